@@ -9,6 +9,8 @@ namespace zeppik {
 
 struct Error {
   std::string text;
+  // True when the operation has no counterpart on this system; text is then the short reason.
+  bool not_available = false;
 };
 
 template <typename T>
@@ -26,6 +28,7 @@ class Result {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   const std::string& error() const { return std::get<1>(v_).text; }
+  bool not_available() const { return !ok() && std::get<1>(v_).not_available; }
   T value_or(T fallback) const { return ok() ? value() : std::move(fallback); }
 
  private:
@@ -37,15 +40,19 @@ template <>
 class Result<void> {
  public:
   Result() = default;
-  Result(Error e) : err_(std::move(e.text)) {}
+  Result(Error e) : err_(std::move(e)) {}
   bool ok() const { return !err_; }
   explicit operator bool() const { return ok(); }
-  const std::string& error() const { return *err_; }
+  const std::string& error() const { return err_->text; }
+  bool not_available() const { return err_ && err_->not_available; }
 
  private:
-  std::optional<std::string> err_;
+  std::optional<Error> err_;
 };
 
 inline Error err(std::string text) { return Error{std::move(text)}; }
+
+// The answer of an operation this system cannot do, with a short reason.
+inline Error not_available(std::string reason) { return Error{std::move(reason), true}; }
 
 }  // namespace zeppik

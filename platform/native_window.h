@@ -1,0 +1,30 @@
+#pragma once
+// What the window shell asks of its GLFW windows beyond GLFW itself. All take the window the shell created;
+// a null window or a window without an X11 side gives an error (or 0) and changes nothing.
+#include <cstdint>
+
+#include "platform/result.h"
+
+struct GLFWwindow;
+
+namespace zeppik::native {
+
+enum class WindowLevel {
+  normal,     // stacked like any window
+  floating,   // above normal windows (_NET_WM_STATE_ABOVE)
+  above_all,  // above normal windows and panels (ABOVE, raised again on every call)
+};
+
+// Click-through: an empty input region (XShape), so pointer events reach the windows below; off restores it.
+Result<void> set_click_through(GLFWwindow* window, bool on);
+// _NET_WM_STATE_ABOVE on or off.
+Result<void> set_always_on_top(GLFWwindow* window, bool on);
+// _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER on or off.
+Result<void> set_skip_taskbar(GLFWwindow* window, bool on);
+// _NET_WM_STATE_STICKY: shown on every workspace.
+Result<void> set_on_all_workspaces(GLFWwindow* window, bool on);
+Result<void> set_window_level(GLFWwindow* window, WindowLevel level);
+// The X11 window id; 0 when there is none.
+uint64_t x11_window_id(GLFWwindow* window);
+
+}  // namespace zeppik::native

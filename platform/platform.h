@@ -1,0 +1,168 @@
+#pragma once
+// What the program needs of the desktop. The rest of the program calls only this interface; platform/x11/ is the
+// Linux implementation and tests/fakes/ a scripted one. Coordinates are points with the origin at the top-left of
+// the primary display, x to the right and y downward.
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/channel.h"
+#include "platform/result.h"
+
+namespace zeppik {
+
+// One display. For a normal display left < right and top <= usable_top <= usable_bottom <= bottom.
+struct ScreenRect {
+  float left = 0;
+  float right = 0;
+  float top = 0;
+  float usable_top = 0;     // the line below the top panels
+  float bottom = 0;
+  float usable_bottom = 0;  // the line above the bottom panels
+  bool operator==(const ScreenRect&) const = default;
+};
+
+struct PointF {
+  float x = 0;
+  float y = 0;
+  bool operator==(const PointF&) const = default;
+};
+
+// Displays and the pointer read together.
+struct ScreenList {
+  std::vector<ScreenRect> screens;  // primary first
+  std::optional<PointF> pointer;
+};
+
+// One visible window of another application.
+struct WindowInfo {
+  std::string owner_name;  // empty when unknown
+  int32_t owner_pid = 0;
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  bool operator==(const WindowInfo&) const = default;
+};
+
+using WindowList = std::vector<WindowInfo>;  // front to back
+using WindowListResult = Result<WindowList>;
+
+struct BatteryState {
+  uint32_t percent = 0;
+  bool on_mains = false;  // on external power and not discharging
+  bool operator==(const BatteryState&) const = default;
+};
+
+enum class DarkModeRequest { off, on, toggle };
+
+// Standard folders. Creating them is left to their users, except the private cache folder.
+struct Folders {
+  std::filesystem::path data;          // $XDG_DATA_HOME/Zeppik
+  std::filesystem::path earlier_data;  // $XDG_DATA_HOME/Ambleroo
+  std::filesystem::path log;           // $XDG_STATE_HOME/Zeppik
+  std::filesystem::path autostart_file;  // $XDG_CONFIG_HOME/autostart/zeppik.desktop
+  std::filesystem::path desktop;       // xdg-user-dir DESKTOP (fallback ~/Desktop)
+  std::filesystem::path downloads;     // xdg-user-dir DOWNLOAD (fallback ~/Downloads)
+  std::filesystem::path pictures;      // xdg-user-dir PICTURES (fallback ~/Pictures)
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // ---- displays and pointer (interface thread) ----
+  // Displays in points, primary first; empty when none can be read.
+  virtual std::vector<ScreenRect> screen_rects() = 0;
+  // The pointer in the shared space; nothing when it cannot be read.
+  virtual std::optional<PointF> pointer_position() = 0;
+  // Where the shared space's origin (the primary display's top-left) lies in X root-window coordinates, which GLFW
+  // uses for window positions: root = point + primary_origin().
+  virtual PointF primary_origin() = 0;
+  // Both at once (one reading of the display arrangement).
+  virtual ScreenList list_screens() {
+    ScreenList l;
+    l.screens = screen_rects();
+    l.pointer = pointer_position();
+    return l;
+  }
+
+  // ---- other applications (any thread) ----
+  // Normal visible windows of other processes, front to back; error "no window list" when none can be read.
+  virtual WindowListResult list_windows() = 0;
+  // The frontmost application's name; nothing when there is none or it is this program.
+  virtual std::optional<std::string> frontmost_app_name() = 0;
+  // Names of the running applications that have windows, each once, in window-list order.
+  virtual std::vector<std::string> running_app_names() = 0;
+  // The program file of a running process (its executable), to reopen the application later; nothing when the
+  // process is gone or not ours to read.
+  virtual std::optional<std::string> app_path_for_pid(int32_t pid) = 0;
+  // Brings the window of process `pid` to the front. Errors: "no window" when the process has none.
+  virtual Result<void> activate_process(int32_t pid) = 0;
+
+  // ---- system state ----
+  // Seconds since the last keyboard or pointer input; nothing when unknown.
+  virtual std::optional<double> idle_seconds() = 0;
+  // Blocks briefly (reads files); nothing without a battery.
+  virtual std::optional<BatteryState> battery_state() = 0;
+  // The system's version text (at most 20 characters), read once per process; empty when unknown.
+  virtual std::string os_version() = 0;
+  // Whether the desktop prefers a dark appearance; nothing when unknown.
+  virtual std::optional<bool> dark_mode() = 0;
+  // Switches the desktop's appearance; fire and forget (does not wait for the tool).
+  virtual void set_dark_mode(DarkModeRequest request) = 0;
+  // The user asked the desktop for fewer animations. Cheap enough for the interface thread: after the first reading
+  // it answers the last known value and refreshes it in the background every few seconds.
+  virtual bool reduce_motion() = 0;
+
+  // ---- folders and files ----
+  virtual Folders folders() = 0;
+  // A private folder for caches and temporary files (created 0700, owner checked).
+  virtual Result<std::filesystem::path> private_cache_folder() = 0;
+  // Path of the system sans-serif font file (regular or bold weight); empty when none is found.
+  virtual std::string system_font_path(bool bold = false) = 0;
+  // Opens a file (absolute path) or a link (full URL) with the desktop's handler. Refuses text starting with '-'.
+  virtual Result<void> open_path_or_url(const std::string& target) = 0;
+
+  // ---- alerts ----
+  // The modal "already open" alert; blocks until dismissed or 20 s pass. Falls back to standard error.
+  virtual void show_alert(const std::string& title, const std::string& text) = 0;
+
+  // ---- scripts (no counterpart here; always not available) ----
+  virtual Result<std::string> run_applescript(const std::string& script) = 0;
+  virtual Result<std::string> run_jxa(const std::string& script, const std::vector<std::string>& args) = 0;
+
+  // The program's own process id (the window list leaves its windows out).
+  virtual int32_t own_pid() const = 0;
+};
+
+// The Linux (X11) platform. Opens its own X connections; never fails: without a display the X answers are empty.
+std::unique_ptr<Platform> make_x11_platform();
+
+// ---- window scans (worker-thread bodies) ----
+
+// Process-wide pace flags of the standing window scan (read by the scan thread, written by the interface thread).
+extern std::atomic<bool> perch_scan_flag;
+extern std::atomic<bool> spotlight_scan_flag;
+
+// One-off scan: runs list_windows once and sends the result.
+void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out);
+
+// Standing scan: sends a fresh list (an error becomes an empty list), then sleeps 350 ms while a pace flag is set,
+// else 2 s. Ends when `stop` becomes true or when nobody else holds the channel any more.
+void window_scan_loop(Platform& platform, const ChannelPtr<WindowList>& out, const std::atomic<bool>& stop);
+
+// ---- battery reading (worker-thread body) ----
+
+// Reads the battery once and sends the answer (nothing without a battery).
+void battery_job(Platform& platform, const ChannelPtr<std::optional<BatteryState>>& out);
+
+}  // namespace zeppik

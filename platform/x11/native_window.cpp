@@ -1,0 +1,91 @@
+// Native sides of the shell's GLFW windows: input region, EWMH states, the X window id.
+#include "platform/native_window.h"
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/extensions/shape.h>
+
+#include "platform/x11/x11_util.h"
+
+namespace zeppik::native {
+namespace {
+
+struct Native {
+  Display* d = nullptr;
+  Window w = 0;
+};
+
+Result<Native> native_of(GLFWwindow* window) {
+  if (!window) return err("no window");
+  Native n;
+  n.d = glfwGetX11Display();
+  n.w = glfwGetX11Window(window);
+  if (!n.d || n.w == 0) return err("no X11 window");
+  return n;
+}
+
+}  // namespace
+
+Result<void> set_click_through(GLFWwindow* window, bool on) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  int ev = 0, er = 0;
+  if (!XShapeQueryExtension(n->d, &ev, &er)) return err("the X server has no shape extension");
+  if (on) {
+    // An empty input region: every pointer event passes to the window below.
+    XShapeCombineRectangles(n->d, n->w, ShapeInput, 0, 0, nullptr, 0, ShapeSet, YXBanded);
+  } else {
+    // No input mask at all: the whole window takes input again.
+    XShapeCombineMask(n->d, n->w, ShapeInput, 0, 0, None, ShapeSet);
+  }
+  XFlush(n->d);
+  return {};
+}
+
+Result<void> set_always_on_top(GLFWwindow* window, bool on) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  x11::change_wm_state(n->d, n->w, on, x11::atom(n->d, "_NET_WM_STATE_ABOVE"));
+  return {};
+}
+
+Result<void> set_skip_taskbar(GLFWwindow* window, bool on) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  x11::change_wm_state(n->d, n->w, on, x11::atom(n->d, "_NET_WM_STATE_SKIP_TASKBAR"),
+                       x11::atom(n->d, "_NET_WM_STATE_SKIP_PAGER"));
+  return {};
+}
+
+Result<void> set_on_all_workspaces(GLFWwindow* window, bool on) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  x11::change_wm_state(n->d, n->w, on, x11::atom(n->d, "_NET_WM_STATE_STICKY"));
+  // EWMH asks for the desktop number 0xFFFFFFFF as well.
+  Atom desktop = x11::atom(n->d, "_NET_WM_DESKTOP");
+  if (on) {
+    unsigned long all = 0xFFFFFFFFul;
+    XChangeProperty(n->d, n->w, desktop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&all), 1);
+  } else {
+    XDeleteProperty(n->d, n->w, desktop);
+  }
+  XFlush(n->d);
+  return {};
+}
+
+Result<void> set_window_level(GLFWwindow* window, WindowLevel level) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  x11::change_wm_state(n->d, n->w, level != WindowLevel::normal, x11::atom(n->d, "_NET_WM_STATE_ABOVE"));
+  if (level == WindowLevel::above_all) XRaiseWindow(n->d, n->w);
+  XFlush(n->d);
+  return {};
+}
+
+uint64_t x11_window_id(GLFWwindow* window) {
+  if (!window) return 0;
+  return static_cast<uint64_t>(glfwGetX11Window(window));
+}
+
+}  // namespace zeppik::native

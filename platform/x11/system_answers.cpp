@@ -1,0 +1,312 @@
+#include "platform/system_answers.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "platform/runners.h"
+
+namespace fs = std::filesystem;
+
+namespace zeppik {
+namespace {
+
+std::string trim_ascii(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string file_value(const PowerSupply& p, const char* key) {
+  auto it = p.files.find(key);
+  return it == p.files.end() ? std::string() : trim_ascii(it->second);
+}
+
+std::optional<std::string> read_small_file(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  if (!f) return std::nullopt;
+  std::string s(4096, '\0');
+  f.read(s.data(), static_cast<std::streamsize>(s.size()));
+  s.resize(static_cast<std::size_t>(f.gcount()));
+  return s;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parse_unsigned(const std::string& text) {
+  std::string t = trim_ascii(text);
+  std::size_t i = 0;
+  if (i < t.size() && t[i] == '+') ++i;
+  if (i == t.size()) return std::nullopt;
+  uint64_t v = 0;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+    if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  }
+  return static_cast<uint32_t>(v);
+}
+
+std::vector<PowerSupply> read_power_supplies(const fs::path& root) {
+  std::vector<PowerSupply> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(root, ec)) {
+    PowerSupply p;
+    p.name = entry.path().filename().string();
+    for (const char* key : {"type", "capacity", "status", "online", "scope"}) {
+      if (auto v = read_small_file(entry.path() / key)) p.files[key] = *v;
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+std::optional<BatteryState> battery_from_supplies(std::vector<PowerSupply> supplies) {
+  std::sort(supplies.begin(), supplies.end(), [](const PowerSupply& a, const PowerSupply& b) { return a.name < b.name; });
+  const PowerSupply* battery = nullptr;
+  std::optional<uint32_t> percent;
+  bool mains_known = false, mains_online = false;
+  for (const auto& p : supplies) {
+    std::string type = lower(file_value(p, "type"));
+    if (type == "battery") {
+      // Batteries of a mouse or a headset report scope "Device"; only the system's own battery counts.
+      if (lower(file_value(p, "scope")) == "device") continue;
+      if (battery) continue;
+      auto c = parse_unsigned(file_value(p, "capacity"));
+      if (!c) continue;
+      battery = &p;
+      percent = c;
+    } else if (type == "mains" || type == "usb" || type == "usb_c" || type == "usb_pd") {
+      auto online = parse_unsigned(file_value(p, "online"));
+      if (!online) continue;
+      mains_known = true;
+      if (*online != 0) mains_online = true;
+    }
+  }
+  if (!battery || !percent) return std::nullopt;
+  std::string status = lower(file_value(*battery, "status"));
+  bool discharging = status == "discharging";
+  bool on_mains = mains_known ? (mains_online && !discharging) : (!discharging && !status.empty() && status != "unknown");
+  return BatteryState{*percent, on_mains};
+}
+
+std::optional<std::string> os_release_value(const std::string& text, const std::string& key) {
+  std::istringstream in(text);
+  std::string line;
+  std::optional<std::string> found;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string t = trim_ascii(line);
+    if (t.empty() || t[0] == '#') continue;
+    auto eq = t.find('=');
+    if (eq == std::string::npos || t.substr(0, eq) != key) continue;
+    std::string raw = t.substr(eq + 1);
+    std::string value;
+    if (!raw.empty() && (raw[0] == '"' || raw[0] == '\'')) {
+      char q = raw[0];
+      std::size_t i = 1;
+      bool closed = false;
+      for (; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == q) {
+          closed = true;
+          break;
+        }
+        if (q == '"' && c == '\\' && i + 1 < raw.size()) {
+          char n = raw[i + 1];
+          if (n == '"' || n == '\\' || n == '$' || n == '`') {
+            value.push_back(n);
+            ++i;
+            continue;
+          }
+        }
+        value.push_back(c);
+      }
+      if (!closed) continue;
+    } else {
+      value = raw;
+    }
+    found = value;  // the last assignment wins, as in a shell
+  }
+  return found;
+}
+
+std::string os_version_from_release(const std::string& text) {
+  for (const char* key : {"VERSION_ID", "VERSION", "BUILD_ID"}) {
+    if (auto v = os_release_value(text, key)) {
+      std::string cleaned = clean_short_text(*v, 20);
+      if (!cleaned.empty()) return cleaned;
+    }
+  }
+  return "";
+}
+
+std::optional<std::string> parse_gsettings_string(const std::string& answer) {
+  std::string t = trim_ascii(answer);
+  if (t.size() < 2) return std::nullopt;
+  char q = t.front();
+  if ((q != '\'' && q != '"') || t.back() != q) return std::nullopt;
+  std::string out;
+  for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == '\\' && i + 2 < t.size()) {
+      out.push_back(t[++i]);
+      continue;
+    }
+    out.push_back(t[i]);
+  }
+  return out;
+}
+
+std::optional<bool> parse_gsettings_bool(const std::string& answer) {
+  std::string t = trim_ascii(answer);
+  if (t == "true") return true;
+  if (t == "false") return false;
+  return std::nullopt;
+}
+
+std::optional<bool> dark_from_color_scheme(const std::string& answer) {
+  auto s = parse_gsettings_string(answer);
+  if (!s) return std::nullopt;
+  return *s == "prefer-dark";
+}
+
+std::string color_scheme_for(DarkModeRequest request, std::optional<bool> currently_dark) {
+  bool dark = false;
+  switch (request) {
+    case DarkModeRequest::on: dark = true; break;
+    case DarkModeRequest::off: dark = false; break;
+    case DarkModeRequest::toggle: dark = !currently_dark.value_or(false); break;
+  }
+  return dark ? "prefer-dark" : "default";
+}
+
+std::optional<fs::path> parse_xdg_user_dir(const std::string& answer, const fs::path& home) {
+  std::string t = answer;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  if (t.empty() || t[0] != '/') return std::nullopt;
+  fs::path p = fs::path(t).lexically_normal();
+  fs::path h = home.lexically_normal();
+  auto strip = [](fs::path x) {
+    std::string s = x.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  if (strip(p) == strip(h)) return std::nullopt;
+  return fs::path(strip(p));
+}
+
+EnvLookup process_env() {
+  return [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    if (!v) return std::nullopt;
+    return std::string(v);
+  };
+}
+
+fs::path home_folder(const EnvLookup& env) {
+  if (auto h = env("HOME"); h && !h->empty() && (*h)[0] == '/') return fs::path(*h);
+  struct passwd pw {};
+  struct passwd* res = nullptr;
+  std::vector<char> buf(16384);
+  if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &res) == 0 && res && res->pw_dir) return fs::path(res->pw_dir);
+  return fs::path("/");
+}
+
+fs::path xdg_base(const EnvLookup& env, const char* var, const fs::path& home, const char* fallback_rel) {
+  if (auto v = env(var); v && !v->empty() && (*v)[0] == '/') return fs::path(*v);
+  return home / fallback_rel;
+}
+
+Folders base_folders(const EnvLookup& env) {
+  Folders f;
+  fs::path home = home_folder(env);
+  fs::path data = xdg_base(env, "XDG_DATA_HOME", home, ".local/share");
+  f.data = data / "Zeppik";
+  f.earlier_data = data / "Ambleroo";
+  f.log = xdg_base(env, "XDG_STATE_HOME", home, ".local/state") / "Zeppik";
+  f.autostart_file = xdg_base(env, "XDG_CONFIG_HOME", home, ".config") / "autostart" / "zeppik.desktop";
+  return f;
+}
+
+Result<void> ensure_private_folder(const fs::path& dir, uid_t uid) {
+  std::error_code ec;
+  if (dir.has_parent_path()) fs::create_directories(dir.parent_path(), ec);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    return err("cannot create " + dir.string() + ": " + std::strerror(errno));
+  // Opened without following a link, so the checks and the chmod concern the very folder we will use.
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return err(dir.string() + " is not a folder: " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return err("cannot read " + dir.string());
+  }
+  if (st.st_uid != uid) {
+    ::close(fd);
+    return err(dir.string() + " belongs to another user");
+  }
+  if ((st.st_mode & 0077) != 0 && ::fchmod(fd, 0700) != 0) {
+    ::close(fd);
+    return err("cannot make " + dir.string() + " private");
+  }
+  ::close(fd);
+  return {};
+}
+
+Result<fs::path> make_private_cache_folder(const EnvLookup& env, uid_t uid) {
+  if (auto rt = env("XDG_RUNTIME_DIR"); rt && !rt->empty() && (*rt)[0] == '/') {
+    struct stat st {};
+    if (::lstat(rt->c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid && (st.st_mode & 0077) == 0) {
+      fs::path p = fs::path(*rt) / "Zeppik";
+      if (ensure_private_folder(p, uid)) return p;
+    }
+  }
+  fs::path home = home_folder(env);
+  fs::path p = xdg_base(env, "XDG_CACHE_HOME", home, ".cache") / "Zeppik";
+  auto r = ensure_private_folder(p, uid);
+  if (!r) return Error{r.error()};
+  return p;
+}
+
+Result<std::string> check_open_target(const std::string& target) {
+  if (target.empty()) return err("nothing to open");
+  if (target[0] == '-') return err("refused: starts with '-'");
+  for (unsigned char c : target)
+    if (c < 0x20 || c == 0x7f) return err("refused: control character");
+  if (target[0] == '/') return target;
+  // A full URL: a scheme of letters, digits, + . - followed by ":"; "://" for network schemes, or mailto:/file:.
+  auto colon = target.find(':');
+  if (colon != std::string::npos && colon > 0) {
+    std::string scheme = target.substr(0, colon);
+    bool ok = std::isalpha(static_cast<unsigned char>(scheme[0])) != 0;
+    for (char c : scheme)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '.' || c == '-')) ok = false;
+    std::string ls = lower(scheme);
+    std::size_t rest = std::string::npos;
+    if (target.compare(colon, 3, "://") == 0)
+      rest = colon + 3;
+    else if (ls == "mailto")
+      rest = colon + 1;
+    if (ok && rest != std::string::npos && rest < target.size()) return target;
+  }
+  return err("refused: not an absolute path or a full link");
+}
+
+}  // namespace zeppik

@@ -1,0 +1,401 @@
+// The Linux desktop: X11 (XRandR, EWMH, XScreenSaver), /sys, /etc/os-release, gsettings, fontconfig, xdg tools.
+#include "platform/x11/x11_platform.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/extensions/scrnsaver.h>
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
+
+#include "platform/desktop_model.h"
+#include "platform/process.h"
+#include "platform/runners.h"
+#include "platform/system_answers.h"
+#include "platform/x11/x11_util.h"
+
+namespace fs = std::filesystem;
+
+namespace zeppik {
+namespace {
+
+constexpr auto kToolLimit = std::chrono::milliseconds(2000);
+
+std::string read_comm(int32_t pid) {
+  if (pid <= 0) return "";
+  std::ifstream f("/proc/" + std::to_string(pid) + "/comm");
+  std::string s;
+  if (!f || !std::getline(f, s)) return "";
+  return trim_unicode(s);
+}
+
+// One X connection used by one thread at a time.
+class Connection {
+ public:
+  explicit Connection(std::string name) : name_(std::move(name)) {}
+  ~Connection() {
+    if (dpy_) XCloseDisplay(dpy_);
+  }
+  // Opens on first use; nothing when no X server answers.
+  Display* get() {
+    if (!dpy_ && !tried_) {
+      tried_ = true;
+      dpy_ = XOpenDisplay(name_.empty() ? nullptr : name_.c_str());
+      if (dpy_) x11::quiet_errors(dpy_);
+    }
+    return dpy_;
+  }
+  std::mutex& mutex() { return m_; }
+
+ private:
+  std::string name_;
+  Display* dpy_ = nullptr;
+  bool tried_ = false;
+  std::mutex m_;
+};
+
+class X11Platform final : public Platform {
+ public:
+  X11Platform(std::string display, int32_t own_pid) : ui_(display), scan_(display), own_pid_(own_pid) {
+    x11::init_threads();
+  }
+
+  std::vector<ScreenRect> screen_rects() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return {};
+    return screens_from_monitors(display_inputs(d));
+  }
+
+  PointF primary_origin() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return {};
+    return primary_origin_of(x11::read_display_inputs(d, false));
+  }
+
+  std::optional<PointF> pointer_position() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return std::nullopt;
+    PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
+    Window root_ret, child_ret;
+    int rx, ry, wx, wy;
+    unsigned int mask;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask))
+      return std::nullopt;
+    return PointF{static_cast<float>(rx - origin.x), static_cast<float>(ry - origin.y)};
+  }
+
+  ScreenList list_screens() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    ScreenList l;
+    Display* d = ui_.get();
+    if (!d) return l;
+    DisplayInputs in = display_inputs(d);
+    l.screens = screens_from_monitors(in);
+    PointF origin = primary_origin_of(in);
+    Window root_ret, child_ret;
+    int rx, ry, wx, wy;
+    unsigned int mask;
+    if (XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask))
+      l.pointer = PointF{static_cast<float>(rx - origin.x), static_cast<float>(ry - origin.y)};
+    return l;
+  }
+
+  WindowListResult list_windows() override {
+    std::lock_guard<std::mutex> lock(scan_.mutex());
+    Display* d = scan_.get();
+    if (!d) return err("no window list");
+    auto records = x11::read_window_records(d);
+    if (!records) return err("no window list");
+    PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
+    for (auto& r : *records) r.comm = read_comm(r.pid);
+    return filter_windows(*records, own_pid_, origin);
+  }
+
+  std::optional<std::string> frontmost_app_name() override {
+    std::lock_guard<std::mutex> lock(scan_.mutex());
+    Display* d = scan_.get();
+    if (!d) return std::nullopt;
+    auto rec = x11::read_active_window(d);
+    if (!rec || (rec->pid != 0 && rec->pid == own_pid_)) return std::nullopt;
+    rec->comm = read_comm(rec->pid);
+    std::string name = owner_name_of(*rec);
+    if (name.empty()) return std::nullopt;
+    return name;
+  }
+
+  std::vector<std::string> running_app_names() override {
+    auto windows = list_windows();
+    std::vector<std::string> names;
+    if (!windows) return names;
+    for (const auto& w : *windows)
+      if (!w.owner_name.empty() && std::find(names.begin(), names.end(), w.owner_name) == names.end())
+        names.push_back(w.owner_name);
+    return names;
+  }
+
+  Result<void> activate_process(int32_t pid) override {
+    if (pid <= 0) return err("no window");
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return err("no display");
+    if (!x11::activate_window_of_pid(d, pid)) return err("no window");
+    return {};
+  }
+
+  std::optional<double> idle_seconds() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return std::nullopt;
+    int ev, er;
+    if (!XScreenSaverQueryExtension(d, &ev, &er)) return std::nullopt;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info) return std::nullopt;
+    std::optional<double> out;
+    if (XScreenSaverQueryInfo(d, DefaultRootWindow(d), info)) out = static_cast<double>(info->idle) / 1000.0;
+    XFree(info);
+    return out;
+  }
+
+  std::optional<BatteryState> battery_state() override {
+    return battery_from_supplies(read_power_supplies("/sys/class/power_supply"));
+  }
+
+  std::string os_version() override {
+    static std::once_flag once;
+    static std::string version;
+    std::call_once(once, [] {
+      for (const char* p : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream f(p, std::ios::binary);
+        if (!f) continue;
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        version = os_version_from_release(decode_utf8_lossy(text));
+        break;
+      }
+    });
+    return version;
+  }
+
+  std::optional<bool> dark_mode() override { return read_dark_mode(); }
+
+  void set_dark_mode(DarkModeRequest request) override {
+    // Fire and forget: the thread uses nothing of this object, which may be gone before it ends.
+    std::thread([request] {
+      // One change at a time, so two toggles in a row really come back to the first appearance.
+      static std::mutex serial;
+      std::lock_guard<std::mutex> lock(serial);
+      std::optional<bool> now;
+      if (request == DarkModeRequest::toggle) now = read_dark_mode();
+      std::string value = "'";
+      value += color_scheme_for(request, now);
+      value += '\'';
+      RunOptions o;
+      o.timeout = kToolLimit;
+      o.out = Stream::discard;
+      o.err = Stream::discard;
+      (void)run_process({"gsettings", "set", "org.gnome.desktop.interface", "color-scheme", value}, o);
+    }).detach();
+  }
+
+  bool reduce_motion() override {
+    auto cell = reduce_motion_;
+    std::unique_lock<std::mutex> lock(cell->m);
+    const auto now = std::chrono::steady_clock::now();
+    if (!cell->read) {
+      // The first answer is read on the spot, so the program starts with the right one.
+      lock.unlock();
+      bool value = read_reduce_motion();
+      lock.lock();
+      cell->value = value;
+      cell->read = true;
+      cell->at = now;
+    } else if (!cell->refreshing && now - cell->at > std::chrono::seconds(4)) {
+      cell->refreshing = true;
+      std::thread([cell] {
+        bool value = read_reduce_motion();
+        std::lock_guard<std::mutex> l(cell->m);
+        cell->value = value;
+        cell->at = std::chrono::steady_clock::now();
+        cell->refreshing = false;
+      }).detach();
+    }
+    return cell->value;
+  }
+
+  std::optional<std::string> app_path_for_pid(int32_t pid) override {
+    if (pid <= 0) return std::nullopt;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+    if (ec || exe.empty()) return std::nullopt;
+    std::string p = exe.string();
+    // A program replaced since it started reads "... (deleted)"; that file cannot be opened again.
+    const std::string deleted = " (deleted)";
+    if (p.size() > deleted.size() && p.compare(p.size() - deleted.size(), deleted.size(), deleted) == 0)
+      return std::nullopt;
+    return p;
+  }
+
+  Folders folders() override {
+    std::lock_guard<std::mutex> lock(cache_m_);
+    if (folders_) return *folders_;
+    auto env = process_env();
+    Folders f = base_folders(env);
+    fs::path home = home_folder(env);
+    auto user_dir = [&](const char* key, const char* fallback) {
+      auto out = run_capture_output("xdg-user-dir", {key}, kToolLimit);
+      auto p = out ? parse_xdg_user_dir(*out, home) : std::nullopt;
+      return p ? *p : home / fallback;
+    };
+    f.desktop = user_dir("DESKTOP", "Desktop");
+    f.downloads = user_dir("DOWNLOAD", "Downloads");
+    f.pictures = user_dir("PICTURES", "Pictures");
+    folders_ = f;
+    return f;
+  }
+
+  Result<fs::path> private_cache_folder() override {
+    std::lock_guard<std::mutex> lock(cache_m_);
+    if (cache_folder_) return *cache_folder_;
+    auto r = make_private_cache_folder(process_env(), geteuid());
+    if (r) cache_folder_ = *r;
+    return r;
+  }
+
+  std::string system_font_path(bool bold) override {
+    std::string found = fontconfig_sans(bold);
+    if (!found.empty()) return found;
+    const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::error_code ec;
+    if (fs::is_regular_file(fallback, ec)) return fallback;
+    return "";
+  }
+
+  Result<void> open_path_or_url(const std::string& target) override {
+    auto checked = check_open_target(target);
+    if (!checked) return Error{checked.error()};
+    auto child = ChildProcess::spawn({"xdg-open", *checked});
+    if (!child) return Error{child.error()};
+    // The opener may stay until the opened program ends; it is reaped, never killed.
+    std::thread([c = std::move(child.value())]() mutable {
+      while (c.running()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }).detach();
+    return {};
+  }
+
+  void show_alert(const std::string& title, const std::string& text) override {
+    const auto limit = std::chrono::milliseconds(25000);  // the tools close themselves after 20 s
+    RunOptions o;
+    o.timeout = limit;
+    o.out = Stream::discard;
+    if (find_program("zenity")) {
+      // --no-markup: the text is shown as written; "--text=" keeps a text starting with '-' from reading as an option.
+      auto r = run_process({"zenity", "--warning", "--no-markup", "--timeout", "20", "--title=" + title,
+                            "--text=" + text},
+                           o);
+      // 0 OK, 1 closed, 5 timed out; 1 also comes from a zenity that could not reach the display.
+      bool no_display = r && r->exit_code == 1 && r->err.find("display") != std::string::npos;
+      if (r && !r->timed_out && (r->exit_code == 0 || r->exit_code == 1 || r->exit_code == 5) && !no_display) return;
+    }
+    if (find_program("xmessage")) {
+      // The text on standard input, so nothing in it can be read as an option.
+      o.stdin_data = title + "\n\n" + text + "\n";
+      o.err = Stream::discard;
+      auto r = run_process({"xmessage", "-center", "-timeout", "20", "-file", "-"}, o);
+      if (r && r->exit_code == 0) return;
+    }
+    std::cerr << title << ": " << text << std::endl;
+  }
+
+  Result<std::string> run_applescript(const std::string&) override {
+    return not_available("AppleScript does not exist on Linux");
+  }
+  Result<std::string> run_jxa(const std::string&, const std::vector<std::string>&) override {
+    return not_available("JavaScript for Automation does not exist on Linux");
+  }
+
+  int32_t own_pid() const override { return own_pid_; }
+
+ private:
+  DisplayInputs display_inputs(Display* d) { return x11::read_display_inputs(d); }
+
+  static std::optional<bool> read_dark_mode() {
+    auto out = run_tool_output("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}, kToolLimit);
+    if (!out) return std::nullopt;
+    return dark_from_color_scheme(*out);
+  }
+
+  static bool read_reduce_motion() {
+    auto out = run_tool_output("gsettings", {"get", "org.gnome.desktop.interface", "enable-animations"}, kToolLimit);
+    auto animations = out ? parse_gsettings_bool(*out) : std::nullopt;
+    return animations.has_value() && !*animations;
+  }
+
+  static std::string fontconfig_sans(bool bold) {
+    static std::mutex fc_mutex;
+    std::lock_guard<std::mutex> lock(fc_mutex);
+    if (!FcInit()) return "";
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (!pat) return "";
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* match = FcFontMatch(nullptr, pat, &res);
+    std::string out;
+    if (match) {
+      FcChar8* file = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        std::string p = reinterpret_cast<const char*>(file);
+        std::string ext = p.size() > 4 ? p.substr(p.size() - 4) : "";
+        for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::error_code ec;
+        // Only outline files the font baker can read.
+        if ((ext == ".ttf" || ext == ".otf" || ext == ".ttc") && fs::is_regular_file(p, ec)) out = p;
+      }
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return out;
+  }
+
+  Connection ui_;    // interface-thread operations
+  Connection scan_;  // window list and frontmost application (any thread)
+  int32_t own_pid_;
+
+  std::mutex cache_m_;
+  std::optional<Folders> folders_;
+  std::optional<fs::path> cache_folder_;
+  // Shared with the refreshing thread, which may outlive this object.
+  struct ReduceMotionCell {
+    std::mutex m;
+    bool read = false;
+    bool value = false;
+    bool refreshing = false;
+    std::chrono::steady_clock::time_point at{};
+  };
+  std::shared_ptr<ReduceMotionCell> reduce_motion_ = std::make_shared<ReduceMotionCell>();
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_x11_platform_for(const std::string& display_name, int32_t own_pid) {
+  return std::make_unique<X11Platform>(display_name, own_pid);
+}
+
+std::unique_ptr<Platform> make_x11_platform() {
+  return make_x11_platform_for("", static_cast<int32_t>(getpid()));
+}
+
+}  // namespace zeppik

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "sound/sound_test_util.h"
+#include "src/sound/speech.h"
+#include "src/sound/voices.h"
+
+namespace zeppik::sound {
+namespace {
+
+TEST(CleanForSpeech, Table) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"Wait... what?!", "Wait, what?"},
+      {"NOOOO!!!", "noo!"},
+      {"> > hello", "hello"},
+      {"Wheeee", "Whee"},
+      {"zzz", "zz"},
+      {"AAAaaa", "AA"},            // runs compare A to Z without case
+      {"1111 !!", "1111 !"},       // digits are never cut
+      {"\xF0\x9F\x8E\x89 \xE2\x9C\xA8", ""},  // emoji only
+      {"Ready\xE2\x80\xA6 go", "Ready, go"},
+      {"*bows* thanks", "bows thanks"},
+      {"Really...?", "Really?"},
+      {"No...!", "No!"},
+      {"what?!?!", "what??"},      // "?!" pairs are folded, the "??" they leave is not
+      {"Hmm!?", "Hmm?"},
+      {"ok  \t then", "ok then"},
+      {"NASA rocks", "nasa rocks"},   // more than three capitals: read as a word
+      {"USA!", "USA!"},               // three letters stay as they are
+      {"50% & $3/day (ok): fine; \"yes\" -no", "50% & $3/day (ok): fine; \"yes\" -no"},
+      {"caf\xC3\xA9 \xC3\x89T\xC3\x89", "caf\xC3\xA9 \xC3\x89T\xC3\x89"},
+      {"\xC3\x89TAIT", "\xC3\xA9tait"},
+      {"<tag> [x] {y} #z @w", "tag x y z w"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_for_speech(c.in), c.out) << c.in;
+}
+
+TEST(VoiceSpeed, SnapsToTheSpokenSpeeds) {
+  struct Case {
+    uint8_t in, out;
+  } cases[] = {{0, 85}, {84, 85}, {85, 85}, {90, 85}, {92, 85}, {93, 100}, {100, 100},
+               {107, 100}, {108, 115}, {115, 115}, {200, 115}, {255, 115}};
+  for (const Case& c : cases) EXPECT_EQ(snap_voice_speed(c.in), c.out) << int(c.in);
+}
+
+TEST(VoiceSpeed, AdjustsRatesInFloatAndDropsEmptyPieces) {
+  std::vector<SpokenPiece> in{{"hi", 0.56f, 1.2f, 0.9f}, {"\xF0\x9F\x98\x80", 0.5f, 1, 1}, {"there", 0.6f, 1, 1}};
+  auto out = apply_voice_speed(in, 115);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_FLOAT_EQ(out[0].rate, 0.644f);
+  EXPECT_FLOAT_EQ(out[0].pitch, 1.2f);
+  EXPECT_FLOAT_EQ(out[0].volume, 0.9f);
+  EXPECT_FLOAT_EQ(out[1].rate, 0.69f);
+  auto slow = apply_voice_speed({{"x", 0.38f, 1, 1}}, 85);
+  EXPECT_FLOAT_EQ(slow[0].rate, 0.323f);
+  auto floor = apply_voice_speed({{"x", 0.3f, 1, 1}}, 85);
+  EXPECT_FLOAT_EQ(floor[0].rate, 0.3f);
+  auto hand = apply_voice_speed({{"x", 0.6f, 1, 1}}, 108);
+  EXPECT_FLOAT_EQ(hand[0].rate, 0.69f);
+}
+
+TEST(SpeechTool, WordsPerMinuteAndToneMapping) {
+  EXPECT_EQ(words_per_minute(0.47f), 165u);
+  EXPECT_EQ(words_per_minute(0.3f), 105u);
+  EXPECT_EQ(words_per_minute(0.7f), 245u);
+  EXPECT_EQ(words_per_minute(0.5f), 175u);  // the tool's own normal pace
+  EXPECT_EQ(espeak_pitch(1.0f), 50);
+  EXPECT_EQ(espeak_pitch(1.3824f), 69);
+  EXPECT_EQ(espeak_pitch(0.82f), 41);
+  EXPECT_EQ(espeak_pitch(3.0f), 99);
+  EXPECT_EQ(espeak_amplitude(0.45f), 45);
+  EXPECT_EQ(espeak_amplitude(1.0f), 100);
+  EXPECT_EQ(espeak_amplitude(-1.0f), 0);
+}
+
+TEST(SpeechTool, TheTextGoesOnStandardInputNeverIntoArguments) {
+  const std::string nasty = "--voices -w /tmp/x; $(rm -rf ~) `id` \"quoted\"";
+  PlayerCommand c = espeak_piece_command("en-us+f3", SpokenPiece{nasty, 0.59f, 1.3824f, 1.0f});
+  EXPECT_EQ(c.argv, (std::vector<std::string>{"espeak-ng", "-v", "en-us+f3", "-s", "206", "-p", "69", "-a", "100",
+                                              "--stdin"}));
+  ASSERT_TRUE(c.stdin_data);
+  EXPECT_EQ(*c.stdin_data, nasty);
+  PlayerCommand f = espeak_command("en-gb", 165, std::nullopt, std::nullopt, "hello");
+  EXPECT_EQ(f.argv, (std::vector<std::string>{"espeak-ng", "-v", "en-gb", "-s", "165", "--stdin"}));
+  for (const auto& a : f.argv) EXPECT_EQ(a.find("hello"), std::string::npos);
+}
+
+TEST(SpeechRulesTest, EveryConditionSilencesAndWorkModeDoesNot) {
+  EXPECT_TRUE(speech_allowed({}));
+  auto off = [](auto set) {
+    SpeechRules r;
+    set(r);
+    return speech_allowed(r);
+  };
+  EXPECT_FALSE(off([](SpeechRules& r) { r.sound = false; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.voice = false; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.quiet_spell = true; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.in_video_call = true; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.calendar_meeting = true; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.character_hidden = true; }));
+  EXPECT_FALSE(off([](SpeechRules& r) { r.song_playing = true; }));
+  SpeechRules muted;
+  muted.voice = false;
+  EXPECT_EQ(speak_line(muted, {}, "hello"), SpokenBy::nobody);
+  EXPECT_EQ(speak_line({}, {}, "\xF0\x9F\x8E\x89"), SpokenBy::nobody);  // nothing left to say
+}
+
+TEST(SpeechPolicy, AWaitingLineStaysFreshForUnderThreeAndAHalfSeconds) {
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_TRUE(still_fresh(t0, t0 + std::chrono::milliseconds(3499)));
+  EXPECT_FALSE(still_fresh(t0, t0 + std::chrono::milliseconds(3500)));
+}
+
+// The output of `espeak-ng --voices` (trimmed) with a few lines that are not English voices.
+constexpr const char* kVoicesFixture =
+    "Pty Language       Age/Gender VoiceName          File                 Other Languages\n"
+    " 5  af              --/M      Afrikaans          gmw/af               \n"
+    " 5  en-029          --/M      English_(Caribbean) gmw/en-029           (en 10)\n"
+    " 2  en-gb           --/M      English_(Great_Britain) gmw/en               (en 2)\n"
+    " 5  en-gb-scotland  --/M      English_(Scotland) gmw/en-GB-scotland   (en 4)\n"
+    " 5  en-gb-x-rp      --/M      English_(Received_Pronunciation) gmw/en-GB-x-rp       (en-gb 4)(en 5)\n"
+    " 2  en-us           --/M      English_(America)  gmw/en-US            (en 3)\n"
+    " 5  en-us           --/F      us-mbrola-1        mb/mb-us1            (en 8)\n"
+    " 9  en              --/F      en-german-1        mb/mb-de1-en         \n"
+    " 5  variant         --/M      Storm              !v/Storm             (en-us 5)\n"
+    " 5  en-gb           --/M      English_(Great_Britain) gmw/en               (en 2)\n"
+    " 5  eo              --/M      Esperanto          art/eo               \n"
+    " 5  enx             --/M      Not_English        xx/enx               \n"
+    "\n"
+    "garbage line\n";
+
+TEST(Voices, ParserKeepsTheEnglishVoicesInOrder) {
+  auto v = parse_voice_listing(kVoicesFixture);
+  std::vector<std::string> names;
+  for (const auto& s : v) names.push_back(s.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"en-029", "en-gb", "en-gb-scotland", "en-gb-x-rp", "en-us"}));
+  EXPECT_EQ(v[1].language, "en-gb");
+  struct Case {
+    const char* line;
+    bool voice;
+  } cases[] = {{"Pty Language Age/Gender VoiceName File", false},
+               {" 5  fr-ca  --/M  French_(Canada)  roa/fr-CA", false},
+               {" 5  en  --/M  English  gmw/en", true},
+               {" 5  en-us", false},
+               {" x  en-us  --/M  English_(America)  gmw/en-US", false},
+               {" 5  en;rm  --/M  Bad  gmw/en", false}};
+  for (const Case& c : cases) EXPECT_EQ(parse_say_voice_line(c.line).has_value(), c.voice) << c.line;
+}
+
+TEST(Voices, AutomaticChoiceByGender) {
+  auto all = parse_voice_listing(kVoicesFixture);
+  struct Case {
+    std::vector<SayVoice> voices;
+    uint8_t gender;
+    const char* want;
+  } cases[] = {
+      {{}, 1, "en-us+f3"},
+      {{}, 0, "en-us"},
+      {all, 0, "en-us"},
+      {all, 1, "en-us+f3"},
+      {{{"en-gb-scotland", "en-gb-scotland"}, {"en-gb", "en-gb"}}, 0, "en-gb"},
+      {{{"en-gb-scotland", "en-gb-scotland"}}, 7, "en-gb-scotland+f3"},
+      {{{"en-xx", "en-xx"}}, 0, "en-us"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(choose_say_voice(c.voices, c.gender), c.want);
+}
+
+TEST(Voices, SynthesiserVoiceNeedsAListedVoice) {
+  auto all = parse_voice_listing(kVoicesFixture);
+  EXPECT_EQ(find_speech_voice(all, "en-gb"), std::optional<std::string>("en-gb"));
+  EXPECT_EQ(find_speech_voice(all, "en-us+f3"), std::optional<std::string>("en-us+f3"));
+  EXPECT_FALSE(find_speech_voice(all, "Samantha"));
+  EXPECT_FALSE(find_speech_voice({}, "en-us"));
+  EXPECT_EQ(personal_voice_status(), 2);
+}
+
+// A stand-in speech tool that appends what it reads on standard input to a log, then takes a while.
+class FakeSpeaker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_ = tmp_.path() / "spoken.log";
+    set_speech_program({"/bin/sh", "-c", "cat >> \"$0\"; echo >> \"$0\"; sleep 0.6", log_.string()});
+  }
+  void TearDown() override {
+    silence_all_speech();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    set_speech_program({"espeak-ng"});
+  }
+  std::vector<std::string> spoken() {
+    std::ifstream in(log_);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+  testing::TempDir tmp_;
+  std::filesystem::path log_;
+};
+
+// Polls until `done` holds or 10 seconds pass.
+template <typename F>
+bool eventually(F done) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_F(FakeSpeaker, FallbackSpeaksTheFirstDropsTheReplacedAndFollowsWithTheNewest) {
+  say_with_command("first", "en-us", 175);
+  ASSERT_TRUE(eventually([&] { return spoken().size() == 1; }));  // "first" is being spoken
+  say_with_command("second", "en-us", 175);
+  say_with_command("third", "en-us", 175);
+  EXPECT_TRUE(spoke_recently());
+  ASSERT_TRUE(eventually([&] { return spoken().size() == 2; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"first", "third"}));
+}
+
+TEST_F(FakeSpeaker, PiecesAreSpokenBackToBackAndTheWaitingLineFollows) {
+  ASSERT_TRUE(speak_pieces({{"one", 0.5f, 1, 1}, {"two", 0.5f, 1, 1}}, "en-us"));
+  EXPECT_TRUE(pieces_speaking());
+  ASSERT_TRUE(speak_pieces({{"later", 0.5f, 1, 1}}, "en-us"));  // waits for the line being spoken
+  ASSERT_TRUE(eventually([&] {
+    speak_pending_line();  // the interface pass calls this every frame
+    return spoken().size() == 3;
+  }));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"one", "two", "later"}));
+  EXPECT_TRUE(eventually([] { return !pieces_speaking(); }));
+}
+
+TEST_F(FakeSpeaker, StopSilencesAtOnceAndDropsTheWaitingLine) {
+  ASSERT_TRUE(speak_pieces({{"one", 0.5f, 1, 1}, {"two", 0.5f, 1, 1}}, "en-us"));
+  ASSERT_TRUE(speak_pieces({{"never", 0.5f, 1, 1}}, "en-us"));
+  ASSERT_TRUE(eventually([&] { return spoken().size() == 1; }));
+  stop_speaking();
+  EXPECT_TRUE(eventually([] { return !pieces_speaking(); }));
+  for (int i = 0; i < 40; ++i) {
+    speak_pending_line();
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"one"}));
+}
+
+}  // namespace
+}  // namespace zeppik::sound
