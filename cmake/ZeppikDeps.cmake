@@ -15,12 +15,11 @@ pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(GLU REQUIRED IMPORTED_TARGET glu)
 
-# Dear ImGui 1.86 from Debian: headers in /usr/include/imgui, the core and the GLFW and OpenGL3 back ends in libimgui.
-find_path(IMGUI_INCLUDE_DIR imgui.h PATH_SUFFIXES imgui REQUIRED)
-find_library(IMGUI_LIBRARY NAMES imgui REQUIRED)
+# Dear ImGui 1.86 from Debian: headers in /usr/include/imgui, the core and the GLFW and OpenGL3 back ends in
+# libimgui, which needs libstb for its font rasteriser.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 add_library(zeppik_imgui INTERFACE)
-target_include_directories(zeppik_imgui INTERFACE ${IMGUI_INCLUDE_DIR})
-target_link_libraries(zeppik_imgui INTERFACE ${IMGUI_LIBRARY} PkgConfig::GLFW OpenGL::GL ${CMAKE_DL_LIBS})
+target_link_libraries(zeppik_imgui INTERFACE PkgConfig::IMGUI PkgConfig::GLFW OpenGL::GL ${CMAKE_DL_LIBS})
 
 if(ZEPPIK_TESTS)
   find_package(GTest REQUIRED)
