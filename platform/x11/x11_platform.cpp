@@ -123,8 +123,9 @@ class X11Platform final : public Platform {
   }
 
   std::optional<std::string> frontmost_app_name() override {
-    std::lock_guard<std::mutex> lock(scan_.mutex());
-    Display* d = scan_.get();
+    // Asked every second by the interface pass: on the interface connection, never waiting for a window scan.
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
     if (!d) return std::nullopt;
     auto rec = x11::read_active_window(d);
     if (!rec || (rec->pid != 0 && rec->pid == own_pid_)) return std::nullopt;
@@ -370,8 +371,8 @@ class X11Platform final : public Platform {
     return out;
   }
 
-  Connection ui_;    // interface-thread operations
-  Connection scan_;  // window list and frontmost application (any thread)
+  Connection ui_;    // displays, pointer, idle time, frontmost application, activation
+  Connection scan_;  // the window list (worker threads)
   int32_t own_pid_;
 
   std::mutex cache_m_;

@@ -1,0 +1,51 @@
+// Per-call costs of the plain conversions the window scan and the display reading run every few seconds.
+#include <benchmark/benchmark.h>
+
+#include "platform/desktop_model.h"
+#include "platform/process.h"
+#include "platform/runners.h"
+
+using namespace zeppik;
+
+static void BM_FilterWindows(benchmark::State& state) {
+  std::vector<XWindowRecord> records;
+  for (int i = 0; i < state.range(0); ++i) {
+    XWindowRecord r;
+    r.pid = 1000 + i % 40;
+    r.wm_class_class = "App" + std::to_string(i % 40);
+    r.client = {i * 3, i * 2, 640, 480};
+    r.extent_top = 24;
+    r.minimised = i % 7 == 0;
+    r.type = i % 11 == 0 ? XWindowType::dock : XWindowType::normal;
+    records.push_back(r);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(filter_windows(records, 1005, PointF{0, 0}));
+}
+BENCHMARK(BM_FilterWindows)->Arg(20)->Arg(200);
+
+static void BM_ScreensFromMonitors(benchmark::State& state) {
+  DisplayInputs in;
+  in.root_width = 5760;
+  in.root_height = 1440;
+  in.monitors = {{{0, 0, 1920, 1080}, false}, {{1920, 0, 2560, 1440}, true}, {{4480, 0, 1280, 1024}, false}};
+  Strut s;
+  s.bottom = 48;
+  s.bottom_start_x = 1920;
+  s.bottom_end_x = 4479;
+  in.struts = {s};
+  for (auto _ : state) benchmark::DoNotOptimize(screens_from_monitors(in));
+}
+BENCHMARK(BM_ScreensFromMonitors);
+
+static void BM_DecodeUtf8Lossy(benchmark::State& state) {
+  std::string text;
+  while (text.size() < 65536) text += "Ordinary text, caf\xC3\xA9, \xF0\x9F\x98\x80 and a stray \xFF byte. ";
+  for (auto _ : state) benchmark::DoNotOptimize(decode_utf8_lossy(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_DecodeUtf8Lossy);
+
+static void BM_RunEcho(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(run_process({"/bin/echo", "x"}));
+}
+BENCHMARK(BM_RunEcho)->Unit(benchmark::kMillisecond);

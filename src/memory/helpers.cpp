@@ -1,0 +1,100 @@
+#include "src/memory/helpers.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/mathx.h"
+
+namespace zeppik {
+
+std::tm WallClock::local(std::int64_t unix_seconds) const {
+  std::time_t t = static_cast<std::time_t>(unix_seconds);
+  std::tm out{};
+  if (!localtime_r(&t, &out)) {
+    std::time_t zero = 0;
+    localtime_r(&zero, &out);
+  }
+  return out;
+}
+
+std::int64_t SystemWallClock::now_unix() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string format_local_time(std::int64_t unix_seconds, const WallClock& clock) {
+  std::tm t = clock.local(unix_seconds);
+  int hour12 = t.tm_hour % 12 == 0 ? 12 : t.tm_hour % 12;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d %s", hour12, t.tm_min, t.tm_hour < 12 ? "am" : "pm");
+  return buf;
+}
+
+std::string today_date_key(const WallClock& clock) {
+  std::tm t = clock.local(clock.now_unix());
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return buf;
+}
+
+void add_walked_distance(PersistentBlock& b, float points, const WallClock& clock) {
+  std::string today = today_date_key(clock);
+  b.distance += points;
+  if (b.steps_day == today) {
+    b.steps_day_distance += points;
+  } else {
+    b.steps_day = today;
+    b.steps_day_distance = points;
+  }
+}
+
+std::uint64_t steps_today(const PersistentBlock& b, const WallClock& clock) {
+  if (b.steps_day != today_date_key(clock)) return 0;
+  double steps = b.steps_day_distance / 30.0;
+  if (!(steps > 0)) return 0;  // negative or not a number
+  return sat_cast<std::uint64_t>(std::trunc(steps));
+}
+
+std::optional<int> pick_seasonal_weather(const WallClock& clock) {
+  std::tm t = clock.local(clock.now_unix());
+  int month = t.tm_mon + 1;
+  if ((month == 12 && t.tm_mday == 31 && t.tm_hour >= 22) || (month == 1 && t.tm_mday == 1 && t.tm_hour < 1))
+    return kWeatherFireworks;
+  if (month == 12 || month == 1 || month == 2) return kWeatherSnow;
+  if (month >= 9 && month <= 11) return kWeatherLeaves;
+  return std::nullopt;
+}
+
+std::string first_chars(std::string_view text, std::size_t n) {
+  std::size_t i = 0, count = 0;
+  while (i < text.size() && count < n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+    // Never cut inside a character, even a malformed one.
+    std::size_t k = 1;
+    while (k < len && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+    i += k;
+    ++count;
+  }
+  return std::string(text.substr(0, i));
+}
+
+namespace {
+std::string lower_full(std::string_view s) {
+  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+}  // namespace
+
+bool compare_names_folded(std::string_view a, std::string_view b) { return lower_full(a) < lower_full(b); }
+
+void set_point_checked(float& x, float& y, float new_x, float new_y) {
+  if (!std::isfinite(new_x) || !std::isfinite(new_y)) return;
+  x = new_x;
+  y = new_y;
+}
+
+}  // namespace zeppik

@@ -1,0 +1,324 @@
+#include "src/memory/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unicode/ustring.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "src/memory/values.h"
+
+namespace zeppik {
+
+using namespace statefile;
+
+namespace fs = std::filesystem;
+
+// ---- real file operations ----
+
+int FileOps::read_file(const fs::path& p, std::string& out) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    return e;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  out.clear();
+  char buf[65536];
+  while (true) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      return e;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return 0;
+}
+
+int FileOps::make_dirs(const fs::path& dir) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return ec.value() ? ec.value() : EIO;
+  if (!fs::is_directory(dir, ec)) return ENOTDIR;
+  return 0;
+}
+
+int FileOps::chmod_path(const fs::path& p, unsigned mode) {
+  return ::chmod(p.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+}
+
+int FileOps::open_new(const fs::path& p, unsigned mode, int& fd) {
+  fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return errno;
+  // The umask may have taken bits away; the mode is exactly what was asked for.
+  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    int e = errno;
+    ::close(fd);
+    fd = -1;
+    return e;
+  }
+  return 0;
+}
+
+int FileOps::write_all(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return 0;
+}
+
+int FileOps::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+int FileOps::close_fd(int fd) { return ::close(fd) == 0 ? 0 : errno; }
+int FileOps::rename_path(const fs::path& from, const fs::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+int FileOps::remove_path(const fs::path& p) { return ::unlink(p.c_str()) == 0 ? 0 : errno; }
+int FileOps::sync_dir(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int e = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return e;
+}
+
+FileOps& real_file_ops() {
+  static FileOps ops;
+  return ops;
+}
+
+// ---- text ----
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  // Fast path: most files are valid UTF-8 already.
+  {
+    UErrorCode err = U_ZERO_ERROR;
+    int32_t len16 = 0;
+    if (bytes.size() < 0x7FFFFFFF) {
+      u_strFromUTF8(nullptr, 0, &len16, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+      if (err == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(err)) return std::string(bytes);
+    }
+  }
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  // Convert in slices so a huge file needs no huge UTF-16 buffer; cut slices only at character starts.
+  std::size_t pos = 0;
+  std::vector<UChar> wide;
+  while (pos < bytes.size()) {
+    std::size_t end = std::min(bytes.size(), pos + (1u << 20));
+    // Step back to a byte that starts a character (at most 3 continuation bytes).
+    for (int k = 0; k < 3 && end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80; ++k)
+      --end;
+    std::string_view part = bytes.substr(pos, end - pos);
+    wide.assign(part.size() + 1, 0);
+    int32_t len16 = 0, subs = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &len16, part.data(),
+                         static_cast<int32_t>(part.size()), 0xFFFD, &subs, &err);
+    if (U_FAILURE(err)) {
+      // Cannot happen with a buffer this size; keep the bytes that are plain ASCII rather than fail.
+      for (char c : part) out += (static_cast<unsigned char>(c) < 0x80) ? std::string(1, c) : std::string("\xEF\xBF\xBD");
+    } else {
+      std::string narrow(static_cast<std::size_t>(len16) * 3 + 1, '\0');
+      int32_t len8 = 0;
+      err = U_ZERO_ERROR;
+      u_strToUTF8(narrow.data(), static_cast<int32_t>(narrow.size()), &len8, wide.data(), len16, &err);
+      narrow.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len8) : 0);
+      out += narrow;
+    }
+    pos = end;
+  }
+  return out;
+}
+
+// ---- the atomic writer ----
+
+std::optional<SaveError> write_file_atomically(const fs::path& dir, std::string_view file_name,
+                                               std::string_view text, FileOps& ops) {
+  if (int e = ops.make_dirs(dir)) return SaveError{e, std::strerror(e)};
+  ops.chmod_path(dir, 0700);  // owner only; a failure here does not stop the save
+  fs::path target = dir / std::string(file_name);
+  fs::path tmp = dir / (std::string(file_name) + ".tmp");
+  // A temporary file left by a crash (or planted) is removed, then created afresh, never followed.
+  ops.remove_path(tmp);
+  int fd = -1;
+  int e = ops.open_new(tmp, 0600, fd);
+  if (e == 0) e = ops.write_all(fd, text);
+  if (e == 0) e = ops.sync(fd);
+  if (fd >= 0) {
+    int ce = ops.close_fd(fd);
+    if (e == 0) e = ce;
+  }
+  if (e == 0) e = ops.rename_path(tmp, target);
+  if (e != 0) {
+    ops.remove_path(tmp);
+    return SaveError{e, std::strerror(e)};
+  }
+  ops.sync_dir(dir);  // the rename is in place; flushing the folder makes it last
+  return std::nullopt;
+}
+
+// ---- loading ----
+
+namespace {
+
+constexpr std::string_view kFileName = "memory.txt";
+
+// A folder is usable only as an absolute path: an empty or relative one (no home folder) is none.
+std::optional<fs::path> usable(const std::optional<fs::path>& dir) {
+  if (!dir || dir->empty() || !dir->is_absolute()) return std::nullopt;
+  return dir;
+}
+
+bool looks_damaged(std::string_view text, const DecodeReport& r) {
+  if (r.has_nul) return true;
+  return !is_ws_only(text) && r.understood == 0 && r.kept_unknown == 0;
+}
+
+}  // namespace
+
+LoadOutcome load_memory_file(const std::optional<fs::path>& given_data_dir,
+                             const std::optional<fs::path>& given_earlier_dir, FileOps& ops, std::int64_t now_unix) {
+  const std::optional<fs::path> data_dir = usable(given_data_dir);
+  const std::optional<fs::path> earlier_dir = usable(given_earlier_dir);
+  LoadOutcome out;
+  out.block = default_persistent_block();
+  if (data_dir) {
+    std::string bytes;
+    int e = ops.read_file(*data_dir / std::string(kFileName), bytes);
+    if (e == 0) {
+      std::string text = decode_utf8_lossy(bytes);
+      out.block = parse_memory_text(text, &out.report);
+      out.status = LoadStatus::Read;
+      if (looks_damaged(text, out.report)) {
+        if (now_unix == 0) now_unix = static_cast<std::int64_t>(std::time(nullptr));
+        std::string name = std::string(kFileName) + ".damaged-" + std::to_string(now_unix);
+        if (!write_file_atomically(*data_dir, name, bytes, ops)) out.damaged_copy = *data_dir / name;
+        out.notice = "memory.txt holds nothing Zeppik understands; a copy was kept as " + name;
+      }
+      return out;
+    }
+    if (e != ENOENT) {
+      out.block.read_failed_at_start = true;
+      out.status = LoadStatus::ReadFailed;
+      out.notice = std::string("memory.txt could not be read: ") + std::strerror(e);
+      return out;
+    }
+  }
+  // memory.txt is missing (or there is no folder for it): look in the earlier data folder.
+  std::string earlier;
+  if (earlier_dir) {
+    std::string bytes;
+    if (ops.read_file(*earlier_dir / std::string(kFileName), bytes) == 0) earlier = decode_utf8_lossy(bytes);
+  }
+  if (!earlier.empty()) {
+    if (data_dir) {
+      // Failures are ignored: the first save writes the new file anyway.
+      if (auto err = write_file_atomically(*data_dir, kFileName, earlier, ops))
+        out.notice = "the earlier memory.txt could not be copied: " + err->what;
+    }
+    out.block = parse_memory_text(earlier, &out.report);
+    out.status = LoadStatus::CarriedOver;
+    return out;
+  }
+  out.status = data_dir ? LoadStatus::Fresh : LoadStatus::NoFolder;
+  return out;
+}
+
+// ---- saving ----
+
+MemoryStore::MemoryStore(std::optional<fs::path> data_dir, FileOps& ops) : dir_(usable(data_dir)), ops_(&ops) {}
+
+void MemoryStore::record(LastSaveResult r) {
+  std::lock_guard<std::mutex> lock(mu_);
+  last_ = std::move(r);
+}
+
+LastSaveResult MemoryStore::last_result() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return last_;
+}
+
+bool MemoryStore::save(const PersistentBlock& block) {
+  if (block.read_failed_at_start) {
+    record({true, std::nullopt});
+    return false;
+  }
+  if (!dir_) {
+    record({true, SaveError{ENOENT, "there is no home folder to save in"}});
+    return false;
+  }
+  if (auto err = write_file_atomically(*dir_, kFileName, write_memory_text(block), *ops_)) {
+    record({true, std::move(err)});
+    return false;
+  }
+  record({false, std::nullopt});
+  return true;
+}
+
+std::string save_problem_reason(const SaveError& e) {
+  switch (e.code) {
+    case EPERM:
+    case EACCES: return "it isn't allowed to write there";
+    case ENOSPC: return "the disk is full";
+    case EROFS: return "the disk is read-only";
+    default: return e.what;
+  }
+}
+
+std::optional<std::string> MemoryStore::save_problem_text() const {
+  LastSaveResult r = last_result();
+  if (!r.failed) return std::nullopt;
+  if (!r.error)
+    return std::string(
+        "Zeppik couldn't read its saved file when it started, so nothing from now on is being saved, to keep from "
+        "writing over it. Quit and reopen Zeppik to try again.");
+  return "Zeppik couldn't save your tasks, notes and settings (" + save_problem_reason(*r.error) +
+         "). It tries again every 15 seconds; until then, changes would be lost if it quits.";
+}
+
+SaveChecker::SaveChecker(MemoryStore& store, PersistentBlock snapshot)
+    : store_(&store), snapshot_(std::move(snapshot)) {}
+
+std::optional<std::string> SaveChecker::save_if_changed(const PersistentBlock& live) {
+  // After a failed attempt the file may be behind even a block equal to the snapshot (a direct save may have
+  // failed too), so a retry writes regardless.
+  bool retry = store_->last_result().failed;
+  if (retry || !(live == snapshot_)) {
+    if (store_->save(live)) snapshot_ = live;
+  }
+  bool problem = store_->save_problem_text().has_value();
+  if (problem == failing_) return std::nullopt;
+  failing_ = problem;
+  return std::string(problem ? kSaveProblemLine : kSaveRecoveredLine);
+}
+
+std::optional<std::string> SaveChecker::tick(const PersistentBlock& live, float frame_seconds) {
+  countdown_ -= frame_seconds;
+  bool due = countdown_ <= 0;
+  if (!failing_ && !due) due = urgent_lists_differ(live, snapshot_);
+  if (!due) return std::nullopt;
+  countdown_ = kSaveInterval;
+  return save_if_changed(live);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "platform/desktop_model.h"
+
+using namespace zeppik;
+
+namespace {
+
+ScreenRect rect(float l, float r, float t, float ut, float b, float ub) { return {l, r, t, ut, b, ub}; }
+
+Strut bottom_panel(int32_t height, int32_t x0, int32_t x1) {
+  Strut s;
+  s.bottom = height;
+  s.bottom_start_x = x0;
+  s.bottom_end_x = x1;
+  return s;
+}
+
+Strut top_panel(int32_t height, int32_t x0, int32_t x1) {
+  Strut s;
+  s.top = height;
+  s.top_start_x = x0;
+  s.top_end_x = x1;
+  return s;
+}
+
+TEST(Screens, OneMonitorWithPanels) {
+  DisplayInputs in;
+  in.root_width = 1920;
+  in.root_height = 1080;
+  in.monitors = {{{0, 0, 1920, 1080}, true}};
+  in.struts = {top_panel(28, 0, 1919), bottom_panel(48, 0, 1919)};
+  EXPECT_EQ(screens_from_monitors(in), std::vector<ScreenRect>{rect(0, 1920, 0, 28, 1080, 1032)});
+
+  // Hiding the bottom panel changes only usable_bottom; a side panel changes nothing stored.
+  in.struts = {top_panel(28, 0, 1919)};
+  Strut side;
+  side.left = 64;
+  side.left_start_y = 0;
+  side.left_end_y = 1079;
+  in.struts.push_back(side);
+  EXPECT_EQ(screens_from_monitors(in), std::vector<ScreenRect>{rect(0, 1920, 0, 28, 1080, 1080)});
+}
+
+TEST(Screens, PrimaryFirstAndItsTopLeftIsTheOrigin) {
+  // Root 3840x1080+: the left monitor is listed first, the primary is the right one.
+  DisplayInputs in;
+  in.root_width = 3840;
+  in.root_height = 1080;
+  in.monitors = {{{0, 0, 1920, 1080}, false}, {{1920, 0, 1920, 1080}, true}};
+  auto s = screens_from_monitors(in);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0], rect(0, 1920, 0, 0, 1080, 1080));
+  EXPECT_EQ(s[1], rect(-1920, 0, 0, 0, 1080, 1080));  // to the left: negative left
+  EXPECT_EQ(primary_origin_of(in), (PointF{1920, 0}));
+}
+
+TEST(Screens, DisplayAbovePrimaryHasNegativeTop) {
+  DisplayInputs in;
+  in.root_width = 2560;
+  in.root_height = 2520;
+  in.monitors = {{{0, 1080, 2560, 1440}, true}, {{320, 0, 1920, 1080}, false}};
+  // A bottom panel on the primary only; its strut counts from the root's bottom.
+  in.struts = {bottom_panel(40, 0, 2559)};
+  auto s = screens_from_monitors(in);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0], rect(0, 2560, 0, 0, 1440, 1400));
+  // The upper display lies above the panel's edge and over part of its range; it keeps its whole height.
+  EXPECT_EQ(s[1], rect(320, 2240, -1080, -1080, 0, 0));
+}
+
+TEST(Screens, StrutsOnlyTrimTheMonitorsTheyCover) {
+  DisplayInputs in;
+  in.root_width = 3840;
+  in.root_height = 1080;
+  in.monitors = {{{0, 0, 1920, 1080}, true}, {{1920, 0, 1920, 1080}, false}};
+  in.struts = {bottom_panel(30, 1920, 3839), top_panel(25, 0, 1919)};
+  auto s = screens_from_monitors(in);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0], rect(0, 1920, 0, 25, 1080, 1080));
+  EXPECT_EQ(s[1], rect(1920, 3840, 0, 0, 1080, 1050));
+}
+
+TEST(Screens, WorkAreaWhenNoPanelReportsAStrut) {
+  DisplayInputs in;
+  in.root_width = 1920;
+  in.root_height = 1080;
+  in.monitors = {{{0, 0, 1920, 1080}, true}};
+  in.workarea = PixelRect{0, 32, 1920, 1000};
+  EXPECT_EQ(screens_from_monitors(in), std::vector<ScreenRect>{rect(0, 1920, 0, 32, 1080, 1032)});
+  // A work area beside the monitor trims nothing.
+  in.monitors.push_back({{1920, 0, 1280, 1024}, false});
+  auto s = screens_from_monitors(in);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[1], rect(1920, 3200, 0, 0, 1024, 1024));
+}
+
+TEST(Screens, OddInputsNeverGiveAnInvertedBand) {
+  DisplayInputs in;
+  in.root_width = 800;
+  in.root_height = 600;
+  // No monitors: the whole root.
+  EXPECT_EQ(screens_from_monitors(in), std::vector<ScreenRect>{rect(0, 800, 0, 0, 600, 600)});
+  // Empty-sized monitors are skipped; panels taller than the screen leave an empty band, not an inverted one.
+  in.monitors = {{{0, 0, 0, 0}, true}, {{0, 0, 800, 600}, false}};
+  in.struts = {top_panel(700, 0, 799), bottom_panel(700, 0, 799)};
+  auto s = screens_from_monitors(in);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].usable_top, 600);
+  EXPECT_EQ(s[0].usable_bottom, 600);
+  EXPECT_LE(s[0].top, s[0].usable_top);
+  EXPECT_LE(s[0].usable_bottom, s[0].bottom);
+  // Nothing at all: no display.
+  EXPECT_TRUE(screens_from_monitors(DisplayInputs{}).empty());
+}
+
+XWindowRecord win(int32_t pid, const char* cls, PixelRect r) {
+  XWindowRecord w;
+  w.pid = pid;
+  w.wm_class_class = cls;
+  w.client = r;
+  return w;
+}
+
+TEST(WindowFilter, KeepsNormalVisibleWindowsOfOthersInOrder) {
+  const int32_t own = 100;
+  std::vector<XWindowRecord> in;
+  in.push_back(win(200, "Firefox", {10, 40, 800, 600}));
+  in.back().extent_left = 2;
+  in.back().extent_right = 3;
+  in.back().extent_top = 30;
+  in.back().extent_bottom = 4;
+  in.push_back(win(own, "Zeppik", {0, 0, 100, 100}));  // our own window
+  in.push_back(win(201, "Hidden", {0, 0, 100, 100}));
+  in.back().minimised = true;
+  in.push_back(win(202, "Unmapped", {0, 0, 100, 100}));
+  in.back().viewable = false;
+  in.push_back(win(203, "Panel", {0, 0, 1920, 30}));
+  in.back().type = XWindowType::dock;
+  in.push_back(win(204, "Desktop", {0, 0, 1920, 1080}));
+  in.back().type = XWindowType::desktop;
+  in.push_back(win(205, "Menu", {0, 0, 50, 50}));
+  in.back().override_redirect = true;
+  in.push_back(win(206, "Tools", {0, 0, 50, 50}));
+  in.back().type = XWindowType::utility;
+  in.push_back(win(207, "Dialog", {5, 5, 0, 0}));  // every size is listed, even an empty one
+  in.back().type = XWindowType::dialog;
+  in.push_back(win(0, "", {1, 2, 3, 4}));  // no pid, no class
+  in.back().comm = "";
+
+  auto out = filter_windows(in, own);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0], (WindowInfo{"Firefox", 200, 8, 10, 805, 634}));  // the frame includes the decorations
+  EXPECT_EQ(out[1], (WindowInfo{"Dialog", 207, 5, 5, 0, 0}));
+  EXPECT_EQ(out[2], (WindowInfo{"", 0, 1, 2, 3, 4}));
+}
+
+TEST(WindowFilter, ShiftsIntoTheSharedSpaceAndNamesOwners) {
+  std::vector<XWindowRecord> in{win(300, "Code", {1950, 100, 400, 300})};
+  auto out = filter_windows(in, 1, PointF{1920, 0});
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].x, 30);
+  EXPECT_EQ(out[0].y, 100);
+
+  XWindowRecord w;
+  w.wm_class_instance = "navigator";
+  w.comm = "firefox-bin";
+  EXPECT_EQ(owner_name_of(w), "navigator");
+  w.wm_class_class = "firefox";
+  EXPECT_EQ(owner_name_of(w), "firefox");
+  w.wm_class_class.clear();
+  w.wm_class_instance.clear();
+  EXPECT_EQ(owner_name_of(w), "firefox-bin");
+}
+
+}  // namespace

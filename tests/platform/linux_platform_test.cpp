@@ -1,0 +1,242 @@
+// The Linux platform's answers that need no X server: files, tools, folders, refusals.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "platform/x11/x11_platform.h"
+
+using namespace zeppik;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class EnvGuard {
+ public:
+  void set(const char* name, const std::string& value) {
+    save(name);
+    setenv(name, value.c_str(), 1);
+  }
+  void unset(const char* name) {
+    save(name);
+    unsetenv(name);
+  }
+  ~EnvGuard() {
+    for (auto& [name, value] : saved_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  void save(const char* name) {
+    for (auto& s : saved_)
+      if (s.first == name) return;
+    const char* v = getenv(name);
+    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+class LinuxPlatform : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(::testing::TempDir()) / ("zeppik-linux-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "home");
+    // A display number nobody serves: every X answer is empty.
+    platform = make_x11_platform_for(":65123", static_cast<int32_t>(getpid()));
+  }
+  void TearDown() override { fs::remove_all(root); }
+  fs::path root;
+  std::unique_ptr<Platform> platform;
+};
+
+TEST_F(LinuxPlatform, WithoutAnXServerTheDesktopAnswersAreEmpty) {
+  EXPECT_TRUE(platform->screen_rects().empty());
+  EXPECT_EQ(platform->pointer_position(), std::nullopt);
+  auto windows = platform->list_windows();
+  ASSERT_FALSE(windows.ok());
+  EXPECT_EQ(windows.error(), "no window list");
+  EXPECT_EQ(platform->idle_seconds(), std::nullopt);
+  EXPECT_EQ(platform->frontmost_app_name(), std::nullopt);
+  EXPECT_TRUE(platform->running_app_names().empty());
+  EXPECT_FALSE(platform->activate_process(1).ok());
+}
+
+TEST_F(LinuxPlatform, ScriptsAreNotAvailable) {
+  auto a = platform->run_applescript("display dialog \"hi\"");
+  ASSERT_FALSE(a.ok());
+  EXPECT_TRUE(a.not_available());
+  EXPECT_FALSE(a.error().empty());
+  auto j = platform->run_jxa("function run(argv) { return 'pressed'; }", {"1"});
+  ASSERT_FALSE(j.ok());
+  EXPECT_TRUE(j.not_available());
+}
+
+TEST_F(LinuxPlatform, ProcessFilesAndVersion) {
+  auto me = platform->app_path_for_pid(getpid());
+  ASSERT_TRUE(me.has_value());
+  EXPECT_EQ(fs::path(*me).filename(), "platform_unit_tests");
+  EXPECT_EQ(platform->app_path_for_pid(0), std::nullopt);
+  EXPECT_EQ(platform->app_path_for_pid(0x7ffffff0), std::nullopt);
+
+  std::string v = platform->os_version();
+  EXPECT_LE(v.size(), 20u);
+  EXPECT_EQ(v, platform->os_version());  // read once, kept
+  EXPECT_EQ(platform->own_pid(), getpid());
+}
+
+TEST_F(LinuxPlatform, SystemFontIsAnOutlineFile) {
+  for (bool bold : {false, true}) {
+    std::string path = platform->system_font_path(bold);
+    if (path.empty()) GTEST_SKIP() << "no fonts installed";
+    EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    std::string ext = fs::path(path).extension().string();
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(ext == ".ttf" || ext == ".otf" || ext == ".ttc") << path;
+  }
+}
+
+TEST_F(LinuxPlatform, FoldersFollowHomeXdgAndUserDirs) {
+  EnvGuard env;
+  const fs::path home = root / "home";
+  env.set("HOME", home.string());
+  env.unset("XDG_DATA_HOME");
+  env.unset("XDG_STATE_HOME");
+  env.set("XDG_CONFIG_HOME", (root / "config").string());
+  env.unset("XDG_RUNTIME_DIR");
+  env.unset("XDG_CACHE_HOME");
+  fs::create_directories(root / "config");
+  std::ofstream(root / "config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
+
+  Folders f = platform->folders();
+  EXPECT_EQ(f.data, home / ".local/share/Zeppik");
+  EXPECT_EQ(f.earlier_data, home / ".local/share/Ambleroo");
+  EXPECT_EQ(f.log, home / ".local/state/Zeppik");
+  EXPECT_EQ(f.autostart_file, root / "config/autostart/zeppik.desktop");
+  EXPECT_EQ(f.downloads, home / "Fetched");
+  EXPECT_EQ(f.desktop, home / "Desktop");
+  EXPECT_EQ(f.pictures, home / "Pictures");  // not configured: the usual name under home
+
+  auto cache = platform->private_cache_folder();
+  ASSERT_TRUE(cache.ok()) << cache.error();
+  EXPECT_EQ(*cache, home / ".cache/Zeppik");
+  struct stat st {};
+  ASSERT_EQ(::stat(cache->c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(LinuxPlatform, OpenerGetsExactlyOneCheckedArgument) {
+  EnvGuard env;
+  // "xdg-open" here is touch: it creates the file it is given, which shows what it was given.
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::create_symlink("/usr/bin/touch", bin / "xdg-open");
+  env.set("PATH", bin.string());
+
+  for (const char* bad : {"-h", "--version", "relative/name", "javascript:alert(1)", ""}) {
+    EXPECT_FALSE(platform->open_path_or_url(bad).ok()) << bad;
+  }
+  fs::path target = root / "opened file with spaces";
+  ASSERT_TRUE(platform->open_path_or_url(target.string()).ok());
+  for (int i = 0; i < 200 && !fs::exists(target); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(fs::exists(target));
+
+  env.set("PATH", (root / "empty").string());
+  EXPECT_FALSE(platform->open_path_or_url(target.string()).ok());  // no opener installed
+}
+
+TEST_F(LinuxPlatform, AlertFallsBackToStandardError) {
+  EnvGuard env;
+  env.set("PATH", (root / "empty").string());  // neither zenity nor xmessage
+  ::testing::internal::CaptureStderr();
+  platform->show_alert("Zeppik is already open", "Only one copy can run at a time.");
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Zeppik is already open"), std::string::npos);
+  EXPECT_NE(said.find("Only one copy can run at a time."), std::string::npos);
+}
+
+TEST_F(LinuxPlatform, WithoutGsettingsTheAppearanceIsUnknown) {
+  EnvGuard env;
+  env.set("PATH", (root / "empty").string());  // no gsettings: unknown answers, no hang
+  EXPECT_EQ(platform->dark_mode(), std::nullopt);
+  EXPECT_FALSE(platform->reduce_motion());
+  EXPECT_FALSE(platform->reduce_motion());
+}
+
+// A stand-in for a system tool: logs its arguments one per line, prints a fixed answer, exits with a fixed status.
+void write_fake_tool(const fs::path& path, const fs::path& log, const std::string& answer, int status = 0) {
+  std::ofstream f(path);
+  f << "#!/bin/sh\n"
+    << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log.string() << "'; done\n"
+    << "printf '%s\\n' '---' >> '" << log.string() << "'\n"
+    << "cat > /dev/null\n"
+    << "printf '%s' \"" << answer << "\"\n"
+    << "exit " << status << "\n";
+  f.close();
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+std::string read_all(const fs::path& p) {
+  std::ifstream f(p);
+  return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(LinuxPlatform, AppearanceThroughGsettings) {
+  EnvGuard env;
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::path log = root / "gsettings.log";
+  env.set("PATH", bin.string() + ":/usr/bin:/bin");
+
+  write_fake_tool(bin / "gsettings", log, "'prefer-dark'\n");
+  EXPECT_EQ(platform->dark_mode(), true);
+  EXPECT_EQ(read_all(log), "get\norg.gnome.desktop.interface\ncolor-scheme\n---\n");
+
+  // Toggling from dark writes the light scheme; the value is one argument, never a shell word.
+  fs::remove(log);
+  platform->set_dark_mode(DarkModeRequest::toggle);
+  const std::string want =
+      "get\norg.gnome.desktop.interface\ncolor-scheme\n---\n"
+      "set\norg.gnome.desktop.interface\ncolor-scheme\n'default'\n---\n";
+  for (int i = 0; i < 300 && read_all(log) != want; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_all(log), want);
+
+  write_fake_tool(bin / "gsettings", log, "false\n");
+  EXPECT_TRUE(platform->reduce_motion());  // animations off: reduce motion
+}
+
+TEST_F(LinuxPlatform, AlertThroughZenityOrXmessage) {
+  EnvGuard env;
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::path log = root / "alert.log";
+  env.set("PATH", bin.string() + ":/usr/bin:/bin");
+  // Both installed, zenity first; the text reaches it whole and is not read as markup or an option.
+  write_fake_tool(bin / "zenity", log, "");
+  write_fake_tool(bin / "xmessage", log, "");
+  platform->show_alert("Zeppik is already open", "-- <b>one</b> & two");
+  EXPECT_EQ(read_all(log),
+            "--warning\n--no-markup\n--timeout\n20\n--title=Zeppik is already open\n--text=-- <b>one</b> & two\n---\n");
+
+  // zenity failing to show anything: xmessage, with the text on standard input.
+  fs::remove(log);
+  write_fake_tool(bin / "zenity", log, "", 255);
+  platform->show_alert("Zeppik is already open", "-help");
+  EXPECT_EQ(read_all(log), "--warning\n--no-markup\n--timeout\n20\n--title=Zeppik is already open\n--text=-help\n---\n"
+                           "-center\n-timeout\n20\n-file\n-\n---\n");
+
+  // Neither could show it: standard error.
+  write_fake_tool(bin / "xmessage", log, "", 1);
+  ::testing::internal::CaptureStderr();
+  platform->show_alert("Zeppik is already open", "still here");
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("still here"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,428 @@
+// End-to-end checks of the X11 side against a private Xvfb (skipped when Xvfb is not installed).
+// gtest before Xlib, whose macros (None, Bool, Status) would break it.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+
+#include "platform/native_window.h"
+#include "platform/process.h"
+#include "platform/x11/x11_platform.h"
+#include "platform/x11/x11_util.h"
+
+extern char** environ;
+
+using namespace zeppik;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A private X server on a free display number.
+class Xvfb {
+ public:
+  bool start() {
+    auto path = find_program("Xvfb");
+    if (!path) return false;
+    int p[2];
+    if (pipe(p) != 0) return false;
+    std::string fd = std::to_string(p[1]);
+    std::vector<std::string> argv{*path, "-displayfd", fd, "-screen", "0", "1280x800x24", "-nolisten", "tcp"};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&fa, p[0]);
+    int rc = posix_spawn(&pid_, path->c_str(), &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(p[1]);
+    if (rc != 0) {
+      close(p[0]);
+      return false;
+    }
+    std::string number;
+    auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd pf{p[0], POLLIN, 0};
+      if (::poll(&pf, 1, 200) <= 0) continue;
+      char c;
+      ssize_t r = read(p[0], &c, 1);
+      if (r <= 0 || c == '\n') break;
+      number.push_back(c);
+    }
+    close(p[0]);
+    if (number.empty()) return false;
+    name_ = ":" + number;
+    return true;
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+Window make_window(Display* d, int x, int y, int w, int h, long pid, const char* cls, bool map = true,
+                   bool override_redirect = false) {
+  XSetWindowAttributes a{};
+  a.override_redirect = override_redirect;
+  Window win = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0,
+                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &a);
+  if (pid > 0) {
+    unsigned long v = static_cast<unsigned long>(pid);
+    XChangeProperty(d, win, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&v), 1);
+  }
+  if (cls) {
+    XClassHint hint;
+    std::string instance = std::string(cls) + "-instance";
+    hint.res_name = instance.data();
+    hint.res_class = const_cast<char*>(cls);
+    XSetClassHint(d, win, &hint);
+  }
+  if (map) XMapWindow(d, win);
+  XSync(d, False);
+  return win;
+}
+
+class X11Test : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = new Xvfb;
+    if (!server->start()) {
+      delete server;
+      server = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+  void SetUp() override {
+    if (!server) GTEST_SKIP() << "Xvfb is not available";
+    d = XOpenDisplay(server->name().c_str());
+    ASSERT_NE(d, nullptr);
+    platform = make_x11_platform_for(server->name(), static_cast<int32_t>(getpid()));
+  }
+  void TearDown() override {
+    platform.reset();
+    if (d) XCloseDisplay(d);
+  }
+
+  static Xvfb* server;
+  Display* d = nullptr;
+  std::unique_ptr<Platform> platform;
+};
+Xvfb* X11Test::server = nullptr;
+
+TEST_F(X11Test, DisplaysPointerAndIdleTime) {
+  EXPECT_EQ(platform->screen_rects(), (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 800}}));
+  EXPECT_EQ(platform->primary_origin(), (PointF{0, 0}));
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 321, 123);
+  XSync(d, False);
+  EXPECT_EQ(platform->pointer_position(), (PointF{321, 123}));
+  auto both = platform->list_screens();
+  EXPECT_EQ(both.screens.size(), 1u);
+  EXPECT_EQ(both.pointer, (PointF{321, 123}));
+  auto idle = platform->idle_seconds();
+  ASSERT_TRUE(idle.has_value());
+  EXPECT_GE(*idle, 0.0);
+}
+
+TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
+  // A real other process, so its owner name can come from /proc when the window has no WM_CLASS.
+  auto other = ChildProcess::spawn({"/bin/sleep", "30"});
+  ASSERT_TRUE(other.ok());
+  const long other_pid = other->pid();
+
+  Window alpha = make_window(d, 10, 20, 300, 200, 1111, "Alpha");
+  Window beta = make_window(d, 50, 60, 400, 250, 2222, "Beta");
+  Window anon = make_window(d, 5, 5, 40, 30, other_pid, nullptr);
+  Window own = make_window(d, 0, 0, 100, 100, getpid(), "Zeppik");
+  Window hidden = make_window(d, 0, 0, 100, 100, 3333, "Hidden", false);
+  Window menu = make_window(d, 0, 0, 100, 100, 4444, "Menu", true, true);
+
+  auto list = platform->list_windows();
+  ASSERT_TRUE(list.ok()) << list.error();
+  // Top of the stack first: the last mapped window leads; ours, the unmapped and the override-redirect are left out.
+  ASSERT_EQ(list->size(), 3u);
+  EXPECT_EQ((*list)[0], (WindowInfo{"sleep", static_cast<int32_t>(other_pid), 5, 5, 40, 30}));
+  EXPECT_EQ((*list)[1], (WindowInfo{"Beta", 2222, 50, 60, 400, 250}));
+  EXPECT_EQ((*list)[2], (WindowInfo{"Alpha", 1111, 10, 20, 300, 200}));
+
+  XRaiseWindow(d, alpha);
+  XSync(d, False);
+  list = platform->list_windows();
+  ASSERT_TRUE(list.ok());
+  ASSERT_FALSE(list->empty());
+  EXPECT_EQ((*list)[0].owner_name, "Alpha");
+
+  auto names = platform->running_app_names();
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "sleep", "Beta"}));
+
+  // Frontmost: the focused window's application; nothing when it is ours.
+  XSetInputFocus(d, beta, RevertToParent, CurrentTime);
+  XSync(d, False);
+  EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Beta"));
+  XSetInputFocus(d, own, RevertToParent, CurrentTime);
+  XSync(d, False);
+  EXPECT_EQ(platform->frontmost_app_name(), std::nullopt);
+
+  // Activating a process raises and focuses its window.
+  ASSERT_TRUE(platform->activate_process(2222).ok());
+  list = platform->list_windows();
+  ASSERT_TRUE(list.ok());
+  EXPECT_EQ((*list)[0].owner_name, "Beta");
+  EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Beta"));
+  auto none = platform->activate_process(9999);
+  ASSERT_FALSE(none.ok());
+  EXPECT_EQ(none.error(), "no window");
+
+  for (Window w : {alpha, beta, anon, own, hidden, menu}) XDestroyWindow(d, w);
+  XSync(d, False);
+}
+
+TEST_F(X11Test, WindowListFromTheWindowManager) {
+  auto openbox = find_program("openbox");
+  if (!openbox) GTEST_SKIP() << "openbox is not available";
+  ChildProcess::SpawnOptions o;
+  o.extra_env = {"DISPLAY=" + server->name()};
+  auto wm = ChildProcess::spawn({*openbox, "--sm-disable"}, o);
+  ASSERT_TRUE(wm.ok());
+  // Wait until the window manager has announced itself.
+  Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  bool up = false;
+  for (int i = 0; i < 100 && !up; ++i) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) == Success &&
+        data) {
+      up = n == 1;
+      XFree(data);
+    }
+    if (!up) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(up) << "openbox did not start";
+  // The check property comes before openbox manages windows: map a probe until it shows in the client list.
+  Window probe = make_window(d, 0, 0, 10, 10, 0, "Probe");
+  Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  bool managed = false;
+  for (int i = 0; i < 100 && !managed; ++i) {
+    Atom type;
+    int format;
+    unsigned long n = 0, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), clients, 0, 1024, False, XA_WINDOW, &type, &format, &n, &after,
+                           &data) == Success &&
+        data) {
+      auto* v = reinterpret_cast<unsigned long*>(data);
+      managed = std::find(v, v + n, probe) != v + n;
+      XFree(data);
+    }
+    if (!managed) {
+      std::this_thread::sleep_for(50ms);
+      if (i % 10 == 9) {
+        XUnmapWindow(d, probe);
+        XMapWindow(d, probe);
+        XSync(d, False);
+      }
+    }
+  }
+  ASSERT_TRUE(managed) << "openbox does not manage windows";
+  XDestroyWindow(d, probe);
+  XSync(d, False);
+
+  // A bottom panel: it reserves 40 pixels and is no window of the list.
+  Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 760, 1280, 40, 0, 0, 0);
+  Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+  XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&dock), 1);
+  unsigned long strut[12] = {0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 1279};
+  XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(strut), 12);
+  unsigned long panel_pid = 8888;
+  XChangeProperty(d, panel, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&panel_pid), 1);
+  XMapWindow(d, panel);
+  XSync(d, False);
+  std::vector<ScreenRect> screens;
+  for (int i = 0; i < 100; ++i) {
+    screens = platform->screen_rects();
+    if (screens.size() == 1 && screens[0].usable_bottom == 760) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_EQ(screens, (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 760}}));
+
+  Window gamma = make_window(d, 100, 100, 300, 200, 5555, "Gamma");
+  Window delta = make_window(d, 200, 150, 320, 240, 6666, "Delta");
+  WindowListResult list = WindowList{};
+  for (int i = 0; i < 100; ++i) {
+    list = platform->list_windows();
+    if (list.ok() && list->size() == 2 && (*list)[0].height > 240) break;  // managed and framed
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].owner_name, "Delta");
+  EXPECT_EQ((*list)[1].owner_name, "Gamma");
+  // The frame holds the decorations: at least as large as the client.
+  EXPECT_GE((*list)[0].width, 320);
+  EXPECT_GT((*list)[0].height, 240);
+
+  // A minimised window leaves the list.
+  XIconifyWindow(d, delta, DefaultScreen(d));
+  XSync(d, False);
+  for (int i = 0; i < 100; ++i) {
+    list = platform->list_windows();
+    if (list.ok() && list->size() == 1) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].owner_name, "Gamma");
+
+  // Activating brings the minimised window back in front.
+  ASSERT_TRUE(platform->activate_process(6666).ok());
+  for (int i = 0; i < 100; ++i) {
+    list = platform->list_windows();
+    if (list.ok() && list->size() == 2 && (*list)[0].owner_name == "Delta") break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].owner_name, "Delta");
+  for (int i = 0; i < 100 && platform->frontmost_app_name() != std::optional<std::string>("Delta"); ++i)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Delta"));
+
+  XDestroyWindow(d, gamma);
+  XDestroyWindow(d, delta);
+  XDestroyWindow(d, panel);
+  XSync(d, False);
+  wm->kill();
+  // Give the server a moment to drop the window manager's properties before the next test.
+  std::this_thread::sleep_for(100ms);
+}
+
+TEST_F(X11Test, ErrorsOfVanishedWindowsNeverEndTheProgram) {
+  // The default handler (what GLFW leaves behind) ends the process on any error it sees.
+  XSetErrorHandler(nullptr);
+  Display* own = XOpenDisplay(server->name().c_str());
+  ASSERT_NE(own, nullptr);
+  x11::quiet_errors(own);
+  const Window gone = 0x3ffff0;  // no such window
+  EXPECT_TRUE(x11::cardinals(own, gone, x11::atom(own, "_NET_WM_PID")).empty());
+  XWindowAttributes wa;
+  EXPECT_EQ(XGetWindowAttributes(own, gone, &wa), 0);
+  XSync(own, False);
+  XCloseDisplay(own);
+
+  // And through the platform: a window destroyed by its owner while the list is read.
+  for (int round = 0; round < 20; ++round) {
+    std::vector<Window> made;
+    for (int i = 0; i < 20; ++i) made.push_back(make_window(d, i, i, 50, 50, 7000 + i, "Short", true));
+    std::thread killer([&] {
+      for (Window w : made) XDestroyWindow(d, w);
+      XSync(d, False);
+    });
+    auto list = platform->list_windows();
+    killer.join();
+    EXPECT_TRUE(list.ok());
+  }
+}
+
+std::vector<Atom> wm_state_of(Display* d, Window w) {
+  Atom type;
+  int format;
+  unsigned long n, after;
+  unsigned char* data = nullptr;
+  std::vector<Atom> out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type, &format, &n,
+                         &after, &data) == Success &&
+      data) {
+    auto* v = reinterpret_cast<unsigned long*>(data);
+    out.assign(v, v + n);
+    XFree(data);
+  }
+  return out;
+}
+
+TEST_F(X11Test, NativeWindowSettings) {
+  setenv("DISPLAY", server->name().c_str(), 1);
+  ASSERT_TRUE(glfwInit());
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  GLFWwindow* win = glfwCreateWindow(200, 100, "native", nullptr, nullptr);
+  ASSERT_NE(win, nullptr);
+  uint64_t id = native::x11_window_id(win);
+  ASSERT_NE(id, 0u);
+  Window w = static_cast<Window>(id);
+
+  // Requests go out on GLFW's own connection; a round trip there makes them visible on ours.
+  auto settle = [] { XSync(glfwGetX11Display(), False); };
+  ASSERT_TRUE(native::set_click_through(win, true).ok());
+  settle();
+  int count = -1, ordering = 0;
+  XRectangle* rects = XShapeGetRectangles(d, w, ShapeInput, &count, &ordering);
+  if (rects) XFree(rects);
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(native::set_click_through(win, false).ok());
+  settle();
+  rects = XShapeGetRectangles(d, w, ShapeInput, &count, &ordering);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(rects[0].width, 200);
+  EXPECT_EQ(rects[0].height, 100);
+  XFree(rects);
+
+  // Not mapped: the states are written into the property for the window manager to read.
+  Atom above = XInternAtom(d, "_NET_WM_STATE_ABOVE", False);
+  Atom skip_taskbar = XInternAtom(d, "_NET_WM_STATE_SKIP_TASKBAR", False);
+  Atom skip_pager = XInternAtom(d, "_NET_WM_STATE_SKIP_PAGER", False);
+  ASSERT_TRUE(native::set_always_on_top(win, true).ok());
+  ASSERT_TRUE(native::set_skip_taskbar(win, true).ok());
+  settle();
+  auto st = wm_state_of(d, w);
+  EXPECT_NE(std::find(st.begin(), st.end(), above), st.end());
+  EXPECT_NE(std::find(st.begin(), st.end(), skip_taskbar), st.end());
+  EXPECT_NE(std::find(st.begin(), st.end(), skip_pager), st.end());
+  ASSERT_TRUE(native::set_window_level(win, native::WindowLevel::normal).ok());
+  settle();
+  st = wm_state_of(d, w);
+  EXPECT_EQ(std::find(st.begin(), st.end(), above), st.end());
+  EXPECT_NE(std::find(st.begin(), st.end(), skip_taskbar), st.end());
+
+  EXPECT_FALSE(native::set_click_through(nullptr, true).ok());
+  EXPECT_EQ(native::x11_window_id(nullptr), 0u);
+  glfwDestroyWindow(win);
+  glfwTerminate();
+}
+
+}  // namespace
