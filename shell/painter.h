@@ -61,6 +61,7 @@ struct Vertex {
 struct Mesh {
   std::vector<uint32_t> indices;
   std::vector<Vertex> vertices;
+  uint64_t texture = 0;  // a texture from Context::load_texture (vertex uv apply); 0: plain colours
 };
 
 struct Shape;

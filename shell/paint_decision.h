@@ -1,0 +1,42 @@
+#pragma once
+// Whether an extra window's pass is painted: the paint interval (paint_every) and the identical-frame skip.
+// Plain code over instants handed in.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace zeppik {
+
+// What was last painted into a window. `content` is the pass's tessellated output (vertices, indices, draw
+// commands with their clip rectangles and textures), so two passes that paint the same are equal byte for byte.
+struct PaintRecord {
+  std::vector<uint8_t> content;
+  Instant painted_at{};
+  uint64_t window_id = 0;
+  uint32_t width = 0, height = 0;  // inner size in physical pixels, read before the paint decision
+  float pixels_per_point = 1;
+};
+
+struct SurfaceNow {
+  uint64_t window_id = 0;
+  uint32_t width = 0, height = 0;
+  float pixels_per_point = 1;
+};
+
+// Same window, same size, same scale (a NaN scale on either side counts as different).
+bool same_surface(const SurfaceNow& s, const PaintRecord& r);
+// Seconds since the last paint as a 32-bit float (whole seconds plus the nanosecond part).
+float elapsed_seconds(Instant since, Instant now);
+// Less than 0.75 of `interval` has passed since the last paint (NaN, zero or negative intervals never throttle).
+bool too_soon_to_paint(const SurfaceNow& s, const PaintRecord& r, float interval, Instant now);
+// The same picture as the last paint, less than one second ago.
+bool same_as_last_paint(const SurfaceNow& s, const std::vector<uint8_t>& content, const PaintRecord& r, Instant now);
+
+// The whole decision: pending texture changes always paint; otherwise a pass is left out when it is identical to
+// the last paint or throttled by `paint_every`. A window never painted is always painted.
+bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
+                  const std::optional<PaintRecord>& last, std::optional<float> paint_every, Instant now);
+
+}  // namespace zeppik

@@ -1,0 +1,1303 @@
+// The running shell: GLFW windows (one per viewport, one GL share group), one ImGui context per window sharing
+// one font atlas, the event loop with its wake-ups, the frame passes and the OpenGL painter.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <imgui.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "platform/native_window.h"
+#include "shell/icon.h"
+#include "shell/integration.h"
+#include "shell/options.h"
+#include "shell/paint_decision.h"
+#include "shell/scheduler.h"
+#include "shell/shell.h"
+#include "shell/tessellate.h"
+#include "shell/viewports.h"
+
+namespace zeppik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string g_last_glfw_error;  // written by the GLFW error callback (main thread)
+
+void glfw_error_callback(int code, const char* text) {
+  g_last_glfw_error = std::to_string(code) + ": " + (text ? text : "");
+}
+
+bool swap_interval_for(PresentMode m) {
+  switch (m) {
+    case PresentMode::AutoVsync:
+    case PresentMode::Fifo:
+    case PresentMode::FifoRelaxed:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- OpenGL painter pieces shared by every window of the share group ----
+
+struct GlShared {
+  GLuint program = 0;
+  GLint loc_tex = -1, loc_proj = -1;
+  GLuint font_texture = 0;
+  bool ok = false;
+  std::string error;
+};
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
+  static const char* vs =
+      "#version 330 core\n"
+      "layout (location = 0) in vec2 Position;\n"
+      "layout (location = 1) in vec2 UV;\n"
+      "layout (location = 2) in vec4 Color;\n"
+      "uniform mat4 ProjMtx;\n"
+      "out vec2 Frag_UV;\n"
+      "out vec4 Frag_Color;\n"
+      "void main() { Frag_UV = UV; Frag_Color = Color; gl_Position = ProjMtx * vec4(Position.xy, 0, 1); }\n";
+  static const char* fs =
+      "#version 330 core\n"
+      "in vec2 Frag_UV;\n"
+      "in vec4 Frag_Color;\n"
+      "uniform sampler2D Texture;\n"
+      "layout (location = 0) out vec4 Out_Color;\n"
+      "void main() { Out_Color = Frag_Color * texture(Texture, Frag_UV.st); }\n";
+  GLuint v = compile(GL_VERTEX_SHADER, vs, g.error);
+  if (!v) return false;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, g.error);
+  if (!f) return false;
+  g.program = glCreateProgram();
+  glAttachShader(g.program, v);
+  glAttachShader(g.program, f);
+  glLinkProgram(g.program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    g.error = "shader program does not link";
+    return false;
+  }
+  g.loc_tex = glGetUniformLocation(g.program, "Texture");
+  g.loc_proj = glGetUniformLocation(g.program, "ProjMtx");
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+  glGenTextures(1, &g.font_texture);
+  glBindTexture(GL_TEXTURE_2D, g.font_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g.font_texture)));
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    g.error = "font texture upload failed (" + std::to_string(e) + ")";
+    return false;
+  }
+  g.ok = true;
+  return true;
+}
+
+// ---- the app's screen points and X root-window coordinates ----
+
+std::function<Vec2()> g_origin_hook;
+Vec2 g_origin_cache{};
+Clock::time_point g_origin_read{};
+bool g_origin_valid = false;
+
+// root = point + origin; re-read at most every two seconds (displays seldom move).
+Vec2 screen_origin() {
+  const auto now = Clock::now();
+  if (g_origin_valid && now - g_origin_read < std::chrono::seconds(2)) return g_origin_cache;
+  Vec2 o{};
+  if (g_origin_hook) {
+    o = g_origin_hook();
+  } else if (GLFWmonitor* m = glfwGetPrimaryMonitor()) {
+    int x = 0, y = 0;
+    glfwGetMonitorPos(m, &x, &y);
+    o = Vec2{static_cast<float>(x), static_cast<float>(y)};
+  }
+  if (!std::isfinite(o.x) || !std::isfinite(o.y)) o = {};
+  g_origin_cache = o;
+  g_origin_read = now;
+  g_origin_valid = true;
+  return o;
+}
+
+// ---- native windows ----
+
+class GlfwWindow final : public NativeWindow {
+ public:
+  explicit GlfwWindow(GLFWwindow* w) : w_(w), id_(next_id_++) {}
+  ~GlfwWindow() override {
+    if (w_) glfwDestroyWindow(w_);
+  }
+  GLFWwindow* glfw() const { return w_; }
+  uint64_t id() const override { return id_; }
+  std::optional<std::pair<int, int>> outer_position_px() const override {
+    int x = 0, y = 0, l = 0, t = 0;
+    glfwGetWindowPos(w_, &x, &y);
+    glfwGetWindowFrameSize(w_, &l, &t, nullptr, nullptr);
+    const Vec2 o = screen_origin();
+    return std::pair<int, int>{x - l - static_cast<int>(std::lround(o.x)), y - t - static_cast<int>(std::lround(o.y))};
+  }
+  std::pair<uint32_t, uint32_t> inner_size_px() const override {
+    int w = 0, h = 0;
+    glfwGetFramebufferSize(w_, &w, &h);
+    return {static_cast<uint32_t>(std::max(0, w)), static_cast<uint32_t>(std::max(0, h))};
+  }
+  // X11 window coordinates are pixels: one point is one pixel.
+  float scale_factor() const override { return 1.0f; }
+  bool visible() const override { return glfwGetWindowAttrib(w_, GLFW_VISIBLE) != 0; }
+  bool minimized() const override { return glfwGetWindowAttrib(w_, GLFW_ICONIFIED) != 0; }
+  bool focused() const override { return glfwGetWindowAttrib(w_, GLFW_FOCUSED) != 0; }
+
+  void execute(const ViewportCommand& c) override {
+    using K = ViewportCommand::Kind;
+    switch (c.kind) {
+      case K::Visible:
+        if (c.flag) {
+          glfwShowWindow(w_);
+          reapply_states();
+        } else {
+          glfwHideWindow(w_);
+        }
+        break;
+      case K::Focus:
+        glfwFocusWindow(w_);
+        break;
+      case K::Minimized:
+        if (c.flag) glfwIconifyWindow(w_);
+        else glfwRestoreWindow(w_);
+        break;
+      case K::MousePassthrough:
+        passthrough_ = c.flag;
+        (void)native::set_click_through(w_, c.flag);
+        break;
+      case K::InnerSize:
+        glfwSetWindowSize(w_, std::max(1, sat_int(c.vec.x)), std::max(1, sat_int(c.vec.y)));
+        break;
+      case K::OuterPosition: {
+        int l = 0, t = 0;
+        glfwGetWindowFrameSize(w_, &l, &t, nullptr, nullptr);
+        const Vec2 o = screen_origin();
+        glfwSetWindowPos(w_, sat_int(std::round(c.vec.x + o.x)) + l, sat_int(std::round(c.vec.y + o.y)) + t);
+        break;
+      }
+      case K::StartDrag:
+        if (glfwGetMouseButton(w_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) {
+          dragging_ = true;
+          glfwGetCursorPos(w_, &grab_x_, &grab_y_);
+        }
+        break;
+      case K::Title:
+        glfwSetWindowTitle(w_, c.text.c_str());
+        break;
+      case K::WindowLevel:
+        level_ = c.level;
+        apply_level();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Follows the pointer while a drag started by StartDrag holds the left button.
+  void drag_step() {
+    if (!dragging_) return;
+    if (glfwGetMouseButton(w_, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) {
+      dragging_ = false;
+      return;
+    }
+    double cx = 0, cy = 0;
+    glfwGetCursorPos(w_, &cx, &cy);
+    const int dx = static_cast<int>(std::lround(cx - grab_x_)), dy = static_cast<int>(std::lround(cy - grab_y_));
+    if (dx || dy) {
+      int x = 0, y = 0;
+      glfwGetWindowPos(w_, &x, &y);
+      glfwSetWindowPos(w_, x + dx, y + dy);
+    }
+  }
+
+  void set_initial(WindowLevel level, bool skip_taskbar, bool passthrough) {
+    level_ = level;
+    skip_taskbar_ = skip_taskbar;
+    passthrough_ = passthrough;
+  }
+  // Window-manager states are dropped when a window is unmapped; a window shown again gets them back.
+  void reapply_states() {
+    apply_level();
+    if (skip_taskbar_) (void)native::set_skip_taskbar(w_, true);
+    if (passthrough_) (void)native::set_click_through(w_, true);
+  }
+
+ private:
+  static int sat_int(double v) {
+    if (!(v == v)) return 0;
+    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+  }
+  void apply_level() {
+    switch (level_) {
+      case WindowLevel::Normal:
+        (void)native::set_window_level(w_, native::WindowLevel::normal);
+        break;
+      case WindowLevel::AlwaysOnTop:
+        (void)native::set_window_level(w_, native::WindowLevel::floating);
+        break;
+      case WindowLevel::AlwaysOnBottom:
+        (void)native::set_window_level(w_, native::WindowLevel::normal);
+        break;
+    }
+  }
+
+  GLFWwindow* w_;
+  uint64_t id_;
+  static inline uint64_t next_id_ = 1;
+  bool dragging_ = false;
+  double grab_x_ = 0, grab_y_ = 0;
+  WindowLevel level_ = WindowLevel::Normal;
+  bool skip_taskbar_ = false, passthrough_ = false;
+};
+
+// The per-window toolkit state: the window's ImGui context, its painters and its GL vertex objects.
+struct WindowState final : InputState {
+  ImGuiContext* imgui = nullptr;
+  GLFWwindow* glfw = nullptr;
+  Painter background, foreground;
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  bool cursor_inside = false;
+  ~WindowState() override {
+    if (glfw) {
+      GLFWwindow* prev_gl = glfwGetCurrentContext();
+      glfwMakeContextCurrent(glfw);
+      if (vao) glDeleteVertexArrays(1, &vao);
+      if (vbo) glDeleteBuffers(1, &vbo);
+      if (ebo) glDeleteBuffers(1, &ebo);
+      glfwMakeContextCurrent(prev_gl == glfw ? nullptr : prev_gl);
+    }
+    if (imgui) {
+      ImGuiContext* prev = ImGui::GetCurrentContext();
+      ImGui::SetCurrentContext(imgui);
+      ImGui_ImplGlfw_Shutdown();
+      ImGui::DestroyContext(imgui);
+      ImGui::SetCurrentContext(prev == imgui ? nullptr : prev);
+    }
+  }
+};
+
+// Events gathered by the GLFW callbacks, handled after the wait returns.
+struct WinEvent {
+  enum class Kind : uint8_t { Resized, Moved, CloseRequested, Focused, Iconified, Input, Refresh };
+  Kind kind;
+  GLFWwindow* window;
+  int a = 0, b = 0;
+};
+
+struct UserEvent {
+  Instant when;
+  uint64_t pass_nr = 0;
+  ViewportId viewport = kRootViewportId;
+};
+
+const ImWchar kGlyphRanges[] = {
+    0x0020, 0x024F,  // Latin, Latin-1, Latin Extended-A and -B
+    0x0370, 0x03FF,  // Greek
+    0x0400, 0x04FF,  // Cyrillic
+    0x2000, 0x206F,  // punctuation
+    0x20A0, 0x20CF,  // currency
+    0x2100, 0x21FF,  // letter-like symbols, arrows
+    0x2200, 0x23FF,  // mathematical operators, technical
+    0x2500, 0x27BF,  // box drawing, geometric shapes, symbols, dingbats
+    0,
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+class ShellImpl {
+ public:
+  ShellImpl(std::string app_name, NativeOptions options, AppCreator creator)
+      : app_name_(std::move(app_name)),
+        options_(std::move(options)),
+        creator_(std::move(creator)),
+        ctx_(this),
+        table_([this](const ViewportRecord& r) { return make_window(r); },
+               [this](const ViewportRecord& r) { return make_input(r); }) {
+    table_.on_window_dropped = [](ViewportRecord& r) { r.input_state.reset(); };
+  }
+
+  RunResult run();
+
+  // ---- Context services ----
+  ViewportId current_viewport() const { return stack_.empty() ? kRootViewportId : stack_.back(); }
+  WindowState* state_of(ViewportId id) {
+    auto* r = table_.find(id);
+    return r ? static_cast<WindowState*>(r->input_state.get()) : nullptr;
+  }
+  Painter& painter(bool fg) {
+    WindowState* s = state_of(current_viewport());
+    if (!s) return fg ? spare_fg_ : spare_bg_;
+    return fg ? s->foreground : s->background;
+  }
+  std::optional<ViewportInfo> info(ViewportId id) const {
+    const auto* r = table_.find(id);
+    if (!r) return std::nullopt;
+    return r->info;
+  }
+  bool close_requested() const { return close_seen_.count(current_viewport()) > 0; }
+  void* native_window(ViewportId id) const {
+    const auto* r = table_.find(id);
+    return r && r->window ? static_cast<GlfwWindow*>(r->window.get())->glfw() : nullptr;
+  }
+  double time() const { return std::chrono::duration<double>(Clock::now() - beginning_).count(); }
+  uint64_t pass_nr(ViewportId id) const {
+    if (id == kRootViewportId) return root_passes_.load();
+    auto it = passes_.find(id);
+    return it == passes_.end() ? 0 : it->second;
+  }
+  void post_repaint(Instant when) {
+    {
+      std::lock_guard<std::mutex> lock(user_mu_);
+      user_events_.push_back(UserEvent{when, root_passes_.load(), kRootViewportId});
+    }
+    if (loop_alive_.load()) glfwPostEmptyEvent();
+  }
+  void queue_command(ViewportId id, ViewportCommand c) {
+    if (id == kRootViewportId && c.kind == ViewportCommand::Kind::CancelClose) pass_commands_.emplace_back(id, c);
+    pending_commands_.emplace_back(id, std::move(c));
+  }
+  void set_paint_every(ViewportId id, std::optional<float> s) {
+    if (s) paint_every_[id] = *s;
+    else paint_every_.erase(id);
+  }
+  std::optional<float> paint_every(ViewportId id) const {
+    auto it = paint_every_.find(id);
+    if (it == paint_every_.end()) return std::nullopt;
+    return it->second;
+  }
+  void show_now(ViewportId id, const ViewportSettings& decl, const std::function<void(Context&)>& content);
+  uint64_t load_texture(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h) {
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || static_cast<uint64_t>(w) * h * 4 != rgba.size()) return 0;
+    auto* rec = table_.find(current_viewport());
+    if (!rec || !share_root_) return 0;
+    GLFWwindow* prev = glfwGetCurrentContext();
+    if (!prev) glfwMakeContextCurrent(share_root_);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!prev) glfwMakeContextCurrent(nullptr);
+    if (!name) return 0;
+    TextureChange c;
+    c.texture = name;
+    c.rgba = std::make_shared<const std::vector<uint8_t>>(rgba);
+    c.width = w;
+    c.height = h;
+    rec->pending_textures.push_back(std::move(c));
+    return name;
+  }
+  void free_texture(uint64_t t) {
+    auto* rec = table_.find(current_viewport());
+    if (!rec || !t) return;
+    TextureChange c;
+    c.texture = t;
+    c.free = true;
+    rec->pending_textures.push_back(std::move(c));
+  }
+  ImFont* font(float size, bool bold) const {
+    ImFont* best = nullptr;
+    float best_d = 1e30f;
+    for (int pass = 0; pass < 2 && !best; ++pass) {
+      for (const auto& [req, f] : fonts_) {
+        if (pass == 0 && req.bold != bold) continue;
+        const float d = std::fabs(req.size - size);
+        if (d < best_d) best_d = d, best = f;
+      }
+    }
+    return best;
+  }
+
+ private:
+  // ---- set-up ----
+  std::optional<ShellError> resumed();
+  void build_fonts();
+  Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
+  std::shared_ptr<InputState> make_input(const ViewportRecord& r);
+  static void install_callbacks(GLFWwindow* w);
+
+  // ---- loop ----
+  void handle(const EventResult& r);
+  void check_redraw_requests();
+  EventResult window_event(const WinEvent& e);
+  EventResult run_ui_and_paint(WindowId w, bool logic_only);
+  void save_and_destroy();
+  bool invisible_or_minimized(WindowId w) const;
+  GlfwWindow* glfw_window(WindowId w) const;
+
+  // ---- passes ----
+  void begin_frame(WindowState& ws, ViewportRecord& rec);
+  void end_frame(WindowState& ws);
+  void apply_pending_commands(bool drop_unknown);
+  double render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear);
+  static std::vector<uint8_t> frame_content(const ImDrawData* dd);
+
+ public:
+  // GLFW callbacks reach the shell through this.
+  static inline ShellImpl* active_ = nullptr;
+  std::vector<WinEvent> win_events_;
+  WindowState* state_for_glfw(GLFWwindow* w) {
+    for (auto& [id, rec] : table_.viewports()) {
+      auto* ws = static_cast<WindowState*>(rec.input_state.get());
+      if (ws && ws->glfw == w) return ws;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::string app_name_;
+  NativeOptions options_;
+  AppCreator creator_;
+  Context ctx_;
+  ViewportTable table_;
+  RepaintScheduler sched_;
+  std::unique_ptr<App> app_;
+  bool running_ = false;
+  bool exit_requested_ = false;
+  RunResult stored_;
+  std::set<WindowId> redraw_requested_;
+
+  // integration
+  Frame frame_;
+  Instant beginning_ = Clock::now();
+  Instant last_auto_save_ = Clock::now();
+  bool is_first_frame_ = true;
+  bool close_ = false;
+  std::optional<ViewportId> focused_viewport_ = kRootViewportId;
+
+  // passes
+  std::vector<ViewportId> stack_;
+  std::set<ViewportId> declared_;
+  std::set<ViewportId> close_seen_;
+  std::vector<std::pair<ViewportId, ViewportCommand>> pending_commands_;
+  std::vector<std::pair<ViewportId, ViewportCommand>> pass_commands_;  // the root pass's cancel-close requests
+  std::map<ViewportId, float> paint_every_;
+  std::map<ViewportId, uint64_t> passes_;
+  std::atomic<uint64_t> root_passes_{0};
+  Painter spare_bg_, spare_fg_;
+
+  // repaint requests from any thread
+  std::mutex user_mu_;
+  std::deque<UserEvent> user_events_;
+  std::atomic<bool> loop_alive_{false};
+
+  std::optional<AppTitleIconSetter> icon_setter_;
+
+  // painter
+  ImFontAtlas atlas_;
+  std::vector<std::pair<FontRequest, ImFont*>> fonts_;
+  GlShared gl_;
+  GLFWwindow* share_root_ = nullptr;
+};
+
+// ---- Context forwards ----
+ViewportId Context::current_viewport() const { return impl_->current_viewport(); }
+ImGuiIO& Context::io() { return ImGui::GetIO(); }
+Painter& Context::painter() { return impl_->painter(false); }
+Painter& Context::foreground_painter() { return impl_->painter(true); }
+std::optional<ViewportInfo> Context::viewport_info(ViewportId id) const { return impl_->info(id); }
+bool Context::close_requested() const { return impl_->close_requested(); }
+void* Context::native_window(ViewportId id) const { return impl_->native_window(id); }
+double Context::time() const { return impl_->time(); }
+uint64_t Context::cumulative_pass_nr(ViewportId id) const { return impl_->pass_nr(id); }
+void Context::request_repaint() { impl_->post_repaint(Clock::now()); }
+void Context::request_repaint_after(double seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  seconds = std::min(seconds, 86400.0);
+  impl_->post_repaint(Clock::now() + std::chrono::duration_cast<Clock::duration>(Seconds(seconds)));
+}
+void Context::send_viewport_command(ViewportId id, ViewportCommand cmd) { impl_->queue_command(id, std::move(cmd)); }
+void Context::set_paint_every(ViewportId id, std::optional<float> s) { impl_->set_paint_every(id, s); }
+std::optional<float> Context::paint_every(ViewportId id) const { return impl_->paint_every(id); }
+void Context::show_window_now_erased(ViewportId id, const ViewportSettings& decl,
+                                     const std::function<void(Context&)>& content) {
+  impl_->show_now(id, decl, content);
+}
+ImFont* Context::font(float size, bool bold) const { return impl_->font(size, bold); }
+uint64_t Context::load_texture(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h) {
+  return impl_->load_texture(rgba, w, h);
+}
+void Context::free_texture(uint64_t t) { impl_->free_texture(t); }
+
+// ---- GLFW callbacks: forward to the ImGui back end of the window's own context, and note the event ----
+
+namespace {
+
+template <typename F>
+void with_window_context(GLFWwindow* w, F&& f) {
+  ShellImpl* s = ShellImpl::active_;
+  if (!s) return;
+  WindowState* ws = s->state_for_glfw(w);
+  if (!ws || !ws->imgui) return;
+  ImGuiContext* prev = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(ws->imgui);
+  f(*ws);
+  ImGui::SetCurrentContext(prev);
+}
+
+void note(WinEvent::Kind k, GLFWwindow* w, int a = 0, int b = 0) {
+  if (ShellImpl::active_) ShellImpl::active_->win_events_.push_back(WinEvent{k, w, a, b});
+}
+
+void cb_focus(GLFWwindow* w, int focused) {
+  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_WindowFocusCallback(w, focused); });
+  note(WinEvent::Kind::Focused, w, focused);
+}
+void cb_enter(GLFWwindow* w, int entered) {
+  with_window_context(w, [&](WindowState& ws) {
+    ws.cursor_inside = entered != 0;
+    ImGui_ImplGlfw_CursorEnterCallback(w, entered);
+  });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_button(GLFWwindow* w, int button, int action, int mods) {
+  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods); });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_scroll(GLFWwindow* w, double x, double y) {
+  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_ScrollCallback(w, x, y); });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_key(GLFWwindow* w, int key, int sc, int action, int mods) {
+  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_KeyCallback(w, key, sc, action, mods); });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_char(GLFWwindow* w, unsigned int c) {
+  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_CharCallback(w, c); });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_cursor(GLFWwindow* w, double, double) { note(WinEvent::Kind::Input, w); }
+void cb_size(GLFWwindow* w, int width, int height) { note(WinEvent::Kind::Resized, w, width, height); }
+void cb_pos(GLFWwindow* w, int x, int y) { note(WinEvent::Kind::Moved, w, x, y); }
+void cb_close(GLFWwindow* w) {
+  glfwSetWindowShouldClose(w, GLFW_FALSE);
+  note(WinEvent::Kind::CloseRequested, w);
+}
+void cb_iconify(GLFWwindow* w, int iconified) { note(WinEvent::Kind::Iconified, w, iconified); }
+void cb_refresh(GLFWwindow* w) { note(WinEvent::Kind::Refresh, w); }
+
+}  // namespace
+
+void ShellImpl::install_callbacks(GLFWwindow* w) {
+  glfwSetWindowFocusCallback(w, cb_focus);
+  glfwSetCursorEnterCallback(w, cb_enter);
+  glfwSetMouseButtonCallback(w, cb_button);
+  glfwSetScrollCallback(w, cb_scroll);
+  glfwSetKeyCallback(w, cb_key);
+  glfwSetCharCallback(w, cb_char);
+  glfwSetCursorPosCallback(w, cb_cursor);
+  glfwSetFramebufferSizeCallback(w, cb_size);
+  glfwSetWindowPosCallback(w, cb_pos);
+  glfwSetWindowCloseCallback(w, cb_close);
+  glfwSetWindowIconifyCallback(w, cb_iconify);
+  glfwSetWindowRefreshCallback(w, cb_refresh);
+}
+
+// ---- windows ----
+
+Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecord& r) {
+  const ViewportSettings& s = r.settings;
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_TRANSPARENT_FRAMEBUFFER, GLFW_TRUE);  // every window clears to fully transparent
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_DECORATED, s.decorations.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_RESIZABLE, s.resizable.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_FLOATING, s.window_level == WindowLevel::AlwaysOnTop ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_FOCUS_ON_SHOW, s.active.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_FOCUSED, s.active.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_MAXIMIZED, s.maximized.value_or(false) ? GLFW_TRUE : GLFW_FALSE);
+  glfwWindowHint(GLFW_SAMPLES, options_.multisampling);
+  glfwWindowHint(GLFW_DEPTH_BITS, options_.depth_bits);
+  glfwWindowHint(GLFW_STENCIL_BITS, options_.stencil_bits);
+  const std::string cls = s.app_id.value_or(app_name_);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, cls.c_str());
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, cls.c_str());
+  const Vec2 size = s.inner_size.value_or(Vec2{800, 600});
+  const int w = std::max(1, static_cast<int>(std::lround(std::clamp(size.x, 1.0f, 16384.0f))));
+  const int h = std::max(1, static_cast<int>(std::lround(std::clamp(size.y, 1.0f, 16384.0f))));
+  g_last_glfw_error.clear();
+  GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
+  GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, share_root_);
+  if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
+  auto gw = std::make_shared<GlfwWindow>(win);
+  {
+    // The swap interval belongs to each window's own GL context.
+    GLFWwindow* prev = glfwGetCurrentContext();
+    glfwMakeContextCurrent(win);
+    glfwSwapInterval(swap_interval_for(options_.present_mode) ? 1 : 0);
+    glfwMakeContextCurrent(prev);
+  }
+  if (s.min_inner_size || s.max_inner_size) {
+    auto side = [](std::optional<Vec2> v, bool x) {
+      return v ? std::max(1, static_cast<int>(std::lround(x ? v->x : v->y))) : GLFW_DONT_CARE;
+    };
+    glfwSetWindowSizeLimits(win, side(s.min_inner_size, true), side(s.min_inner_size, false),
+                            side(s.max_inner_size, true), side(s.max_inner_size, false));
+  }
+  if (s.position) gw->execute(ViewportCommand::outer_position(*s.position));
+  install_callbacks(win);
+  gw->set_initial(s.window_level.value_or(WindowLevel::Normal), s.skip_taskbar.value_or(false),
+                  s.mouse_passthrough.value_or(false));
+  if (s.skip_taskbar.value_or(false)) (void)native::set_skip_taskbar(win, true);
+  if (s.mouse_passthrough.value_or(false)) (void)native::set_click_through(win, true);
+  if (s.visible.value_or(true)) gw->execute(ViewportCommand::visible(true));
+  return std::shared_ptr<NativeWindow>(gw);
+}
+
+std::shared_ptr<InputState> ShellImpl::make_input(const ViewportRecord& r) {
+  auto* gw = static_cast<GlfwWindow*>(r.window.get());
+  if (!gw) return nullptr;
+  auto ws = std::make_shared<WindowState>();
+  ws->glfw = gw->glfw();
+  ImGuiContext* prev = ImGui::GetCurrentContext();
+  ws->imgui = ImGui::CreateContext(&atlas_);
+  ImGui::SetCurrentContext(ws->imgui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the toolkit's memory is kept between runs
+  io.LogFilename = nullptr;
+  io.BackendRendererName = "zeppik_gl33";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+  if (!fonts_.empty()) io.FontDefault = font(14, false);
+  ImGui::StyleColorsLight();
+  ImGui_ImplGlfw_InitForOpenGL(ws->glfw, false);
+  // Pasted text keeps single line feeds.
+  io.ClipboardUserData = ws->glfw;
+  io.GetClipboardTextFn = [](void* user) -> const char* {
+    static std::string pasted;
+    const char* t = glfwGetClipboardString(static_cast<GLFWwindow*>(user));
+    pasted = normalize_pasted_text(t ? t : "");
+    return pasted.c_str();
+  };
+  ImGui::SetCurrentContext(prev);
+  return ws;
+}
+
+GlfwWindow* ShellImpl::glfw_window(WindowId w) const {
+  auto vid = table_.viewport_of_window(w);
+  if (!vid) return nullptr;
+  const auto* r = table_.find(*vid);
+  return r ? static_cast<GlfwWindow*>(r->window.get()) : nullptr;
+}
+
+bool ShellImpl::invisible_or_minimized(WindowId w) const {
+  auto* gw = glfw_window(w);
+  if (!gw) return false;
+  return !gw->visible() || gw->minimized();
+}
+
+void ShellImpl::build_fonts() {
+  ImFontConfig cfg;
+  cfg.OversampleH = 2;
+  cfg.OversampleV = 1;
+  auto usable = [](const std::string& p) {
+    std::error_code ec;
+    return !p.empty() && std::filesystem::is_regular_file(p, ec);
+  };
+  std::vector<FontRequest> reqs = options_.fonts;
+  if (reqs.empty()) reqs.push_back(FontRequest{});
+  for (const auto& req : reqs) {
+    const float size = std::clamp(req.size, 4.0f, 256.0f);
+    std::string path = req.bold && usable(options_.bold_font_path) ? options_.bold_font_path : options_.font_path;
+    ImFont* f = nullptr;
+    if (usable(path)) f = atlas_.AddFontFromFileTTF(path.c_str(), size, &cfg, kGlyphRanges);
+    if (!f) {
+      ImFontConfig d;
+      d.SizePixels = size;
+      f = atlas_.AddFontDefault(&d);
+    }
+    fonts_.emplace_back(FontRequest{size, req.bold}, f);
+  }
+  atlas_.Build();
+}
+
+// ---- start ----
+
+std::optional<ShellError> ShellImpl::resumed() {
+  if (running_) return std::nullopt;
+  std::vector<MonitorSize> monitors;
+  int count = 0;
+  GLFWmonitor** mons = glfwGetMonitors(&count);
+  for (int i = 0; i < count; ++i) {
+    if (const GLFWvidmode* m = glfwGetVideoMode(mons[i]))
+      monitors.push_back(MonitorSize{static_cast<float>(m->width), static_cast<float>(m->height)});
+  }
+  ViewportRecord root;
+  root.ids = {kRootViewportId, kRootViewportId};
+  root.cls = ViewportClass::Root;
+  root.settings = viewport_settings_for_root(options_, monitors);
+  ViewportRecord probe = root;
+  probe.settings.visible = false;  // the root is shown by its first paint
+  build_fonts();
+  auto made = make_window(probe);
+  if (!made) return ShellError{ShellError::Kind::Windowing, made.error()};
+  root.window = made.value();
+  auto* gw = static_cast<GlfwWindow*>(root.window.get());
+  share_root_ = gw->glfw();
+  glfwMakeContextCurrent(share_root_);
+  if (!init_gl_shared(gl_, atlas_)) return ShellError{ShellError::Kind::Gpu, gl_.error};
+  root.input_state = make_input(root);
+
+  frame_.surface_config = Frame::SurfaceConfig{options_.max_frame_latency, options_.present_mode};
+  icon_setter_.emplace(root.settings.title.value_or(app_name_),
+                       root.settings.icon ? root.settings.icon : default_app_icon());
+  beginning_ = Clock::now();
+  last_auto_save_ = beginning_;
+  table_.insert_with_window(std::move(root));
+
+  if (!creator_) std::abort();  // "Single-use AppCreator has unexpectedly already been taken"
+  AppCreator creator = std::move(creator_);
+  creator_ = nullptr;
+  CreationContext cc{&ctx_, share_root_};
+  ImGui::SetCurrentContext(state_of(kRootViewportId)->imgui);
+  auto out = creator(cc);
+  if (auto* e = std::get_if<std::string>(&out)) {
+    table_.prune_viewports({});
+    return ShellError{ShellError::Kind::AppCreation, *e};
+  }
+  app_ = std::move(std::get<std::unique_ptr<App>>(out));
+  if (!app_) {
+    table_.prune_viewports({});
+    return ShellError{ShellError::Kind::AppCreation, "the app creator returned no app"};
+  }
+  running_ = true;
+  handle(EventResult::repaint_now(gw->id()));
+  return std::nullopt;
+}
+
+// ---- loop ----
+
+void ShellImpl::handle(const EventResult& r) {
+  switch (r.kind) {
+    case EventResult::Kind::Save:
+      break;  // nothing is stored by the shell
+    case EventResult::Kind::CloseRequested:
+      save_and_destroy();
+      break;
+    case EventResult::Kind::Exit:
+      exit_requested_ = true;
+      break;
+    default:
+      sched_.apply(r, Clock::now());
+      break;
+  }
+  check_redraw_requests();
+}
+
+void ShellImpl::check_redraw_requests() {
+  WindowProbe probe;
+  probe.exists = [this](WindowId w) { return glfw_window(w) != nullptr; };
+  probe.invisible_or_minimized = [this](WindowId w) { return invisible_or_minimized(w); };
+  probe.request_redraw = [this](WindowId w) { redraw_requested_.insert(w); };
+  sched_.check_redraw_requests(
+      Clock::now(), probe, [this](WindowId w) { handle(run_ui_and_paint(w, false)); },
+      [this](WindowId w) { handle(run_ui_and_paint(w, true)); }, [] { return Clock::now(); });
+}
+
+EventResult ShellImpl::window_event(const WinEvent& e) {
+  if (!running_) return EventResult::exit();
+  WindowState* ws = state_for_glfw(e.window);
+  std::optional<ViewportId> vid;
+  WindowId wid = 0;
+  for (auto& [id, rec] : table_.viewports()) {
+    if (rec.input_state.get() == ws && ws) {
+      vid = id;
+      wid = rec.window->id();
+    }
+  }
+  if (!vid) return close_ ? EventResult::close_requested() : EventResult::wait();
+  auto* rec = table_.find(*vid);
+  EventResult want = EventResult::repaint_next(wid);
+  switch (e.kind) {
+    case WinEvent::Kind::Resized:
+      if (e.a > 0 && e.b > 0) want = EventResult::repaint_now(wid);
+      break;
+    case WinEvent::Kind::CloseRequested:
+      if (*vid == kRootViewportId && close_) return EventResult::close_requested();
+      rec->info.close_requested = true;
+      if (auto* parent = table_.find(rec->ids.parent); parent && parent->window)
+        sched_.apply(EventResult::repaint_next(parent->window->id()), Clock::now());
+      break;
+    case WinEvent::Kind::Focused:
+      focused_viewport_ = e.a ? std::optional<ViewportId>(*vid) : std::nullopt;
+      break;
+    case WinEvent::Kind::Iconified:
+      rec->info.minimized = e.a != 0;
+      break;
+    case WinEvent::Kind::Moved:
+      // The app moves its windows every frame; a move is no reason for another frame.
+      want = EventResult::wait();
+      break;
+    default:
+      break;
+  }
+  if (close_) return EventResult::close_requested();
+  // Input to an extra window is handled by the root's pass, in which that window runs.
+  if (*vid != kRootViewportId && want.kind != EventResult::Kind::Wait) {
+    if (auto* root = table_.find(kRootViewportId); root && root->window) {
+      return want.kind == EventResult::Kind::RepaintNow ? EventResult::repaint_now(root->window->id())
+                                                        : EventResult::repaint_next(root->window->id());
+    }
+  }
+  return want;
+}
+
+void ShellImpl::save_and_destroy() {
+  if (!running_) return;
+  running_ = false;
+  if (app_) app_->on_exit();
+  app_.reset();
+  table_.prune_viewports({});
+  redraw_requested_.clear();
+}
+
+RunResult ShellImpl::run() {
+  active_ = this;
+  g_origin_hook = options_.primary_origin;
+  g_origin_valid = false;
+  loop_alive_ = true;
+  if (auto e = resumed()) {
+    loop_alive_ = false;
+    active_ = nullptr;
+    RunResult r;
+    r.error = *e;
+    return r;
+  }
+  while (!exit_requested_ && running_) {
+    std::optional<Instant> wake = sched_.wake_time();
+    if (!redraw_requested_.empty()) {
+      glfwPollEvents();
+    } else if (!wake) {
+      glfwWaitEvents();
+    } else {
+      const double secs = std::chrono::duration<double>(*wake - Clock::now()).count();
+      if (secs > 0) glfwWaitEventsTimeout(secs);
+      else glfwPollEvents();
+    }
+    auto events = std::move(win_events_);
+    win_events_.clear();
+    for (const auto& e : events) {
+      if (!running_) break;
+      handle(window_event(e));
+    }
+    std::deque<UserEvent> users;
+    {
+      std::lock_guard<std::mutex> lock(user_mu_);
+      users.swap(user_events_);
+    }
+    for (const auto& u : users) {
+      if (!running_) break;
+      const auto* rec = table_.find(u.viewport);
+      std::optional<WindowId> w;
+      if (rec && rec->window) w = rec->window->id();
+      handle(on_request_repaint(u.when, u.pass_nr, pass_nr(u.viewport), w, w && invisible_or_minimized(*w),
+                                Clock::now()));
+    }
+    if (running_) check_redraw_requests();
+    auto redraws = std::move(redraw_requested_);
+    redraw_requested_.clear();
+    for (WindowId w : redraws) {
+      if (!running_ || exit_requested_) break;
+      sched_.redraw_event(w);
+      handle(run_ui_and_paint(w, false));
+    }
+  }
+  save_and_destroy();
+  loop_alive_ = false;
+  active_ = nullptr;
+  return stored_;
+}
+
+// ---- passes ----
+
+void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
+  ImGui::SetCurrentContext(ws.imgui);
+  if (auto* gw = static_cast<GlfwWindow*>(rec.window.get())) gw->drag_step();
+  ImGui_ImplGlfw_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  // The back end reads the pointer only for the focused window; windows that never take focus (overlays, the
+  // character) still see a pointer that is over them.
+  if (!glfwGetWindowAttrib(ws.glfw, GLFW_FOCUSED) && ws.cursor_inside) {
+    double x = 0, y = 0;
+    glfwGetCursorPos(ws.glfw, &x, &y);
+    io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    for (int b = 0; b < 3; ++b) io.MouseDown[b] = glfwGetMouseButton(ws.glfw, b) == GLFW_PRESS;
+  }
+  if (rec.ids.self == kRootViewportId && app_) app_->raw_input_hook(ctx_, io);
+  ImGui::NewFrame();
+  ws.background.clear();
+  ws.foreground.clear();
+  ws.background.set_opacity(1.0f);
+  ws.foreground.set_opacity(1.0f);
+  ws.background.set_clip({});
+  ws.foreground.set_clip({});
+  if (rec.info.close_requested) close_seen_.insert(rec.ids.self);
+}
+
+void ShellImpl::end_frame(WindowState& ws) {
+  const float ppp = 1.0f;
+  tessellate_into(ws.background, ImGui::GetBackgroundDrawList(), [this](float s, bool b) { return font(s, b); },
+                  ppp);
+  tessellate_into(ws.foreground, ImGui::GetForegroundDrawList(), [this](float s, bool b) { return font(s, b); },
+                  ppp);
+  ImGui::Render();
+}
+
+void ShellImpl::apply_pending_commands(bool drop_unknown) {
+  auto cmds = std::move(pending_commands_);
+  pending_commands_.clear();
+  std::map<ViewportId, std::vector<ViewportCommand>> by_id;
+  std::vector<ViewportId> order;
+  for (auto& [id, c] : cmds) {
+    if (!table_.find(id)) {
+      if (!drop_unknown) pending_commands_.emplace_back(id, std::move(c));
+      continue;
+    }
+    if (!by_id.count(id)) order.push_back(id);
+    by_id[id].push_back(std::move(c));
+  }
+  bool closing = false;
+  for (ViewportId id : order) {
+    if (auto* rec = table_.find(id)) {
+      table_.apply_viewport_commands(*rec, std::move(by_id[id]));
+      closing |= rec->info.close_requested;
+    }
+  }
+  // A close is seen by the window's next pass, which runs inside the root's: make sure one comes.
+  if (closing) {
+    if (auto* root = table_.find(kRootViewportId); root && root->window)
+      sched_.apply(EventResult::repaint_next(root->window->id()), Clock::now());
+  }
+}
+
+std::vector<uint8_t> ShellImpl::frame_content(const ImDrawData* dd) {
+  std::vector<uint8_t> out;
+  if (!dd || !dd->Valid) return out;
+  auto put = [&out](const void* p, std::size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  };
+  put(&dd->DisplayPos, sizeof dd->DisplayPos);
+  put(&dd->DisplaySize, sizeof dd->DisplaySize);
+  for (int i = 0; i < dd->CmdListsCount; ++i) {
+    const ImDrawList* l = dd->CmdLists[i];
+    put(l->VtxBuffer.Data, static_cast<std::size_t>(l->VtxBuffer.Size) * sizeof(ImDrawVert));
+    put(l->IdxBuffer.Data, static_cast<std::size_t>(l->IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      put(&c.ClipRect, sizeof c.ClipRect);
+      put(&c.TextureId, sizeof c.TextureId);
+      put(&c.VtxOffset, sizeof c.VtxOffset);
+      put(&c.IdxOffset, sizeof c.IdxOffset);
+      put(&c.ElemCount, sizeof c.ElemCount);
+      put(&c.UserCallback, sizeof c.UserCallback);
+    }
+  }
+  return out;
+}
+
+double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
+  ImDrawData* dd = ImGui::GetDrawData();
+  glfwMakeContextCurrent(ws.glfw);
+  int fbw = 0, fbh = 0;
+  glfwGetFramebufferSize(ws.glfw, &fbw, &fbh);
+  if (fbw <= 0 || fbh <= 0) return 0;
+  // Uploads before drawing; frees after the frame is handed on.
+  std::vector<GLuint> frees;
+  for (const auto& c : rec.pending_textures) {
+    if (c.free) {
+      frees.push_back(static_cast<GLuint>(c.texture));
+      continue;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(c.texture));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(c.width), static_cast<GLsizei>(c.height), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, c.rgba->data());
+  }
+  rec.pending_textures.clear();
+  glViewport(0, 0, fbw, fbh);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (dd && dd->Valid && dd->TotalVtxCount > 0 && gl_.ok) {
+    if (!ws.vao) {
+      glGenVertexArrays(1, &ws.vao);
+      glGenBuffers(1, &ws.vbo);
+      glGenBuffers(1, &ws.ebo);
+    }
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    // Straight-alpha colours over a premultiplied framebuffer, so the compositor sees premultiplied pixels.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    const float L = dd->DisplayPos.x, R = dd->DisplayPos.x + dd->DisplaySize.x;
+    const float T = dd->DisplayPos.y, B = dd->DisplayPos.y + dd->DisplaySize.y;
+    const float proj[4][4] = {{2.0f / (R - L), 0, 0, 0},
+                              {0, 2.0f / (T - B), 0, 0},
+                              {0, 0, -1, 0},
+                              {(R + L) / (L - R), (T + B) / (B - T), 0, 1}};
+    glUseProgram(gl_.program);
+    glUniform1i(gl_.loc_tex, 0);
+    glUniformMatrix4fv(gl_.loc_proj, 1, GL_FALSE, &proj[0][0]);
+    glBindVertexArray(ws.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ws.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ws.ebo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glActiveTexture(GL_TEXTURE0);
+    const float sx = dd->DisplaySize.x > 0 ? static_cast<float>(fbw) / dd->DisplaySize.x : 1.0f;
+    const float sy = dd->DisplaySize.y > 0 ? static_cast<float>(fbh) / dd->DisplaySize.y : 1.0f;
+    for (int n = 0; n < dd->CmdListsCount; ++n) {
+      const ImDrawList* l = dd->CmdLists[n];
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l->VtxBuffer.Size) * sizeof(ImDrawVert),
+                   l->VtxBuffer.Data, GL_STREAM_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                   l->IdxBuffer.Data, GL_STREAM_DRAW);
+      for (const ImDrawCmd& c : l->CmdBuffer) {
+        if (c.UserCallback) {
+          if (c.UserCallback != ImDrawCallback_ResetRenderState) c.UserCallback(l, &c);
+          continue;
+        }
+        const float x0 = (c.ClipRect.x - L) * sx, y0 = (c.ClipRect.y - T) * sy;
+        const float x1 = (c.ClipRect.z - L) * sx, y1 = (c.ClipRect.w - T) * sy;
+        if (x1 <= x0 || y1 <= y0) continue;
+        glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbh) - y1),
+                  static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(c.GetTexID())));
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(c.ElemCount),
+                                 sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(static_cast<intptr_t>(c.IdxOffset * sizeof(ImDrawIdx))),
+                                 static_cast<GLint>(c.VtxOffset));
+      }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+  }
+  // The time spent handing the frame to the display is not the app's.
+  const auto ts = Clock::now();
+  glfwSwapBuffers(ws.glfw);
+  const double waited = std::chrono::duration<double>(Clock::now() - ts).count();
+  if (!frees.empty()) glDeleteTextures(static_cast<GLsizei>(frees.size()), frees.data());
+  return waited;
+}
+
+void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std::function<void(Context&)>& content) {
+  if (!running_ || id == kRootViewportId) return;
+  if (std::find(stack_.begin(), stack_.end(), id) != stack_.end()) return;  // a window cannot show itself
+  declared_.insert(id);
+  ViewportRecord& rec = table_.add_or_update_viewport({id, current_viewport()}, ViewportClass::Immediate, decl);
+  if (!rec.window) table_.create_viewport_window(rec);
+  if (!rec.window || !rec.input_state) return;
+  auto keep_window = rec.window;
+  auto keep_state = rec.input_state;
+  auto& ws = static_cast<WindowState&>(*keep_state);
+  table_.refresh_info(rec);
+  ImGuiContext* prev = ImGui::GetCurrentContext();
+  begin_frame(ws, rec);
+  stack_.push_back(id);
+  content(ctx_);
+  stack_.pop_back();
+  end_frame(ws);
+  passes_[id]++;
+  close_seen_.erase(id);
+  ViewportRecord* r = table_.find(id);
+  if (!r || r->window != keep_window) {
+    ImGui::SetCurrentContext(prev);
+    return;  // the window went away while its content ran
+  }
+  r->info.close_requested = false;
+  const auto [w, h] = r->window->inner_size_px();
+  SurfaceNow surf{r->window->id(), w, h, r->window->scale_factor()};
+  auto content_bytes = frame_content(ImGui::GetDrawData());
+  const Instant now = Clock::now();
+  if (should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint, paint_every(id), now)) {
+    r->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, w, h, surf.pixels_per_point};
+    render(ws, *r, {0, 0, 0, 0});
+  }
+  apply_pending_commands(false);
+  ImGui::SetCurrentContext(prev);
+}
+
+EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
+  if (!running_) return EventResult::wait();
+  table_.create_missing_windows();
+  auto vid = table_.viewport_of_window(w);
+  if (!vid) return EventResult::wait();
+  const auto t0 = Clock::now();
+  ViewportRecord* rec = table_.find(*vid);
+  if (!rec) return EventResult::wait();
+  if (*vid != kRootViewportId) {
+    // An extra window runs inside the root's pass.
+    const auto* parent = table_.find(rec->ids.parent);
+    if (parent && parent->window) return EventResult::repaint_next(parent->window->id());
+    return EventResult::wait();
+  }
+  if (!rec->window || !rec->input_state) return EventResult::wait();
+  table_.refresh_info(*rec);
+  const bool paint_while_hidden =
+      std::find(rec->actions_requested.begin(), rec->actions_requested.end(), ActionRequested::PaintWhileHidden) !=
+      rec->actions_requested.end();
+  const bool paint = rec->showing() || paint_while_hidden;
+  const bool run_ui = !logic_only && (paint || table_.any_descendant_showing(*vid));
+  auto keep_state = rec->input_state;
+  auto& ws = static_cast<WindowState&>(*keep_state);
+  const bool close_asked = rec->info.close_requested;
+  pass_commands_.clear();  // a cancel counts only in the pass that saw the close
+  if (icon_setter_) {
+    GLFWwindow* root_window = ws.glfw;
+    icon_setter_->update(
+        [root_window](const RgbaImage& img) {
+          if (img.width == 0 || img.height == 0) return;
+          GLFWimage gi{static_cast<int>(img.width), static_cast<int>(img.height),
+                       const_cast<unsigned char*>(img.rgba.data())};
+          glfwSetWindowIcon(root_window, 1, &gi);
+        },
+        [root_window](const std::string& title) { glfwSetWindowTitle(root_window, title.c_str()); });
+  }
+
+  if (run_ui) {
+    declared_.clear();
+    declared_.insert(kRootViewportId);
+    begin_frame(ws, *rec);
+    stack_.assign(1, kRootViewportId);
+    app_->logic_pass(ctx_, frame_);
+    app_->ui_pass(ctx_, frame_);
+    stack_.clear();
+    ImGui::SetCurrentContext(ws.imgui);
+    end_frame(ws);
+    root_passes_++;
+    close_seen_.erase(kRootViewportId);
+    if (root_closes_after_pass(close_asked, pass_commands_)) close_ = true;
+    pass_commands_.clear();
+    rec = table_.find(kRootViewportId);
+    rec->info.close_requested = false;
+    apply_pending_commands(true);
+    table_.prune_viewports(declared_);
+    rec = table_.find(kRootViewportId);
+    double display_wait = 0;
+    if (paint && rec && rec->window) {
+      ImGui::SetCurrentContext(ws.imgui);
+      display_wait = render(ws, *rec, app_ ? app_->clear_color() : std::array<float, 4>{0, 0, 0, 0});
+      rec->actions_requested.clear();
+      if (is_first_frame_) {
+        is_first_frame_ = false;
+        rec->window->execute(ViewportCommand::visible(true));
+        table_.refresh_info(*rec);
+      }
+    }
+    frame_.frame_time = static_cast<float>(std::chrono::duration<double>(Clock::now() - t0).count() - display_wait);
+    if (app_) maybe_autosave(last_auto_save_, Clock::now(), app_->auto_save_interval());
+  } else {
+    // Logic only: no UI, no shapes; the input waits in the window's context for the next full pass.
+    ImGui::SetCurrentContext(ws.imgui);
+    stack_.assign(1, kRootViewportId);
+    app_->logic_pass(ctx_, frame_);
+    stack_.clear();
+    root_passes_++;
+    if (root_closes_after_pass(close_asked, pass_commands_)) close_ = true;
+    pass_commands_.clear();
+    if ((rec = table_.find(kRootViewportId))) rec->info.close_requested = false;
+    apply_pending_commands(true);
+  }
+  if (rec && rec->window && invisible_or_minimized(rec->window->id()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return close_ ? EventResult::close_requested() : EventResult::wait();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+thread_local bool t_loop_on_this_thread = false;
+std::atomic<bool> g_loop_created{false};
+}  // namespace
+
+RunResult run_native(const std::string& app_name, NativeOptions options, AppCreator app_creator) {
+  if (screenshot_request_refuses_start(std::getenv(kScreenshotVariable))) {
+    std::fprintf(stderr, "%s\n", kScreenshotRefusal);
+    RunResult r;
+    r.refused = true;
+    return r;
+  }
+  prepare_options(options, app_name);
+  if (!t_loop_on_this_thread) {
+    if (options.event_loop_hook) {
+      auto hook = std::move(options.event_loop_hook);
+      options.event_loop_hook = nullptr;
+      hook();
+    }
+    if (g_loop_created.exchange(true)) {
+      RunResult r;
+      r.error = ShellError{ShellError::Kind::EventLoop, "an event loop was already made in this process"};
+      return r;
+    }
+    glfwSetErrorCallback(glfw_error_callback);
+    if (!glfwInit()) {
+      g_loop_created = false;
+      RunResult r;
+      r.error = ShellError{ShellError::Kind::EventLoop, g_last_glfw_error.empty() ? "glfwInit failed"
+                                                                                  : g_last_glfw_error};
+      return r;
+    }
+    t_loop_on_this_thread = true;
+  }
+  ShellImpl shell(app_name, std::move(options), std::move(app_creator));
+  return shell.run();
+}
+
+}  // namespace zeppik

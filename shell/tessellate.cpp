@@ -1,0 +1,352 @@
+#include "shell/tessellate.h"
+
+#include <GL/glu.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <numbers>
+
+#include "shell/shell.h"
+
+namespace zeppik {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+float cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float dist(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+struct TessState {
+  std::vector<Vec2>* out;
+  std::deque<std::array<double, 3>> extra;  // vertices made where edges cross
+  bool failed = false;
+};
+
+void GLAPIENTRY tess_begin(GLenum, void*) {}
+void GLAPIENTRY tess_edge_flag(GLboolean, void*) {}  // present so that only GL_TRIANGLES are produced
+void GLAPIENTRY tess_vertex(void* vertex, void* data) {
+  auto* st = static_cast<TessState*>(data);
+  const double* v = static_cast<const double*>(vertex);
+  st->out->push_back(Vec2{static_cast<float>(v[0]), static_cast<float>(v[1])});
+}
+void GLAPIENTRY tess_end(void*) {}
+void GLAPIENTRY tess_combine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+  auto* st = static_cast<TessState*>(data);
+  st->extra.push_back({coords[0], coords[1], coords[2]});
+  *out = st->extra.back().data();
+}
+void GLAPIENTRY tess_error(GLenum, void* data) { static_cast<TessState*>(data)->failed = true; }
+
+using TessCallback = void(GLAPIENTRY*)();
+
+void flatten_cubic_rec(Vec2 a, Vec2 b, Vec2 c, Vec2 d, float tol, int depth, std::vector<Vec2>& out) {
+  // Flat enough when the inner control points lie close to the chord.
+  const float len = dist(a, d);
+  float dev;
+  if (len < 1e-6f) {
+    dev = std::max(dist(a, b), dist(a, c));
+  } else {
+    dev = (std::fabs(cross(a, d, b)) + std::fabs(cross(a, d, c))) / len;
+  }
+  if (depth >= 12 || dev <= tol) {
+    out.push_back(d);
+    return;
+  }
+  const Vec2 ab = (a + b) * 0.5f, bc = (b + c) * 0.5f, cd = (c + d) * 0.5f;
+  const Vec2 abc = (ab + bc) * 0.5f, bcd = (bc + cd) * 0.5f, m = (abc + bcd) * 0.5f;
+  flatten_cubic_rec(a, ab, abc, m, tol, depth + 1, out);
+  flatten_cubic_rec(m, bcd, cd, d, tol, depth + 1, out);
+}
+
+ImVec2 iv(Vec2 v) { return ImVec2(v.x, v.y); }
+
+struct Tessellator {
+  ImDrawList* dl;
+  const FontPicker& fonts;
+  float ppp;
+  float tol() const { return 0.25f / (ppp > 0 ? ppp : 1.0f); }
+
+  void polyline(const std::vector<Vec2>& pts, bool closed, Stroke st) {
+    if (st.is_none() || pts.size() < 2) return;
+    std::vector<ImVec2> v;
+    v.reserve(pts.size());
+    for (auto p : pts) v.push_back(iv(p));
+    dl->AddPolyline(v.data(), static_cast<int>(v.size()), to_straight_u32(st.color),
+                    closed ? ImDrawFlags_Closed : ImDrawFlags_None, st.width);
+  }
+
+  void fill(const std::vector<Vec2>& pts, Color32 fill) {
+    if (fill.a == 0 || pts.size() < 3) return;
+    const ImU32 col = to_straight_u32(fill);
+    if (is_convex(pts)) {
+      std::vector<ImVec2> v;
+      v.reserve(pts.size());
+      for (auto p : pts) v.push_back(iv(p));
+      dl->AddConvexPolyFilled(v.data(), static_cast<int>(v.size()), col);
+      return;
+    }
+    const auto tris = triangulate_polygon(pts);
+    if (tris.empty()) return;
+    triangles(tris, col);
+    // A thin outline of the same colour gives the concave fill the soft edge the convex fill has.
+    if (fill.a == 255 && (dl->Flags & ImDrawListFlags_AntiAliasedLines)) {
+      polyline(pts, true, Stroke{1.0f / (ppp > 0 ? ppp : 1.0f), fill});
+    }
+  }
+
+  void triangles(const std::vector<Vec2>& tris, ImU32 col) {
+    const ImVec2 uv = dl->_Data->TexUvWhitePixel;
+    const std::size_t max_batch = 3 * 10000;  // stays far below the 16-bit index limit
+    for (std::size_t start = 0; start < tris.size(); start += max_batch) {
+      const int n = static_cast<int>(std::min(max_batch, tris.size() - start));
+      dl->PrimReserve(n, n);
+      const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
+      for (int i = 0; i < n; ++i) {
+        dl->_VtxWritePtr[i].pos = iv(tris[start + i]);
+        dl->_VtxWritePtr[i].uv = uv;
+        dl->_VtxWritePtr[i].col = col;
+        dl->_IdxWritePtr[i] = static_cast<ImDrawIdx>(base + i);
+      }
+      dl->_VtxWritePtr += n;
+      dl->_IdxWritePtr += n;
+      dl->_VtxCurrentIdx += static_cast<unsigned int>(n);
+    }
+  }
+
+  void mesh(const Mesh& m) {
+    if (m.texture) {
+      dl->PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(m.texture)));
+      mesh_vertices(m, true);
+      dl->PopTextureID();
+    } else {
+      mesh_vertices(m, false);
+    }
+  }
+
+  void mesh_vertices(const Mesh& m, bool textured) {
+    const ImVec2 white = dl->_Data->TexUvWhitePixel;
+    auto uv_of = [&](const Vertex& v) { return textured ? iv(v.uv) : white; };
+    const std::size_t nv = m.vertices.size();
+    std::size_t ni = m.indices.size() - m.indices.size() % 3;
+    for (std::size_t i = 0; i < ni; ++i)
+      if (m.indices[i] >= nv) return;  // a broken mesh paints nothing
+    if (nv < 60000) {
+      dl->PrimReserve(static_cast<int>(ni), static_cast<int>(nv));
+      const auto base = dl->_VtxCurrentIdx;
+      for (std::size_t i = 0; i < nv; ++i) {
+        dl->_VtxWritePtr[i].pos = iv(m.vertices[i].pos);
+        dl->_VtxWritePtr[i].uv = uv_of(m.vertices[i]);
+        dl->_VtxWritePtr[i].col = to_straight_u32(m.vertices[i].color);
+      }
+      for (std::size_t i = 0; i < ni; ++i) dl->_IdxWritePtr[i] = static_cast<ImDrawIdx>(base + m.indices[i]);
+      dl->_VtxWritePtr += nv;
+      dl->_IdxWritePtr += ni;
+      dl->_VtxCurrentIdx += static_cast<unsigned int>(nv);
+      return;
+    }
+    for (std::size_t i = 0; i < ni; i += 3) {
+      dl->PrimReserve(3, 3);
+      const auto base = dl->_VtxCurrentIdx;
+      for (int k = 0; k < 3; ++k) {
+        const auto& v = m.vertices[m.indices[i + k]];
+        dl->_VtxWritePtr[k].pos = iv(v.pos);
+        dl->_VtxWritePtr[k].uv = uv_of(v);
+        dl->_VtxWritePtr[k].col = to_straight_u32(v.color);
+        dl->_IdxWritePtr[k] = static_cast<ImDrawIdx>(base + k);
+      }
+      dl->_VtxWritePtr += 3;
+      dl->_IdxWritePtr += 3;
+      dl->_VtxCurrentIdx += 3;
+    }
+  }
+
+  void text(const TextShape& t) {
+    if (t.text.empty() || t.color.a == 0 || !(t.size > 0)) return;
+    ImFont* font = fonts ? fonts(t.size, t.bold) : nullptr;
+    if (!font && ImGui::GetCurrentContext()) font = ImGui::GetFont();
+    if (!font) return;
+    const char* b = t.text.data();
+    const char* e = b + t.text.size();
+    const ImVec2 sz = font->CalcTextSizeA(t.size, FLT_MAX, 0.0f, b, e);
+    Vec2 off{0, 0};
+    switch (t.align) {
+      case TextAlign::LeftTop: break;
+      case TextAlign::CenterTop: off = {-sz.x * 0.5f, 0}; break;
+      case TextAlign::CenterCenter: off = {-sz.x * 0.5f, -sz.y * 0.5f}; break;
+      case TextAlign::LeftCenter: off = {0, -sz.y * 0.5f}; break;
+      case TextAlign::RightTop: off = {-sz.x, 0}; break;
+      case TextAlign::RightCenter: off = {-sz.x, -sz.y * 0.5f}; break;
+    }
+    const int first = dl->VtxBuffer.Size;
+    dl->AddText(font, t.size, iv(t.pos + off), to_straight_u32(t.color), b, e);
+    if (t.angle != 0 && std::isfinite(t.angle)) {
+      const float c = std::cos(t.angle), s = std::sin(t.angle);
+      for (int i = first; i < dl->VtxBuffer.Size; ++i) {
+        ImVec2& p = dl->VtxBuffer[i].pos;
+        const float dx = p.x - t.pos.x, dy = p.y - t.pos.y;
+        p = ImVec2(t.pos.x + dx * c - dy * s, t.pos.y + dx * s + dy * c);
+      }
+    }
+  }
+
+  void shape(const Shape& s) {
+    std::visit(
+        [&](const auto& sh) {
+          using S = std::decay_t<decltype(sh)>;
+          if constexpr (std::is_same_v<S, ListShape>) {
+            for (const auto& m : sh.shapes) shape(m);
+          } else if constexpr (std::is_same_v<S, CircleShape>) {
+            if (!(sh.radius > 0) || !finite(sh.center)) return;
+            if (sh.fill.a) dl->AddCircleFilled(iv(sh.center), sh.radius, to_straight_u32(sh.fill), 0);
+            if (!sh.stroke.is_none())
+              dl->AddCircle(iv(sh.center), sh.radius, to_straight_u32(sh.stroke.color), 0, sh.stroke.width);
+          } else if constexpr (std::is_same_v<S, EllipseShape>) {
+            if (!(sh.radius.x > 0) || !(sh.radius.y > 0) || !finite(sh.center)) return;
+            const auto pts = ellipse_outline(sh.center, sh.radius, sh.angle, tol());
+            fill(pts, sh.fill);
+            polyline(pts, true, sh.stroke);
+          } else if constexpr (std::is_same_v<S, LineSegmentShape>) {
+            if (sh.stroke.is_none()) return;
+            dl->AddLine(iv(sh.points[0]), iv(sh.points[1]), to_straight_u32(sh.stroke.color), sh.stroke.width);
+          } else if constexpr (std::is_same_v<S, PathShape>) {
+            if (sh.closed) fill(sh.points, sh.fill);
+            polyline(sh.points, sh.closed, sh.stroke);
+          } else if constexpr (std::is_same_v<S, RectShape>) {
+            if (sh.fill.a) dl->AddRectFilled(iv(sh.min), iv(sh.max), to_straight_u32(sh.fill), sh.rounding);
+            if (!sh.stroke.is_none())
+              dl->AddRect(iv(sh.min), iv(sh.max), to_straight_u32(sh.stroke.color), sh.rounding, 0,
+                          sh.stroke.width);
+          } else if constexpr (std::is_same_v<S, TextShape>) {
+            text(sh);
+          } else if constexpr (std::is_same_v<S, MeshShape>) {
+            if (sh.mesh) mesh(*sh.mesh);
+          } else if constexpr (std::is_same_v<S, QuadraticBezierShape>) {
+            const auto pts = flatten_quadratic(sh.points, tol());
+            if (sh.closed) fill(pts, sh.fill);
+            polyline(pts, sh.closed, sh.stroke);
+          } else if constexpr (std::is_same_v<S, CubicBezierShape>) {
+            const auto pts = flatten_cubic(sh.points, tol());
+            if (sh.closed) fill(pts, sh.fill);
+            polyline(pts, sh.closed, sh.stroke);
+          } else if constexpr (std::is_same_v<S, CallbackShape>) {
+            if (sh.paint) sh.paint(dl);
+          }
+        },
+        s.v);
+  }
+};
+
+}  // namespace
+
+uint32_t to_straight_u32(Color32 c) {
+  if (c.a == 0) return 0;
+  auto un = [a = c.a](uint8_t v) -> uint32_t {
+    const uint32_t s = (static_cast<uint32_t>(v) * 255u + a / 2u) / a;
+    return s > 255u ? 255u : s;
+  };
+  return IM_COL32(un(c.r), un(c.g), un(c.b), c.a);
+}
+
+bool is_convex(const std::vector<Vec2>& pts) {
+  const std::size_t n = pts.size();
+  if (n < 3) return false;
+  int sign = 0;
+  float turning = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
+    if (!finite(a)) return false;
+    const float cr = cross(a, b, c);
+    if (std::fabs(cr) > 1e-9f) {
+      const int s = cr > 0 ? 1 : -1;
+      if (sign == 0) sign = s;
+      else if (s != sign) return false;
+    }
+    const Vec2 d1 = b - a, d2 = c - b;
+    if ((d1.x != 0 || d1.y != 0) && (d2.x != 0 || d2.y != 0))
+      turning += std::atan2(d1.x * d2.y - d1.y * d2.x, d1.x * d2.x + d1.y * d2.y);
+  }
+  // A star drawn in one stroke turns the same way at every corner but twice around.
+  return sign != 0 && std::fabs(turning) < 2.0f * kPi + 0.01f;
+}
+
+std::vector<Vec2> triangulate_polygon(const std::vector<Vec2>& outline) {
+  std::vector<Vec2> out;
+  if (outline.size() < 3) return out;
+  for (auto p : outline)
+    if (!finite(p)) return out;
+  GLUtesselator* tess = gluNewTess();
+  if (!tess) return out;
+  TessState st{&out, {}, false};
+  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessCallback>(&tess_begin));
+  gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<TessCallback>(&tess_edge_flag));
+  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessCallback>(&tess_vertex));
+  gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<TessCallback>(&tess_end));
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessCallback>(&tess_combine));
+  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<TessCallback>(&tess_error));
+  gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+  gluTessNormal(tess, 0, 0, 1);
+  std::vector<std::array<double, 3>> coords(outline.size());
+  for (std::size_t i = 0; i < outline.size(); ++i) coords[i] = {outline[i].x, outline[i].y, 0.0};
+  gluTessBeginPolygon(tess, &st);
+  gluTessBeginContour(tess);
+  for (auto& c : coords) gluTessVertex(tess, c.data(), c.data());
+  gluTessEndContour(tess);
+  gluTessEndPolygon(tess);
+  gluDeleteTess(tess);
+  if (st.failed || out.size() % 3 != 0) out.clear();
+  return out;
+}
+
+std::vector<Vec2> flatten_quadratic(const std::array<Vec2, 3>& p, float tol) {
+  // The cubic with the same curve.
+  const Vec2 c1 = p[0] + (p[1] - p[0]) * (2.0f / 3.0f);
+  const Vec2 c2 = p[2] + (p[1] - p[2]) * (2.0f / 3.0f);
+  return flatten_cubic({p[0], c1, c2, p[2]}, tol);
+}
+
+std::vector<Vec2> flatten_cubic(const std::array<Vec2, 4>& p, float tol) {
+  std::vector<Vec2> out{p[0]};
+  for (auto q : p)
+    if (!finite(q)) return out;
+  flatten_cubic_rec(p[0], p[1], p[2], p[3], std::max(tol, 1e-3f), 0, out);
+  return out;
+}
+
+std::vector<Vec2> ellipse_outline(Vec2 c, Vec2 r, float angle, float tol) {
+  const float rmax = std::max(r.x, r.y);
+  tol = std::max(tol, 1e-3f);
+  int n = 12;
+  if (rmax > tol) n = static_cast<int>(std::ceil(kPi / std::acos(std::max(-1.0f, 1.0f - tol / rmax))));
+  n = std::clamp(n, 12, 512);
+  const float ca = std::cos(angle), sa = std::sin(angle);
+  std::vector<Vec2> pts;
+  pts.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+    const float x = std::cos(t) * r.x, y = std::sin(t) * r.y;
+    pts.push_back({c.x + x * ca - y * sa, c.y + x * sa + y * ca});
+  }
+  return pts;
+}
+
+void tessellate_into(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float ppp) {
+  if (!dl || painter.size() == 0) return;
+  const ClipRect& clip = painter.clip();
+  dl->PushClipRect(iv(clip.min), iv(clip.max), true);
+  Tessellator t{dl, fonts, ppp};
+  for (const auto& s : painter.shapes()) t.shape(s);
+  dl->PopClipRect();
+}
+
+void paint_into(const Painter& painter, ImDrawList* dl, const Context* ctx, float ppp) {
+  FontPicker pick;
+  if (ctx) pick = [ctx](float size, bool bold) { return ctx->font(size, bold); };
+  tessellate_into(painter, dl, pick, ppp);
+}
+
+}  // namespace zeppik

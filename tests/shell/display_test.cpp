@@ -1,0 +1,315 @@
+// End to end under a private Xvfb: a root window and one extra window, a few frames, a close command.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "shell/shapes.h"
+#include "shell/shell.h"
+
+extern char** environ;
+
+namespace zeppik {
+namespace {
+
+std::string find_xvfb() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    std::filesystem::path p = std::filesystem::path(dir) / "Xvfb";
+    if (::access(p.c_str(), X_OK) == 0) return p;
+  }
+  return {};
+}
+
+class Xvfb : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string xvfb = find_xvfb();
+    if (xvfb.empty()) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, xvfb.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    // Xvfb writes its display number once it accepts clients; give it ten seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (pid_ && std::chrono::steady_clock::now() < deadline) {
+      const ssize_t n = ::read(fds[0], &c, 1);
+      if (n == 1) {
+        if (c == '\n') break;
+        number += c;
+      } else if (n == 0) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ::close(fds[0]);
+    if (!number.empty()) {
+      display_ = ":" + number;
+      ::setenv("DISPLAY", display_.c_str(), 1);
+    }
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+    }
+  }
+  static inline std::string display_;
+
+ private:
+  pid_t pid_ = 0;
+};
+
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+struct Counts {
+  int root_passes = 0, logic_passes = 0, bubble_runs = 0, exits = 0;
+  bool bubble_closed_on_second_frame = false;
+  std::optional<Vec2> bubble_size;
+};
+
+class TestApp : public App {
+ public:
+  explicit TestApp(Counts* c) : c_(c) {}
+  void logic_pass(Context&, Frame&) override { c_->logic_passes++; }
+  void ui_pass(Context& ctx, Frame&) override {
+    c_->root_passes++;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    paint_heart(ctx.painter(), Color32{255, 0, 0, 255}, 75, 40, 10);
+    ViewportSettings bubble;
+    bubble.title = "bubble";
+    bubble.position = Vec2{300, 200};
+    bubble.inner_size = Vec2{200, 80};
+    bubble.decorations = false;
+    bubble.window_level = WindowLevel::AlwaysOnTop;
+    ctx.set_paint_every(viewport_id("bubble"), 1.0f / 30);
+    if (c_->root_passes <= 4) {
+      const int ran = show_window_now(ctx, viewport_id("bubble"), bubble, [&](Context& inner) {
+        EXPECT_EQ(inner.current_viewport(), viewport_id("bubble"));
+        inner.painter().rect_filled({0, 0}, {200, 80}, 12, Color32{255, 255, 255, 230});
+        inner.painter().text({100, 40}, TextAlign::CenterCenter, "Hello!", 14, Color32{0, 0, 0, 255});
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::Begin("b", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+        ImGui::TextUnformatted("in the bubble");
+        ImGui::End();
+        return 1;
+      });
+      c_->bubble_runs += ran;
+      if (auto info = ctx.viewport_info(viewport_id("bubble"))) c_->bubble_size = info->inner_size;
+    }
+    if (c_->root_passes == 6) {
+      // The bubble was not declared in pass 5: it is gone.
+      c_->bubble_closed_on_second_frame = !ctx.viewport_info(viewport_id("bubble")).has_value();
+    }
+    if (c_->root_passes == 8) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (c_->root_passes > 50) {
+      ADD_FAILURE() << "the close command did not end the run";
+      std::exit(3);
+    }
+    ctx.request_repaint();
+  }
+  void on_exit() override { c_->exits++; }
+
+ private:
+  Counts* c_;
+};
+
+NativeOptions root_options() {
+  NativeOptions o;
+  o.root_viewport.title = "Zeppik";
+  o.root_viewport.position = Vec2{100, 100};
+  o.root_viewport.inner_size = Vec2{150, 170};
+  o.root_viewport.resizable = false;
+  o.root_viewport.transparent = true;
+  o.root_viewport.decorations = false;
+  o.root_viewport.has_shadow = false;
+  o.root_viewport.window_level = WindowLevel::AlwaysOnTop;
+  o.present_mode = PresentMode::AutoNoVsync;
+  o.max_frame_latency = 2;
+  for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    if (std::filesystem::exists(f)) o.font_path = f;
+  o.fonts = {{14, false}, {14, true}, {20, false}};
+  return o;
+}
+
+TEST(ShellOnDisplay, RootAndExtraWindowRunUntilACloseCommand) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Counts c;
+  bool created = false;
+  int hook_calls = 0;
+  NativeOptions options = root_options();
+  options.event_loop_hook = [&] { ++hook_calls; };
+  RunResult r = run_native("Zeppik", std::move(options), [&](CreationContext& cc) {
+    created = true;
+    EXPECT_NE(cc.context, nullptr);
+    EXPECT_NE(cc.native_window, nullptr);
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TestApp>(&c));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(exit_status(r), 0);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(hook_calls, 1);
+  EXPECT_EQ(c.exits, 1);
+  // The close command of pass 8 is seen by pass 9, which ends the run.
+  EXPECT_EQ(c.root_passes, 9);
+  EXPECT_GE(c.logic_passes, c.root_passes);
+  EXPECT_EQ(c.bubble_runs, 4);
+  ASSERT_TRUE(c.bubble_size.has_value());
+  EXPECT_EQ(*c.bubble_size, (Vec2{200, 80}));
+  EXPECT_TRUE(c.bubble_closed_on_second_frame);
+
+  // A second run on the same thread reuses the loop; a failing creator ends it with AppCreation.
+  RunResult failed = run_native("Zeppik", root_options(), [](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::string("no state"));
+  });
+  ASSERT_TRUE(failed.error.has_value());
+  EXPECT_EQ(failed.error->kind, ShellError::Kind::AppCreation);
+  EXPECT_EQ(failed.error->text().rfind("app creation error: ", 0), 0u);
+
+  // One event loop per process: another thread cannot make a second one.
+  RunResult other;
+  std::thread t([&] {
+    other = run_native("Zeppik", root_options(), [](CreationContext&) {
+      return std::variant<std::unique_ptr<App>, std::string>(std::string("unused"));
+    });
+  });
+  t.join();
+  ASSERT_TRUE(other.error.has_value());
+  EXPECT_EQ(other.error->kind, ShellError::Kind::EventLoop);
+}
+
+// The character hides itself: while nothing is shown only the logic pass runs, and a command sent from it
+// brings the window back.
+struct HidingCounts {
+  int ui = 0, logic_while_hidden = 0, exits = 0;
+};
+
+class HidingApp : public App {
+ public:
+  explicit HidingApp(HidingCounts* c) : c_(c) {}
+  void logic_pass(Context& ctx, Frame&) override {
+    if (!hidden_) return;
+    ++c_->logic_while_hidden;
+    if (c_->logic_while_hidden == 3) {
+      send_window_command(ctx, kRootViewportId, ViewportCommand::visible(true));
+      hidden_ = false;
+    }
+  }
+  void ui_pass(Context& ctx, Frame&) override {
+    ++c_->ui;
+    EXPECT_FALSE(hidden_) << "the interface pass ran while nothing was shown";
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (c_->ui == 2) {
+      send_window_command(ctx, kRootViewportId, ViewportCommand::visible(false));
+      hidden_ = true;
+    }
+    if (c_->ui == 4) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (c_->ui > 50) std::exit(3);
+    ctx.request_repaint();
+  }
+  void on_exit() override { ++c_->exits; }
+
+ private:
+  HidingCounts* c_;
+  bool hidden_ = false;
+};
+
+TEST(ShellOnDisplay, HiddenRootRunsOnlyItsLogicPass) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  HidingCounts c;
+  RunResult r = run_native("Zeppik", root_options(), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<HidingApp>(&c));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(c.ui, 5);
+  EXPECT_EQ(c.logic_while_hidden, 3);
+  EXPECT_EQ(c.exits, 1);
+}
+
+// With the character hidden, a window shown from its pass keeps the interface pass running.
+class HiddenWithWindowApp : public App {
+ public:
+  explicit HiddenWithWindowApp(HidingCounts* c) : c_(c) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++c_->ui;
+    if (hidden_) ++c_->logic_while_hidden;  // here: interface passes while the root is hidden
+    ViewportSettings w;
+    w.title = "app window";
+    w.inner_size = Vec2{160, 120};
+    w.position = Vec2{400, 100};
+    show_window_now(ctx, viewport_id("app window"), w,
+                    [](Context& inner) { inner.painter().circle_filled({80, 60}, 30, Color32{0, 120, 0, 255}); });
+    if (c_->ui == 2) {
+      send_window_command(ctx, kRootViewportId, ViewportCommand::visible(false));
+      hidden_ = true;
+    }
+    if (c_->ui == 6) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (c_->ui > 50) std::exit(3);
+    ctx.request_repaint();
+  }
+  void on_exit() override { ++c_->exits; }
+
+ private:
+  HidingCounts* c_;
+  bool hidden_ = false;
+};
+
+TEST(ShellOnDisplay, HiddenRootKeepsRunningWhileItsWindowShows) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  HidingCounts c;
+  RunResult r = run_native("Zeppik", root_options(), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<HiddenWithWindowApp>(&c));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(c.ui, 7);
+  EXPECT_EQ(c.logic_while_hidden, 5);  // passes 3 to 7 ran with the root hidden
+  EXPECT_EQ(c.exits, 1);
+}
+
+TEST(ShellStart, ScreenshotVariableRefusesStartBeforeAnyWindow) {
+  ::setenv("TESSALINE_SCREENSHOT_TO", "/tmp/x.png", 1);
+  bool created = false;
+  testing::internal::CaptureStderr();
+  RunResult r = run_native("Zeppik", NativeOptions{}, [&](CreationContext&) {
+    created = true;
+    return std::variant<std::unique_ptr<App>, std::string>(std::string("unused"));
+  });
+  const std::string err = testing::internal::GetCapturedStderr();
+  ::unsetenv("TESSALINE_SCREENSHOT_TO");
+  EXPECT_TRUE(r.refused);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(exit_status(r), 1);
+  EXPECT_EQ(err, "TESSALINE_SCREENSHOT_TO found without compiling with the '__screenshot' feature\n");
+}
+
+}  // namespace
+}  // namespace zeppik

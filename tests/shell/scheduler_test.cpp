@@ -1,0 +1,136 @@
+#include "shell/scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zeppik {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FakeWindows {
+  std::set<WindowId> existing;
+  std::set<WindowId> hidden;
+  std::vector<WindowId> redraws;
+  WindowProbe probe() {
+    return {[this](WindowId w) { return existing.count(w) > 0; },
+            [this](WindowId w) { return hidden.count(w) > 0; }, [this](WindowId w) { redraws.push_back(w); }};
+  }
+};
+
+struct SchedulerTest : ::testing::Test {
+  Instant t0 = Instant{} + 1000s;
+  RepaintScheduler s;
+  FakeWindows wins;
+  std::vector<WindowId> direct, logic;
+  void check(Instant now, Instant after_direct = {}) {
+    s.check_redraw_requests(
+        now, wins.probe(), [&](WindowId w) { direct.push_back(w); }, [&](WindowId w) { logic.push_back(w); },
+        [&] { return after_direct == Instant{} ? now : after_direct; });
+  }
+};
+
+TEST_F(SchedulerTest, RepaintAtKeepsTheEarlierTime) {
+  s.apply(EventResult::repaint_at(1, t0 + 50ms), t0);
+  s.apply(EventResult::repaint_at(1, t0 + 80ms), t0);
+  EXPECT_EQ(s.next_repaint_times().at(1), t0 + 50ms);
+  s.apply(EventResult::repaint_at(1, t0 + 20ms), t0);
+  EXPECT_EQ(s.next_repaint_times().at(1), t0 + 20ms);
+  s.apply(EventResult::repaint_next(1), t0 + 5ms);
+  EXPECT_EQ(s.next_repaint_times().at(1), t0 + 5ms);
+  s.apply(EventResult::save(), t0);
+  EXPECT_EQ(s.next_repaint_times().size(), 1u);
+}
+
+TEST_F(SchedulerTest, EmptyMapsWaitForEvents) {
+  EXPECT_FALSE(s.wake_time().has_value());
+  s.apply(EventResult::repaint_at(3, t0 + 1s), t0);
+  EXPECT_EQ(s.wake_time(), t0 + 1s);
+}
+
+TEST_F(SchedulerTest, DueWindowWithoutNativeWindowIsDroppedWithoutAPass) {
+  s.apply(EventResult::repaint_now(7), t0);
+  check(t0);
+  EXPECT_TRUE(s.next_repaint_times().empty());
+  EXPECT_TRUE(wins.redraws.empty());
+  EXPECT_TRUE(direct.empty());
+  EXPECT_TRUE(logic.empty());
+}
+
+TEST_F(SchedulerTest, NotYetDueEntriesStay) {
+  wins.existing = {1};
+  s.apply(EventResult::repaint_at(1, t0 + 10ms), t0);
+  check(t0);
+  EXPECT_TRUE(wins.redraws.empty());
+  EXPECT_EQ(s.wake_time(), t0 + 10ms);
+}
+
+TEST_F(SchedulerTest, VisibleWindowWithoutRedrawEventRunsLogicOnlyAfter250ms) {
+  wins.existing = {1};
+  s.apply(EventResult::repaint_now(1), t0);
+  check(t0);
+  ASSERT_EQ(wins.redraws, std::vector<WindowId>{1});
+  EXPECT_EQ(s.redraw_deadlines().at(1), t0 + 250ms);
+  // A second due time before the deadline does not move it.
+  s.apply(EventResult::repaint_now(1), t0 + 100ms);
+  check(t0 + 100ms);
+  EXPECT_EQ(s.redraw_deadlines().at(1), t0 + 250ms);
+  EXPECT_TRUE(logic.empty());
+  check(t0 + 249ms);
+  EXPECT_TRUE(logic.empty());
+  check(t0 + 250ms);
+  EXPECT_EQ(logic, std::vector<WindowId>{1});
+  EXPECT_TRUE(s.redraw_deadlines().empty());
+}
+
+TEST_F(SchedulerTest, RedrawEventCancelsTheLogicOnlyPass) {
+  wins.existing = {1};
+  s.apply(EventResult::repaint_now(1), t0);
+  check(t0);
+  s.redraw_event(1);
+  check(t0 + 300ms);
+  EXPECT_TRUE(logic.empty());
+  EXPECT_FALSE(s.wake_time().has_value());
+}
+
+TEST_F(SchedulerTest, HiddenWindowRunsDirectlyAndIsDueAgainWithin100ms) {
+  wins.existing = {2};
+  wins.hidden = {2};
+  s.apply(EventResult::repaint_now(2), t0);
+  check(t0, t0 + 5ms);
+  EXPECT_EQ(direct, std::vector<WindowId>{2});
+  EXPECT_TRUE(wins.redraws.empty());
+  EXPECT_EQ(s.next_repaint_times().at(2), t0 + 105ms);
+  EXPECT_TRUE(s.redraw_deadlines().empty());
+}
+
+TEST(RequestRepaint, PassCountDecidesWhetherTheRequestIsCurrent) {
+  const Instant now = Instant{} + std::chrono::seconds(50);
+  const Instant when = now + std::chrono::milliseconds(16);
+  struct Case {
+    uint64_t request_nr, current_nr;
+    bool scheduled;
+  } cases[] = {{10, 10, true}, {10, 11, true}, {10, 12, false}, {10, 20, false}, {11, 10, false}};
+  for (const auto& c : cases) {
+    const auto r = on_request_repaint(when, c.request_nr, c.current_nr, WindowId{4}, false, now);
+    if (c.scheduled) {
+      EXPECT_EQ(r, EventResult::repaint_at(4, when)) << c.request_nr << " " << c.current_nr;
+    } else {
+      EXPECT_EQ(r.kind, EventResult::Kind::Wait) << c.request_nr << " " << c.current_nr;
+    }
+  }
+}
+
+TEST(RequestRepaint, HiddenWindowsAreNeverScheduledSoonerThan100ms) {
+  const Instant now = Instant{} + std::chrono::seconds(50);
+  EXPECT_EQ(on_request_repaint(now, 1, 1, WindowId{4}, true, now),
+            EventResult::repaint_at(4, now + std::chrono::milliseconds(100)));
+  EXPECT_EQ(on_request_repaint(now + std::chrono::seconds(1), 1, 1, WindowId{4}, true, now),
+            EventResult::repaint_at(4, now + std::chrono::seconds(1)));
+  EXPECT_EQ(on_request_repaint(now, 1, 1, WindowId{4}, false, now), EventResult::repaint_at(4, now));
+  EXPECT_EQ(on_request_repaint(now, 1, 1, std::nullopt, false, now).kind, EventResult::Kind::Wait);
+}
+
+}  // namespace
+}  // namespace zeppik

@@ -1,0 +1,199 @@
+#include "shell/tessellate.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace zeppik {
+namespace {
+
+float area(const std::vector<Vec2>& poly) {
+  float a = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+    a += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(a) * 0.5f;
+}
+
+bool inside(const std::vector<Vec2>& poly, Vec2 q) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Vec2 a = poly[i], b = poly[j];
+    if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// A concave outline: a five-pointed star drawn as ten corners.
+std::vector<Vec2> star_outline() {
+  std::vector<Vec2> pts;
+  for (int i = 0; i < 10; ++i) {
+    const float r = i % 2 ? 20.0f : 50.0f;
+    const float a = -std::numbers::pi_v<float> / 2 + i * std::numbers::pi_v<float> / 5;
+    pts.push_back({100 + r * std::cos(a), 100 + r * std::sin(a)});
+  }
+  return pts;
+}
+
+void expect_covers(const std::vector<Vec2>& poly) {
+  const auto tris = triangulate_polygon(poly);
+  ASSERT_EQ(tris.size() % 3, 0u);
+  EXPECT_EQ(tris.size() / 3, poly.size() - 2);  // a simple polygon needs n - 2 triangles
+  float sum = 0;
+  for (std::size_t i = 0; i < tris.size(); i += 3) {
+    const std::vector<Vec2> t{tris[i], tris[i + 1], tris[i + 2]};
+    const Vec2 c{(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3};
+    EXPECT_TRUE(inside(poly, c)) << "triangle " << i / 3 << " lies outside";
+    sum += area(t);
+  }
+  EXPECT_NEAR(sum, area(poly), area(poly) * 1e-4);
+}
+
+TEST(Tessellation, ConcaveOutlinesAreCoveredExactly) {
+  expect_covers(star_outline());
+  expect_covers({{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}});  // an L
+  expect_covers({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});  // a U
+}
+
+TEST(Tessellation, DegenerateOutlinesGiveNothing) {
+  EXPECT_TRUE(triangulate_polygon({}).empty());
+  EXPECT_TRUE(triangulate_polygon({{0, 0}, {1, 1}}).empty());
+  EXPECT_TRUE(triangulate_polygon({{0, 0}, {1, 1}, {NAN, 2}}).empty());
+  EXPECT_TRUE(triangulate_polygon({{0, 0}, {1, 1}, {2, 2}}).empty());  // no area
+}
+
+TEST(Tessellation, ConvexTest) {
+  EXPECT_TRUE(is_convex({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
+  EXPECT_TRUE(is_convex({{0, 0}, {0, 10}, {10, 10}, {10, 0}}));  // either turning direction
+  EXPECT_FALSE(is_convex(star_outline()));
+  EXPECT_TRUE(is_convex({{0, 0}, {10, 0}, {10, 10}}));
+  // A pentagram in one stroke turns the same way at every corner but goes round twice.
+  std::vector<Vec2> pentagram;
+  for (int i = 0; i < 5; ++i) {
+    const float a = i * 4 * std::numbers::pi_v<float> / 5;
+    pentagram.push_back({std::cos(a) * 10, std::sin(a) * 10});
+  }
+  EXPECT_FALSE(is_convex(pentagram));
+  EXPECT_FALSE(is_convex({{0, 0}, {1, 1}}));
+}
+
+TEST(Tessellation, PremultipliedToStraightAlpha) {
+  EXPECT_EQ(to_straight_u32({0, 0, 0, 0}), 0u);
+  EXPECT_EQ(to_straight_u32({10, 20, 30, 0}), 0u);
+  EXPECT_EQ(to_straight_u32({255, 128, 0, 255}), IM_COL32(255, 128, 0, 255));
+  EXPECT_EQ(to_straight_u32({64, 32, 0, 128}), IM_COL32(128, 64, 0, 128));
+  EXPECT_EQ(to_straight_u32({200, 0, 0, 100}), IM_COL32(255, 0, 0, 100));  // out-of-range input saturates
+}
+
+TEST(Tessellation, CurvesKeepTheirEndsAndStayNearTheCurve) {
+  const std::array<Vec2, 4> c{Vec2{0, 0}, Vec2{0, 100}, Vec2{100, 100}, Vec2{100, 0}};
+  const auto pts = flatten_cubic(c, 0.25f);
+  ASSERT_GE(pts.size(), 8u);
+  EXPECT_EQ(pts.front(), c[0]);
+  EXPECT_EQ(pts.back(), c[3]);
+  // The curve's highest point is at t = 0.5, y = 75.
+  float top = 0;
+  for (auto p : pts) top = std::max(top, p.y);
+  EXPECT_NEAR(top, 75.0f, 0.25f);
+  const auto q = flatten_quadratic({Vec2{0, 0}, Vec2{50, 100}, Vec2{100, 0}}, 0.25f);
+  EXPECT_EQ(q.back(), (Vec2{100, 0}));
+  float qtop = 0;
+  for (auto p : q) qtop = std::max(qtop, p.y);
+  EXPECT_NEAR(qtop, 50.0f, 0.25f);
+  const auto e = ellipse_outline({0, 0}, {20, 10}, std::numbers::pi_v<float> / 2, 0.25f);
+  for (auto p : e) EXPECT_NEAR(p.x * p.x / 100 + p.y * p.y / 400, 1.0f, 1e-3);  // turned a quarter
+}
+
+// The painter's output in a real (window-less) ImGui frame.
+struct DrawListTest : ::testing::Test {
+  ImGuiContext* ctx = nullptr;
+  void SetUp() override {
+    ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(400, 300);
+    io.DeltaTime = 1.0f / 60;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ImGui::NewFrame();
+  }
+  void TearDown() override {
+    ImGui::EndFrame();
+    ImGui::DestroyContext(ctx);
+  }
+};
+
+TEST_F(DrawListTest, ConcaveFillStaysInsideItsOutline) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  dl->Flags &= ~ImDrawListFlags_AntiAliasedLines;  // no soft edge: only the fill's own triangles
+  Painter p;
+  p.convex_polygon(star_outline(), Color32{0, 64, 0, 128}, Stroke{});
+  const int before = dl->IdxBuffer.Size;
+  tessellate_into(p, dl, nullptr, 1.0f);
+  const int count = dl->IdxBuffer.Size - before;
+  EXPECT_EQ(count, 8 * 3);
+  const auto star = star_outline();
+  for (int i = before; i < dl->IdxBuffer.Size; i += 3) {
+    ImVec2 c(0, 0);
+    for (int k = 0; k < 3; ++k) {
+      const ImDrawVert& v = dl->VtxBuffer[dl->IdxBuffer[i + k]];
+      c.x += v.pos.x / 3;
+      c.y += v.pos.y / 3;
+      EXPECT_EQ(v.col, IM_COL32(0, 128, 0, 128));
+    }
+    EXPECT_TRUE(inside(star, {c.x, c.y}));
+  }
+}
+
+TEST_F(DrawListTest, RotatedTextTurnsAboutItsAnchor) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  Painter flat, turned;
+  flat.add(TextShape{{100, 100}, "Hello", 13, Color32{0, 0, 0, 255}, 0, false, TextAlign::LeftTop});
+  turned.add(TextShape{{100, 100}, "Hello", 13, Color32{0, 0, 0, 255}, std::numbers::pi_v<float> / 2, false,
+                       TextAlign::LeftTop});
+  const int a0 = dl->VtxBuffer.Size;
+  tessellate_into(flat, dl, nullptr, 1.0f);
+  const int a1 = dl->VtxBuffer.Size;
+  tessellate_into(turned, dl, nullptr, 1.0f);
+  const int a2 = dl->VtxBuffer.Size;
+  ASSERT_GT(a1 - a0, 0);
+  ASSERT_EQ(a2 - a1, a1 - a0);
+  for (int i = 0; i < a1 - a0; ++i) {
+    const ImVec2 f = dl->VtxBuffer[a0 + i].pos, t = dl->VtxBuffer[a1 + i].pos;
+    // A quarter turn: (dx, dy) becomes (-dy, dx).
+    EXPECT_NEAR(t.x - 100, -(f.y - 100), 1e-3);
+    EXPECT_NEAR(t.y - 100, f.x - 100, 1e-3);
+  }
+}
+
+TEST_F(DrawListTest, ShapesPaintInOrderAndBrokenMeshesPaintNothing) {
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  Painter p;
+  auto bad = std::make_shared<Mesh>();
+  bad->vertices.push_back({{0, 0}, {}, {255, 0, 0, 255}});
+  bad->indices = {0, 0, 7};
+  p.add(MeshShape{bad});
+  const int before = dl->VtxBuffer.Size;
+  tessellate_into(p, dl, nullptr, 1.0f);
+  EXPECT_EQ(dl->VtxBuffer.Size, before);
+  int called = 0;
+  Painter q;
+  q.circle_filled({50, 50}, 10, Color32{255, 0, 0, 255});
+  q.add(CallbackShape{[&](void* target) {
+    EXPECT_EQ(target, dl);
+    ++called;
+  }});
+  q.rect_filled({0, 0}, {10, 10}, 2, Color32{0, 0, 255, 255});
+  tessellate_into(q, dl, nullptr, 1.0f);
+  EXPECT_EQ(called, 1);
+  EXPECT_GT(dl->VtxBuffer.Size, before);
+  // The last shape is the blue rectangle (its outermost vertices are the soft edge, with zero alpha).
+  EXPECT_EQ(dl->VtxBuffer.back().col & ~IM_COL32_A_MASK, IM_COL32(0, 0, 255, 0));
+}
+
+}  // namespace
+}  // namespace zeppik
