@@ -1,0 +1,29 @@
+#pragma once
+// What the per-frame pass needs of the window shell and the clocks. The program runs it over the real shell
+// context; tests and benchmarks run it over a recording one.
+#include <chrono>
+#include <string>
+
+#include "shell/painter.h"
+#include "shell/shell.h"
+#include "src/app_state.h"
+
+namespace zeppik {
+
+class PassHost {
+ public:
+  virtual ~PassHost() = default;
+  virtual MonoTime now() = 0;
+  virtual WallTime wall_now() = 0;
+  virtual void sleep_for(std::chrono::nanoseconds d) = 0;
+  // The root window's input of this frame.
+  virtual RootInput read_root_input() = 0;
+  // The character's own window's painter for this frame.
+  virtual Painter& root_painter() = 0;
+  virtual void request_repaint() = 0;
+  virtual void send_command(ViewportId id, ViewportCommand cmd) = 0;
+  // Standard error.
+  virtual void print_error_line(const std::string& line) = 0;
+};
+
+}  // namespace zeppik

@@ -1,0 +1,19 @@
+#pragma once
+// The say family: a line goes to the speech bubble and the chat transcript (and is spoken aloud).
+#include <string>
+#include <string_view>
+
+#include "src/app_state.h"
+
+namespace zeppik {
+
+inline constexpr std::size_t kTranscriptLines = 300;
+
+// Appends a line to the chat transcript, which keeps its last 300 lines.
+void push_chat_line(AppState& app, uint8_t who, std::string text);
+
+// Says a line: bubble for 2.5 s + 0.06 s per byte, the talking timers, and the transcript.
+void say_line_str(AppState& app, std::string_view text);
+void say_line(AppState& app, std::string text);
+
+}  // namespace zeppik

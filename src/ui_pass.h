@@ -1,0 +1,18 @@
+#pragma once
+// The interface pass: one fixed sequence of steps, run once per frame for the root window.
+#include "src/app_state.h"
+#include "src/pass_host.h"
+
+namespace zeppik {
+
+// Number of steps of the pass; the trace records each step's number (1-based) as it runs.
+inline constexpr int kPassSteps = 54;
+
+// Runs one pass. Returns false when the pass ended early (hidden character, double-Esc quit): then no pacing
+// and no repaint request happened.
+bool ui_pass(AppState& app, PassHost& host);
+
+// Temporary drawing of the character until the figure painter draws it: a simple figure in its window.
+void draw_character_placeholder(const AppState& app, Painter& painter, Vec2 origin);
+
+}  // namespace zeppik

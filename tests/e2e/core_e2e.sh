@@ -1,0 +1,278 @@
+#!/usr/bin/env bash
+# End-to-end runs of the real program under Xvfb with openbox as window manager.
+# Usage: core_e2e.sh <path to zeppik> <case>
+# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+CASE=${2:?case name}
+
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/zeppik-e2e.XXXXXX")
+STARTED=()  # pids this script started, ended at exit
+
+cleanup() {
+  local pid
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    pid=${STARTED[$i]}
+    kill "$pid" 2>/dev/null
+  done
+  sleep 0.2
+  for pid in "${STARTED[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($CASE): $*"
+  for f in "$T"/*.err; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# A private home: nothing touches the real one.
+export HOME="$T/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_STATE_HOME="$HOME/.local/state"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$T/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset ZEPPIK_PERF
+
+# ---- the X server and the window manager ----
+
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+STARTED+=($!)
+for _ in $(seq 1 100); do [ -s "$T/display" ] && break; sleep 0.05; done
+[ -s "$T/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$T/display")"
+
+openbox --sm-disable >"$T/openbox.log" 2>&1 &
+STARTED+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+
+# ---- helpers ----
+
+# start_zeppik NAME [VAR=value...]: starts the program; its pid is in ZPID, its streams in $T/NAME.out/.err.
+start_zeppik() {
+  local name=$1
+  shift
+  env "$@" "$BIN" >"$T/$name.out" 2>"$T/$name.err" &
+  ZPID=$!
+  STARTED+=("$ZPID")
+}
+
+# root_window PID [seconds]: prints the id of the window "Zeppik" of that process once it exists.
+root_window() {
+  local pid=$1 limit=${2:-15} w
+  for _ in $(seq 1 $((limit * 20))); do
+    w=$(xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_exit PID SECONDS: waits for the process to end; its exit status is then in STATUS ("timeout" when it runs on).
+wait_exit() {
+  local pid=$1 limit=$2
+  STATUS=timeout
+  for _ in $(seq 1 $((limit * 20))); do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ]; then
+      wait "$pid"
+      STATUS=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
+# dismiss_alert SECONDS: answers the "already open" alert once it shows; fails when it never shows.
+dismiss_alert() {
+  local limit=$1 a
+  for _ in $(seq 1 $((limit * 20))); do
+    a=$(xdotool search --name '^Zeppik is already open$' 2>/dev/null | head -n1)
+    if [ -n "$a" ]; then
+      xdotool windowactivate --sync "$a" >/dev/null 2>&1
+      xdotool key --clearmodifiers Return >/dev/null 2>&1
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# press WINDOW KEY: the key goes down, stays down for a moment, and comes up.
+press() {
+  xdotool keydown --window "$1" "$2" 2>/dev/null
+  sleep 0.25
+  xdotool keyup --window "$1" "$2" 2>/dev/null
+}
+
+count_root_windows() { xdotool search --all --name '^Zeppik$' 2>/dev/null | wc -l; }
+
+# ---- cases ----
+
+case "$CASE" in
+window)
+  start_zeppik first
+  pid=$ZPID
+  # The window is created at (100, 100); the first pass then moves it to the character's own position.
+  first_pos=""
+  for _ in $(seq 1 300); do
+    w=$(xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then
+      # Only a window on screen has its real place (the shell maps the root at its first paint).
+      info=$(xwininfo -id "$w" 2>/dev/null)
+      if echo "$info" | grep -q "Map State: IsViewable"; then
+        first_pos=$(echo "$info" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x","y}')
+        break
+      fi
+    fi
+    sleep 0.01
+  done
+  [ -n "$w" ] || fail "no window named Zeppik"
+  case "$first_pos" in
+    100,100 | 100,0) ;;
+    *) fail "first seen at $first_pos, not at (100, 100)" ;;
+  esac
+  sleep 1
+  geo=$(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$4} /Width/{wd=$2} /Height/{h=$2} END{print x, wd"x"h}')
+  [ "$geo" = "100 150x170" ] || fail "geometry is '$geo', not x 100 and 150x170"
+  xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not above other windows: $(xprop -id "$w" _NET_WM_STATE)"
+  # Undecorated: the Motif hints ask for no decorations, and the frame adds nothing around the client.
+  hints=$(xprop -id "$w" _MOTIF_WM_HINTS)
+  echo "$hints" | grep -Eq '= 0x2, 0x0, 0x0' || fail "decorated: $hints"
+  frame=$(xprop -id "$w" _NET_FRAME_EXTENTS 2>/dev/null)
+  if echo "$frame" | grep -q "="; then
+    echo "$frame" | grep -Eq '= 0, 0, 0, 0' || fail "window frame: $frame"
+  fi
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: window at x 100, 150x170, above, undecorated (first seen at $first_pos)"
+  ;;
+
+second_copy)
+  start_zeppik first
+  first=$ZPID
+  w=$(root_window "$first") || fail "the first copy shows no window"
+  sleep 0.5
+  start_zeppik second
+  second=$ZPID
+  dismiss_alert 15 || fail "no 'already open' alert"
+  wait_exit "$second" 30; status=$STATUS
+  [ "$status" = 0 ] || fail "second copy ended with status $status"
+  if xdotool search --all --pid "$second" --name '^Zeppik$' >/dev/null 2>&1; then fail "the second copy opened a window"; fi
+  [ "$(count_root_windows)" = 1 ] || fail "$(count_root_windows) Zeppik windows"
+  active=$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')
+  [ "$((active))" = "$w" ] || fail "the first copy was not brought to the front (active $active, first $w)"
+  kill -0 "$first" || fail "the first copy ended"
+  [ "$(cat "$XDG_DATA_HOME/Zeppik/zeppik.lock")" = "$first" ] || fail "lock file does not name the first copy"
+  echo "PASS: second copy alerted, brought the first forward and ended with 0"
+  ;;
+
+two_together)
+  start_zeppik a
+  a=$ZPID
+  start_zeppik b
+  b=$ZPID
+  dismiss_alert 20 || fail "no 'already open' alert"
+  sleep 1
+  alive=0
+  for p in "$a" "$b"; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+  [ "$alive" = 1 ] || fail "$alive copies running"
+  for p in "$a" "$b"; do
+    if ! kill -0 "$p" 2>/dev/null; then
+      wait_exit "$p" 1; status=$STATUS
+      [ "$status" = 0 ] || fail "the losing copy ended with status $status"
+    fi
+  done
+  sleep 0.5
+  [ "$(count_root_windows)" = 1 ] || fail "$(count_root_windows) Zeppik windows"
+  echo "PASS: exactly one of two copies started together runs"
+  ;;
+
+double_esc)
+  start_zeppik first
+  pid=$ZPID
+  w=$(root_window "$pid") || fail "no window"
+  sleep 0.5
+  press "$w" Escape
+  sleep 1
+  kill -0 "$pid" || fail "one Esc ended the program"
+  press "$w" Escape
+  wait_exit "$pid" 10; status=$STATUS
+  [ "$status" = 0 ] || fail "double Esc ended with status $status"
+  # Esc twice more than 5 s apart only asks again.
+  start_zeppik again
+  pid=$ZPID
+  w=$(root_window "$pid") || fail "no window the second time"
+  sleep 0.5
+  press "$w" Escape
+  sleep 5.6
+  press "$w" Escape
+  sleep 1
+  kill -0 "$pid" || fail "Esc 5.6 s after the first quit the program"
+  press "$w" Escape
+  wait_exit "$pid" 10; status=$STATUS
+  [ "$status" = 0 ] || fail "re-armed double Esc ended with status $status"
+  echo "PASS: double Esc within 5 s quits with 0; after 5 s it asks again"
+  ;;
+
+crash)
+  start_zeppik first
+  pid=$ZPID
+  root_window "$pid" >/dev/null || fail "no window"
+  sleep 0.5
+  kill -SEGV "$pid"
+  wait_exit "$pid" 10; status=$STATUS
+  [ "$status" = $((128 + 11)) ] || fail "ended with status $status, not by SIGSEGV"
+  log="$XDG_STATE_HOME/Zeppik/crash.log"
+  [ -s "$log" ] || fail "no crash.log at $log"
+  entries=$(grep -c '^--- ' "$log")
+  [ "$entries" = 1 ] || fail "$entries entries in crash.log"
+  head -n1 "$log" | grep -Eq '^--- [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} · Zeppik 1\.0\.110 · Linux · [A-Za-z0-9_]+ ---$' \
+    || fail "header: $(head -n1 "$log")"
+  grep -q '^load address: 0x[0-9a-f]*$' "$log" || fail "no load address"
+  grep -q '^addresses: 0x' "$log" || fail "no addresses"
+  echo "PASS: SIGSEGV wrote one dated entry"
+  ;;
+
+perf)
+  start_zeppik first ZEPPIK_PERF=
+  pid=$ZPID
+  root_window "$pid" >/dev/null || fail "no window"
+  for _ in $(seq 1 300); do grep -q '^fps=' "$T/first.err" && break; sleep 0.05; done
+  grep -Eq '^fps=[0-9]+ work=[0-9.]+ms worst=[0-9.]+ms share=[0-9.]+%  \[setup ' "$T/first.err" \
+    || fail "no performance line on standard error"
+  echo "PASS: ZEPPIK_PERF (empty) prints the performance line"
+  ;;
+
+no_display)
+  # The window shell cannot start without an X display: "Error: ..." on standard error and status 1.
+  env -u DISPLAY "$BIN" >"$T/nodisplay.out" 2>"$T/nodisplay.err" &
+  pid=$!
+  STARTED+=("$pid")
+  wait_exit "$pid" 20; status=$STATUS
+  [ "$status" = 1 ] || fail "ended with status $status without a display"
+  grep -q '^Error: ' "$T/nodisplay.err" || fail "no 'Error:' line: $(head -c 300 "$T/nodisplay.err")"
+  echo "PASS: without a display the program ends with status 1 after 'Error: ...'"
+  ;;
+
+*)
+  echo "unknown case $CASE"
+  exit 2
+  ;;
+esac
+exit 0
