@@ -42,4 +42,9 @@ bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<
   return !(identical || throttled);
 }
 
+bool should_paint_root(bool forced, bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
+                       const std::optional<PaintRecord>& last, Instant now) {
+  return forced || should_paint(textures_pending, s, content, last, std::nullopt, now);
+}
+
 }  // namespace zeppik

@@ -1,5 +1,5 @@
 #pragma once
-// Whether an extra window's pass is painted: the paint interval (paint_every) and the identical-frame skip.
+// Whether a window's pass is painted: the paint interval (paint_every) and the identical-frame skip.
 // Plain code over instants handed in.
 #include <cstdint>
 #include <optional>
@@ -38,5 +38,12 @@ bool same_as_last_paint(const SurfaceNow& s, const std::vector<uint8_t>& content
 // the last paint or throttled by `paint_every`. A window never painted is always painted.
 bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
                   const std::optional<PaintRecord>& last, std::optional<float> paint_every, Instant now);
+
+// The root window's decision: it has no paint interval, but an unchanged picture is not painted again within the
+// second (an idle character would otherwise clear and swap the whole window at the full frame rate). `forced`
+// paints regardless: the window system asked for its contents again (an expose), or the app asked for a paint
+// while the window is hidden.
+bool should_paint_root(bool forced, bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
+                       const std::optional<PaintRecord>& last, Instant now);
 
 }  // namespace zeppik

@@ -43,6 +43,7 @@ void BM_IdlePassAndPaint(benchmark::State& state) {
   testing::FakeHost host;
 
   ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // a benchmark keeps no toolkit memory
   ImGuiIO& io = ImGui::GetIO();
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
