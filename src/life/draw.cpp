@@ -1,0 +1,230 @@
+#include "src/life/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/figure/figure.h"
+#include "src/figure/props.h"
+#include "src/life/poses.h"
+
+namespace zeppik::life {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+float s_(float x) { return figure::smoothstep(x); }
+float frac(float x) { return x - std::floor(x); }
+
+uint64_t pose_key(const CharacterMotion& m) {
+  uint64_t k = m.state;
+  if (m.state == st::activity) k |= (static_cast<uint64_t>(m.kind) + 1) << 8;
+  return k;
+}
+
+bool ground_shadow(const LifeState& s, const DrawInputs& in) {
+  const auto& m = s.m;
+  const float t = m.timer;
+  bool on = true;
+  switch (m.state) {
+    case 1: case 2: case 3: case 4: case 5: case 11: case 12: case 13: case 15: case 16: case 17: case 18: case 25:
+    case 26: on = false; break;
+    case 8: on = !(m.kind != 0 && t > 0.25f && t < 1.05f); break;
+    case 14: on = !(t > 0.2f && t < m.f[1] + 0.2f); break;
+    case 0: on = !(in.flood_level > 35 && !s.perch); break;
+    default: on = true; break;
+  }
+  if (s.perch && s.perch->step == 2) {
+    if (m.state == st::idle) on = false;
+    if (m.state == st::activity) on = m.kind != ledge_sit;
+  }
+  return on;
+}
+
+Color32 alpha_of(uint8_t r, uint8_t g, uint8_t b, float alpha) {
+  return Color32::from_rgba_unmultiplied(r, g, b, static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
+}
+}  // namespace
+
+void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float size) {
+  std::vector<Vec2> pts;
+  pts.reserve(10);
+  for (int i = 0; i < 10; ++i) {
+    const float r = (i % 2 == 0) ? size : size * 0.45f;
+    const float a = -kPi / 2 + i * kPi / 5;
+    pts.push_back({x + r * std::cos(a), y + r * std::sin(a)});
+  }
+  for (int i = 0; i < 10; ++i) painter.convex_polygon({{x, y}, pts[i], pts[(i + 1) % 10]}, colour, {});
+}
+
+void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin) {
+  const auto& m = s.m;
+  const float now = m.clock;
+  if (in.at_plain_desk && m.state == st::desk) return;
+  if (m.state == st::home && in.hidden_in_home && in.home_mode == 0 && in.home_sub == 0 && m.timer >= 0.85f) return;
+
+  // pose and its smoothing
+  const uint64_t key = pose_key(m);
+  figure::Pose pose;
+  if (mem.last_pose && now == mem.last_time && key == mem.last_key) {
+    pose = *mem.last_pose;
+  } else {
+    const figure::Pose target = state_pose(s, in);
+    if (mem.last_pose && now != mem.last_time && key != mem.last_key) {
+      mem.fade_from = *mem.last_pose;
+      mem.fade_start = now;
+    }
+    if (mem.fade_from && now - mem.fade_start < 0.25f) {
+      pose = figure::blend_poses(*mem.fade_from, target, s_((now - mem.fade_start) * 4));
+    } else {
+      mem.fade_from.reset();
+      pose = target;
+    }
+    mem.last_pose = pose;
+    mem.last_key = key;
+    mem.last_time = now;
+  }
+
+  // look
+  Look look = in.look ? *in.look : default_look();
+  if (m.state == st::activity && m.kind == dance) dance_dress(std::min<uint8_t>(m.sub, 2), look);
+  if (in_activity(m, lounge) && m.timer > 0.4f) look.glasses = true;
+
+  // held prop
+  HeldPropValue prop;
+  bool override_prop = false;
+  if (m.state == st::activity && m.kind == check_watch) {
+    prop = {1, 0};
+    override_prop = true;
+  } else if (m.state == st::activity && m.kind == pick_up_look) {
+    override_prop = true;
+    if (m.timer > 0.8f && m.timer < 2.3f) prop = {in.paper_flag ? 10u : 0u, 0};
+  } else if (m.state == st::activity && m.kind == drink) {
+    prop = {9, 0};
+    override_prop = true;
+  }
+  const HeldPropValue carried =
+      look.carry >= 0 ? HeldPropValue{static_cast<uint32_t>(look.carry),
+                                      look.carry == 4 ? kChatBalloonColour : 0u}
+                      : HeldPropValue{};
+  if (!override_prop) {
+    ShownPropInputs sp;
+    sp.state = m.state;
+    sp.timer = m.timer;
+    sp.on_window_top = m.ledge.has_value();
+    sp.flood_level = in.flood_level;
+    sp.weather_prop = in.weather_prop;
+    sp.carried = carried;
+    prop = shown_prop(s.holding, sp);
+    if (!prop.none() && (prop == s.holding.held || prop == carried)) pose = hold_pose(prop.kind, pose, now);
+  }
+
+  // tilt and offset
+  float tilt = 0;
+  Vec2 at = origin;
+  if (in_activity(m, roll_gag)) {
+    const RollGagFrame f = gag_pose(m.sub, m.timer);
+    tilt = f.angle * f.weight;
+    const Vec2 off = figure::tumble_offset(pose, figure::RollRotation{f.angle, f.side, f.weight}, 150, 165, 165);
+    at = at + off;
+  } else if (m.state == st::carried) {
+    tilt = m.timer * 3;
+  } else if (m.state == st::thrown) {
+    tilt = m.f[1];
+  } else if (m.state == st::riding && in.ride_tilt) {
+    tilt = *in.ride_tilt;
+  } else if (m.state == st::act && in.act_tilt) {
+    tilt = *in.act_tilt;
+  }
+
+  // gaze
+  Vec2 gaze{0, 0};
+  if (in.glance_target) {
+    const float dx = in.glance_target->x - (m.x + 75 + 3 * m.facing), dy = in.glance_target->y - (m.y + 41);
+    const float d = std::hypot(dx, dy);
+    if (d <= 700) gaze = d > 0 ? Vec2{dx / d, dy / d} : Vec2{dx, dy};
+  }
+
+  float flutter;
+  if (m.state == st::whooshing || m.state == st::riding || m.state == st::thrown || m.state == st::act)
+    flutter = 1.0f;
+  else if (in.weather_lean > 0)
+    flutter = 1.0f;
+  else
+    flutter = 0.15f;
+
+  if (m.state == st::carried && m.timer >= 2.5f && m.timer < 5) return;
+
+  figure::FigureParams params{look};
+  params.prop = prop.none() ? -1 : static_cast<int32_t>(prop.kind);
+  if (prop.kind == 4 && prop.balloon_colour != 0) {
+    const uint32_t c = prop.balloon_colour;
+    params.prop_colour = Color32::rgb(static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
+                                      static_cast<uint8_t>(c >> 8));
+  }
+  params.gaze = gaze;
+  params.facing = m.shown_facing;
+  params.time = now;
+  params.tilt = tilt;
+  params.flutter = flutter;
+  params.ground_shadow = ground_shadow(s, in) ? 1 : 0;
+  params.expression = pick_expression(s, in);
+  const figure::FigurePoints pts = figure::draw_figure(painter, pose, params, at.x, at.y, 150);
+  mem.head_anchor = pts.head - origin;
+  mem.hand_anchor = pts.hand - origin;
+  const Vec2 head = pts.head;
+  const float facing = m.facing;
+
+  // overlays
+  if (in_activity(m, lounge) && m.timer >= 9) {
+    const float x = std::fmod(m.timer - 9, 28.0f);
+    if (x <= 3.2f && figure::fade_window(x, 0.7f, 2.5f, 0.7f) > 0.25f)
+      figure::draw_fading_prop(painter, pts.hand.x + 3 * facing, pts.hand.y + 9, facing, 1);
+  }
+  if (in.work_sign && in_activity(m, lounge)) {
+    const char* text = in.work_sign == 1 ? "Focusing" : "In a meeting";
+    const float half_w = (static_cast<float>(std::string(text).size()) * 5.2f + 8) / 2, half_h = (9.5f + 5) / 2;
+    const Vec2 c{origin.x + 75 - 52 * facing, origin.y + 132};
+    painter.line_segment({c.x, c.y + half_h}, {c.x, origin.y + 164}, {2, Color32::rgb(140, 100, 60)});
+    painter.add(RectShape{{c.x - half_w, c.y - half_h}, {c.x + half_w, c.y + half_h}, 3,
+                          Color32::rgb(255, 250, 235), {1.2f, Color32::rgb(140, 100, 60)}});
+    painter.text(c, TextAlign::CenterCenter, text, 9.5f, Color32::rgb(60, 40, 20));
+  }
+  for (const auto& p : s.particles) {
+    if (now < p.start) continue;
+    const float prog = p.life > 0 ? (now - p.start) / p.life : 1;
+    const float alpha = std::clamp((1 - prog) * 255, 0.0f, 255.0f);
+    const Vec2 pos{p.x - m.x + origin.x, p.y - m.y + origin.y};
+    if (p.kind == 0)
+      paint_star_shape(painter, alpha_of(230, 60, 110, alpha), pos.x, pos.y, 5 + 3 * prog);
+    else if (p.kind == 1)
+      painter.text(pos, TextAlign::CenterCenter, "!", 20, alpha_of(220, 40, 40, alpha), true);
+  }
+  if (in_activity(m, dizzy)) {
+    for (int k = 0; k < 3; ++k) {
+      const float ang = 5 * now + k * 2 * kPi / 3;
+      paint_star_shape(painter, Color32::rgb(255, 205, 40), head.x + 16 * std::cos(ang),
+                       head.y - 17 + 4 * std::sin(ang), 4);
+    }
+  }
+  if (m.walk_style == 1 && m.state == st::idle) {
+    const float cyc = std::fmod(now, 3.5f);
+    for (int note = 0; note < 2; ++note) {
+      const float p = note == 0 ? cyc / 1.8f : (cyc - 0.5f) / 1.8f;
+      if (p < 0 || p >= 1) continue;
+      const Vec2 c{head.x + facing * (10 * p + 13), head.y + 4 - 34 * p + 2 * std::sin(12 * p)};
+      const Color32 col = alpha_of(50, 70, 140, (1 - p) * 255);
+      painter.ellipse(c, {2.8f, 2}, 0, col, {});
+      painter.line_segment({c.x + 2.4f, c.y - 0.5f}, {c.x + 2.4f, c.y - 8}, {1.2f, col});
+      painter.line_segment({c.x + 2.4f, c.y - 8}, {c.x + 5.4f, c.y - 5}, {1.2f, col});
+    }
+  }
+  if (in_activity(m, sleep) && pose.eyes_closed > 0.8f) {
+    for (int k = 0; k < 3; ++k) {
+      const float f = frac(0.5f * m.timer + k / 3.0f);
+      const float size = std::max(1.0f, std::round(8 * f + 10));
+      painter.text({head.x + 6 + 14 * f, head.y - 16 - 44 * f}, TextAlign::CenterCenter, "z", size,
+                   alpha_of(70, 90, 160, (1 - f) * 255));
+    }
+  }
+}
+
+}  // namespace zeppik::life

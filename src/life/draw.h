@@ -1,0 +1,64 @@
+#pragma once
+// The character's per-frame drawing: the pose of the current motion state, the cross-fade between pose sources, the
+// held prop, the look, the tilt, the gaze, the face and the overlays around the figure.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "shell/painter.h"
+#include "src/figure/pose.h"
+#include "src/life/life.h"
+#include "src/memory/look.h"
+
+namespace zeppik::life {
+
+// What the drawing reads besides the life state. Hooks of acts, rides, sports and games are empty until those
+// areas supply them; an empty pose hook gives the neutral pose.
+struct DrawInputs {
+  const Look* look = nullptr;  // the current look; the default look when null
+  float weather_lean = 0;
+  float liveliness = 1;
+  float wetness = 0, chill_level = 0, heat_level = 0;
+  float shake_until = -1e9f;
+  float settle_until = -1e9f;
+  float flood_level = 0;
+  bool character_free = true;
+  bool hidden_in_home = false;  // at a chosen home whose scene hides the character
+  bool at_plain_desk = false;   // the desk scene draws the character itself
+  figure::Pose home_seat_pose{};
+  uint8_t home_expression = 255;
+  uint8_t home_mode = 0, home_sub = 0;
+  float home_leave_time = 0;
+  std::function<figure::Pose(float t)> act_pose, ride_pose, sport_pose, game_pose, desk_pose, telescope_pose,
+      home_second_pose;
+  std::optional<float> act_tilt, ride_tilt;
+  HeldPropValue weather_prop;
+  bool paper_flag = false;
+  std::optional<PointF> glance_target;  // the point the character looks at while a glance is carried out
+  uint8_t work_sign = 0;                // 1 "Focusing", 2 "In a meeting"
+};
+
+// The pose of the current motion state.
+figure::Pose state_pose(const LifeState& s, const DrawInputs& in);
+// The moving and standing pose of state 0.
+figure::Pose walking_pose(const LifeState& s, const DrawInputs& in);
+// The face expression code 0..12 for the current state.
+uint8_t pick_expression(const LifeState& s, const DrawInputs& in);
+
+// Smoothing memory kept between frames.
+struct DrawMemory {
+  std::optional<figure::Pose> last_pose;
+  uint64_t last_key = 0;
+  float last_time = 0;
+  std::optional<figure::Pose> fade_from;
+  float fade_start = 0;
+  Vec2 head_anchor{}, hand_anchor{};
+};
+
+// Paints the character with its box's top-left at `origin` (window points).
+void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin);
+
+// A filled five-pointed star (ten corners alternating between an outer and an inner radius).
+void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float size);
+
+}  // namespace zeppik::life
