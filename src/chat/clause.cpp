@@ -1,0 +1,385 @@
+#include "src/chat/clause.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "src/chat/interpret.h"
+
+namespace zeppik::chat {
+
+namespace {
+
+struct Canonical {
+  std::string_view canonical;
+  std::vector<std::string_view> phrases;
+  std::vector<std::string_view> exclusions;
+};
+
+const std::vector<Canonical>& canonical_table() {
+  static const std::vector<Canonical> table = {
+      {"zeppik swing", {"web swing", "swing it", "swing time", "swinging", "swing", "suit up", "suit up hero", "super hero", "superhero", "window to window"},
+       {"golf", "bat", "club", "baseball", "dance", "dancing", "swing by", "swinging by", "mood swing", "mood swings", "swing set", "swingset", "playground", "fly", "flying", "jump", "hop", "leap", "parkour"}},
+      {"earthquake", {"shake the screen", "shake my screen", "shake everything", "shake things up", "make the ground shake", "rumble", "tremor", "quake"}, {}},
+      {"dance", {"show me some moves", "show me your moves", "show us your moves", "show me your best moves", "your best moves", "dance moves", "some moves", "your moves", "shake it", "get funky", "cut a rug", "throw some shapes", "hit the dance floor", "dance floor", "get your groove on", "groove", "grooving", "jam out", "move your body", "strut your stuff"}, {"hands"}},
+      {"run", {"zoom zoom", "speed up", "pick up the pace", "step on it", "go go go", "chop chop", "full speed", "top speed", "move faster", "jog", "jogging", "dash", "race around", "go fast", "quick quick", "pedal to the metal"}, {}},
+      {"walk", {"take it easy", "ease up", "slow it down", "easy does it", "no rush", "slow your roll", "not so fast", "nice and slow"}, {}},
+      {"wander", {"go for a walk", "take a walk", "take a stroll", "go on a walk", "go for a stroll", "walk about", "walkabout", "move around", "move about", "get moving", "go somewhere", "go places", "have a wander", "go exploring", "do your thing", "walk around the screen", "patrol"}, {}},
+      {"jump", {"boing", "bounce around", "spring up", "jump around", "hop around", "jump up and down"}, {"window", "windows"}},
+      {"fly", {"take flight", "soar", "fly away", "take to the skies", "take off into the sky"}, {}},
+      {"look around", {"have a look around", "look about", "check out the screen", "take a look around", "scan the area"}, {}},
+      {"climb", {"get on top of", "go on top of", "stand on top of", "climb up on", "climb on top of", "get up on"}, {}},
+      {"spy", {"eavesdrop on", "eavesdrop", "snoop on", "keep tabs on"}, {}},
+      {"parkour", {"free running", "freerun", "freerunning", "free run"}, {}},
+      {"chase my mouse", {"go after my mouse", "go after the mouse", "get my cursor", "get the cursor", "hunt my mouse", "cat and mouse", "catch my pointer"}, {}},
+      {"play fetch", {"throw the ball", "toss the ball", "play catch", "throw me the ball", "kick it around"}, {}},
+      {"sleep", {"catch some z's", "catch some zs", "catch some zzz", "catch some zzzs", "shut eye", "shuteye", "hit the hay", "hit the sack", "lights out", "power nap", "doze off", "night night", "nighty night", "beauty sleep", "sleepy time", "go night night"}, {}},
+      {"sit", {"take a load off", "park it", "sit tight", "rest your feet", "rest your legs", "put your feet up", "chill for a bit", "chill a bit"}, {}},
+      {"do pushups", {"work out", "workout", "working out", "hit the gym", "pump iron", "get swole", "do some reps", "get fit", "show me your muscles"}, {}},
+      {"stretch", {"loosen up", "limber up", "warm up", "warm-up"}, {"weather", "outside", "it"}},
+      {"wake up", {"rise and shine", "up and at em", "up and at 'em", "time to get up", "wakey wakey"}, {}},
+      {"karate kick", {"hiya", "do karate", "martial arts", "ninja kick", "ninja moves", "chop chop chop", "kung-fu"}, {}},
+      {"mute", {"shush", "hush", "zip it", "pipe down", "keep it down", "silence please"}, {}},
+      {"tag", {"you're it", "youre it", "tag you're it"}, {}},
+      {"hide and seek", {"peekaboo", "peek a boo", "peek-a-boo", "hide and go seek"}, {}},
+      {"wave", {"say hello", "say hi", "greet me", "wave at me", "wave hello", "wave to me"}, {}},
+      {"get to work", {"go to the office", "do some work", "back to work", "office time", "clock in"}, {}},
+      {"stop the weather", {"clear the skies", "clear skies", "clear the sky", "clear up the sky", "no more weather", "turn off the weather", "make it stop"}, {}},
+      {"make it rain", {"cats and dogs", "make it pour", "pouring", "drizzle", "rainy day", "rain dance"}, {}},
+      {"make it snow", {"snowy day", "blizzard", "snowflakes"}, {}},
+      {"make it windy", {"gust of wind", "gusty"}, {}},
+      {"make it sunny", {"sunny day", "bring out the sun", "blue skies"}, {}},
+      {"meteors", {"shooting stars", "shooting star", "meteor shower"}, {}},
+      {"fireworks", {"celebration", "new year's", "new years", "fourth of july", "4th of july", "light up the sky"}, {}},
+      {"ufo", {"aliens", "alien invasion", "flying saucer", "little green men"}, {}},
+      {"go surfing", {"catch a wave", "catch some waves", "catch waves", "hang ten", "ride the waves", "ride a wave", "hit the waves", "surf's up", "surfs up"}, {}},
+      {"go skiing", {"hit the slopes", "the slopes", "down the mountain", "black diamond", "apres ski"}, {"snowboard", "snowboarding"}},
+      {"go snowboarding", {"shred the slopes", "shred some powder", "shred the powder", "fresh powder"}, {}},
+      {"go skateboarding", {"kickflip", "ollie", "skate park", "skatepark", "hit the skatepark", "grind a rail", "skate"}, {}},
+      {"play basketball", {"slam dunk", "dunk", "hoops", "nothing but net", "shoot some hoops", "three pointer", "free throw"}, {}},
+      {"play golf", {"hole in one", "tee off", "mini golf", "minigolf", "fore"}, {}},
+      {"go bowling", {"knock down some pins", "knock down the pins", "bowl a strike", "ten pin", "tenpin"}, {}},
+      {"play soccer", {"score a goal", "penalty kick", "free kick", "goooal", "gooal"}, {}},
+      {"launch a rocket", {"go to space", "to space", "outer space", "into space", "fly to the moon", "go to the moon", "three two one", "3 2 1"}, {}},
+      {"magic show", {"rabbit out of a hat", "hocus pocus", "make something disappear", "pick a card", "sleight of hand"}, {}},
+      {"kaiju", {"giant lizard", "big monster", "rampage"}, {}},
+      {"tightrope", {"balance on a rope", "balancing act", "walk a rope"}, {}},
+      {"skydive", {"free fall", "freefall", "jump from a plane", "jump out of an airplane", "jump out of a helicopter"}, {}},
+      {"rock concert", {"rock star", "shred on guitar", "play the guitar", "headbang", "mosh"}, {}},
+      {"high dive", {"jump in the pool", "dive into the pool", "pool party"}, {}},
+      {"bmx", {"bike stunts", "bike tricks", "ride a bike", "ride your bike", "do a wheelie", "pop a wheelie"}, {}},
+      {"go fishing", {"catch a fish", "catch some fish", "cast a line", "gone fishing", "reel one in"}, {}},
+  };
+  return table;
+}
+
+constexpr std::array<std::string_view, 157> kKnownWords = {
+    "dance", "dancing", "jump", "run", "running", "walk", "walking", "kick", "flying", "lift", "climb", "window",
+    "windows", "snow", "snowing", "rain", "raining", "storm", "flood", "rainbow", "wind", "windy", "foggy", "sunny",
+    "meteor", "meteors", "confetti", "party", "bubbles", "balloons", "balloon", "disco", "earthquake", "snowboard",
+    "snowboarding", "skiing", "skateboard", "skate", "surfing", "shuffle", "backslide", "pushups", "wander", "spy",
+    "peek", "sneak", "hide", "seek", "fetch", "ball", "chase", "mouse", "cursor", "friend", "dog", "puppy", "kitty",
+    "sunglasses", "glasses", "hat", "cape", "shirt", "pants", "jeans", "hair", "remind", "reminder", "reminders",
+    "minutes", "seconds", "hours", "timer", "water", "stretch", "sleep", "nap", "sit", "think", "wave", "hello",
+    "thanks", "thank", "sneeze", "shoelace", "shoes", "trip", "fart", "toot", "stinker", "scratch", "whistle",
+    "guitar", "coin", "stats", "steps", "fireworks", "leaves", "autumn", "mailbox", "email", "open", "safari",
+    "terminal", "console", "joke", "jokes", "riddle", "story", "song", "sing", "fact", "facts", "weather", "time",
+    "name", "favorite", "favourite", "happy", "sad", "bored", "tired", "angry", "hungry", "lonely", "scared",
+    "please", "again", "stop", "funny", "fly", "superhero", "skip", "juggle", "lightning", "thunder", "swim",
+    "alien", "ufo", "knock", "clap", "punch", "handshake", "nod", "thumbs", "wiggle", "excited", "stomp", "salute",
+    "shrug", "facepalm", "flex", "cheer", "laugh", "kiss", "shiver", "beckon", "gestures"};
+
+constexpr std::array<std::string_view, 106> kCommonWords = {
+    "the", "and", "you", "your", "are", "was", "were", "this", "that", "with", "have", "has", "what", "when",
+    "where", "why", "how", "who", "can", "could", "would", "should", "about", "just", "really", "very", "some",
+    "like", "into", "from", "they", "them", "there", "then", "than", "been", "being", "will", "want", "feel",
+    "think", "know", "because", "maybe", "also", "it's", "i'm", "don't", "doesn't", "today", "thing", "things",
+    "something", "anything", "much", "more", "that's", "thats", "what's", "whats", "there's", "here", "here's",
+    "they're", "we're", "you're", "isn't", "wasn't", "can't", "won't", "didn't", "it'll", "i've", "i'll", "i'd",
+    "said", "says", "kind", "sort", "lot", "lots", "pretty", "call", "make", "made", "give", "take", "tell", "told",
+    "come", "came", "look", "looks", "going", "doing", "done", "show", "shows", "slow", "move", "moves", "slopes",
+    "hoops", "space", "plant", "plants"};
+
+std::vector<char32_t> code_points(std::string_view s) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < s.size();) out.push_back(decode_utf8(s, i));
+  return out;
+}
+
+bool in_table(std::string_view w, const auto& table) {
+  for (auto e : table) if (e == w) return true;
+  return false;
+}
+
+}  // namespace
+
+bool is_pass_through_arm(const Command& c) {
+  switch (c.number()) {
+    case 4: case 17: case 19: case 39: case 42: case 44: case 46: case 47: case 48: case 50: case 51: case 52:
+    case 53: case 55: case 60: case 62: case 67: case 75: case 84: case 85: case 87: case 88: case 89: case 90:
+    case 91: case 98:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string normalise_words(std::string_view text) {
+  Words w = split_alnum_words(text);
+  std::string out;
+  for (auto x : w) {
+    if (!out.empty()) out += ' ';
+    out += x;
+  }
+  return out;
+}
+
+namespace {
+// The words between two blanks.
+std::string padded_words(std::string_view text) {
+  std::string w = normalise_words(text);
+  std::string out;
+  out.reserve(w.size() + 2);
+  out.push_back(' ');
+  out.append(w);
+  out.push_back(' ');
+  return out;
+}
+}  // namespace
+
+bool contains_phrase(std::string_view padded, std::string_view phrase) { return has_phrase(padded, padded_words(phrase)); }
+
+std::optional<std::string> normalise_clause(std::string_view text) {
+  std::string p = padded_words(text);
+  for (const auto& e : canonical_table()) {
+    bool excluded = false;
+    for (auto x : e.exclusions)
+      if (contains_phrase(p, x)) { excluded = true; break; }
+    if (excluded) continue;
+    for (auto ph : e.phrases) {
+      std::string needle = padded_words(ph);
+      auto at = p.find(needle);
+      if (at == std::string::npos) continue;
+      std::string out(p, 0, at);
+      out.push_back(' ');
+      out.append(e.canonical);
+      out.push_back(' ');
+      out.append(p, at + needle.size(), std::string::npos);
+      return std::string(trim(out));
+    }
+  }
+  return std::nullopt;
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  auto x = code_points(a), y = code_points(b);
+  std::vector<std::size_t> prev(y.size() + 1), cur(y.size() + 1);
+  for (std::size_t j = 0; j <= y.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      std::size_t sub = prev[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1);
+      cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, sub});
+    }
+    std::swap(prev, cur);
+  }
+  return prev[y.size()];
+}
+
+std::string correct_word(std::string_view piece) {
+  // The core: the piece without leading and trailing characters that are not letters or digits.
+  std::size_t start = 0, end = piece.size();
+  while (start < end) {
+    std::size_t i = start;
+    if (is_letter_or_digit(decode_utf8(piece, i))) break;
+    start = i;
+  }
+  while (end > start) {
+    std::size_t k = end - 1;
+    while (k > start && (static_cast<unsigned char>(piece[k]) & 0xC0) == 0x80) --k;
+    std::size_t i = k;
+    if (is_letter_or_digit(decode_utf8(piece, i))) break;
+    end = k;
+  }
+  std::string_view core = piece.substr(start, end - start);
+  if (core.size() <= 3 || in_table(core, kKnownWords) || in_table(core, kCommonWords)) return std::string(piece);
+  for (char c : core) if (c >= '0' && c <= '9') return std::string(piece);
+  std::size_t limit = core.size() < 7 ? 1 : 2;
+  std::optional<std::string_view> best;
+  std::size_t best_d = 0;
+  for (auto w : kKnownWords) {
+    // Lengths that differ by more than the limit cannot be within it.
+    std::size_t lc = utf8_length(core), lw = w.size();
+    if ((lc > lw ? lc - lw : lw - lc) > limit) continue;
+    std::size_t d = edit_distance(core, w);
+    if (d > limit) continue;
+    if (!best || d < best_d) {
+      best = w;
+      best_d = d;
+    }
+  }
+  if (!best) return std::string(piece);
+  return replace_all(piece, core, *best);
+}
+
+std::string correct_spelling(std::string_view text) {
+  std::string out;
+  std::size_t pos = 0;
+  while (true) {
+    auto sp = text.find(' ', pos);
+    std::string_view piece = text.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
+    out += correct_word(piece);
+    if (sp == std::string_view::npos) break;
+    out += ' ';
+    pos = sp + 1;
+  }
+  return out;
+}
+
+ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
+                               const std::vector<std::string>& setup_names) {
+  // Window setups are read first; their reader recognises nothing until it is built.
+  float r = next_random(rng);
+  ParsedMessage first = interpret_message(clause, r, clock, setup_names);
+  if (first.command && is_pass_through_arm(*first.command)) return first;
+  if (has_phrase(clause, "my name") || has_phrase(clause, "call me")) return first;
+  if (auto n = normalise_clause(clause)) {
+    ParsedMessage second = interpret_message(*n, r, clock, setup_names);
+    if (second.command) return second;
+  }
+  if (first.reply.empty() && !first.command) {
+    std::string s = correct_spelling(clause);
+    if (auto n = normalise_clause(s)) {
+      ParsedMessage m = interpret_message(*n, r, clock, setup_names);
+      if (m.command) return m;
+    }
+    return interpret_message(s, r, clock, setup_names);
+  }
+  return first;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+std::string keep_word_characters(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t at = i;
+    char32_t c = decode_utf8(text, i);
+    if (c == '\'' || is_white_space(c) || is_letter_or_digit(c)) out.append(text.substr(at, i - at));
+  }
+  return out;
+}
+
+std::string keep_arithmetic_characters(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if ((c >= '0' && c <= '9') || c == ' ' || c == '*' || c == '+' || c == '-' || c == '.' || c == '/') out += c;
+  return out;
+}
+
+std::optional<double> evaluate_arithmetic(std::string_view text) {
+  std::string t(text);
+  for (auto [from, to] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"plus", "+"}, {"minus", "-"}, {"times", "*"}, {"multiplied by", "*"}, {"divided by", "/"},
+           {" x ", " * "}, {"\u00d7", "*"}, {"\u00f7", "/"}})
+    t = replace_all(t, from, to);
+  t = keep_arithmetic_characters(t);
+  std::vector<std::string> tokens;
+  std::string num;
+  for (char c : t) {
+    if ((c >= '0' && c <= '9') || c == '.') num += c;
+    else if (c == '+' || c == '-' || c == '*' || c == '/') {
+      if (!num.empty()) tokens.push_back(std::move(num));
+      num.clear();
+      tokens.emplace_back(1, c);
+    }
+  }
+  if (!num.empty()) tokens.push_back(num);
+  auto is_op = [](const std::string& s) { return s == "+" || s == "-" || s == "*" || s == "/"; };
+  bool has_op = false;
+  for (auto& tk : tokens) if (is_op(tk)) has_op = true;
+  if (tokens.size() <= 2 || !has_op) return std::nullopt;
+  auto number = [](const std::string& s) -> std::optional<double> {
+    if (s.empty() || s == ".") return std::nullopt;
+    for (char c : s) if (!((c >= '0' && c <= '9') || c == '.')) return std::nullopt;
+    if (std::count(s.begin(), s.end(), '.') > 1) return std::nullopt;
+    return parse_decimal(s);
+  };
+  double total = -0.0;
+  double sign = 1.0;
+  std::size_t i = 0;
+  while (true) {
+    if (i >= tokens.size()) return std::nullopt;
+    auto v = number(tokens[i]);
+    if (!v) return std::nullopt;
+    double term = *v;
+    ++i;
+    while (i + 1 < tokens.size() && (tokens[i] == "*" || tokens[i] == "/")) {
+      auto n = number(tokens[i + 1]);
+      if (!n) break;
+      term = tokens[i] == "*" ? term * *n : term / *n;
+      i += 2;
+    }
+    total += sign * term;
+    if (i >= tokens.size()) break;
+    sign = tokens[i] == "-" ? -1.0 : 1.0;
+    ++i;
+  }
+  if (!std::isfinite(total)) return std::nullopt;
+  return total;
+}
+
+std::optional<std::string> fallback_reply(const Words& w) {
+  if (w.empty()) return std::nullopt;
+  bool polite = word_in_list(w[0], {"pls", "plz", "please", "kindly"});
+  std::size_t s = 0;
+  while (s < w.size() && word_in_list(w[s], {"please", "kindly", "zeppik", "you", "u", "pls", "plz", "hey", "can", "ok",
+                                             "okay", "will", "just", "could", "would"}))
+    ++s;
+  if (s >= w.size()) return std::nullopt;
+  Words rest(w.begin() + static_cast<std::ptrdiff_t>(s), w.end());
+  std::string_view first = rest[0];
+  std::string rest_text;
+  for (auto x : rest) {
+    if (!rest_text.empty()) rest_text += ' ';
+    rest_text += x;
+  }
+  if ((word_in_list(first, {"do", "play", "show"}) || (first == "make" && rest.size() > 1)) && rest.size() > 1 &&
+      word_in_list(rest[1], {"u", "i", "we", "you", "they", "with"}))
+    return std::nullopt;
+  if (word_in_list(first, {"call", "ring", "dial", "phone", "facetime"}) && rest.size() >= 2)
+    return "I can't make calls. I can remind you to, though: say \"Remind me to " + rest_text + " in 30 minutes\".";
+  bool purchase = (word_in_list(first, {"buy", "pay", "book", "order", "reserve", "purchase"}) && rest.size() >= 2) ||
+                  (first == "get" && any_word_of(w, {"tickets", "ticket", "delivery", "groceries", "takeout", "takeaway"}));
+  if (purchase)
+    return "I can't buy, order or book things for you. I can put it on your list: say \"Add " + rest_text +
+           " to my list\".";
+  if (word_in_list("forecast", w) ||
+      (word_in_list("weather", w) &&
+       any_word_of(w, {"today", "tomorrow", "outside", "tonight", "week", "what's", "whats", "going", "will", "is"})))
+    return std::string(
+        "I can't check the forecast: I don't go online for that. I can make it rain on your screen, though: say \"Make "
+        "it rain\".");
+  bool lookup = word_in_list(first, {"write", "draft", "search", "google", "browse", "compose", "research", "summarize",
+                                     "summarise", "translate"}) ||
+                (first == "look" && rest.size() > 1 && rest[1] == "up") ||
+                (word_in_list(first, {"find", "look", "read", "open", "show", "check"}) &&
+                 any_word_of(w, {"online", "internet", "web", "website", "pdf"}));
+  if (lookup)
+    return std::string(
+        "I can't look things up, read documents or write for you: I work on this computer, offline, with a set list of "
+        "things I understand. Say \"What can you do?\" to see them.");
+  if (word_in_list(first, {"make", "create", "do", "give", "find", "show", "open", "close", "set", "turn", "start", "stop",
+                           "play", "put", "change", "move", "delete", "remove", "cancel", "fix", "check", "read", "send",
+                           "schedule", "share", "print", "save", "copy", "edit", "add", "take", "bring", "clean", "sort",
+                           "organize", "organise", "plan", "calculate", "convert", "install", "download", "update",
+                           "upload", "run", "launch", "erase", "empty", "mute", "unmute", "connect", "disconnect", "sync",
+                           "backup", "restart", "shut"}) ||
+      (polite && rest.size() >= 2))
+    return std::string(
+        "Sorry, I don't know how to do that one: I understand a set list of things, all on this computer. Say \"What can "
+        "you do?\", or open Help (the ? at the top) to see them and click one to try.");
+  return std::nullopt;
+}
+
+}  // namespace zeppik::chat

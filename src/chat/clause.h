@@ -1,0 +1,31 @@
+#pragma once
+// Clause interpretation with its fallbacks (window setups, paraphrase rewrite, spelling correction), and the
+// character-level routines of the reply brain: arithmetic, punctuation-free copies and the fallback replies.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/chat/phrases.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik::chat {
+
+ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
+                               const std::vector<std::string>& setup_names);
+std::optional<std::string> normalise_clause(std::string_view text);
+std::string normalise_words(std::string_view text);
+bool contains_phrase(std::string_view padded, std::string_view phrase);
+std::string correct_spelling(std::string_view text);
+std::string correct_word(std::string_view piece);
+std::size_t edit_distance(std::string_view a, std::string_view b);
+// True for the commands that carry the user's own words and skip the rewrites.
+bool is_pass_through_arm(const Command& c);
+
+std::string keep_word_characters(std::string_view text);
+std::string keep_arithmetic_characters(std::string_view text);
+std::optional<double> evaluate_arithmetic(std::string_view text);
+std::optional<std::string> fallback_reply(const Words& words);
+
+}  // namespace zeppik::chat

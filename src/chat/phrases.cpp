@@ -1,0 +1,504 @@
+#include "src/chat/phrases.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "src/chat/time_words.h"
+
+namespace zeppik::chat {
+
+ParsedMessage make_parsed_message(std::string reply, std::optional<Command> command) {
+  return ParsedMessage{std::move(reply), std::move(command)};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Vault and sign-in.
+
+std::optional<std::string> website_sign_in_request(std::string_view raw) {
+  std::string lower = to_lower(trim(raw));
+  std::string_view t = trim(strip_trailing(lower, "!.?"));
+  for (auto p : {"please ", "can you ", "could you ", "would you ", "zeppik, ", "zeppik "})
+    if (starts_with(t, p)) t.remove_prefix(std::string_view(p).size());
+  std::optional<std::string_view> site;
+  for (auto p : {"log me into ", "log me in to ", "log me in on ", "log me in at ", "sign me into ", "sign me in to ",
+                 "sign me in on ", "sign me in at ", "log into ", "login to ", "log in to ", "log on to ", "sign in to ",
+                 "sign into ", "signin to ", "get me into ", "get me in to "}) {
+    if (starts_with(t, p)) { site = t.substr(std::string_view(p).size()); break; }
+  }
+  if (!site) {
+    for (auto p : {"open ", "go to ", "take me to "}) {
+      if (!starts_with(t, p)) continue;
+      for (auto e : {"and log me in", "and log in", "and sign me in", "and sign in"}) {
+        if (ends_with(t, e)) {
+          std::string_view mid = t.substr(std::string_view(p).size());
+          mid.remove_suffix(std::string_view(e).size());
+          site = mid;
+          break;
+        }
+      }
+      break;
+    }
+  }
+  if (!site) return std::nullopt;
+  std::string_view s = *site;
+  while (ends_with(s, " please")) s.remove_suffix(7);
+  while (ends_with(s, " for me")) s.remove_suffix(7);
+  s = trim(s);
+  for (auto e : {" account", " website", " site", " page"})
+    if (ends_with(s, e)) s.remove_suffix(std::string_view(e).size());
+  if (starts_with(s, "my ")) s.remove_prefix(3);
+  if (starts_with(s, "the ")) s.remove_prefix(4);
+  if (s.empty() || s.size() > 60 ||
+      word_in_list(s, {"my", "it", "this", "that", "here", "vault", "zeppik", "account", "my vault", "the vault"}))
+    return std::nullopt;
+  return std::string(s);
+}
+
+bool looks_like_secret(std::string_view text) {
+  std::string t = to_lower(text);
+  return has_any_phrase(t, {"password", "passcode", "passwd", "passphrase", "pin code", "pin is", "pin number",
+                            "api key", "apikey", "access key", "secret key", "private key", "token", "seed phrase",
+                            "recovery phrase", "recovery key", "security code", "cvv", "card number", "credit card",
+                            "social security", "ssn"});
+}
+
+VaultAnswer vault_phrase_kind(std::string_view raw) {
+  std::string lower = to_lower(trim(raw));
+  std::string_view t = strip_trailing(lower, "!.?");
+  for (auto p : {"open vault", "open my vault", "open the vault", "show my vault", "show the vault", "my vault", "vault",
+                 "password manager", "my passwords", "save a password", "store a password", "add a password",
+                 "save my password", "store my password", "save a login", "save an api key", "store an api key"}) {
+    std::string_view ph = p;
+    if (t == ph || (starts_with(t, "please ") && t.substr(7) == ph)) return VaultAnswer::Vault;
+    if (t.size() > ph.size() && starts_with(t, ph) && t[ph.size()] == ' ' && !has_phrase(t, " is "))
+      return VaultAnswer::Vault;
+  }
+  if (looks_like_secret(t)) {
+    for (auto p : {"remember", "note", "save", "store", "jot"})
+      if (starts_with(t, p)) return VaultAnswer::Secret;
+    if (has_phrase(t, " is ") || has_phrase(t, ":")) return VaultAnswer::Secret;
+  }
+  return VaultAnswer::Neither;
+}
+
+namespace {
+// The note the keeping step would make of a clause (lower case, one leading "please " removed).
+std::optional<std::string> note_text_of(std::string_view clause) {
+  if (auto rest = strip_first_prefix(clause, {"note: ", "note that ", "take a note: ", "take a note that ",
+                                              "take a note ", "make a note: ", "make a note that ", "make a note ",
+                                              "note down ", "jot down ", "write down "})) {
+    std::string_view r = trim(*rest);
+    if (!r.empty()) return std::string(r);
+  }
+  if (auto r = text_after_first_phrase(clause, {"remember that ", "please remember ", "remember: "})) return r;
+  if (starts_with(clause, "remember ")) {
+    std::string_view r = clause.substr(9);
+    if (!(r.size() > 1 && starts_with(r, "me")) && !trim(r).empty()) return std::string(r);
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+bool message_holds_secret(std::string_view text) {
+  if (vault_phrase_kind(text) == VaultAnswer::Secret) return true;
+  if (!looks_like_secret(text)) return false;
+  std::string lower = to_lower(trim(text));
+  std::string_view t = lower;
+  if (starts_with(t, "please ")) t.remove_prefix(7);
+  if (auto note = note_text_of(t); note && looks_like_secret(*note)) return true;
+  // Things the chat keeps about the user: likes, favourites and names.
+  return has_any_phrase(t, {"i really like ", "i really love ", "i like ", "i love ", "i enjoy ", "my favorite ",
+                            "my favourite ", "my name is ", "call me ", "remember"});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Timers and reminders.
+
+std::optional<std::string> subject_before_in(std::string_view text) {
+  std::string_view t = text;
+  if (auto in = t.find(" in "); in != std::string_view::npos) t = t.substr(0, in);
+  return std::string(strip_trailing(trim(t), "!.?"));
+}
+
+std::optional<std::string> drop_duration_target(std::optional<std::string> target) {
+  if (!target || target->empty()) return std::nullopt;
+  Words own = split_message_words(*target);
+  if (duration_in_words(own)) return std::nullopt;
+  return target;
+}
+
+namespace {
+bool is_stop_word_at(const Words& w, std::size_t f) {
+  std::string_view a = w[f];
+  std::string_view b = f + 1 < w.size() ? w[f + 1] : std::string_view();
+  if (a == "no") return b == "more";
+  if (a == "turn" || a == "shut" || a == "switch") return b == "off";
+  if (a == "never") return b == "mind";
+  return word_in_list(a, {"end", "stop", "kill", "clear", "scrap", "abort", "cancel", "delete", "remove", "forget",
+                          "nevermind"});
+}
+}  // namespace
+
+std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Words& words) {
+  bool work = has_any_phrase(text, {"work timer", "work and break timer", "work break timer", "work cycle",
+                                    "work cycles", "work session timer"}) ||
+              has_phrase(text, "pomodoro");
+  const WordList kTimerWords = {"timer", "alarm", "remind", "timers", "alarms", "reminder", "pomodoro", "reminders"};
+  std::optional<std::size_t> T;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (word_in_list(words[i], kTimerWords)) { T = i; break; }
+  std::optional<std::size_t> F;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (!word_in_list(words[i], {"ok", "hey", "can", "you", "okay", "could", "please", "zeppik"})) { F = i; break; }
+  if (F && T && *F < *T) {
+    bool wellbeing = false;
+    for (std::size_t i = *F; i < *T; ++i)
+      if (word_in_list(words[i], {"eye", "eyes", "mood", "break", "breaks", "health", "posture", "download", "downloads",
+                                  "gratitude"}))
+        wellbeing = true;
+    if (!wellbeing && is_stop_word_at(words, *F)) {
+      if (word_in_list("water", words) || word_in_list("drink", words))
+        return make_parsed_message("Okay, no more of those reminders.", cmd::SetHealthNudge{0, false});
+      if (word_in_list("stand", words))
+        return make_parsed_message("Okay, no more of those reminders.", cmd::SetHealthNudge{1, false});
+      if (work) return make_parsed_message("", cmd::CancelReminder{"work timer"});
+      std::string after;
+      for (std::size_t i = *T + 1; i < words.size(); ++i) {
+        if (!after.empty()) after += ' ';
+        after += words[i];
+      }
+      std::optional<std::string> target;
+      if (auto rest = strip_first_prefix(after, {"to ", "for ", "about "})) target = subject_before_in(*rest);
+      target = drop_duration_target(std::move(target));
+      bool plural = word_in_list(words[*T], {"timers", "alarms", "reminders"});
+      bool all = any_word_of(words, {"all", "every", "everything"}) || (plural && !target);
+      if (all) return make_parsed_message("", cmd::CancelAllReminders{});
+      if (target) return make_parsed_message("", cmd::CancelReminder{*target});
+      if (auto d = duration_in_words(words)) return make_parsed_message("", cmd::CancelTimer{*d});
+      return make_parsed_message("", cmd::CancelReminder{""});
+    }
+  }
+  if (work)
+    return make_parsed_message("Work timer started: 25 minutes of focus. I'll tell you when it's break time!",
+                               cmd::StartWorkTimer{});
+  std::optional<float> duration = duration_in_words(words);
+  if ((word_in_list("reminders", words) || word_in_list("timers", words)) && !duration &&
+      any_word_of(words, {"what", "what's", "whats", "show", "list", "my", "any", "which"}))
+    return make_parsed_message("Let me check...", cmd::ListReminders{});
+
+  std::optional<float> amount;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] != "timer") continue;
+    std::size_t j = i + 1;
+    if (j < words.size() && words[j] == "for") ++j;
+    if (j + 1 == words.size() && all_ascii_digits(words[j])) {
+      if (auto n = parse_unsigned(words[j]); n && *n > 0 && static_cast<std::uint64_t>(*n) * 60 <= 86400)
+        amount = static_cast<float>(*n) * 60.0f;
+    }
+    break;
+  }
+  if (word_in_list("timer", words) && !word_in_list("alarm", words)) {
+    if (auto at = text.find("timer for "); at != std::string_view::npos) {
+      auto tokens = split_white(text.substr(at + 10));
+      if (!tokens.empty()) {
+        std::string_view tok = strip_trailing(tokens[0], "!.?");
+        if (auto colon = tok.find(':'); colon != std::string_view::npos) {
+          auto h = parse_unsigned(tok.substr(0, colon));
+          auto m = parse_unsigned(tok.substr(colon + 1));
+          if (h && m && *m < 60 && !(*h == 0 && *m == 0) &&
+              static_cast<std::uint64_t>(*h) * 3600 + static_cast<std::uint64_t>(*m) * 60 <= 86400)
+            amount = static_cast<float>(*h) * 3600.0f + static_cast<float>(*m) * 60.0f;
+        }
+      }
+    }
+  }
+  if (duration) amount = duration;
+  bool wake = starts_with(text, "wake me");
+  if (amount && (word_in_list("remind", words) || word_in_list("timer", words) || word_in_list("alarm", words) || wake)) {
+    std::optional<std::string> subject;
+    if (auto to = text.find(" to "); to != std::string_view::npos) {
+      std::string_view s = text.substr(to + 4);
+      if (auto in = s.find(" in "); in != std::string_view::npos) s = s.substr(0, in);
+      s = strip_trailing(trim(s), "!.?");
+      if (!s.empty() && !duration_in_words(split_message_words(s))) subject = std::string(s);
+    }
+    std::string what = subject ? *subject : wake ? "wake up" : "Time's up!";
+    return make_parsed_message("Got it! I'll remind you in " + duration_words(*amount) + ".",
+                               cmd::AddReminder{std::move(what), *amount});
+  }
+  if (word_in_list("remind", words)) {
+    // "water" after "to" is the verb (water the plants), not a drink.
+    bool water = any_word_of(words, {"drink", "hydrate"});
+    for (std::size_t i = 0; i < words.size(); ++i)
+      if (words[i] == "water" && !(i > 0 && words[i - 1] == "to")) water = true;
+    if (water)
+      return make_parsed_message("I'll remind you to drink water every hour.", cmd::SetHealthNudge{0, true});
+    if (any_word_of(words, {"stand", "move", "break"}))
+      return make_parsed_message("I'll remind you to stand up and stretch every hour.", cmd::SetHealthNudge{1, true});
+  }
+  return std::nullopt;
+}
+
+namespace {
+// Whole seconds until the local clock next shows H:MM:00.
+float seconds_until(ClockTime t, const WallClock& clock) {
+  std::int64_t now = clock.now_unix();
+  std::tm base = clock.local(now);
+  for (int day = 0; day < 2; ++day) {
+    std::tm want = base;
+    want.tm_mday += day;
+    want.tm_hour = static_cast<int>(t.hour);
+    want.tm_min = static_cast<int>(t.minute);
+    want.tm_sec = 0;
+    want.tm_isdst = -1;
+    std::time_t at = std::mktime(&want);
+    if (at == static_cast<std::time_t>(-1)) break;
+    if (static_cast<std::int64_t>(at) > now) return static_cast<float>(static_cast<std::int64_t>(at) - now);
+  }
+  return 86400.0f;
+}
+}  // namespace
+
+std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Words& words, const WallClock& clock) {
+  if (!any_word_of(words, {"alarm", "wake", "remind", "timer"})) return std::nullopt;
+  auto t = read_clock_time(text);
+  if (!t) return std::nullopt;
+  float delay = seconds_until(*t, clock);
+  std::string what;
+  if (auto to = text.find(" to "); to != std::string_view::npos) {
+    std::string_view rest = strip_trailing(trim(text.substr(to + 4)), ".!");
+    auto parts = split_white(rest);
+    std::vector<std::string_view> kept;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      std::string_view w = parts[i];
+      if ((w == "@" || w == "at") && i + 1 < parts.size() && read_clock_time("at " + std::string(parts[i + 1]))) {
+        ++i;
+        if (i + 1 < parts.size() && word_in_list(strip_trailing(parts[i + 1], ".,"), {"am", "pm", "a.m", "p.m"})) ++i;
+        continue;
+      }
+      if (w == "this" && i + 1 < parts.size() && word_in_list(parts[i + 1], {"afternoon", "evening", "morning"})) {
+        ++i;
+        continue;
+      }
+      if (w == "today" || w == "tonight") continue;
+      kept.push_back(w);
+    }
+    for (auto w : kept) {
+      if (!what.empty()) what += ' ';
+      what += w;
+    }
+  }
+  if (what.empty()) what = "Time's up!";
+  return make_parsed_message("Okay! I'll let you know at " + clock_words(*t) + ".", cmd::AddReminder{what, delay});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// To-do list.
+
+std::string clean_item(std::string_view text) {
+  std::string_view t = trim(text);
+  t = strip_leading_repeated(t, "the ");
+  t = strip_leading_repeated(t, "my ");
+  return std::string(strip_trailing(t, "!.?"));
+}
+
+namespace {
+// True when the item makes a to-do (a title is left once the date words are taken out).
+bool makes_todo(std::string_view item, const WallClock& clock) {
+  std::string_view w = strip_trailing(trim(item), ".!");
+  return !parse_due_date(w, local_now(clock)).todo.title.empty();
+}
+}  // namespace
+
+std::string added_to_list_reply(std::string_view item, const WallClock& clock) {
+  LocalNow now = local_now(clock);
+  DueParse p = parse_due_date(item, now);
+  return "Added to your list: " + todo_label(p.todo, now) + ".";
+}
+
+std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const WallClock& clock) {
+  for (auto m : {"add task ", "new task ", "to-do: ", "todo: ", "to do: "}) {
+    auto at = text.find(m);
+    if (at == std::string_view::npos) continue;
+    std::string_view rest = trim(text.substr(at + std::string_view(m).size()));
+    if (rest.empty()) return std::nullopt;
+    std::string item = clean_item(rest);
+    if (!makes_todo(item, clock)) return std::nullopt;
+    return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});
+  }
+  return std::nullopt;
+}
+
+std::optional<ParsedMessage> add_to_my_list_phrase(std::string_view text, const WallClock& clock) {
+  if (!starts_with(text, "add ")) return std::nullopt;
+  std::string_view body = text.substr(4);
+  for (auto lp : {" to my list", " to my to-do", " to my todo", " to the list", " to my to do"}) {
+    auto at = body.find(lp);
+    if (at == std::string_view::npos) continue;
+    std::string_view before = body.substr(0, at);
+    std::string_view after = trim(body.substr(at + std::string_view(lp).size()));
+    after = strip_leading_repeated(after, "list");
+    after = strip_trailing(trim(after), "!.?");
+    std::string item = clean_item(before);
+    if (!after.empty()) item += ". " + std::string(after);
+    if (!makes_todo(item, clock)) return std::nullopt;
+    return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});
+  }
+  return std::nullopt;
+}
+
+std::optional<ParsedMessage> remind_me_to_phrase(std::string_view text, const WallClock& clock) {
+  if (!starts_with(text, "remind me to ")) return std::nullopt;
+  std::string item = clean_item(text.substr(13));
+  if (!makes_todo(item, clock)) return std::nullopt;
+  return make_parsed_message("I'll put that on your list: " + item + ".", cmd::AddTodo{item});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Day helpers.
+
+std::optional<std::string> text_after_first_phrase(std::string_view text, WordList phrases) {
+  for (auto p : phrases) {
+    auto at = text.find(p);
+    if (at == std::string_view::npos) continue;
+    std::string_view rest = trim(text.substr(at + p.size()));
+    if (rest.empty()) return std::nullopt;
+    return std::string(rest);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string_view> strip_first_prefix_after_please(std::string_view text, WordList prefixes) {
+  return strip_first_prefix(strip_leading_repeated(text, "please "), prefixes);
+}
+
+std::optional<std::string> tick_off_target(std::string_view rest) {
+  if (rest.size() < 3) {
+    std::string_view d = rest;
+    while (!d.empty() && d[0] == '#') d.remove_prefix(1);
+    if (!d.empty() && d[0] == '+') d.remove_prefix(1);
+    if (!d.empty() && d.size() <= 2 && all_ascii_digits(d)) return std::string(rest);
+    return std::nullopt;
+  }
+  if (word_in_list(rest, {"that", "this", "them", "it!"})) return std::nullopt;
+  auto words = split_white(rest);
+  if (!words.empty() && word_in_list(words[0], {"no", "not", "nothing"})) return std::nullopt;
+  return std::string(rest);
+}
+
+std::optional<std::string> forget_target(std::string_view rest) {
+  if (rest.size() <= 2 || word_in_list(rest, {"about that", "about it", "that", "this"})) return std::nullopt;
+  return std::string(rest);
+}
+
+namespace {
+using DayStep = std::optional<ParsedMessage>;
+
+DayStep due_questions(std::string_view t) {
+  if (has_any_phrase(t, {"what's due", "whats due", "what is due", "anything due", "due today", "due tomorrow",
+                         "what's overdue", "whats overdue", "anything overdue"}))
+    return make_parsed_message("Let me check...", cmd::DueSoon{});
+  return std::nullopt;
+}
+
+DayStep list_questions(std::string_view t, const Words& w) {
+  if (has_any_phrase(t, {"to do list", "to-do list", "todo list", "my tasks", "what do i have to do"}) ||
+      (word_in_list("list", w) && any_word_of(w, {"what's", "whats", "show", "my"}) && !word_in_list("add", w)))
+    return make_parsed_message("Let me check...", cmd::ListTodos{});
+  return std::nullopt;
+}
+
+DayStep tick_off_phrase(std::string_view t) {
+  t = strip_leading_repeated(t, "ok ");
+  t = strip_leading_repeated(t, "okay ");
+  t = strip_leading_repeated(t, "please ");
+  auto rest = strip_first_prefix(t, {"done with ", "i'm done with ", "im done with ", "i finished ", "finished ",
+                                     "check off ", "tick off ", "i completed ", "completed ", "i did "});
+  if (!rest) return std::nullopt;
+  auto target = tick_off_target(trim(*rest));
+  if (!target) return std::nullopt;
+  return make_parsed_message("Let me tick that off...", cmd::TickOffTodo{clean_item(*target)});
+}
+
+DayStep note_questions(std::string_view t) {
+  if (has_any_phrase(t, {"what did i ask you to remember", "what do you remember", "my notes", "show notes",
+                         "show my notes", "what did i tell you to remember"}))
+    return make_parsed_message("Here's what I remember:", cmd::ListNotes{});
+  return std::nullopt;
+}
+
+DayStep keep_note(std::string_view t) {
+  auto note = note_text_of(t);
+  if (!note) return std::nullopt;
+  if (looks_like_secret(*note)) return make_parsed_message(std::string(kSecretLine), cmd::OpenVault{});
+  std::string kept(strip_trailing(*note, ".!"));
+  // Only claim to remember what the note list will really keep.
+  if (strip_trailing(trim(kept), ".").empty()) return std::nullopt;
+  return make_parsed_message("Got it, I'll remember that.", cmd::AddNote{kept});
+}
+
+DayStep forget_note_phrase(std::string_view t) {
+  auto rest = strip_first_prefix_after_please(t, {"forget about ", "forget the ", "forget "});
+  if (!rest) return std::nullopt;
+  auto target = forget_target(clean_item(*rest));
+  if (!target) return std::nullopt;
+  return make_parsed_message("Okay, forgetting that.", cmd::ForgetNote{*target});
+}
+
+// Steps whose phrases are read by helper-switch, calendar, wellbeing, screen, file, stopwatch, conversion,
+// chance and journal readers; each recognises nothing until its reader exists.
+DayStep briefing_switches(std::string_view, const Words&, bool) { return std::nullopt; }
+DayStep briefing_request(std::string_view, const Words&) { return std::nullopt; }
+DayStep wrap_up_request(std::string_view, const Words&) { return std::nullopt; }
+DayStep meeting_link(std::string_view, const Words&) { return std::nullopt; }
+DayStep coming_up_and_calendar_watch(std::string_view, const Words&, bool) { return std::nullopt; }
+DayStep wellbeing_switches(std::string_view, const Words&, bool) { return std::nullopt; }
+DayStep work_summary(std::string_view, const Words&) { return std::nullopt; }
+DayStep sound_and_appearance(std::string_view, const Words&, bool) { return std::nullopt; }
+DayStep lock_or_sleep_screen(std::string_view, const Words&) { return std::nullopt; }
+DayStep open_search_result(std::string_view, const Words&) { return std::nullopt; }
+DayStep open_standard_folder(std::string_view, const Words&) { return std::nullopt; }
+DayStep file_search(std::string_view, const Words&) { return std::nullopt; }
+DayStep stopwatch(std::string_view, const Words&) { return std::nullopt; }
+DayStep unit_conversion(std::string_view) { return std::nullopt; }
+DayStep coin_and_dice(std::string_view, const Words&, float) { return std::nullopt; }
+DayStep decide_between(std::string_view, const Words&, float) { return std::nullopt; }
+DayStep water_mood_journal(std::string_view, const Words&) { return std::nullopt; }
+}  // namespace
+
+std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Words& words, float r,
+                                                const WallClock& clock) {
+  std::string_view t = text;
+  if (starts_with(t, "please ")) t.remove_prefix(7);
+  bool negated = any_word_of(words, {"off", "stop", "disable", "no", "don't", "dont", "without"});
+  if (auto m = clock_time_reminder(t, words, clock)) return m;
+  if (auto m = todo_marker_phrase(t, clock)) return m;
+  if (auto m = add_to_my_list_phrase(t, clock)) return m;
+  if (auto m = remind_me_to_phrase(t, clock)) return m;
+  if (auto m = due_questions(t)) return m;
+  if (auto m = list_questions(t, words)) return m;
+  if (auto m = tick_off_phrase(t)) return m;
+  if (auto m = note_questions(t)) return m;
+  if (auto m = keep_note(t)) return m;
+  if (auto m = forget_note_phrase(t)) return m;
+  if (auto m = briefing_switches(t, words, negated)) return m;
+  if (auto m = briefing_request(t, words)) return m;
+  if (auto m = wrap_up_request(t, words)) return m;
+  if (auto m = meeting_link(t, words)) return m;
+  if (auto m = coming_up_and_calendar_watch(t, words, negated)) return m;
+  if (auto m = wellbeing_switches(t, words, negated)) return m;
+  if (auto m = work_summary(t, words)) return m;
+  if (auto m = sound_and_appearance(t, words, negated)) return m;
+  if (auto m = lock_or_sleep_screen(t, words)) return m;
+  if (auto m = open_search_result(t, words)) return m;
+  if (auto m = open_standard_folder(t, words)) return m;
+  if (auto m = file_search(t, words)) return m;
+  if (auto m = stopwatch(t, words)) return m;
+  if (auto m = unit_conversion(t)) return m;
+  if (auto m = coin_and_dice(t, words, r)) return m;
+  if (auto m = decide_between(t, words, r)) return m;
+  if (auto m = water_mood_journal(t, words)) return m;
+  return std::nullopt;
+}
+
+}  // namespace zeppik::chat

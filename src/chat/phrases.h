@@ -1,0 +1,55 @@
+#pragma once
+// The sub-parsers of the message interpreter for reminders, timers, to-dos, notes and the day helpers, and the
+// vault and sign-in readers that keep secrets out of the chat.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/chat/command.h"
+#include "src/chat/dates.h"
+#include "src/chat/text.h"
+
+namespace zeppik::chat {
+
+// A reply (may be empty) and at most one command.
+struct ParsedMessage {
+  std::string reply;
+  std::optional<Command> command;
+  friend bool operator==(const ParsedMessage&, const ParsedMessage&) = default;
+};
+ParsedMessage make_parsed_message(std::string reply, std::optional<Command> command);
+
+// Vault and sign-in.
+enum class VaultAnswer : std::uint8_t { Vault = 0, Secret = 1, Neither = 2 };
+std::optional<std::string> website_sign_in_request(std::string_view text);
+VaultAnswer vault_phrase_kind(std::string_view text);
+bool looks_like_secret(std::string_view text);
+// The one secret test of the chat: a message that must never be kept anywhere (transcript, notes, likes, file).
+bool message_holds_secret(std::string_view text);
+inline constexpr std::string_view kVaultOpenLine = "Your vault's open, in its own window.";
+inline constexpr std::string_view kSecretLine =
+    "That looks like a password or a secret, so I haven't put it in my notes (they're not encrypted). I've opened "
+    "your vault: save it there.";
+
+// Timers and reminders.
+std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Words& words);
+std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Words& words, const WallClock& clock);
+std::optional<std::string> subject_before_in(std::string_view text);
+std::optional<std::string> drop_duration_target(std::optional<std::string> target);
+
+// To-do list.
+std::string clean_item(std::string_view text);
+std::string added_to_list_reply(std::string_view item, const WallClock& clock);
+std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const WallClock& clock);
+std::optional<ParsedMessage> add_to_my_list_phrase(std::string_view text, const WallClock& clock);
+std::optional<ParsedMessage> remind_me_to_phrase(std::string_view text, const WallClock& clock);
+
+// Day helpers.
+std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Words& words, float r,
+                                                const WallClock& clock);
+std::optional<std::string> tick_off_target(std::string_view rest);
+std::optional<std::string> forget_target(std::string_view rest);
+std::optional<std::string> text_after_first_phrase(std::string_view text, WordList phrases);
+std::optional<std::string_view> strip_first_prefix_after_please(std::string_view text, WordList prefixes);
+
+}  // namespace zeppik::chat

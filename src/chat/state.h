@@ -1,0 +1,181 @@
+#pragma once
+// The chat engine's state record (transcript, cards, pending reply, conversation memory), the live reminders, and
+// the context every chat and task operation works in. The app state embeds one `ChatEngineState`; what belongs to
+// other parts of the program is reached through `ChatHost`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "src/chat/command.h"
+#include "src/memory/block.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik::chat {
+
+struct ChatLine {
+  std::uint32_t who = 0;  // 0 the character, 1 the user
+  std::string text;
+  friend bool operator==(const ChatLine&, const ChatLine&) = default;
+};
+
+inline constexpr std::size_t kTranscriptCap = 300;
+
+// What the Undo of a kept card takes back.
+struct UndoRemoveTodo { std::string title; };
+struct UndoRestoreTodo { Todo before; Todo after; };
+struct UndoRemoveNote { std::string text; };
+struct UndoCancelReminder { std::string text; std::int64_t due = 0; };
+struct UndoRestoreReminders { std::vector<SavedReminder> reminders; };
+using CardUndo = std::variant<UndoRemoveTodo, UndoRestoreTodo, UndoRemoveNote, UndoCancelReminder, UndoRestoreReminders>;
+
+struct ChatCard {
+  std::string key;
+  std::string title;
+  std::string detail;
+  std::uint8_t state = 0;
+  std::uint32_t line_index = 0;  // the transcript line it sits under
+  std::optional<CardUndo> undo;
+};
+
+struct PendingReply {
+  std::string text;
+  float due = 0;
+  std::vector<Command> commands;
+};
+
+struct AwaitingWhosThere {};
+struct AwaitingNameWho { std::uint32_t joke = 0; };
+struct UserKnocked {};
+struct UserGaveName { std::string name; };
+using KnockKnockState = std::variant<std::monostate, AwaitingWhosThere, AwaitingNameWho, UserKnocked, UserGaveName>;
+
+struct PendingRiddle {
+  std::uint32_t index = 0;
+  bool tried = false;
+};
+
+// A question the character asked: 0 mood, 1 gratitude, 2 reveal a file (path), 3 meeting link (link),
+// 4 run a command after all, 6 happy dance, 7 break reminder, 8 a joke, 9 a trick.
+struct PendingQuestion {
+  std::uint8_t kind = 0;
+  std::string text;                       // the path or the link of kinds 2 and 3
+  std::optional<BoxedCommand> command;    // kind 4
+};
+
+struct ChatState {
+  std::vector<ChatLine> transcript;
+  std::vector<ChatCard> cards;
+  std::optional<PendingReply> pending_reply;
+  std::string input;
+  bool input_focus_request = false;
+  std::string last_message;
+  bool hold_still = false;
+  float talk_until = 0;
+  float quiet_after_talk = 0;
+  float smile_until = 0;
+  KnockKnockState game;
+  std::optional<PendingRiddle> riddle;
+  std::optional<PendingQuestion> question;
+  std::uint32_t joke_counter = 0;
+  std::vector<Command> last_commands;
+};
+
+enum class ReminderKind : std::uint8_t { Plain = 0, Work = 1, Break = 2 };
+
+struct Reminder {
+  std::string text;
+  std::int64_t due = 0;  // wall clock, Unix seconds
+  float start = 0;       // run clock
+  float end = 0;         // run clock
+  ReminderKind kind = ReminderKind::Plain;
+  friend bool operator==(const Reminder&, const Reminder&) = default;
+};
+
+struct FollowUp {
+  std::uint8_t kind = 0;
+  std::uint8_t sub = 0;
+  friend bool operator==(const FollowUp&, const FollowUp&) = default;
+};
+
+struct ReminderState {
+  std::vector<Reminder> reminders;
+  std::optional<std::string> last_fired_reminder;
+  std::optional<std::string> waiting_sign_text;
+  std::vector<FollowUp> follow_up_activities;
+  float last_water_nudge = 0;
+  float last_stand_nudge = 0;
+  bool reminders_restored = false;
+};
+
+struct ChatEngineState {
+  ChatState chat;
+  ReminderState reminders;
+};
+
+// What the chat and the tasks need of the rest of the program. Every operation has a harmless default, so a part
+// that is not wired up yet simply does nothing.
+class ChatHost {
+ public:
+  virtual ~ChatHost() = default;
+  // Bubble, transcript line (who 0) and speech.
+  virtual void say_line(std::string_view text) {}
+  // Bubble and speech only, when the character is shown and not quiet.
+  virtual void say_casually(std::string_view text) {}
+  // A system sound, unconditionally.
+  virtual void play_sound(std::string_view name, float volume) {}
+  // A sound effect under the program's sound rules.
+  virtual void play_effect(std::string_view name, float volume) {}
+  virtual bool focus_session() const { return false; }
+  virtual bool meeting() const { return false; }
+  // Carry a fired reminder to the window in use, or at least out of the desk or home.
+  virtual void bring_character_to_user() {}
+  virtual void play_quirk(std::uint8_t kind) {}
+  // Chat entry.
+  virtual void sign_in_from_chat(std::string_view site) {}
+  virtual void open_vault_window() {}
+  virtual void desk_screen_text(std::string_view text, bool user) {}
+  virtual void stop_driving() {}
+  // A reply was scheduled with this thinking delay: settle the current activity and the idle timers.
+  virtual void reply_scheduled(float delay) {}
+  // Reply brain.
+  virtual std::optional<DialogAnswer> save_dialog_answer(std::string_view words) { return std::nullopt; }
+  virtual std::optional<WebCallRequest> parse_api_call_phrase(std::string_view message,
+                                                              const std::vector<std::string>& titles) {
+    return std::nullopt;
+  }
+  virtual std::string add_mood_entry(std::uint8_t mood) { return {}; }
+  virtual void add_journal_entry(std::string_view text) {}
+  // Runs the system's open tool with these arguments, without waiting.
+  virtual void open_with_system(const std::vector<std::string>& args) {}
+  // The names of the saved window setups.
+  virtual std::vector<std::string> setup_names() const { return {}; }
+};
+
+// Everything a chat or task operation works on, for one call.
+struct ChatContext {
+  ChatEngineState& engine;
+  PersistentBlock& block;
+  std::uint64_t& rng;
+  float now;  // run clock
+  const WallClock& clock;
+  ChatHost& host;
+
+  ChatState& chat() { return engine.chat; }
+  ReminderState& rem() { return engine.reminders; }
+  float draw() { return next_random_state(rng); }
+  static float next_random_state(std::uint64_t& x);
+};
+
+// Wall clock in Unix seconds, 0 before 1970.
+std::int64_t wall_seconds(const WallClock& clock);
+
+// Appends a line and keeps the transcript at 300, dropping the cards of removed lines.
+void push_chat_line(ChatState& chat, std::uint32_t who, std::string text);
+void retain_cards_after_trim(ChatState& chat, std::size_t removed);
+// A kept card under the newest transcript line.
+void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::string detail, std::optional<CardUndo> undo);
+
+}  // namespace zeppik::chat

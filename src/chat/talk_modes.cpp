@@ -1,0 +1,105 @@
+#include "src/chat/talk_modes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/chat/time_words.h"
+
+namespace zeppik::chat {
+namespace {
+
+constexpr std::uint8_t kCompanion = 0, kWork = 1, kPlay = 2;
+constexpr float kOneDay = 86400.0f;
+
+bool off_words(const Words& words) {
+  return any_word_of(words, {"off", "stop", "end", "no", "cancel", "done", "over"});
+}
+
+float capped_amount(const Words& words, float fallback) {
+  auto d = duration_in_words(words);
+  return d ? std::min(*d, kOneDay) : fallback;
+}
+
+}  // namespace
+
+StepResult mode_switch_step(std::string_view text, const Words& words) {
+  if (has_any_phrase(text, {"dark mode", "light mode", "quiet mode", "focus mode", "airplane mode", "low power mode",
+                            "sleep mode"}))
+    return std::nullopt;
+  auto it = std::find(words.begin(), words.end(), std::string_view("mode"));
+  if (it == words.end() || it == words.begin()) return std::nullopt;
+  if (!word_in_list(*(it - 1), {"fun", "out", "work", "play", "normal", "working", "playing", "hangout", "default",
+                                "companion"}))
+    return std::nullopt;
+  bool off = any_word_of(words, {"exit", "leave", "stop", "end", "quit"}) || word_in_list("off", words);
+  std::uint8_t mode;
+  if (word_in_list("work", words) || word_in_list("working", words)) mode = kWork;
+  else if (word_in_list("play", words) || word_in_list("playing", words) || word_in_list("fun", words)) mode = kPlay;
+  else if (word_in_list("companion", words) || word_in_list("hangout", words) || has_phrase(text, "hang out") ||
+           word_in_list("normal", words) || word_in_list("default", words))
+    mode = kCompanion;
+  else
+    return std::nullopt;
+  if (off) mode = kCompanion;
+  return answer("", cmd::SetMode{mode});
+}
+
+StepResult snooze_step(std::string_view text, const Words& words) {
+  bool snooze;
+  if (word_in_list("postpone", words)) {
+    if (words.size() >= 3 && !any_word_of(words, {"reminder", "it"}))
+      snooze = any_word_of(words, {"that", "snooze"}) || has_phrase(text, "remind me again");
+    else
+      snooze = true;
+  } else {
+    snooze = word_in_list("snooze", words) || has_phrase(text, "remind me again");
+  }
+  if (!snooze) return std::nullopt;
+  return answer("", cmd::SnoozeReminder{capped_amount(words, 600.0f)});
+}
+
+StepResult quiet_mode_step(std::string_view text, const Words& words) {
+  if (!has_any_phrase(text, {"quiet mode", "do not disturb", "don't disturb"}) && !word_in_list("dnd", words))
+    return std::nullopt;
+  return answer("", cmd::SetQuietMode{!off_words(words)});
+}
+
+StepResult focus_step(std::string_view text, const Words& words) {
+  bool cant = any_word_of(words, {"can't", "cant", "cannot", "couldn't", "unable"}) || has_phrase(text, "hard to");
+  if (!any_word_of(words, {"focus", "focusing", "concentrate"}) || word_in_list("window", words)) return std::nullopt;
+  if (off_words(words)) return answer("Focus time stopped.", cmd::StartFocus{0.0f});
+  if (cant) return std::nullopt;
+  float seconds = capped_amount(words, 1500.0f);
+  long minutes = std::lround(seconds / 60.0f);
+  return answer("Focus mode for " + std::to_string(minutes) +
+                    " minutes. I'll stay quiet, and nudge you if you wander off.",
+                cmd::StartFocus{seconds});
+}
+
+StepResult talking_step(std::string_view text, const Words&) {
+  if (has_phrase(text, "stop talking")) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+  if (has_phrase(text, "talk again") || has_phrase(text, "start talking"))
+    return answer("Okay, I'm talking again!", cmd::SetTalking{true});
+  return std::nullopt;
+}
+
+StepResult sound_step(std::string_view text, const Words& words) {
+  if (!any_word_of(words, {"mute", "unmute", "quiet", "sound", "sounds", "noise", "volume"})) return std::nullopt;
+  bool on = word_in_list("unmute", words) || (word_in_list("on", words) && !word_in_list("off", words)) ||
+            has_phrase(text, "turn up");
+  if (!any_word_of(words, {"mute", "quiet", "off"}) && !has_phrase(text, "no sound") && !on) return std::nullopt;
+  if (on && !word_in_list("mute", words)) return answer("Sound on! Hee-hee!", cmd::SetTalking{true});
+  return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+}
+
+StepResult calm_step(std::string_view text, const Words&) {
+  if (!has_any_phrase(text, {"be calm", "calm down", "no random", "stop the random"})) return std::nullopt;
+  return answer("Okay, I'll just walk nicely.", cmd::SetCalm{false});
+}
+
+StepResult playful_step(std::string_view text, const Words&) {
+  if (!has_any_phrase(text, {"be playful", "be silly", "random stuff", "be fun"})) return std::nullopt;
+  return answer("Yay! Time to be silly again.", cmd::SetCalm{true});
+}
+
+}  // namespace zeppik::chat

@@ -1,0 +1,263 @@
+#include "src/chat/todos.h"
+
+#include <algorithm>
+
+#include "src/chat/reminders.h"
+#include "src/chat/text.h"
+
+namespace zeppik::chat {
+
+std::optional<Todo> todo_from_text(std::string_view words, const LocalNow& now) {
+  std::string_view w = strip_trailing(trim(words), ".!");
+  DueParse p = parse_due_date(w, now);
+  if (p.todo.title.empty()) return std::nullopt;
+  return p.todo;
+}
+
+void add_todo(ChatContext& cx, std::string_view words) {
+  if (auto t = todo_from_text(words, local_now(cx.clock))) cx.block.todos.push_back(std::move(*t));
+}
+
+void save_todo_from_chat(ChatContext& cx, std::size_t index) {
+  if (index >= cx.block.todos.size()) return;
+  const Todo& t = cx.block.todos[index];
+  LocalNow now = local_now(cx.clock);
+  std::string title, detail;
+  std::uint8_t state = 4;
+  if (t.date && t.time) {
+    title = "To-do scheduled";
+    state = 5;
+    detail = todo_label(t, now) + " · in Tasks";
+  } else if (t.date) {
+    title = "To-do saved";
+    detail = todo_label(t, now) + " · in Tasks";
+  } else {
+    title = "To-do saved";
+    detail = t.title + " · no date · in Tasks";
+  }
+  add_kept_card(cx.chat(), std::move(title), state, std::move(detail), UndoRemoveTodo{t.title});
+}
+
+std::optional<std::string> tick_off_todo(ChatContext& cx, std::string_view words) {
+  std::string_view target = trim(words);
+  target = strip_leading_repeated(target, "number ");
+  while (!target.empty() && target[0] == '#') target.remove_prefix(1);
+  std::string lower = to_lower(target);
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < cx.block.todos.size(); ++i)
+    if (!cx.block.todos[i].done) open.push_back(i);
+  std::optional<std::size_t> chosen;
+  std::string_view digits = lower;
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  if (all_ascii_digits(digits)) {
+    auto n = parse_unsigned(digits);
+    if (n && *n >= 1 && *n <= open.size()) chosen = open[*n - 1];
+    else return std::nullopt;
+  } else {
+    chosen = find_todo_by_words(open, cx.block.todos, lower);
+  }
+  if (!chosen) return std::nullopt;
+  Todo before = cx.block.todos[*chosen];
+  complete_todo_with_cheer(cx, *chosen);
+  Todo after = cx.block.todos[*chosen];
+  std::string detail = "\"" + after.title + "\"" +
+                       (after.done ? " · done, in Tasks" : " · done for now; it comes round again");
+  add_kept_card(cx.chat(), "To-do ticked off", 4, std::move(detail), UndoRestoreTodo{before, after});
+  return after.title;
+}
+
+void complete_todo_with_cheer(ChatContext& cx, std::size_t index) {
+  complete_todo(cx.block.todos[index], local_now(cx.clock).date);
+  static constexpr std::string_view kCheers[] = {"Woohoo! One down!", "Nice work!", "Crushed it!", "Checked off!"};
+  float r = cx.draw();
+  std::size_t i = static_cast<std::size_t>(4.0f * r);
+  if (i > 3) i = 3;
+  cx.host.play_quirk(10);
+  cx.host.say_casually(kCheers[i]);
+}
+
+std::string list_todos_reply(const std::vector<Todo>& todos, const LocalNow& now) {
+  std::vector<std::string> labels;
+  for (auto& t : todos)
+    if (!t.done) labels.push_back(todo_label(t, now));
+  if (labels.empty()) return "Your list is empty! Add something with \"add pay rent friday to my list\".";
+  if (labels.size() == 1) return "Just one thing: " + labels[0] + ".";
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < labels.size(); ++i) items.push_back(std::to_string(i + 1) + ". " + labels[i]);
+  return "On your list: " + join(items, "; ") + ". (Say \"done with 2\" to tick one off.)";
+}
+
+std::string due_soon_reply(const std::vector<Todo>& todos, const LocalNow& now) {
+  CalendarDate tomorrow = add_days(now.date, 1);
+  std::vector<std::string> labels;
+  for (auto& t : todos)
+    if (!t.done && t.date && !date_before(tomorrow, *t.date)) labels.push_back(todo_label(t, now));
+  if (labels.empty()) return "Nothing due today or tomorrow!";
+  return "Due soon: " + join(labels, "; ") + ".";
+}
+
+bool add_note(std::vector<std::string>& notes, std::string_view text) {
+  std::string_view t = strip_trailing(trim(text), ".");
+  if (t.empty()) return false;
+  notes.emplace_back(t);
+  return true;
+}
+
+std::string list_notes_reply(const std::vector<std::string>& notes) {
+  if (notes.empty())
+    return "You haven't asked me to remember anything yet. Try \"remember that the dentist is on Tuesday\" "
+           "(passwords go in the vault: \"open my vault\")";
+  return "You asked me to remember: " + join(notes, "; ") + ".";
+}
+
+bool forget_note(std::vector<std::string>& notes, std::string_view words) {
+  std::string w = to_lower(trim(words));
+  if (w.size() < 3) return false;
+  for (auto it = notes.begin(); it != notes.end(); ++it) {
+    if (has_phrase(to_lower(*it), w)) {
+      notes.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void run_add_todo(ChatContext& cx, std::string_view words) {
+  std::size_t before = cx.block.todos.size();
+  add_todo(cx, words);
+  save_todo_from_chat(cx, before);
+}
+
+void run_tick_off_todo(ChatContext& cx, std::string_view words) {
+  if (auto title = tick_off_todo(cx, words)) cx.host.say_line("Ticked off: " + *title + "!");
+  else cx.host.say_line("Hmm, I couldn't find that on your list.");
+}
+
+void run_add_note(ChatContext& cx, std::string_view text) {
+  if (!add_note(cx.block.notes, text)) return;
+  const std::string& note = cx.block.notes.back();
+  add_kept_card(cx.chat(), "Note saved", 4, "\"" + note + "\" · in Tasks, under Notes", UndoRemoveNote{note});
+}
+
+void run_forget_note(ChatContext& cx, std::string_view words) {
+  if (!forget_note(cx.block.notes, words)) cx.host.say_line("I don't think you asked me to remember that.");
+}
+
+void apply_card_undo(ChatContext& cx, const CardUndo& undo) {
+  auto& todos = cx.block.todos;
+  if (auto* u = std::get_if<UndoRemoveTodo>(&undo)) {
+    for (std::size_t i = todos.size(); i-- > 0;) {
+      if (!todos[i].done && todos[i].title == u->title) {
+        todos.erase(todos.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  } else if (auto* u = std::get_if<UndoRestoreTodo>(&undo)) {
+    for (auto& t : todos) {
+      if (t == u->after) {
+        t = u->before;
+        break;
+      }
+    }
+  } else if (auto* u = std::get_if<UndoRemoveNote>(&undo)) {
+    for (std::size_t i = cx.block.notes.size(); i-- > 0;) {
+      if (cx.block.notes[i] == u->text) {
+        cx.block.notes.erase(cx.block.notes.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+      }
+    }
+  } else if (auto* u = std::get_if<UndoCancelReminder>(&undo)) {
+    std::erase_if(cx.rem().reminders, [&](const Reminder& r) { return r.text == u->text && r.due == u->due; });
+    save_reminders_if_changed(cx);
+  } else if (auto* u = std::get_if<UndoRestoreReminders>(&undo)) {
+    restore_cancelled_reminders(cx, u->reminders);
+  }
+}
+
+std::string printable_prefix(std::string_view text, std::size_t n) {
+  std::string out;
+  std::size_t taken = 0, i = 0;
+  while (i < text.size() && taken < n) {
+    std::size_t at = i;
+    char32_t c = decode_utf8(text, i);
+    if (c < 32 || (c >= 127 && c <= 159)) continue;
+    out.append(text.substr(at, i - at));
+    ++taken;
+  }
+  return out;
+}
+
+namespace {
+std::string cleaned_what(std::string_view typed, std::string_view fallback) {
+  std::string_view t = strip_trailing(trim(typed), ".!");
+  std::string p = printable_prefix(t, 80);
+  std::string out(trim(p));
+  return out.empty() ? std::string(fallback) : out;
+}
+}  // namespace
+
+std::string suggest_add_to_list(std::string_view typed) { return "Add " + cleaned_what(typed, "buy milk") + " to my list"; }
+
+std::string remind_me_text(std::string_view what, unsigned when_choice) {
+  std::string_view when = when_choice == 0 ? "in 20 minutes" : when_choice == 1 ? "in 1 hour" : "at 5pm";
+  return "Remind me to " + cleaned_what(what, "stretch") + " " + std::string(when);
+}
+
+std::vector<std::string> todo_labels(const std::vector<std::size_t>& indices, const std::vector<Todo>& todos,
+                                     const LocalNow& now) {
+  std::vector<std::string> out;
+  for (auto i : indices)
+    if (i < todos.size()) out.push_back(todo_label(todos[i], now));
+  return out;
+}
+
+std::optional<std::size_t> find_todo_by_words(const std::vector<std::size_t>& indices, const std::vector<Todo>& todos,
+                                              std::string_view words) {
+  for (auto i : indices) {
+    if (i >= todos.size()) continue;
+    std::string title = to_lower(todos[i].title);
+    if (words.size() >= 3 && has_phrase(title, words)) return i;
+    if (title.size() >= 4 && has_phrase(words, title)) return i;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> collect_upcoming_todos(const std::vector<Todo>& todos, const LocalNow& now) {
+  std::vector<std::string> out;
+  for (auto& t : todos)
+    if (!t.done && t.date && *t.date == now.date) out.push_back(todo_label(t, now));
+  return out;
+}
+
+void clear_done_todos(std::vector<Todo>& todos) { std::erase_if(todos, [](const Todo& t) { return t.done; }); }
+
+std::string count_with_commas(std::uint64_t count) {
+  std::string digits = std::to_string(count), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::vector<std::string> numbered_item_lines(const std::vector<std::string>& paths, std::uint64_t first) {
+  std::vector<std::string> out;
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    std::string_view p = paths[k];
+    while (p.size() > 1 && p.back() == '/') p.remove_suffix(1);
+    std::string_view name, parent;
+    auto slash = p.rfind('/');
+    if (slash == std::string_view::npos) {
+      name = p;
+    } else {
+      name = p.substr(slash + 1);
+      std::string_view dir = p.substr(0, slash);
+      auto s2 = dir.rfind('/');
+      parent = s2 == std::string_view::npos ? dir : dir.substr(s2 + 1);
+    }
+    out.push_back(std::to_string(first + k) + ". " + std::string(name) + " (in " + std::string(parent) + ")");
+  }
+  return out;
+}
+
+}  // namespace zeppik::chat

@@ -1,0 +1,99 @@
+#pragma once
+// The app window's pure pieces: texts it builds, the chat card list rules, take back, the Chat page's scroll
+// memory rule and the plan of the transcript rows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/painter.h"
+#include "src/chat/dates.h"
+#include "src/chat/state.h"
+#include "src/memory/todo.h"
+
+namespace zeppik::ui {
+
+// "1,234,567".
+std::string format_thousands(std::uint64_t n);
+
+// Points of the circular-arrow glyph: one per step i in [first, last], at angle 0.32 i - 0.6 on radius 6.
+std::vector<Vec2> glyph_arc_points(Vec2 centre, int first, int last);
+
+// What the header's status line is made from.
+struct StatusFacts {
+  std::uint8_t mode = 0;  // 0 Companion, 1 Work, 2 Play
+  bool driving = false;
+  bool at_desk = false;
+  bool anything_running = false;
+};
+std::string_view mode_label(std::uint8_t mode);
+std::string status_line_text(const StatusFacts& f);
+
+// The text "Copy my tasks and notes" puts on the clipboard.
+std::string copy_tasks_and_notes_text(const std::vector<Todo>& todos, const std::vector<std::string>& notes,
+                                      const chat::LocalNow& now);
+
+// Card states.
+inline constexpr std::size_t kCardCap = 30;
+bool card_state_open(std::uint8_t state);
+std::string_view card_state_word(std::uint8_t state);
+
+// Adds a card, or updates the newest open card of the same key (for chat_api and task_api, of the same title
+// too). New cards sit after the current number of transcript lines; the list keeps the newest 30.
+void add_chat_card(chat::ChatState& chat, std::string_view key, std::string title, std::uint8_t state,
+                   std::string detail, float run_clock);
+
+// The title of a card once its action was taken back.
+std::string taken_back_title(std::string title);
+inline constexpr std::string_view kNothingToTakeBack =
+    "Nothing to take back: it had already gone (done, cancelled, changed or deleted).";
+// Takes back what the card at `index` did and rewrites the card; false when there was no such card or it had no
+// action. The lists it changes are saved by the save check.
+bool take_back_card(chat::ChatContext& cx, std::size_t index);
+
+// The Chat page's scroll memory: the last frame it was drawn and the frame up to which it sticks to the end.
+struct ChatLastSeen {
+  std::uint64_t last = 0;
+  std::uint64_t until = 0;
+  bool operator==(const ChatLastSeen&) const = default;
+};
+ChatLastSeen next_chat_last_seen(std::optional<ChatLastSeen> stored, std::uint64_t frame);
+
+// One row of the transcript as drawn: a card (by card index) or a line (by line index).
+struct TranscriptRow {
+  enum class Kind : std::uint8_t { Card, Line } kind = Kind::Line;
+  std::size_t index = 0;
+  bool from_user = false;
+  bool starts_group = false;
+  bool ends_group = false;
+  float space_before = 0;
+  bool operator==(const TranscriptRow&) const = default;
+};
+std::vector<TranscriptRow> plan_transcript(const std::vector<chat::ChatLine>& lines,
+                                           const std::vector<chat::ChatCard>& cards);
+// The widest bubble: 0.76 of the width, at least 140.
+float widest_bubble(float available_width);
+bool transcript_has_user_line(const std::vector<chat::ChatLine>& lines);
+
+// The chat input's hint.
+enum class VoiceState : std::uint8_t { Off, Listening, Sending };
+std::string chat_input_hint(VoiceState v, unsigned send_after_seconds, std::string_view name);
+// Whether the field has something to send.
+bool has_text(std::string_view s);
+
+// The tab strip.
+struct TabEntry {
+  std::string_view label;
+  std::uint8_t icon;
+};
+inline constexpr TabEntry kTabs[5] = {{"Home", 0}, {"Chat", 1}, {"Fun", 2}, {"Tasks", 3}, {"Customize", 4}};
+// The page a tab sets when clicked, and whether it is selected on `page`.
+std::uint8_t tab_target(std::size_t tab, std::uint8_t page);
+bool tab_selected(std::size_t tab, std::uint8_t page);
+
+// Dots of the typing bubble: how far dot k is raised at time t.
+float typing_dot_lift(int k, float t);
+
+}  // namespace zeppik::ui

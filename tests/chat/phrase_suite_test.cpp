@@ -1,0 +1,176 @@
+// The phrase suite: typed messages and what the reply brain answers, with a fixed clock, zone and seed.
+#include <gtest/gtest.h>
+
+#include "chat/chat_fixture.h"
+#include "src/chat/brain.h"
+
+namespace zeppik::chat {
+namespace {
+
+using testing::Engine;
+
+struct Row {
+  const char* message;
+  const char* reply;  // exact, or a part of it when `part` is set
+  std::vector<Command> commands;
+  bool part = false;
+};
+
+std::string show(const std::vector<Command>& cs) {
+  std::string out;
+  for (auto& c : cs) out += std::string(command_name(c)) + " ";
+  return out;
+}
+
+void run_rows(const std::vector<Row>& rows) {
+  for (const auto& row : rows) {
+    Engine e;
+    auto cx = e.cx();
+    BrainReply b = think_reply(cx, row.message);
+    if (row.part) EXPECT_NE(b.reply.find(row.reply), std::string::npos) << row.message << " -> " << b.reply;
+    else EXPECT_EQ(b.reply, row.reply) << row.message;
+    EXPECT_EQ(b.commands, row.commands) << row.message << " gave " << show(b.commands);
+  }
+}
+
+TEST(PhraseSuite, RemindersAndTimers) {
+  run_rows({
+      {"remind me to stretch in 20 minutes", "Got it! I'll remind you in 20 minutes.", {cmd::AddReminder{"stretch", 1200}}},
+      {"Please set me a reminder for an hour to stretch", "Got it! I'll remind you in 1 hour.", {cmd::AddReminder{"stretch", 3600}}},
+      {"remind me in 20 minutes", "Got it! I'll remind you in 20 minutes.", {cmd::AddReminder{"Time's up!", 1200}}},
+      {"wake me up in an hour", "Got it! I'll remind you in 1 hour.", {cmd::AddReminder{"wake up", 3600}}},
+      {"hey, hey zeppik, please set a timer for 5 minutes", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"set a timer for 10 minutes", "Got it! I'll remind you in 10 minutes.", {cmd::AddReminder{"Time's up!", 600}}},
+      {"timer 5", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"timer for 5", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"timer 2000", "", {}},
+      {"set a timer for 1:30", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"Time's up!", 5400}}},
+      {"timer for 0:75", "", {}},
+      {"remind me to call 2 people in 5 minutes", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"call 2 people", 300}}},
+      {"remind me in 1 hour and 30 minutes to stand up", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"stand up", 5400}}},
+      {"remind me in an hour and a half to eat", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"eat", 5400}}},
+      {"remind me in 1.5 hours to stretch", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"stretch", 5400}}},
+      {"remind me in 90s to check the oven", "Got it! I'll remind you in 1 minute 30 seconds.", {cmd::AddReminder{"check the oven", 90}}},
+      {"remind me about my reminders in 5 minutes", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"remind me to drink water", "I'll remind you to drink water every hour.", {cmd::SetHealthNudge{0, true}}},
+      {"remind me to take a break", "I'll remind you to stand up and stretch every hour.", {cmd::SetHealthNudge{1, true}}},
+      {"remind me to drink water in 10 minutes", "Got it! I'll remind you in 10 minutes.", {cmd::AddReminder{"drink water", 600}}},
+      {"stop the water reminders", "Okay, no more of those reminders.", {cmd::SetHealthNudge{0, false}}},
+      {"start a pomodoro", "Work timer started: 25 minutes of focus. I'll tell you when it's break time!", {cmd::StartWorkTimer{}}},
+      {"start a work timer for 50 minutes", "Work timer started: 25 minutes of focus. I'll tell you when it's break time!", {cmd::StartWorkTimer{}}},
+      {"what reminders do i have", "Let me check...", {cmd::ListReminders{}}},
+      {"set a timer for 30 hours",
+       "I can set a timer for up to a day. For later than that, put it on your list with a day: \"add renew passport "
+       "saturday 9am to my list\".",
+       {}},
+  });
+}
+
+TEST(PhraseSuite, ClockTimes) {
+  // It is 9:00 am.
+  run_rows({
+      {"remind me at 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
+      {"remind me to call mom at 5pm today", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
+      {"set a reminder for 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
+      {"remind me at 5: call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
+      {"set an alarm at 7 am", "Okay! I'll let you know at 7:00 am.", {cmd::AddReminder{"Time's up!", 22 * 3600}}},
+      {"wake me at 8:30", "Okay! I'll let you know at 8:30 am.", {cmd::AddReminder{"Time's up!", 23.5f * 3600}}},
+      {"remind me at noon to eat lunch", "Okay! I'll let you know at 12:00 pm.", {cmd::AddReminder{"eat lunch", 3 * 3600}}},
+      {"remind me to water the plants at 6pm", "Okay! I'll let you know at 6:00 pm.", {cmd::AddReminder{"water the plants", 9 * 3600}}},
+      {"remind me at 9 tonight to lock the door", "Okay! I'll let you know at 9:00 pm.", {cmd::AddReminder{"lock the door", 12 * 3600}}},
+  });
+}
+
+TEST(PhraseSuite, CancelAndSnoozeRequests) {
+  run_rows({
+      {"cancel all reminders", "", {cmd::CancelAllReminders{}}},
+      {"cancel my timers", "", {cmd::CancelAllReminders{}}},
+      {"cancel the 5 minute timer", "", {cmd::CancelTimer{300}}},
+      {"cancel the timer for 5 minutes", "", {cmd::CancelTimer{300}}},
+      {"cancel my reminder to call mom", "", {cmd::CancelReminder{"call mom"}}},
+      {"cancel the timer", "", {cmd::CancelReminder{""}}},
+      {"stop the work timer", "", {cmd::CancelReminder{"work timer"}}},
+      {"cancel the 30 hour timer", "", {cmd::CancelTimer{30 * 3600}}},
+  });
+}
+
+TEST(PhraseSuite, ToDosWithDatesAndRepeats) {
+  // Wednesday 7 January.
+  run_rows({
+      {"add task buy milk", "Added to your list: buy milk.", {cmd::AddTodo{"buy milk"}}},
+      {"please add task the milk!", "Added to your list: milk.", {cmd::AddTodo{"milk"}}},
+      {"add pay rent to my list", "Added to your list: pay rent.", {cmd::AddTodo{"pay rent"}}},
+      {"add pay rent to the list please", "Added to your list: pay rent. please.", {cmd::AddTodo{"pay rent. please"}}},
+      {"add eggs to my to-do list", "Added to your list: eggs.", {cmd::AddTodo{"eggs"}}},
+      {"add call mom to my to-do list tomorrow", "Added to your list: call mom (tomorrow).", {cmd::AddTodo{"call mom. tomorrow"}}},
+      {"todo: call the bank friday", "Added to your list: call the bank (Fri).", {cmd::AddTodo{"call the bank friday"}}},
+      {"add standup every weekday 9:30am to my list", "Added to your list: standup (every weekday, next today at 9:30 am).",
+       {cmd::AddTodo{"standup every weekday 9:30am"}}},
+      {"add pay rent monthly to my list", "Added to your list: pay rent (every month, next today).", {cmd::AddTodo{"pay rent monthly"}}},
+      {"remind me to water the plants", "I'll put that on your list: water the plants.", {cmd::AddTodo{"water the plants"}}},
+      {"remind me to renew my passport on saturday",
+       "Added to your list: renew my passport (Sat). I'll bring it up in your morning briefing.",
+       {cmd::AddTodo{"renew my passport on saturday"}}},
+      {"remind me tomorrow at 9am to call the bank", "Added to your list: call the bank (tomorrow at 9:00 am).",
+       {cmd::AddTodo{"tomorrow at 9am to call the bank"}}},
+      {"remind me every monday to take out the bins",
+       "Added to your list: take out the bins (every Monday, next Mon). I'll bring it up in your morning briefing.",
+       {cmd::AddTodo{"every monday to take out the bins"}}},
+  });
+}
+
+TEST(PhraseSuite, TickingOffListingAndNotes) {
+  run_rows({
+      {"what's due today", "Let me check...", {cmd::DueSoon{}}},
+      {"please what's due today", "Let me check...", {cmd::DueSoon{}}},
+      {"show my list", "Let me check...", {cmd::ListTodos{}}},
+      {"ok done with 2", "Let me tick that off...", {cmd::TickOffTodo{"2"}}},
+      {"done with #3", "Let me tick that off...", {cmd::TickOffTodo{"#3"}}},
+      {"done with the laundry.", "Let me tick that off...", {cmd::TickOffTodo{"laundry"}}},
+      {"i finished my taxes", "Let me tick that off...", {cmd::TickOffTodo{"taxes"}}},
+      {"i'm done with it", "", {}},
+      {"i did nothing", "", {}},
+      {"remember that the dentist is on tuesday", "Got it, I'll remember that.", {cmd::AddNote{"the dentist is on tuesday"}}},
+      {"note: parking on level 3!", "Got it, I'll remember that.", {cmd::AddNote{"parking on level 3"}}},
+      {"jot down the wifi is in the kitchen", "Got it, I'll remember that.", {cmd::AddNote{"the wifi is in the kitchen"}}},
+      {"what do you remember", "Here's what I remember:", {cmd::ListNotes{}}},
+      {"forget the dentist", "Okay, forgetting that.", {cmd::ForgetNote{"dentist"}}},
+      {"make a note my bank pin is 4321", std::string(kSecretLine).c_str(), {cmd::OpenVault{}}},
+  });
+}
+
+TEST(PhraseSuite, ArithmeticAndFallbacks) {
+  run_rows({
+      {"what is 12 times 3", "36", {}, true},
+      {"2 + 3 * 4", "14", {}, true},
+      {"what's 10 / 4", "2.50", {}, true},
+      {"call mom", "I can't make calls. I can remind you to, though: say \"Remind me to call mom in 30 minutes\".", {}},
+      {"please buy milk", "I can't buy, order or book things for you. I can put it on your list: say \"Add buy milk to my list\".", {}},
+      {"what's the weather tomorrow", "I can't check the forecast", {}, true},
+      {"search online for cats", "I can't look things up", {}, true},
+      {"translate this", "I can't look things up", {}, true},
+      {"please sing a lullaby", "Sorry, I don't know how to do that one", {}, true},
+      {"sing a lullaby", "", {}},
+      {"do you like pizza", "", {}},
+  });
+}
+
+TEST(PhraseSuite, SpellingCorrectionAndSeparators) {
+  run_rows({
+      {"remnd me in 5 minuts", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"set a timr for 10 minutes", "Got it! I'll remind you in 10 minutes.", {cmd::AddReminder{"Time's up!", 600}}},
+      {"list my reminders and show my list", "Okay! First that, then the other. Let me check...",
+       {cmd::ListReminders{}, cmd::ListTodos{}}},
+      {"what reminders do i have and show my list and what's due", "Okay! One thing at a time. Let me check...",
+       {cmd::ListReminders{}, cmd::ListTodos{}, cmd::DueSoon{}}},
+      {"cancel all reminders, then start a pomodoro", "Okay! First that, then the other. ",
+       {cmd::CancelAllReminders{}, cmd::StartWorkTimer{}}},
+      // A task request with " and " in it is answered whole, never split.
+      {"remind me to stretch and drink water in 5 minutes", "Got it! I'll remind you in 5 minutes.",
+       {cmd::AddReminder{"stretch and drink water", 300}}},
+      {"add bread and butter to my list", "Added to your list: bread and butter.", {cmd::AddTodo{"bread and butter"}}},
+  });
+}
+
+}  // namespace
+}  // namespace zeppik::chat

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chat/chat_fixture.h"
+#include "src/chat/clause.h"
+#include "src/chat/interpret.h"
+#include "src/chat/time_words.h"
+
+namespace zeppik::chat {
+namespace {
+
+TEST(TimeWords, DurationsAndTheirWording) {
+  struct Row { const char* text; std::optional<float> seconds; };
+  for (auto row : std::vector<Row>{{"1 hour and 30 minutes", 5400}, {"an hour and a half", 5400}, {"2 hours 15 minutes", 8100},
+                                   {"half an hour", 1800}, {"20m", 1200}, {"2hrs", 7200}, {"1.5 hours", 5400},
+                                   {"1.5h", std::nullopt}, {"remind me in 1.5 hours", 5400}, {"a m", std::nullopt}, {"call 2 people", std::nullopt},
+                                   {"0 minutes", std::nullopt}, {"twenty seconds", 20}}) {
+    std::string t = row.text;
+    EXPECT_EQ(duration_in_words(split_words_keeping_decimals(t)), row.seconds) << row.text;
+  }
+  EXPECT_EQ(duration_words(0.4f), "a moment");
+  EXPECT_EQ(duration_words(3601), "1 hour 1 second");
+  EXPECT_EQ(duration_words(59.5f), "1 minute");
+  EXPECT_EQ(duration_words(std::nanf("")), "a moment");
+  EXPECT_EQ(duration_words(65), "1 minute 5 seconds");
+}
+
+TEST(TimeWords, ClockTimes) {
+  struct Row { const char* text; std::optional<ClockTime> t; };
+  for (auto row : std::vector<Row>{{"remind me at 5 to wake up", ClockTime{17, 0}}, {"wake me at 5", ClockTime{5, 0}},
+                                   {"at 5 pm", ClockTime{17, 0}}, {"at noon.", ClockTime{12, 0}},
+                                   {"at 8", ClockTime{8, 0}}, {"at 03:00", ClockTime{3, 0}},
+                                   {"at 6 in the morning", ClockTime{6, 0}}, {"at 9 tonight", ClockTime{21, 0}},
+                                   {"at 12 tonight", ClockTime{0, 0}}, {"at 12am", ClockTime{0, 0}},
+                                   {"at 24", std::nullopt}, {"at 5:60", std::nullopt}, {"at", std::nullopt},
+                                   {"for 10 minutes", ClockTime{10, 0}}, {"at midnight", ClockTime{0, 0}}}) {
+    EXPECT_EQ(read_clock_time(row.text), row.t) << row.text;
+  }
+}
+
+TEST(Interpreter, NormalisesPrefixesAndReminderPhrasings) {
+  struct Row { const char* in; const char* out; };
+  for (auto row : std::vector<Row>{
+           {"Please set me a reminder for an hour to stretch", "remind me in an hour to stretch"},
+           {"set a reminder for 10 minutes to stretch", "remind me at 10 minutes to stretch"},
+           {"set a reminder for tomorrow: call mom", "remind me tomorrow to call mom"},
+           {"make a reminder to water the plants", "remind me to water the plants"},
+           {"remind me at 5: call mom to say hi", "remind me at 5 to call mom to say hi"},
+           {"remind me to call: mom", "remind me to call: mom"},
+           {"Can you dance?", "can you dance?"},
+           {"hey, hey zeppik, please set a timer for 5 minutes", "set a timer for 5 minutes"},
+           {"hey, could you please remind me at 5 to call mom", "remind me at 5 to call mom"},
+           {"  Okay what's up ", "  okay what's up "}}) {
+    EXPECT_EQ(working_text(row.in), row.out) << row.in;
+  }
+  EXPECT_EQ(interpreter_step_count(), 91u);
+}
+
+TEST(Interpreter, OwnSteps) {
+  testing::use_utc();
+  FixedWallClock clock(testing::kWednesday9am);
+  struct Row { const char* text; const char* reply; std::optional<Command> command; };
+  for (auto& row : std::vector<Row>{
+           {"What mode are you in", "", cmd::DescribeMode{}},
+           {"Show me around", "Here's the welcome again! It's on Home.", cmd::StartTour{}},
+           {"how does this work with my calendar when i travel abroad", "", std::nullopt},
+           {"how do i give zeppik accessibility", "Opening the right page: switch Zeppik on there.", cmd::OpenAccessibilitySettings{}},
+           {"give calendar permission", "", std::nullopt},
+           {"where is the flashlight?", "", std::nullopt},
+           {"where's my flashlight?", "", cmd::Lookout{0}},
+           {"flashlight on the mouse pointer", "", std::nullopt},
+           {"grab the telescope", "", cmd::Lookout{1}},
+           {"turn off eye break reminders", "", std::nullopt},
+           {"?!", "", std::nullopt},
+       }) {
+    ParsedMessage m = interpret_message(row.text, 0.5f, clock);
+    EXPECT_EQ(m.reply, row.reply) << row.text;
+    EXPECT_EQ(m.command, row.command) << row.text;
+  }
+}
+
+TEST(ClauseInterpretation, ParaphrasesAndSpelling) {
+  EXPECT_EQ(normalise_clause("can we shoot some hoops?"), "can we shoot some play basketball");
+  EXPECT_EQ(normalise_clause("shall we go jogging"), "shall we go run");
+  EXPECT_EQ(normalise_clause("swing by later"), std::nullopt);
+  EXPECT_EQ(normalise_clause("clear the skies and clear skies"), "stop the weather and clear skies");
+  struct Row { const char* in; const char* out; };
+  for (auto row : std::vector<Row>{{"danse", "dance"}, {"jumpp", "jump"}, {"cursr", "cursor"}, {"hapy", "happy"},
+                                   {"dancin", "dancing"}, {"windoes", "windows"}, {"fireworkss", "fireworks"},
+                                   {"dnace", "dnace"}, {"tierd", "tierd"}, {"danse!", "dance!"}, {"dans3", "dans3"},
+                                   {"dnc", "dnc"}, {"could", "could"}}) {
+    EXPECT_EQ(correct_word(row.in), row.out) << row.in;
+  }
+  EXPECT_EQ(correct_spelling("plz  danse"), "plz  dance");
+  EXPECT_EQ(edit_distance("café", "cafe"), 1u);
+  std::uint64_t rng = testing::kSeed;
+  FixedWallClock clock(testing::kWednesday9am);
+  // A to-do keeps the user's words exactly, misspellings and all.
+  ParsedMessage m = interpret_clause("add danse lessons to my list", rng, clock, {});
+  EXPECT_EQ(m.command, std::optional<Command>(cmd::AddTodo{"danse lessons"}));
+  EXPECT_NE(rng, testing::kSeed);
+}
+
+TEST(Arithmetic, SumsAndCharacterFilters) {
+  struct Row { const char* text; std::optional<double> value; };
+  for (auto row : std::vector<Row>{{"what is 12 times 3", 36}, {"2 + 3 * 4", 14}, {"10 / 4", 2.5}, {"7 divided by 0", std::nullopt},
+                                   {"-3 + 4", std::nullopt}, {"42", std::nullopt}, {"1 2 + 3", 15}, {"6 x 7", 42},
+                                   {"9 \u00f7 3", 3}, {"8 minus 10", -2}, {"1.5.5 + 1", std::nullopt}}) {
+    EXPECT_EQ(evaluate_arithmetic(row.text), row.value) << row.text;
+  }
+  EXPECT_EQ(keep_word_characters("it's 50%! ok?"), "it's 50 ok");
+  EXPECT_EQ(keep_arithmetic_characters("a1+b2"), "1+2");
+}
+
+TEST(CommandRecord, CopiesAreDeep) {
+  Command inner = cmd::AddTodo{"milk"};
+  Command c = cmd::RunConfirmed{BoxedCommand(inner)};
+  Command copy = clone_command(c);
+  std::get<cmd::AddTodo>(std::get<cmd::RunConfirmed>(copy.arm).command.get().arm).text = "eggs";
+  EXPECT_EQ(std::get<cmd::AddTodo>(std::get<cmd::RunConfirmed>(c.arm).command.get().arm).text, "milk");
+  Command named = cmd::CallApi{WebCallByName{"ping"}};
+  EXPECT_EQ(clone_command(named), named);
+  Command lasso = cmd::Lasso{LassoRequest{}};
+  EXPECT_FALSE(clone_command(lasso).as<cmd::Lasso>()->request.app.has_value());
+  EXPECT_EQ(Command(cmd::PlayQuirkAny{}).number(), 100u);
+  EXPECT_EQ(command_name(Command(cmd::AddReminder{})), "AddReminder");
+}
+
+}  // namespace
+}  // namespace zeppik::chat

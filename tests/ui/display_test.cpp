@@ -1,0 +1,270 @@
+// The app window under a private Xvfb: a few chat lines and cards, screenshots in light and dark to look at.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "shell/shell.h"
+#include "src/chat/brain.h"
+#include "src/chat/task_commands.h"
+#include "src/ui/app_window.h"
+
+extern char** environ;
+
+namespace zeppik {
+namespace {
+
+std::string find_xvfb() {
+  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
+    std::filesystem::path p = std::filesystem::path(dir) / "Xvfb";
+    if (::access(p.c_str(), X_OK) == 0) return p;
+  }
+  return {};
+}
+
+class Xvfb : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const std::string xvfb = find_xvfb();
+    if (xvfb.empty()) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, xvfb.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    std::string number;
+    char c;
+    // Xvfb writes its display number once it accepts clients; give it ten seconds.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (pid_ && std::chrono::steady_clock::now() < deadline) {
+      const ssize_t n = ::read(fds[0], &c, 1);
+      if (n == 1) {
+        if (c == '\n') break;
+        number += c;
+      } else if (n == 0) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    ::close(fds[0]);
+    if (!number.empty()) {
+      display_ = ":" + number;
+      ::setenv("DISPLAY", display_.c_str(), 1);
+    }
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (::waitpid(pid_, &status, WNOHANG) == 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+      }
+    }
+  }
+  static inline std::string display_;
+
+ private:
+  pid_t pid_ = 0;
+};
+
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+// Runs a tool with these arguments and waits for it (ten seconds at most); true when it exited with 0.
+bool run_tool(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+// Saves the whole screen as a PNG with the X tool `import`; false when it could not.
+bool screenshot(const std::string& path) {
+  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+struct Outcome {
+  int app_window_frames = 0;
+  bool had_requests = false;
+  std::vector<std::string> shots;
+  bool keys_sent = false;
+  std::string sent_text;   // the input text when the window asked to send
+  bool user_line = false, reply_said = false, reminder_card = false;
+  int closed_at = 0;       // the pass in which Ctrl+W cleared the open flag
+};
+
+class ChatWindowApp : public App {
+ public:
+  explicit ChatWindowApp(Outcome* o) : o_(o) {
+    block_ = default_persistent_block();
+    block_.companion = "Zeppik";
+    block_.mode = AppMode::Work;
+    block_.look.hair_style = HairStyle::Bob;
+    block_.look.gender = Gender::Female;
+    auto& c = engine_.chat;
+    c.transcript.push_back({0, "Hi! I'm Zeppik. Ask me anything, or tell me what to remember."});
+    c.transcript.push_back({1, "remind me to stretch in 20 minutes"});
+    c.transcript.push_back({0, "Got it! I'll remind you in twenty minutes."});
+    ui::add_chat_card(c, "kept", "Reminder scheduled", 5, "stretch · at 3:20 pm · in Tasks, under Reminders", 0);
+    c.cards.back().undo = chat::UndoCancelReminder{"stretch", 1000};
+    c.transcript.push_back({1, "add pay rent friday to my list"});
+    c.transcript.push_back({0, "Added to your list: pay rent (Friday)."});
+    ui::add_chat_card(c, "kept", "To-do saved", 4, "pay rent · due Friday · in Tasks", 0);
+    ui::add_chat_card(c, "chat_api", "Weather check", 1, "Asking the weather service...", 0);
+    c.pending_reply = chat::PendingReply{"Sure!", 5, {}};
+  }
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++pass_;
+    if (pass_ == 40) {
+      block_.appearance = Appearance::Dark;
+      engine_.chat.pending_reply.reset();
+    }
+    if (pass_ == 62) {
+      // A fresh conversation: the greeting and the phrases to try.
+      block_.appearance = Appearance::Light;
+      engine_.chat.transcript.resize(1);
+      engine_.chat.cards.clear();
+      notice_ = false;
+      engine_.chat.input_focus_request = true;
+    }
+    // Without a window manager nothing moves the keyboard focus: give it to the app window, then click the field.
+    if (pass_ == 82) {
+      run_tool({"xdotool", "search", "--name", "Talk to Zeppik", "windowfocus"});
+      run_tool({"xdotool", "mousemove", "200", "528", "click", "1"});
+    }
+    if (pass_ == 84) o_->keys_sent = run_tool({"xdotool", "type", "--delay", "10", "remind me to stretch in 20 minutes"});
+    if (pass_ == 90) o_->keys_sent &= run_tool({"xdotool", "key", "Return"});
+    // The chat engine answers after its thinking delay; the reply's commands run then.
+    chat::ChatContext cx{engine_, block_, rng_, static_cast<float>(ctx.time()), clock_, host_};
+    if (auto reply = chat::take_due_reply(engine_.chat, cx.now)) {
+      chat::push_chat_line(engine_.chat, 0, reply->text);
+      for (const auto& c : reply->commands) chat::run_task_command(cx, c);
+      o_->reply_said = true;
+      shot_at_ = pass_ + 10;
+    }
+    if (pass_ == shot_at_) {
+      const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/app_window_reply.png";
+      if (screenshot(path)) o_->shots.push_back(path);
+      o_->keys_sent &= run_tool({"xdotool", "key", "ctrl+w"});
+    }
+    if (open_) {
+      ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
+      m.run_clock = static_cast<float>(ctx.time());
+      m.character_name = block_.companion;
+      if (notice_) m.mode_notice = std::string("Work mode");
+      auto r = ui::show_app_window_viewport(ctx, m);
+      if (pass_ < 80) o_->had_requests |= r.send_message || r.take_back.has_value();
+      if (r.send_message && o_->sent_text.empty()) {
+        o_->sent_text = engine_.chat.input;
+        chat::ChatContext cx{engine_, block_, rng_, m.run_clock, clock_, host_};
+        chat::handle_chat_message(cx);
+        o_->user_line = !engine_.chat.transcript.empty() && engine_.chat.transcript.back().who == 1 &&
+                        engine_.chat.pending_reply.has_value();
+      }
+      if (!open_ && !o_->closed_at) o_->closed_at = pass_;
+      ++o_->app_window_frames;
+    }
+    const std::pair<int, const char*> shots[] = {{30, "light"}, {60, "dark"}, {80, "welcome"}};
+    for (auto [at, name] : shots) {
+      if (pass_ == at) {
+        const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/app_window_" + name + ".png";
+        if (screenshot(path)) o_->shots.push_back(path);
+      }
+    }
+    if (o_->closed_at && pass_ == o_->closed_at + 3) {
+      for (const auto& c : engine_.chat.cards) o_->reminder_card |= c.title == "Reminder scheduled";
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (ctx.time() > 30 && pass_ % 50 == 0) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint();
+  }
+
+ private:
+  Outcome* o_;
+  PersistentBlock block_;
+  chat::ChatEngineState engine_;
+  FixedWallClock clock_{1'700'000'000};
+  std::uint8_t page_ = 1;
+  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
+  bool notice_ = true;
+  int pass_ = 0;
+  int shot_at_ = -1;
+  std::uint64_t rng_ = 7;
+  chat::ChatHost host_;
+};
+
+TEST(AppWindowDisplay, OpensAndRendersTheChatPage) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
+  Outcome o;
+  NativeOptions opts;
+  opts.root_viewport.inner_size = Vec2{150, 170};
+  opts.root_viewport.position = Vec2{860, 580};
+  opts.root_viewport.decorations = false;
+  opts.root_viewport.transparent = true;
+  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  opts.fonts = ui::app_window_fonts();
+  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
+    return std::unique_ptr<App>(new ChatWindowApp(&o));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_GE(o.app_window_frames, 80);
+  // Screenshots (light, dark, a fresh chat, the reply) are kept in the build folder to look at.
+  EXPECT_FALSE(o.had_requests);
+  for (const auto& s : o.shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
+  if (!o.keys_sent) GTEST_SKIP() << "xdotool could not send keys";
+  EXPECT_EQ(o.sent_text, "remind me to stretch in 20 minutes");  // typed into the field, Return asks to send
+  EXPECT_TRUE(o.user_line);
+  EXPECT_TRUE(o.reply_said);
+  EXPECT_TRUE(o.reminder_card);
+  EXPECT_GT(o.closed_at, 0);  // Ctrl+W closed the window
+}
+
+}  // namespace
+}  // namespace zeppik
