@@ -1,0 +1,575 @@
+// Renders sheets of the figure through the real window shell under a private Xvfb, reads the pixels back from
+// the GPU and keeps them as PNGs in the build folder, for a person to look at: figure_sheet.png (poses x looks x
+// facings), figure_sheet_hats.png and figure_sheet_hair.png (every hat and hair style through the turn) and
+// figure_sheet_props.png (every held prop). The test checks only that each sheet rendered: the file was written
+// and every cell holds a figure.
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <png.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "shell/options.h"
+#include "shell/shell.h"
+#include "src/figure/figure.h"
+#include "src/figure/pose.h"
+#include "src/memory/look.h"
+
+extern char** environ;
+
+namespace zeppik {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// ---- a private X server --------------------------------------------------------------------------------------
+
+std::optional<std::string> find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string p = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= p.size()) {
+    const std::size_t end = p.find(':', start);
+    const std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!dir.empty()) {
+      const std::string full = dir + "/" + name;
+      if (::access(full.c_str(), X_OK) == 0) return full;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+// Xvfb started with -displayfd, so it picks a free display itself; ended and reaped on destruction.
+class Xvfb {
+ public:
+  // The display name (":N"), or nothing when the server did not come up within the time limit.
+  std::optional<std::string> start(const std::string& binary, const fs::path& log, const std::string& screen) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    const int read_end = fds[0], write_end = fds[1];
+    ::fcntl(write_end, F_SETFD, 0);  // only the write end reaches the server
+    const std::string fd_text = std::to_string(write_end);
+    std::vector<std::string> args = {binary, "-displayfd", fd_text, "-screen", "0", screen, "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    const int rc = ::posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(write_end);
+    if (rc != 0) {
+      pid_ = -1;
+      ::close(read_end);
+      return std::nullopt;
+    }
+    // The server writes its display number and a newline once it accepts clients.
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd pfd{read_end, POLLIN, 0};
+      if (::poll(&pfd, 1, 100) <= 0) continue;
+      char buf[32];
+      const ssize_t n = ::read(read_end, buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<std::size_t>(n));
+      if (number.find('\n') != std::string::npos) break;
+    }
+    ::close(read_end);
+    const std::size_t nl = number.find('\n');
+    if (nl == std::string::npos || nl == 0) return std::nullopt;
+    std::string name = ":";
+    name.append(number, 0, nl);
+    return name;
+  }
+
+  ~Xvfb() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// ---- the sheets ----------------------------------------------------------------------------------------------
+
+// One figure of a sheet.
+struct Figure {
+  Look look;
+  int32_t prop = -1;
+  const figure::Pose* pose = &figure::neutral_pose;
+  float facing = 1;
+  std::string caption;  // under the figure; empty for none
+};
+
+// A grid of figures with column and row labels; a cell without a figure stays empty.
+struct Sheet {
+  std::string file;  // the PNG's name
+  std::vector<std::string> columns;
+  std::vector<std::string> rows;
+  std::vector<std::vector<std::optional<Figure>>> cells;  // [row][column]
+};
+
+struct NamedPose {
+  const char* name;
+  const figure::Pose* pose;
+};
+
+const NamedPose kPoses[] = {
+    {"neutral", &figure::neutral_pose},
+    {"wave up", &figure::wave_up_pose},
+    {"crouch", &figure::crouch_pose},
+    {"kick", &figure::kick_pose},
+};
+const float kFacings[] = {-1.0f, 0.0f, 1.0f};
+// The turn: facings between the profiles blend the hair, face and hats.
+const float kTurn[] = {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+
+std::string facing_text(float f) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%+.1f", static_cast<double>(f));
+  return s;
+}
+
+std::vector<std::pair<std::string, Look>> sheet_looks() {
+  std::vector<std::pair<std::string, Look>> out;
+  out.push_back({"default", default_look()});
+  Look female = default_look();
+  female.gender = Gender::Female;
+  female.hair_style = HairStyle::Long;
+  out.push_back({"default, female, long hair", female});
+
+  // The wardrobe's "surprise me", from a fixed seed so the sheet is the same on every run.
+  uint64_t rng = 0x5eedf1602e5ull;
+  for (int i = 0; i < 4; ++i) {
+    const Gender g = i % 2 ? Gender::Female : Gender::Male;
+    out.push_back({std::string("surprise ") + std::to_string(i + 1) + (i % 2 ? ", female" : ", male"),
+                   surprise_look(rng, g)});
+  }
+
+  Look busy = default_look();
+  busy.hat = HatKind::TopHat;
+  busy.glasses = true;
+  busy.cape = look_colour(0xcd2d32);
+  busy.carry = 2;  // umbrella
+  busy.facial_hair = FacialHair::Beard;
+  busy.jacket_kind = JacketKind::Leather;
+  busy.jacket_colour = jacket_default_colour(JacketKind::Leather);
+  busy.shoe_kind = ShoeKind::Boots;
+  busy.glove = true;
+  out.push_back({"top hat, sunglasses, cape, umbrella, beard, leather", busy});
+
+  Look witch = default_look();
+  witch.gender = Gender::Female;
+  witch.hat = HatKind::Wizard;
+  witch.specs = true;
+  witch.scarf = look_colour(0xf0c832);
+  witch.backpack = look_colour(0x3ca050);
+  witch.carry = 4;  // balloon
+  witch.bottom_kind = BottomKind::Skirt;
+  witch.hair_style = HairStyle::Pigtails;
+  witch.top_kind = TopKind::Hoodie;
+  witch.eyes = EyeShape::Almond;
+  out.push_back({"wizard hat, specs, scarf, backpack, balloon, skirt", witch});
+
+  Look wet = default_look();
+  wet.hat = HatKind::Cowboy;
+  wet.mask = true;
+  wet.hair_style = HairStyle::Mohawk;
+  wet.bottom_kind = BottomKind::Shorts;
+  wet.top_kind = TopKind::Striped;
+  wet.carry = 19;  // mug
+  wet.wet_level = 0.8f;
+  wet.cold_level = 0.7f;
+  wet.weather_level = 0.8f;
+  out.push_back({"cowboy hat, mask, mug, wet and cold", wet});
+  return out;
+}
+
+// Poses x facings down the columns, looks down the rows.
+Sheet looks_sheet() {
+  Sheet s;
+  s.file = "figure_sheet.png";
+  for (const auto& np : kPoses)
+    for (float f : kFacings) s.columns.push_back(std::string(np.name) + " " + facing_text(f));
+  for (const auto& [name, look] : sheet_looks()) {
+    s.rows.push_back(name);
+    auto& row = s.cells.emplace_back();
+    for (const auto& np : kPoses)
+      for (float f : kFacings) row.push_back(Figure{look, look.carry, np.pose, f, {}});
+  }
+  return s;
+}
+
+// Two blocks of the turn side by side, one wardrobe choice per row of a block.
+template <typename Choice>
+Sheet turn_sheet(std::string file, const std::vector<std::pair<std::string, Choice>>& choices,
+                 void (*apply)(Look&, Choice)) {
+  Sheet s;
+  s.file = std::move(file);
+  const std::size_t per_block = (choices.size() + 1) / 2;
+  for (int block = 0; block < 2; ++block)
+    for (float f : kTurn) s.columns.push_back(facing_text(f));
+  for (std::size_t r = 0; r < per_block; ++r) {
+    auto& row = s.cells.emplace_back();
+    for (std::size_t block = 0; block < 2; ++block) {
+      const std::size_t i = block * per_block + r;
+      for (float f : kTurn) {
+        if (i >= choices.size()) {
+          row.push_back(std::nullopt);
+          continue;
+        }
+        Look look = default_look();
+        apply(look, choices[i].second);
+        row.push_back(Figure{look, -1, &figure::neutral_pose, f, f == kTurn[0] ? choices[i].first : ""});
+      }
+    }
+    s.rows.push_back("");
+  }
+  return s;
+}
+
+Sheet hats_sheet() {
+  std::vector<std::pair<std::string, HatKind>> hats;
+  for (HatKind h : kWardrobeHats)
+    if (h != HatKind::None) hats.push_back({std::string(choice_name(h)), h});
+  return turn_sheet<HatKind>("figure_sheet_hats.png", hats, [](Look& l, HatKind h) {
+    l.hat = h;
+    l.hair_style = HairStyle::Long;
+    l.gender = Gender::Female;
+  });
+}
+
+Sheet hair_sheet() {
+  std::vector<std::pair<std::string, HairStyle>> styles;
+  for (HairStyle h : kWardrobeHairStyles) styles.push_back({std::string(choice_name(h)), h});
+  return turn_sheet<HairStyle>("figure_sheet_hair.png", styles, [](Look& l, HairStyle h) {
+    l.hair_style = h;
+    l.hair_colour = look_colour(0x964628);
+  });
+}
+
+// Every held prop, held in the neutral pose, in both profiles and from the front.
+Sheet props_sheet() {
+  Sheet s;
+  s.file = "figure_sheet_props.png";
+  constexpr std::size_t kPerRow = 4;
+  for (std::size_t b = 0; b < kPerRow; ++b)
+    for (float f : kFacings) s.columns.push_back(facing_text(f));
+  for (std::size_t r = 0; r * kPerRow < kCarryProps.size(); ++r) {
+    auto& row = s.cells.emplace_back();
+    for (std::size_t b = 0; b < kPerRow; ++b) {
+      const std::size_t i = r * kPerRow + b;
+      for (float f : kFacings) {
+        if (i >= kCarryProps.size()) {
+          row.push_back(std::nullopt);
+          continue;
+        }
+        row.push_back(Figure{default_look(), static_cast<int32_t>(i), &figure::neutral_pose, f,
+                             f == kFacings[0] ? std::string(kCarryProps[i].key) : ""});
+      }
+    }
+    s.rows.push_back("");
+  }
+  return s;
+}
+
+std::vector<Sheet> all_sheets() { return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet()}; }
+
+// Geometry of a sheet (window points).
+constexpr float kLabelWidth = 170;
+constexpr float kHeader = 34;
+constexpr float kColumn = 150;
+constexpr float kRow = 210;
+constexpr float kBox = 150;   // the figure painter's box width
+constexpr float kFeet = 165;  // the standing feet, below the box top
+
+constexpr Color32 kInk = Color32::rgb(40, 40, 48);
+constexpr std::array<float, 4> kBackground = {0.93f, 0.93f, 0.90f, 1.0f};
+
+struct Cell {
+  float x0, y0, x1, y1;  // window points
+};
+
+Cell cell_rect(std::size_t row, std::size_t col) {
+  const float x = kLabelWidth + static_cast<float>(col) * kColumn;
+  const float y = kHeader + static_cast<float>(row) * kRow;
+  return {x, y, x + kColumn, y + kRow};
+}
+
+Vec2 window_size(const std::vector<Sheet>& sheets) {
+  std::size_t cols = 0, rows = 0;
+  for (const auto& s : sheets) {
+    cols = std::max(cols, s.columns.size());
+    rows = std::max(rows, s.cells.size());
+  }
+  const Cell last = cell_rect(rows - 1, cols - 1);
+  return {last.x1 + 8, last.y1 + 8};
+}
+
+// Long labels wrap onto two lines at the comma nearest the middle.
+void row_label(Painter& p, const std::string& name, float y) {
+  std::size_t cut = std::string::npos;
+  const long mid = static_cast<long>(name.size() / 2);
+  if (name.size() > 20)
+    for (std::size_t i = 0; i < name.size(); ++i)
+      if (name[i] == ',' && (cut == std::string::npos ||
+                             std::abs(static_cast<long>(i) - mid) < std::abs(static_cast<long>(cut) - mid)))
+        cut = i;
+  if (cut == std::string::npos) {
+    p.text({8, y}, TextAlign::LeftCenter, name, 14, kInk);
+  } else {
+    p.text({8, y - 9}, TextAlign::LeftCenter, name.substr(0, cut + 1), 14, kInk);
+    p.text({8, y + 9}, TextAlign::LeftCenter, name.substr(cut + 2), 14, kInk);
+  }
+}
+
+void draw_sheet(Painter& p, const Sheet& s) {
+  for (std::size_t c = 0; c < s.columns.size(); ++c) {
+    const Cell cell = cell_rect(0, c);
+    p.text({(cell.x0 + cell.x1) / 2, 8}, TextAlign::CenterTop, s.columns[c], 14, kInk);
+  }
+  for (std::size_t r = 0; r < s.cells.size(); ++r) {
+    const Cell first = cell_rect(r, 0);
+    if (r < s.rows.size()) row_label(p, s.rows[r], (first.y0 + first.y1) / 2);
+    for (std::size_t c = 0; c < s.cells[r].size(); ++c) {
+      if (!s.cells[r][c]) continue;
+      const Figure& fig = *s.cells[r][c];
+      const Cell cell = cell_rect(r, c);
+      figure::FigureParams params{fig.look};
+      params.prop = fig.prop;
+      params.facing = fig.facing;
+      params.time = 1.25f;
+      params.ground_shadow = 1;
+      // The box is placed so the standing feet land above the caption line.
+      const Vec2 feet{(cell.x0 + cell.x1) / 2, cell.y1 - 24};
+      figure::draw_figure(p, *fig.pose, params, feet.x - kBox / 2, feet.y - kFeet, kBox);
+      if (!fig.caption.empty())
+        p.text({cell.x0 + 4, cell.y1 - 18}, TextAlign::LeftTop, fig.caption, 14, kInk);
+    }
+  }
+}
+
+// ---- reading the frame back ----------------------------------------------------------------------------------
+
+struct Capture {
+  bool done = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows top to bottom, as the framebuffer holds them (premultiplied)
+};
+
+// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
+void read_back(const ImDrawList*, const ImDrawCmd* cmd) {
+  auto* cap = static_cast<Capture*>(cmd->UserCallbackData);
+  if (!cap || cap->done) return;
+  GLint vp[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (vp[2] <= 0 || vp[3] <= 0) return;
+  const int w = vp[2], h = vp[3];
+  std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  if (glGetError() != GL_NO_ERROR) return;
+  cap->rgba.resize(up.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
+                up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+  cap->width = w;
+  cap->height = h;
+  cap->done = true;
+}
+
+// ---- the app -------------------------------------------------------------------------------------------------
+
+// Paints the sheets one after another, each until its frame was read back, then ends the run.
+class SheetApp : public App {
+ public:
+  SheetApp(const std::vector<Sheet>& sheets, std::vector<Capture>& caps) : sheets_(sheets), caps_(caps) {}
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++passes_;
+    while (current_ < sheets_.size() && caps_[current_].done) ++current_;
+    if (current_ >= sheets_.size() || ctx.time() > 60) {
+      // All read back (or given up on): end the run.
+      ctx.send_viewport_command(kRootViewportId, ViewportCommand::close());
+      return;
+    }
+    ctx.request_repaint_after(0.05);
+    // A few empty frames first, so the window is mapped and sized when the first sheet is painted.
+    const auto info = ctx.viewport_info();
+    const bool ready = passes_ > 3 && ctx.time() > 0.3 && info && info->inner_size && info->inner_size->x > 0;
+    if (!ready) return;
+    Painter& p = ctx.painter();
+    draw_sheet(p, sheets_[current_]);
+    Capture* cap = &caps_[current_];
+    p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back, cap); }});
+  }
+
+  std::array<float, 4> clear_color() const override { return kBackground; }
+  bool persist_ui_memory() const override { return false; }
+
+ private:
+  const std::vector<Sheet>& sheets_;
+  std::vector<Capture>& caps_;
+  std::size_t current_ = 0;
+  uint64_t passes_ = 0;
+};
+
+// ---- PNG -----------------------------------------------------------------------------------------------------
+
+// The libpng calls; a libpng error jumps back here and fails the write.
+bool write_png_rows(png_structp png, png_infop info, FILE* f, int width, int height, const std::vector<uint8_t>& rgba) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, f);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// Writes premultiplied RGBA rows as a straight-alpha PNG.
+bool write_png(const fs::path& path, const Capture& cap) {
+  std::vector<uint8_t> straight = cap.rgba;
+  for (std::size_t i = 0; i + 3 < straight.size(); i += 4) {
+    const unsigned a = straight[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k)
+      straight[i + k] = static_cast<uint8_t>(std::min(255u, (straight[i + k] * 255u + a / 2) / a));
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  const bool ok = png && info && write_png_rows(png, info, f, cap.width, cap.height, straight);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0 && ok;
+}
+
+// ---- the test ------------------------------------------------------------------------------------------------
+
+struct TempHome {
+  fs::path dir;
+  TempHome() {
+    std::string tmpl = (fs::temp_directory_path() / "zeppik-sheet.XXXXXX").string();
+    if (::mkdtemp(tmpl.data())) dir = tmpl;
+  }
+  ~TempHome() {
+    std::error_code ec;
+    if (!dir.empty()) fs::remove_all(dir, ec);
+  }
+};
+
+// Pixels of a cell's figure area (the caption line left out) that differ clearly from the background.
+std::size_t inked_pixels(const Capture& cap, const Cell& c) {
+  const auto bg = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+  std::size_t inked = 0;
+  for (int y = static_cast<int>(c.y0); y < static_cast<int>(c.y1) - 20 && y < cap.height; ++y) {
+    for (int x = static_cast<int>(c.x0); x < static_cast<int>(c.x1) && x < cap.width; ++x) {
+      const uint8_t* px = cap.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(cap.width) +
+                                             static_cast<std::size_t>(x)) * 4;
+      const int d = std::abs(px[0] - bg(kBackground[0])) + std::abs(px[1] - bg(kBackground[1])) +
+                    std::abs(px[2] - bg(kBackground[2]));
+      inked += d > 30;
+    }
+  }
+  return inked;
+}
+
+TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
+  const auto xvfb_binary = find_on_path("Xvfb");
+  if (!xvfb_binary) GTEST_SKIP() << "Xvfb is not installed";
+
+  TempHome home;
+  ASSERT_FALSE(home.dir.empty());
+  // Nothing of this run reaches the real home, and the toolkit talks only to the private server.
+  ::setenv("HOME", home.dir.c_str(), 1);
+  for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+    ::setenv(v, (home.dir / v).c_str(), 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::unsetenv(kScreenshotVariable);
+
+  Xvfb server;
+  const auto display = server.start(*xvfb_binary, home.dir / "xvfb.log", "2048x2048x24");
+  ASSERT_TRUE(display) << "Xvfb did not start";
+  ::setenv("DISPLAY", display->c_str(), 1);
+
+  const std::vector<Sheet> sheets = all_sheets();
+  const Vec2 size = window_size(sheets);
+  std::vector<Capture> caps(sheets.size());
+  NativeOptions options;
+  options.root_viewport.inner_size = size;
+  options.root_viewport.position = Vec2{0, 0};
+  options.root_viewport.title = "Figure sheet";
+  options.root_viewport.decorations = false;
+  options.root_viewport.resizable = false;
+  const RunResult result = run_native("figure sheet", std::move(options), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SheetApp>(sheets, caps));
+  });
+  ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
+
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    const Sheet& sheet = sheets[i];
+    const Capture& cap = caps[i];
+    ASSERT_TRUE(cap.done) << sheet.file << ": the frame was never read back";
+    ASSERT_EQ(cap.width, static_cast<int>(size.x)) << sheet.file;
+    ASSERT_EQ(cap.height, static_cast<int>(size.y)) << sheet.file;
+
+    const fs::path out = fs::path(FIGURE_SHEET_DIR) / sheet.file;
+    std::error_code ec;
+    fs::remove(out, ec);
+    ASSERT_TRUE(write_png(out, cap)) << out;
+    ASSERT_GT(fs::file_size(out, ec), 0u) << out;
+    std::printf("figure sheet: %s\n", out.c_str());
+
+    // Every cell that should hold a figure does.
+    for (std::size_t r = 0; r < sheet.cells.size(); ++r) {
+      for (std::size_t c = 0; c < sheet.cells[r].size(); ++c) {
+        if (!sheet.cells[r][c]) continue;
+        EXPECT_GT(inked_pixels(cap, cell_rect(r, c)), 300u)
+            << sheet.file << ": no figure in row " << r << " (" << (r < sheet.rows.size() ? sheet.rows[r] : "")
+            << "), column " << c << " (" << sheet.columns[c] << ")";
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
