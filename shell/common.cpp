@@ -36,7 +36,7 @@ bool ViewportSettings::operator==(const ViewportSettings& o) const {
          maximized == o.maximized && resizable == o.resizable && transparent == o.transparent &&
          decorations == o.decorations && active == o.active && visible == o.visible &&
          has_shadow == o.has_shadow && mouse_passthrough == o.mouse_passthrough && skip_taskbar == o.skip_taskbar &&
-         window_level == o.window_level && icons_equal;
+         on_all_workspaces == o.on_all_workspaces && window_level == o.window_level && icons_equal;
 }
 
 std::string ShellError::text() const {

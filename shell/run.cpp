@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/native_window.h"
+#include "shell/held_input.h"
 #include "shell/icon.h"
 #include "shell/integration.h"
 #include "shell/options.h"
@@ -157,31 +159,60 @@ Vec2 screen_origin() {
 
 // ---- native windows ----
 
+// Every query of an X window is a round trip to the server, and the shell looks at its windows many times in every
+// pass. So a window keeps what it knows of itself, read once when it is made and then kept up to date by its
+// events (moves, resizes, focus, iconify) and by the shell's own show and hide. The frame extents are read again
+// after a show, a resize or a focus change (a move, which a walking character makes every frame, keeps them).
 class GlfwWindow final : public NativeWindow {
  public:
-  explicit GlfwWindow(GLFWwindow* w) : w_(w), id_(next_id_++) {}
+  explicit GlfwWindow(GLFWwindow* w) : w_(w), id_(next_id_++) {
+    glfwSetWindowUserPointer(w_, this);
+    glfwGetWindowPos(w_, &x_, &y_);
+    glfwGetFramebufferSize(w_, &width_, &height_);
+    focused_ = glfwGetWindowAttrib(w_, GLFW_FOCUSED) != 0;
+    iconified_ = glfwGetWindowAttrib(w_, GLFW_ICONIFIED) != 0;
+    shown_ = glfwGetWindowAttrib(w_, GLFW_VISIBLE) != 0;
+  }
   ~GlfwWindow() override {
     if (w_) glfwDestroyWindow(w_);
   }
+  static GlfwWindow* of(GLFWwindow* w) { return w ? static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)) : nullptr; }
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
   std::optional<std::pair<int, int>> outer_position_px() const override {
-    int x = 0, y = 0, l = 0, t = 0;
-    glfwGetWindowPos(w_, &x, &y);
-    glfwGetWindowFrameSize(w_, &l, &t, nullptr, nullptr);
+    if (!extents_known_) {
+      glfwGetWindowFrameSize(w_, &left_, &top_, nullptr, nullptr);
+      extents_known_ = true;
+    }
     const Vec2 o = screen_origin();
-    return std::pair<int, int>{x - l - static_cast<int>(std::lround(o.x)), y - t - static_cast<int>(std::lround(o.y))};
+    return std::pair<int, int>{x_ - left_ - static_cast<int>(std::lround(o.x)),
+                               y_ - top_ - static_cast<int>(std::lround(o.y))};
   }
   std::pair<uint32_t, uint32_t> inner_size_px() const override {
-    int w = 0, h = 0;
-    glfwGetFramebufferSize(w_, &w, &h);
-    return {static_cast<uint32_t>(std::max(0, w)), static_cast<uint32_t>(std::max(0, h))};
+    return {static_cast<uint32_t>(std::max(0, width_)), static_cast<uint32_t>(std::max(0, height_))};
   }
   // X11 window coordinates are pixels: one point is one pixel.
   float scale_factor() const override { return 1.0f; }
-  bool visible() const override { return glfwGetWindowAttrib(w_, GLFW_VISIBLE) != 0; }
-  bool minimized() const override { return glfwGetWindowAttrib(w_, GLFW_ICONIFIED) != 0; }
-  bool focused() const override { return glfwGetWindowAttrib(w_, GLFW_FOCUSED) != 0; }
+  // An iconified window is unmapped on X11: it shows nothing.
+  bool visible() const override { return shown_ && !iconified_; }
+  bool minimized() const override { return iconified_; }
+  bool focused() const override { return focused_; }
+
+  // ---- kept up to date by the window's events ----
+  void moved(int x, int y) {
+    x_ = x;
+    y_ = y;
+  }
+  void resized(int w, int h) {
+    width_ = w;
+    height_ = h;
+    extents_known_ = false;
+  }
+  void set_focused(bool f) {
+    focused_ = f;
+    extents_known_ = false;
+  }
+  void set_iconified(bool i) { iconified_ = i; }
 
   void execute(const ViewportCommand& c) override {
     using K = ViewportCommand::Kind;
@@ -190,9 +221,13 @@ class GlfwWindow final : public NativeWindow {
         if (c.flag) {
           glfwShowWindow(w_);
           reapply_states();
+          // The window manager may have framed it anew; GLFW waits for the mapping, so this is current.
+          glfwGetWindowPos(w_, &x_, &y_);
+          extents_known_ = false;
         } else {
           glfwHideWindow(w_);
         }
+        shown_ = c.flag;
         break;
       case K::Focus:
         glfwFocusWindow(w_);
@@ -200,7 +235,7 @@ class GlfwWindow final : public NativeWindow {
       case K::Minimized:
         if (c.flag) glfwIconifyWindow(w_);
         else glfwRestoreWindow(w_);
-        break;
+        break;  // the iconify event follows
       case K::MousePassthrough:
         passthrough_ = c.flag;
         (void)native::set_click_through(w_, c.flag);
@@ -228,6 +263,10 @@ class GlfwWindow final : public NativeWindow {
         level_ = c.level;
         apply_level();
         break;
+      case K::OnAllWorkspaces:
+        all_workspaces_ = c.flag;
+        (void)native::set_on_all_workspaces(w_, c.flag);
+        break;
       default:
         break;
     }
@@ -244,22 +283,23 @@ class GlfwWindow final : public NativeWindow {
     glfwGetCursorPos(w_, &cx, &cy);
     const int dx = static_cast<int>(std::lround(cx - grab_x_)), dy = static_cast<int>(std::lround(cy - grab_y_));
     if (dx || dy) {
-      int x = 0, y = 0;
-      glfwGetWindowPos(w_, &x, &y);
-      glfwSetWindowPos(w_, x + dx, y + dy);
+      glfwGetWindowPos(w_, &x_, &y_);
+      glfwSetWindowPos(w_, x_ + dx, y_ + dy);
     }
   }
 
-  void set_initial(WindowLevel level, bool skip_taskbar, bool passthrough) {
+  void set_initial(WindowLevel level, bool skip_taskbar, bool passthrough, bool all_workspaces) {
     level_ = level;
     skip_taskbar_ = skip_taskbar;
     passthrough_ = passthrough;
+    all_workspaces_ = all_workspaces;
   }
   // Window-manager states are dropped when a window is unmapped; a window shown again gets them back.
   void reapply_states() {
     apply_level();
     if (skip_taskbar_) (void)native::set_skip_taskbar(w_, true);
     if (passthrough_) (void)native::set_click_through(w_, true);
+    if (all_workspaces_) (void)native::set_on_all_workspaces(w_, true);
   }
 
  private:
@@ -287,7 +327,11 @@ class GlfwWindow final : public NativeWindow {
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
   WindowLevel level_ = WindowLevel::Normal;
-  bool skip_taskbar_ = false, passthrough_ = false;
+  bool skip_taskbar_ = false, passthrough_ = false, all_workspaces_ = false;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  mutable int left_ = 0, top_ = 0;
+  mutable bool extents_known_ = false;
+  bool focused_ = false, iconified_ = false, shown_ = false;
 };
 
 // The per-window toolkit state: the window's ImGui context, its painters and its GL vertex objects.
@@ -297,6 +341,11 @@ struct WindowState final : InputState {
   Painter background, foreground;
   GLuint vao = 0, vbo = 0, ebo = 0;
   bool cursor_inside = false;
+  ImVec2 cursor{-FLT_MAX, -FLT_MAX};  // the pointer's last position over the window (from its motion events)
+  double last_frame = 0;              // when the window's previous frame started (the shell's clock)
+  int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
+  bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
+  HeldInput held;        // keys and buttons, kept down until a frame has seen them
   ~WindowState() override {
     if (glfw) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -466,6 +515,7 @@ class ShellImpl {
 
   // ---- passes ----
   void begin_frame(WindowState& ws, ViewportRecord& rec);
+  void update_pointer_shape(WindowState& ws);
   void end_frame(WindowState& ws);
   void apply_pending_commands(bool drop_unknown);
   double render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear);
@@ -579,6 +629,7 @@ void note(WinEvent::Kind k, GLFWwindow* w, int a = 0, int b = 0) {
 }
 
 void cb_focus(GLFWwindow* w, int focused) {
+  if (auto* gw = GlfwWindow::of(w)) gw->set_focused(focused != 0);
   with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_WindowFocusCallback(w, focused); });
   note(WinEvent::Kind::Focused, w, focused);
 }
@@ -589,30 +640,42 @@ void cb_enter(GLFWwindow* w, int entered) {
   });
   note(WinEvent::Kind::Input, w);
 }
-void cb_button(GLFWwindow* w, int button, int action, int mods) {
-  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_MouseButtonCallback(w, button, action, mods); });
+void cb_button(GLFWwindow* w, int button, int action, int) {
+  with_window_context(w, [&](WindowState& ws) { ws.held.button(ImGui::GetIO(), button, action); });
   note(WinEvent::Kind::Input, w);
 }
 void cb_scroll(GLFWwindow* w, double x, double y) {
   with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_ScrollCallback(w, x, y); });
   note(WinEvent::Kind::Input, w);
 }
-void cb_key(GLFWwindow* w, int key, int sc, int action, int mods) {
-  with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_KeyCallback(w, key, sc, action, mods); });
+void cb_key(GLFWwindow* w, int key, int, int action, int) {
+  with_window_context(w, [&](WindowState& ws) { ws.held.key(ImGui::GetIO(), key, action); });
   note(WinEvent::Kind::Input, w);
 }
 void cb_char(GLFWwindow* w, unsigned int c) {
   with_window_context(w, [&](WindowState&) { ImGui_ImplGlfw_CharCallback(w, c); });
   note(WinEvent::Kind::Input, w);
 }
-void cb_cursor(GLFWwindow* w, double, double) { note(WinEvent::Kind::Input, w); }
-void cb_size(GLFWwindow* w, int width, int height) { note(WinEvent::Kind::Resized, w, width, height); }
-void cb_pos(GLFWwindow* w, int x, int y) { note(WinEvent::Kind::Moved, w, x, y); }
+void cb_cursor(GLFWwindow* w, double x, double y) {
+  with_window_context(w, [&](WindowState& ws) { ws.cursor = ImVec2(static_cast<float>(x), static_cast<float>(y)); });
+  note(WinEvent::Kind::Input, w);
+}
+void cb_size(GLFWwindow* w, int width, int height) {
+  if (auto* gw = GlfwWindow::of(w)) gw->resized(width, height);
+  note(WinEvent::Kind::Resized, w, width, height);
+}
+void cb_pos(GLFWwindow* w, int x, int y) {
+  if (auto* gw = GlfwWindow::of(w)) gw->moved(x, y);
+  note(WinEvent::Kind::Moved, w, x, y);
+}
 void cb_close(GLFWwindow* w) {
   glfwSetWindowShouldClose(w, GLFW_FALSE);
   note(WinEvent::Kind::CloseRequested, w);
 }
-void cb_iconify(GLFWwindow* w, int iconified) { note(WinEvent::Kind::Iconified, w, iconified); }
+void cb_iconify(GLFWwindow* w, int iconified) {
+  if (auto* gw = GlfwWindow::of(w)) gw->set_iconified(iconified != 0);
+  note(WinEvent::Kind::Iconified, w, iconified);
+}
 void cb_refresh(GLFWwindow* w) { note(WinEvent::Kind::Refresh, w); }
 
 }  // namespace
@@ -680,9 +743,11 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   if (s.position) gw->execute(ViewportCommand::outer_position(*s.position));
   install_callbacks(win);
   gw->set_initial(s.window_level.value_or(WindowLevel::Normal), s.skip_taskbar.value_or(false),
-                  s.mouse_passthrough.value_or(false));
+                  s.mouse_passthrough.value_or(false), s.on_all_workspaces.value_or(false));
   if (s.skip_taskbar.value_or(false)) (void)native::set_skip_taskbar(win, true);
   if (s.mouse_passthrough.value_or(false)) (void)native::set_click_through(win, true);
+  // Set before the window is mapped as well, so the window manager places it on every workspace from the start.
+  if (s.on_all_workspaces.value_or(false)) (void)native::set_on_all_workspaces(win, true);
   if (s.visible.value_or(true)) gw->execute(ViewportCommand::visible(true));
   return std::shared_ptr<NativeWindow>(gw);
 }
@@ -866,6 +931,9 @@ EventResult ShellImpl::window_event(const WinEvent& e) {
     case WinEvent::Kind::Iconified:
       rec->info.minimized = e.a != 0;
       break;
+    case WinEvent::Kind::Refresh:
+      if (ws) ws->exposed = true;
+      break;
     case WinEvent::Kind::Moved:
       // The app moves its windows every frame; a move is no reason for another frame.
       want = EventResult::wait();
@@ -954,17 +1022,26 @@ RunResult ShellImpl::run() {
 
 void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   ImGui::SetCurrentContext(ws.imgui);
-  if (auto* gw = static_cast<GlfwWindow*>(rec.window.get())) gw->drag_step();
-  ImGui_ImplGlfw_NewFrame();
+  auto* gw = GlfwWindow::of(ws.glfw);
+  if (gw) gw->drag_step();
   ImGuiIO& io = ImGui::GetIO();
-  // The back end reads the pointer only for the focused window; windows that never take focus (overlays, the
-  // character) still see a pointer that is over them.
-  if (!glfwGetWindowAttrib(ws.glfw, GLFW_FOCUSED) && ws.cursor_inside) {
-    double x = 0, y = 0;
-    glfwGetCursorPos(ws.glfw, &x, &y);
-    io.MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
-    for (int b = 0; b < 3; ++b) io.MouseDown[b] = glfwGetMouseButton(ws.glfw, b) == GLFW_PRESS;
-  }
+  // What the toolkit's GLFW back end does at a new frame, from what the window's events told: asking the X server
+  // instead costs several round trips per window and frame.
+  const auto [w, h] = gw ? gw->inner_size_px() : std::pair<uint32_t, uint32_t>{0, 0};
+  io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+  io.DisplayFramebufferScale = ImVec2(1, 1);
+  const double now = time();
+  io.DeltaTime = ws.last_frame > 0 && now > ws.last_frame ? static_cast<float>(now - ws.last_frame) : 1.0f / 60;
+  if (!(io.DeltaTime > 0)) io.DeltaTime = 1e-6f;
+  ws.last_frame = now;
+  // The pointer as it is over the window, focused or not (overlays and the character never take focus); while a
+  // button is held the window keeps getting the pointer outside it too.
+  bool any_button = false;
+  for (int b = 0; b < HeldInput::kButtons; ++b) any_button |= ws.held.button_down(b);
+  io.MousePos = ws.cursor_inside || any_button ? ws.cursor : ImVec2(-FLT_MAX, -FLT_MAX);
+  update_pointer_shape(ws);
+  // The buttons of every window (focused or not) come from its own events, with presses shorter than a frame.
+  ws.held.frame_starts(io);
   if (rec.ids.self == kRootViewportId && app_) app_->raw_input_hook(ctx_, io);
   ImGui::NewFrame();
   ws.background.clear();
@@ -976,6 +1053,34 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   if (rec.info.close_requested) close_seen_.insert(rec.ids.self);
 }
 
+void ShellImpl::update_pointer_shape(WindowState& ws) {
+  // GLFW's standard shapes; the toolkit's others fall back to the arrow. Made once: cursors belong to the library.
+  static GLFWcursor* shapes[ImGuiMouseCursor_COUNT] = {};
+  static bool made = false;
+  if (!made) {
+    made = true;
+    shapes[ImGuiMouseCursor_Arrow] = glfwCreateStandardCursor(GLFW_ARROW_CURSOR);
+    shapes[ImGuiMouseCursor_TextInput] = glfwCreateStandardCursor(GLFW_IBEAM_CURSOR);
+    shapes[ImGuiMouseCursor_ResizeNS] = glfwCreateStandardCursor(GLFW_VRESIZE_CURSOR);
+    shapes[ImGuiMouseCursor_ResizeEW] = glfwCreateStandardCursor(GLFW_HRESIZE_CURSOR);
+    shapes[ImGuiMouseCursor_Hand] = glfwCreateStandardCursor(GLFW_HAND_CURSOR);
+  }
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.ConfigFlags & ImGuiConfigFlags_NoMouseCursorChange) return;
+  // The shape the previous frame asked for; only a change reaches the X server.
+  int want = ImGui::GetMouseCursor();
+  if (io.MouseDrawCursor) want = ImGuiMouseCursor_None;
+  if (want == ws.cursor_shape) return;
+  ws.cursor_shape = want;
+  if (want == ImGuiMouseCursor_None) {
+    glfwSetInputMode(ws.glfw, GLFW_CURSOR, GLFW_CURSOR_HIDDEN);
+    return;
+  }
+  glfwSetInputMode(ws.glfw, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+  GLFWcursor* c = want >= 0 && want < ImGuiMouseCursor_COUNT ? shapes[want] : nullptr;
+  glfwSetCursor(ws.glfw, c ? c : shapes[ImGuiMouseCursor_Arrow]);
+}
+
 void ShellImpl::end_frame(WindowState& ws) {
   const float ppp = 1.0f;
   tessellate_into(ws.background, ImGui::GetBackgroundDrawList(), [this](float s, bool b) { return font(s, b); },
@@ -983,6 +1088,7 @@ void ShellImpl::end_frame(WindowState& ws) {
   tessellate_into(ws.foreground, ImGui::GetForegroundDrawList(), [this](float s, bool b) { return font(s, b); },
                   ppp);
   ImGui::Render();
+  ws.held.frame_ended(ImGui::GetIO());
 }
 
 void ShellImpl::apply_pending_commands(bool drop_unknown) {
@@ -1166,8 +1272,10 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   SurfaceNow surf{r->window->id(), w, h, r->window->scale_factor()};
   auto content_bytes = frame_content(ImGui::GetDrawData());
   const Instant now = Clock::now();
-  if (should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint, paint_every(id), now)) {
+  if (ws.exposed ||
+      should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint, paint_every(id), now)) {
     r->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, w, h, surf.pixels_per_point};
+    ws.exposed = false;
     render(ws, *r, {0, 0, 0, 0});
   }
   apply_pending_commands(false);
@@ -1233,7 +1341,19 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     double display_wait = 0;
     if (paint && rec && rec->window) {
       ImGui::SetCurrentContext(ws.imgui);
-      display_wait = render(ws, *rec, app_ ? app_->clear_color() : std::array<float, 4>{0, 0, 0, 0});
+      const std::array<float, 4> clear = app_ ? app_->clear_color() : std::array<float, 4>{0, 0, 0, 0};
+      const auto [pw, ph] = rec->window->inner_size_px();
+      const SurfaceNow surf{rec->window->id(), pw, ph, rec->window->scale_factor()};
+      auto content_bytes = frame_content(ImGui::GetDrawData());
+      const auto* cb = reinterpret_cast<const uint8_t*>(clear.data());
+      content_bytes.insert(content_bytes.end(), cb, cb + sizeof clear);
+      const Instant now = Clock::now();
+      if (should_paint_root(paint_while_hidden || ws.exposed, !rec->pending_textures.empty(), surf, content_bytes,
+                            rec->last_paint, now)) {
+        rec->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, pw, ph, surf.pixels_per_point};
+        ws.exposed = false;
+        display_wait = render(ws, *rec, clear);
+      }
       rec->actions_requested.clear();
       if (is_first_frame_) {
         is_first_frame_ = false;

@@ -71,6 +71,7 @@ struct ViewportSettings {
   std::optional<bool> has_shadow;              // [on] (no effect on X11: the compositor draws shadows)
   std::optional<bool> mouse_passthrough;       // [off] clicks go to the windows below
   std::optional<bool> skip_taskbar;            // [off] keep the window out of task bars and pagers
+  std::optional<bool> on_all_workspaces;       // [off] shown on every workspace (virtual desktop)
   std::optional<WindowLevel> window_level;     // [normal]
   std::shared_ptr<const IconData> icon;        // [none]
 
@@ -94,6 +95,7 @@ struct ViewportCommand {
     StartDrag,                // begin a window-manager move of the window under the pointer
     Title,                    // text
     WindowLevel,              // level
+    OnAllWorkspaces,          // flag
   };
   Kind kind = Kind::Close;
   bool flag = false;
@@ -126,6 +128,7 @@ struct ViewportCommand {
     c.level = l;
     return c;
   }
+  static ViewportCommand on_all_workspaces(bool v) { return with_flag(Kind::OnAllWorkspaces, v); }
   static ViewportCommand with_flag(Kind k, bool v) {
     auto c = of(k);
     c.flag = v;

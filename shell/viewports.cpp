@@ -30,6 +30,8 @@ SettingsPatch patch_settings(ViewportSettings& s, const ViewportSettings& n) {
   if (changed(s.mouse_passthrough, n.mouse_passthrough))
     p.commands.push_back(ViewportCommand::mouse_passthrough(*s.mouse_passthrough));
   if (changed(s.window_level, n.window_level)) p.commands.push_back(ViewportCommand::window_level(*s.window_level));
+  if (changed(s.on_all_workspaces, n.on_all_workspaces))
+    p.commands.push_back(ViewportCommand::on_all_workspaces(*s.on_all_workspaces));
   // Settings a live window keeps: a change rebuilds it.
   p.rebuild |= changed(s.min_inner_size, n.min_inner_size);
   p.rebuild |= changed(s.max_inner_size, n.max_inner_size);

@@ -62,9 +62,28 @@ Result<void> set_on_all_workspaces(GLFWwindow* window, bool on) {
   auto n = native_of(window);
   if (!n) return Error{n.error()};
   x11::change_wm_state(n->d, n->w, on, x11::atom(n->d, "_NET_WM_STATE_STICKY"));
-  // EWMH asks for the desktop number 0xFFFFFFFF as well.
+  // EWMH asks for the desktop number 0xFFFFFFFF as well. A shown window asks the window manager, which
+  // ignores the property once the window is mapped; otherwise the property is read when it maps.
   Atom desktop = x11::atom(n->d, "_NET_WM_DESKTOP");
-  if (on) {
+  XWindowAttributes wa{};
+  const bool mapped = XGetWindowAttributes(n->d, n->w, &wa) && wa.map_state != IsUnmapped;
+  if (mapped && x11::ewmh_wm_running(n->d)) {
+    long target = 0xFFFFFFFFl;
+    if (!on) {
+      // Back to the desktop the user is on.
+      auto current = x11::cardinals(n->d, DefaultRootWindow(n->d), x11::atom(n->d, "_NET_CURRENT_DESKTOP"), XA_CARDINAL);
+      target = current.empty() ? 0 : current.front();
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.send_event = True;
+    e.xclient.window = n->w;
+    e.xclient.message_type = desktop;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = target;
+    e.xclient.data.l[1] = 1;  // a normal application
+    XSendEvent(n->d, DefaultRootWindow(n->d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  } else if (on) {
     unsigned long all = 0xFFFFFFFFul;
     XChangeProperty(n->d, n->w, desktop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&all), 1);
   } else {

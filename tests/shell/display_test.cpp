@@ -6,6 +6,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/native_window.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
 
@@ -293,6 +298,98 @@ TEST(ShellOnDisplay, HiddenRootKeepsRunningWhileItsWindowShows) {
   EXPECT_EQ(c.ui, 7);
   EXPECT_EQ(c.logic_while_hidden, 5);  // passes 3 to 7 ran with the root hidden
   EXPECT_EQ(c.exits, 1);
+}
+
+// Input faster than a frame: a key tap and a click that reach the program within one event poll are each seen by
+// a frame; the window also carries the on-all-workspaces state.
+struct TapCounts {
+  int passes = 0, key_pressed_at = 0, key_released_at = 0, clicked_at = 0, click_released_at = 0, tapped_at = 0;
+  bool sticky = false, all_desktops = false;
+};
+
+std::vector<unsigned long> window_property(Display* d, Window w, const char* name, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 64, False, type, &actual, &format, &n, &after,
+                         &data) == Success &&
+      data && format == 32) {
+    const auto* v = reinterpret_cast<const unsigned long*>(data);
+    out.assign(v, v + n);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+class TapApp : public App {
+ public:
+  TapApp(TapCounts* c, Display* d) : c_(c), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++c_->passes;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_A), false) && !c_->key_pressed_at) c_->key_pressed_at = n;
+    if (ImGui::IsKeyReleased(ImGui::GetKeyIndex(ImGuiKey_A)) && !c_->key_released_at) c_->key_released_at = n;
+    if (ImGui::IsMouseClicked(0) && !c_->clicked_at) c_->clicked_at = n;
+    if (ImGui::IsMouseReleased(0) && !c_->click_released_at) c_->click_released_at = n;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (n == 4) {
+      const Window w = static_cast<Window>(native::x11_window_id(static_cast<GLFWwindow*>(
+          ctx.native_window(kRootViewportId))));
+      const Atom sticky = XInternAtom(d_, "_NET_WM_STATE_STICKY", False);
+      for (unsigned long a : window_property(d_, w, "_NET_WM_STATE", XA_ATOM)) c_->sticky |= a == sticky;
+      const auto desktop = window_property(d_, w, "_NET_WM_DESKTOP", XA_CARDINAL);
+      // 32-bit property items come back in longs (sign-extended).
+      c_->all_desktops = desktop.size() == 1 && static_cast<uint32_t>(desktop[0]) == 0xFFFFFFFFu;
+      // The pointer over the window, then a tap and a click, all before the next poll.
+      XTestFakeMotionEvent(d_, -1, 100 + 75, 100 + 85, CurrentTime);
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (n == 6) {
+      const KeyCode a = XKeysymToKeycode(d_, XK_a);
+      XTestFakeKeyEvent(d_, a, True, CurrentTime);
+      XTestFakeKeyEvent(d_, a, False, CurrentTime);
+      XTestFakeButtonEvent(d_, 1, True, CurrentTime);
+      XTestFakeButtonEvent(d_, 1, False, CurrentTime);
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all four reach the program's connection
+      c_->tapped_at = n;
+    }
+    if (n == 12) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (n > 50) std::exit(3);
+    ctx.request_repaint();
+  }
+
+ private:
+  TapCounts* c_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &ev, &er, &major, &minor)) {
+    XCloseDisplay(d);
+    GTEST_SKIP() << "the X server has no XTEST";
+  }
+  TapCounts c;
+  NativeOptions o = root_options();
+  o.root_viewport.on_all_workspaces = true;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TapApp>(&c, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_TRUE(c.sticky);
+  EXPECT_TRUE(c.all_desktops);
+  ASSERT_EQ(c.tapped_at, 6);
+  EXPECT_EQ(c.key_pressed_at, 7);
+  EXPECT_EQ(c.key_released_at, 8);
+  EXPECT_EQ(c.clicked_at, 7);
+  EXPECT_EQ(c.click_released_at, 8);
 }
 
 TEST(ShellStart, ScreenshotVariableRefusesStartBeforeAnyWindow) {

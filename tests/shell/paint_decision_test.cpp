@@ -69,6 +69,29 @@ TEST(PaintDecision, AChangedSurfaceAlwaysPaints) {
   EXPECT_TRUE(should_paint(false, same_nan, kPicture, nan_record, every, t0 + 1ms));
 }
 
+TEST(PaintDecision, TheRootSkipsUnchangedPicturesButIsNeverThrottled) {
+  struct Case {
+    const char* what;
+    bool forced, textures;
+    std::chrono::milliseconds after;
+    const std::vector<uint8_t>* content;
+    bool paint;
+  } cases[] = {
+      {"unchanged within the second", false, false, 16ms, &kPicture, false},
+      {"unchanged after a second", false, false, 1000ms, &kPicture, true},
+      {"changed 1 ms later", false, false, 1ms, &kOther, true},
+      {"exposed or asked for while hidden", true, false, 16ms, &kPicture, true},
+      {"a texture upload waits", false, true, 16ms, &kPicture, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(should_paint_root(c.forced, c.textures, surface(), *c.content, last_paint(), t0 + c.after), c.paint)
+        << c.what;
+  EXPECT_TRUE(should_paint_root(false, false, surface(), kPicture, std::nullopt, t0)) << "first paint";
+  SurfaceNow resized = surface();
+  resized.height -= 1;
+  EXPECT_TRUE(should_paint_root(false, false, resized, kPicture, last_paint(), t0 + 16ms)) << "resized";
+}
+
 TEST(PaintDecision, ElapsedSecondsCombinesWholeSecondsAndNanoseconds) {
   EXPECT_FLOAT_EQ(elapsed_seconds(t0, t0 + 2500ms), 2.5f);
   EXPECT_FLOAT_EQ(elapsed_seconds(t0, t0), 0.0f);

@@ -128,6 +128,28 @@ TEST_F(ViewportsTest, ChangedDeclarationsBecomeCommandsOnlyWhenTheyChange) {
   EXPECT_NE(table.find(5)->window, nullptr);  // a move does not rebuild
 }
 
+TEST_F(ViewportsTest, OnAllWorkspacesChangesALiveWindowWithoutRebuildingIt) {
+  ViewportSettings s;
+  s.title = "reminder";
+  s.on_all_workspaces = true;
+  show(6, s);
+  const auto window = table.find(6)->window;
+  // Unchanged, or left unset in a later declaration: nothing to do.
+  table.add_or_update_viewport({6, kRootViewportId}, ViewportClass::Immediate, s);
+  ViewportSettings unset;
+  unset.title = "reminder";
+  table.add_or_update_viewport({6, kRootViewportId}, ViewportClass::Immediate, unset);
+  EXPECT_TRUE(table.find(6)->deferred_commands.empty());
+  s.on_all_workspaces = false;
+  table.add_or_update_viewport({6, kRootViewportId}, ViewportClass::Immediate, s);
+  table.apply_viewport_commands(*table.find(6), {});
+  ASSERT_EQ(executed.size(), 1u);
+  EXPECT_EQ(executed[0], ViewportCommand::on_all_workspaces(false));
+  EXPECT_EQ(table.find(6)->window, window);
+  EXPECT_TRUE(dropped.empty());
+  EXPECT_EQ(table.find(6)->settings.on_all_workspaces, std::optional<bool>(false));
+}
+
 TEST_F(ViewportsTest, CloseAndPaintWhileHiddenAreKeptByTheRecord) {
   auto& r = show(5);
   table.apply_viewport_commands(
