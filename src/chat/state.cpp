@@ -40,7 +40,7 @@ void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::
   c.title = std::move(title);
   c.state = state;
   c.detail = std::move(detail);
-  c.line_index = chat.transcript.empty() ? 0 : static_cast<std::uint32_t>(chat.transcript.size() - 1);
+  c.line_index = static_cast<std::uint32_t>(chat.transcript.size());  // shown after the lines there are now
   c.undo = std::move(undo);
   chat.cards.push_back(std::move(c));
 }

@@ -36,7 +36,7 @@ struct ChatCard {
   std::string title;
   std::string detail;
   std::uint8_t state = 0;
-  std::uint32_t line_index = 0;  // the transcript line it sits under
+  std::uint32_t line_index = 0;  // the number of transcript lines before it (it is drawn after that many)
   std::optional<CardUndo> undo;
 };
 
@@ -175,7 +175,7 @@ std::int64_t wall_seconds(const WallClock& clock);
 // Appends a line and keeps the transcript at 300, dropping the cards of removed lines.
 void push_chat_line(ChatState& chat, std::uint32_t who, std::string text);
 void retain_cards_after_trim(ChatState& chat, std::size_t removed);
-// A kept card under the newest transcript line.
+// A kept card after the transcript lines there are now.
 void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::string detail, std::optional<CardUndo> undo);
 
 }  // namespace zeppik::chat

@@ -1,0 +1,25 @@
+#include "src/chat/talk_calendar.h"
+
+namespace zeppik::chat {
+
+std::optional<ParsedMessage> meeting_link_phrase(std::string_view t, const Words& w) {
+  if ((word_in_list("join", w) && any_word_of(w, {"meeting", "call", "zoom", "meet", "teams", "webex"})) ||
+      has_any_phrase(t, {"meeting link", "zoom link", "open my meeting", "open the meeting"}))
+    return make_parsed_message("", cmd::OpenMeetingLink{});
+  return std::nullopt;
+}
+
+std::optional<ParsedMessage> coming_up_and_calendar_watch_phrase(std::string_view t, const Words& w, bool negated) {
+  bool calendar = word_in_list("calendar", w);
+  bool question = has_any_phrase(t, {"next meeting", "next event", "coming up", "my schedule", "my agenda"}) ||
+                  (calendar && any_word_of(w, {"what's", "whats", "what", "today", "next"}));
+  if (question && !negated) return make_parsed_message("Let me look...", cmd::ComingUp{});
+  if (!calendar) return std::nullopt;
+  if (negated) return make_parsed_message("Okay, I'll stop watching your calendar.", cmd::WatchCalendar{false});
+  return make_parsed_message(
+      "I'll keep an eye on your calendar and give you a heads-up 5 minutes before things. (Your system may ask you to "
+      "allow it.)",
+      cmd::WatchCalendar{true});
+}
+
+}  // namespace zeppik::chat
