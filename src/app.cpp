@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "src/area_wiring.h"
 #include "src/crash_log.h"
 #include "src/say.h"
 #include "src/state_file_hooks.h"
@@ -38,6 +39,7 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->start_instant = mono_now;
   push_chat_line(*app, 0, kFirstChatLine);
   load_state_file(*app);
+  wire_areas_at_start(*app);
   if (platform) app->window_scan = start_window_scan(platform);
   app->perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
   return app;
@@ -45,8 +47,9 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
 
 std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> platform) {
   // The system font (found through fontconfig) is baked by the shell from the options at start.
-  (void)cc;
-  return std::make_unique<ZeppikApp>(build_app_state(std::move(platform), SysClock::now(), MonoClock::now()));
+  auto app = build_app_state(std::move(platform), SysClock::now(), MonoClock::now());
+  attach_root_window(*app, cc.native_window);
+  return std::make_unique<ZeppikApp>(std::move(app));
 }
 
 void ZeppikApp::logic_pass(Context&, Frame&) {
@@ -76,6 +79,16 @@ void ShellPassHost::sleep_for(std::chrono::nanoseconds d) { std::this_thread::sl
 Painter& ShellPassHost::root_painter() { return ctx_.painter(); }
 void ShellPassHost::request_repaint() { ctx_.request_repaint(); }
 void ShellPassHost::send_command(ViewportId id, ViewportCommand cmd) { ctx_.send_viewport_command(id, std::move(cmd)); }
+void ShellPassHost::show_window(ViewportId id, const ViewportSettings& decl,
+                                const std::function<void(Painter&)>& paint) {
+  show_window_now(ctx_, id, decl, [&](Context& c) { paint(c.painter()); });
+}
+Vec2 ShellPassHost::text_size(std::string_view text, float size) {
+  ImFont* font = ctx_.font(size);
+  if (!font) return PassHost::text_size(text, size);
+  ImVec2 s = font->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+  return {s.x, s.y};
+}
 void ShellPassHost::print_error_line(const std::string& line) {
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);

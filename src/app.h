@@ -53,6 +53,9 @@ class ShellPassHost : public PassHost {
   void request_repaint() override;
   void send_command(ViewportId id, ViewportCommand cmd) override;
   void print_error_line(const std::string& line) override;
+  void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) override;
+  Vec2 text_size(std::string_view text, float size) override;
+  Context* ui_context() override { return &ctx_; }
 
  private:
   Context& ctx_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,17 @@
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
+#include "src/memory/block.h"
+#include "src/memory/store.h"
+#include "src/life/life.h"
 #include "src/rng.h"
 
 namespace zeppik {
+
+namespace vault {
+struct VaultWindowState;
+}
+struct ChatSide;  // the chat engine's state, the command queue and the executor's fields (src/chat_side.h)
 
 using MonoClock = std::chrono::steady_clock;
 using MonoTime = MonoClock::time_point;
@@ -29,8 +38,9 @@ struct ChatLine {
   std::string text;
 };
 
-// The character's motion states.
-enum class MotionState : uint8_t {
+// The character's motion states: the state byte of the motion record.
+namespace motion_states {
+enum MotionState : uint8_t {
   Idle = 0,
   Jumping = 1,
   Held = 2,
@@ -59,14 +69,11 @@ enum class MotionState : uint8_t {
   AtHome = 25,
   PerformingAct = 26,
 };
+}  // namespace motion_states
+using motion_states::MotionState;
 
-struct CharacterMotion {
-  MotionState state = MotionState::Idle;
-  uint8_t kind = 0;
-  uint8_t sub_kind = 0;
-  float t = 0;                  // the state's time (or its main value)
-  std::array<float, 6> v{};     // further values whose meaning depends on the state
-};
+// The character's motion record is desktop life's (state, kind, sub-kind, timer, six slots, placement).
+using CharacterMotion = life::CharacterMotion;
 
 struct Rect {
   float left = 0, top = 0, right = 0, bottom = 0;
@@ -173,7 +180,26 @@ struct PassTrace {
   std::vector<int> steps;
 };
 
+// The primary button on the character's window as the pass reads it: press, click, double-click, drag start.
+struct PointerGesture {
+  bool down = false;          // the button went down on the window and is still down
+  Vec2 press_pos{};           // in the window
+  float press_at = 0;
+  bool dragging = false;      // moved past the drag threshold since the press
+  float last_click_at = -100;
+  Vec2 last_click_pos{};
+  // This pass's answers.
+  bool clicked = false, double_clicked = false, drag_started = false, released = false;
+};
+
 struct AppState {
+  // ---- Desktop life: the one motion record and everything desktop life keeps (first, so the references below
+  // bind to it). ----
+  life::LifeState life;
+  AppState() { life.m.y = 0; }
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
   // Frame bookkeeping.
   Rng rng;
   MonoTime start_instant{};
@@ -182,8 +208,8 @@ struct AppState {
   std::optional<MonoTime> frame_end;
   std::optional<WallTime> last_wall_time;
   float last_run_clock = 0;
-  float run_clock = 0;
-  double run_clock_precise = 0;
+  float& run_clock = life.m.clock;
+  double& run_clock_precise = life.m.clock_sum;
   float last_frame_time = 0;
   PerfMeter perf;
   bool app_window_input = false;
@@ -200,7 +226,7 @@ struct AppState {
 
   // Displays and windows.
   std::vector<ScreenRect> displays;
-  std::size_t current_display = 0;
+  uint32_t& current_display = life.m.screen_index;
   ChannelPtr<WindowListResult> window_scan;  // the start-up scan's answer
   WindowList windows;
 
@@ -209,15 +235,15 @@ struct AppState {
   std::vector<std::pair<uint64_t, int>> applied_levels;
 
   // Character placement and motion.
-  Vec2 position{100, 0};
-  float facing = 1;
-  float shown_facing = 1;
-  bool running = false;
-  CharacterMotion motion;
+  // The position is the motion record's x and y (character_position()).
+  CharacterMotion& motion = life.m;
+  float& facing = life.m.facing;
+  float& shown_facing = life.m.shown_facing;
+  bool& running = life.m.run;
   bool hidden = false;
   bool focus_request = false;
-  float happy_face_until = 0;
-  float startled_face_until = 0;
+  float& happy_face_until = life.m.smile_until;
+  float& startled_face_until = life.m.alarmed_until;
 
   // Input and quitting.
   FrameInput input;
@@ -254,8 +280,71 @@ struct AppState {
   bool battery_saver = false;
   std::optional<BatteryState> battery;
 
+  // ---- The state file and the vault window (wired in by the core integration) ----
+  // Everything memory.txt keeps; loaded at construction.
+  PersistentBlock block;
+  // The one writer of memory.txt for this run, and the save check over the last-saved snapshot (absent in records
+  // built without the constructor: then nothing is saved).
+  std::shared_ptr<MemoryStore> store;
+  std::shared_ptr<SaveChecker> save_checker;
+  // The vault window's state (absent in records built without the constructor).
+  std::shared_ptr<vault::VaultWindowState> vault_window;
+  // The chat engine and the command queue (absent without the chat engine or without the constructor).
+  std::shared_ptr<ChatSide> chat_side;
+  // The text on the signboard the character holds up (activity 17) after a reminder fired.
+  std::optional<std::string> held_sign_text;
+  // ---- end of the core integration block ----
+
+  // ---- The app window (open while app_window_open is set; see src/app_window_pass.h) ----
+  uint8_t window_tab = 1;                    // the page it shows (1 Chat, 5 Tasks, 7 Settings)
+  bool app_window_up_arrow = false;          // Up Arrow went down in it while the window hand works
+  bool update_strip_hidden = false;          // "Later" on the update strip
+  bool reset_chat_input_state = false;       // the chat input forgets its editing state in its next frame
+  std::optional<bool> system_dark;           // the desktop's colour scheme, as last read (none: it says nothing)
+  float system_dark_read_at = -100;          // run clock of the last reading
+  ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread
+  // ---- end of the app window block ----
+
+  // ---- Desktop life in the pass: displays, clicks and petting, dragging, rescues, the frame's sounds ----
+  life::LifeInputs life_in;                  // what desktop life is told this pass
+  ChannelPtr<WindowList> window_sampler;     // the standing window scan's lists
+  std::shared_ptr<std::atomic<bool>> window_sampler_stop;
+  float display_refresh_countdown = 0;
+  bool character_placed = false;
+  PointerGesture gesture;
+  bool pending_click = false;
+  float pending_click_at = 0;
+  uint32_t click_count = 0;
+  float last_click_at = -100;
+  float pet_hold = 0;
+  float last_heart_at = -100;
+  float next_pet_line_at = 0;
+  bool app_window_open = true;               // the app window ("chat") shows while set
+  bool app_window_toggled = false;           // a double-click toggled it this pass
+  float offscreen_time = 0;
+  float ledge_lost_time = 0;
+  float accessibility_hint_until = -1;
+  life::Counters counters_stored;            // desktop life's counters as last added to the saved ones
+  bool reply_waiting = false;                // a chat reply waits for its thinking delay: the bubble shows dots
+  float last_effect_at = -100;
+  // Where effects and spoken lines go; empty: the sound area plays and speaks them (tests record them here).
+  std::function<void(std::string_view name, float volume)> effect_sink;
+  std::function<void(std::string_view line)> speech_sink;
+
   // Set in tests to record the order of the pass.
   PassTrace* trace = nullptr;
 };
+
+// The top-left of the 150 by 170 character window, in global points.
+inline Vec2 character_position(const AppState& app) { return Vec2{app.motion.x, app.motion.y}; }
+
+// Puts the motion record in a state with its timer, kind, sub-kind and slots cleared; the placement stays.
+inline void set_motion(CharacterMotion& m, uint8_t state, float timer = 0) {
+  m.state = state;
+  m.kind = 0;
+  m.sub = 0;
+  m.timer = timer;
+  m.f = {};
+}
 
 }  // namespace zeppik

@@ -4,6 +4,7 @@
 
 #include "platform/mathx.h"
 #include "src/say.h"
+#include "src/tasks_pass.h"
 
 namespace zeppik {
 
@@ -16,6 +17,7 @@ float wall_clock_catch_up(AppState& app, WallTime now) {
     if (gap > kCatchUpGap) {
       auto g = static_cast<float>(gap);
       for (auto& t : app.live_timers) t.due -= g;
+      shift_chat_timers(app, g);  // the live reminders and the nudge times of the chat
       if (app.focus_session) app.focus_session->end -= g;
       app.last_water_nudge -= g;
       app.last_stretch_nudge -= g;
@@ -91,15 +93,13 @@ void start_driving(AppState& app) {
     case MotionState::Idle:
     case MotionState::Activity:
     case MotionState::Settling:
-      app.motion = CharacterMotion{};
-      app.motion.state = MotionState::Driving;
+      set_motion(app.motion, MotionState::Driving);
       break;
     case MotionState::Jumping:
     case MotionState::Falling:
       d.airborne = true;
-      d.vertical_speed = app.motion.t;
-      app.motion = CharacterMotion{};
-      app.motion.state = MotionState::Driving;
+      d.vertical_speed = app.motion.timer;
+      set_motion(app.motion, MotionState::Driving);
       break;
     default:
       break;
@@ -139,9 +139,7 @@ void feed_driving_keys(AppState& app, const RootInput& in) {
   app.drive_input.reset();
   app.running = false;
   if (app.motion.state == MotionState::Driving) {
-    app.motion = CharacterMotion{};
-    app.motion.state = airborne ? MotionState::Falling : MotionState::Idle;
-    app.motion.t = vy;
+    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
   }
   say_line_str(app, line);
 }

@@ -55,10 +55,10 @@ float by_motion(const PacingFacts& f) {
 
 PacingFacts gather_pacing_facts(const AppState& app) {
   PacingFacts f;
-  f.state = app.motion.state;
+  f.state = static_cast<MotionState>(app.motion.state);
   f.kind = app.motion.kind;
-  f.sub_kind = app.motion.sub_kind;
-  f.t = app.motion.t;
+  f.sub_kind = app.motion.sub;
+  f.t = app.motion.timer;
   f.face_timer_running = app.run_clock < app.happy_face_until || app.run_clock < app.startled_face_until;
   f.battery_saver = app.battery_saver;
   f.on_battery = app.battery && !app.battery->on_mains;

@@ -1,6 +1,7 @@
 #include "src/program.h"
 
 #include "src/app.h"
+#include "src/app_window_pass.h"
 #include "src/crash_log.h"
 
 namespace zeppik {
@@ -31,6 +32,8 @@ NativeOptions root_window_options(Platform& platform) {
   o.max_frame_latency = 2;
   o.font_path = platform.system_font_path(false);
   o.bold_font_path = platform.system_font_path(true);
+  // The app window's text sizes and weights are baked at start too.
+  add_app_window_fonts(o.fonts);
   return o;
 }
 

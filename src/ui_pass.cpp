@@ -3,9 +3,18 @@
 #include <chrono>
 #include <cmath>
 
+#include "src/app_window_pass.h"
 #include "src/frame_input.h"
+#include "src/bubble.h"
+#include "src/life_pass.h"
 #include "src/pacing.h"
 #include "src/state_file_hooks.h"
+#include "src/figure/figure.h"
+#include "src/tasks_pass.h"
+#include "src/vault_step.h"
+#if ZEPPIK_HAS_SOUND
+#include "src/sound/speech.h"
+#endif
 #include "src/window_levels.h"
 
 namespace zeppik {
@@ -68,30 +77,36 @@ void double_esc(Pass& p) {
 void driving_keys(Pass& p) { feed_driving_keys(p.app, p.raw); }
 
 // 8. Focus request and the end of driving by a shortcut letter.
-void focus_request_and_driving_letters(Pass&) {}
+void focus_request_and_driving_letters(Pass& p) {
+  refresh_life_inputs(p.app);
+  zeppik::focus_request_and_driving_letters(p.app, p.host);
+}
 // 9. Display refresh and the first placement of the character.
-void display_refresh(Pass&) {}
+void display_refresh(Pass& p) { zeppik::display_refresh(p.app, p.host, p.app.input.dt); }
 // 10. Keyboard shortcuts of the character window.
-void keyboard_shortcuts(Pass&) {}
+void keyboard_shortcuts(Pass& p) { zeppik::keyboard_shortcuts(p.app); }
 // 11. Clicks, double-clicks and petting.
-void clicks_and_petting(Pass&) {}
+void clicks_and_petting(Pass& p) {
+  read_pointer_gesture(p.app.gesture, p.raw, p.app.run_clock);
+  zeppik::clicks_and_petting(p.app, p.host, p.app.input.dt);
+}
 // 12. Dragging and throwing.
-void dragging_and_throwing(Pass&) {}
+void dragging_and_throwing(Pass& p) { zeppik::dragging_and_throwing(p.app, p.raw); }
 
 // ---- [updates] ----
 
 // 13. Window-list pickup from the scan channel and particle housekeeping.
-void window_list_pickup(Pass&) {}
+void window_list_pickup(Pass& p) { pick_up_window_lists(p.app); }
 // 14. Pointer play and the hop down after a hop tour.
-void pointer_play(Pass&) {}
+void pointer_play(Pass& p) { zeppik::pointer_play(p.app, p.app.input.dt); }
 // 15. Character events, the desktop-life step, the frame's sound effects and the home reaction.
-void desktop_life(Pass&) {}
+void desktop_life(Pass& p) { desktop_life_call(p.app, p.app.input.dt); }
 // 16. Play ball.
 void play_ball(Pass&) {}
 // 17. Reminders missed while the program was closed (first pass).
-void missed_reminders(Pass&) {}
+void missed_reminders(Pass& p) { missed_reminders_step(p.app); }
 // 18. Due timers and reminders, the hourly nudges and the signboard.
-void due_timers(Pass&) {}
+void due_timers(Pass& p) { due_reminders_step(p.app); }
 // 19. Start of day and the time-of-day moments.
 void start_of_day(Pass&) {}
 // 20. Pets.
@@ -125,28 +140,25 @@ void held_prop_and_music(Pass&) {}
 // 34. Account replies, news fetch and feedback result.
 void account_news_and_feedback(Pass&) {}
 // 35. Voice input.
-void voice_input(Pass&) {}
+void voice_input(Pass&) {
+#if ZEPPIK_HAS_SOUND
+  // A line waiting for the speech tool is spoken once it is free (or dropped when it waited too long).
+  sound::speak_pending_line();
+#endif
+}
 // 36. Dock-icon prank.
 void dock_icon_prank(Pass&) {}
 // 37. Window push.
 void window_push(Pass&) {}
 // 38. One queued command while the character is free and no reply waits.
-void queued_command(Pass&) {}
+void queued_command(Pass& p) { queued_command_step(p.app); }
 
 // ---- [step] ----
 
 // 39. Motion step. Its prelude advances the run clock once per frame, in double precision.
-void motion_step(Pass& p) {
-  AppState& a = p.app;
-  if (std::isnan(a.run_clock) || static_cast<float>(a.run_clock_precise) != a.run_clock) {
-    a.run_clock_precise = std::isnan(a.run_clock) ? 0.0 : static_cast<double>(a.run_clock);
-  }
-  a.run_clock_precise += static_cast<double>(a.input.dt);
-  a.run_clock = static_cast<float>(a.run_clock_precise);
-  // The per-state rules of the motion record join here.
-}
+void motion_step(Pass& p) { zeppik::motion_step(p.app, p.app.input.dt); }
 // 40. Reply delivery.
-void reply_delivery(Pass&) {}
+void reply_delivery(Pass& p) { reply_delivery_step(p.app); }
 // 41. App fetch from the Dock.
 void app_fetch(Pass&) {}
 // 42. Kick and window-job results.
@@ -157,17 +169,27 @@ void window_acts(Pass&) {}
 // ---- [draw] ----
 
 // 44. Paint the character into its own window.
-void paint_character(Pass& p) { draw_character_placeholder(p.app, p.host.root_painter(), Vec2{0, 0}); }
+void paint_character(Pass& p) {
+  // The box's top-left is the window's (0, 0); the standing feet rest at y 165.
+  const AppState& a = p.app;
+  figure::FigureParams params{.look = a.block.look, .facing = a.shown_facing, .time = a.run_clock, .flutter = 0.7f,
+                              .ground_shadow = 1};
+  figure::draw_figure(p.host.root_painter(), figure::neutral_pose, params, 0, 0, 150);
+}
 
 // ---- [bubble/chat] ----
 
 // 45. Speech bubble, context menu, daydream, offer card, app window.
-void first_extra_windows(Pass&) {}
+void first_extra_windows(Pass& p) {
+  speech_bubble_window(p.app, p.host);
+  // The app window (last of this group), while it is open.
+  app_window_step(p.app, p.host.ui_context());
+}
 
 // ---- [windows] ----
 
 // 46. The vault's per-frame step, the remaining extra windows, and every act's own windows.
-void vault_and_remaining_windows(Pass&) {}
+void vault_and_remaining_windows(Pass& p) { vault_frame_step(p.app); }
 
 // 47. Reduce Motion, read again every 5 s of run clock.
 void reduce_motion_refresh(Pass& p) {
@@ -181,7 +203,11 @@ void reduce_motion_refresh(Pass& p) {
 // 48. The frame time the next pass's steps animate by.
 void clamped_frame_time_step(Pass& p) { p.app.last_frame_time = clamped_frame_time(p.raw.dt); }
 // 49. Off-screen rescue and lost-ledge fall.
-void off_screen_rescue(Pass&) {}
+void off_screen_rescue(Pass& p) {
+  zeppik::off_screen_rescue(p.app, p.app.input.dt);
+  lost_ledge_check(p.app, p.app.input.dt);
+  store_life_counters(p.app);
+}
 
 // 50. The performance meter.
 void perf_meter(Pass& p) {
@@ -193,7 +219,7 @@ void perf_meter(Pass& p) {
 // 51. Save timing.
 void save_timing(Pass& p) { save_check(p.app, p.app.input.dt); }
 // 52. Position repair.
-void position_repair(Pass&) {}
+void position_repair(Pass& p) { zeppik::position_repair(p.app); }
 
 // 53. Window levels and the root window's position.
 void window_levels(Pass& p) {
@@ -253,26 +279,6 @@ bool ui_pass(AppState& app, PassHost& host) {
     if (p.ended) return false;
   }
   return true;
-}
-
-void draw_character_placeholder(const AppState& app, Painter& painter, Vec2 o) {
-  // Temporary: a plain figure standing in the 150 by 170 window until the figure painter draws the character.
-  const Color32 outline = Color32::rgb(40, 36, 48);
-  const Color32 skin = Color32::rgb(246, 214, 180);
-  const Color32 shirt = Color32::rgb(72, 132, 220);
-  const Color32 pants = Color32::rgb(60, 60, 78);
-  const Stroke line{2.0f, outline};
-  float f = app.facing < 0 ? -1.0f : 1.0f;
-  Vec2 c = o + Vec2{75, 0};
-  painter.line_segment(c + Vec2{-10, 120}, c + Vec2{-12, 158}, Stroke{7.0f, pants});
-  painter.line_segment(c + Vec2{10, 120}, c + Vec2{12, 158}, Stroke{7.0f, pants});
-  painter.ellipse(c + Vec2{0, 100}, Vec2{24, 30}, 0, shirt, line);
-  painter.line_segment(c + Vec2{-22, 88}, c + Vec2{-34, 116}, Stroke{6.0f, shirt});
-  painter.line_segment(c + Vec2{22, 88}, c + Vec2{34, 116}, Stroke{6.0f, shirt});
-  painter.circle(c + Vec2{0, 48}, 26, skin, line);
-  painter.circle_filled(c + Vec2{-8 + 4 * f, 44}, 3.2f, outline);
-  painter.circle_filled(c + Vec2{8 + 4 * f, 44}, 3.2f, outline);
-  painter.line({c + Vec2{-7 + 4 * f, 57}, c + Vec2{4 * f, 61}, c + Vec2{7 + 4 * f, 57}}, Stroke{2.0f, outline});
 }
 
 }  // namespace zeppik

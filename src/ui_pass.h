@@ -12,7 +12,4 @@ inline constexpr int kPassSteps = 54;
 // and no repaint request happened.
 bool ui_pass(AppState& app, PassHost& host);
 
-// Temporary drawing of the character until the figure painter draws it: a simple figure in its window.
-void draw_character_placeholder(const AppState& app, Painter& painter, Vec2 origin);
-
 }  // namespace zeppik

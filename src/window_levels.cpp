@@ -43,7 +43,7 @@ void apply_window_levels(AppState& app, PassHost& host, int app_level) {
 }
 
 std::optional<Vec2> follow_character_with_root(AppState& app, PassHost& host) {
-  Vec2 p = app.position;
+  Vec2 p = character_position(app);
   if (app.root_position_sent) {
     float dx = p.x - app.root_position_sent->x, dy = p.y - app.root_position_sent->y;
     if (std::sqrt(dx * dx + dy * dy) <= 0.25f) return std::nullopt;

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "src/chat/talk_desk.h"
+#include "src/chat/talk_windows.h"
 #include "src/memory/todo.h"
 
 namespace zeppik::chat {
@@ -41,30 +43,15 @@ struct WebCallByName { std::string title; friend bool operator==(const WebCallBy
 struct WebCallMessage { std::string text; friend bool operator==(const WebCallMessage&, const WebCallMessage&) = default; };
 using WebCallRequest = std::variant<ApiCall, WebCallByName, WebCallMessage>;
 
-// Sub-records whose phrase readers come with later chat work; they carry what those readers will fill.
+// Sub-records of the look, gadget and desk-item arms (the shooting, lasso, window and dialog records come with
+// their readers).
 struct LookChange {
   std::vector<std::pair<std::uint8_t, std::uint32_t>> items;  // (look variant, value)
   friend bool operator==(const LookChange&, const LookChange&) = default;
 };
-struct LassoRequest {
-  std::optional<std::string> app;  // absent: the desktop icons
-  friend bool operator==(const LassoRequest&, const LassoRequest&) = default;
-};
-struct ShootRequest {
-  std::uint8_t kind = 0;
-  std::optional<std::string> app;
-  friend bool operator==(const ShootRequest&, const ShootRequest&) = default;
-};
-struct WindowRequest {
-  std::uint8_t kind = 0;
-  std::uint8_t action = 0;
-  std::optional<std::string> app;
-  std::optional<std::string> name;
-  friend bool operator==(const WindowRequest&, const WindowRequest&) = default;
-};
 struct GadgetJob {
   std::uint8_t kind = 0;
-  float seconds = 0;
+  std::uint32_t seconds = 0;
   friend bool operator==(const GadgetJob&, const GadgetJob&) = default;
 };
 struct DeskItemsRequest {
@@ -72,7 +59,6 @@ struct DeskItemsRequest {
   std::optional<std::string> text;
   friend bool operator==(const DeskItemsRequest&, const DeskItemsRequest&) = default;
 };
-enum class DialogAnswer : std::uint8_t { Save = 0, DontSave = 1, Cancel = 2 };
 
 namespace cmd {
 #define ZEPPIK_EMPTY_ARM(Name) \
@@ -86,7 +72,7 @@ ZEPPIK_EMPTY_ARM(Jump)                                        // 2
 ZEPPIK_EMPTY_ARM(TurnAround)                                  // 3
 ZEPPIK_ARM(FetchDockApp, std::string app)                     // 4
 ZEPPIK_ARM(StartActivity, std::uint8_t kind = 0; std::uint8_t variant = 0)  // 5
-ZEPPIK_ARM(HoldProp, std::int32_t prop = -1; std::int32_t extra = 0)        // 6
+ZEPPIK_ARM(HoldProp, std::int32_t prop = -1; std::uint32_t extra = 0)       // 6
 ZEPPIK_EMPTY_ARM(ThrowProp)                                   // 7
 ZEPPIK_EMPTY_ARM(ListHeldProps)                               // 8
 ZEPPIK_EMPTY_ARM(GetUp)                                       // 9
@@ -164,14 +150,14 @@ ZEPPIK_EMPTY_ARM(PlayTagWithFriend)                           // 80
 ZEPPIK_ARM(ChangeLook, LookChange look)                       // 81
 ZEPPIK_EMPTY_ARM(FlyAcross)                                   // 82
 ZEPPIK_EMPTY_ARM(GoHome)                                      // 83
-ZEPPIK_ARM(Lasso, LassoRequest request)                       // 84
-ZEPPIK_ARM(Shoot, ShootRequest request)                       // 85
+ZEPPIK_ARM(Lasso, LassoOrder request)                         // 84
+ZEPPIK_ARM(Shoot, ShootOrder request)                         // 85
 ZEPPIK_ARM(SetCloseWeapon, std::uint8_t weapon = 0)           // 86
-ZEPPIK_ARM(WindowSetups, WindowRequest request)               // 87
+ZEPPIK_ARM(WindowSetups, WindowOrder request)                 // 87
 ZEPPIK_ARM(MacJob, GadgetJob job)                             // 88
 ZEPPIK_ARM(Presentation, std::uint8_t action = 0)             // 89
 ZEPPIK_ARM(DeskItems, DeskItemsRequest request)               // 90
-ZEPPIK_ARM(AnswerSaveDialog, DialogAnswer answer = DialogAnswer::Save)  // 91
+ZEPPIK_ARM(AnswerSaveDialog, SaveDialogAnswer answer)          // 91
 ZEPPIK_ARM(Lookout, std::uint8_t tool = 0)                    // 92
 ZEPPIK_EMPTY_ARM(OpenAccessibilitySettings)                   // 93
 ZEPPIK_ARM(SetHome, StaticText home)                          // 94

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <ctime>
 
+#include "src/chat/talk_calendar.h"
+#include "src/chat/talk_computer.h"
+#include "src/chat/talk_day.h"
+#include "src/chat/talk_units.h"
 #include "src/chat/time_words.h"
 
 namespace zeppik::chat {
@@ -445,25 +449,32 @@ DayStep forget_note_phrase(std::string_view t) {
   return make_parsed_message("Okay, forgetting that.", cmd::ForgetNote{*target});
 }
 
-// Steps whose phrases are read by helper-switch, calendar, wellbeing, screen, file, stopwatch, conversion,
-// chance and journal readers; each recognises nothing until its reader exists.
-DayStep briefing_switches(std::string_view, const Words&, bool) { return std::nullopt; }
-DayStep briefing_request(std::string_view, const Words&) { return std::nullopt; }
-DayStep wrap_up_request(std::string_view, const Words&) { return std::nullopt; }
-DayStep meeting_link(std::string_view, const Words&) { return std::nullopt; }
-DayStep coming_up_and_calendar_watch(std::string_view, const Words&, bool) { return std::nullopt; }
-DayStep wellbeing_switches(std::string_view, const Words&, bool) { return std::nullopt; }
-DayStep work_summary(std::string_view, const Words&) { return std::nullopt; }
-DayStep sound_and_appearance(std::string_view, const Words&, bool) { return std::nullopt; }
-DayStep lock_or_sleep_screen(std::string_view, const Words&) { return std::nullopt; }
-DayStep open_search_result(std::string_view, const Words&) { return std::nullopt; }
-DayStep open_standard_folder(std::string_view, const Words&) { return std::nullopt; }
-DayStep file_search(std::string_view, const Words&) { return std::nullopt; }
-DayStep stopwatch(std::string_view, const Words&) { return std::nullopt; }
-DayStep unit_conversion(std::string_view) { return std::nullopt; }
-DayStep coin_and_dice(std::string_view, const Words&, float) { return std::nullopt; }
-DayStep decide_between(std::string_view, const Words&, float) { return std::nullopt; }
-DayStep water_mood_journal(std::string_view, const Words&) { return std::nullopt; }
+// The helper-switch, calendar, wellbeing, screen, file, stopwatch, conversion, chance and journal readers.
+DayStep briefing_switches(std::string_view t, const Words& w, bool negated) { return briefing_switch_phrase(t, w, negated); }
+DayStep briefing_request(std::string_view t, const Words& w) { return briefing_request_phrase(t, w); }
+DayStep wrap_up_request(std::string_view t, const Words& w) { return wrap_up_request_phrase(t, w); }
+DayStep meeting_link(std::string_view t, const Words& w) { return meeting_link_phrase(t, w); }
+DayStep coming_up_and_calendar_watch(std::string_view t, const Words& w, bool negated) {
+  return coming_up_and_calendar_watch_phrase(t, w, negated);
+}
+DayStep wellbeing_switches(std::string_view t, const Words& w, bool negated) { return wellbeing_switch_phrase(t, w, negated); }
+DayStep work_summary(std::string_view t, const Words& w) { return work_summary_phrase(t, w); }
+DayStep sound_and_appearance(std::string_view t, const Words& w, bool negated) {
+  return sound_and_appearance_phrase(t, w, negated);
+}
+DayStep lock_or_sleep_screen(std::string_view t, const Words& w) { return lock_or_sleep_screen_phrase(t, w); }
+DayStep open_search_result(std::string_view t, const Words& w) { return open_search_result_phrase(t, w); }
+DayStep open_standard_folder(std::string_view t, const Words& w) { return open_standard_folder_phrase(t, w); }
+DayStep file_search(std::string_view t, const Words& w) { return file_search_phrase(t, w); }
+DayStep stopwatch(std::string_view t, const Words& w) { return stopwatch_phrase(t, w); }
+// A conversion is answered in words only.
+DayStep unit_conversion(std::string_view t) {
+  if (auto line = convert_units(t)) return make_parsed_message(std::move(*line), std::nullopt);
+  return std::nullopt;
+}
+DayStep coin_and_dice(std::string_view t, const Words& w, float r) { return coin_and_dice_phrase(t, w, r); }
+DayStep decide_between(std::string_view t, const Words& w, float r) { return decide_between_phrase(t, w, r); }
+DayStep water_mood_journal(std::string_view t, const Words& w) { return water_mood_journal_phrase(t, w); }
 }  // namespace
 
 std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Words& words, float r,

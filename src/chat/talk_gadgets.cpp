@@ -7,7 +7,7 @@
 namespace zeppik::chat {
 namespace {
 
-GadgetJob job(GadgetKind k, float seconds = 0) { return GadgetJob{static_cast<std::uint8_t>(k), seconds}; }
+GadgetJob job(GadgetKind k, std::uint32_t seconds = 0) { return GadgetJob{static_cast<std::uint8_t>(k), seconds}; }
 
 std::optional<float> amount_word(std::string_view w) {
   if (w == "a" || w == "an" || w == "one") return 1.0f;
@@ -23,10 +23,10 @@ std::optional<float> unit_word(std::string_view w) {
 }
 
 // Whole seconds, cut into the unsigned 32-bit range.
-float whole_seconds(float s) {
+std::uint32_t whole_seconds(float s) {
   if (!(s > 0)) return 0;
-  if (s >= 4294967295.0f) return 4294967295.0f;
-  return std::trunc(s);
+  if (s >= 4294967295.0f) return 4294967295u;
+  return static_cast<std::uint32_t>(std::trunc(s));
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ std::optional<PropChoice> prop_in_message(std::string_view text) {
 }
 
 cmd::HoldProp hold_prop_command(PropChoice c) {
-  return cmd::HoldProp{c.prop, static_cast<std::int32_t>(c.extra)};
+  return cmd::HoldProp{c.prop, c.extra};
 }
 
 std::optional<Command> held_prop_request(std::string_view text, const Words& words) {

@@ -9,7 +9,7 @@ std::optional<GadgetJob> gadget(std::string_view message) {
   std::string t = to_lower(message);
   return parse_gadget_phrases(t, split_message_words(t));
 }
-GadgetJob job(GadgetKind k, float s = 0) { return GadgetJob{static_cast<std::uint8_t>(k), s}; }
+GadgetJob job(GadgetKind k, std::uint32_t s = 0) { return GadgetJob{static_cast<std::uint8_t>(k), s}; }
 
 TEST(TalkGadgets, RequestsBecomeJobs) {
   const std::pair<const char*, std::optional<GadgetJob>> cases[] = {

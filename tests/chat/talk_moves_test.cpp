@@ -64,7 +64,7 @@ TEST(TalkMoves, HeldPropRequests) {
       {"grab a rock and throw it", cmd::HoldProp{15, 0}},
       {"grab me a coffee", cmd::HoldProp{19, 0}},
       {"have a cup of hot chocolate", cmd::HoldProp{19, 0}},
-      {"get the balloon", cmd::HoldProp{4, static_cast<std::int32_t>(kBalloonExtra)}},
+      {"get the balloon", cmd::HoldProp{4, kBalloonExtra}},
       {"pick up the skateboard", std::nullopt},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(props(text), want) << text;

@@ -121,7 +121,7 @@ TEST(CommandRecord, CopiesAreDeep) {
   EXPECT_EQ(std::get<cmd::AddTodo>(std::get<cmd::RunConfirmed>(c.arm).command.get().arm).text, "milk");
   Command named = cmd::CallApi{WebCallByName{"ping"}};
   EXPECT_EQ(clone_command(named), named);
-  Command lasso = cmd::Lasso{LassoRequest{}};
+  Command lasso = cmd::Lasso{LassoOrder{}};
   EXPECT_FALSE(clone_command(lasso).as<cmd::Lasso>()->request.app.has_value());
   EXPECT_EQ(Command(cmd::PlayQuirkAny{}).number(), 100u);
   EXPECT_EQ(command_name(Command(cmd::AddReminder{})), "AddReminder");

@@ -38,7 +38,7 @@ TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
   ASSERT_EQ(app->transcript.size(), 1u);
   EXPECT_EQ(app->transcript[0].who, 0);
   EXPECT_EQ(app->transcript[0].text, kFirstChatLine);
-  EXPECT_EQ(app->position, (Vec2{100, 0}));
+  EXPECT_EQ(character_position(*app), (Vec2{100, 0}));
   EXPECT_FLOAT_EQ(app->save_countdown, 15);
   EXPECT_FLOAT_EQ(app->update_check_at, 20);
   EXPECT_FLOAT_EQ(app->reduce_motion_read_at, -100);

@@ -140,7 +140,7 @@ TEST(Driving, ArrowsStartItAndEscapeEndsItWithoutArmingTheQuit) {
   EXPECT_FALSE(app.drive_input.has_value());
   EXPECT_FALSE(app.running);
   EXPECT_EQ(app.motion.state, MotionState::Falling);
-  EXPECT_FLOAT_EQ(app.motion.t, 120);
+  EXPECT_FLOAT_EQ(app.motion.timer, 120);
   EXPECT_EQ(app.bubble_line.value_or(""), kDrivingEscLine);
   EXPECT_FALSE(app.quit_armed);
 }

@@ -47,6 +47,7 @@ TEST_F(PassFixture, AFullPassRunsEveryStepInOrderAndAsksForTheNextFrame) {
   EXPECT_FLOAT_EQ(app.run_clock, 1.0f / 60);
 
   host.commands.clear();
+  set_motion(app.motion, MotionState::AtDesk);  // a character that does not move
   EXPECT_TRUE(frame());
   EXPECT_TRUE(host.commands.empty()) << "nothing changed, nothing is sent";
 }
@@ -79,14 +80,15 @@ TEST_F(PassFixture, DoubleEscWithinFiveSecondsClosesAfterFiveRearms) {
 
 TEST_F(PassFixture, RootFollowsACreepingCharacter) {
   frame();
+  set_motion(app.motion, MotionState::AtDesk);  // only the test moves it
   host.commands.clear();
-  app.position.x += 0.2f;
+  app.motion.x += 0.2f;
   frame();
   EXPECT_EQ(host.count(ViewportCommand::Kind::OuterPosition), 0);
-  app.position.x += 0.2f;
+  app.motion.x += 0.2f;
   frame();
   ASSERT_EQ(host.count(ViewportCommand::Kind::OuterPosition), 1);
-  EXPECT_FLOAT_EQ(host.commands.back().second.vec.x, app.position.x);
+  EXPECT_FLOAT_EQ(host.commands.back().second.vec.x, app.motion.x);
 }
 
 TEST_F(PassFixture, PerfLineGoesToStandardErrorWhenEnabled) {

@@ -144,13 +144,20 @@ window)
     sleep 0.01
   done
   [ -n "$w" ] || fail "no window named Zeppik"
+  # Created at (100, 100); the first pass places the character at a random x on the floor of the first display
+  # (900 - 170 = 730), usually before the window is first shown.
+  fx=${first_pos%,*}
+  fy=${first_pos#*,}
   case "$first_pos" in
     100,100 | 100,0) ;;
-    *) fail "first seen at $first_pos, not at (100, 100)" ;;
+    *)
+      [ "$fy" = 730 ] && [ "$fx" -ge 0 ] && [ "$fx" -le 1290 ] \
+        || fail "first seen at $first_pos, neither at (100, 100) nor on the floor"
+      ;;
   esac
   sleep 1
-  geo=$(xwininfo -id "$w" | awk '/Absolute upper-left X/{x=$4} /Width/{wd=$2} /Height/{h=$2} END{print x, wd"x"h}')
-  [ "$geo" = "100 150x170" ] || fail "geometry is '$geo', not x 100 and 150x170"
+  geo=$(xwininfo -id "$w" | awk '/Width/{wd=$2} /Height/{h=$2} END{print wd"x"h}')
+  [ "$geo" = "150x170" ] || fail "size is '$geo', not 150x170"
   xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "not above other windows: $(xprop -id "$w" _NET_WM_STATE)"
   # Undecorated: the Motif hints ask for no decorations, and the frame adds nothing around the client.
   hints=$(xprop -id "$w" _MOTIF_WM_HINTS)
@@ -160,7 +167,7 @@ window)
     echo "$frame" | grep -Eq '= 0, 0, 0, 0' || fail "window frame: $frame"
   fi
   kill -0 "$pid" || fail "the program ended"
-  echo "PASS: window at x 100, 150x170, above, undecorated (first seen at $first_pos)"
+  echo "PASS: window 150x170, above, undecorated (first seen at $first_pos)"
   ;;
 
 second_copy)
@@ -214,6 +221,11 @@ double_esc)
   press "$w" Escape
   wait_exit "$pid" 10; status=$STATUS
   [ "$status" = 0 ] || fail "double Esc ended with status $status"
+  # The quit writes memory.txt (a first start has changes the 15-second check has not written yet).
+  mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+  [ -s "$mem" ] || fail "double Esc wrote no memory.txt"
+  grep -q '^first_met = [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$' "$mem" || fail "memory.txt lacks first_met: $(head -c 300 "$mem")"
+  [ "$(stat -c %a "$mem")" = 600 ] || fail "memory.txt has mode $(stat -c %a "$mem")"
   # Esc twice more than 5 s apart only asks again.
   start_zeppik again
   pid=$ZPID

@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# End-to-end run of the app window through the real program under Xvfb with openbox as window manager: Ctrl+W
+# closes it, a double-click on the character opens it, a typed reminder gets its reply and its card and is saved
+# in memory.txt (screenshots of the Chat page while the reply is pending and after it are kept), and Ctrl+W closes
+# it again.
+# Usage: app_window_e2e.sh <path to zeppik> <folder for the screenshots>. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+ARTIFACTS=${2:?folder for the screenshot}
+
+for tool in Xvfb openbox xdotool xprop xwininfo import; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/zeppik-e2e.XXXXXX")
+STARTED=()  # pids this script started, ended at exit
+
+cleanup() {
+  local pid
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    pid=${STARTED[$i]}
+    kill "$pid" 2>/dev/null
+  done
+  sleep 0.2
+  for pid in "${STARTED[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$T"/*.err; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# A private home: nothing touches the real one.
+export HOME="$T/home"
+export XDG_DATA_HOME="$HOME/.local/share"
+export XDG_STATE_HOME="$HOME/.local/state"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_CACHE_HOME="$HOME/.cache"
+export XDG_RUNTIME_DIR="$T/run"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$ARTIFACTS"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset ZEPPIK_PERF
+
+# ---- the X server and the window manager ----
+
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+STARTED+=($!)
+for _ in $(seq 1 100); do [ -s "$T/display" ] && break; sleep 0.05; done
+[ -s "$T/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$T/display")"
+
+openbox --sm-disable >"$T/openbox.log" 2>&1 &
+STARTED+=($!)
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+
+# ---- helpers ----
+
+# find_window PID NAME-PATTERN [seconds]: prints the id of that process's viewable window once it exists.
+find_window() {
+  local pid=$1 pattern=$2 limit=${3:-15} w
+  for _ in $(seq 1 $((limit * 20))); do
+    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then echo "$w"; return 0; fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# gone PID NAME-PATTERN SECONDS: true once that process shows no viewable window of that name.
+gone() {
+  local pid=$1 pattern=$2 limit=$3 w shown
+  for _ in $(seq 1 $((limit * 20))); do
+    shown=0
+    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && shown=1
+    done
+    [ "$shown" = 0 ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# hold KEY...: each key (or chord, e.g. ctrl+w) goes down, stays down for a moment and comes up, in the focused
+# window (the program reads keys once per frame, so quick taps can be lost).
+hold() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k" 2>/dev/null
+    sleep 0.1
+    xdotool keyup "$k" 2>/dev/null
+    sleep 0.03
+  done
+}
+
+# type_slowly TEXT: the text, key by key.
+type_slowly() {
+  local text=$1 i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if [ "$c" = " " ]; then hold space; else hold "$c"; fi
+  done
+}
+
+# geometry WINDOW: "x y width height" on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  sleep 0.3
+}
+
+# ---- the run ----
+
+"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+pid=$!
+STARTED+=("$pid")
+root=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+title='^Talk to Zeppik$'
+
+# 1. The app window is open at start; Ctrl+W closes it.
+chat=$(find_window "$pid" "$title" 15) || fail "no app window at start"
+focus_window "$chat"
+hold ctrl+w
+gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+kill -0 "$pid" || fail "the program ended with the app window"
+
+# 2. A double-click on the character opens it again.
+sleep 1  # the character has settled on the floor by now
+read -r rx ry rw rh <<<"$(geometry "$root")"
+xdotool mousemove --sync $((rx + rw / 2)) $((ry + rh / 2))
+sleep 0.3
+xdotool click --repeat 2 --delay 90 1
+chat=$(find_window "$pid" "$title" 5) || fail "a double-click on the character did not open the app window"
+xprop -id "$chat" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the app window is not above other windows"
+read -r cx cy cw ch <<<"$(geometry "$chat")"
+[ "$cw" = 500 ] && [ "$ch" = 560 ] || fail "the app window is ${cw}x${ch}, not 500x560"
+
+# 3. A reminder typed into the chat input (the row at the bottom of the window) and sent with Return.
+focus_window "$chat"
+read -r cx cy cw ch <<<"$(geometry "$chat")"
+xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+sleep 0.2
+xdotool click 1
+sleep 0.3
+type_slowly "remind me to stretch in 20 minutes"
+hold Return
+# While the reply is pending the typing dots show under the user's line.
+import -window "$chat" "$ARTIFACTS/app_window_typing.png" 2>"$T/import.err" || fail "no screenshot of the app window"
+# The reply follows its thinking delay (at most 2.3 s); the new reminder is saved at once.
+mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+saved=0
+for _ in $(seq 1 100); do
+  if [ -f "$mem" ] && grep -q '^reminder = [0-9]*|plain|Time to stretch!$' "$mem"; then saved=1; break; fi
+  sleep 0.1
+done
+[ "$saved" = 1 ] || fail "memory.txt holds no reminder to stretch: $(grep '^reminder' "$mem" 2>/dev/null)"
+sleep 1  # the card's arrival animation
+shot="$ARTIFACTS/app_window_chat.png"
+import -window "$chat" "$shot" 2>"$T/import.err" || fail "no screenshot of the app window"
+colours=$(convert "$shot" -format %k info: 2>/dev/null)
+[ "${colours:-0}" -gt 50 ] || fail "the screenshot looks empty ($colours colours)"
+
+# 4. Ctrl+W closes the window; the character stays.
+focus_window "$chat"
+hold ctrl+w
+gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window the second time"
+kill -0 "$pid" || fail "the program ended"
+find_window "$pid" '^Zeppik$' 2 >/dev/null || fail "the character window went away"
+echo "PASS: Ctrl+W closes the app window, a double-click opens it, a typed reminder is saved (screenshot: $shot)"
+exit 0
