@@ -89,6 +89,7 @@ void paint_bubble(Painter& painter, const BubbleLayout& b) {
 }
 
 void speech_bubble_window(AppState& app, PassHost& host) {
+  const ViewportId id = viewport_id("bubble");
   auto text = bubble_text(app);
   if (!text) return;
   auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
@@ -115,7 +116,6 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   decl.has_shadow = false;
   decl.mouse_passthrough = !button;
   decl.skip_taskbar = true;
-  const ViewportId id = viewport_id("bubble");
   app.declared_windows.push_back({id, kBubbleTitle});
   host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
   host.send_command(id, ViewportCommand::mouse_passthrough(!button));

@@ -410,13 +410,10 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
   if (app.drive_input) end_driving_by_letter(app);
   if (app.motion.state == MotionState::PlayingSport) set_motion(app.motion, MotionState::Idle);
   if (app.motion.state == MotionState::Riding) set_motion(app.motion, MotionState::Idle);
-  if (app.speech_sink) {
-    app.speech_sink({});  // an empty line stops what is being said
-  } else {
+  // The line being spoken stops at once.
 #if ZEPPIK_HAS_SOUND
-    sound::stop_speaking();
+  if (!app.speech_sink && app.platform) sound::stop_speaking();
 #endif
-  }
   host.send_command(kRootViewportId, ViewportCommand::visible(false));
 }
 

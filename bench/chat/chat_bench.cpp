@@ -1,4 +1,4 @@
-// interpret_message over a corpus of varied chat messages built from templates.
+// interpret_message over a corpus of varied chat messages built from templates, reaching every phrase family.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,6 +54,149 @@ std::vector<std::string> build_corpus() {
     out.push_back("make a note that " + s + " matters");
     out.push_back("cancel the timer for " + s);
   }
+  // Every phrase family of the chain, with its order cases.
+  static const char* const kFamilies[] = {
+      "work mode",
+      "snooze",
+      "snooze it for 5 minutes",
+      "save my windows as coding",
+      "show my setups please",
+      "stick a note: call the bank",
+      "spotlight on slack",
+      "I'm about to present",
+      "tidy my desktop",
+      "what was i working on",
+      "keep my mac awake for 2 hours",
+      "use the slingshot",
+      "close safari with the rifle",
+      "minimize everything except slack",
+      "put my windows back",
+      "close safari",
+      "click the don't save button",
+      "lasso my desktop icons",
+      "lasso firefox",
+      "move to the tower",
+      "Go home!",
+      "quiet mode",
+      "focus for 30 minutes",
+      "stop talking",
+      "mute",
+      "fly",
+      "your name is Biscuit",
+      "wear a red scarf",
+      "let's play hide and seek",
+      "how many steps today",
+      "play tag",
+      "call your friend",
+      "get a dog",
+      "send the dog home",
+      "calm down",
+      "be playful",
+      "what time is it",
+      "my name is Sam",
+      "stop the rain",
+      "random event",
+      "grab a coffee",
+      "prank the dock",
+      "go to your desk",
+      "go fishing",
+      "play a game",
+      "what sports can you play",
+      "play basketball",
+      "play a sport",
+      "ride a skateboard",
+      "what weather can you do",
+      "make it rain",
+      "check my mail",
+      "open firefox",
+      "push the safari window",
+      "lift the window",
+      "play ball",
+      "chase my mouse",
+      "do push ups",
+      "what gestures do you know",
+      "what moves do you know",
+      "what dances do you know",
+      "do the backslide",
+      "take a bow",
+      "wave",
+      "high five",
+      "kick",
+      "get up",
+      "go to sleep",
+      "sit down",
+      "groove",
+      "hop on the windows",
+      "climb the window",
+      "peek at the window",
+      "look around",
+      "wander",
+      "think",
+      "stretch",
+      "run",
+      "walk",
+      "jump",
+      "turn around",
+      "hello",
+      "how are you",
+      "what's your name",
+      "bye",
+      "thanks",
+      "you're cute",
+      "can you help?",
+      "stop the morning briefing",
+      "morning briefing",
+      "wrap up my day",
+      "join the meeting",
+      "what's coming up",
+      "watch my calendar",
+      "turn on eye breaks",
+      "how was my day",
+      "volume up",
+      "dark mode",
+      "lock my screen",
+      "open the second one",
+      "open the downloads folder",
+      "find my tax return file.",
+      "start the stopwatch",
+      "convert 10 miles to km",
+      "flip a coin",
+      "roll a die",
+      "should i have pizza or pasta",
+      "i drank a glass of water",
+      "how much water today",
+      "fly kick",
+      "dance on the bed",
+      "tell max to go home",
+      "tell me a joke",
+      "tell me a fun fact",
+      "tell me a riddle",
+      "could you move buy milk to tomorrow",
+      "rename buy milk to buy oat milk",
+      "what is 2 plus 2",
+      "order me a pizza",
+      "i feel like my day was long",
+      "where are you",
+      "what are you doing",
+      "are you an ai"};
+  for (const char* m : kFamilies) out.emplace_back(m);
+  for (const char* app : {"safari", "slack", "firefox", "terminal", "mail", "photo booth"}) {
+    const std::string a = app;
+    for (const std::string& form : {"close " + a, "quit " + a + " without saving", "lasso " + a, "minimize " + a,
+                                    "push the " + a + " window", "climb " + a, "peek at " + a, "open " + a,
+                                    "spotlight on " + a, "bring " + a + " to the front", "put " + a + " on the left",
+                                    "make " + a + " bigger", "minimize everything except " + a})
+      out.push_back(form);
+  }
+  for (const char* colour : {"red", "blue", "green", "pink", "purple", "black"})
+    for (const char* item : {"shirt", "hat", "scarf", "cape", "backpack", "jacket", "shoes", "hair"})
+      out.push_back(std::string("wear a ") + colour + " " + item);
+  for (const char* effect : {"rain", "snow", "a storm", "fog", "a rainbow", "confetti", "bubbles", "fireworks"}) {
+    out.push_back(std::string("make it ") + effect);
+    out.push_back(std::string("stop the ") + effect);
+  }
+  for (const char* unit : {"10 miles to km", "5 kg in pounds", "100 f in c", "3 cups to ml", "6 feet in meters"})
+    out.push_back(std::string("convert ") + unit);
   for (auto& a : amounts) {
     out.push_back("set a timer for " + a);
     out.push_back("cancel the " + a + " timer");

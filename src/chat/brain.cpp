@@ -7,6 +7,8 @@
 #include "platform/mathx.h"
 #include "src/chat/clause.h"
 #include "src/chat/interpret.h"
+#include "src/chat/talk_reflect.h"
+#include "src/chat/talk_small.h"
 
 namespace zeppik::chat {
 
@@ -87,13 +89,6 @@ bool is_quick_task_arm(const Command& c) {
   }
 }
 
-std::string number_text(double v) {
-  double t = std::trunc(v);
-  if (std::fabs(v - t) < 1e-9) return std::to_string(sat_cast<std::int64_t>(v));
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -115,22 +110,17 @@ bool is_like_statement(std::string_view c) {
 }
 
 std::optional<BrainReply> small_talk(ChatContext& cx, std::string_view t, std::string_view c, const Words& w) {
-  // Sums.
-  if (has_any_phrase(c, {"what is", "what's", "whats", "calculate", "how much is"}) ||
-      (!c.empty() && c[0] >= '0' && c[0] <= '9')) {
-    if (auto v = evaluate_arithmetic(t)) {
-      std::string n = number_text(*v);
-      std::string line = pick_random(cx, {"That's {}!", "Easy peasy: {}.", "Let me count on my fingers... {}!"});
-      return reply_only(replace_all(line, "{}", n));
-    }
-  }
-  return std::nullopt;
+  SmallTalkScene scene = cx.host.small_talk_scene();
+  scene.riddle_questions.clear();
+  for (const Riddle& rd : riddles()) scene.riddle_questions.push_back(rd.question);
+  return small_talk_reply(cx, t, c, w, scene, cx.chat().fact_counter);
 }
 
-// Politeness, refusals and reflection are answered by their own phrase readers, which are not built yet.
-std::optional<std::string> polite_reply(const Words&) { return std::nullopt; }
-std::optional<std::string> refusal_reply(const Words&) { return std::nullopt; }
-std::string reflect_reply(ChatContext&, std::string_view, const Words&, bool) { return {}; }
+std::optional<std::string> polite_reply(const PersistentBlock& block, const Words& w) { return polite_edit_reply(block, w); }
+std::optional<std::string> refusal_reply(const Words& w) { return refusal_line(w); }
+std::string reflect_reply(ChatContext& cx, std::string_view c, const Words& w, bool asks) {
+  return reflection_line(cx, c, w, asks);
+}
 
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
@@ -226,7 +216,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 7. A pending question. A message the interpreter takes as a request is that request, not an answer.
   if (auto q = std::move(chat.question)) {
     chat.question.reset();
-    bool request = interpret_message(T, 0.0f, cx.clock, setups).command.has_value();
+    bool request = interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
     if (!request) {
       bool second = true;
       switch (q->kind) {
@@ -319,15 +309,15 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 9. Task phrases, caught whole before anything can take them apart.
   {
     float r = cx.draw();
-    ParsedMessage quick = interpret_message(T, r, cx.clock, setups);
+    ParsedMessage quick = interpret_message(T, r, cx.clock, setups, cx.host.play_catalogues());
     if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
   }
 
   // 10. Politeness.
-  if (auto polite = polite_reply(W)) {
+  if (auto polite = polite_reply(cx.block, W)) {
     bool go_on = false;
     if (!word_in_list("reschedule", W) && !word_in_list("postpone", W))
-      go_on = interpret_clause(T, cx.rng, cx.clock, setups).command.has_value();
+      go_on = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
     if (!go_on) return reply_only(*polite);
   }
 
@@ -349,7 +339,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
       std::vector<Command> commands;
       std::string first_reply;
       for (std::size_t i = 0; i < pieces.size(); ++i) {
-        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups);
+        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups, cx.host.play_catalogues());
         if (i == 0) first_reply = m.reply;
         if (m.command) commands.push_back(std::move(*m.command));
       }
@@ -371,7 +361,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
 
   // 14. The whole text as one clause.
   {
-    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups);
+    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues());
     if (likes) m.command.reset();
     if (!m.reply.empty() || m.command) {
       BrainReply b = reply_only(std::move(m.reply));

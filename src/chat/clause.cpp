@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src/chat/interpret.h"
+#include "src/chat/talk_windows.h"
 
 namespace zeppik::chat {
 
@@ -99,6 +100,10 @@ constexpr std::array<std::string_view, 106> kCommonWords = {
     "said", "says", "kind", "sort", "lot", "lots", "pretty", "call", "make", "made", "give", "take", "tell", "told",
     "come", "came", "look", "looks", "going", "doing", "done", "show", "shows", "slow", "move", "moves", "slopes",
     "hoops", "space", "plant", "plants"};
+
+// Words the to-do readers depend on that sit one letter from a known word ("list" would become "lift" and send a
+// list request to the window lifter).
+constexpr std::array<std::string_view, 2> kNeverCorrected = {"list", "lists"};
 
 std::vector<char32_t> code_points(std::string_view s) {
   std::vector<char32_t> out;
@@ -202,7 +207,9 @@ std::string correct_word(std::string_view piece) {
     end = k;
   }
   std::string_view core = piece.substr(start, end - start);
-  if (core.size() <= 3 || in_table(core, kKnownWords) || in_table(core, kCommonWords)) return std::string(piece);
+  if (core.size() <= 3 || in_table(core, kKnownWords) || in_table(core, kCommonWords) ||
+      in_table(core, kNeverCorrected))
+    return std::string(piece);
   for (char c : core) if (c >= '0' && c <= '9') return std::string(piece);
   std::size_t limit = core.size() < 7 ? 1 : 2;
   std::optional<std::string_view> best;
@@ -236,24 +243,28 @@ std::string correct_spelling(std::string_view text) {
   return out;
 }
 
+bool is_common_word(std::string_view w) { return in_table(w, kCommonWords); }
+
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
-                               const std::vector<std::string>& setup_names) {
-  // Window setups are read first; their reader recognises nothing until it is built.
+                               const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues) {
+  // Window setups are read first, with the names of the saved ones.
+  if (auto setup = parse_setup_phrases(clause, setup_names))
+    return make_parsed_message("", cmd::WindowSetups{std::move(*setup)});
   float r = next_random(rng);
-  ParsedMessage first = interpret_message(clause, r, clock, setup_names);
+  ParsedMessage first = interpret_message(clause, r, clock, setup_names, catalogues);
   if (first.command && is_pass_through_arm(*first.command)) return first;
   if (has_phrase(clause, "my name") || has_phrase(clause, "call me")) return first;
   if (auto n = normalise_clause(clause)) {
-    ParsedMessage second = interpret_message(*n, r, clock, setup_names);
+    ParsedMessage second = interpret_message(*n, r, clock, setup_names, catalogues);
     if (second.command) return second;
   }
   if (first.reply.empty() && !first.command) {
     std::string s = correct_spelling(clause);
     if (auto n = normalise_clause(s)) {
-      ParsedMessage m = interpret_message(*n, r, clock, setup_names);
+      ParsedMessage m = interpret_message(*n, r, clock, setup_names, catalogues);
       if (m.command) return m;
     }
-    return interpret_message(s, r, clock, setup_names);
+    return interpret_message(s, r, clock, setup_names, catalogues);
   }
   return first;
 }

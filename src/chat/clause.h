@@ -8,18 +8,22 @@
 #include <vector>
 
 #include "src/chat/phrases.h"
+#include "src/chat/talk_play.h"
 #include "src/memory/helpers.h"
 
 namespace zeppik::chat {
 
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
-                               const std::vector<std::string>& setup_names);
+                               const std::vector<std::string>& setup_names,
+                               const PlayCatalogues& catalogues = empty_play_catalogues());
 std::optional<std::string> normalise_clause(std::string_view text);
 std::string normalise_words(std::string_view text);
 bool contains_phrase(std::string_view padded, std::string_view phrase);
 std::string correct_spelling(std::string_view text);
 std::string correct_word(std::string_view piece);
 std::size_t edit_distance(std::string_view a, std::string_view b);
+// The 106 everyday words that are neither misspelt nor a topic of their own.
+bool is_common_word(std::string_view w);
 // True for the commands that carry the user's own words and skip the rewrites.
 bool is_pass_through_arm(const Command& c);
 

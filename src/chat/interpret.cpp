@@ -2,6 +2,16 @@
 
 #include <array>
 
+#include "src/chat/talk_body.h"
+#include "src/chat/talk_companion.h"
+#include "src/chat/talk_desk.h"
+#include "src/chat/talk_gadgets.h"
+#include "src/chat/talk_home.h"
+#include "src/chat/talk_homes.h"
+#include "src/chat/talk_modes.h"
+#include "src/chat/talk_outfit.h"
+#include "src/chat/talk_sticky.h"
+#include "src/chat/talk_windows.h"
 #include "src/chat/time_words.h"
 
 namespace zeppik::chat {
@@ -63,6 +73,7 @@ struct Interp {
   const WallClock& clock;
   std::string_view typed;
   const std::vector<std::string>& setup_names;
+  const PlayCatalogues& cat;
 };
 using Step = std::optional<ParsedMessage> (*)(const Interp&);
 using Result = std::optional<ParsedMessage>;
@@ -136,88 +147,121 @@ Result lookout(const Interp& in) {
   return std::nullopt;
 }
 
-// Steps whose readers belong to the other phrase families (modes, windows, desk items, gadgets, acts, outfits,
-// games, weather, movement and greetings). Each recognises nothing until its reader is built.
-Result mode_switch(const Interp&) { return std::nullopt; }
-Result snooze(const Interp&) { return std::nullopt; }
-Result window_setups(const Interp&) { return std::nullopt; }
-Result sticky_notes(const Interp&) { return std::nullopt; }
-Result presenting(const Interp&) { return std::nullopt; }
-Result gadgets(const Interp&) { return std::nullopt; }
-Result weapon_choice(const Interp&) { return std::nullopt; }
-Result windows(const Interp&) { return std::nullopt; }
-Result close_windows(const Interp&) { return std::nullopt; }
-Result lasso(const Interp&) { return std::nullopt; }
-Result homes(const Interp&) { return std::nullopt; }
-Result go_home(const Interp&) { return std::nullopt; }
-Result quiet_mode(const Interp&) { return std::nullopt; }
-Result focus(const Interp&) { return std::nullopt; }
-Result talking(const Interp&) { return std::nullopt; }
-Result sound(const Interp&) { return std::nullopt; }
-Result fly(const Interp&) { return std::nullopt; }
-Result character_name(const Interp&) { return std::nullopt; }
-Result outfit(const Interp&) { return std::nullopt; }
-Result hide_and_seek(const Interp&) { return std::nullopt; }
-Result day_so_far(const Interp&) { return std::nullopt; }
-Result tag(const Interp&) { return std::nullopt; }
-Result friend_visit(const Interp&) { return std::nullopt; }
-Result pet(const Interp&) { return std::nullopt; }
-Result calm(const Interp&) { return std::nullopt; }
-Result playful(const Interp&) { return std::nullopt; }
-Result small_acts(const Interp&) { return std::nullopt; }
-Result user_name(const Interp&) { return std::nullopt; }
-Result weather_off(const Interp&) { return std::nullopt; }
-Result random_event(const Interp&) { return std::nullopt; }
-Result held_props(const Interp&) { return std::nullopt; }
-Result acts_by_name(const Interp&) { return std::nullopt; }
-Result dock_prank(const Interp&) { return std::nullopt; }
-Result desk(const Interp&) { return std::nullopt; }
-Result game_by_name(const Interp&) { return std::nullopt; }
-Result any_game(const Interp&) { return std::nullopt; }
-Result sports_question(const Interp&) { return std::nullopt; }
-Result sport_by_name(const Interp&) { return std::nullopt; }
-Result any_sport(const Interp&) { return std::nullopt; }
-Result ride(const Interp&) { return std::nullopt; }
-Result weather_question(const Interp&) { return std::nullopt; }
-Result weather_effect(const Interp&) { return std::nullopt; }
-Result mail(const Interp&) { return std::nullopt; }
-Result open_app(const Interp&) { return std::nullopt; }
-Result push_window(const Interp&) { return std::nullopt; }
-Result lift_window(const Interp&) { return std::nullopt; }
-Result lift_all_the_way(const Interp&) { return std::nullopt; }
-Result ball(const Interp&) { return std::nullopt; }
-Result chase_pointer(const Interp&) { return std::nullopt; }
-Result push_ups(const Interp&) { return std::nullopt; }
-Result gestures_question(const Interp&) { return std::nullopt; }
-Result moves_question(const Interp&) { return std::nullopt; }
-Result dances_question(const Interp&) { return std::nullopt; }
-Result dance_by_name(const Interp&) { return std::nullopt; }
-Result activity_by_name(const Interp&) { return std::nullopt; }
-Result gesture(const Interp&) { return std::nullopt; }
-Result kick(const Interp&) { return std::nullopt; }
-Result get_up(const Interp&) { return std::nullopt; }
-Result sleep(const Interp&) { return std::nullopt; }
-Result sit(const Interp&) { return std::nullopt; }
-Result groove(const Interp&) { return std::nullopt; }
-Result window_hopping(const Interp&) { return std::nullopt; }
-Result climb(const Interp&) { return std::nullopt; }
-Result peek(const Interp&) { return std::nullopt; }
-Result look_around(const Interp&) { return std::nullopt; }
-Result wander(const Interp&) { return std::nullopt; }
-Result think(const Interp&) { return std::nullopt; }
-Result stretch(const Interp&) { return std::nullopt; }
-Result wave(const Interp&) { return std::nullopt; }
-Result run(const Interp&) { return std::nullopt; }
-Result walk(const Interp&) { return std::nullopt; }
-Result jump(const Interp&) { return std::nullopt; }
-Result turn_around(const Interp&) { return std::nullopt; }
-Result greeting(const Interp&) { return std::nullopt; }
-Result how_are_you(const Interp&) { return std::nullopt; }
-Result name_question(const Interp&) { return std::nullopt; }
-Result goodbye(const Interp&) { return std::nullopt; }
-Result thanks(const Interp&) { return std::nullopt; }
-Result compliment(const Interp&) { return std::nullopt; }
-Result help(const Interp&) { return std::nullopt; }
+// The phrase families, each at its place in the chain.
+Result mode_switch(const Interp& in) { return mode_switch_step(in.text, in.words); }
+Result snooze(const Interp& in) { return snooze_step(in.text, in.words); }
+// The interpreter's own pass knows no saved names; the clause reader passes them on its first try.
+Result window_setups(const Interp& in) {
+  if (auto o = parse_setup_phrases(in.text, {})) return make_parsed_message("", cmd::WindowSetups{std::move(*o)});
+  return std::nullopt;
+}
+Result sticky_notes(const Interp& in) {
+  if (auto d = parse_desk_items(in.text, in.words)) return make_parsed_message("", cmd::DeskItems{std::move(*d)});
+  return std::nullopt;
+}
+Result presenting(const Interp& in) {
+  if (auto a = presenting_phrase(in.text, in.words)) return make_parsed_message("", cmd::Presentation{*a});
+  return std::nullopt;
+}
+Result gadgets(const Interp& in) {
+  if (auto j = parse_gadget_phrases(in.text, in.words)) return make_parsed_message("", cmd::MacJob{*j});
+  return std::nullopt;
+}
+// A weapon named in a close request belongs to that request.
+Result weapon_choice(const Interp& in) {
+  if (close_phrase(in.text, in.words)) return std::nullopt;
+  if (auto w = weapon_choice_phrase(in.words)) return make_parsed_message("", cmd::SetCloseWeapon{*w});
+  return std::nullopt;
+}
+Result windows(const Interp& in) {
+  if (auto o = parse_window_phrases(in.text, in.words)) return make_parsed_message("", cmd::WindowSetups{std::move(*o)});
+  return std::nullopt;
+}
+Result close_windows(const Interp& in) {
+  if (auto o = close_phrase(in.text, in.words)) return make_parsed_message("", cmd::Shoot{std::move(*o)});
+  return std::nullopt;
+}
+Result lasso(const Interp& in) {
+  if (auto o = lasso_phrase(in.text, in.words)) return make_parsed_message("", cmd::Lasso{std::move(*o)});
+  return std::nullopt;
+}
+Result homes(const Interp& in) {
+  if (auto h = parse_home_phrases(in.words)) return make_parsed_message("", cmd::SetHome{*h});
+  return std::nullopt;
+}
+Result go_home(const Interp& in) {
+  if (is_go_home_request(in.text, in.words)) return make_parsed_message("", cmd::GoHome{});
+  return std::nullopt;
+}
+Result quiet_mode(const Interp& in) { return quiet_mode_step(in.text, in.words); }
+Result focus(const Interp& in) { return focus_step(in.text, in.words); }
+Result talking(const Interp& in) { return talking_step(in.text, in.words); }
+Result sound(const Interp& in) { return sound_step(in.text, in.words); }
+Result fly(const Interp& in) { return fly_step(in.text, in.words, in.r); }
+Result character_name(const Interp& in) { return character_name_step(in.typed, in.text); }
+Result outfit(const Interp& in) { return outfit_step(outfit_changes(in.text, in.words)); }
+Result hide_and_seek(const Interp& in) { return hide_and_seek_step(in.text, in.words, in.r); }
+Result day_so_far(const Interp& in) { return day_so_far_step(in.text, in.words, in.r); }
+Result tag(const Interp& in) { return tag_step(in.text, in.words, in.r); }
+Result friend_visit(const Interp& in) { return friend_step(in.text, in.words, in.r); }
+Result pet(const Interp& in) { return pet_step(in.text, in.words, in.r); }
+Result calm(const Interp& in) { return calm_step(in.text, in.words); }
+Result playful(const Interp& in) { return playful_step(in.text, in.words); }
+Result small_acts(const Interp& in) { return small_acts_step(in.text, in.words, in.r); }
+Result user_name(const Interp& in) { return user_name_step(in.typed, in.text); }
+Result weather_off(const Interp& in) { return weather_off_step(in.text, in.words, in.r, in.cat); }
+Result random_event(const Interp& in) { return random_event_step(in.text, in.words, in.r); }
+Result held_props(const Interp& in) { return held_props_step(in.text, in.words, in.r); }
+// No act registry is wired in yet, so no act is ever found by name.
+Result acts_by_name(const Interp& in) { return acts_by_name_step(std::nullopt, {}, in.r); }
+Result dock_prank(const Interp& in) { return dock_prank_step(in.text, in.words, in.r); }
+Result desk(const Interp& in) { return desk_step(in.text, in.words, in.r); }
+Result game_by_name(const Interp& in) { return game_by_name_step(in.text, in.words, in.r, in.cat); }
+Result any_game(const Interp& in) { return any_game_step(in.text, in.words, in.r, in.cat); }
+Result sports_question(const Interp& in) { return sports_question_step(in.text, in.words); }
+Result sport_by_name(const Interp& in) { return sport_by_name_step(in.text, in.words, in.r, in.cat); }
+Result any_sport(const Interp& in) { return any_sport_step(in.text, in.words, in.r, in.cat); }
+Result ride(const Interp& in) { return ride_step(in.text, in.words, in.r, in.cat); }
+Result weather_question(const Interp& in) { return weather_question_step(in.text, in.words); }
+Result weather_effect(const Interp& in) { return weather_effect_step(in.text, in.words, in.r, in.cat); }
+Result mail(const Interp& in) { return mail_step(in.text, in.words, in.r); }
+Result open_app(const Interp& in) { return open_app_step(in.text, in.words, in.r); }
+Result push_window(const Interp& in) { return push_window_step(in.text, in.words, in.r); }
+Result lift_window(const Interp& in) { return lift_window_step(in.text, in.words, in.r); }
+Result lift_all_the_way(const Interp& in) { return lift_all_the_way_step(in.text, in.words, in.r); }
+Result ball(const Interp& in) { return ball_step(in.text, in.words, in.r); }
+Result chase_pointer(const Interp& in) { return chase_pointer_step(in.text, in.words, in.r); }
+Result push_ups(const Interp& in) { return push_ups_step(in.text, in.words, in.r); }
+Result gestures_question(const Interp& in) { return gestures_question_step(in.text, in.words, in.r); }
+Result moves_question(const Interp& in) { return moves_question_step(in.text, in.words, in.r); }
+Result dances_question(const Interp& in) { return dances_question_step(in.text, in.words, in.r); }
+Result dance_by_name(const Interp& in) { return dance_by_name_step(in.text, in.words, in.r); }
+Result activity_by_name(const Interp& in) { return activity_by_name_step(in.text, in.words, in.r); }
+Result gesture(const Interp& in) { return gesture_step(in.text, in.words, in.r); }
+Result kick(const Interp& in) { return kick_step(in.text, in.words, in.r); }
+Result get_up(const Interp& in) { return get_up_step(in.text, in.words, in.r); }
+Result sleep(const Interp& in) { return sleep_step(in.text, in.words, in.r); }
+Result sit(const Interp& in) { return sit_step(in.text, in.words, in.r); }
+Result groove(const Interp& in) { return groove_step(in.text, in.words, in.r); }
+Result window_hopping(const Interp& in) { return window_hopping_step(in.text, in.words, in.r); }
+Result climb(const Interp& in) { return climb_step(in.text, in.words, in.r); }
+Result peek(const Interp& in) { return peek_step(in.text, in.words, in.r); }
+Result look_around(const Interp& in) { return look_around_step(in.text, in.words, in.r); }
+Result wander(const Interp& in) { return wander_step(in.text, in.words, in.r); }
+Result think(const Interp& in) { return think_step(in.text, in.words, in.r); }
+Result stretch(const Interp& in) { return stretch_step(in.text, in.words, in.r); }
+Result wave(const Interp& in) { return wave_step(in.text, in.words, in.r); }
+Result run(const Interp& in) { return run_step(in.text, in.words, in.r); }
+Result walk(const Interp& in) { return walk_step(in.text, in.words, in.r); }
+Result jump(const Interp& in) { return jump_step(in.text, in.words, in.r); }
+Result turn_around(const Interp& in) { return turn_around_step(in.text, in.words, in.r); }
+Result greeting(const Interp& in) { return greeting_step(in.text, in.words, in.r); }
+Result how_are_you(const Interp& in) { return how_are_you_step(in.text, in.words, in.r); }
+Result name_question(const Interp& in) { return name_question_step(in.text, in.words, in.r); }
+Result goodbye(const Interp& in) { return goodbye_step(in.text, in.words, in.r); }
+Result thanks(const Interp& in) { return thanks_step(in.text, in.words, in.r); }
+Result compliment(const Interp& in) { return compliment_step(in.text, in.words, in.r); }
+Result help(const Interp& in) { return help_step(in.text, in.words, in.r); }
 Result nothing(const Interp&) { return make_parsed_message("", std::nullopt); }
 
 constexpr std::array<Step, 91> kChain = {
@@ -237,11 +281,11 @@ constexpr std::array<Step, 91> kChain = {
 std::size_t interpreter_step_count() { return kChain.size(); }
 
 ParsedMessage interpret_message(std::string_view message, float r, const WallClock& clock,
-                                const std::vector<std::string>& setup_names) {
+                                const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues) {
   std::string text = working_text(message);
   // A point between digits stays in its word, so "1.5 hours" is an hour and a half, not five hours.
   Words words = split_words_keeping_decimals(text);
-  Interp in{text, words, r, clock, message, setup_names};
+  Interp in{text, words, r, clock, message, setup_names, catalogues};
   for (Step step : kChain)
     if (auto result = step(in)) return std::move(*result);
   return {};

@@ -1,8 +1,38 @@
 #include "src/chat/state.h"
 
+#include "src/chat/talk_desk.h"
+#include "src/chat/talk_play.h"
+#include "src/chat/talk_small.h"
 #include "src/chat/text.h"
 
 namespace zeppik::chat {
+
+namespace {
+
+// Catalogues that offer nothing: no lines to say and no effect matched by its own phrase test.
+class NoCatalogues final : public PlayCatalogues {
+ public:
+  std::vector<std::string_view> game_lines(std::uint8_t) const override { return {}; }
+  std::vector<std::string_view> sport_lines(std::uint8_t) const override { return {}; }
+  std::vector<std::string_view> ride_lines(std::uint8_t) const override { return {}; }
+  std::vector<std::string_view> weather_lines(std::uint8_t) const override { return {}; }
+  bool fireworks_match(std::string_view, const Words&) const override { return false; }
+  bool snow_match(std::string_view, const Words&) const override { return false; }
+};
+
+}  // namespace
+
+const PlayCatalogues& empty_play_catalogues() {
+  static const NoCatalogues none;
+  return none;
+}
+
+std::optional<SaveDialogAnswer> ChatHost::save_dialog_answer(std::string_view words) {
+  if (!save_dialog_waiting()) return std::nullopt;
+  return answer_save_dialog(words);
+}
+const PlayCatalogues& ChatHost::play_catalogues() const { return empty_play_catalogues(); }
+SmallTalkScene ChatHost::small_talk_scene() const { return {}; }
 
 float ChatContext::next_random_state(std::uint64_t& x) { return next_random(x); }
 

@@ -15,6 +15,9 @@
 
 namespace zeppik::chat {
 
+class PlayCatalogues;
+struct SmallTalkScene;
+
 struct ChatLine {
   std::uint32_t who = 0;  // 0 the character, 1 the user
   std::string text;
@@ -80,6 +83,7 @@ struct ChatState {
   std::optional<PendingRiddle> riddle;
   std::optional<PendingQuestion> question;
   std::uint32_t joke_counter = 0;
+  std::uint32_t fact_counter = 0;  // the next fun fact, for as long as the program runs
   std::vector<Command> last_commands;
 };
 
@@ -141,7 +145,10 @@ class ChatHost {
   // A reply was scheduled with this thinking delay: settle the current activity and the idle timers.
   virtual void reply_scheduled(float delay) {}
   // Reply brain.
-  virtual std::optional<DialogAnswer> save_dialog_answer(std::string_view words) { return std::nullopt; }
+  // The Sharpshooter waits at a save-changes dialog for the user's answer.
+  virtual bool save_dialog_waiting() const { return false; }
+  // The answer a message gives that dialog; by default, while it waits, the message's words read as an answer.
+  virtual std::optional<SaveDialogAnswer> save_dialog_answer(std::string_view words);
   virtual std::optional<WebCallRequest> parse_api_call_phrase(std::string_view message,
                                                               const std::vector<std::string>& titles) {
     return std::nullopt;
@@ -152,6 +159,10 @@ class ChatHost {
   virtual void open_with_system(const std::vector<std::string>& args) {}
   // The names of the saved window setups.
   virtual std::vector<std::string> setup_names() const { return {}; }
+  // What the games, sports, rides and weather catalogues offer the chat (by default: nothing).
+  virtual const PlayCatalogues& play_catalogues() const;
+  // What small talk may say about the screen and the character right now (by default: an empty desk, idle).
+  virtual SmallTalkScene small_talk_scene() const;
 };
 
 // Everything a chat or task operation works on, for one call.

@@ -24,6 +24,9 @@ class PlayCatalogues {
   virtual bool snow_match(std::string_view text, const Words& words) const = 0;
 };
 
+// Catalogues with no lines and no matching effects, for callers without the real ones.
+const PlayCatalogues& empty_play_catalogues();
+
 inline constexpr std::uint8_t kGameCount = 6, kSportCount = 4, kRideCount = 4, kWeatherCount = 17;
 
 std::optional<std::uint8_t> game_from_message(std::string_view text);

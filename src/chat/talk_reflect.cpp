@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "src/chat/clause.h"
+
 namespace zeppik::chat {
 namespace {
 
@@ -12,23 +14,6 @@ const WordList kRefusalFillers = {"please", "zeppik", "kindly", "u",    "ok",   
 const WordList kEditVerbs = {"move",   "edit",   "push",   "mark",  "change",   "rename",    "update",
                              "delete", "remove", "untick", "uncheck", "postpone", "reschedule"};
 
-constexpr std::array<std::string_view, 106> kCommonWords = {
-    "the",     "and",    "you",     "your",   "are",    "was",     "were",   "this",   "that",   "with",   "have",
-    "has",     "what",   "when",    "where",  "why",    "how",     "who",    "can",    "could",  "would",  "should",
-    "about",   "just",   "really",  "very",   "some",   "like",    "into",   "from",   "they",   "them",   "there",
-    "then",    "than",   "been",    "being",  "will",   "want",    "feel",   "think",  "know",   "because", "maybe",
-    "also",    "it's",   "i'm",     "don't",  "doesn't", "today",  "thing",  "things", "something", "anything",
-    "much",    "more",   "that's",  "thats",  "what's", "whats",   "there's", "here",  "here's", "they're", "we're",
-    "you're",  "isn't",  "wasn't",  "can't",  "won't",  "didn't",  "it'll",  "i've",   "i'll",   "i'd",    "said",
-    "says",    "kind",   "sort",    "lot",    "lots",   "pretty",  "call",   "make",   "made",   "give",   "take",
-    "tell",    "told",   "come",    "came",   "look",   "looks",   "going",  "doing",  "done",   "show",   "shows",
-    "slow",    "move",   "moves",   "slopes", "hoops",  "space",   "plant",  "plants"};
-
-bool is_common_word(std::string_view w) {
-  for (auto c : kCommonWords)
-    if (c == w) return true;
-  return false;
-}
 
 Words skip_leading(const Words& w, WordList fillers) {
   std::size_t i = 0;

@@ -124,7 +124,7 @@ std::optional<BrainReply> likes(ChatContext& cx, std::string_view c) {
       if (list.size() >= 13) list.erase(list.begin());
     }
     std::vector<Command> commands;
-    ParsedMessage acted = interpret_clause(thing, cx.rng, cx.clock, cx.host.setup_names());
+    ParsedMessage acted = interpret_clause(thing, cx.rng, cx.clock, cx.host.setup_names(), cx.host.play_catalogues());
     if (acted.command) commands.push_back(std::move(*acted.command));
     std::string line = pick_random(cx, {"Ooh, {}! I'll remember you like that.", "{}? Me too! Noted.",
                                         "Good taste! {} it is."});
@@ -149,7 +149,7 @@ std::optional<BrainReply> favourite_statement(ChatContext& cx, std::string_view 
   if (has_phrase(topic, "colo")) {
     auto pieces = split_white(value);
     std::string probe = (pieces.empty() ? std::string() : std::string(pieces[0])) + " shirt";
-    ParsedMessage dressed = interpret_clause(probe, cx.rng, cx.clock, cx.host.setup_names());
+    ParsedMessage dressed = interpret_clause(probe, cx.rng, cx.clock, cx.host.setup_names(), cx.host.play_catalogues());
     if (dressed.command) return reply(value + "! I'll wear it for you.", {std::move(*dressed.command)});
   }
   return reply(value + "? Great choice! I'll remember that.");

@@ -71,7 +71,7 @@ TEST(ChatEntry, PendingReplyWaitsItsThinkingDelay) {
   EXPECT_TRUE(take_due_reply(e.state.chat, e.run_clock + 3));
   // A quick second message replaces a reply not yet said, even with nothing to say.
   type(e, "start a pomodoro");
-  type(e, "hmm");
+  type(e, "qwzx blorp");
   ASSERT_TRUE(e.state.chat.pending_reply);
   EXPECT_TRUE(e.state.chat.pending_reply->commands.empty());
   EXPECT_EQ(e.state.chat.last_commands.size(), 1u);

@@ -10,10 +10,7 @@ namespace zeppik::chat {
 namespace {
 
 struct DialogHost : testing::RecordingHost {
-  std::optional<DialogAnswer> save_dialog_answer(std::string_view words) override {
-    if (has_phrase(words, "dont save")) return DialogAnswer::DontSave;
-    return std::nullopt;
-  }
+  bool save_dialog_waiting() const override { return waiting; }
   std::optional<WebCallRequest> parse_api_call_phrase(std::string_view message,
                                                       const std::vector<std::string>& titles) override {
     seen_titles = titles;
@@ -22,6 +19,7 @@ struct DialogHost : testing::RecordingHost {
     return std::nullopt;
   }
   std::vector<std::string> seen_titles;
+  bool waiting = true;
 };
 
 TEST(ReplyBrainHost, SaveDialogAndWebCalls) {
@@ -29,8 +27,12 @@ TEST(ReplyBrainHost, SaveDialogAndWebCalls) {
   DialogHost host;
   ChatContext cx{e.state, e.block, e.rng, e.run_clock, e.clock, host};
   BrainReply b = think_reply(cx, "Dont save it");
-  EXPECT_EQ(b.commands, (std::vector<Command>{cmd::AnswerSaveDialog{DialogAnswer::DontSave}}));
+  EXPECT_EQ(b.commands, (std::vector<Command>{cmd::AnswerSaveDialog{SaveDialogAnswer{SaveDialogAnswer::Kind::DontSave, {}}}}));
   EXPECT_FALSE(b.reply.empty());
+  // No dialog waiting: the same words are no answer.
+  host.waiting = false;
+  b = think_reply(cx, "Dont save it");
+  for (const auto& c : b.commands) EXPECT_FALSE(c.is<cmd::AnswerSaveDialog>());
 
   Todo with_call;
   with_call.title = "ping";

@@ -61,17 +61,24 @@ TEST(Interpreter, OwnSteps) {
   testing::use_utc();
   FixedWallClock clock(testing::kWednesday9am);
   struct Row { const char* text; const char* reply; std::optional<Command> command; };
+  const char* kWatching =
+      "I'll keep an eye on your calendar and give you a heads-up 5 minutes before things. (Your system may ask you "
+      "to allow it.)";
   for (auto& row : std::vector<Row>{
            {"What mode are you in", "", cmd::DescribeMode{}},
            {"Show me around", "Here's the welcome again! It's on Home.", cmd::StartTour{}},
-           {"how does this work with my calendar when i travel abroad", "", std::nullopt},
+           // The calendar watch of the day helpers comes before the permission step.
+           {"how does this work with my calendar when i travel abroad", kWatching, cmd::WatchCalendar{true}},
            {"how do i give zeppik accessibility", "Opening the right page: switch Zeppik on there.", cmd::OpenAccessibilitySettings{}},
-           {"give calendar permission", "", std::nullopt},
+           {"give calendar permission", kWatching, cmd::WatchCalendar{true}},
+           {"grant accessibility for the camera", "", std::nullopt},
            {"where is the flashlight?", "", std::nullopt},
-           {"where's my flashlight?", "", cmd::Lookout{0}},
+           // "where's my" is a file search of the day helpers, which come before the lookout.
+           {"where's my flashlight?", "Searching for \"flashlight\"...", cmd::FindFile{"flashlight"}},
+           {"shine the flashlight", "", cmd::Lookout{0}},
            {"flashlight on the mouse pointer", "", std::nullopt},
            {"grab the telescope", "", cmd::Lookout{1}},
-           {"turn off eye break reminders", "", std::nullopt},
+           {"turn off eye break reminders", "Turning off eye breaks.", cmd::SetHelperOption{"eye_breaks", false}},
            {"?!", "", std::nullopt},
        }) {
     ParsedMessage m = interpret_message(row.text, 0.5f, clock);
@@ -122,7 +129,7 @@ TEST(CommandRecord, CopiesAreDeep) {
   Command named = cmd::CallApi{WebCallByName{"ping"}};
   EXPECT_EQ(clone_command(named), named);
   Command lasso = cmd::Lasso{LassoOrder{}};
-  EXPECT_FALSE(clone_command(lasso).as<cmd::Lasso>()->request.app.has_value());
+  EXPECT_FALSE(clone_command(lasso).as<cmd::Lasso>()->request.target.has_value());
   EXPECT_EQ(Command(cmd::PlayQuirkAny{}).number(), 100u);
   EXPECT_EQ(command_name(Command(cmd::AddReminder{})), "AddReminder");
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end run of the app window through the real program under Xvfb with openbox as window manager: Ctrl+W
 # closes it, a double-click on the character opens it, a typed reminder gets its reply and its card and is saved
-# in memory.txt (screenshots of the Chat page while the reply is pending and after it are kept), and Ctrl+W closes
-# it again.
+# in memory.txt (screenshots of the Chat page while the reply is pending and after it are kept), Ctrl+W closes it
+# again, and with the dark appearance set the page is dark (a screenshot is kept).
 # Usage: app_window_e2e.sh <path to zeppik> <folder for the screenshots>. Exit 77 means skipped.
 set -u
 
@@ -181,5 +181,25 @@ hold ctrl+w
 gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window the second time"
 kill -0 "$pid" || fail "the program ended"
 find_window "$pid" '^Zeppik$' 2 >/dev/null || fail "the character window went away"
-echo "PASS: Ctrl+W closes the app window, a double-click opens it, a typed reminder is saved (screenshot: $shot)"
+light=$(convert "$shot" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)
+
+# 5. The dark look: set in memory.txt while the program is closed, seen at the next start (the reminder is kept).
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end on SIGTERM"
+grep -q '^reminder = [0-9]*|plain|Time to stretch!$' "$mem" || fail "the reminder was lost at exit"
+sed -i 's/^appearance = .*$/appearance = dark/' "$mem"
+grep -q '^appearance = dark$' "$mem" || echo "appearance = dark" >>"$mem"
+"$BIN" >"$T/zeppik2.out" 2>"$T/zeppik2.err" &
+pid=$!
+STARTED+=("$pid")
+chat=$(find_window "$pid" "$title" 15) || fail "no app window at the second start"
+sleep 1.5
+dark_shot="$ARTIFACTS/app_window_dark.png"
+import -window "$chat" "$dark_shot" 2>"$T/import.err" || fail "no screenshot of the dark app window"
+dark=$(convert "$dark_shot" -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null)
+awk -v l="$light" -v d="$dark" 'BEGIN { exit !(l > 0.7 && d < 0.35) }' \
+  || fail "the light page has mean brightness $light and the dark one $dark"
+echo "PASS: Ctrl+W closes the app window, a double-click opens it, a typed reminder is saved, the dark look shows" \
+  "(screenshots in $ARTIFACTS)"
 exit 0

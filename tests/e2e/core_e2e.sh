@@ -123,6 +123,19 @@ press() {
 
 count_root_windows() { xdotool search --all --name '^Zeppik$' 2>/dev/null | wc -l; }
 
+# app_window_shown PID: waits (at most 5 s) until the app window the program opens at start is on the screen, so
+# keys sent to the character do not race with its appearance; returns quietly in a build without it.
+app_window_shown() {
+  local w
+  for _ in $(seq 1 100); do
+    for w in $(xdotool search --all --pid "$1" --name '^Talk to ' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { sleep 0.3; return 0; }
+    done
+    sleep 0.05
+  done
+  return 0
+}
+
 # ---- cases ----
 
 case "$CASE" in
@@ -214,6 +227,7 @@ double_esc)
   start_zeppik first
   pid=$ZPID
   w=$(root_window "$pid") || fail "no window"
+  app_window_shown "$pid"
   sleep 0.5
   press "$w" Escape
   sleep 1
@@ -230,6 +244,7 @@ double_esc)
   start_zeppik again
   pid=$ZPID
   w=$(root_window "$pid") || fail "no window the second time"
+  app_window_shown "$pid"
   sleep 0.5
   press "$w" Escape
   sleep 5.6

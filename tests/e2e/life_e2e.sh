@@ -123,6 +123,19 @@ press() {
 
 count_root_windows() { xdotool search --all --name '^Zeppik$' 2>/dev/null | wc -l; }
 
+# app_window_shown PID: waits (at most 5 s) until the app window the program opens at start is on the screen, so
+# keys sent to the character do not race with its appearance; returns quietly in a build without it.
+app_window_shown() {
+  local w
+  for _ in $(seq 1 100); do
+    for w in $(xdotool search --all --pid "$1" --name '^Talk to ' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { sleep 0.3; return 0; }
+    done
+    sleep 0.05
+  done
+  return 0
+}
+
 # ---- cases ----
 
 # root_xy WINDOW: prints "x y" of the window's top-left on the screen.
@@ -226,6 +239,7 @@ drag)
 
 quit)
   start_character
+  app_window_shown "$ZPID"
   press "$W" Escape
   sleep 0.5
   kill -0 "$ZPID" || fail "one Esc ended the program"
