@@ -17,6 +17,7 @@
 #include "shell/painter.h"
 #include "src/memory/block.h"
 #include "src/memory/store.h"
+#include "src/life/draw.h"
 #include "src/life/life.h"
 #include "src/rng.h"
 
@@ -26,6 +27,7 @@ namespace vault {
 struct VaultWindowState;
 }
 struct ChatSide;  // the chat engine's state, the command queue and the executor's fields (src/chat_side.h)
+struct WebCallsSide;  // the web calls waiting for the vault and in flight (src/web_calls_pass.h)
 
 using MonoClock = std::chrono::steady_clock;
 using MonoTime = MonoClock::time_point;
@@ -196,6 +198,8 @@ struct AppState {
   // ---- Desktop life: the one motion record and everything desktop life keeps (first, so the references below
   // bind to it). ----
   life::LifeState life;
+  // Pose smoothing of the character's drawing, kept between frames.
+  life::DrawMemory draw_memory;
   AppState() { life.m.y = 0; }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
@@ -330,6 +334,10 @@ struct AppState {
   // Where effects and spoken lines go; empty: the sound area plays and speaks them (tests record them here).
   std::function<void(std::string_view name, float volume)> effect_sink;
   std::function<void(std::string_view line)> speech_sink;
+
+  // ---- The web calls: waiting for the vault, in flight, and the answers under their cards ----
+  std::shared_ptr<WebCallsSide> web_calls;  // made on first use (web_calls_side())
+  // ---- end of the web calls block ----
 
   // Set in tests to record the order of the pass.
   PassTrace* trace = nullptr;

@@ -37,6 +37,8 @@ class AppChatHost final : public chat::ChatHost {
   void stop_driving() override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;
+  std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,
+                                                            const std::vector<std::string>& titles) override;
 
  private:
   AppState& app_;

@@ -7,6 +7,7 @@
 #include "src/chat/task_commands.h"
 #include "src/chat_side.h"
 #include "src/say.h"
+#include "src/web_calls_pass.h"
 #if ZEPPIK_HAS_SOUND
 #include "src/sound/speech.h"
 #endif
@@ -64,6 +65,8 @@ void carry_out(AppState& app, ChatSide& side, const chat::Command& c) {
     app.block.quirks = q->playful;
   } else if (auto* h = c.as<cmd::SetHelperOption>()) {
     if (bool* setting = helper_setting(app.block, h->key)) *setting = h->on;
+  } else if (auto* w = c.as<cmd::CallApi>()) {
+    run_chat_web_call_command(app, w->request);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "src/life/life.h"
 #include "src/life_pass.h"
 #include "src/say.h"
+#include "src/web_calls_pass.h"
 #if ZEPPIK_HAS_SOUND
 #include "src/sound/playback.h"
 #endif
@@ -109,6 +110,12 @@ void AppChatHost::reply_scheduled(float delay) {
   // The conversation holds the character's attention until a second after the reply, and quirks wait 6 s more.
   app_.talking_until = std::max(app_.talking_until, app_.run_clock + delay + 1.0f);
   app_.next_quirk_time = std::max(app_.next_quirk_time, app_.talking_until + 6.0f);
+}
+
+std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::string_view message,
+                                                                   const std::vector<std::string>& titles) {
+  // The chat offers the titles of the to-dos with a call, or none when the names are not to be matched.
+  return web_call_request_from_chat(app_, message, !titles.empty());
 }
 
 // ---- the steps ----

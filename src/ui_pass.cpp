@@ -7,11 +7,14 @@
 #include "src/frame_input.h"
 #include "src/bubble.h"
 #include "src/life_pass.h"
+#include "src/act_checks.h"
+#include "src/life/draw.h"
 #include "src/pacing.h"
 #include "src/state_file_hooks.h"
 #include "src/figure/figure.h"
 #include "src/tasks_pass.h"
 #include "src/vault_step.h"
+#include "src/web_calls_pass.h"
 #if ZEPPIK_HAS_SOUND
 #include "src/sound/speech.h"
 #endif
@@ -124,7 +127,8 @@ void small_visitors(Pass&) {}
 // 26. Spontaneous acts.
 void spontaneous_acts(Pass&) {}
 // 27. Meetings, focus sessions and nudges, then the day's timed helpers.
-void meetings_focus_and_nudges(Pass&) {}
+// The day's timed helpers so far: web calls waiting and in flight, then the to-dos that fall due.
+void meetings_focus_and_nudges(Pass& p) { web_calls_step(p.app); }
 // 28. Work schedule, away watcher and the walk to the desk.
 void work_schedule(Pass&) {}
 // 29. Sport and game drivers.
@@ -170,11 +174,12 @@ void window_acts(Pass&) {}
 
 // 44. Paint the character into its own window.
 void paint_character(Pass& p) {
-  // The box's top-left is the window's (0, 0); the standing feet rest at y 165.
-  const AppState& a = p.app;
-  figure::FigureParams params{.look = a.block.look, .facing = a.shown_facing, .time = a.run_clock, .flutter = 0.7f,
-                              .ground_shadow = 1};
-  figure::draw_figure(p.host.root_painter(), figure::neutral_pose, params, 0, 0, 150);
+  // The window's top-left is the figure box's origin; the standing feet rest at y 165.
+  AppState& a = p.app;
+  life::DrawInputs in;
+  in.look = &a.block.look;
+  in.character_free = is_character_free(a);
+  life::draw_character(a.life, in, a.draw_memory, p.host.root_painter(), Vec2{0, 0});
 }
 
 // ---- [bubble/chat] ----
