@@ -22,29 +22,6 @@ namespace zeppik {
 
 namespace {
 
-// The answers kept for cards that no longer exist are dropped; the chat keeps no more cards than this either.
-constexpr std::size_t kKeptAnswers = 30;
-
-// The card record carries the answer itself once it has a place for it.
-template <typename Card>
-bool put_answer_on_card(Card& card, std::string& answer) {
-  if constexpr (requires { card.answer = std::optional<std::string>(answer); }) {
-    card.answer = std::move(answer);
-    return true;
-  } else {
-    return false;
-  }
-}
-
-template <typename Card>
-std::optional<std::string> answer_on_card(const Card& card) {
-  if constexpr (requires { std::optional<std::string>(card.answer); }) {
-    return std::optional<std::string>(card.answer);
-  } else {
-    return std::nullopt;
-  }
-}
-
 const chat::ChatCard* newest_card(const chat::ChatState& chat, std::string_view key, std::string_view title) {
   for (auto it = chat.cards.rbegin(); it != chat.cards.rend(); ++it)
     if (it->key == key && it->title == title) return &*it;
@@ -105,11 +82,7 @@ void AppWebCallHost::set_card_answer(std::string_view key, std::string_view titl
   chat::ChatState& chat = app_.chat_side->engine.chat;
   for (auto it = chat.cards.rbegin(); it != chat.cards.rend(); ++it) {
     if (it->key != key || it->title != title) continue;
-    if (put_answer_on_card(*it, answer)) return;
-    auto& answers = web_calls_side(app_).answers;
-    std::erase_if(answers, [&](const WebCallsSide::CardAnswer& a) { return a.key == key && a.title == title; });
-    answers.push_back(WebCallsSide::CardAnswer{std::string(key), std::string(title), std::move(answer)});
-    if (answers.size() > kKeptAnswers) answers.erase(answers.begin(), answers.end() - kKeptAnswers);
+    it->answer = std::move(answer);
     return;
   }
   // No such card: the answer is dropped.
@@ -160,11 +133,8 @@ std::optional<std::string> web_card_answer(const AppState& app, std::string_view
   if (!app.chat_side) return std::nullopt;
   const chat::ChatCard* card = newest_card(app.chat_side->engine.chat, key, title);
   if (!card) return std::nullopt;
-  if (auto on_card = answer_on_card(*card)) return on_card;
-  if (!app.web_calls) return std::nullopt;
-  for (const auto& a : app.web_calls->answers)
-    if (a.key == key && a.title == title) return a.answer;
-  return std::nullopt;
+  if (card->answer.empty()) return std::nullopt;
+  return card->answer;
 }
 
 #else

@@ -16,14 +16,6 @@ namespace zeppik {
 
 struct WebCallsSide {
   web::WebCallQueue queue;
-  // The answers shown under web-call cards, by card key and title (the newest per card), kept here while the
-  // chat's card record has no place for them.
-  struct CardAnswer {
-    std::string key;
-    std::string title;
-    std::string answer;
-  };
-  std::vector<CardAnswer> answers;
 };
 
 // The app's web-call state, made on first use.

@@ -72,6 +72,7 @@ void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::
   c.detail = std::move(detail);
   c.line_index = static_cast<std::uint32_t>(chat.transcript.size());  // shown after the lines there are now
   c.undo = std::move(undo);
+  if (chat.cards.size() >= kCardCap) chat.cards.erase(chat.cards.begin(), chat.cards.end() - (kCardCap - 1));
   chat.cards.push_back(std::move(c));
 }
 

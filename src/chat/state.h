@@ -25,6 +25,8 @@ struct ChatLine {
 };
 
 inline constexpr std::size_t kTranscriptCap = 300;
+// The chat keeps at most this many cards; a new one pushes out the oldest.
+inline constexpr std::size_t kCardCap = 30;
 
 // What the Undo of a kept card takes back.
 struct UndoRemoveTodo { std::string title; };
@@ -41,6 +43,7 @@ struct ChatCard {
   std::uint8_t state = 0;
   std::uint32_t line_index = 0;  // the number of transcript lines before it (it is drawn after that many)
   std::optional<CardUndo> undo;
+  std::string answer;  // a web call's answer, shown under the card; empty for none
 };
 
 struct PendingReply {

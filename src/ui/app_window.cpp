@@ -363,14 +363,7 @@ void chat_card_badge(Ui& ui, const chat::ChatCard& card, Color32 badge, Color32 
   }
 }
 
-template <typename C>
-std::string_view card_answer(const C& card) {
-  if constexpr (requires { card.answer; }) {
-    return card.answer;
-  } else {
-    return {};
-  }
-}
+std::string_view card_answer(const chat::ChatCard& card) { return card.answer; }
 
 bool chat_card_body(Ui& ui, const chat::ChatCard& card, Color32 strong, Color32 soft, float time) {
   chat_card_badge(ui, card, soft, strong, time);

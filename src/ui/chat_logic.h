@@ -35,8 +35,9 @@ std::string status_line_text(const StatusFacts& f);
 std::string copy_tasks_and_notes_text(const std::vector<Todo>& todos, const std::vector<std::string>& notes,
                                       const chat::LocalNow& now);
 
+using chat::kCardCap;  // the chat's limit on cards
+
 // Card states.
-inline constexpr std::size_t kCardCap = 30;
 bool card_state_open(std::uint8_t state);
 std::string_view card_state_word(std::uint8_t state);
 
