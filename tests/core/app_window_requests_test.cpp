@@ -18,6 +18,7 @@
 #include "src/ui/chat_logic.h"
 #include "src/ui/theme.h"
 #include "src/ui_pass.h"
+#include "tests/core/app_fixture.h"
 #include "tests/core/fake_host.h"
 #include "tests/core/temp_dir.h"
 
@@ -26,29 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Nothing here reaches the real home folder.
-class PrivateHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("HOME", (home.path / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home.path / "home/.cache").c_str(), 1);
-  }
-  testing::TempDir home;
-};
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
 
-struct AppWindowFixture : ::testing::Test {
-  testing::TempDir tmp;
-  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
-  testing::FakeHost host;
-  std::unique_ptr<AppState> app;
-
+struct AppWindowFixture : testing::AppFixture {
   AppWindowFixture() {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    platform->use_folders_under(tmp.path);
     app = build_app_state(platform, host.wall, host.mono);
     // Silent: no speech tool and no sounds are started by the tests.
     app->block.voice = false;
@@ -56,14 +38,7 @@ struct AppWindowFixture : ::testing::Test {
     app->block.reminder_chime = false;
     frame();
   }
-  fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
   std::string memory_text() const { return fs::exists(memory_file()) ? testing::read_file(memory_file()) : ""; }
-  void frame(float dt = 1.0f / 60) {
-    host.next_input = RootInput{};
-    host.next_input.dt = dt;
-    host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
-    ui_pass(*app, host);
-  }
   chat::ChatState& chat() { return app->chat_side->engine.chat; }
   // What the window hands back when the user typed `text` and pressed Return.
   void send(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "src/memory/helpers.h"
 #include "src/tasks_pass.h"
 #include "src/ui_pass.h"
+#include "tests/core/app_fixture.h"
 #include "tests/core/fake_host.h"
 #include "tests/core/temp_dir.h"
 
@@ -25,34 +26,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace cmd = chat::cmd;
 
-// Nothing here reaches the real home folder.
-class PrivateHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("HOME", (home.path / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home.path / "home/.cache").c_str(), 1);
-  }
-  testing::TempDir home;
-};
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
 
-struct TasksFixture : ::testing::Test {
-  testing::TempDir tmp;
-  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
-  testing::FakeHost host;
-  std::unique_ptr<AppState> app;
-
-  TasksFixture() {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    platform->use_folders_under(tmp.path);
-  }
-  int64_t wall_now() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
-  }
-  fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
+struct TasksFixture : testing::AppFixture {
   void start(const std::string& memory_text = {}) {
     if (!memory_text.empty()) {
       fs::create_directories(platform->folder_set.data);
@@ -64,12 +40,6 @@ struct TasksFixture : ::testing::Test {
     app->block.voice = false;
     app->block.sound = false;
     app->block.reminder_chime = false;
-  }
-  void frame(float dt = 1.0f / 60) {
-    host.next_input = RootInput{};
-    host.next_input.dt = dt;
-    host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
-    ui_pass(*app, host);
   }
   ChatSide& side() { return *app->chat_side; }
   std::vector<chat::Reminder>& live() { return side().engine.reminders.reminders; }

@@ -15,6 +15,7 @@
 #include "src/ui_pass.h"
 #include "src/vault/jobs.h"
 #include "src/web_calls_pass.h"
+#include "tests/core/app_fixture.h"
 #include "tests/core/fake_host.h"
 #include "tests/core/temp_dir.h"
 #include "web/loopback_server.h"
@@ -24,30 +25,12 @@ namespace {
 
 using web::testing::LoopbackServer;
 
-// Nothing here reaches the real home folder.
-class PrivateHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("HOME", (home.path / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home.path / "home/.cache").c_str(), 1);
-  }
-  testing::TempDir home;
-};
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
 
-struct WebCallsFixture : ::testing::Test {
-  testing::TempDir tmp;
-  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
-  testing::FakeHost host;
-  std::unique_ptr<AppState> app;
+struct WebCallsFixture : testing::AppFixture {
   LoopbackServer server;
 
   WebCallsFixture() {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    platform->use_folders_under(tmp.path);
     server.server().Post("/hook", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("deployed", "text/plain");
     });
@@ -60,15 +43,6 @@ struct WebCallsFixture : ::testing::Test {
     app->block.voice = false;
     app->block.sound = false;
     app->block.reminder_chime = false;
-  }
-  void frame(float dt = 1.0f / 60) {
-    host.next_input = RootInput{};
-    host.next_input.dt = dt;
-    host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
-    ui_pass(*app, host);
-  }
-  int64_t wall_now() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
   }
   chat::ChatState& chat() { return app->chat_side->engine.chat; }
   const chat::ChatCard* card(std::string_view key, std::string_view title) {

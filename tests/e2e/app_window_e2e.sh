@@ -9,60 +9,10 @@ set -u
 BIN=${1:?path to the zeppik binary}
 ARTIFACTS=${2:?folder for the screenshot}
 
-for tool in Xvfb openbox xdotool xprop xwininfo import; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
-
-T=$(mktemp -d "${TMPDIR:-/tmp}/zeppik-e2e.XXXXXX")
-STARTED=()  # pids this script started, ended at exit
-
-cleanup() {
-  local pid
-  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
-    pid=${STARTED[$i]}
-    kill "$pid" 2>/dev/null
-  done
-  sleep 0.2
-  for pid in "${STARTED[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
-  rm -rf "$T"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$T"/*.err; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
-  exit 1
-}
-
-# A private home: nothing touches the real one.
-export HOME="$T/home"
-export XDG_DATA_HOME="$HOME/.local/share"
-export XDG_STATE_HOME="$HOME/.local/state"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_CACHE_HOME="$HOME/.cache"
-export XDG_RUNTIME_DIR="$T/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$ARTIFACTS"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset ZEPPIK_PERF
-
-# ---- the X server and the window manager ----
-
-Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
-STARTED+=($!)
-for _ in $(seq 1 100); do [ -s "$T/display" ] && break; sleep 0.05; done
-[ -s "$T/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$T/display")"
-
-openbox --sm-disable >"$T/openbox.log" 2>&1 &
-STARTED+=($!)
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-  sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_start_desktop
+mkdir -p "$ARTIFACTS"
 
 # ---- helpers ----
 

@@ -20,79 +20,14 @@
 #include "platform/native_window.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/xvfb.h"
 
 extern char** environ;
 
 namespace zeppik {
 namespace {
 
-std::string find_xvfb() {
-  for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-    std::filesystem::path p = std::filesystem::path(dir) / "Xvfb";
-    if (::access(p.c_str(), X_OK) == 0) return p;
-  }
-  return {};
-}
-
-class Xvfb : public ::testing::Environment {
- public:
-  void SetUp() override {
-    const std::string xvfb = find_xvfb();
-    if (xvfb.empty()) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, xvfb.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    std::string number;
-    char c;
-    // Xvfb writes its display number once it accepts clients; give it ten seconds.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-    while (pid_ && std::chrono::steady_clock::now() < deadline) {
-      const ssize_t n = ::read(fds[0], &c, 1);
-      if (n == 1) {
-        if (c == '\n') break;
-        number += c;
-      } else if (n == 0) {
-        break;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    ::close(fds[0]);
-    if (!number.empty()) {
-      display_ = ":" + number;
-      ::setenv("DISPLAY", display_.c_str(), 1);
-    }
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (::waitpid(pid_, &status, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-      }
-    }
-  }
-  static inline std::string display_;
-
- private:
-  pid_t pid_ = 0;
-};
+using Xvfb = testing_support::XvfbEnvironment;
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
 

@@ -1,0 +1,144 @@
+# Shared pieces of the end-to-end scripts: the tools check, a private home, Xvfb with openbox, the clean-up of
+# everything started, and the helpers that find and drive the program's windows.
+# Sourced by the scripts (source "$(dirname "$0")/lib.sh"); they set BIN (the program) before calling the helpers.
+
+# e2e_require_tools TOOL...: exits 77 (skipped) when one of the tools is not installed.
+e2e_require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $tool is not installed"
+      exit 77
+    fi
+  done
+}
+
+cleanup() {
+  local pid
+  for ((i = ${#STARTED[@]} - 1; i >= 0; i--)); do
+    pid=${STARTED[$i]}
+    kill "$pid" 2>/dev/null
+  done
+  sleep 0.2
+  for pid in "${STARTED[@]}"; do kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+  rm -rf "$T"
+}
+
+# fail MESSAGE: prints the failure (tagged with the label given to e2e_start_desktop, if any) and the tails of the
+# programs' error streams, then exits 1.
+fail() {
+  echo "FAIL${E2E_FAIL_LABEL:+ ($E2E_FAIL_LABEL)}: $*"
+  for f in "$T"/*.err; do [ -s "$f" ] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# e2e_start_desktop [LABEL]: makes the scratch folder T with a private home in it, starts Xvfb (DISPLAY) and openbox,
+# and ends everything started (the pids in STARTED) at exit. LABEL, e.g. the case name, tags the failure messages.
+e2e_start_desktop() {
+  E2E_FAIL_LABEL=${1:-}
+  T=$(mktemp -d "${TMPDIR:-/tmp}/zeppik-e2e.XXXXXX")
+  STARTED=()  # pids this script started, ended at exit
+  trap cleanup EXIT
+
+  # A private home: nothing touches the real one.
+  export HOME="$T/home"
+  export XDG_DATA_HOME="$HOME/.local/share"
+  export XDG_STATE_HOME="$HOME/.local/state"
+  export XDG_CONFIG_HOME="$HOME/.config"
+  export XDG_CACHE_HOME="$HOME/.cache"
+  export XDG_RUNTIME_DIR="$T/run"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  unset ZEPPIK_PERF
+
+  # ---- the X server and the window manager ----
+
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+  STARTED+=($!)
+  for _ in $(seq 1 100); do [ -s "$T/display" ] && break; sleep 0.05; done
+  [ -s "$T/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$T/display")"
+
+  openbox --sm-disable >"$T/openbox.log" 2>&1 &
+  STARTED+=($!)
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+}
+
+# ---- helpers ----
+
+# start_zeppik NAME [VAR=value...]: starts the program; its pid is in ZPID, its streams in $T/NAME.out/.err.
+start_zeppik() {
+  local name=$1
+  shift
+  env "$@" "$BIN" >"$T/$name.out" 2>"$T/$name.err" &
+  ZPID=$!
+  STARTED+=("$ZPID")
+}
+
+# root_window PID [seconds]: prints the id of the window "Zeppik" of that process once it exists.
+root_window() {
+  local pid=$1 limit=${2:-15} w
+  for _ in $(seq 1 $((limit * 20))); do
+    w=$(xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
+    if [ -n "$w" ]; then echo "$w"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# wait_exit PID SECONDS: waits for the process to end; its exit status is then in STATUS ("timeout" when it runs on).
+wait_exit() {
+  local pid=$1 limit=$2
+  STATUS=timeout
+  for _ in $(seq 1 $((limit * 20))); do
+    if ! kill -0 "$pid" 2>/dev/null || [ "$(ps -o stat= -p "$pid" 2>/dev/null | cut -c1)" = Z ]; then
+      wait "$pid"
+      STATUS=$?
+      return 0
+    fi
+    sleep 0.05
+  done
+}
+
+# dismiss_alert SECONDS: answers the "already open" alert once it shows; fails when it never shows.
+dismiss_alert() {
+  local limit=$1 a
+  for _ in $(seq 1 $((limit * 20))); do
+    a=$(xdotool search --name '^Zeppik is already open$' 2>/dev/null | head -n1)
+    if [ -n "$a" ]; then
+      xdotool windowactivate --sync "$a" >/dev/null 2>&1
+      xdotool key --clearmodifiers Return >/dev/null 2>&1
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# press WINDOW KEY: the key goes down, stays down for a moment, and comes up.
+press() {
+  xdotool keydown --window "$1" "$2" 2>/dev/null
+  sleep 0.25
+  xdotool keyup --window "$1" "$2" 2>/dev/null
+}
+
+count_root_windows() { xdotool search --all --name '^Zeppik$' 2>/dev/null | wc -l; }
+
+# app_window_shown PID: waits (at most 5 s) until the app window the program opens at start is on the screen, so
+# keys sent to the character do not race with its appearance; returns quietly in a build without it.
+app_window_shown() {
+  local w
+  for _ in $(seq 1 100); do
+    for w in $(xdotool search --all --pid "$1" --name '^Talk to ' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { sleep 0.3; return 0; }
+    done
+    sleep 0.05
+  done
+  return 0
+}
+
