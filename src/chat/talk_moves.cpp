@@ -1,5 +1,7 @@
 #include "src/chat/talk_moves.h"
 
+#include "src/memory/look.h"
+
 #include <vector>
 
 namespace zeppik::chat {
@@ -81,37 +83,9 @@ constexpr std::array<NamedActivity, 13> kNamedActivities = {{{"wave", 3},
                                                               {"check_watch", 26},
                                                               {"air_guitar", 28}}};
 
-struct Prop {
-  std::string_view key;
-  std::initializer_list<std::string_view> aliases;
-  bool everyday;
-};
-const std::array<Prop, kPropCount> kProps = {{
-    {"coin", {"coin", "penny", "money"}, true},
-    {"watch", {"watch", "wristwatch"}, true},
-    {"umbrella", {"umbrella", "brolly", "parasol"}, true},
-    {"life_ring", {"life ring", "lifebuoy", "life buoy", "rubber ring", "float"}, false},
-    {"balloon", {"balloon"}, true},
-    {"snowboard", {"snowboard"}, false},
-    {"skis", {"skis", "ski"}, false},
-    {"skateboard", {"skateboard"}, false},
-    {"surfboard", {"surfboard"}, false},
-    {"phone", {"phone", "mobile", "cellphone", "smartphone"}, true},
-    {"paper", {"paper", "note", "letter"}, true},
-    {"basketball", {"basketball"}, true},
-    {"bowling_ball", {"bowling ball"}, true},
-    {"golf_club", {"golf club", "club", "putter"}, true},
-    {"basket", {"basket"}, true},
-    {"stone", {"stone", "rock", "pebble"}, true},
-    {"flower", {"flower", "rose", "daisy", "flowers", "bouquet"}, true},
-    {"ice_cream", {"ice cream", "icecream", "ice-cream", "cone", "gelato"}, true},
-    {"book", {"book", "novel"}, true},
-    {"mug", {"mug", "coffee", "tea", "cup", "hot chocolate", "cocoa"}, true},
-    {"toy_gun", {"toy gun", "pellet gun", "blaster"}, false},
-    {"rifle", {"rifle"}, false},
-    {"bow", {"bow and arrow", "archery bow"}, false},
-    {"slingshot", {"slingshot", "catapult"}, false},
-}};
+// The held props in their fixed order, with the words that name them.
+const auto& kProps = kCarryProps;
+static_assert(std::tuple_size_v<std::decay_t<decltype(kCarryProps)>> == kPropCount);
 
 // The words joined with single blanks, with one blank at each end.
 std::string padded(std::string_view text) {
@@ -252,7 +226,7 @@ std::optional<PropChoice> prop_in_message(std::string_view text) {
   for (std::size_t i = 0; i < kProps.size(); ++i) {
     if (!kProps[i].everyday) continue;
     for (auto a : kProps[i].aliases)
-      if (padded_has(pad, a) && (!best || a.size() > best_len)) {
+      if (!a.empty() && padded_has(pad, a) && (!best || a.size() > best_len)) {
         best = i;
         best_len = a.size();
       }
