@@ -199,6 +199,8 @@ class Fig {
   void neck_layers();
   void back_hair();
   void head();
+  // Grows and swings the shapes added since `start` with the head.
+  void head_transform(std::size_t start);
   void front_hair();
   void hair_cap();
   void male_short();
@@ -781,17 +783,15 @@ void Fig::back_hair() {
     }
     default: break;
   }
-  if (head_scale_ > 1.001f) {
-    const std::size_t end = mark();
-    scale_shape_range(p_, start, end, R(hc_), head_scale_);
-  }
-  if (std::fabs(head_swing_) > 0.001f) {
-    const std::size_t end = mark();
-    rotate_shape_range(p_, start, end, rot_, hc_, head_swing_);
-  }
+  head_transform(start);
 }
 
 // ---- head ---------------------------------------------------------------------------------------
+
+void Fig::head_transform(std::size_t start) {
+  if (head_scale_ > 1.001f) scale_shape_range(p_, start, mark(), R(hc_), head_scale_);
+  if (std::fabs(head_swing_) > 0.001f) rotate_shape_range(p_, start, mark(), rot_, hc_, head_swing_);
+}
 
 void Fig::head() {
   head_mark_ = mark();
@@ -1257,14 +1257,7 @@ void Fig::face() {
     ell({mx - 3 * q + 1.6f * f * (1 - q), M.y - 2.7f}, rx, 1.5f, fh);
     if (q >= 0.2f) ell({mx + 3 * q + 1.6f * f * (1 - q), M.y - 2.7f}, rx, 1.5f, fh);
   }
-  if (head_scale_ > 1.001f) {
-    const std::size_t end = mark();
-    scale_shape_range(p_, head_mark_, end, R(hc_), head_scale_);
-  }
-  if (std::fabs(head_swing_) > 0.001f) {
-    const std::size_t end = mark();
-    rotate_shape_range(p_, head_mark_, end, rot_, hc_, head_swing_);
-  }
+  head_transform(head_mark_);
 }
 
 // ---- front body, weather, prop ------------------------------------------------------------------
