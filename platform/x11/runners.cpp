@@ -10,7 +10,7 @@
 
 namespace zeppik {
 
-std::string trim_unicode(const std::string& text) {
+std::string_view trim_unicode_view(std::string_view text) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const int32_t n = static_cast<int32_t>(text.size());
   int32_t begin = 0;
@@ -31,6 +31,8 @@ std::string trim_unicode(const std::string& text) {
   }
   return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
+
+std::string trim_unicode(const std::string& text) { return std::string(trim_unicode_view(text)); }
 
 static std::vector<std::string> argv_of(const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> argv;

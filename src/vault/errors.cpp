@@ -144,28 +144,6 @@ SecretText letters_and_digits(std::string_view s) {
   return out;
 }
 
-std::string_view trim_unicode(std::string_view s) {
-  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
-  int32_t n = static_cast<int32_t>(s.size());
-  int32_t b = 0;
-  while (b < n) {
-    int32_t i = b;
-    UChar32 c;
-    U8_NEXT(p, i, n, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    b = i;
-  }
-  int32_t e = n;
-  while (e > b) {
-    int32_t i = e;
-    UChar32 c;
-    U8_PREV(p, 0, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    e = i;
-  }
-  return s.substr(static_cast<std::size_t>(b), static_cast<std::size_t>(e - b));
-}
-
 bool name_before(std::string_view a, std::string_view b) {
   SecretText la = lower_utf8(a), lb = lower_utf8(b);
   return la.view() < lb.view();  // byte order; a prefix sorts first

@@ -8,6 +8,8 @@
 
 #include "src/vault/secret.h"
 
+#include "platform/runners.h"
+
 namespace zeppik::vault {
 
 enum class VaultErrorKind : int {
@@ -76,7 +78,7 @@ SecretText lower_utf8(std::string_view s);
 SecretText letters_and_digits(std::string_view s);
 
 // White space (Unicode White_Space) removed at both ends.
-std::string_view trim_unicode(std::string_view s);
+inline std::string_view trim_unicode(std::string_view s) { return zeppik::trim_unicode_view(s); }
 
 // Two lower-case hexadecimal digits per byte.
 std::string hex_string(const uint8_t* p, std::size_t n);
