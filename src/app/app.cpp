@@ -1,0 +1,140 @@
+#include "src/app/app.h"
+
+#include <GLFW/glfw3.h>  // key codes of the toolkit back end
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "src/app/area_wiring.h"
+#include "src/app/crash_log.h"
+#include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
+#include "src/app/ui_pass.h"
+#include "src/sound/speech.h"
+
+namespace zeppik {
+
+ChannelPtr<WindowListResult> start_window_scan(std::shared_ptr<Platform> platform) {
+  auto ch = make_channel<WindowListResult>(1);
+  try {
+    std::thread([platform, ch] { window_list_job(*platform, ch); }).detach();
+  } catch (const std::system_error&) {
+    fatal_error("failed to spawn thread");
+  }
+  return ch;
+}
+
+std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, WallTime wall_now, MonoTime mono_now) {
+  auto app = std::make_unique<AppState>();
+  app->platform = platform;
+  app->rng.s = seed_from_wall_clock(wall_now);
+  // A 1440 by 900 display at the origin until the real displays are read.
+  app->displays = {ScreenRect{0, 1440, 0, 0, 900, 900}};
+  app->current_display = 0;
+  app->start_instant = mono_now;
+  push_chat_line(*app, 0, kFirstChatLine);
+  load_state_file(*app);
+  wire_areas_at_start(*app);
+  if (platform) app->window_scan = start_window_scan(platform);
+  app->perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
+  return app;
+}
+
+std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> platform) {
+  // The system font (found through fontconfig) is baked by the shell from the options at start.
+  auto app = build_app_state(std::move(platform), SysClock::now(), MonoClock::now());
+  attach_root_window(*app, cc.native_window);
+  return std::make_unique<ZeppikApp>(std::move(app));
+}
+
+void ZeppikApp::logic_pass(Context&, Frame&) {
+  // The tray menu, hot keys and update checks run here once the desktop integration exists.
+}
+
+void ZeppikApp::ui_pass(Context& ctx, Frame&) {
+  ShellPassHost host(ctx);
+  zeppik::ui_pass(*state_, host);
+}
+
+void ZeppikApp::on_exit() {
+  // The long-lived speech thread ends, and the synthesizer stops at once with its pending line dropped.
+  sound::post_stop_speech();
+  sound::stop_speaking();
+  // memory.txt is written whether or not anything changed.
+  save_state_file_now(*state_);
+}
+
+// ---- the pass host over the shell ----
+
+MonoTime ShellPassHost::now() { return MonoClock::now(); }
+WallTime ShellPassHost::wall_now() { return SysClock::now(); }
+void ShellPassHost::sleep_for(std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); }
+Painter& ShellPassHost::root_painter() { return ctx_.painter(); }
+void ShellPassHost::request_repaint() { ctx_.request_repaint(); }
+void ShellPassHost::send_command(ViewportId id, ViewportCommand cmd) { ctx_.send_viewport_command(id, std::move(cmd)); }
+void ShellPassHost::show_window(ViewportId id, const ViewportSettings& decl,
+                                const std::function<void(Painter&)>& paint) {
+  show_window_now(ctx_, id, decl, [&](Context& c) { paint(c.painter()); });
+}
+Vec2 ShellPassHost::text_size(std::string_view text, float size) {
+  ImFont* font = ctx_.font(size);
+  if (!font) return PassHost::text_size(text, size);
+  ImVec2 s = font->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+  return {s.x, s.y};
+}
+void ShellPassHost::print_error_line(const std::string& line) {
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+RootInput ShellPassHost::read_root_input() {
+  ImGuiIO& io = ctx_.io();
+  RootInput in;
+  in.dt = io.DeltaTime;
+  if (auto info = ctx_.viewport_info()) {
+    if (info->outer_position && info->inner_size) {
+      Vec2 p = *info->outer_position, s = *info->inner_size;
+      in.window_rect = Rect{p.x, p.y, p.x + s.x, p.y + s.y};
+    }
+  }
+  // The monitor size is left to the display refresh, which reads the displays through the platform: asking the
+  // windowing library for it costs a server round trip per frame.
+  if (ImGui::IsMousePosValid(&io.MousePos)) in.pointer_pos = Vec2{io.MousePos.x, io.MousePos.y};
+  in.primary_down = io.MouseDown[0];
+  in.secondary_clicked = io.MouseClicked[1];
+
+  uint32_t events = 0;
+  auto key = [&](int glfw_key, Key k) {
+    if (glfw_key < 0 || glfw_key >= static_cast<int>(IM_ARRAYSIZE(io.KeysDown))) return;
+    bool down = io.KeysDown[glfw_key];
+    if (down) in.held.set(key_index(k));
+    if (down && io.KeysDownDuration[glfw_key] == 0.0f) in.pressed.set(key_index(k));
+  };
+  for (int i = 0; i < 26; ++i) key(GLFW_KEY_A + i, static_cast<Key>(i));
+  key(GLFW_KEY_ESCAPE, Key::Escape);
+  key(GLFW_KEY_SPACE, Key::Space);
+  key(GLFW_KEY_LEFT, Key::Left);
+  key(GLFW_KEY_RIGHT, Key::Right);
+  key(GLFW_KEY_UP, Key::Up);
+  key(GLFW_KEY_DOWN, Key::Down);
+  if (io.KeyShift) in.held.set(key_index(Key::Shift));
+  if (io.KeyAlt) in.held.set(key_index(Key::Alt));
+  for (int k = 0; k < static_cast<int>(IM_ARRAYSIZE(io.KeysDown)); ++k) {
+    if (io.KeysDown[k]) in.any_key_held = true;
+    if (io.KeysDown[k] && io.KeysDownDuration[k] == 0.0f) ++events;                   // went down
+    if (!io.KeysDown[k] && io.KeysDownDurationPrev[k] >= 0.0f) ++events;              // went up
+  }
+  for (int b = 0; b < static_cast<int>(IM_ARRAYSIZE(io.MouseDown)); ++b) {
+    if (io.MouseClicked[b] || io.MouseReleased[b]) ++events;
+  }
+  if (in.pointer_pos && (io.MouseDelta.x != 0.0f || io.MouseDelta.y != 0.0f)) ++events;
+  if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f) ++events;
+  events += static_cast<uint32_t>(io.InputQueueCharacters.Size);
+  in.event_count = events;
+  return in;
+}
+
+}  // namespace zeppik

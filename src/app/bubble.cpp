@@ -1,0 +1,124 @@
+#include "src/app/bubble.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mathx.h"
+#include "src/app/window_levels.h"
+
+namespace zeppik {
+
+std::optional<std::string> bubble_text(const AppState& app) {
+  if (app.reply_waiting) {
+    const auto k = static_cast<int64_t>(std::floor(3.0 * static_cast<double>(app.run_clock)));
+    return std::string(static_cast<std::size_t>(((k % 3) + 3) % 3 + 1), '.');
+  }
+  if (app.bubble_line && app.bubble_until > app.run_clock) return *app.bubble_line;
+  return std::nullopt;
+}
+
+std::vector<std::string> wrap_text(const std::string& text, float wrap,
+                                   const std::function<float(std::string_view)>& width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    std::string line;
+    std::size_t i = 0;
+    while (i < para.size()) {
+      std::size_t j = para.find(' ', i);
+      std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
+      std::string candidate = line.empty() ? word : line + " " + word;
+      if (width(candidate) <= wrap || line.empty()) {
+        line = std::move(candidate);
+      } else {
+        lines.push_back(line);
+        line = word;
+      }
+      // A single word wider than the bubble is cut at the last UTF-8 boundary that fits.
+      while (width(line) > wrap && line.size() > 1) {
+        std::size_t cut = line.size() - 1;
+        while (cut > 1 && width(line.substr(0, cut)) > wrap) --cut;
+        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        lines.push_back(line.substr(0, cut));
+        line = line.substr(cut);
+      }
+      if (j == std::string::npos) break;
+      i = j + 1;
+    }
+    lines.push_back(line);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+BubbleLayout layout_bubble(Vec2 text_size, bool button, Vec2 char_pos, const ScreenRect& d, float height_factor) {
+  BubbleLayout b;
+  b.text_size = text_size;
+  b.button = button;
+  float w = text_size.x + 20;
+  if (button) w = std::max(w, 210.0f);
+  w = std::max(w, 50.0f);
+  const float h = text_size.y + (button ? 60.0f : 30.0f);
+  const float cx = char_pos.x + 75;
+  const float x = clamp_safe(cx - w / 2, d.left, std::max(d.left, d.right - w));
+  const float y = char_pos.y + 165 - 139 * clamp_safe(height_factor, 0.85f, 1.08f) - h;
+  b.position = {x, y};
+  b.size = {w, h};
+  b.tail = cx - x;
+  return b;
+}
+
+void paint_bubble(Painter& painter, const BubbleLayout& b) {
+  const Color32 white = Color32::rgb(255, 255, 255);
+  const Stroke outline{1.5f, Color32::rgb(60, 60, 60)};
+  const float w = b.size.x, h = b.size.y;
+  painter.rect_filled({1, 1}, {w - 1, h - 11}, 10, white);
+  painter.rect_stroke({1, 1}, {w - 1, h - 11}, 10, outline);
+  const float tx = clamp_safe(b.tail, 15.0f, w - 15);
+  painter.convex_polygon({{tx - 8, h - 12}, {tx + 8, h - 12}, {tx, h - 1}}, white, Stroke{});
+  painter.line({{tx - 8, h - 12}, {tx, h - 1}, {tx + 8, h - 12}}, outline);
+  const float x = (w - 1 - b.text_size.x) / 2 + 1;
+  float y = 10;
+  for (const auto& line : b.lines) {
+    painter.text({x, y}, TextAlign::LeftTop, line, kBubbleTextSize, Color32::rgb(0, 0, 0));
+    y += b.line_height;
+  }
+}
+
+void speech_bubble_window(AppState& app, PassHost& host) {
+  const ViewportId id = viewport_id("bubble");
+  auto text = bubble_text(app);
+  if (!text) return;
+  auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
+  std::vector<std::string> lines = wrap_text(*text, kBubbleWrap, width);
+  const float line_height = host.text_size("Ag", kBubbleTextSize).y;
+  Vec2 size{0, line_height * static_cast<float>(lines.size())};
+  for (const auto& l : lines) size.x = std::max(size.x, width(l));
+  const bool button = app.accessibility_hint_until > app.run_clock;
+  const ScreenRect d = app.current_display < app.displays.size()
+                           ? app.displays[app.current_display]
+                           : (app.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.displays.front());
+  BubbleLayout b = layout_bubble(size, button, character_position(app), d, app.life_in.settings.look_height);
+  b.lines = std::move(lines);
+  b.line_height = line_height;
+
+  ViewportSettings decl;
+  decl.title = kBubbleTitle;
+  decl.position = b.position;
+  decl.inner_size = b.size;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.mouse_passthrough = !button;
+  decl.skip_taskbar = true;
+  app.declared_windows.push_back({id, kBubbleTitle});
+  host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
+  host.send_command(id, ViewportCommand::mouse_passthrough(!button));
+}
+
+}  // namespace zeppik

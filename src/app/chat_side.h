@@ -1,0 +1,58 @@
+#pragma once
+// The chat engine inside the app: its state, the command queue and the executor's own fields, and the context the
+// chat's operations run in (the app's persistent block, random state, run clock and wall clock).
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/app/app_state.h"
+#include "src/chat/command.h"
+#include "src/chat/state.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik {
+
+struct ChatSide {
+  chat::ChatEngineState engine;
+  // Commands waiting to run, first in, first out.
+  std::deque<chat::Command> queue;
+  // One-shot: the next run_command skips the busy question.
+  bool skip_busy_check = false;
+  // Said once the command has been carried out (the Work-mode play-break line).
+  std::optional<std::string> after_command_line;
+};
+
+// What the chat and the tasks reach of the rest of the program.
+class AppChatHost final : public chat::ChatHost {
+ public:
+  explicit AppChatHost(AppState& app) : app_(app) {}
+  void say_line(std::string_view text) override;
+  void say_casually(std::string_view text) override;
+  void play_sound(std::string_view name, float volume) override;
+  void play_effect(std::string_view name, float volume) override;
+  bool focus_session() const override;
+  bool meeting() const override;
+  void stop_driving() override;
+  void bring_character_to_user() override;
+  void reply_scheduled(float delay) override;
+  std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,
+                                                            const std::vector<std::string>& titles) override;
+
+ private:
+  AppState& app_;
+};
+
+// The wall clock of the current pass (the one the catch-up step read), in the local time zone.
+int64_t pass_wall_seconds(const AppState& app);
+
+// One chat operation's context over the app state.
+struct ChatCall {
+  explicit ChatCall(AppState& app);
+  FixedWallClock clock;
+  AppChatHost host;
+  chat::ChatContext cx;
+};
+
+}  // namespace zeppik

@@ -1,0 +1,147 @@
+#include "src/app/frame_input.h"
+
+#include <cmath>
+
+#include "platform/mathx.h"
+#include "src/app/say.h"
+#include "src/app/tasks_pass.h"
+
+namespace zeppik {
+
+float wall_clock_catch_up(AppState& app, WallTime now) {
+  float caught = 0;
+  if (app.last_wall_time) {
+    double w = std::chrono::duration<double>(now - *app.last_wall_time).count();
+    if (!(w > 0)) w = 0;  // a clock that went backwards catches nothing up
+    double gap = w - (static_cast<double>(app.run_clock) - static_cast<double>(app.last_run_clock));
+    if (gap > kCatchUpGap) {
+      auto g = static_cast<float>(gap);
+      for (auto& t : app.live_timers) t.due -= g;
+      shift_chat_timers(app, g);  // the live reminders and the nudge times of the chat
+      if (app.focus_session) app.focus_session->end -= g;
+      app.last_water_nudge -= g;
+      app.last_stretch_nudge -= g;
+      app.calendar_events.clear();
+      app.calendar_meeting = false;
+      app.calendar_read_countdown = 0;
+      caught = g;
+    }
+  }
+  app.last_wall_time = now;
+  app.last_run_clock = app.run_clock;
+  return caught;
+}
+
+FrameInput build_frame_input(const RootInput& in, bool driving, bool lift_present) {
+  FrameInput f;
+  f.dt = clamp_safe(in.dt, 0.0f, 0.1f);
+  f.monitor_size = in.monitor_size;
+  f.window_rect = in.window_rect;
+  f.pointer_pos = in.pointer_pos;
+  f.primary_down = in.primary_down;
+  f.esc_pressed = !driving && in.pressed_key(Key::Escape);
+  f.r_pressed = in.pressed_key(Key::R);
+  f.w_pressed = in.pressed_key(Key::W);
+  f.t_pressed = in.pressed_key(Key::T);
+  f.m_pressed = in.pressed_key(Key::M);
+  f.p_pressed = in.pressed_key(Key::P);
+  f.c_pressed = in.pressed_key(Key::C);
+  f.b_pressed = in.pressed_key(Key::B);
+  f.l_pressed = in.pressed_key(Key::L);
+  f.jump_pressed = !driving && (in.pressed_key(Key::Space) || in.pressed_key(Key::J));
+  struct Entry {
+    Key key;
+    uint8_t kind, sub;
+  };
+  static constexpr Entry kActivityKeys[] = {{Key::S, 0, 0}, {Key::Z, 1, 0}, {Key::D, 2, 2}, {Key::H, 5, 0},
+                                            {Key::Y, 2, 0}, {Key::U, 15, 0}, {Key::G, 2, 1}};
+  for (const auto& e : kActivityKeys) {
+    if (in.pressed_key(e.key)) {
+      f.activity_key = {e.kind, e.sub};
+      break;
+    }
+  }
+  f.kick_key = in.pressed_key(Key::F) ? 1 : in.pressed_key(Key::K) ? 0 : 2;
+  f.up_pressed = lift_present && in.pressed_key(Key::Up);
+  return f;
+}
+
+void open_context_menu_on_right_click(AppState& app, const RootInput& in) {
+  if (!in.secondary_clicked || !in.window_rect || !in.pointer_pos) return;
+  app.context_menu.open = true;
+  app.context_menu.point = {in.window_rect->left + in.pointer_pos->x + 8, in.window_rect->top + in.pointer_pos->y};
+  app.context_menu.opened_at = app.run_clock;
+}
+
+EscOutcome handle_double_esc(AppState& app) {
+  if (!app.input.esc_pressed) return EscOutcome::None;
+  if (app.quit_armed && app.run_clock < app.quit_deadline) return EscOutcome::Quit;
+  app.quit_armed = true;
+  app.quit_deadline = app.run_clock + kQuitWindow;
+  // Straight into the bubble: not spoken and not in the transcript.
+  app.bubble_line = kQuitQuestion;
+  app.bubble_until = app.run_clock + kQuitWindow;
+  return EscOutcome::Armed;
+}
+
+void start_driving(AppState& app) {
+  if (app.drive_input) return;
+  app.lifted_window = false;
+  DriveInput d;
+  d.last_key_time = app.run_clock;
+  switch (app.motion.state) {
+    case MotionState::Idle:
+    case MotionState::Activity:
+    case MotionState::Settling:
+      set_motion(app.motion, MotionState::Driving);
+      break;
+    case MotionState::Jumping:
+    case MotionState::Falling:
+      d.airborne = true;
+      d.vertical_speed = app.motion.timer;
+      set_motion(app.motion, MotionState::Driving);
+      break;
+    default:
+      break;
+  }
+  app.drive_input = d;
+  app.focus_request = true;
+  say_line_str(app, kDrivingStartLine);
+}
+
+void feed_driving_keys(AppState& app, const RootInput& in) {
+  bool left = in.held_key(Key::Left), right = in.held_key(Key::Right), down = in.held_key(Key::Down);
+  bool up = in.pressed_key(Key::Up);
+  bool space = in.pressed_key(Key::Space) || in.pressed_key(Key::J);
+  bool shift = in.held_key(Key::Shift), option = in.held_key(Key::Alt);
+  bool escape = in.pressed_key(Key::Escape);
+  bool any = in.any_key_held || in.held.any();
+
+  if (!app.drive_input) {
+    if (left || right || down || (up && !app.lifted_window)) start_driving(app);
+  }
+  if (!app.drive_input) return;
+  DriveInput& d = *app.drive_input;
+  d.left = left, d.right = right, d.up = up, d.down = down, d.space = space, d.shift = shift, d.option = option,
+  d.escape = escape;
+  d.any_key_held = any;
+  if (any) d.last_key_time = app.run_clock;
+
+  const char* line = nullptr;
+  if (escape) {
+    line = kDrivingEscLine;
+  } else if (app.run_clock > d.last_key_time + kDrivingIdleLimit) {
+    line = kDrivingIdleLine;
+  }
+  if (!line) return;
+  bool airborne = d.airborne;
+  float vy = d.vertical_speed;
+  app.drive_input.reset();
+  app.running = false;
+  if (app.motion.state == MotionState::Driving) {
+    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
+  }
+  say_line_str(app, line);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,156 @@
+#include "src/app/pacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/mathx.h"
+
+namespace zeppik {
+
+namespace {
+constexpr float kFast = 1.0f / 60.0f;
+constexpr float kMid = 1.0f / 30.0f;
+constexpr float kSlow = 1.0f / 12.0f;
+
+// The cinematic activity (kind 33) in one of its fast phases.
+bool kind33_fast_phase(const PacingFacts& f) {
+  if (f.state != MotionState::Activity || f.kind != 33) return false;
+  switch (f.sub_kind) {
+    case 1: return f.t >= 0.6f && f.t < 6.0f;
+    case 2: return f.t >= 2.45f && f.t < 6.4f;
+    case 4: return f.t < 4.6f;
+    default: return false;
+  }
+}
+
+float by_motion(const PacingFacts& f) {
+  switch (f.state) {
+    case MotionState::Activity:
+      switch (f.kind) {
+        case 0: case 1: case 5: case 6: case 7: case 8: case 17: case 20: case 30:
+          return kSlow;
+        case 31:
+          return f.fast_gesture ? kFast : kMid;
+        case 32: case 33:
+          return kFast;
+        default:
+          return kMid;
+      }
+    case MotionState::Settling:
+      return kSlow;
+    case MotionState::Lifting:
+      return f.leap_height < 20.0f ? kMid : kFast;
+    case MotionState::AtDockIcon:
+    case MotionState::AtDesk:
+      return kMid;
+    case MotionState::AtHome:
+      if (f.t < 0.85f) return kFast;
+      return f.home_at_rest ? kMid : kFast;
+    default:
+      return kFast;
+  }
+}
+}  // namespace
+
+PacingFacts gather_pacing_facts(const AppState& app) {
+  PacingFacts f;
+  f.state = static_cast<MotionState>(app.motion.state);
+  f.kind = app.motion.kind;
+  f.sub_kind = app.motion.sub;
+  f.t = app.motion.timer;
+  f.face_timer_running = app.run_clock < app.happy_face_until || app.run_clock < app.startled_face_until;
+  f.battery_saver = app.battery_saver;
+  f.on_battery = app.battery && !app.battery->on_mains;
+  // The acts, visitors, pets, weather and home join here as they come to the app state.
+  return f;
+}
+
+bool is_anything_animating(const PacingFacts& f) {
+  return f.weather_animating || f.visitor_around || f.sport_exists || f.dock_prank_icon_flying ||
+         f.lasso_or_lookout || kind33_fast_phase(f);
+}
+
+float repaint_interval_seconds(const PacingFacts& f) {
+  float b;
+  if (f.ball_out || f.game_running || f.bandit_chase_active || f.hearts_on_screen || f.visitor_around ||
+      f.sport_exists || f.dock_prank_icon_flying || f.lasso_or_lookout) {
+    b = kFast;
+  } else if (kind33_fast_phase(f)) {
+    b = kFast;
+  } else if (f.pet_lively || f.friend_lively || f.face_timer_running) {
+    b = kFast;
+  } else {
+    b = by_motion(f);
+  }
+  if (is_anything_animating(f)) b = std::min(b, kMid);
+  if (f.battery_saver && f.on_battery) b = std::max(b, kMid);
+  return b;
+}
+
+std::chrono::nanoseconds seconds_to_duration(float seconds) {
+  return std::chrono::nanoseconds(sat_cast<int64_t>(std::round(static_cast<double>(seconds) * 1e9)));
+}
+
+std::chrono::nanoseconds repaint_interval(const PacingFacts& f) { return seconds_to_duration(repaint_interval_seconds(f)); }
+
+std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime now) {
+  bool app_input = false;
+  if (events == 0) {
+    app_input = app.app_window_input;
+    app.app_window_input = false;
+  }
+  if (!app.frame_end) return std::chrono::nanoseconds{0};
+  auto i = repaint_interval(gather_pacing_facts(app));
+  if (events > 0 || app_input) i = std::min(i, kInputInterval);
+  auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame_end);
+  auto rest = i - since;
+  return rest.count() > 0 ? rest : std::chrono::nanoseconds{0};
+}
+
+void finish_pacing(AppState& app, MonoTime after_sleep) { app.frame_end = after_sleep; }
+
+std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt) {
+  float ms = 1000.0f * w;
+  m.work_ema = m.frames == 0 ? ms : 0.05f * ms + 0.95f * m.work_ema;
+  m.frames += 1;
+  m.worst = std::max(m.worst, ms);
+  m.window_time += dt;
+  m.long_time += dt;
+  m.work_total += w;
+  m.window_frames += 1;
+  std::optional<std::string> line;
+  if (m.window_time >= 5.0f) {
+    if (m.enabled) {
+      float n = static_cast<float>(std::max<uint32_t>(m.window_frames, 1));
+      float fps = static_cast<float>(m.window_frames) / m.window_time;
+      float share = m.long_time > 0 ? 100.0f * m.work_total / m.long_time : 0.0f;
+      auto sec = [&](int i) { return 1000.0f * m.section_time[static_cast<std::size_t>(i)] / n; };
+      char buf[512];
+      std::snprintf(buf, sizeof(buf),
+                    "fps=%.0f work=%.2fms worst=%.1fms share=%.1f%%  [setup %.2f updates %.2f step %.2f draw %.2f "
+                    "bubble/chat %.2f windows %.2f ms, bubble on %.0f%% of frames]\n",
+                    fps, m.work_ema, m.worst, share, sec(PerfMeter::Setup), sec(PerfMeter::Updates),
+                    sec(PerfMeter::Step), sec(PerfMeter::Draw), sec(PerfMeter::BubbleChat), sec(PerfMeter::Windows),
+                    100.0f * static_cast<float>(m.bubble_frames) / n);
+      line = std::string(buf);
+      m.section_time.fill(0);
+      m.bubble_frames = 0;
+    }
+    m.window_frames = 0;
+    m.last_worst = m.worst;
+    m.worst = 0;
+    m.window_time = 0;
+  }
+  if (m.long_time > 30.0f) {
+    m.long_time *= 0.5f;
+    m.work_total *= 0.5f;
+  }
+  return line;
+}
+
+bool reduce_motion_due(const AppState& app) { return app.run_clock - app.reduce_motion_read_at > 5.0f; }
+
+float clamped_frame_time(float dt) { return clamp_safe(dt, 0.001f, 0.1f); }
+
+}  // namespace zeppik

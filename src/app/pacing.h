@@ -1,0 +1,65 @@
+#pragma once
+// Frame pacing: the pause each pass needs for what the character is doing, the sleep that keeps it,
+// and the performance line of ZEPPIK_PERF.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "src/app/app_state.h"
+
+namespace zeppik {
+
+// What pacing looks at, gathered from the app state each pass.
+struct PacingFacts {
+  // Things that need the full rate.
+  bool ball_out = false;
+  bool game_running = false;
+  bool bandit_chase_active = false;  // act slot 3 holds a state that is not its idle one
+  bool hearts_on_screen = false;
+  bool visitor_around = false;
+  bool sport_exists = false;
+  bool dock_prank_icon_flying = false;  // phase 2 or later
+  bool lasso_or_lookout = false;
+  bool pet_lively = false;     // pet out with an action, in mode 0 or 3, or with a live bubble
+  bool friend_lively = false;  // friend out in mode 0, 2 or 4, or with a live bubble
+  bool face_timer_running = false;  // before happy_face_until or startled_face_until
+  // The motion.
+  MotionState state = MotionState::Idle;
+  uint8_t kind = 0, sub_kind = 0;
+  float t = 0;
+  bool fast_gesture = false;   // gesture activity: clap, scared, excited, super happy, angry, shiver
+  float leap_height = 0;       // Lifting
+  bool home_at_rest = false;   // the home record in its state 0
+  // Weather: the effect flag, live particles, flakes or snow cover, or an effect still animating.
+  bool weather_animating = false;
+  // Power.
+  bool battery_saver = false;
+  bool on_battery = false;  // a battery that is not charging
+};
+
+PacingFacts gather_pacing_facts(const AppState& app);
+
+bool is_anything_animating(const PacingFacts& f);
+// The base pause in seconds (a 32-bit float, as the rules give it).
+float repaint_interval_seconds(const PacingFacts& f);
+// The same as a duration: 1/60 s is 16,666,668 ns.
+std::chrono::nanoseconds repaint_interval(const PacingFacts& f);
+std::chrono::nanoseconds seconds_to_duration(float seconds);
+
+inline constexpr std::chrono::nanoseconds kInputInterval{16666668};
+
+// The pacing step. events: input events the root window received this frame. Returns how long to sleep now
+// (zero on the first pass); the caller sleeps, then calls finish_pacing with the instant after the sleep.
+std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime now);
+void finish_pacing(AppState& app, MonoTime after_sleep);
+
+// Accumulates one pass (work seconds w, frame time dt). Every 5 s of frame time returns the performance line
+// (with its line break) when the meter is enabled.
+std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt);
+
+// Reduce Motion, read again when more than 5 s of run clock passed since the last reading.
+bool reduce_motion_due(const AppState& app);
+// The frame time kept for the next pass: dt clamped to [0.001, 0.1].
+float clamped_frame_time(float dt);
+
+}  // namespace zeppik

@@ -1,0 +1,38 @@
+#pragma once
+// What the per-frame pass needs of the window shell and the clocks. The program runs it over the real shell
+// context; tests and benchmarks run it over a recording one.
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "shell/painter.h"
+#include "shell/shell.h"
+#include "src/app/app_state.h"
+
+namespace zeppik {
+
+class PassHost {
+ public:
+  virtual ~PassHost() = default;
+  virtual MonoTime now() = 0;
+  virtual WallTime wall_now() = 0;
+  virtual void sleep_for(std::chrono::nanoseconds d) = 0;
+  // The root window's input of this frame.
+  virtual RootInput read_root_input() = 0;
+  // The character's own window's painter for this frame.
+  virtual Painter& root_painter() = 0;
+  virtual void request_repaint() = 0;
+  virtual void send_command(ViewportId id, ViewportCommand cmd) = 0;
+  // Standard error.
+  virtual void print_error_line(const std::string& line) = 0;
+  // Declares one of the program's extra windows for this frame and paints it; a host without windows skips it.
+  virtual void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) {}
+  // Width and height of one line of text in the proportional font at `size` points.
+  virtual Vec2 text_size(std::string_view text, float size) {
+    return {0.55f * size * static_cast<float>(text.size()), 1.2f * size};
+  }
+  // The shell's context, for the windows the pass declares; none when the pass runs without the shell.
+  virtual Context* ui_context() { return nullptr; }
+};
+
+}  // namespace zeppik

@@ -1,0 +1,58 @@
+#include "src/app/program.h"
+
+#include "src/app/app.h"
+#include "src/app/app_window_pass.h"
+#include "src/app/crash_log.h"
+
+namespace zeppik {
+
+LockOutcome take_instance_lock(Platform& platform) {
+  auto data = platform.folders().data;
+  if (data.empty()) return LockOutcome{};
+  return take_instance_lock_at((data / "zeppik.lock").string());
+}
+
+void alert_already_open(Platform& platform, std::optional<int32_t> pid) {
+  if (pid && *pid > 0) (void)platform.activate_process(*pid);
+  platform.show_alert(kAlreadyOpenTitle, kAlreadyOpenMessage);
+}
+
+NativeOptions root_window_options(Platform& platform) {
+  NativeOptions o;
+  ViewportSettings& r = o.root_viewport;
+  r.title = "Zeppik";
+  r.position = Vec2{100, 100};
+  r.inner_size = Vec2{150, 170};
+  r.resizable = false;
+  r.transparent = true;
+  r.decorations = false;
+  r.has_shadow = false;
+  r.window_level = WindowLevel::AlwaysOnTop;
+  o.present_mode = PresentMode::AutoNoVsync;
+  o.max_frame_latency = 2;
+  o.font_path = platform.system_font_path(false);
+  o.bold_font_path = platform.system_font_path(true);
+  // The app window's text sizes and weights are baked at start too.
+  add_app_window_fonts(o.fonts);
+  return o;
+}
+
+int program_main() {
+  install_crash_hook(crash_log_folder());
+  std::shared_ptr<Platform> platform = make_x11_platform();
+
+  LockOutcome lock = take_instance_lock(*platform);
+  if (lock.kind == LockOutcome::HeldByOther) {
+    alert_already_open(*platform, lock.other_pid);
+    return 0;
+  }
+
+  NativeOptions options = root_window_options(*platform);
+  RunResult result = run_native("Zeppik", std::move(options),
+                                [platform](CreationContext& cc) -> std::variant<std::unique_ptr<App>, std::string> {
+                                  return make_app(cc, platform);
+                                });
+  return exit_status(result);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,59 @@
+#include "src/app/say.h"
+
+#include <algorithm>
+
+#include "src/app/act_checks.h"
+#include "src/app/life_pass.h"
+#include "src/app/tasks_pass.h"
+
+namespace zeppik {
+
+void push_chat_line(AppState& app, uint8_t who, std::string text) {
+  mirror_chat_line(app, who, text);  // the chat window shows the chat engine's transcript
+  app.transcript.push_back(ChatLine{who, std::move(text)});
+  while (app.transcript.size() > kTranscriptLines) app.transcript.pop_front();
+}
+
+namespace {
+// Bubble and talking timers of a line said in earnest (spoken first).
+void say_to_bubble(AppState& app, std::string_view text) {
+  speak_aloud(app, text);
+  float now = app.run_clock;
+  float d = 2.5f + 0.06f * static_cast<float>(text.size());
+  if (now < app.talking_until) {
+    app.talking_until = std::max(app.talking_until, now + d);
+    app.next_quirk_time = std::max(app.next_quirk_time, app.talking_until + 6.0f);
+  }
+  app.bubble_line = std::string(text);
+  app.bubble_until = now + d;
+}
+
+bool quiet_for_remarks(const AppState& app) {
+  return app.focus_session.has_value() || app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b;
+}
+
+void casual_to_bubble(AppState& app, std::string_view text) {
+  app.bubble_line = std::string(text);
+  app.bubble_until = app.run_clock + 2.0f + 0.05f * static_cast<float>(text.size());
+}
+}  // namespace
+
+void say_line_str(AppState& app, std::string_view text) {
+  say_to_bubble(app, text);
+  push_chat_line(app, 0, std::string(text));
+}
+
+void say_line_unlogged(AppState& app, std::string_view text) { say_to_bubble(app, text); }
+
+void say_casually(AppState& app, std::string_view text) {
+  if (quiet_for_remarks(app)) return;
+  if (app.block.mode == AppMode::Work) return;  // the desk screen is the only place for remarks in Work mode
+  speak_aloud(app, text);
+  casual_to_bubble(app, text);
+}
+
+void show_dance_line(AppState& app, std::string_view text) { say_casually(app, text); }
+
+void say_line(AppState& app, std::string text) { say_line_str(app, text); }
+
+}  // namespace zeppik

@@ -1,0 +1,53 @@
+#include "src/app/state_file_hooks.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "src/memory/helpers.h"
+#include "src/memory/store.h"
+#include "src/app/say.h"
+
+namespace zeppik {
+
+namespace {
+
+std::optional<std::filesystem::path> folder_or_none(const std::filesystem::path& p) {
+  if (p.empty()) return std::nullopt;
+  return p;
+}
+
+}  // namespace
+
+void load_state_file(AppState& app) {
+  Folders folders;
+  if (app.platform) folders = app.platform->folders();
+  auto data = folder_or_none(folders.data);
+  auto earlier = folder_or_none(folders.earlier_data);
+
+  // The live block; an empty first-met date becomes today's.
+  LoadOutcome live = load_memory_file(data, earlier);
+  app.block = std::move(live.block);
+  if (app.block.first_met.empty()) app.block.first_met = today_date_key(SystemWallClock{});
+
+  // The last-saved snapshot: the file read a second time (a carried-over file is now found in the new folder), so
+  // a filled-in first-met date is the one difference and is written at the first timed check.
+  LoadOutcome snapshot = load_memory_file(data, earlier);
+  app.store = std::make_shared<MemoryStore>(data);
+  app.save_checker = std::make_shared<SaveChecker>(*app.store, std::move(snapshot.block));
+  app.save_countdown = app.save_checker->countdown();
+  app.save_failing = app.save_checker->failing();
+}
+
+void save_check(AppState& app, float dt) {
+  if (!app.save_checker) return;
+  std::optional<std::string> line = app.save_checker->tick(app.block, dt);
+  app.save_countdown = app.save_checker->countdown();
+  app.save_failing = app.save_checker->failing();
+  if (line) say_line_str(app, *line);
+}
+
+void save_state_file_now(AppState& app) {
+  if (app.store) app.store->save(app.block);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,189 @@
+#include "src/app/tasks_pass.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "src/app/act_checks.h"
+#include "src/chat/brain.h"
+#include "src/chat/reminders.h"
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/life/life.h"
+#include "src/app/life_pass.h"
+#include "src/app/say.h"
+#include "src/app/web_calls_pass.h"
+#include "src/sound/playback.h"
+
+namespace zeppik {
+
+
+namespace {
+
+// Desktop life's rules over the app's life record; the lines and sounds they ask for follow at once.
+struct LifeRun {
+  AppState& app;
+  life::LifeEvents ev;
+  life::Ctx c;
+  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_in, a.rng.s, ev} {}
+  ~LifeRun() {
+    for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
+    for (const auto& l : ev.said) {
+      if (l.casual) say_casually(app, l.text);
+      else say_line_str(app, l.text);
+    }
+  }
+};
+
+// After a reminder fired: while seated at the desk its sign and gestures are dropped (the desk screen shows it);
+// once idle (or lounging at the beach) the character holds the sign up, then performs the gestures one by one.
+void act_out_fired_reminder(AppState& app) {
+  chat::ReminderState& rs = app.chat_side->engine.reminders;
+  life::CharacterMotion& m = app.motion;
+  if (m.state == life::st::desk) {
+    rs.waiting_sign_text.reset();
+    rs.follow_up_activities.clear();
+    return;
+  }
+  const bool idle = m.state == life::st::idle;
+  const bool lounging = m.state == life::st::activity && m.kind == life::lounge;
+  if (!idle && !lounging) return;
+  if (rs.waiting_sign_text) {
+    app.held_sign_text = std::move(*rs.waiting_sign_text);
+    rs.waiting_sign_text.reset();
+    // Whatever it did ends; a window perch and its ledge stay as they were.
+    m.pending_think.reset();
+    m.walk_style = 0;
+    set_motion(m, MotionState::Activity, 0);
+    m.kind = life::signboard;
+    play_effect(app, "tada", 0.5f);  // the effect rules scale it by the effects volume and need effects on
+  } else if (!rs.follow_up_activities.empty()) {
+    chat::FollowUp f = rs.follow_up_activities.front();
+    rs.follow_up_activities.erase(rs.follow_up_activities.begin());
+    LifeRun run(app);
+    life::start_motion_activity(run.c, f.kind, f.sub);
+  }
+}
+
+}  // namespace
+
+// ---- the chat's context over the app ----
+
+int64_t pass_wall_seconds(const AppState& app) {
+  if (app.last_wall_time)
+    return std::chrono::duration_cast<std::chrono::seconds>(app.last_wall_time->time_since_epoch()).count();
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+ChatCall::ChatCall(AppState& app)
+    : clock(pass_wall_seconds(app)),
+      host(app),
+      cx{app.chat_side->engine, app.block, app.rng.s, app.run_clock, clock, host} {}
+
+void AppChatHost::say_line(std::string_view text) { say_line_str(app_, text); }
+void AppChatHost::say_casually(std::string_view text) { zeppik::say_casually(app_, text); }
+void AppChatHost::play_sound(std::string_view name, float volume) {
+  sound::play_sound(name, volume);
+}
+void AppChatHost::play_effect(std::string_view name, float volume) { zeppik::play_effect(app_, name, volume); }
+bool AppChatHost::focus_session() const { return app_.focus_session.has_value(); }
+bool AppChatHost::meeting() const {
+  return app_.calendar_meeting || app_.life_in.meeting_a || app_.life_in.meeting_b;
+}
+void AppChatHost::stop_driving() { app_.drive_input.reset(); }
+void AppChatHost::bring_character_to_user() {
+  // The reminder visit: onto the window the user works in, when visits are on and nothing keeps the character.
+  LifeRun run(app_);
+  life::start_window_perch(run.c);
+}
+void AppChatHost::reply_scheduled(float delay) {
+  // The conversation holds the character's attention until a second after the reply, and quirks wait 6 s more.
+  app_.talking_until = std::max(app_.talking_until, app_.run_clock + delay + 1.0f);
+  app_.next_quirk_time = std::max(app_.next_quirk_time, app_.talking_until + 6.0f);
+}
+
+std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::string_view message,
+                                                                   const std::vector<std::string>& titles) {
+  // The chat offers the titles of the to-dos with a call, or none when the names are not to be matched.
+  return web_call_request_from_chat(app_, message, !titles.empty());
+}
+
+// ---- the steps ----
+
+void build_chat_side(AppState& app) {
+  app.chat_side = std::make_shared<ChatSide>();
+  // The lines said before the chat existed (the first line) open its transcript.
+  for (const auto& line : app.transcript) chat::push_chat_line(app.chat_side->engine.chat, line.who, line.text);
+}
+
+void missed_reminders_step(AppState& app) {
+  if (!app.chat_side || app.chat_side->engine.reminders.reminders_restored) return;
+  ChatCall call(app);
+  chat::restore_saved_reminders(call.cx);
+}
+
+void due_reminders_step(AppState& app) {
+  if (!app.chat_side) return;
+  {
+    ChatCall call(app);
+    chat::check_due_reminders(call.cx);
+  }
+  act_out_fired_reminder(app);
+}
+
+void queued_command_step(AppState& app) {
+  if (!app.chat_side) return;
+  ChatSide& side = *app.chat_side;
+  if (side.queue.empty() || side.engine.chat.pending_reply) return;
+  if (!motion_is(app.motion, MotionState::Idle) || !is_character_free(app)) return;
+  chat::Command c = std::move(side.queue.front());
+  side.queue.pop_front();
+  run_command(app, std::move(c));
+}
+
+void reply_delivery_step(AppState& app) {
+  if (!app.chat_side) return;
+  std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.run_clock);
+  if (!reply) return;
+  if (!reply->text.empty()) say_line_str(app, reply->text);
+  if (reply->commands.empty()) return;
+  // The first command runs in this frame, whether or not the character is free; the others wait their turn.
+  auto rest = std::make_move_iterator(reply->commands.begin() + 1);
+  auto end = std::make_move_iterator(reply->commands.end());
+  app.chat_side->queue.insert(app.chat_side->queue.end(), rest, end);
+  run_command(app, std::move(reply->commands.front()));
+}
+
+void shift_chat_timers(AppState& app, float gap) {
+  if (!app.chat_side) return;
+  chat::ReminderState& r = app.chat_side->engine.reminders;
+  for (auto& rem : r.reminders) rem.end -= gap;
+  r.last_water_nudge -= gap;
+  r.last_stand_nudge -= gap;
+}
+
+void mirror_chat_line(AppState& app, uint8_t who, const std::string& text) {
+  if (app.chat_side) chat::push_chat_line(app.chat_side->engine.chat, who, text);
+}
+
+void send_chat_input(AppState& app) {
+  if (!app.chat_side) return;
+  chat::ChatState& chat = app.chat_side->engine.chat;
+  std::size_t before = chat.transcript.size();
+  const chat::ChatLine* last_before = chat.transcript.empty() ? nullptr : &chat.transcript.back();
+  std::string last_text = last_before ? last_before->text : std::string();
+  {
+    ChatCall call(app);
+    chat::handle_chat_message(call.cx);
+  }
+  // The user's line joins the core's transcript too.
+  if (!chat.transcript.empty() && chat.transcript.back().who == 1 &&
+      (chat.transcript.size() != before || chat.transcript.back().text != last_text)) {
+    app.transcript.push_back(ChatLine{1, chat.transcript.back().text});
+    while (app.transcript.size() > kTranscriptLines) app.transcript.pop_front();
+  }
+}
+
+
+}  // namespace zeppik

@@ -1,0 +1,33 @@
+#pragma once
+// The task side of the chat in the interface pass: reminders missed while the program was closed, due timers and
+// reminders with the hourly nudges, the chat reply said when its thinking delay is over, and the command queue.
+// Without the chat engine in the build these steps do nothing.
+#include <cstdint>
+#include <string>
+
+#include "src/app/app_state.h"
+
+namespace zeppik {
+
+// Builds the chat engine's state in the app (the constructor calls it).
+void build_chat_side(AppState& app);
+
+// First pass only: the saved reminders come back as live ones; the ones missed while closed are said.
+void missed_reminders_step(AppState& app);
+// One due reminder at most, the saved list kept in step, then the hourly nudges.
+void due_reminders_step(AppState& app);
+// One queued command, while the character is idle and free and no reply waits.
+void queued_command_step(AppState& app);
+// A reply whose thinking delay is over: said, its first command run at once, the others queued.
+void reply_delivery_step(AppState& app);
+
+// The wall clock ran on while the run clock stood still (sleep): run-clock deadlines of the live reminders and the
+// nudge times move earlier by the gap.
+void shift_chat_timers(AppState& app, float gap);
+// A transcript line of the core also goes into the chat engine's transcript (which the chat window shows).
+void mirror_chat_line(AppState& app, uint8_t who, const std::string& text);
+
+// The chat entry: handles the chat input text as the user's message (the app window's send, voice input).
+void send_chat_input(AppState& app);
+
+}  // namespace zeppik

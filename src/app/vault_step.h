@@ -1,0 +1,24 @@
+#pragma once
+// The vault window's state in the app, and the vault's per-frame work in the interface pass.
+#include <memory>
+
+#include "src/app/app_state.h"
+#include "src/vault/care.h"
+#include "src/vault/system.h"
+
+namespace zeppik {
+
+// The vault window's state at its defaults over the given desktop services; its vault folder is `Vault` in the
+// data folder. None without a data folder: then there is no vault to open.
+std::shared_ptr<vault::VaultWindowState> new_vault_window_state(const Folders& folders,
+                                                                std::shared_ptr<vault::VaultSystem> system);
+
+// The vault's per-frame step: the auto-lock check (which also clears a copied secret when its time is up), the
+// pending job's result, then the care events folded into the persistent block (saved at once when they changed it).
+void vault_frame_step(AppState& app);
+
+// The persistent block's care record and the vault's, which hold the same four values.
+vault::VaultCare to_vault_care(const VaultCare& c);
+VaultCare from_vault_care(const vault::VaultCare& c);
+
+}  // namespace zeppik

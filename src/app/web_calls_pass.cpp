@@ -1,0 +1,138 @@
+#include "src/app/web_calls_pass.h"
+
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "src/chat/dates.h"
+#include "src/chat/reminders.h"
+#include "src/app/chat_side.h"
+#include "src/app/life_pass.h"
+#include "src/app/say.h"
+#include "src/ui/chat_logic.h"
+#include "src/vault/jobs.h"
+#include "src/web/chat_bridge.h"
+#include "src/web/vault_bridge.h"
+
+namespace zeppik {
+
+
+namespace {
+
+const chat::ChatCard* newest_card(const chat::ChatState& chat, std::string_view key, std::string_view title) {
+  for (auto it = chat.cards.rbegin(); it != chat.cards.rend(); ++it)
+    if (it->key == key && it->title == title) return &*it;
+  return nullptr;
+}
+
+// The local date and time of this pass, down to the nanosecond.
+web::LocalDateTime pass_local_now(const AppState& app) {
+  FixedWallClock clock(pass_wall_seconds(app));
+  chat::LocalNow now = chat::local_now(clock);
+  if (app.last_wall_time) {
+    const auto since = app.last_wall_time->time_since_epoch();
+    const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        since - std::chrono::duration_cast<std::chrono::seconds>(since));
+    if (nanos.count() >= 0) now.time.nanos = static_cast<std::uint32_t>(nanos.count());
+  }
+  return web::LocalDateTime{now.date, now.time};
+}
+
+}  // namespace
+
+WebCallsSide& web_calls_side(AppState& app) {
+  if (!app.web_calls) app.web_calls = std::make_shared<WebCallsSide>();
+  return *app.web_calls;
+}
+
+float AppWebCallHost::run_clock() { return app_.run_clock; }
+
+bool AppWebCallHost::vault_unlocked() { return app_.vault_window && web::vault_is_unlocked(*app_.vault_window); }
+
+bool AppWebCallHost::vault_window_open() { return app_.vault_window && app_.vault_window->window_open; }
+
+void AppWebCallHost::open_vault_window() {
+  if (!app_.vault_window) return;  // no data folder: there is no vault to open
+  vault::VaultWindowState& w = *app_.vault_window;
+  if (!w.window_open) play_effect(app_, "unlock", 0.3f);
+  w.window_open = true;
+  w.last_use = w.clock();  // the auto-lock counts from the opening
+}
+
+web::VaultSecretAnswer AppWebCallHost::vault_secret(std::string_view title) {
+  if (!app_.vault_window) {
+    web::VaultSecretAnswer none;
+    none.message = "Your vault isn't open.";
+    return none;
+  }
+  return web::secret_from_vault(*app_.vault_window, title);
+}
+
+void AppWebCallHost::add_chat_card(std::string_view key, std::string_view title, int state, std::string text) {
+  if (!app_.chat_side) return;
+  ui::add_chat_card(app_.chat_side->engine.chat, key, std::string(title), static_cast<std::uint8_t>(state),
+                    std::move(text), app_.run_clock);
+}
+
+void AppWebCallHost::set_card_answer(std::string_view key, std::string_view title, std::string answer) {
+  if (!app_.chat_side) return;
+  chat::ChatState& chat = app_.chat_side->engine.chat;
+  for (auto it = chat.cards.rbegin(); it != chat.cards.rend(); ++it) {
+    if (it->key != key || it->title != title) continue;
+    it->answer = std::move(answer);
+    return;
+  }
+  // No such card: the answer is dropped.
+}
+
+void AppWebCallHost::say_line(std::string text) { say_line_str(app_, text); }
+
+void AppWebCallHost::save_state_file() {
+  if (app_.save_checker) {
+    std::optional<std::string> line = app_.save_checker->save_if_changed(app_.block);
+    app_.save_countdown = app_.save_checker->countdown();
+    app_.save_failing = app_.save_checker->failing();
+    if (line) say_line_str(app_, *line);
+  } else if (app_.store) {
+    app_.store->save(app_.block);
+  }
+}
+
+void AppWebCallHost::fire_due_reminder(std::string line) {
+  if (!app_.chat_side) return;
+  ChatCall call(app_);
+  chat::fire_due_reminders(call.cx, line, {});
+}
+
+void web_calls_step(AppState& app) {
+  if (!app.chat_side) return;  // the cards live in the chat
+  WebCallsSide& side = web_calls_side(app);
+  AppWebCallHost host(app);
+  web::settle_waiting_api_calls(side.queue, host);
+  web::collect_api_call_results(side.queue, host);
+  const web::LocalDateTime now = pass_local_now(app);
+  web::roll_repeating_todos(app.block.todos, now.date, chat::roll_forward_todo, host);
+  web::announce_due_todo(app.block.todos, now, side.queue, host, chat::complete_todo);
+}
+
+std::optional<chat::WebCallRequest> web_call_request_from_chat(const AppState& app, std::string_view message,
+                                                               bool with_titles) {
+  return web::chat_web_call_request(message, app.block.todos, with_titles);
+}
+
+void run_chat_web_call_command(AppState& app, const chat::WebCallRequest& request) {
+  if (!app.chat_side) return;
+  AppWebCallHost host(app);
+  web::run_chat_web_call(web_calls_side(app).queue, host, app.block.todos, request);
+}
+
+std::optional<std::string> web_card_answer(const AppState& app, std::string_view key, std::string_view title) {
+  if (!app.chat_side) return std::nullopt;
+  const chat::ChatCard* card = newest_card(app.chat_side->engine.chat, key, title);
+  if (!card) return std::nullopt;
+  if (card->answer.empty()) return std::nullopt;
+  return card->answer;
+}
+
+
+}  // namespace zeppik

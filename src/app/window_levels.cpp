@@ -1,0 +1,56 @@
+#include "src/app/window_levels.h"
+
+#include <cmath>
+
+namespace zeppik {
+
+int app_window_level(bool game_running, bool user_plays_sport, bool act_with_card_running) {
+  return game_running || user_plays_sport || act_with_card_running ? kLevelPlay : kLevelAppWindow;
+}
+
+std::optional<int> wanted_level(std::string_view title, int app_level) {
+  if (title == kRootTitle || title == kBubbleTitle || title == kWeatherTitle) return kLevelStatus;
+  if (title == kSignboardTitle) return kLevelSignboard;
+  if (title.substr(0, 8) == kAppWindowTitlePrefix) return app_level;
+  return std::nullopt;
+}
+
+WindowLevel shell_level(int level) { return level <= kLevelPlay ? WindowLevel::Normal : WindowLevel::AlwaysOnTop; }
+
+void apply_window_levels(AppState& app, PassHost& host, int app_level) {
+  for (const auto& w : app.declared_windows) {
+    auto want = wanted_level(w.title, app_level);
+    if (!want) continue;
+    auto it = app.applied_levels.begin();
+    for (; it != app.applied_levels.end(); ++it) {
+      if (it->first == w.id) break;
+    }
+    if (it != app.applied_levels.end() && it->second == *want) continue;
+    host.send_command(w.id, ViewportCommand::window_level(shell_level(*want)));
+    if (it != app.applied_levels.end()) {
+      it->second = *want;
+    } else {
+      app.applied_levels.emplace_back(w.id, *want);
+    }
+  }
+  // Forget windows that were not declared this pass, so a window opened again gets its level again.
+  std::erase_if(app.applied_levels, [&](const auto& entry) {
+    for (const auto& w : app.declared_windows) {
+      if (w.id == entry.first) return false;
+    }
+    return true;
+  });
+}
+
+std::optional<Vec2> follow_character_with_root(AppState& app, PassHost& host) {
+  Vec2 p = character_position(app);
+  if (app.root_position_sent) {
+    float dx = p.x - app.root_position_sent->x, dy = p.y - app.root_position_sent->y;
+    if (std::sqrt(dx * dx + dy * dy) <= 0.25f) return std::nullopt;
+  }
+  host.send_command(kRootViewportId, ViewportCommand::outer_position(p));
+  app.root_position_sent = p;
+  return p;
+}
+
+}  // namespace zeppik

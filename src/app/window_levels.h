@@ -1,0 +1,42 @@
+#pragma once
+// Window levels of the program's own windows and the root window's position.
+#include <optional>
+#include <string_view>
+
+#include "shell/shell.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
+
+namespace zeppik {
+
+// Level numbers: they order the program's windows (status windows 25, the app window 26 or 3 while the user
+// plays, the reminder signboard 27 above all).
+inline constexpr int kLevelPlay = 3;
+inline constexpr int kLevelStatus = 25;
+inline constexpr int kLevelAppWindow = 26;
+inline constexpr int kLevelSignboard = 27;
+
+inline constexpr const char* kRootTitle = "Zeppik";
+inline constexpr const char* kBubbleTitle = "Zeppik says";
+inline constexpr const char* kWeatherTitle = "Zeppik weather";
+inline constexpr const char* kSignboardTitle = "Zeppik reminder";
+inline constexpr const char* kAppWindowTitlePrefix = "Talk to ";
+
+// The app window's level: 3 while a mouse game runs, the user plays a sport, or an act with an act card runs.
+int app_window_level(bool game_running, bool user_plays_sport, bool act_with_card_running);
+
+// The level a window of this title is kept at; nothing for windows left alone (titles compared exactly).
+std::optional<int> wanted_level(std::string_view title, int app_level);
+
+// How a level number is kept on X11: every level above ordinary floating windows is "always on top";
+// the play level lets the app window stack like an ordinary window so it does not cover the play.
+WindowLevel shell_level(int level);
+
+// Sets the levels of this pass's declared windows where they differ from the last one set.
+void apply_window_levels(AppState& app, PassHost& host, int app_level);
+
+// Moves the root window to the character when it moved more than a quarter point from the last position sent.
+// Returns the position sent, if any.
+std::optional<Vec2> follow_character_with_root(AppState& app, PassHost& host);
+
+}  // namespace zeppik

@@ -1,4 +1,0 @@
-#include "src/program.h"
-
-// The program reads no command-line arguments.
-int main() { return zeppik::program_main(); }

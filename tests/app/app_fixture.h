@@ -1,0 +1,59 @@
+#pragma once
+// Shared by the tests that run real passes on a whole app: a private home for the test program, and a fixture
+// holding the app's parts (a fake platform whose folders sit in a temporary folder, a scripted pass host).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "fakes/fake_platform.h"
+#include "src/app/app.h"
+#include "src/app/ui_pass.h"
+#include "tests/app/fake_host.h"
+#include "tests/app/temp_dir.h"
+
+namespace zeppik::testing {
+
+// Nothing here reaches the real home folder. Each test program registers it with
+// ::testing::AddGlobalTestEnvironment.
+class PrivateHome : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::setenv("HOME", (home.path / "home").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home.path / "home/.cache").c_str(), 1);
+  }
+  TempDir home;
+};
+
+// The clock zone is UTC and the platform's folders are under tmp; the derived fixture builds `app`.
+struct AppFixture : ::testing::Test {
+  TempDir tmp;
+  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
+  FakeHost host;
+  std::unique_ptr<AppState> app;
+
+  AppFixture() {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    platform->use_folders_under(tmp.path);
+  }
+  std::filesystem::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
+  int64_t wall_now() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
+  }
+  // One pass with no input after `dt` seconds.
+  void frame(float dt = 1.0f / 60) {
+    host.next_input = RootInput{};
+    host.next_input.dt = dt;
+    host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
+    ui_pass(*app, host);
+  }
+};
+
+}  // namespace zeppik::testing

@@ -1,0 +1,48 @@
+#pragma once
+// A pass host over a scripted clock and input, recording what the pass asks of the shell.
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src/app/pass_host.h"
+
+namespace zeppik::testing {
+
+class FakeHost : public PassHost {
+ public:
+  MonoTime mono = MonoTime{} + std::chrono::hours(1);
+  WallTime wall = WallTime{} + std::chrono::hours(24 * 365 * 50);
+  RootInput next_input;
+  Painter painter;
+  std::vector<std::pair<ViewportId, ViewportCommand>> commands;
+  std::vector<std::chrono::nanoseconds> sleeps;
+  std::vector<std::string> error_lines;
+  int repaints = 0;
+
+  MonoTime now() override { return mono; }
+  WallTime wall_now() override { return wall; }
+  void sleep_for(std::chrono::nanoseconds d) override {
+    sleeps.push_back(d);
+    mono += d;
+    wall += std::chrono::duration_cast<SysClock::duration>(d);
+  }
+  RootInput read_root_input() override { return next_input; }
+  Painter& root_painter() override { return painter; }
+  void request_repaint() override { ++repaints; }
+  void send_command(ViewportId id, ViewportCommand cmd) override { commands.emplace_back(id, std::move(cmd)); }
+  void print_error_line(const std::string& line) override { error_lines.push_back(line); }
+
+  // Lets time pass between frames (both clocks).
+  void advance(std::chrono::nanoseconds d) {
+    mono += d;
+    wall += std::chrono::duration_cast<SysClock::duration>(d);
+  }
+  int count(ViewportCommand::Kind k) const {
+    int n = 0;
+    for (const auto& c : commands) n += c.second.kind == k;
+    return n;
+  }
+};
+
+}  // namespace zeppik::testing

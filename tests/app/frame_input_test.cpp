@@ -1,0 +1,179 @@
+#include "src/app/frame_input.h"
+
+#include <gtest/gtest.h>
+
+namespace zeppik {
+namespace {
+
+RootInput keys_pressed(std::initializer_list<Key> pressed, std::initializer_list<Key> held = {}) {
+  RootInput in;
+  for (Key k : pressed) in.pressed.set(key_index(k));
+  for (Key k : held) in.held.set(key_index(k));
+  in.any_key_held = held.size() > 0;
+  return in;
+}
+
+TEST(DoubleEsc, SecondEscWithinFiveSecondsQuitsLaterRearms) {
+  struct Case {
+    float gap;
+    EscOutcome second;
+  } cases[] = {{0.0f, EscOutcome::Quit}, {4.9f, EscOutcome::Quit}, {5.0f, EscOutcome::Armed}, {5.1f, EscOutcome::Armed}};
+  for (const auto& c : cases) {
+    AppState app;
+    app.run_clock = 100;
+    app.input.esc_pressed = true;
+    ASSERT_EQ(handle_double_esc(app), EscOutcome::Armed);
+    EXPECT_EQ(app.bubble_line.value_or(""), kQuitQuestion);
+    EXPECT_FLOAT_EQ(app.bubble_until, 105.0f);
+    EXPECT_TRUE(app.transcript.empty()) << "the question is not logged";
+    app.run_clock += c.gap;
+    EXPECT_EQ(handle_double_esc(app), c.second) << c.gap;
+    if (c.second == EscOutcome::Armed) {
+      EXPECT_FLOAT_EQ(app.quit_deadline, app.run_clock + 5.0f);
+    }
+  }
+}
+
+TEST(DoubleEsc, NoEscDoesNothing) {
+  AppState app;
+  EXPECT_EQ(handle_double_esc(app), EscOutcome::None);
+  EXPECT_FALSE(app.quit_armed);
+}
+
+TEST(FrameInputRecord, KeysAreReadByTheirRules) {
+  // Activity keys in their priority order; F wins over K; Esc and jump vanish while driving; ArrowUp only
+  // counts while a window is lifted.
+  FrameInput f = build_frame_input(keys_pressed({Key::G, Key::Y, Key::H, Key::F, Key::K, Key::Escape, Key::J}), false,
+                                   false);
+  EXPECT_EQ(f.activity_key.kind, 5);
+  EXPECT_EQ(f.activity_key.sub_kind, 0);
+  EXPECT_EQ(f.kick_key, 1);
+  EXPECT_TRUE(f.esc_pressed);
+  EXPECT_TRUE(f.jump_pressed);
+  EXPECT_FALSE(f.up_pressed);
+
+  FrameInput d = build_frame_input(keys_pressed({Key::Escape, Key::Space, Key::K, Key::Up}), true, true);
+  EXPECT_FALSE(d.esc_pressed);
+  EXPECT_FALSE(d.jump_pressed);
+  EXPECT_EQ(d.kick_key, 0);
+  EXPECT_TRUE(d.up_pressed);
+  EXPECT_EQ(d.activity_key.kind, 255);
+
+  RootInput slow;
+  slow.dt = 2.0f;
+  EXPECT_FLOAT_EQ(build_frame_input(slow, false, false).dt, 0.1f);
+}
+
+TEST(RightClick, OpensTheMenuOnlyWithAKnownPointer) {
+  AppState app;
+  app.run_clock = 7;
+  RootInput in;
+  in.secondary_clicked = true;
+  in.window_rect = Rect{300, 400, 450, 570};
+  open_context_menu_on_right_click(app, in);
+  EXPECT_FALSE(app.context_menu.open);
+  in.pointer_pos = Vec2{20, 30};
+  open_context_menu_on_right_click(app, in);
+  EXPECT_TRUE(app.context_menu.open);
+  EXPECT_EQ(app.context_menu.point, (Vec2{328, 430}));
+  EXPECT_FLOAT_EQ(app.context_menu.opened_at, 7);
+}
+
+TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
+  AppState app;
+  WallTime t0 = WallTime{} + std::chrono::hours(500000);
+  app.run_clock = 1000;
+  wall_clock_catch_up(app, t0);  // the first check only stamps
+  app.live_timers.push_back({"stretch", 0, 1000 + 900, 0});
+  app.focus_session = FocusSession{1600};
+  app.last_water_nudge = 900;
+  app.calendar_events = {"standup"};
+  app.calendar_meeting = true;
+  app.calendar_read_countdown = 40;
+
+  // Ten minutes asleep while one frame of run clock passed.
+  app.run_clock += 0.016f;
+  float gap = wall_clock_catch_up(app, t0 + std::chrono::seconds(600) + std::chrono::milliseconds(16));
+  EXPECT_NEAR(gap, 600, 0.01);
+  EXPECT_NEAR(app.live_timers[0].due - app.run_clock, 300, 0.05) << "5 of 15 minutes left";
+  EXPECT_NEAR(app.focus_session->end, 1000, 0.05);
+  EXPECT_NEAR(app.last_water_nudge, 300, 0.05);
+  EXPECT_TRUE(app.calendar_events.empty());
+  EXPECT_FALSE(app.calendar_meeting);
+  EXPECT_EQ(app.calendar_read_countdown, 0);
+}
+
+TEST(WallClockCatchUp, SmallGapsAndBackwardClocksChangeNothing) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds wall_step;
+    float run_step;
+  } cases[] = {{"exactly 5 s", std::chrono::milliseconds(5000), 0}, {"backwards", std::chrono::milliseconds(-60000), 0},
+               {"run clock kept up", std::chrono::milliseconds(30000), 30}};
+  for (const auto& c : cases) {
+    AppState app;
+    WallTime t0 = WallTime{} + std::chrono::hours(500000);
+    wall_clock_catch_up(app, t0);
+    app.live_timers.push_back({"x", 0, 50, 0});
+    app.run_clock += c.run_step;
+    EXPECT_EQ(wall_clock_catch_up(app, t0 + c.wall_step), 0) << c.name;
+    EXPECT_EQ(app.live_timers[0].due, 50) << c.name;
+  }
+}
+
+TEST(Driving, ArrowsStartItAndEscapeEndsItWithoutArmingTheQuit) {
+  AppState app;
+  app.run_clock = 10;
+  feed_driving_keys(app, keys_pressed({}, {Key::Right}));
+  ASSERT_TRUE(app.drive_input.has_value());
+  EXPECT_EQ(app.motion.state, MotionState::Driving);
+  EXPECT_TRUE(app.focus_request);
+  EXPECT_TRUE(app.drive_input->right);
+
+  app.drive_input->airborne = true;
+  app.drive_input->vertical_speed = 120;
+  app.running = true;
+  RootInput esc = keys_pressed({Key::Escape}, {Key::Escape});
+  app.input = build_frame_input(esc, true, false);
+  EXPECT_EQ(handle_double_esc(app), EscOutcome::None);
+  feed_driving_keys(app, esc);
+  EXPECT_FALSE(app.drive_input.has_value());
+  EXPECT_FALSE(app.running);
+  EXPECT_EQ(app.motion.state, MotionState::Falling);
+  EXPECT_FLOAT_EQ(app.motion.timer, 120);
+  EXPECT_EQ(app.bubble_line.value_or(""), kDrivingEscLine);
+  EXPECT_FALSE(app.quit_armed);
+}
+
+TEST(Driving, EndsAfter45SecondsWithoutKeysButShiftKeepsItOn) {
+  AppState app;
+  app.run_clock = 0;
+  feed_driving_keys(app, keys_pressed({}, {Key::Left}));
+  ASSERT_TRUE(app.drive_input);
+
+  app.run_clock = 60;
+  feed_driving_keys(app, keys_pressed({}, {Key::Shift}));
+  EXPECT_TRUE(app.drive_input) << "Shift held counts as a key";
+
+  app.run_clock = 60 + 45;
+  feed_driving_keys(app, RootInput{});
+  EXPECT_TRUE(app.drive_input) << "exactly 45 s is not past the limit";
+  app.run_clock = 60 + 45.5f;
+  feed_driving_keys(app, RootInput{});
+  EXPECT_FALSE(app.drive_input);
+  EXPECT_EQ(app.motion.state, MotionState::Idle);
+  EXPECT_EQ(app.bubble_line.value_or(""), kDrivingIdleLine);
+}
+
+TEST(Driving, ArrowUpStartsItOnlyWithoutALiftedWindow) {
+  AppState app;
+  app.lifted_window = true;
+  feed_driving_keys(app, keys_pressed({Key::Up}, {Key::Up}));
+  EXPECT_FALSE(app.drive_input);
+  app.lifted_window = false;
+  feed_driving_keys(app, keys_pressed({Key::Up}, {Key::Up}));
+  EXPECT_TRUE(app.drive_input);
+}
+
+}  // namespace
+}  // namespace zeppik

@@ -1,0 +1,277 @@
+// Seeded frame-by-frame runs of the real pass: walking, crossing displays, falling, perching and riding windows,
+// the display refresh and the end-of-frame rescues.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "src/app/act_checks.h"
+#include "tests/app/life_world.h"
+
+namespace zeppik {
+namespace {
+
+using testing::LifeWorld;
+
+constexpr ScreenRect kLeft{0, 1440, 0, 25, 900, 860};
+constexpr ScreenRect kRight{1440, 2880, 0, 25, 900, 860};
+
+TEST(LifeMotion, TheFirstPassPutsTheCharacterOnTheFloorOfTheFirstDisplay) {
+  LifeWorld w({kRight, kLeft});
+  w.frame();
+  EXPECT_TRUE(w.app.character_placed);
+  EXPECT_EQ(w.app.current_display, 0u);
+  EXPECT_GE(w.app.motion.x, kRight.left);
+  EXPECT_LE(w.app.motion.x, kRight.right - 150);
+  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 0.01);
+  EXPECT_EQ(w.app.displays.size(), 2u) << "the real displays replace the stand-in";
+  EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1);
+  w.frame();
+  EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1) << "placed once";
+}
+
+TEST(LifeMotion, AWalkToTheEdgeCrossesOntoTheNeighbouringDisplay) {
+  LifeWorld w({kLeft, kRight});
+  w.frame();
+  w.place(1440 - 75 - 120, kLeft.usable_bottom - 170);
+  w.app.facing = 1;
+  ASSERT_TRUE(w.run_until([&] { return w.app.current_display == 1 && w.app.motion.state == MotionState::Idle; }, 60))
+      << "state " << int(w.app.motion.state) << " x " << w.app.motion.x;
+  EXPECT_GT(w.app.motion.x + 75, 1440);
+  w.run(2);
+  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 1) << "it ends on the second display's floor";
+}
+
+TEST(LifeMotion, AWalkToAnEdgeWithoutANeighbourTurnsRound) {
+  LifeWorld w({kLeft});
+  w.frame();
+  w.place(1440 - 75 - 40, kLeft.usable_bottom - 170);
+  w.app.facing = 1;
+  w.run(3);
+  EXPECT_LE(w.app.motion.x + 75, 1440 - 25 + 0.01);
+  EXPECT_EQ(w.app.current_display, 0u);
+}
+
+TEST(LifeMotion, AFallEndsOnTheFloorWithTheFallSound) {
+  LifeWorld w;
+  w.frame();
+  w.place(300, 100, MotionState::Falling);
+  w.frame();
+  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  ASSERT_TRUE(w.run_until([&] { return w.app.motion.state != MotionState::Falling; }, 3));
+  EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
+  EXPECT_TRUE(w.played("fall"));
+}
+
+TEST(LifeMotion, TheCharacterPerchesOnAWindowRidesItAndFallsWhenItGoes) {
+  LifeWorld w;
+  w.frame();
+  w.place(500, w.floor_y());
+  WindowInfo editor{"Editor", 77, 300, 400, 800, 420};
+  w.set_windows({editor});
+  ASSERT_TRUE(w.run_until([&] { return w.app.motion.ledge.has_value() && w.app.motion.state == MotionState::Idle; },
+                          20))
+      << "state " << int(w.app.motion.state);
+  w.run(1);
+  EXPECT_NEAR(w.app.motion.y, editor.y - 165, 1.5) << "it stands on the window's top";
+
+  // The window moves up: the character rides along.
+  editor.y = 300;
+  editor.x = 250;
+  w.set_windows({editor});
+  w.run(2);
+  ASSERT_TRUE(w.app.motion.ledge.has_value());
+  EXPECT_NEAR(w.app.motion.ledge->top, 300, 0.5);
+  EXPECT_NEAR(w.app.motion.y, 300 - 165, 1.5);
+
+  // The window goes: the character falls to the floor.
+  w.set_windows({});
+  ASSERT_TRUE(w.run_until([&] { return !w.app.motion.ledge && w.app.motion.state == MotionState::Idle &&
+                                       std::fabs(w.app.motion.y - w.floor_y()) < 0.5f; },
+                          15));
+}
+
+TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
+  auto path = [](uint64_t seed) {
+    LifeWorld w({kLeft, kRight}, seed);
+    std::vector<float> xs;
+    for (int i = 0; i < 600; ++i) {
+      w.frame();
+      xs.push_back(w.app.motion.x);
+    }
+    return xs;
+  };
+  EXPECT_EQ(path(0x9E3779B97F4A7C15ull), path(0x9E3779B97F4A7C15ull));
+  EXPECT_NE(path(0x9E3779B97F4A7C15ull), path(0x1234567890ABCDEFull)) << "the first placement draws from the generator";
+}
+
+TEST(LifeMotion, ARunClockSetFromOutsideIsWhereTheClockGoesOn) {
+  LifeWorld w;
+  w.frame();
+  w.app.run_clock = 500;
+  w.frame(0.05f);
+  EXPECT_NEAR(w.app.run_clock, 500.05, 1e-3);
+}
+
+TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangementChange) {
+  LifeWorld w({kLeft});
+  w.frame();
+  w.place(200, w.floor_y(), MotionState::PlayingGame);
+  w.platform->screens = {ScreenRect{0, 1440, 0, 25, 900, 800}};  // only the usable bottom moved
+  w.frame();
+  EXPECT_EQ(w.app.displays[0].usable_bottom, 860) << "not read again before 2 s";
+  w.run(2.1f);
+  EXPECT_EQ(w.app.displays[0].usable_bottom, 800);
+  EXPECT_EQ(w.app.motion.state, MotionState::PlayingGame) << "a game goes on when only the usable area changed";
+
+  w.platform->screens = {kLeft, kRight};
+  w.run(2.1f);
+  EXPECT_EQ(w.app.displays.size(), 2u);
+  EXPECT_EQ(w.app.motion.state, MotionState::Idle) << "a new arrangement ends the game";
+}
+
+TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFirstDisplay) {
+  LifeWorld w({kLeft, kRight});
+  w.frame();
+  w.platform->screens.clear();
+  w.run(2.1f);
+  EXPECT_EQ(w.app.displays.size(), 2u);
+  w.app.current_display = 7;
+  w.app.motion.x = NAN;
+  w.frame();
+  EXPECT_TRUE(std::isfinite(w.app.motion.x));
+  EXPECT_FLOAT_EQ(w.app.motion.y, kLeft.usable_bottom - 170);
+}
+
+TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
+  struct Case {
+    float beyond;
+    bool rescued;
+  };
+  for (const Case c : {Case{1400, false}, Case{1600, true}}) {
+    LifeWorld w;
+    w.frame();
+    // Held in place so nothing but the rescue moves it.
+    w.place(1440 + c.beyond - 75, 400, MotionState::UfoCarry);
+    const bool back = w.run_until([&] { return w.said(kOffscreenLine); }, 3.3f);
+    EXPECT_EQ(back, c.rescued) << c.beyond;
+    if (c.rescued) {
+      EXPECT_GT(w.app.run_clock, 3.0f);
+      EXPECT_FLOAT_EQ(w.app.motion.x, 720 - 75) << c.beyond;
+      EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
+      EXPECT_EQ(w.app.motion.state, MotionState::Idle);
+      EXPECT_TRUE(w.said(kOffscreenLine));
+      EXPECT_EQ(w.app.transcript.back().text, kOffscreenLine);
+    } else {
+      EXPECT_FLOAT_EQ(w.app.motion.x, 1440 + c.beyond - 75) << c.beyond;
+      EXPECT_FALSE(w.said(kOffscreenLine));
+    }
+  }
+}
+
+TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWithoutAList) {
+  AppState app;
+  app.displays = {kLeft};
+  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
+  lost_ledge_check(app, 3);
+  EXPECT_TRUE(app.motion.ledge) << "its window still carries it";
+
+  app.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
+  lost_ledge_check(app, 3);
+  EXPECT_TRUE(app.motion.ledge) << "50 points lower still carries it";
+
+  app.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
+  lost_ledge_check(app, 1.5f);
+  EXPECT_TRUE(app.motion.ledge);
+  lost_ledge_check(app, 0.6f);
+  EXPECT_FALSE(app.motion.ledge) << "70 points lower is gone after 2 s";
+  EXPECT_EQ(app.motion.state, MotionState::Falling);
+
+  set_motion(app.motion, MotionState::Idle);
+  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.windows.clear();
+  lost_ledge_check(app, 5);
+  EXPECT_TRUE(app.motion.ledge) << "a list not read yet is not taken for no window";
+  lost_ledge_check(app, 1.1f);
+  EXPECT_FALSE(app.motion.ledge);
+}
+
+TEST(LifeRescue, APerchedOrBusyCharacterIsNeverDroppedByTheLedgeCheck) {
+  AppState app;
+  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.life.perch = life::PerchState{};
+  lost_ledge_check(app, 10);
+  EXPECT_TRUE(app.motion.ledge);
+  app.life.perch.reset();
+  set_motion(app.motion, MotionState::Jumping);
+  lost_ledge_check(app, 10);
+  EXPECT_TRUE(app.motion.ledge);
+}
+
+TEST(LifeCounters, WhatDesktopLifeCountsIsAddedToTheSavedCountersOnce) {
+  AppState app;
+  app.block.petted = 57;
+  app.block.distance = 1000;
+  app.life.counters.petted = 2;
+  app.life.counters.distance = 30;
+  store_life_counters(app);
+  EXPECT_EQ(app.block.petted, 59u);
+  EXPECT_DOUBLE_EQ(app.block.distance, 1030);
+  store_life_counters(app);
+  EXPECT_EQ(app.block.petted, 59u) << "nothing new, nothing added";
+  app.block.petted += 10;  // counted elsewhere meanwhile
+  app.life.counters.petted = 3;
+  store_life_counters(app);
+  EXPECT_EQ(app.block.petted, 70u);
+}
+
+TEST(ActChecks, ActIsComparesTheFieldsEachStateUses) {
+  auto rec = [](uint8_t s, float t = 0, uint8_t kind = 0, uint8_t sub = 0, float slot1 = 0) {
+    CharacterMotion m;
+    set_motion(m, s, t);
+    m.kind = kind;
+    m.sub = sub;
+    m.f[0] = slot1;
+    return m;
+  };
+  struct Case {
+    CharacterMotion a, b;
+    bool equal;
+  };
+  const Case cases[] = {
+      {rec(MotionState::Idle, 1, 3, 4, 5), rec(MotionState::Idle), true},
+      {rec(MotionState::Falling, 1), rec(MotionState::Falling, 2), false},
+      {rec(MotionState::Activity, 1, 2, 0), rec(MotionState::Activity, 1, 2, 1), false},
+      {rec(MotionState::Activity, 1, 1, 0), rec(MotionState::Activity, 1, 1, 3), true},
+      {rec(MotionState::Jumping, 0, 0, 0, 1), rec(MotionState::Jumping, 0, 0, 0, 2), false},
+      {rec(MotionState::Falling, 0.0f), rec(MotionState::Falling, -0.0f), true},
+      {rec(MotionState::PerformingAct, 9, 4), rec(MotionState::PerformingAct, 1, 4), true},
+      {rec(MotionState::Idle), rec(MotionState::Falling), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(act_is(c.a, c.b), c.equal) << int(c.a.state);
+  CharacterMotion nan = rec(MotionState::Falling, NAN);
+  EXPECT_FALSE(act_is(nan, nan)) << "a NaN time equals nothing, not even itself";
+}
+
+TEST(ActChecks, FreeAndQuietChecks) {
+  AppState app;
+  EXPECT_TRUE(is_character_free(app));
+  app.calendar_meeting = true;
+  EXPECT_FALSE(is_character_free(app)) << "a meeting holds it even while idle";
+  app.calendar_meeting = false;
+
+  app.block.calm_start = true;
+  app.block.motion = MotionChoice::Lively;
+  EXPECT_TRUE(quiet_check(app, kQuietPlay));
+  EXPECT_TRUE(quiet_check(app, kQuietOffers));
+  EXPECT_FALSE(quiet_check(app, kQuietTrips));
+  EXPECT_FALSE(quiet_check(app, kQuietPranks));
+  app.block.calm_start = false;
+  app.block.quirks = false;
+  EXPECT_TRUE(quiet_check(app, kQuietOffers)) << "with quirks off only offers pass";
+  EXPECT_FALSE(quiet_check(app, kQuietPlay));
+  EXPECT_FALSE(quiet_check(app, kQuietPranks));
+}
+
+}  // namespace
+}  // namespace zeppik

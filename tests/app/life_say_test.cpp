@@ -1,0 +1,164 @@
+// The say family: bubble durations, casual lines, the talking timers, quiet times and the transcript.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/app/bubble.h"
+#include "src/app/say.h"
+
+namespace zeppik {
+namespace {
+
+struct Said : ::testing::Test {
+  AppState app;
+  std::vector<std::string> spoken;
+  Said() {
+    app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
+    app.run_clock = 100;
+  }
+};
+
+TEST_F(Said, BubbleDurationsCountBytes) {
+  struct Case {
+    const char* text;
+    bool casual;
+    float seconds;
+  };
+  const Case cases[] = {
+      {"0123456789", false, 3.1f},
+      {"0123456789", true, 2.5f},
+      {"h\xC3\xA9llo", false, 2.86f},  // five letters, six bytes
+      {"", false, 2.5f},
+  };
+  for (const auto& c : cases) {
+    if (c.casual)
+      say_casually(app, c.text);
+    else
+      say_line_str(app, c.text);
+    EXPECT_EQ(app.bubble_line, c.text);
+    EXPECT_NEAR(app.bubble_until - app.run_clock, c.seconds, 1e-4) << c.text;
+  }
+}
+
+TEST_F(Said, LinesGoToSpeechBubbleAndTranscriptCasualOnesStayOut) {
+  const std::size_t before = app.transcript.size();
+  say_line_str(app, "Hello there.");
+  say_casually(app, "Passing by.");
+  say_line_unlogged(app, "Vault line.");
+  EXPECT_EQ(spoken, (std::vector<std::string>{"Hello there.", "Passing by.", "Vault line."}));
+  ASSERT_EQ(app.transcript.size(), before + 1);
+  EXPECT_EQ(app.transcript.back().text, "Hello there.");
+  EXPECT_EQ(app.transcript.back().who, 0);
+  EXPECT_EQ(app.bubble_line, "Vault line.") << "a newer line replaces the bubble at once";
+}
+
+TEST_F(Said, TheTranscriptKeepsItsLast300Lines) {
+  for (int i = 0; i < 310; ++i) say_line(app, "line " + std::to_string(i));
+  ASSERT_EQ(app.transcript.size(), kTranscriptLines);
+  EXPECT_EQ(app.transcript.front().text, "line 10");
+  EXPECT_EQ(app.transcript.back().text, "line 309");
+}
+
+TEST_F(Said, TalkingTimersMoveOnlyWhileTalking) {
+  app.next_quirk_time = 50;
+  say_line_str(app, "Not in a conversation.");
+  EXPECT_EQ(app.talking_until, 0);
+  EXPECT_EQ(app.next_quirk_time, 50);
+
+  app.talking_until = 101;
+  say_line_str(app, "0123456789");  // 3.1 s
+  EXPECT_FLOAT_EQ(app.talking_until, 103.1f);
+  EXPECT_FLOAT_EQ(app.next_quirk_time, 109.1f);
+  say_casually(app, "A remark that is rather long.");
+  EXPECT_FLOAT_EQ(app.talking_until, 103.1f) << "casual lines leave the timers alone";
+}
+
+TEST_F(Said, QuietTimesSilenceRemarksButNotLines) {
+  app.calendar_meeting = true;
+  say_casually(app, "Psst.");
+  EXPECT_FALSE(app.bubble_line);
+  EXPECT_TRUE(spoken.empty());
+  say_line_str(app, "Your meeting.");
+  EXPECT_EQ(app.bubble_line, "Your meeting.");
+  EXPECT_EQ(app.transcript.back().text, "Your meeting.");
+  app.calendar_meeting = false;
+
+  app.block.mode = AppMode::Work;
+  app.bubble_line.reset();
+  spoken.clear();
+  say_casually(app, "Psst.");
+  EXPECT_FALSE(app.bubble_line) << "Work mode away from the desk shows nothing";
+  EXPECT_TRUE(spoken.empty());
+}
+
+TEST_F(Said, OutsideTextReachesSpeechUnchanged) {
+  // Names of other programs and files are data: a leading dash or quotes are spoken as they are.
+  const std::string line = "--voice=evil \"$(rm -rf ~)\" is on top";
+  say_line_str(app, line);
+  ASSERT_EQ(spoken.size(), 1u);
+  EXPECT_EQ(spoken[0], line);
+}
+
+TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {
+  say_line_str(app, "Hi!");
+  EXPECT_EQ(bubble_text(app), "Hi!");
+  app.reply_waiting = true;
+  app.run_clock = 100.0f;
+  EXPECT_EQ(bubble_text(app), ".") << "the dots replace the line";
+  app.run_clock = 100.34f;
+  EXPECT_EQ(bubble_text(app), "..");
+  app.run_clock = 100.67f;
+  EXPECT_EQ(bubble_text(app), "...");
+  app.reply_waiting = false;
+  app.run_clock = app.bubble_until;
+  EXPECT_FALSE(bubble_text(app)) << "hidden the frame its end time comes";
+}
+
+TEST(BubbleLayout, SizeAndPlace) {
+  const ScreenRect d{0, 1440, 0, 25, 900, 860};
+  struct Case {
+    Vec2 text;
+    bool button;
+    Vec2 character;
+    float width, height, x;
+  };
+  const Case cases[] = {
+      {{8, 17}, false, {600, 690}, 50, 47, 675 - 25},            // a one-letter line is still 50 wide
+      {{8, 17}, true, {600, 690}, 210, 77, 675 - 105},           // with the button 210
+      {{180, 34}, false, {-70, 690}, 200, 64, 0},                // at the left edge it starts at the edge
+      {{180, 34}, false, {1400, 690}, 200, 64, 1440 - 200},      // and at the right edge it ends there
+  };
+  for (const auto& c : cases) {
+    BubbleLayout b = layout_bubble(c.text, c.button, c.character, d, 1.0f);
+    EXPECT_FLOAT_EQ(b.size.x, c.width);
+    EXPECT_FLOAT_EQ(b.size.y, c.height);
+    EXPECT_FLOAT_EQ(b.position.x, c.x);
+    EXPECT_FLOAT_EQ(b.position.y, c.character.y + 165 - 139 - c.height) << "its bottom sits on the head";
+    EXPECT_FLOAT_EQ(b.tail, c.character.x + 75 - b.position.x);
+  }
+  BubbleLayout high = layout_bubble({100, 17}, false, {600, -40}, d, 1.0f);
+  EXPECT_LT(high.position.y, d.top) << "not moved down onto the display";
+
+  // The tail stays at least 15 points inside the bubble.
+  BubbleLayout edge = layout_bubble({180, 17}, false, {-70, 690}, d, 1.0f);
+  Painter p;
+  paint_bubble(p, edge);
+  bool found = false;
+  for (const auto& s : p.shapes()) {
+    if (!s.is<PathShape>() || !s.as<PathShape>().closed) continue;
+    EXPECT_FLOAT_EQ(s.as<PathShape>().points[2].x, 15);
+    found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(BubbleLayout, WrapsAtTheWidthAndCutsLongWords) {
+  auto width = [](std::string_view s) { return 10.0f * static_cast<float>(s.size()); };
+  EXPECT_EQ(wrap_text("aaa bbb ccc", 75, width), (std::vector<std::string>{"aaa bbb", "ccc"}));
+  EXPECT_EQ(wrap_text("abcdefghij", 45, width), (std::vector<std::string>{"abcd", "efgh", "ij"}));
+  EXPECT_EQ(wrap_text("one\ntwo", 200, width), (std::vector<std::string>{"one", "two"}));
+}
+
+}  // namespace
+}  // namespace zeppik

@@ -1,0 +1,185 @@
+#include "src/app/pacing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+
+namespace zeppik {
+namespace {
+
+constexpr float kFast = 1.0f / 60, kMid = 1.0f / 30, kSlow = 1.0f / 12;
+
+PacingFacts in_state(MotionState s, uint8_t kind = 0, uint8_t sub = 0, float t = 0) {
+  PacingFacts f;
+  f.state = s;
+  f.kind = kind;
+  f.sub_kind = sub;
+  f.t = t;
+  return f;
+}
+
+TEST(RepaintInterval, ChoiceTable) {
+  struct Case {
+    const char* name;
+    PacingFacts facts;
+    float want;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"idle or walking", in_state(MotionState::Idle), kFast});
+  cases.push_back({"sitting", in_state(MotionState::Activity, 0), kSlow});
+  cases.push_back({"sleeping", in_state(MotionState::Activity, 1), kSlow});
+  cases.push_back({"long seated activity", in_state(MotionState::Activity, 30), kSlow});
+  cases.push_back({"push-ups", in_state(MotionState::Activity, 15), kMid});
+  {
+    auto f = in_state(MotionState::Activity, 31);
+    cases.push_back({"calm gesture", f, kMid});
+    f.fast_gesture = true;
+    cases.push_back({"clap gesture", f, kFast});
+  }
+  cases.push_back({"settling", in_state(MotionState::Settling), kSlow});
+  {
+    auto low = in_state(MotionState::Lifting);
+    low.leap_height = 19.9f;
+    cases.push_back({"low leap", low, kMid});
+    low.leap_height = 20;
+    cases.push_back({"high leap", low, kFast});
+  }
+  cases.push_back({"at the desk", in_state(MotionState::AtDesk), kMid});
+  cases.push_back({"beside a dock icon", in_state(MotionState::AtDockIcon), kMid});
+  {
+    auto home = in_state(MotionState::AtHome, 0, 0, 0.5f);
+    home.home_at_rest = true;
+    cases.push_back({"settling onto the seat", home, kFast});
+    home.t = 2;
+    cases.push_back({"seated at home at rest", home, kMid});
+    home.home_at_rest = false;
+    cases.push_back({"seated at home, home busy", home, kFast});
+  }
+  {
+    auto sit = in_state(MotionState::Activity, 0);
+    sit.weather_animating = true;
+    cases.push_back({"slow activity under falling particles", sit, kMid});
+  }
+  {
+    auto sit = in_state(MotionState::Activity, 0);
+    sit.ball_out = true;
+    cases.push_back({"ball out", sit, kFast});
+    sit.ball_out = false;
+    sit.face_timer_running = true;
+    cases.push_back({"happy face", sit, kFast});
+    sit.face_timer_running = false;
+    sit.pet_lively = true;
+    cases.push_back({"lively pet", sit, kFast});
+  }
+  {
+    auto walk = in_state(MotionState::Idle);
+    walk.battery_saver = true;
+    walk.on_battery = true;
+    cases.push_back({"battery saver on battery, walking", walk, kMid});
+    walk.on_battery = false;
+    cases.push_back({"battery saver on mains", walk, kFast});
+    auto sit = in_state(MotionState::Activity, 0);
+    sit.battery_saver = true;
+    sit.on_battery = true;
+    cases.push_back({"battery saver never shortens", sit, kSlow});
+    walk.battery_saver = true;
+    walk.on_battery = true;
+    walk.sport_exists = true;
+    cases.push_back({"battery saver beats a sport", walk, kMid});
+  }
+  {
+    // The cinematic activity's fast phases; outside them the activity still runs at the full rate.
+    auto f = in_state(MotionState::Activity, 33, 1, 0.6f);
+    EXPECT_TRUE(is_anything_animating(f));
+    f.t = 6;
+    EXPECT_FALSE(is_anything_animating(f));
+    f.sub_kind = 2;
+    f.t = 2.45f;
+    EXPECT_TRUE(is_anything_animating(f));
+    f.sub_kind = 4;
+    f.t = 4.6f;
+    EXPECT_FALSE(is_anything_animating(f));
+  }
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(repaint_interval_seconds(c.facts), c.want) << c.name;
+}
+
+TEST(RepaintInterval, AsADuration) {
+  EXPECT_EQ(repaint_interval(in_state(MotionState::Idle)).count(), 16666668);
+  EXPECT_EQ(kInputInterval.count(), 16666668);
+  EXPECT_EQ(seconds_to_duration(NAN).count(), 0);
+  EXPECT_GT(seconds_to_duration(1e30f).count(), 0) << "saturates";
+}
+
+TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
+  AppState app;
+  app.motion.state = MotionState::Activity;  // sitting: 1/12 s
+  MonoTime t0 = MonoTime{} + std::chrono::hours(2);
+  EXPECT_EQ(pacing_sleep(app, 0, t0).count(), 0) << "the first pass does not sleep";
+  finish_pacing(app, t0);
+
+  auto ms10 = std::chrono::milliseconds(10);
+  EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), std::chrono::nanoseconds(83333336) - ms10);
+  EXPECT_EQ(pacing_sleep(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
+  EXPECT_EQ(pacing_sleep(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no sleep";
+
+  app.app_window_input = true;
+  EXPECT_EQ(pacing_sleep(app, 2, t0 + ms10), kInputInterval - ms10);
+  EXPECT_TRUE(app.app_window_input) << "read only in a frame without root input";
+  EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), kInputInterval - ms10);
+  EXPECT_FALSE(app.app_window_input);
+}
+
+TEST(PerfMeter, LinesComeEveryFiveSecondsOfFrameTime) {
+  struct Case {
+    float dt;
+    int first_line_near;
+  } cases[] = {{1.0f / 60, 300}, {0.1f, 50}};
+  for (const auto& c : cases) {
+    PerfMeter m;
+    m.enabled = true;
+    int first = -1;
+    for (int i = 1; i <= 3 * c.first_line_near && first < 0; ++i) {
+      m.section_time[PerfMeter::Draw] += 0.0005f;
+      if (auto line = perf_meter_tick(m, 0.001f, c.dt)) {
+        first = i;
+        std::regex form(
+            "fps=\\d+ work=1\\.00ms worst=1\\.0ms share=\\d+\\.\\d%  \\[setup 0\\.00 updates 0\\.00 step 0\\.00 draw "
+            "0\\.50 bubble/chat 0\\.00 windows 0\\.00 ms, bubble on 0% of frames\\]\n");
+        EXPECT_TRUE(std::regex_match(*line, form)) << *line;
+        EXPECT_EQ(m.section_time[PerfMeter::Draw], 0);
+        EXPECT_EQ(m.window_frames, 0u);
+        EXPECT_FLOAT_EQ(m.last_worst, 1.0f);
+      }
+    }
+    EXPECT_NEAR(first, c.first_line_near, 1) << c.dt;
+  }
+}
+
+TEST(PerfMeter, DisabledPrintsNothingButKeepsCounting) {
+  PerfMeter m;
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(perf_meter_tick(m, 0.002f, 0.1f).has_value());
+  EXPECT_EQ(m.frames, 200u);
+  EXPECT_LE(m.long_time, 30.0f) << "the long run is halved past 30 s";
+  EXPECT_NEAR(m.work_total / m.long_time, 0.02f, 1e-4);
+}
+
+TEST(FrameTime, ClampedForTheNextPass) {
+  struct Case {
+    float dt, want;
+  } cases[] = {{2.0f, 0.1f}, {0.0f, 0.001f}, {0.016f, 0.016f}, {-1.0f, 0.001f}, {NAN, 0.001f}, {INFINITY, 0.1f}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(clamped_frame_time(c.dt), c.want) << c.dt;
+}
+
+TEST(ReduceMotion, ReadAgainAfterFiveSeconds) {
+  AppState app;
+  EXPECT_TRUE(reduce_motion_due(app)) << "the first pass reads it";
+  app.reduce_motion_read_at = 10;
+  app.run_clock = 15;
+  EXPECT_FALSE(reduce_motion_due(app));
+  app.run_clock = 15.1f;
+  EXPECT_TRUE(reduce_motion_due(app));
+}
+
+}  // namespace
+}  // namespace zeppik

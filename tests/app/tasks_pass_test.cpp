@@ -1,0 +1,313 @@
+// The task side of the chat through real passes: a reminder set by typing, reminders missed while closed, the
+// reply with its commands, the command queue and the executor's busy question.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "fakes/fake_platform.h"
+#include "src/app/app.h"
+#include "src/chat/brain.h"
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/memory/helpers.h"
+#include "src/app/tasks_pass.h"
+#include "src/app/ui_pass.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/fake_host.h"
+#include "tests/app/temp_dir.h"
+
+namespace zeppik {
+namespace {
+
+namespace fs = std::filesystem;
+namespace cmd = chat::cmd;
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
+
+struct TasksFixture : testing::AppFixture {
+  void start(const std::string& memory_text = {}) {
+    if (!memory_text.empty()) {
+      fs::create_directories(platform->folder_set.data);
+      testing::write_file(memory_file(), memory_text);
+    }
+    app = build_app_state(platform, host.wall, host.mono);
+    ASSERT_TRUE(app->chat_side);
+    // Silent: no speech tool and no sounds are started by the tests.
+    app->block.voice = false;
+    app->block.sound = false;
+    app->block.reminder_chime = false;
+  }
+  ChatSide& side() { return *app->chat_side; }
+  std::vector<chat::Reminder>& live() { return side().engine.reminders.reminders; }
+  // The character's lines in the chat window's transcript, from line `from` on.
+  std::vector<std::string> said_since(std::size_t from) {
+    std::vector<std::string> out;
+    const auto& t = side().engine.chat.transcript;
+    for (std::size_t i = from; i < t.size(); ++i)
+      if (t[i].who == 0) out.push_back(t[i].text);
+    return out;
+  }
+  std::size_t lines() { return side().engine.chat.transcript.size(); }
+  void type(const std::string& text) {
+    side().engine.chat.input = text;
+    send_chat_input(*app);
+  }
+};
+
+TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
+  start();
+  frame();
+  type("remind me to stretch in 2 minutes");
+  EXPECT_EQ(app->transcript.back().who, 1) << "the user's line joins the core transcript";
+  std::size_t from = lines();
+  // The reply comes after its thinking delay; its command sets the reminder on that pass.
+  for (int i = 0; i < 20 && side().engine.chat.pending_reply; ++i) frame(0.1f);
+  ASSERT_FALSE(side().engine.chat.pending_reply);
+  ASSERT_EQ(said_since(from).size(), 1u);
+  EXPECT_EQ(said_since(from)[0], "Got it! I'll remind you in 2 minutes.");
+  ASSERT_EQ(live().size(), 1u);
+  frame();  // the due step of the next pass keeps the saved list in step, and the save check writes it
+  ASSERT_TRUE(fs::exists(memory_file())) << "a new reminder is saved at once";
+  EXPECT_NE(testing::read_file(memory_file()).find("|plain|"), std::string::npos);
+
+  // Due two minutes after it was set, by the wall clock (the fake pacing's sleeps make it run a little ahead of
+  // the run clock, which keeps its own deadline).
+  const int64_t due = live()[0].due;
+  EXPECT_NEAR(static_cast<double>(due - wall_now()), 120.0, 2.0);
+  EXPECT_NEAR(live()[0].end - app->run_clock, 120.0f, 2.0f);
+  from = lines();
+  while (wall_now() < due - 1) frame(0.5f);
+  EXPECT_EQ(live().size(), 1u) << "not due before its time";
+  EXPECT_TRUE(said_since(from).empty());
+  while (wall_now() <= due) frame(0.5f);
+  EXPECT_TRUE(live().empty());
+  auto said = said_since(from);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("stretch"), std::string::npos) << said[0];
+  EXPECT_EQ(testing::read_file(memory_file()).find("|plain|"), std::string::npos) << "a fired reminder is gone";
+}
+
+TEST_F(TasksFixture, RemindersMissedWhileClosedAreSaidOrListedByTheThreeHourRule) {
+  const int64_t now = wall_now();
+  auto line = [](int64_t due, const char* text) {
+    return "reminder = " + std::to_string(due) + "|plain|" + text + "\n";
+  };
+  start("first_met = 2020-01-02\n" + line(now - 7200, "Time to stretch!") + line(now - 10800, "Drink water!") +
+        line(now - 18000, "Time to call Mom!!") + line(now - 16200, "Time to pay rent!") +
+        "reminder = " + std::to_string(now + 3600) + "|work|Break time!\n" +
+        "reminder = " + std::to_string(now - 60) + "|break|Back to work!\n" +
+        "reminder = " + std::to_string(now + 60) + "|someday|Odd\n");
+  FixedWallClock clock(now);
+  auto at = [&](int64_t t) { return format_local_time(t, clock); };
+
+  frame();
+  auto said = said_since(0);
+  ASSERT_GE(said.size(), 2u);
+  EXPECT_EQ(said[said.size() - 2], "While I was closed, I missed some reminders: Time to call Mom (" +
+                                       at(now - 18000) + "); Time to pay rent (" + at(now - 16200) + ").");
+  EXPECT_EQ(said.back(), "Time to stretch! (That was for " + at(now - 7200) + ", while I was closed.)")
+      << "fired on the first pass";
+  // One reminder per pass: the one exactly three hours late comes on the next.
+  std::size_t from = lines();
+  frame();
+  ASSERT_EQ(said_since(from).size(), 1u);
+  EXPECT_EQ(said_since(from)[0], "Drink water! (That was for " + at(now - 10800) + ", while I was closed.)");
+  from = lines();
+  frame();
+  EXPECT_TRUE(said_since(from).empty());
+
+  // Left: the running work timer at its own wall-clock time; the file says so on the first passes.
+  ASSERT_EQ(live().size(), 1u);
+  EXPECT_EQ(live()[0].kind, chat::ReminderKind::Work);
+  EXPECT_EQ(live()[0].due, now + 3600);
+  std::string file = testing::read_file(memory_file());
+  EXPECT_NE(file.find("|work|Break time!"), std::string::npos);
+  for (const char* gone : {"Mom", "rent", "Back to work!", "someday", "Time to stretch"})
+    EXPECT_EQ(file.find(gone), std::string::npos) << gone;
+}
+
+TEST_F(TasksFixture, NoStoredRemindersSayNothingAndWriteNothing) {
+  start("first_met = 2020-01-02\nname = Ann\n");
+  std::string before = testing::read_file(memory_file());
+  std::size_t from = lines();
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_TRUE(said_since(from).empty());
+  EXPECT_EQ(testing::read_file(memory_file()), before);
+}
+
+TEST_F(TasksFixture, AReplyRunsItsFirstCommandAtOnceAndQueuesTheRestForFreeFrames) {
+  start();
+  frame();
+  side().engine.chat.pending_reply =
+      chat::PendingReply{"", app->run_clock, {cmd::AddNote{"one"}, cmd::AddNote{"two"}, cmd::AddNote{"three"}}};
+  reply_delivery_step(*app);
+  EXPECT_FALSE(side().engine.chat.pending_reply);
+  EXPECT_EQ(app->block.notes, (std::vector<std::string>{"one"})) << "an empty reply still runs its commands";
+  EXPECT_EQ(side().queue.size(), 2u);
+
+  // While a reply waits, or while the character is not idle, nothing more runs.
+  side().engine.chat.pending_reply = chat::PendingReply{"Hi", app->run_clock + 5, {}};
+  queued_command_step(*app);
+  EXPECT_EQ(app->block.notes.size(), 1u);
+  side().engine.chat.pending_reply.reset();
+  CharacterMotion was = app->motion;
+  set_motion(app->motion, MotionState::Falling, 0);
+  queued_command_step(*app);
+  EXPECT_EQ(app->block.notes.size(), 1u);
+  app->focus_session = FocusSession{app->run_clock + 600};
+  app->motion = was;
+  queued_command_step(*app);
+  EXPECT_EQ(app->block.notes.size(), 1u) << "a focus session means the character is not free";
+  app->focus_session.reset();
+
+  // Free: one per step, in order.
+  queued_command_step(*app);
+  EXPECT_EQ(app->block.notes, (std::vector<std::string>{"one", "two"}));
+  queued_command_step(*app);
+  EXPECT_EQ(app->block.notes, (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_TRUE(side().queue.empty());
+}
+
+TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
+  start();
+  frame();
+  struct Case {
+    const char* name;
+    bool meeting, focus, work_timer, work_mode;
+    chat::Command command;
+    const char* line;  // the question, or null when no question comes
+  } cases[] = {
+      {"meeting", true, false, false, false, cmd::PlayGame{1}, "You're in a meeting. Still want me to do that? (yes or no)"},
+      {"focus", false, true, false, false, cmd::PlayBall{}, "You're in a focus session. Still want me to do that? (yes or no)"},
+      {"work timer", false, false, true, false, cmd::StartActivity{2, 0},
+       "You're in a focus session. Still want me to do that? (yes or no)"},
+      {"both", true, true, false, false, cmd::HideAndSeek{}, "You're in a meeting. Still want me to do that? (yes or no)"},
+      {"not playful", true, false, false, false, cmd::StartActivity{3, 0}, nullptr},
+      {"task", true, false, false, false, cmd::AddNote{"milk"}, nullptr},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app->calendar_meeting = c.meeting;
+    app->focus_session.reset();
+    if (c.focus) app->focus_session = FocusSession{app->run_clock + 600};
+    live().clear();
+    if (c.work_timer) live().push_back(chat::Reminder{"Break time!", wall_now() + 1500, 0, 1500, chat::ReminderKind::Work});
+    app->block.calm_start = true;
+    side().engine.chat.question.reset();
+    std::size_t from = lines();
+    run_command(*app, c.command);
+    auto said = said_since(from);
+    if (c.line) {
+      ASSERT_FALSE(said.empty());
+      EXPECT_EQ(said.back(), c.line);
+      ASSERT_TRUE(side().engine.chat.question);
+      EXPECT_EQ(side().engine.chat.question->kind, 4);
+      ASSERT_TRUE(side().engine.chat.question->command);
+      EXPECT_EQ(side().engine.chat.question->command->get(), c.command);
+      EXPECT_FALSE(app->block.calm_start) << "a playful request ends the calm start";
+    } else {
+      EXPECT_FALSE(side().engine.chat.question);
+    }
+  }
+}
+
+TEST_F(TasksFixture, WorkModePlayBreakAndTheConfirmedRequest) {
+  start();
+  frame();
+  app->block.mode = AppMode::Work;
+  std::size_t from = lines();
+  run_command(*app, cmd::PlayGame{0});
+  auto said = said_since(from);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), kPlayBreakLine);
+
+  // A confirmed request skips the question even in a meeting, and adds no play-break line.
+  app->calendar_meeting = true;
+  from = lines();
+  run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::PlayGame{0})});
+  EXPECT_TRUE(said_since(from).empty());
+  EXPECT_FALSE(side().engine.chat.question);
+  EXPECT_FALSE(side().skip_busy_check);
+  // The confirmed request itself still reaches its owner: a task is carried out.
+  run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::AddNote{"call Bob"})});
+  EXPECT_EQ(app->block.notes.back(), "call Bob");
+}
+
+TEST_F(TasksFixture, SettingsRequestsWriteTheBlock) {
+  start();
+  run_command(*app, cmd::SetUserName{"Ann"});
+  run_command(*app, cmd::SetCharacterName{"Pip"});
+  run_command(*app, cmd::SetCalm{false});
+  run_command(*app, cmd::SetHelperOption{"posture", true});
+  run_command(*app, cmd::SetHelperOption{"calendar", true});
+  app->block.sound = true;
+  run_command(*app, cmd::SetTalking{false});
+  EXPECT_EQ(app->block.name, std::optional<std::string>("Ann"));
+  EXPECT_EQ(app->block.companion, "Pip");
+  EXPECT_FALSE(app->block.quirks);
+  EXPECT_TRUE(app->block.posture);
+  EXPECT_FALSE(app->block.calendar) << "the calendar has its own request";
+  EXPECT_FALSE(app->block.sound);
+}
+
+TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) {
+  start();
+  frame();
+  app->block.sound = true;
+  app->block.sound_fx = true;
+  app->life_in.settings.sound = true;
+  std::vector<std::string> effects;
+  app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
+  // Fired while the character falls: the sign waits until it is idle.
+  set_motion(app->motion, MotionState::Falling, 0);
+  live().push_back(chat::Reminder{"Tea time!", wall_now() - 1, 0, 0, chat::ReminderKind::Work});
+  due_reminders_step(*app);
+  ASSERT_EQ(live().size(), 1u);
+  EXPECT_EQ(live()[0].kind, chat::ReminderKind::Break) << "the work timer gave way to a break timer";
+  EXPECT_FALSE(app->held_sign_text);
+  EXPECT_EQ(side().engine.reminders.waiting_sign_text, std::optional<std::string>("Break time!"));
+
+  app->run_clock += 1;
+  set_motion(app->motion, MotionState::Idle, 0);
+  due_reminders_step(*app);
+  EXPECT_EQ(app->held_sign_text, std::optional<std::string>("Break time!"));
+  EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
+  EXPECT_EQ(app->motion.state, MotionState::Activity);
+  EXPECT_EQ(app->motion.kind, 17);
+  EXPECT_NE(std::find(effects.begin(), effects.end(), "tada"), effects.end());
+  ASSERT_EQ(side().engine.reminders.follow_up_activities.size(), 2u);
+
+  // Then, once idle again, the gestures one at a time: stretch, then push-ups.
+  set_motion(app->motion, MotionState::Idle, 0);
+  due_reminders_step(*app);
+  EXPECT_EQ(app->motion.state, MotionState::Activity);
+  EXPECT_EQ(app->motion.kind, 4);
+  EXPECT_EQ(side().engine.reminders.follow_up_activities.size(), 1u);
+
+  // At the desk a waiting sign and gestures are dropped.
+  side().engine.reminders.waiting_sign_text = "Later!";
+  set_motion(app->motion, MotionState::AtDesk, 0);
+  due_reminders_step(*app);
+  EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
+  EXPECT_TRUE(side().engine.reminders.follow_up_activities.empty());
+  EXPECT_EQ(app->motion.state, MotionState::AtDesk);
+}
+
+TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
+  start();
+  frame();
+  live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->run_clock, app->run_clock + 900,
+                                  chat::ReminderKind::Plain});
+  float end = live()[0].end;
+  host.wall += std::chrono::minutes(10);  // asleep: the run clock did not see these ten minutes
+  frame();
+  ASSERT_EQ(live().size(), 1u);
+  EXPECT_NEAR(live()[0].end, end - 600.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace zeppik
