@@ -55,13 +55,14 @@ e2e_start_desktop() {
 
   Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
   STARTED+=($!)
-  for _ in $(seq 1 100); do [ -s "$T/display" ] && break; sleep 0.05; done
+  # A loaded machine can take a while to start the server and the window manager.
+  for _ in $(seq 1 400); do [ -s "$T/display" ] && break; sleep 0.05; done
   [ -s "$T/display" ] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$T/display")"
 
   openbox --sm-disable >"$T/openbox.log" 2>&1 &
   STARTED+=($!)
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.05
   done
