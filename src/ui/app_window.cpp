@@ -23,8 +23,10 @@ struct Margin {
   float l, r, t, b;
 };
 
-// A full-width strip: `fill` behind the content laid out inside the margins, a line under it.
-float panel(Ui& ui, Margin m, Color32 fill, bool line_on_top, const std::function<void()>& content) {
+// A full-width strip: `fill` behind the content laid out inside the margins, a line under it; at least
+// `min_height` tall.
+float panel(Ui& ui, Margin m, Color32 fill, bool line_on_top, const std::function<void()>& content,
+            float min_height = 20.0f) {
   Painter& p = ui.painter();
   const std::size_t slot = p.add(NoopShape{});
   const ImVec2 start = ImGui::GetCursorScreenPos();
@@ -37,7 +39,7 @@ float panel(Ui& ui, Margin m, Color32 fill, bool line_on_top, const std::functio
   ImGui::PopTextWrapPos();
   ImGui::EndGroup();
   const float content_h = ImGui::GetItemRectMax().y - (start.y + m.t);
-  const float h = std::max(20.0f, content_h + m.t + m.b);
+  const float h = std::max(min_height, content_h + m.t + m.b);
   ListShape list;
   list.shapes.push_back(RectShape{{start.x, start.y}, {start.x + width, start.y + h}, 0, fill, {}});
   const float ly = line_on_top ? start.y + 0.5f : start.y + h - 0.5f;
@@ -760,7 +762,8 @@ AppWindowRequests show_app_window(Context& ctx, AppWindowModel& m) {
     const float bottom = chat_page ? kInputPanelHeight : 0;
     if (chat_page) {
       ImGui::SetCursorScreenPos(ImVec2(vp->Pos.x, vp->Pos.y + H - bottom));
-      panel(ui, {10, 10, 10, 10}, pal(kHeaderFill), true, [&] { chat_input_row(ui, m, out); });
+      // The input strip reaches the window's bottom edge, however tall its row is.
+      panel(ui, {10, 10, 10, 10}, pal(kHeaderFill), true, [&] { chat_input_row(ui, m, out); }, bottom);
     }
     // The central area.
     const Margin cm = chat_page ? Margin{10, 4, 10, 6} : Margin{16, 16, 14, 14};
