@@ -40,39 +40,8 @@ struct ChatLine {
   std::string text;
 };
 
-// The character's motion states: the state byte of the motion record.
-namespace motion_states {
-enum MotionState : uint8_t {
-  Idle = 0,
-  Jumping = 1,
-  Held = 2,
-  Falling = 3,
-  GoingHome = 4,
-  Hanging = 5,
-  AtDockIcon = 6,
-  Activity = 7,
-  Kicking = 8,
-  Lifting = 9,
-  Settling = 10,
-  Rising = 11,
-  DriftingUp = 12,
-  TwoStageMove = 13,
-  Hopping = 14,
-  LeapAcross = 15,
-  UfoCarry = 16,
-  Riding = 17,
-  Thrown = 18,
-  PlayingSport = 19,
-  PlayingGame = 20,
-  IconTug = 21,
-  Pushing = 22,
-  Driving = 23,
-  AtDesk = 24,
-  AtHome = 25,
-  PerformingAct = 26,
-};
-}  // namespace motion_states
-using motion_states::MotionState;
+// The character's motion states are desktop life's (src/life/life.h).
+using life::MotionState;
 
 // The character's motion record is desktop life's (state, kind, sub-kind, timer, six slots, placement).
 using CharacterMotion = life::CharacterMotion;

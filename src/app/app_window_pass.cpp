@@ -82,7 +82,7 @@ void app_window_step(AppState& app, Context* ctx) {
   m.accessibility_hint_until = app.accessibility_hint_until;
   m.anything_running = app.life_in.anything_running;
   m.driving = app.drive_input.has_value();
-  m.at_desk = app.motion.state == MotionState::AtDesk;
+  m.at_desk = app.motion.state == MotionState::at_desk;
 
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").

@@ -90,16 +90,16 @@ void start_driving(AppState& app) {
   DriveInput d;
   d.last_key_time = app.run_clock;
   switch (app.motion.state) {
-    case MotionState::Idle:
-    case MotionState::Activity:
-    case MotionState::Settling:
-      set_motion(app.motion, MotionState::Driving);
+    case MotionState::idle:
+    case MotionState::activity:
+    case MotionState::holding_up:
+      set_motion(app.motion, MotionState::driving);
       break;
-    case MotionState::Jumping:
-    case MotionState::Falling:
+    case MotionState::jumping:
+    case MotionState::falling:
       d.airborne = true;
       d.vertical_speed = app.motion.timer;
-      set_motion(app.motion, MotionState::Driving);
+      set_motion(app.motion, MotionState::driving);
       break;
     default:
       break;
@@ -138,8 +138,8 @@ void feed_driving_keys(AppState& app, const RootInput& in) {
   float vy = d.vertical_speed;
   app.drive_input.reset();
   app.running = false;
-  if (app.motion.state == MotionState::Driving) {
-    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
+  if (app.motion.state == MotionState::driving) {
+    set_motion(app.motion, airborne ? MotionState::falling : MotionState::idle, vy);
   }
   say_line_str(app, line);
 }

@@ -43,7 +43,7 @@ const ScreenRect& display_or_first(const AppState& app) {
 }
 
 bool can_be_petted(uint8_t s) {
-  return s == MotionState::Idle || s == MotionState::Activity || s == MotionState::Settling;
+  return s == MotionState::idle || s == MotionState::activity || s == MotionState::holding_up;
 }
 
 void add_heart(AppState& app, float now) {
@@ -57,8 +57,8 @@ void end_driving_by_letter(AppState& app) {
   float vy = app.drive_input->vertical_speed;
   app.drive_input.reset();
   app.running = false;
-  if (motion_is(app.motion, MotionState::Driving))
-    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
+  if (motion_is(app.motion, MotionState::driving))
+    set_motion(app.motion, airborne ? MotionState::falling : MotionState::idle, vy);
 }
 
 }  // namespace
@@ -170,8 +170,8 @@ void display_refresh(AppState& app, PassHost& host, float dt) {
       life::update_current_screen(call.c, false);
       if (arrangement) {
         // What is laid out per display ends: a sport or a game the character was playing.
-        if (app.motion.state == MotionState::PlayingSport || app.motion.state == MotionState::PlayingGame)
-          set_motion(app.motion, MotionState::Idle);
+        if (app.motion.state == MotionState::playing_sport || app.motion.state == MotionState::playing_game)
+          set_motion(app.motion, MotionState::idle);
       }
     }
   }
@@ -202,8 +202,8 @@ void focus_request_and_driving_letters(AppState& app, PassHost& host) {
       (in.r_pressed || in.w_pressed || in.m_pressed || in.p_pressed || in.c_pressed || in.b_pressed || in.l_pressed))
     end_driving_by_letter(app);
   if (app.drive_input && (in.activity_key.kind != 255 || in.kick_key != 2) &&
-      app.motion.state == MotionState::Driving && !app.drive_input->airborne)
-    set_motion(app.motion, MotionState::Idle);
+      app.motion.state == MotionState::driving && !app.drive_input->airborne)
+    set_motion(app.motion, MotionState::idle);
 }
 
 void keyboard_shortcuts(AppState& app) {
@@ -213,14 +213,14 @@ void keyboard_shortcuts(AppState& app) {
     // The stroll ends without its closing line, the activity winds down, the chase ends.
     app.motion.walk_style = 0;
     app.motion.stroll_until = 0;
-    if (app.motion.state == MotionState::Activity) life::wind_down_activity(app.motion);
+    if (app.motion.state == MotionState::activity) life::wind_down_activity(app.motion);
     app.life.chase_game = false;
     app.running = in.r_pressed;
     if (in.w_pressed) app.running = false;
   }
   if (in.activity_key.kind != 255) life::start_motion_activity(call.c, in.activity_key.kind, in.activity_key.sub_kind);
   if (in.m_pressed) life::start_stroll(call.c);
-  if (in.jump_pressed && app.motion.state == MotionState::Idle) life::start_jump_windup(call.c);
+  if (in.jump_pressed && app.motion.state == MotionState::idle) life::start_jump_windup(call.c);
 }
 
 // ---- the pointer on the character's window ----
@@ -300,7 +300,7 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   }
 
   // Petting: the button held on the character without a drag.
-  if (g.down && !g.dragging && app.motion.state != MotionState::Held && can_be_petted(app.motion.state))
+  if (g.down && !g.dragging && app.motion.state != MotionState::held && can_be_petted(app.motion.state))
     app.pet_hold += dt;
   else
     app.pet_hold = 0;
@@ -344,7 +344,7 @@ void dragging_and_throwing(AppState& app, const RootInput& raw) {
       // The grab offset is where inside the character window the pointer took hold.
       life::grab(call.c, PointF{app.motion.x + app.gesture.press_pos.x, app.motion.y + app.gesture.press_pos.y});
     }
-    if (app.motion.state == MotionState::Held) {
+    if (app.motion.state == MotionState::held) {
       if (mouse) {
         life::drag_to(call.c, global);
       } else {
@@ -352,7 +352,7 @@ void dragging_and_throwing(AppState& app, const RootInput& raw) {
       }
     }
   }
-  if (app.motion.state == MotionState::Held && (app.gesture.released || !raw.primary_down)) {
+  if (app.motion.state == MotionState::held && (app.gesture.released || !raw.primary_down)) {
     app.gesture.down = false;
     app.gesture.dragging = false;
     life::release(call.c);
@@ -388,8 +388,8 @@ void motion_step(AppState& app, float dt) {
     app.run_clock_precise = std::isnan(app.run_clock) ? 0.0 : static_cast<double>(app.run_clock);
   LifeCall call(app);
   life::motion_step(call.c, dt);
-  if (app.drive_input && app.motion.state == MotionState::Idle) {
-    set_motion(app.motion, MotionState::Driving);
+  if (app.drive_input && app.motion.state == MotionState::idle) {
+    set_motion(app.motion, MotionState::driving);
     app.drive_input->airborne = false;
     app.drive_input->vertical_speed = 0;
   }
@@ -404,10 +404,10 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
     host.request_repaint();
     return;
   }
-  if (app.motion.state == MotionState::PlayingGame) set_motion(app.motion, MotionState::Idle);
+  if (app.motion.state == MotionState::playing_game) set_motion(app.motion, MotionState::idle);
   if (app.drive_input) end_driving_by_letter(app);
-  if (app.motion.state == MotionState::PlayingSport) set_motion(app.motion, MotionState::Idle);
-  if (app.motion.state == MotionState::Riding) set_motion(app.motion, MotionState::Idle);
+  if (app.motion.state == MotionState::playing_sport) set_motion(app.motion, MotionState::idle);
+  if (app.motion.state == MotionState::riding) set_motion(app.motion, MotionState::idle);
   // The line being spoken stops at once.
   if (!app.speech_sink && app.platform) sound::stop_speaking();
   host.send_command(kRootViewportId, ViewportCommand::visible(false));
@@ -439,7 +439,7 @@ void off_screen_rescue(AppState& app, float dt) {
   LifeCall call(app);
   life::stop_current_act(call.c);
   app.motion.ledge.reset();
-  set_motion(app.motion, MotionState::Idle);
+  set_motion(app.motion, MotionState::idle);
   const ScreenRect& d = display_or_first(app);
   life::set_point_checked(app.motion, (d.left + d.right) / 2 - 75, d.usable_bottom - 170);
   life::update_current_screen(call.c, false);
@@ -459,7 +459,7 @@ void lost_ledge_check(AppState& app, float dt) {
   }
   const bool engaged = app.life.perch.has_value() || app.life_in.window_act_running || app.life_in.hop_route ||
                        app.drive_input.has_value() || app.life_in.game_running || app.life_in.sport_running ||
-                       !(app.motion.state == MotionState::Idle || app.motion.state == MotionState::Activity);
+                       !(app.motion.state == MotionState::idle || app.motion.state == MotionState::activity);
   if (carried || engaged) {
     app.ledge_lost_time = 0;
     return;
@@ -469,7 +469,7 @@ void lost_ledge_check(AppState& app, float dt) {
   if (app.ledge_lost_time > limit) {
     app.ledge_lost_time = 0;
     app.motion.ledge.reset();
-    set_motion(app.motion, MotionState::Falling);
+    set_motion(app.motion, MotionState::falling);
   }
 }
 
@@ -497,7 +497,7 @@ void position_repair(AppState& app) {
   if (std::isfinite(app.motion.x) && std::isfinite(app.motion.y)) return;
   const ScreenRect& d = display_or_first(app);
   life::set_point_checked(app.motion, d.left + 100, d.usable_bottom - 170);
-  set_motion(app.motion, MotionState::Idle);
+  set_motion(app.motion, MotionState::idle);
 }
 
 // ---- sound and speech ----

@@ -15,7 +15,7 @@ constexpr float kSlow = 1.0f / 12.0f;
 
 // The cinematic activity (kind 33) in one of its fast phases.
 bool kind33_fast_phase(const PacingFacts& f) {
-  if (f.state != MotionState::Activity || f.kind != 33) return false;
+  if (f.state != MotionState::activity || f.kind != 33) return false;
   switch (f.sub_kind) {
     case 1: return f.t >= 0.6f && f.t < 6.0f;
     case 2: return f.t >= 2.45f && f.t < 6.4f;
@@ -26,7 +26,7 @@ bool kind33_fast_phase(const PacingFacts& f) {
 
 float by_motion(const PacingFacts& f) {
   switch (f.state) {
-    case MotionState::Activity:
+    case MotionState::activity:
       switch (f.kind) {
         case 0: case 1: case 5: case 6: case 7: case 8: case 17: case 20: case 30:
           return kSlow;
@@ -37,14 +37,14 @@ float by_motion(const PacingFacts& f) {
         default:
           return kMid;
       }
-    case MotionState::Settling:
+    case MotionState::holding_up:
       return kSlow;
-    case MotionState::Lifting:
+    case MotionState::lifting:
       return f.leap_height < 20.0f ? kMid : kFast;
-    case MotionState::AtDockIcon:
-    case MotionState::AtDesk:
+    case MotionState::at_dock_icon:
+    case MotionState::at_desk:
       return kMid;
-    case MotionState::AtHome:
+    case MotionState::at_home:
       if (f.t < 0.85f) return kFast;
       return f.home_at_rest ? kMid : kFast;
     default:

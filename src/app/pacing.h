@@ -24,7 +24,7 @@ struct PacingFacts {
   bool friend_lively = false;  // friend out in mode 0, 2 or 4, or with a live bubble
   bool face_timer_running = false;  // before happy_face_until or startled_face_until
   // The motion.
-  MotionState state = MotionState::Idle;
+  MotionState state = MotionState::idle;
   uint8_t kind = 0, sub_kind = 0;
   float t = 0;
   bool fast_gesture = false;   // gesture activity: clap, scared, excited, super happy, angry, shiver

@@ -41,7 +41,7 @@ struct LifeRun {
 void act_out_fired_reminder(AppState& app) {
   chat::ReminderState& rs = app.chat_side->engine.reminders;
   life::CharacterMotion& m = app.motion;
-  if (m.state == life::st::desk) {
+  if (m.state == life::st::at_desk) {
     rs.waiting_sign_text.reset();
     rs.follow_up_activities.clear();
     return;
@@ -55,7 +55,7 @@ void act_out_fired_reminder(AppState& app) {
     // Whatever it did ends; a window perch and its ledge stay as they were.
     m.pending_think.reset();
     m.walk_style = 0;
-    set_motion(m, MotionState::Activity, 0);
+    set_motion(m, MotionState::activity, 0);
     m.kind = life::signboard;
     play_effect(app, "tada", 0.5f);  // the effect rules scale it by the effects volume and need effects on
   } else if (!rs.follow_up_activities.empty()) {
@@ -136,7 +136,7 @@ void queued_command_step(AppState& app) {
   if (!app.chat_side) return;
   ChatSide& side = *app.chat_side;
   if (side.queue.empty() || side.engine.chat.pending_reply) return;
-  if (!motion_is(app.motion, MotionState::Idle) || !is_character_free(app)) return;
+  if (!motion_is(app.motion, MotionState::idle) || !is_character_free(app)) return;
   chat::Command c = std::move(side.queue.front());
   side.queue.pop_front();
   run_command(app, std::move(c));

@@ -126,7 +126,7 @@ TEST(Driving, ArrowsStartItAndEscapeEndsItWithoutArmingTheQuit) {
   app.run_clock = 10;
   feed_driving_keys(app, keys_pressed({}, {Key::Right}));
   ASSERT_TRUE(app.drive_input.has_value());
-  EXPECT_EQ(app.motion.state, MotionState::Driving);
+  EXPECT_EQ(app.motion.state, MotionState::driving);
   EXPECT_TRUE(app.focus_request);
   EXPECT_TRUE(app.drive_input->right);
 
@@ -139,7 +139,7 @@ TEST(Driving, ArrowsStartItAndEscapeEndsItWithoutArmingTheQuit) {
   feed_driving_keys(app, esc);
   EXPECT_FALSE(app.drive_input.has_value());
   EXPECT_FALSE(app.running);
-  EXPECT_EQ(app.motion.state, MotionState::Falling);
+  EXPECT_EQ(app.motion.state, MotionState::falling);
   EXPECT_FLOAT_EQ(app.motion.timer, 120);
   EXPECT_EQ(app.bubble_line.value_or(""), kDrivingEscLine);
   EXPECT_FALSE(app.quit_armed);
@@ -161,7 +161,7 @@ TEST(Driving, EndsAfter45SecondsWithoutKeysButShiftKeepsItOn) {
   app.run_clock = 60 + 45.5f;
   feed_driving_keys(app, RootInput{});
   EXPECT_FALSE(app.drive_input);
-  EXPECT_EQ(app.motion.state, MotionState::Idle);
+  EXPECT_EQ(app.motion.state, MotionState::idle);
   EXPECT_EQ(app.bubble_line.value_or(""), kDrivingIdleLine);
 }
 

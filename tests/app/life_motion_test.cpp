@@ -34,7 +34,7 @@ TEST(LifeMotion, AWalkToTheEdgeCrossesOntoTheNeighbouringDisplay) {
   w.frame();
   w.place(1440 - 75 - 120, kLeft.usable_bottom - 170);
   w.app.facing = 1;
-  ASSERT_TRUE(w.run_until([&] { return w.app.current_display == 1 && w.app.motion.state == MotionState::Idle; }, 60))
+  ASSERT_TRUE(w.run_until([&] { return w.app.current_display == 1 && w.app.motion.state == MotionState::idle; }, 60))
       << "state " << int(w.app.motion.state) << " x " << w.app.motion.x;
   EXPECT_GT(w.app.motion.x + 75, 1440);
   w.run(2);
@@ -54,10 +54,10 @@ TEST(LifeMotion, AWalkToAnEdgeWithoutANeighbourTurnsRound) {
 TEST(LifeMotion, AFallEndsOnTheFloorWithTheFallSound) {
   LifeWorld w;
   w.frame();
-  w.place(300, 100, MotionState::Falling);
+  w.place(300, 100, MotionState::falling);
   w.frame();
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.state != MotionState::Falling; }, 3));
+  EXPECT_EQ(w.app.motion.state, MotionState::falling);
+  ASSERT_TRUE(w.run_until([&] { return w.app.motion.state != MotionState::falling; }, 3));
   EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
   EXPECT_TRUE(w.played("fall"));
 }
@@ -68,7 +68,7 @@ TEST(LifeMotion, TheCharacterPerchesOnAWindowRidesItAndFallsWhenItGoes) {
   w.place(500, w.floor_y());
   WindowInfo editor{"Editor", 77, 300, 400, 800, 420};
   w.set_windows({editor});
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.ledge.has_value() && w.app.motion.state == MotionState::Idle; },
+  ASSERT_TRUE(w.run_until([&] { return w.app.motion.ledge.has_value() && w.app.motion.state == MotionState::idle; },
                           20))
       << "state " << int(w.app.motion.state);
   w.run(1);
@@ -85,7 +85,7 @@ TEST(LifeMotion, TheCharacterPerchesOnAWindowRidesItAndFallsWhenItGoes) {
 
   // The window goes: the character falls to the floor.
   w.set_windows({});
-  ASSERT_TRUE(w.run_until([&] { return !w.app.motion.ledge && w.app.motion.state == MotionState::Idle &&
+  ASSERT_TRUE(w.run_until([&] { return !w.app.motion.ledge && w.app.motion.state == MotionState::idle &&
                                        std::fabs(w.app.motion.y - w.floor_y()) < 0.5f; },
                           15));
 }
@@ -115,18 +115,18 @@ TEST(LifeMotion, ARunClockSetFromOutsideIsWhereTheClockGoesOn) {
 TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangementChange) {
   LifeWorld w({kLeft});
   w.frame();
-  w.place(200, w.floor_y(), MotionState::PlayingGame);
+  w.place(200, w.floor_y(), MotionState::playing_game);
   w.platform->screens = {ScreenRect{0, 1440, 0, 25, 900, 800}};  // only the usable bottom moved
   w.frame();
   EXPECT_EQ(w.app.displays[0].usable_bottom, 860) << "not read again before 2 s";
   w.run(2.1f);
   EXPECT_EQ(w.app.displays[0].usable_bottom, 800);
-  EXPECT_EQ(w.app.motion.state, MotionState::PlayingGame) << "a game goes on when only the usable area changed";
+  EXPECT_EQ(w.app.motion.state, MotionState::playing_game) << "a game goes on when only the usable area changed";
 
   w.platform->screens = {kLeft, kRight};
   w.run(2.1f);
   EXPECT_EQ(w.app.displays.size(), 2u);
-  EXPECT_EQ(w.app.motion.state, MotionState::Idle) << "a new arrangement ends the game";
+  EXPECT_EQ(w.app.motion.state, MotionState::idle) << "a new arrangement ends the game";
 }
 
 TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFirstDisplay) {
@@ -151,14 +151,14 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
     LifeWorld w;
     w.frame();
     // Held in place so nothing but the rescue moves it.
-    w.place(1440 + c.beyond - 75, 400, MotionState::UfoCarry);
+    w.place(1440 + c.beyond - 75, 400, MotionState::carried);
     const bool back = w.run_until([&] { return w.said(kOffscreenLine); }, 3.3f);
     EXPECT_EQ(back, c.rescued) << c.beyond;
     if (c.rescued) {
       EXPECT_GT(w.app.run_clock, 3.0f);
       EXPECT_FLOAT_EQ(w.app.motion.x, 720 - 75) << c.beyond;
       EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
-      EXPECT_EQ(w.app.motion.state, MotionState::Idle);
+      EXPECT_EQ(w.app.motion.state, MotionState::idle);
       EXPECT_TRUE(w.said(kOffscreenLine));
       EXPECT_EQ(w.app.transcript.back().text, kOffscreenLine);
     } else {
@@ -185,9 +185,9 @@ TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWitho
   EXPECT_TRUE(app.motion.ledge);
   lost_ledge_check(app, 0.6f);
   EXPECT_FALSE(app.motion.ledge) << "70 points lower is gone after 2 s";
-  EXPECT_EQ(app.motion.state, MotionState::Falling);
+  EXPECT_EQ(app.motion.state, MotionState::falling);
 
-  set_motion(app.motion, MotionState::Idle);
+  set_motion(app.motion, MotionState::idle);
   app.motion.ledge = life::Ledge{300, 1100, 400};
   app.windows.clear();
   lost_ledge_check(app, 5);
@@ -203,7 +203,7 @@ TEST(LifeRescue, APerchedOrBusyCharacterIsNeverDroppedByTheLedgeCheck) {
   lost_ledge_check(app, 10);
   EXPECT_TRUE(app.motion.ledge);
   app.life.perch.reset();
-  set_motion(app.motion, MotionState::Jumping);
+  set_motion(app.motion, MotionState::jumping);
   lost_ledge_check(app, 10);
   EXPECT_TRUE(app.motion.ledge);
 }
@@ -239,17 +239,17 @@ TEST(ActChecks, ActIsComparesTheFieldsEachStateUses) {
     bool equal;
   };
   const Case cases[] = {
-      {rec(MotionState::Idle, 1, 3, 4, 5), rec(MotionState::Idle), true},
-      {rec(MotionState::Falling, 1), rec(MotionState::Falling, 2), false},
-      {rec(MotionState::Activity, 1, 2, 0), rec(MotionState::Activity, 1, 2, 1), false},
-      {rec(MotionState::Activity, 1, 1, 0), rec(MotionState::Activity, 1, 1, 3), true},
-      {rec(MotionState::Jumping, 0, 0, 0, 1), rec(MotionState::Jumping, 0, 0, 0, 2), false},
-      {rec(MotionState::Falling, 0.0f), rec(MotionState::Falling, -0.0f), true},
-      {rec(MotionState::PerformingAct, 9, 4), rec(MotionState::PerformingAct, 1, 4), true},
-      {rec(MotionState::Idle), rec(MotionState::Falling), false},
+      {rec(MotionState::idle, 1, 3, 4, 5), rec(MotionState::idle), true},
+      {rec(MotionState::falling, 1), rec(MotionState::falling, 2), false},
+      {rec(MotionState::activity, 1, 2, 0), rec(MotionState::activity, 1, 2, 1), false},
+      {rec(MotionState::activity, 1, 1, 0), rec(MotionState::activity, 1, 1, 3), true},
+      {rec(MotionState::jumping, 0, 0, 0, 1), rec(MotionState::jumping, 0, 0, 0, 2), false},
+      {rec(MotionState::falling, 0.0f), rec(MotionState::falling, -0.0f), true},
+      {rec(MotionState::performing_act, 9, 4), rec(MotionState::performing_act, 1, 4), true},
+      {rec(MotionState::idle), rec(MotionState::falling), false},
   };
   for (const auto& c : cases) EXPECT_EQ(act_is(c.a, c.b), c.equal) << int(c.a.state);
-  CharacterMotion nan = rec(MotionState::Falling, NAN);
+  CharacterMotion nan = rec(MotionState::falling, NAN);
   EXPECT_FALSE(act_is(nan, nan)) << "a NaN time equals nothing, not even itself";
 }
 

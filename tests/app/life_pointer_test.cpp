@@ -18,7 +18,7 @@ struct Standing : LifeWorld {
     hold_still();
   }
   void hold_still() {
-    place(525, floor_y(), MotionState::Settling);  // stands on the floor and does not walk
+    place(525, floor_y(), MotionState::holding_up);  // stands on the floor and does not walk
   }
   Vec2 chest() const { return Vec2{app.motion.x + 75, app.motion.y + 100}; }
   void press() {
@@ -90,7 +90,7 @@ TEST(LifeClicks, ADoubleClickTogglesTheAppWindowAndSaysNothing) {
 TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
   Standing w;
   w.click();
-  w.place(525, 200, MotionState::Falling);
+  w.place(525, 200, MotionState::falling);
   w.run(0.35f);
   EXPECT_TRUE(w.spoken.empty());
   EXPECT_EQ(w.app.click_count, 0u);
@@ -175,7 +175,7 @@ TEST(LifeDrag, TheCharacterFollowsThePointerWhileHeld) {
   w.frame();
   w.pointer_at(640, 500);
   w.frame();
-  ASSERT_EQ(w.app.motion.state, MotionState::Held);
+  ASSERT_EQ(w.app.motion.state, MotionState::held);
   w.pointer_at(900, 300);
   w.frame();
   EXPECT_FLOAT_EQ(w.app.motion.x, 900 - 75);
@@ -190,19 +190,19 @@ TEST(LifeDrag, ReleaseSpeedsBelowAndAboveTheThrowThreshold) {
   };
   for (const Case c : {Case{200, false, 0}, Case{900, true, 900}, Case{5000, true, 2500}}) {
     Standing w;
-    w.place(100, w.floor_y(), MotionState::Settling);
+    w.place(100, w.floor_y(), MotionState::holding_up);
     fling(w, c.speed);
     if (c.thrown) {
-      ASSERT_EQ(w.app.motion.state, MotionState::Thrown) << c.speed;
+      ASSERT_EQ(w.app.motion.state, MotionState::thrown) << c.speed;
       EXPECT_NEAR(w.app.motion.timer, c.expected_vx, c.expected_vx * 0.02f) << c.speed;
       EXPECT_TRUE(w.said("Wheeee!"));
       EXPECT_EQ(w.app.block.thrown, 1u);
     } else {
-      EXPECT_EQ(w.app.motion.state, MotionState::Falling) << c.speed;
+      EXPECT_EQ(w.app.motion.state, MotionState::falling) << c.speed;
       EXPECT_FALSE(w.said("Wheeee!"));
     }
-    ASSERT_TRUE(w.run_until([&] { return w.app.motion.state == MotionState::Idle ||
-                                         w.app.motion.state == MotionState::Activity; },
+    ASSERT_TRUE(w.run_until([&] { return w.app.motion.state == MotionState::idle ||
+                                         w.app.motion.state == MotionState::activity; },
                             10))
         << c.speed;
     EXPECT_NEAR(w.app.motion.y, w.floor_y(), 1) << "it lands on the floor";
@@ -223,9 +223,9 @@ TEST(LifeDrag, ADropWithAWindowTopUnderTheHandsHangsFromIt) {
   w.run(0.3f);  // the pointer stands still: no speed left
   w.button = false;
   w.frame();
-  ASSERT_EQ(w.app.motion.state, MotionState::Hanging);
+  ASSERT_EQ(w.app.motion.state, MotionState::hanging);
   EXPECT_FLOAT_EQ(w.app.motion.y, top_y - 19);
-  EXPECT_TRUE(w.played("grab") || w.app.motion.state == MotionState::Hanging);
+  EXPECT_TRUE(w.played("grab") || w.app.motion.state == MotionState::hanging);
 }
 
 TEST(LifeDrag, WithoutAMouseLocationEveryReleaseIsADrop) {
@@ -242,13 +242,13 @@ TEST(LifeDrag, WithoutAMouseLocationEveryReleaseIsADrop) {
   in.pointer_pos = Vec2{75 + 40, 100 - 200};
   w.host.next_input = in;
   ui_pass(w.app, w.host);
-  ASSERT_EQ(w.app.motion.state, MotionState::Held);
+  ASSERT_EQ(w.app.motion.state, MotionState::held);
   EXPECT_FLOAT_EQ(w.app.motion.x, at.x + 40) << "it follows the window's pointer";
   EXPECT_FLOAT_EQ(w.app.motion.y, at.y - 200);
   EXPECT_TRUE(w.app.life.drag_samples.empty());
   w.button = false;
   w.frame();
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  EXPECT_EQ(w.app.motion.state, MotionState::falling);
 }
 
 TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
@@ -256,11 +256,11 @@ TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
   w.app.drive_input = DriveInput{};
   w.app.drive_input->airborne = true;
   w.app.drive_input->vertical_speed = 120;
-  set_motion(w.app.motion, MotionState::Driving);
+  set_motion(w.app.motion, MotionState::driving);
   set_hidden(w.app, w.host, false);
   EXPECT_TRUE(w.app.hidden);
   EXPECT_FALSE(w.app.drive_input);
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  EXPECT_EQ(w.app.motion.state, MotionState::falling);
   EXPECT_FLOAT_EQ(w.app.motion.timer, 120);
   ASSERT_FALSE(w.host.commands.empty());
   EXPECT_EQ(w.host.commands.back().second.kind, ViewportCommand::Kind::Visible);
@@ -275,7 +275,7 @@ TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
   set_hidden(w.app, w.host, true);
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Visible), 2) << "showing twice only asks twice";
   EXPECT_TRUE(w.host.commands.back().second.flag);
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  EXPECT_EQ(w.app.motion.state, MotionState::falling);
   EXPECT_TRUE(w.frame());
 }
 

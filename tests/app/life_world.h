@@ -65,7 +65,7 @@ struct LifeWorld {
     return false;
   }
   // Puts the character at (x, y) in state s with its other values cleared.
-  void place(float x, float y, uint8_t s = MotionState::Idle) {
+  void place(float x, float y, uint8_t s = MotionState::idle) {
     app.motion.x = x;
     app.motion.y = y;
     set_motion(app.motion, s);

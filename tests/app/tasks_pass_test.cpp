@@ -155,7 +155,7 @@ TEST_F(TasksFixture, AReplyRunsItsFirstCommandAtOnceAndQueuesTheRestForFreeFrame
   EXPECT_EQ(app->block.notes.size(), 1u);
   side().engine.chat.pending_reply.reset();
   CharacterMotion was = app->motion;
-  set_motion(app->motion, MotionState::Falling, 0);
+  set_motion(app->motion, MotionState::falling, 0);
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
   app->focus_session = FocusSession{app->run_clock + 600};
@@ -263,7 +263,7 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   std::vector<std::string> effects;
   app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
   // Fired while the character falls: the sign waits until it is idle.
-  set_motion(app->motion, MotionState::Falling, 0);
+  set_motion(app->motion, MotionState::falling, 0);
   live().push_back(chat::Reminder{"Tea time!", wall_now() - 1, 0, 0, chat::ReminderKind::Work});
   due_reminders_step(*app);
   ASSERT_EQ(live().size(), 1u);
@@ -272,29 +272,29 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   EXPECT_EQ(side().engine.reminders.waiting_sign_text, std::optional<std::string>("Break time!"));
 
   app->run_clock += 1;
-  set_motion(app->motion, MotionState::Idle, 0);
+  set_motion(app->motion, MotionState::idle, 0);
   due_reminders_step(*app);
   EXPECT_EQ(app->held_sign_text, std::optional<std::string>("Break time!"));
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
-  EXPECT_EQ(app->motion.state, MotionState::Activity);
+  EXPECT_EQ(app->motion.state, MotionState::activity);
   EXPECT_EQ(app->motion.kind, 17);
   EXPECT_NE(std::find(effects.begin(), effects.end(), "tada"), effects.end());
   ASSERT_EQ(side().engine.reminders.follow_up_activities.size(), 2u);
 
   // Then, once idle again, the gestures one at a time: stretch, then push-ups.
-  set_motion(app->motion, MotionState::Idle, 0);
+  set_motion(app->motion, MotionState::idle, 0);
   due_reminders_step(*app);
-  EXPECT_EQ(app->motion.state, MotionState::Activity);
+  EXPECT_EQ(app->motion.state, MotionState::activity);
   EXPECT_EQ(app->motion.kind, 4);
   EXPECT_EQ(side().engine.reminders.follow_up_activities.size(), 1u);
 
   // At the desk a waiting sign and gestures are dropped.
   side().engine.reminders.waiting_sign_text = "Later!";
-  set_motion(app->motion, MotionState::AtDesk, 0);
+  set_motion(app->motion, MotionState::at_desk, 0);
   due_reminders_step(*app);
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
   EXPECT_TRUE(side().engine.reminders.follow_up_activities.empty());
-  EXPECT_EQ(app->motion.state, MotionState::AtDesk);
+  EXPECT_EQ(app->motion.state, MotionState::at_desk);
 }
 
 TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {

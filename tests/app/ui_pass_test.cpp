@@ -47,7 +47,7 @@ TEST_F(PassFixture, AFullPassRunsEveryStepInOrderAndAsksForTheNextFrame) {
   EXPECT_FLOAT_EQ(app.run_clock, 1.0f / 60);
 
   host.commands.clear();
-  set_motion(app.motion, MotionState::AtDesk);  // a character that does not move
+  set_motion(app.motion, MotionState::at_desk);  // a character that does not move
   EXPECT_TRUE(frame());
   EXPECT_TRUE(host.commands.empty()) << "nothing changed, nothing is sent";
 }
@@ -80,7 +80,7 @@ TEST_F(PassFixture, DoubleEscWithinFiveSecondsClosesAfterFiveRearms) {
 
 TEST_F(PassFixture, RootFollowsACreepingCharacter) {
   frame();
-  set_motion(app.motion, MotionState::AtDesk);  // only the test moves it
+  set_motion(app.motion, MotionState::at_desk);  // only the test moves it
   host.commands.clear();
   app.motion.x += 0.2f;
   frame();
