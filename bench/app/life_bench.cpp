@@ -24,8 +24,8 @@ void BM_LifeFrameAndDraw(benchmark::State& state) {
     app.effect_sink = [](std::string_view, float) {};
     app.speech_sink = [](std::string_view) {};
     app.character_placed = true;
-    app.motion.x = 300;
-    app.motion.y = 690;
+    app.life.m.x = 300;
+    app.life.m.y = 690;
     life::DrawInputs di;
     life::DrawMemory mem;
     Painter painter;

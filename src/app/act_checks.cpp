@@ -57,7 +57,7 @@ bool motion_is(const CharacterMotion& m, uint8_t s) {
 
 bool is_character_free(const AppState& app) {
   if (app.focus_session || app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b) return false;
-  if (!motion_is(app.motion, MotionState::idle)) return false;
+  if (!motion_is(app.life.m, MotionState::idle)) return false;
   if (app.drive_input) return false;
   if (app.lifted_window) return false;
   if (app.life.chase_game || app.life.perch) return false;

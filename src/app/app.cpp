@@ -33,7 +33,7 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->rng.s = seed_from_wall_clock(wall_now);
   // A 1440 by 900 display at the origin until the real displays are read.
   app->displays = {ScreenRect{0, 1440, 0, 0, 900, 900}};
-  app->current_display = 0;
+  app->life.m.screen_index = 0;
   app->start_instant = mono_now;
   push_chat_line(*app, 0, kFirstChatLine);
   load_state_file(*app);

@@ -146,11 +146,6 @@ struct DeclaredWindow {
   std::string title;
 };
 
-// The order of the per-frame pass, recorded when a test asks for it.
-struct PassTrace {
-  std::vector<int> steps;
-};
-
 // The primary button on the character's window as the pass reads it: press, click, double-click, drag start.
 struct PointerGesture {
   bool down = false;          // the button went down on the window and is still down
@@ -177,18 +172,14 @@ struct AppState {
   Rng rng;
   MonoTime start_instant{};
   MonoTime frame_start{};
-  MonoTime section_mark{};
   std::optional<MonoTime> frame_end;
   std::optional<WallTime> last_wall_time;
   float last_run_clock = 0;
-  float& run_clock = life.m.clock;
-  double& run_clock_precise = life.m.clock_sum;
   float last_frame_time = 0;
   PerfMeter perf;
   bool app_window_input = false;
   std::optional<Vec2> root_position_sent;
   uint32_t root_input_events = 0;
-  bool pass_ended_early = false;
 
   // Reduce Motion, as last read.
   bool reduce_motion = false;
@@ -199,7 +190,6 @@ struct AppState {
 
   // Displays and windows.
   std::vector<ScreenRect> displays;
-  uint32_t& current_display = life.m.screen_index;
   ChannelPtr<WindowListResult> window_scan;  // the start-up scan's answer
   WindowList windows;
 
@@ -209,14 +199,8 @@ struct AppState {
 
   // Character placement and motion.
   // The position is the motion record's x and y (character_position()).
-  CharacterMotion& motion = life.m;
-  float& facing = life.m.facing;
-  float& shown_facing = life.m.shown_facing;
-  bool& running = life.m.run;
   bool hidden = false;
   bool focus_request = false;
-  float& happy_face_until = life.m.smile_until;
-  float& startled_face_until = life.m.alarmed_until;
 
   // Input and quitting.
   FrameInput input;
@@ -307,13 +291,10 @@ struct AppState {
   // ---- The web calls: waiting for the vault, in flight, and the answers under their cards ----
   std::shared_ptr<WebCallsSide> web_calls;  // made on first use (web_calls_side())
   // ---- end of the web calls block ----
-
-  // Set in tests to record the order of the pass.
-  PassTrace* trace = nullptr;
 };
 
 // The top-left of the 150 by 170 character window, in global points.
-inline Vec2 character_position(const AppState& app) { return Vec2{app.motion.x, app.motion.y}; }
+inline Vec2 character_position(const AppState& app) { return Vec2{app.life.m.x, app.life.m.y}; }
 
 // Puts the motion record in a state with its timer, kind, sub-kind and slots cleared; the placement stays.
 inline void set_motion(CharacterMotion& m, uint8_t state, float timer = 0) {

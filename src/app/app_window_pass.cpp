@@ -33,8 +33,8 @@ void refresh_system_dark(AppState& app) {
     app.system_dark_reading.reset();
   }
   if (!app.platform) return;
-  if (app.run_clock - app.system_dark_read_at < kDarkReadEvery && app.run_clock >= app.system_dark_read_at) return;
-  app.system_dark_read_at = app.run_clock;
+  if (app.life.m.clock - app.system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.system_dark_read_at) return;
+  app.system_dark_read_at = app.life.m.clock;
   auto channel = make_channel<std::optional<bool>>(1);
   std::shared_ptr<Platform> platform = app.platform;
   try {
@@ -75,14 +75,14 @@ void app_window_step(AppState& app, Context* ctx) {
                        .update_strip_hidden = app.update_strip_hidden,
                        .reset_chat_input_state = app.reset_chat_input_state,
                        .clock = clock};
-  m.run_clock = app.run_clock;
+  m.run_clock = app.life.m.clock;
   m.system_dark = app.system_dark;
   if (!app.block.companion.empty()) m.character_name = app.block.companion;
   if (app.store) m.save_problem_text = app.store->save_problem_text();
   m.accessibility_hint_until = app.accessibility_hint_until;
   m.anything_running = app.life_in.anything_running;
   m.driving = app.drive_input.has_value();
-  m.at_desk = app.motion.state == MotionState::at_desk;
+  m.at_desk = app.life.m.state == MotionState::at_desk;
 
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").

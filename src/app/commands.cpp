@@ -105,7 +105,7 @@ void run_command(AppState& app, chat::Command c) {
 
   // 2. Out of the home: the home belongs to desktop life, which brings the character out once homes exist.
   // 3. Off the desk.
-  if (cls != kNoBusyClass && motion_is(app.motion, MotionState::at_desk)) set_motion(app.motion, MotionState::falling, 0);
+  if (cls != kNoBusyClass && motion_is(app.life.m, MotionState::at_desk)) set_motion(app.life.m, MotionState::falling, 0);
 
   // 4. The work.
   carry_out(app, side, c);

@@ -4,6 +4,7 @@
 
 #include "platform/mathx.h"
 #include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 
 namespace zeppik {
@@ -13,7 +14,7 @@ float wall_clock_catch_up(AppState& app, WallTime now) {
   if (app.last_wall_time) {
     double w = std::chrono::duration<double>(now - *app.last_wall_time).count();
     if (!(w > 0)) w = 0;  // a clock that went backwards catches nothing up
-    double gap = w - (static_cast<double>(app.run_clock) - static_cast<double>(app.last_run_clock));
+    double gap = w - (static_cast<double>(app.life.m.clock) - static_cast<double>(app.last_run_clock));
     if (gap > kCatchUpGap) {
       auto g = static_cast<float>(gap);
       for (auto& t : app.live_timers) t.due -= g;
@@ -28,7 +29,7 @@ float wall_clock_catch_up(AppState& app, WallTime now) {
     }
   }
   app.last_wall_time = now;
-  app.last_run_clock = app.run_clock;
+  app.last_run_clock = app.life.m.clock;
   return caught;
 }
 
@@ -66,40 +67,54 @@ FrameInput build_frame_input(const RootInput& in, bool driving, bool lift_presen
   return f;
 }
 
+RootInput read_frame_input(AppState& app, PassHost& host) {
+  RootInput raw = host.read_root_input();
+  app.root_input_events = raw.event_count;
+  app.input = build_frame_input(raw, app.drive_input.has_value(), app.lifted_window);
+  return raw;
+}
+
 void open_context_menu_on_right_click(AppState& app, const RootInput& in) {
   if (!in.secondary_clicked || !in.window_rect || !in.pointer_pos) return;
   app.context_menu.open = true;
   app.context_menu.point = {in.window_rect->left + in.pointer_pos->x + 8, in.window_rect->top + in.pointer_pos->y};
-  app.context_menu.opened_at = app.run_clock;
+  app.context_menu.opened_at = app.life.m.clock;
 }
 
 EscOutcome handle_double_esc(AppState& app) {
   if (!app.input.esc_pressed) return EscOutcome::None;
-  if (app.quit_armed && app.run_clock < app.quit_deadline) return EscOutcome::Quit;
+  if (app.quit_armed && app.life.m.clock < app.quit_deadline) return EscOutcome::Quit;
   app.quit_armed = true;
-  app.quit_deadline = app.run_clock + kQuitWindow;
+  app.quit_deadline = app.life.m.clock + kQuitWindow;
   // Straight into the bubble: not spoken and not in the transcript.
   app.bubble_line = kQuitQuestion;
-  app.bubble_until = app.run_clock + kQuitWindow;
+  app.bubble_until = app.life.m.clock + kQuitWindow;
   return EscOutcome::Armed;
+}
+
+bool quit_on_double_esc(AppState& app, PassHost& host) {
+  if (handle_double_esc(app) != EscOutcome::Quit) return false;
+  save_state_file_now(app);
+  host.send_command(kRootViewportId, ViewportCommand::close());
+  return true;
 }
 
 void start_driving(AppState& app) {
   if (app.drive_input) return;
   app.lifted_window = false;
   DriveInput d;
-  d.last_key_time = app.run_clock;
-  switch (app.motion.state) {
+  d.last_key_time = app.life.m.clock;
+  switch (app.life.m.state) {
     case MotionState::idle:
     case MotionState::activity:
     case MotionState::holding_up:
-      set_motion(app.motion, MotionState::driving);
+      set_motion(app.life.m, MotionState::driving);
       break;
     case MotionState::jumping:
     case MotionState::falling:
       d.airborne = true;
-      d.vertical_speed = app.motion.timer;
-      set_motion(app.motion, MotionState::driving);
+      d.vertical_speed = app.life.m.timer;
+      set_motion(app.life.m, MotionState::driving);
       break;
     default:
       break;
@@ -125,21 +140,21 @@ void feed_driving_keys(AppState& app, const RootInput& in) {
   d.left = left, d.right = right, d.up = up, d.down = down, d.space = space, d.shift = shift, d.option = option,
   d.escape = escape;
   d.any_key_held = any;
-  if (any) d.last_key_time = app.run_clock;
+  if (any) d.last_key_time = app.life.m.clock;
 
   const char* line = nullptr;
   if (escape) {
     line = kDrivingEscLine;
-  } else if (app.run_clock > d.last_key_time + kDrivingIdleLimit) {
+  } else if (app.life.m.clock > d.last_key_time + kDrivingIdleLimit) {
     line = kDrivingIdleLine;
   }
   if (!line) return;
   bool airborne = d.airborne;
   float vy = d.vertical_speed;
   app.drive_input.reset();
-  app.running = false;
-  if (app.motion.state == MotionState::driving) {
-    set_motion(app.motion, airborne ? MotionState::falling : MotionState::idle, vy);
+  app.life.m.run = false;
+  if (app.life.m.state == MotionState::driving) {
+    set_motion(app.life.m, airborne ? MotionState::falling : MotionState::idle, vy);
   }
   say_line_str(app, line);
 }

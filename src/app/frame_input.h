@@ -2,6 +2,7 @@
 // The first steps of every interface pass: frame start, wall-clock catch-up, the input record,
 // the right-click menu, the double-Esc quit and the keyboard driving keys.
 #include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 namespace zeppik {
 
@@ -24,12 +25,17 @@ float wall_clock_catch_up(AppState& app, WallTime now);
 // window is lifted.
 FrameInput build_frame_input(const RootInput& in, bool driving, bool lift_present);
 
+// Reads the root window's input of this pass and builds the input record from it.
+RootInput read_frame_input(AppState& app, PassHost& host);
+
 // A secondary click with a known window and pointer opens the context menu beside the pointer.
 void open_context_menu_on_right_click(AppState& app, const RootInput& in);
 
 enum class EscOutcome { None, Armed, Quit };
 // The double Esc: the first arms the quit and asks; a second within 5 s of run clock quits.
 EscOutcome handle_double_esc(AppState& app);
+// The double-Esc step: on a quit it saves the state file and closes the root window. True when the program quits.
+bool quit_on_double_esc(AppState& app, PassHost& host);
 
 // Starts, feeds or ends the keyboard driving mode from this frame's keys.
 void feed_driving_keys(AppState& app, const RootInput& in);

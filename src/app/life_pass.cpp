@@ -39,7 +39,7 @@ const ScreenRect& display_or_first(const AppState& app) {
   // A display list without the current display falls back to the first display.
   static const ScreenRect kStandIn{0, 1440, 0, 0, 900, 900};
   if (app.displays.empty()) return kStandIn;
-  return app.current_display < app.displays.size() ? app.displays[app.current_display] : app.displays.front();
+  return app.life.m.screen_index < app.displays.size() ? app.displays[app.life.m.screen_index] : app.displays.front();
 }
 
 bool can_be_petted(uint8_t s) {
@@ -49,16 +49,16 @@ bool can_be_petted(uint8_t s) {
 void add_heart(AppState& app, float now) {
   float r = 24.0f * app.rng.next_unit() - 12.0f;
   app.life.particles.push_back(
-      life::DustParticle{0, app.motion.x + 75 + r, app.motion.y + 30, r, -45, now, 1.3f});
+      life::DustParticle{0, app.life.m.x + 75 + r, app.life.m.y + 30, r, -45, now, 1.3f});
 }
 
 void end_driving_by_letter(AppState& app) {
   bool airborne = app.drive_input->airborne;
   float vy = app.drive_input->vertical_speed;
   app.drive_input.reset();
-  app.running = false;
-  if (motion_is(app.motion, MotionState::driving))
-    set_motion(app.motion, airborne ? MotionState::falling : MotionState::idle, vy);
+  app.life.m.run = false;
+  if (motion_is(app.life.m, MotionState::driving))
+    set_motion(app.life.m, airborne ? MotionState::falling : MotionState::idle, vy);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void refresh_life_inputs(AppState& app) {
   in.hidden = app.hidden;
   in.reduce_motion = app.reduce_motion;
   in.meeting_b = app.calendar_meeting;
-  in.speech_running = app.run_clock < app.talking_until;
+  in.speech_running = app.life.m.clock < app.talking_until;
   in.driving_session = app.drive_input.has_value();
   in.character_free = !app.focus_session && !app.calendar_meeting && !app.drive_input && !app.lifted_window;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
@@ -135,7 +135,7 @@ void pick_up_window_lists(AppState& app) {
   perch_scan_flag.store(app.life.perch.has_value(), std::memory_order_relaxed);
 
   // Particles: gone once their age reaches their life; falling drops speed up.
-  const float now = app.run_clock, dt = app.input.dt;
+  const float now = app.life.m.clock, dt = app.input.dt;
   auto& v = app.life.particles;
   v.erase(std::remove_if(v.begin(), v.end(), [now](const life::DustParticle& p) { return now - p.start >= p.life; }),
           v.end());
@@ -170,21 +170,21 @@ void display_refresh(AppState& app, PassHost& host, float dt) {
       life::update_current_screen(call.c, false);
       if (arrangement) {
         // What is laid out per display ends: a sport or a game the character was playing.
-        if (app.motion.state == MotionState::playing_sport || app.motion.state == MotionState::playing_game)
-          set_motion(app.motion, MotionState::idle);
+        if (app.life.m.state == MotionState::playing_sport || app.life.m.state == MotionState::playing_game)
+          set_motion(app.life.m, MotionState::idle);
       }
     }
   }
 
   if (!app.character_placed) {
     app.life_in.screens = app.displays;
-    app.current_display = 0;
+    app.life.m.screen_index = 0;
     const ScreenRect& d = display_or_first(app);
     const float u = app.rng.next_unit();
     LifeCall call(app);
     const float x = d.left + u * (d.right - 150 - d.left);
     const float y = life::ground_y(call.c);
-    life::set_point_checked(app.motion, x, y);
+    life::set_point_checked(app.life.m, x, y);
     app.character_placed = true;
     host.send_command(kRootViewportId, ViewportCommand::focus());
   }
@@ -202,8 +202,8 @@ void focus_request_and_driving_letters(AppState& app, PassHost& host) {
       (in.r_pressed || in.w_pressed || in.m_pressed || in.p_pressed || in.c_pressed || in.b_pressed || in.l_pressed))
     end_driving_by_letter(app);
   if (app.drive_input && (in.activity_key.kind != 255 || in.kick_key != 2) &&
-      app.motion.state == MotionState::driving && !app.drive_input->airborne)
-    set_motion(app.motion, MotionState::idle);
+      app.life.m.state == MotionState::driving && !app.drive_input->airborne)
+    set_motion(app.life.m, MotionState::idle);
 }
 
 void keyboard_shortcuts(AppState& app) {
@@ -211,16 +211,16 @@ void keyboard_shortcuts(AppState& app) {
   LifeCall call(app);
   if (in.r_pressed || in.w_pressed) {
     // The stroll ends without its closing line, the activity winds down, the chase ends.
-    app.motion.walk_style = 0;
-    app.motion.stroll_until = 0;
-    if (app.motion.state == MotionState::activity) life::wind_down_activity(app.motion);
+    app.life.m.walk_style = 0;
+    app.life.m.stroll_until = 0;
+    if (app.life.m.state == MotionState::activity) life::wind_down_activity(app.life.m);
     app.life.chase_game = false;
-    app.running = in.r_pressed;
-    if (in.w_pressed) app.running = false;
+    app.life.m.run = in.r_pressed;
+    if (in.w_pressed) app.life.m.run = false;
   }
   if (in.activity_key.kind != 255) life::start_motion_activity(call.c, in.activity_key.kind, in.activity_key.sub_kind);
   if (in.m_pressed) life::start_stroll(call.c);
-  if (in.jump_pressed && app.motion.state == MotionState::idle) life::start_jump_windup(call.c);
+  if (in.jump_pressed && app.life.m.state == MotionState::idle) life::start_jump_windup(call.c);
 }
 
 // ---- the pointer on the character's window ----
@@ -283,7 +283,7 @@ std::string click_line(uint32_t n, const std::optional<std::string>& mention, fl
 }
 
 void clicks_and_petting(AppState& app, PassHost& host, float dt) {
-  const float now = app.run_clock;
+  const float now = app.life.m.clock;
   const PointerGesture& g = app.gesture;
   app.app_window_toggled = false;
   if (g.clicked) {
@@ -300,13 +300,13 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   }
 
   // Petting: the button held on the character without a drag.
-  if (g.down && !g.dragging && app.motion.state != MotionState::held && can_be_petted(app.motion.state))
+  if (g.down && !g.dragging && app.life.m.state != MotionState::held && can_be_petted(app.life.m.state))
     app.pet_hold += dt;
   else
     app.pet_hold = 0;
   if (app.pet_hold >= kPetHoldTime) {
     app.pending_click = false;
-    app.happy_face_until = now + 1.5f;
+    app.life.m.smile_until = now + 1.5f;
     if (now - app.last_heart_at > 0.25f) {
       app.last_heart_at = now;
       add_heart(app, now);
@@ -321,13 +321,13 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
 
   if (app.pending_click && now - app.pending_click_at >= kClickDelay) {
     app.pending_click = false;
-    if (!can_be_petted(app.motion.state)) return;
+    if (!can_be_petted(app.life.m.state)) return;
     if (now - app.last_click_at > kClickRunGap) app.click_count = 0;
     app.last_click_at = now;
     const uint32_t n = app.click_count;
     const std::string line = click_line(n, std::nullopt, now);
     ++app.click_count;
-    app.happy_face_until = now + 1.2f;
+    app.life.m.smile_until = now + 1.2f;
     play_effect(app, "Pop", 0.25f);
     say_casually(app, line);
   }
@@ -342,17 +342,17 @@ void dragging_and_throwing(AppState& app, const RootInput& raw) {
                                          raw.window_rect->top + raw.pointer_pos->y};
     if (app.gesture.drag_started) {
       // The grab offset is where inside the character window the pointer took hold.
-      life::grab(call.c, PointF{app.motion.x + app.gesture.press_pos.x, app.motion.y + app.gesture.press_pos.y});
+      life::grab(call.c, PointF{app.life.m.x + app.gesture.press_pos.x, app.life.m.y + app.gesture.press_pos.y});
     }
-    if (app.motion.state == MotionState::held) {
+    if (app.life.m.state == MotionState::held) {
       if (mouse) {
         life::drag_to(call.c, global);
       } else {
-        life::set_point_checked(app.motion, global.x - app.motion.f[0], global.y - app.motion.f[1]);
+        life::set_point_checked(app.life.m, global.x - app.life.m.f[0], global.y - app.life.m.f[1]);
       }
     }
   }
-  if (app.motion.state == MotionState::held && (app.gesture.released || !raw.primary_down)) {
+  if (app.life.m.state == MotionState::held && (app.gesture.released || !raw.primary_down)) {
     app.gesture.down = false;
     app.gesture.dragging = false;
     life::release(call.c);
@@ -369,13 +369,13 @@ void pointer_play(AppState& app, float dt) {
 void desktop_life_call(AppState& app, float dt) {
   LifeCall call(app);
   life::LifeState& s = app.life;
-  life::expire_character_events(s.runtime, app.run_clock);
-  life::end_glance(s.runtime, s.glance, app.run_clock,
+  life::expire_character_events(s.runtime, app.life.m.clock);
+  life::end_glance(s.runtime, s.glance, app.life.m.clock,
                    app.life_in.character_free && !app.life_in.window_act_running && !app.life_in.game_running,
                    life::in_activity(s.m, life::lookout_a) || life::in_activity(s.m, life::lookout_b));
   life::desktop_life_step(call.c, dt);
   life::quiet_time_rule(call.c);
-  life::put_away_check(s.holding, app.run_clock);
+  life::put_away_check(s.holding, app.life.m.clock);
   life::DrawInputs di;
   di.flood_level = app.life_in.flood_level;
   di.character_free = app.life_in.character_free;
@@ -384,12 +384,12 @@ void desktop_life_call(AppState& app, float dt) {
 
 void motion_step(AppState& app, float dt) {
   // A run clock set from outside (a restore) is where the clock goes on from.
-  if (std::isnan(app.run_clock) || static_cast<float>(app.run_clock_precise) != app.run_clock)
-    app.run_clock_precise = std::isnan(app.run_clock) ? 0.0 : static_cast<double>(app.run_clock);
+  if (std::isnan(app.life.m.clock) || static_cast<float>(app.life.m.clock_sum) != app.life.m.clock)
+    app.life.m.clock_sum = std::isnan(app.life.m.clock) ? 0.0 : static_cast<double>(app.life.m.clock);
   LifeCall call(app);
   life::motion_step(call.c, dt);
-  if (app.drive_input && app.motion.state == MotionState::idle) {
-    set_motion(app.motion, MotionState::driving);
+  if (app.drive_input && app.life.m.state == MotionState::idle) {
+    set_motion(app.life.m, MotionState::driving);
     app.drive_input->airborne = false;
     app.drive_input->vertical_speed = 0;
   }
@@ -404,10 +404,10 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
     host.request_repaint();
     return;
   }
-  if (app.motion.state == MotionState::playing_game) set_motion(app.motion, MotionState::idle);
+  if (app.life.m.state == MotionState::playing_game) set_motion(app.life.m, MotionState::idle);
   if (app.drive_input) end_driving_by_letter(app);
-  if (app.motion.state == MotionState::playing_sport) set_motion(app.motion, MotionState::idle);
-  if (app.motion.state == MotionState::riding) set_motion(app.motion, MotionState::idle);
+  if (app.life.m.state == MotionState::playing_sport) set_motion(app.life.m, MotionState::idle);
+  if (app.life.m.state == MotionState::riding) set_motion(app.life.m, MotionState::idle);
   // The line being spoken stops at once.
   if (!app.speech_sink && app.platform) sound::stop_speaking();
   host.send_command(kRootViewportId, ViewportCommand::visible(false));
@@ -427,7 +427,7 @@ void off_screen_rescue(AppState& app, float dt) {
     if (!std::isnan(d.top)) t = std::min(t, d.top);
     if (!std::isnan(d.bottom)) b = std::max(b, d.bottom);
   }
-  const float px = app.motion.x + 75, py = app.motion.y + 165;
+  const float px = app.life.m.x + 75, py = app.life.m.y + 165;
   const bool far = px > r + 1500 || py > b + 1500 || px < l - 1500 || py < t - 1500;
   if (!far) {
     app.offscreen_time = 0;
@@ -438,18 +438,18 @@ void off_screen_rescue(AppState& app, float dt) {
   app.offscreen_time = 0;
   LifeCall call(app);
   life::stop_current_act(call.c);
-  app.motion.ledge.reset();
-  set_motion(app.motion, MotionState::idle);
+  app.life.m.ledge.reset();
+  set_motion(app.life.m, MotionState::idle);
   const ScreenRect& d = display_or_first(app);
-  life::set_point_checked(app.motion, (d.left + d.right) / 2 - 75, d.usable_bottom - 170);
+  life::set_point_checked(app.life.m, (d.left + d.right) / 2 - 75, d.usable_bottom - 170);
   life::update_current_screen(call.c, false);
   call.finish();
   say_line_str(app, kOffscreenLine);
 }
 
 void lost_ledge_check(AppState& app, float dt) {
-  if (!app.motion.ledge) return;
-  const life::Ledge& e = *app.motion.ledge;
+  if (!app.life.m.ledge) return;
+  const life::Ledge& e = *app.life.m.ledge;
   bool carried = false;
   for (const auto& w : app.windows) {
     if (std::fabs(w.y - e.top) < 60 && w.x < e.right - 20 && w.x + w.width > e.left + 20) {
@@ -459,7 +459,7 @@ void lost_ledge_check(AppState& app, float dt) {
   }
   const bool engaged = app.life.perch.has_value() || app.life_in.window_act_running || app.life_in.hop_route ||
                        app.drive_input.has_value() || app.life_in.game_running || app.life_in.sport_running ||
-                       !(app.motion.state == MotionState::idle || app.motion.state == MotionState::activity);
+                       !(app.life.m.state == MotionState::idle || app.life.m.state == MotionState::activity);
   if (carried || engaged) {
     app.ledge_lost_time = 0;
     return;
@@ -468,8 +468,8 @@ void lost_ledge_check(AppState& app, float dt) {
   const float limit = app.windows.empty() ? 6.0f : 2.0f;
   if (app.ledge_lost_time > limit) {
     app.ledge_lost_time = 0;
-    app.motion.ledge.reset();
-    set_motion(app.motion, MotionState::falling);
+    app.life.m.ledge.reset();
+    set_motion(app.life.m, MotionState::falling);
   }
 }
 
@@ -494,10 +494,10 @@ void store_life_counters(AppState& app) {
 }
 
 void position_repair(AppState& app) {
-  if (std::isfinite(app.motion.x) && std::isfinite(app.motion.y)) return;
+  if (std::isfinite(app.life.m.x) && std::isfinite(app.life.m.y)) return;
   const ScreenRect& d = display_or_first(app);
-  life::set_point_checked(app.motion, d.left + 100, d.usable_bottom - 170);
-  set_motion(app.motion, MotionState::idle);
+  life::set_point_checked(app.life.m, d.left + 100, d.usable_bottom - 170);
+  set_motion(app.life.m, MotionState::idle);
 }
 
 // ---- sound and speech ----
@@ -511,7 +511,7 @@ void play_effect(AppState& app, std::string_view name, float volume) {
   rules.in_video_call = app.life_in.meeting_a;
   rules.calendar_meeting = app.calendar_meeting;
   sound::EffectPrefs prefs{app.block.sound_fx, app.block.fx_volume};
-  auto req = sound::effect_to_play(rules, prefs, app.run_clock, app.last_effect_at, name, volume);
+  auto req = sound::effect_to_play(rules, prefs, app.life.m.clock, app.last_effect_at, name, volume);
   if (!req) return;
   if (app.effect_sink)
     app.effect_sink(req->name, req->volume);
@@ -536,6 +536,13 @@ void speak_aloud(AppState& app, std::string_view text) {
   settings.voice_speed = app.block.voice_speed;
   settings.voice_name = app.block.voice_name;
   sound::speak_line(rules, settings, text);
+}
+
+void paint_character(AppState& app, Painter& painter) {
+  life::DrawInputs in;
+  in.look = &app.block.look;
+  in.character_free = is_character_free(app);
+  life::draw_character(app.life, in, app.draw_memory, painter, Vec2{0, 0});
 }
 
 }  // namespace zeppik

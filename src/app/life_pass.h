@@ -58,6 +58,10 @@ void desktop_life_call(AppState& app, float dt);
 // The motion step: the run clock, the shown facing, the pending jump, and the motion state's rule.
 void motion_step(AppState& app, float dt);
 
+// Paints the character into its own window; the window's top-left is the figure box's origin (the standing feet
+// rest at y 165).
+void paint_character(AppState& app, Painter& painter);
+
 // The end-of-frame rescues: far off every display, a window top that went away, a position that is not a number.
 void off_screen_rescue(AppState& app, float dt);
 void lost_ledge_check(AppState& app, float dt);

@@ -55,11 +55,11 @@ float by_motion(const PacingFacts& f) {
 
 PacingFacts gather_pacing_facts(const AppState& app) {
   PacingFacts f;
-  f.state = static_cast<MotionState>(app.motion.state);
-  f.kind = app.motion.kind;
-  f.sub_kind = app.motion.sub;
-  f.t = app.motion.timer;
-  f.face_timer_running = app.run_clock < app.happy_face_until || app.run_clock < app.startled_face_until;
+  f.state = static_cast<MotionState>(app.life.m.state);
+  f.kind = app.life.m.kind;
+  f.sub_kind = app.life.m.sub;
+  f.t = app.life.m.timer;
+  f.face_timer_running = app.life.m.clock < app.life.m.smile_until || app.life.m.clock < app.life.m.alarmed_until;
   f.battery_saver = app.battery_saver;
   f.on_battery = app.battery && !app.battery->on_mains;
   // The acts, visitors, pets, weather and home join here as they come to the app state.
@@ -149,8 +149,44 @@ std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt) {
   return line;
 }
 
-bool reduce_motion_due(const AppState& app) { return app.run_clock - app.reduce_motion_read_at > 5.0f; }
+bool reduce_motion_due(const AppState& app) { return app.life.m.clock - app.reduce_motion_read_at > 5.0f; }
 
 float clamped_frame_time(float dt) { return clamp_safe(dt, 0.001f, 0.1f); }
+
+void start_frame(AppState& app, MonoTime now) { app.frame_start = now; }
+
+void SectionTimer::begin(PerfMeter::Section s) {
+  end();
+  current_ = s;
+  mark_ = host_.now();
+}
+
+void SectionTimer::end() {
+  if (!current_) return;
+  MonoTime now = host_.now();
+  meter_.section_time[*current_] += std::chrono::duration<float>(now - mark_).count();
+  current_.reset();
+}
+
+void refresh_reduce_motion(AppState& app) {
+  if (!reduce_motion_due(app)) return;
+  app.reduce_motion_read_at = app.life.m.clock;
+  if (app.platform) app.reduce_motion = app.platform->reduce_motion();
+}
+
+void keep_frame_time(AppState& app, float dt) { app.last_frame_time = clamped_frame_time(dt); }
+
+void perf_meter_step(AppState& app, PassHost& host) {
+  float w = std::chrono::duration<float>(host.now() - app.frame_start).count();
+  if (app.bubble_line && app.life.m.clock < app.bubble_until) app.perf.bubble_frames += 1;
+  if (auto line = perf_meter_tick(app.perf, w, app.input.dt)) host.print_error_line(*line);
+}
+
+void pace_frame(AppState& app, PassHost& host) {
+  auto rest = pacing_sleep(app, app.root_input_events, host.now());
+  if (rest.count() > 0) host.sleep_for(rest);
+  finish_pacing(app, host.now());
+  host.request_repaint();
+}
 
 }  // namespace zeppik

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 namespace zeppik {
 
@@ -39,6 +40,24 @@ struct PacingFacts {
 
 PacingFacts gather_pacing_facts(const AppState& app);
 
+// Frame start: stamps the start instant the performance meter measures the pass from.
+void start_frame(AppState& app, MonoTime now);
+
+// Times the sections of one pass into the performance meter: each begin closes the section before it, end closes
+// the last one.
+class SectionTimer {
+ public:
+  SectionTimer(PerfMeter& meter, PassHost& host) : meter_(meter), host_(host) {}
+  void begin(PerfMeter::Section s);
+  void end();
+
+ private:
+  PerfMeter& meter_;
+  PassHost& host_;
+  std::optional<PerfMeter::Section> current_;
+  MonoTime mark_{};
+};
+
 bool is_anything_animating(const PacingFacts& f);
 // The base pause in seconds (a 32-bit float, as the rules give it).
 float repaint_interval_seconds(const PacingFacts& f);
@@ -59,7 +78,16 @@ std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt);
 
 // Reduce Motion, read again when more than 5 s of run clock passed since the last reading.
 bool reduce_motion_due(const AppState& app);
+// Reads Reduce Motion again when it is due.
+void refresh_reduce_motion(AppState& app);
 // The frame time kept for the next pass: dt clamped to [0.001, 0.1].
 float clamped_frame_time(float dt);
+// Keeps this frame's clamped time for the next pass.
+void keep_frame_time(AppState& app, float dt);
+
+// The performance meter's tick for this pass; its line goes to standard error.
+void perf_meter_step(AppState& app, PassHost& host);
+// Sleeps out the rest of the interval, stamps the frame end and asks for the next frame at once.
+void pace_frame(AppState& app, PassHost& host);
 
 }  // namespace zeppik

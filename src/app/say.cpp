@@ -18,7 +18,7 @@ namespace {
 // Bubble and talking timers of a line said in earnest (spoken first).
 void say_to_bubble(AppState& app, std::string_view text) {
   speak_aloud(app, text);
-  float now = app.run_clock;
+  float now = app.life.m.clock;
   float d = 2.5f + 0.06f * static_cast<float>(text.size());
   if (now < app.talking_until) {
     app.talking_until = std::max(app.talking_until, now + d);
@@ -34,7 +34,7 @@ bool quiet_for_remarks(const AppState& app) {
 
 void casual_to_bubble(AppState& app, std::string_view text) {
   app.bubble_line = std::string(text);
-  app.bubble_until = app.run_clock + 2.0f + 0.05f * static_cast<float>(text.size());
+  app.bubble_until = app.life.m.clock + 2.0f + 0.05f * static_cast<float>(text.size());
 }
 }  // namespace
 

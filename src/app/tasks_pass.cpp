@@ -40,7 +40,7 @@ struct LifeRun {
 // once idle (or lounging at the beach) the character holds the sign up, then performs the gestures one by one.
 void act_out_fired_reminder(AppState& app) {
   chat::ReminderState& rs = app.chat_side->engine.reminders;
-  life::CharacterMotion& m = app.motion;
+  life::CharacterMotion& m = app.life.m;
   if (m.state == life::st::at_desk) {
     rs.waiting_sign_text.reset();
     rs.follow_up_activities.clear();
@@ -79,7 +79,7 @@ int64_t pass_wall_seconds(const AppState& app) {
 ChatCall::ChatCall(AppState& app)
     : clock(pass_wall_seconds(app)),
       host(app),
-      cx{app.chat_side->engine, app.block, app.rng.s, app.run_clock, clock, host} {}
+      cx{app.chat_side->engine, app.block, app.rng.s, app.life.m.clock, clock, host} {}
 
 void AppChatHost::say_line(std::string_view text) { say_line_str(app_, text); }
 void AppChatHost::say_casually(std::string_view text) { zeppik::say_casually(app_, text); }
@@ -99,7 +99,7 @@ void AppChatHost::bring_character_to_user() {
 }
 void AppChatHost::reply_scheduled(float delay) {
   // The conversation holds the character's attention until a second after the reply, and quirks wait 6 s more.
-  app_.talking_until = std::max(app_.talking_until, app_.run_clock + delay + 1.0f);
+  app_.talking_until = std::max(app_.talking_until, app_.life.m.clock + delay + 1.0f);
   app_.next_quirk_time = std::max(app_.next_quirk_time, app_.talking_until + 6.0f);
 }
 
@@ -136,7 +136,7 @@ void queued_command_step(AppState& app) {
   if (!app.chat_side) return;
   ChatSide& side = *app.chat_side;
   if (side.queue.empty() || side.engine.chat.pending_reply) return;
-  if (!motion_is(app.motion, MotionState::idle) || !is_character_free(app)) return;
+  if (!motion_is(app.life.m, MotionState::idle) || !is_character_free(app)) return;
   chat::Command c = std::move(side.queue.front());
   side.queue.pop_front();
   run_command(app, std::move(c));
@@ -144,7 +144,7 @@ void queued_command_step(AppState& app) {
 
 void reply_delivery_step(AppState& app) {
   if (!app.chat_side) return;
-  std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.run_clock);
+  std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.life.m.clock);
   if (!reply) return;
   if (!reply->text.empty()) say_line_str(app, reply->text);
   if (reply->commands.empty()) return;

@@ -45,7 +45,7 @@ WebCallsSide& web_calls_side(AppState& app) {
   return *app.web_calls;
 }
 
-float AppWebCallHost::run_clock() { return app_.run_clock; }
+float AppWebCallHost::run_clock() { return app_.life.m.clock; }
 
 bool AppWebCallHost::vault_unlocked() { return app_.vault_window && web::vault_is_unlocked(*app_.vault_window); }
 
@@ -71,7 +71,7 @@ web::VaultSecretAnswer AppWebCallHost::vault_secret(std::string_view title) {
 void AppWebCallHost::add_chat_card(std::string_view key, std::string_view title, int state, std::string text) {
   if (!app_.chat_side) return;
   ui::add_chat_card(app_.chat_side->engine.chat, key, std::string(title), static_cast<std::uint8_t>(state),
-                    std::move(text), app_.run_clock);
+                    std::move(text), app_.life.m.clock);
 }
 
 void AppWebCallHost::set_card_answer(std::string_view key, std::string_view title, std::string answer) {

@@ -53,4 +53,9 @@ std::optional<Vec2> follow_character_with_root(AppState& app, PassHost& host) {
   return p;
 }
 
+void start_declared_windows(AppState& app) {
+  app.declared_windows.clear();
+  app.declared_windows.push_back({kRootViewportId, kRootTitle});
+}
+
 }  // namespace zeppik

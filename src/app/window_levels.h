@@ -32,6 +32,9 @@ std::optional<int> wanted_level(std::string_view title, int app_level);
 // the play level lets the app window stack like an ordinary window so it does not cover the play.
 WindowLevel shell_level(int level);
 
+// Starts this pass's list of declared windows with the character's own.
+void start_declared_windows(AppState& app);
+
 // Sets the levels of this pass's declared windows where they differ from the last one set.
 void apply_window_levels(AppState& app, PassHost& host, int app_level);
 

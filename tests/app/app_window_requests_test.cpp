@@ -154,11 +154,11 @@ TEST_F(AppWindowFixture, TheColourSchemeIsReadOnItsOwnThreadEveryFiveSeconds) {
   EXPECT_EQ(app->system_dark, std::optional<bool>(true));
 
   platform->dark = std::nullopt;  // the desktop stops saying
-  app->run_clock += 4;
+  app->life.m.clock += 4;
   refresh_system_dark(*app);
   EXPECT_FALSE(app->system_dark_reading) << "no new reading within 5 s";
   EXPECT_EQ(app->system_dark, std::optional<bool>(true));
-  app->run_clock += 1.5f;
+  app->life.m.clock += 1.5f;
   refresh_system_dark(*app);
   EXPECT_TRUE(app->system_dark_reading);
   settle();

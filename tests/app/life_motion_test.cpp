@@ -19,10 +19,10 @@ TEST(LifeMotion, TheFirstPassPutsTheCharacterOnTheFloorOfTheFirstDisplay) {
   LifeWorld w({kRight, kLeft});
   w.frame();
   EXPECT_TRUE(w.app.character_placed);
-  EXPECT_EQ(w.app.current_display, 0u);
-  EXPECT_GE(w.app.motion.x, kRight.left);
-  EXPECT_LE(w.app.motion.x, kRight.right - 150);
-  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 0.01);
+  EXPECT_EQ(w.app.life.m.screen_index, 0u);
+  EXPECT_GE(w.app.life.m.x, kRight.left);
+  EXPECT_LE(w.app.life.m.x, kRight.right - 150);
+  EXPECT_NEAR(w.app.life.m.y, kRight.usable_bottom - 170, 0.01);
   EXPECT_EQ(w.app.displays.size(), 2u) << "the real displays replace the stand-in";
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1);
   w.frame();
@@ -33,22 +33,22 @@ TEST(LifeMotion, AWalkToTheEdgeCrossesOntoTheNeighbouringDisplay) {
   LifeWorld w({kLeft, kRight});
   w.frame();
   w.place(1440 - 75 - 120, kLeft.usable_bottom - 170);
-  w.app.facing = 1;
-  ASSERT_TRUE(w.run_until([&] { return w.app.current_display == 1 && w.app.motion.state == MotionState::idle; }, 60))
-      << "state " << int(w.app.motion.state) << " x " << w.app.motion.x;
-  EXPECT_GT(w.app.motion.x + 75, 1440);
+  w.app.life.m.facing = 1;
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.screen_index == 1 && w.app.life.m.state == MotionState::idle; }, 60))
+      << "state " << int(w.app.life.m.state) << " x " << w.app.life.m.x;
+  EXPECT_GT(w.app.life.m.x + 75, 1440);
   w.run(2);
-  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 1) << "it ends on the second display's floor";
+  EXPECT_NEAR(w.app.life.m.y, kRight.usable_bottom - 170, 1) << "it ends on the second display's floor";
 }
 
 TEST(LifeMotion, AWalkToAnEdgeWithoutANeighbourTurnsRound) {
   LifeWorld w({kLeft});
   w.frame();
   w.place(1440 - 75 - 40, kLeft.usable_bottom - 170);
-  w.app.facing = 1;
+  w.app.life.m.facing = 1;
   w.run(3);
-  EXPECT_LE(w.app.motion.x + 75, 1440 - 25 + 0.01);
-  EXPECT_EQ(w.app.current_display, 0u);
+  EXPECT_LE(w.app.life.m.x + 75, 1440 - 25 + 0.01);
+  EXPECT_EQ(w.app.life.m.screen_index, 0u);
 }
 
 TEST(LifeMotion, AFallEndsOnTheFloorWithTheFallSound) {
@@ -56,9 +56,9 @@ TEST(LifeMotion, AFallEndsOnTheFloorWithTheFallSound) {
   w.frame();
   w.place(300, 100, MotionState::falling);
   w.frame();
-  EXPECT_EQ(w.app.motion.state, MotionState::falling);
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.state != MotionState::falling; }, 3));
-  EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
+  EXPECT_EQ(w.app.life.m.state, MotionState::falling);
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.state != MotionState::falling; }, 3));
+  EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
   EXPECT_TRUE(w.played("fall"));
 }
 
@@ -68,25 +68,25 @@ TEST(LifeMotion, TheCharacterPerchesOnAWindowRidesItAndFallsWhenItGoes) {
   w.place(500, w.floor_y());
   WindowInfo editor{"Editor", 77, 300, 400, 800, 420};
   w.set_windows({editor});
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.ledge.has_value() && w.app.motion.state == MotionState::idle; },
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.ledge.has_value() && w.app.life.m.state == MotionState::idle; },
                           20))
-      << "state " << int(w.app.motion.state);
+      << "state " << int(w.app.life.m.state);
   w.run(1);
-  EXPECT_NEAR(w.app.motion.y, editor.y - 165, 1.5) << "it stands on the window's top";
+  EXPECT_NEAR(w.app.life.m.y, editor.y - 165, 1.5) << "it stands on the window's top";
 
   // The window moves up: the character rides along.
   editor.y = 300;
   editor.x = 250;
   w.set_windows({editor});
   w.run(2);
-  ASSERT_TRUE(w.app.motion.ledge.has_value());
-  EXPECT_NEAR(w.app.motion.ledge->top, 300, 0.5);
-  EXPECT_NEAR(w.app.motion.y, 300 - 165, 1.5);
+  ASSERT_TRUE(w.app.life.m.ledge.has_value());
+  EXPECT_NEAR(w.app.life.m.ledge->top, 300, 0.5);
+  EXPECT_NEAR(w.app.life.m.y, 300 - 165, 1.5);
 
   // The window goes: the character falls to the floor.
   w.set_windows({});
-  ASSERT_TRUE(w.run_until([&] { return !w.app.motion.ledge && w.app.motion.state == MotionState::idle &&
-                                       std::fabs(w.app.motion.y - w.floor_y()) < 0.5f; },
+  ASSERT_TRUE(w.run_until([&] { return !w.app.life.m.ledge && w.app.life.m.state == MotionState::idle &&
+                                       std::fabs(w.app.life.m.y - w.floor_y()) < 0.5f; },
                           15));
 }
 
@@ -96,7 +96,7 @@ TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
     std::vector<float> xs;
     for (int i = 0; i < 600; ++i) {
       w.frame();
-      xs.push_back(w.app.motion.x);
+      xs.push_back(w.app.life.m.x);
     }
     return xs;
   };
@@ -107,9 +107,9 @@ TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
 TEST(LifeMotion, ARunClockSetFromOutsideIsWhereTheClockGoesOn) {
   LifeWorld w;
   w.frame();
-  w.app.run_clock = 500;
+  w.app.life.m.clock = 500;
   w.frame(0.05f);
-  EXPECT_NEAR(w.app.run_clock, 500.05, 1e-3);
+  EXPECT_NEAR(w.app.life.m.clock, 500.05, 1e-3);
 }
 
 TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangementChange) {
@@ -121,12 +121,12 @@ TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangeme
   EXPECT_EQ(w.app.displays[0].usable_bottom, 860) << "not read again before 2 s";
   w.run(2.1f);
   EXPECT_EQ(w.app.displays[0].usable_bottom, 800);
-  EXPECT_EQ(w.app.motion.state, MotionState::playing_game) << "a game goes on when only the usable area changed";
+  EXPECT_EQ(w.app.life.m.state, MotionState::playing_game) << "a game goes on when only the usable area changed";
 
   w.platform->screens = {kLeft, kRight};
   w.run(2.1f);
   EXPECT_EQ(w.app.displays.size(), 2u);
-  EXPECT_EQ(w.app.motion.state, MotionState::idle) << "a new arrangement ends the game";
+  EXPECT_EQ(w.app.life.m.state, MotionState::idle) << "a new arrangement ends the game";
 }
 
 TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFirstDisplay) {
@@ -135,11 +135,11 @@ TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFi
   w.platform->screens.clear();
   w.run(2.1f);
   EXPECT_EQ(w.app.displays.size(), 2u);
-  w.app.current_display = 7;
-  w.app.motion.x = NAN;
+  w.app.life.m.screen_index = 7;
+  w.app.life.m.x = NAN;
   w.frame();
-  EXPECT_TRUE(std::isfinite(w.app.motion.x));
-  EXPECT_FLOAT_EQ(w.app.motion.y, kLeft.usable_bottom - 170);
+  EXPECT_TRUE(std::isfinite(w.app.life.m.x));
+  EXPECT_FLOAT_EQ(w.app.life.m.y, kLeft.usable_bottom - 170);
 }
 
 TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
@@ -155,14 +155,14 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
     const bool back = w.run_until([&] { return w.said(kOffscreenLine); }, 3.3f);
     EXPECT_EQ(back, c.rescued) << c.beyond;
     if (c.rescued) {
-      EXPECT_GT(w.app.run_clock, 3.0f);
-      EXPECT_FLOAT_EQ(w.app.motion.x, 720 - 75) << c.beyond;
-      EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
-      EXPECT_EQ(w.app.motion.state, MotionState::idle);
+      EXPECT_GT(w.app.life.m.clock, 3.0f);
+      EXPECT_FLOAT_EQ(w.app.life.m.x, 720 - 75) << c.beyond;
+      EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
+      EXPECT_EQ(w.app.life.m.state, MotionState::idle);
       EXPECT_TRUE(w.said(kOffscreenLine));
       EXPECT_EQ(w.app.transcript.back().text, kOffscreenLine);
     } else {
-      EXPECT_FLOAT_EQ(w.app.motion.x, 1440 + c.beyond - 75) << c.beyond;
+      EXPECT_FLOAT_EQ(w.app.life.m.x, 1440 + c.beyond - 75) << c.beyond;
       EXPECT_FALSE(w.said(kOffscreenLine));
     }
   }
@@ -171,41 +171,41 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
 TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWithoutAList) {
   AppState app;
   app.displays = {kLeft};
-  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
   app.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
   lost_ledge_check(app, 3);
-  EXPECT_TRUE(app.motion.ledge) << "its window still carries it";
+  EXPECT_TRUE(app.life.m.ledge) << "its window still carries it";
 
   app.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
   lost_ledge_check(app, 3);
-  EXPECT_TRUE(app.motion.ledge) << "50 points lower still carries it";
+  EXPECT_TRUE(app.life.m.ledge) << "50 points lower still carries it";
 
   app.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
   lost_ledge_check(app, 1.5f);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
   lost_ledge_check(app, 0.6f);
-  EXPECT_FALSE(app.motion.ledge) << "70 points lower is gone after 2 s";
-  EXPECT_EQ(app.motion.state, MotionState::falling);
+  EXPECT_FALSE(app.life.m.ledge) << "70 points lower is gone after 2 s";
+  EXPECT_EQ(app.life.m.state, MotionState::falling);
 
-  set_motion(app.motion, MotionState::idle);
-  app.motion.ledge = life::Ledge{300, 1100, 400};
+  set_motion(app.life.m, MotionState::idle);
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
   app.windows.clear();
   lost_ledge_check(app, 5);
-  EXPECT_TRUE(app.motion.ledge) << "a list not read yet is not taken for no window";
+  EXPECT_TRUE(app.life.m.ledge) << "a list not read yet is not taken for no window";
   lost_ledge_check(app, 1.1f);
-  EXPECT_FALSE(app.motion.ledge);
+  EXPECT_FALSE(app.life.m.ledge);
 }
 
 TEST(LifeRescue, APerchedOrBusyCharacterIsNeverDroppedByTheLedgeCheck) {
   AppState app;
-  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
   app.life.perch = life::PerchState{};
   lost_ledge_check(app, 10);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
   app.life.perch.reset();
-  set_motion(app.motion, MotionState::jumping);
+  set_motion(app.life.m, MotionState::jumping);
   lost_ledge_check(app, 10);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
 }
 
 TEST(LifeCounters, WhatDesktopLifeCountsIsAddedToTheSavedCountersOnce) {

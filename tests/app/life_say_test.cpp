@@ -15,7 +15,7 @@ struct Said : ::testing::Test {
   std::vector<std::string> spoken;
   Said() {
     app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
-    app.run_clock = 100;
+    app.life.m.clock = 100;
   }
 };
 
@@ -37,7 +37,7 @@ TEST_F(Said, BubbleDurationsCountBytes) {
     else
       say_line_str(app, c.text);
     EXPECT_EQ(app.bubble_line, c.text);
-    EXPECT_NEAR(app.bubble_until - app.run_clock, c.seconds, 1e-4) << c.text;
+    EXPECT_NEAR(app.bubble_until - app.life.m.clock, c.seconds, 1e-4) << c.text;
   }
 }
 
@@ -104,14 +104,14 @@ TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {
   say_line_str(app, "Hi!");
   EXPECT_EQ(bubble_text(app), "Hi!");
   app.reply_waiting = true;
-  app.run_clock = 100.0f;
+  app.life.m.clock = 100.0f;
   EXPECT_EQ(bubble_text(app), ".") << "the dots replace the line";
-  app.run_clock = 100.34f;
+  app.life.m.clock = 100.34f;
   EXPECT_EQ(bubble_text(app), "..");
-  app.run_clock = 100.67f;
+  app.life.m.clock = 100.67f;
   EXPECT_EQ(bubble_text(app), "...");
   app.reply_waiting = false;
-  app.run_clock = app.bubble_until;
+  app.life.m.clock = app.bubble_until;
   EXPECT_FALSE(bubble_text(app)) << "hidden the frame its end time comes";
 }
 

@@ -66,9 +66,9 @@ struct LifeWorld {
   }
   // Puts the character at (x, y) in state s with its other values cleared.
   void place(float x, float y, uint8_t s = MotionState::idle) {
-    app.motion.x = x;
-    app.motion.y = y;
-    set_motion(app.motion, s);
+    app.life.m.x = x;
+    app.life.m.y = y;
+    set_motion(app.life.m, s);
   }
   bool played(const std::string& name) const {
     for (const auto& e : effects)

@@ -113,7 +113,7 @@ TEST(RepaintInterval, AsADuration) {
 
 TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
   AppState app;
-  app.motion.state = MotionState::activity;  // sitting: 1/12 s
+  app.life.m.state = MotionState::activity;  // sitting: 1/12 s
   MonoTime t0 = MonoTime{} + std::chrono::hours(2);
   EXPECT_EQ(pacing_sleep(app, 0, t0).count(), 0) << "the first pass does not sleep";
   finish_pacing(app, t0);
@@ -175,9 +175,9 @@ TEST(ReduceMotion, ReadAgainAfterFiveSeconds) {
   AppState app;
   EXPECT_TRUE(reduce_motion_due(app)) << "the first pass reads it";
   app.reduce_motion_read_at = 10;
-  app.run_clock = 15;
+  app.life.m.clock = 15;
   EXPECT_FALSE(reduce_motion_due(app));
-  app.run_clock = 15.1f;
+  app.life.m.clock = 15.1f;
   EXPECT_TRUE(reduce_motion_due(app));
 }
 

@@ -78,7 +78,7 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   // the run clock, which keeps its own deadline).
   const int64_t due = live()[0].due;
   EXPECT_NEAR(static_cast<double>(due - wall_now()), 120.0, 2.0);
-  EXPECT_NEAR(live()[0].end - app->run_clock, 120.0f, 2.0f);
+  EXPECT_NEAR(live()[0].end - app->life.m.clock, 120.0f, 2.0f);
   from = lines();
   while (wall_now() < due - 1) frame(0.5f);
   EXPECT_EQ(live().size(), 1u) << "not due before its time";
@@ -143,23 +143,23 @@ TEST_F(TasksFixture, AReplyRunsItsFirstCommandAtOnceAndQueuesTheRestForFreeFrame
   start();
   frame();
   side().engine.chat.pending_reply =
-      chat::PendingReply{"", app->run_clock, {cmd::AddNote{"one"}, cmd::AddNote{"two"}, cmd::AddNote{"three"}}};
+      chat::PendingReply{"", app->life.m.clock, {cmd::AddNote{"one"}, cmd::AddNote{"two"}, cmd::AddNote{"three"}}};
   reply_delivery_step(*app);
   EXPECT_FALSE(side().engine.chat.pending_reply);
   EXPECT_EQ(app->block.notes, (std::vector<std::string>{"one"})) << "an empty reply still runs its commands";
   EXPECT_EQ(side().queue.size(), 2u);
 
   // While a reply waits, or while the character is not idle, nothing more runs.
-  side().engine.chat.pending_reply = chat::PendingReply{"Hi", app->run_clock + 5, {}};
+  side().engine.chat.pending_reply = chat::PendingReply{"Hi", app->life.m.clock + 5, {}};
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
   side().engine.chat.pending_reply.reset();
-  CharacterMotion was = app->motion;
-  set_motion(app->motion, MotionState::falling, 0);
+  CharacterMotion was = app->life.m;
+  set_motion(app->life.m, MotionState::falling, 0);
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
-  app->focus_session = FocusSession{app->run_clock + 600};
-  app->motion = was;
+  app->focus_session = FocusSession{app->life.m.clock + 600};
+  app->life.m = was;
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u) << "a focus session means the character is not free";
   app->focus_session.reset();
@@ -193,7 +193,7 @@ TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
     SCOPED_TRACE(c.name);
     app->calendar_meeting = c.meeting;
     app->focus_session.reset();
-    if (c.focus) app->focus_session = FocusSession{app->run_clock + 600};
+    if (c.focus) app->focus_session = FocusSession{app->life.m.clock + 600};
     live().clear();
     if (c.work_timer) live().push_back(chat::Reminder{"Break time!", wall_now() + 1500, 0, 1500, chat::ReminderKind::Work});
     app->block.calm_start = true;
@@ -263,7 +263,7 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   std::vector<std::string> effects;
   app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
   // Fired while the character falls: the sign waits until it is idle.
-  set_motion(app->motion, MotionState::falling, 0);
+  set_motion(app->life.m, MotionState::falling, 0);
   live().push_back(chat::Reminder{"Tea time!", wall_now() - 1, 0, 0, chat::ReminderKind::Work});
   due_reminders_step(*app);
   ASSERT_EQ(live().size(), 1u);
@@ -271,36 +271,36 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   EXPECT_FALSE(app->held_sign_text);
   EXPECT_EQ(side().engine.reminders.waiting_sign_text, std::optional<std::string>("Break time!"));
 
-  app->run_clock += 1;
-  set_motion(app->motion, MotionState::idle, 0);
+  app->life.m.clock += 1;
+  set_motion(app->life.m, MotionState::idle, 0);
   due_reminders_step(*app);
   EXPECT_EQ(app->held_sign_text, std::optional<std::string>("Break time!"));
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
-  EXPECT_EQ(app->motion.state, MotionState::activity);
-  EXPECT_EQ(app->motion.kind, 17);
+  EXPECT_EQ(app->life.m.state, MotionState::activity);
+  EXPECT_EQ(app->life.m.kind, 17);
   EXPECT_NE(std::find(effects.begin(), effects.end(), "tada"), effects.end());
   ASSERT_EQ(side().engine.reminders.follow_up_activities.size(), 2u);
 
   // Then, once idle again, the gestures one at a time: stretch, then push-ups.
-  set_motion(app->motion, MotionState::idle, 0);
+  set_motion(app->life.m, MotionState::idle, 0);
   due_reminders_step(*app);
-  EXPECT_EQ(app->motion.state, MotionState::activity);
-  EXPECT_EQ(app->motion.kind, 4);
+  EXPECT_EQ(app->life.m.state, MotionState::activity);
+  EXPECT_EQ(app->life.m.kind, 4);
   EXPECT_EQ(side().engine.reminders.follow_up_activities.size(), 1u);
 
   // At the desk a waiting sign and gestures are dropped.
   side().engine.reminders.waiting_sign_text = "Later!";
-  set_motion(app->motion, MotionState::at_desk, 0);
+  set_motion(app->life.m, MotionState::at_desk, 0);
   due_reminders_step(*app);
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
   EXPECT_TRUE(side().engine.reminders.follow_up_activities.empty());
-  EXPECT_EQ(app->motion.state, MotionState::at_desk);
+  EXPECT_EQ(app->life.m.state, MotionState::at_desk);
 }
 
 TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
   start();
   frame();
-  live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->run_clock, app->run_clock + 900,
+  live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->life.m.clock, app->life.m.clock + 900,
                                   chat::ReminderKind::Plain});
   float end = live()[0].end;
   host.wall += std::chrono::minutes(10);  // asleep: the run clock did not see these ten minutes
