@@ -1,4 +1,5 @@
 #include "src/app/act_checks.h"
+#include "src/app/app_state.h"
 
 namespace zeppik {
 
@@ -56,10 +57,10 @@ bool motion_is(const CharacterMotion& m, uint8_t s) {
 }
 
 bool is_character_free(const AppState& app) {
-  if (app.focus_session || app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b) return false;
+  if (app.tasks.focus_session || app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b) return false;
   if (!motion_is(app.life.m, MotionState::idle)) return false;
-  if (app.drive_input) return false;
-  if (app.lifted_window) return false;
+  if (app.controls.drive_input) return false;
+  if (app.controls.lifted_window) return false;
   if (app.life.chase_game || app.life.perch) return false;
   return true;
 }
@@ -68,15 +69,15 @@ bool is_lively(const AppState& app) {
   if (!app.block.quirks) return false;
   switch (app.block.motion) {
     case MotionChoice::Lively: return true;
-    case MotionChoice::Follow: return !app.reduce_motion;
+    case MotionChoice::Follow: return !app.life_pass.reduce_motion;
     case MotionChoice::Calm: return false;
   }
   return false;
 }
 
 bool is_quiet(const AppState& app) {
-  return app.focus_session.has_value() || app.block.mode == AppMode::Work || app.calendar_meeting ||
-         app.life_in.meeting_a || app.life_in.meeting_b;
+  return app.tasks.focus_session.has_value() || app.block.mode == AppMode::Work || app.tasks.calendar_meeting ||
+         app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b;
 }
 
 bool quiet_check(const AppState& app, uint8_t k) {

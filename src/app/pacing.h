@@ -1,14 +1,52 @@
 #pragma once
 // Frame pacing: the pause each pass needs for what the character is doing, the sleep that keeps it,
 // and the performance line of ZEPPIK_PERF.
+#include <array>
+#include <cstdint>
+#include "platform/platform.h"
+#include "src/app/frame_input.h"
+#include "src/life/life.h"
 #include <chrono>
 #include <optional>
 #include <string>
 
-#include "src/app/app_state.h"
-#include "src/app/pass_host.h"
 
 namespace zeppik {
+
+struct AppState;
+class PassHost;
+using life::MotionState;
+
+// The performance meter behind ZEPPIK_PERF.
+struct PerfMeter {
+  enum Section { Setup = 0, Updates, Step, Draw, BubbleChat, Windows, SectionCount };
+  uint64_t frames = 0;
+  std::array<float, SectionCount> section_time{};
+  float work_ema = 0;
+  float worst = 0;
+  float last_worst = 0;
+  float window_time = 0;
+  float long_time = 0;
+  float work_total = 0;
+  uint32_t window_frames = 0;
+  uint32_t bubble_frames = 0;
+  bool enabled = false;
+};
+
+// The frame's own bookkeeping: when it started and ended, the clocks the catch-up compares, the frame time kept
+// for the next pass, the performance meter, and the readings pacing uses.
+struct FrameRecord {
+  MonoTime frame_start{};
+  std::optional<MonoTime> frame_end;
+  std::optional<WallTime> last_wall_time;
+  float last_run_clock = 0;
+  float last_frame_time = 0;
+  uint32_t root_input_events = 0;
+  PerfMeter perf;
+  bool battery_saver = false;  // the setting, as pacing uses it
+  std::optional<BatteryState> battery;
+  float update_check_at = 20;  // the run clock of the next update check
+};
 
 // What pacing looks at, gathered from the app state each pass.
 struct PacingFacts {
@@ -23,7 +61,7 @@ struct PacingFacts {
   bool lasso_or_lookout = false;
   bool pet_lively = false;     // pet out with an action, in mode 0 or 3, or with a live bubble
   bool friend_lively = false;  // friend out in mode 0, 2 or 4, or with a live bubble
-  bool face_timer_running = false;  // before happy_face_until or startled_face_until
+  bool face_timer_running = false;  // before the smile or the alarmed face ends
   // The motion.
   MotionState state = MotionState::idle;
   uint8_t kind = 0, sub_kind = 0;

@@ -8,7 +8,7 @@
 
 #include "shell/painter.h"
 #include "shell/shell.h"
-#include "src/app/app_state.h"
+#include "src/app/frame_input.h"
 
 namespace zeppik {
 

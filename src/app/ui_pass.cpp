@@ -1,4 +1,5 @@
 #include "src/app/ui_pass.h"
+#include "src/app/app_state.h"
 
 #include "src/app/act_checks.h"
 #include "src/app/app_window_pass.h"
@@ -17,9 +18,9 @@ namespace zeppik {
 
 bool ui_pass(AppState& app, PassHost& host) {
   using Section = PerfMeter::Section;
-  SectionTimer perf(app.perf, host);
+  SectionTimer perf(app.frame.perf, host);
   auto step = [&host](int number, std::string_view name) { host.step_started(number, name); };
-  const float& dt = app.input.dt;  // this pass's frame time, once the input record is built
+  const float& dt = app.controls.input.dt;  // this pass's frame time, once the input record is built
 
   // ---- setup ----
   step(1, "frame start");
@@ -27,7 +28,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   start_declared_windows(app);
   perf.begin(Section::Setup);
   step(2, "hidden character");
-  if (app.hidden) return false;
+  if (app.life_pass.hidden) return false;
   step(3, "wall-clock catch-up");
   wall_clock_catch_up(app, host.wall_now());
   step(4, "frame input");
@@ -46,7 +47,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(10, "keyboard shortcuts");
   keyboard_shortcuts(app);
   step(11, "clicks and petting");
-  read_pointer_gesture(app.gesture, raw, app.life.m.clock);
+  read_pointer_gesture(app.life_pass.gesture, raw, app.life.m.clock);
   clicks_and_petting(app, host, dt);
   step(12, "dragging and throwing");
   dragging_and_throwing(app, raw);

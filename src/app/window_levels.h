@@ -1,13 +1,31 @@
 #pragma once
 // Window levels of the program's own windows and the root window's position.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 #include <optional>
 #include <string_view>
 
 #include "shell/shell.h"
-#include "src/app/app_state.h"
-#include "src/app/pass_host.h"
 
 namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// A window of the program declared in this pass, by title (the level step looks at every one).
+struct DeclaredWindow {
+  uint64_t id = 0;
+  std::string title;
+};
+
+// The program's own windows: declared this pass, the level last set for each, and the root window's last position.
+struct WindowLevelsState {
+  std::vector<DeclaredWindow> declared_windows;
+  std::vector<std::pair<uint64_t, int>> applied_levels;
+  std::optional<Vec2> root_position_sent;
+};
 
 // Level numbers: they order the program's windows (status windows 25, the app window 26 or 3 while the user
 // plays, the reminder signboard 27 above all).

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src/app/act_checks.h"
+#include "src/app/app_state.h"
 #include "tests/app/life_world.h"
 
 namespace zeppik {
@@ -18,12 +19,12 @@ constexpr ScreenRect kRight{1440, 2880, 0, 25, 900, 860};
 TEST(LifeMotion, TheFirstPassPutsTheCharacterOnTheFloorOfTheFirstDisplay) {
   LifeWorld w({kRight, kLeft});
   w.frame();
-  EXPECT_TRUE(w.app.character_placed);
+  EXPECT_TRUE(w.app.life_pass.character_placed);
   EXPECT_EQ(w.app.life.m.screen_index, 0u);
   EXPECT_GE(w.app.life.m.x, kRight.left);
   EXPECT_LE(w.app.life.m.x, kRight.right - 150);
   EXPECT_NEAR(w.app.life.m.y, kRight.usable_bottom - 170, 0.01);
-  EXPECT_EQ(w.app.displays.size(), 2u) << "the real displays replace the stand-in";
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u) << "the real displays replace the stand-in";
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1);
   w.frame();
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1) << "placed once";
@@ -118,14 +119,14 @@ TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangeme
   w.place(200, w.floor_y(), MotionState::playing_game);
   w.platform->screens = {ScreenRect{0, 1440, 0, 25, 900, 800}};  // only the usable bottom moved
   w.frame();
-  EXPECT_EQ(w.app.displays[0].usable_bottom, 860) << "not read again before 2 s";
+  EXPECT_EQ(w.app.life_pass.displays[0].usable_bottom, 860) << "not read again before 2 s";
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays[0].usable_bottom, 800);
+  EXPECT_EQ(w.app.life_pass.displays[0].usable_bottom, 800);
   EXPECT_EQ(w.app.life.m.state, MotionState::playing_game) << "a game goes on when only the usable area changed";
 
   w.platform->screens = {kLeft, kRight};
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays.size(), 2u);
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u);
   EXPECT_EQ(w.app.life.m.state, MotionState::idle) << "a new arrangement ends the game";
 }
 
@@ -134,7 +135,7 @@ TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFi
   w.frame();
   w.platform->screens.clear();
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays.size(), 2u);
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u);
   w.app.life.m.screen_index = 7;
   w.app.life.m.x = NAN;
   w.frame();
@@ -160,7 +161,7 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
       EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
       EXPECT_EQ(w.app.life.m.state, MotionState::idle);
       EXPECT_TRUE(w.said(kOffscreenLine));
-      EXPECT_EQ(w.app.transcript.back().text, kOffscreenLine);
+      EXPECT_EQ(w.app.say.transcript.back().text, kOffscreenLine);
     } else {
       EXPECT_FLOAT_EQ(w.app.life.m.x, 1440 + c.beyond - 75) << c.beyond;
       EXPECT_FALSE(w.said(kOffscreenLine));
@@ -170,17 +171,17 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
 
 TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWithoutAList) {
   AppState app;
-  app.displays = {kLeft};
+  app.life_pass.displays = {kLeft};
   app.life.m.ledge = life::Ledge{300, 1100, 400};
-  app.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
   lost_ledge_check(app, 3);
   EXPECT_TRUE(app.life.m.ledge) << "its window still carries it";
 
-  app.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
   lost_ledge_check(app, 3);
   EXPECT_TRUE(app.life.m.ledge) << "50 points lower still carries it";
 
-  app.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
   lost_ledge_check(app, 1.5f);
   EXPECT_TRUE(app.life.m.ledge);
   lost_ledge_check(app, 0.6f);
@@ -189,7 +190,7 @@ TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWitho
 
   set_motion(app.life.m, MotionState::idle);
   app.life.m.ledge = life::Ledge{300, 1100, 400};
-  app.windows.clear();
+  app.life_pass.windows.clear();
   lost_ledge_check(app, 5);
   EXPECT_TRUE(app.life.m.ledge) << "a list not read yet is not taken for no window";
   lost_ledge_check(app, 1.1f);
@@ -256,9 +257,9 @@ TEST(ActChecks, ActIsComparesTheFieldsEachStateUses) {
 TEST(ActChecks, FreeAndQuietChecks) {
   AppState app;
   EXPECT_TRUE(is_character_free(app));
-  app.calendar_meeting = true;
+  app.tasks.calendar_meeting = true;
   EXPECT_FALSE(is_character_free(app)) << "a meeting holds it even while idle";
-  app.calendar_meeting = false;
+  app.tasks.calendar_meeting = false;
 
   app.block.calm_start = true;
   app.block.motion = MotionChoice::Lively;

@@ -42,10 +42,10 @@ TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
   w.click();
   w.run(0.35f);
   ASSERT_FALSE(w.spoken.empty());
-  EXPECT_EQ(w.app.bubble_line, "What can I do for you?");
+  EXPECT_EQ(w.app.say.bubble_line, "What can I do for you?");
   EXPECT_TRUE(w.played("Pop"));
-  EXPECT_EQ(w.app.click_count, 1u);
-  for (const auto& l : w.app.transcript) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
+  EXPECT_EQ(w.app.life_pass.click_count, 1u);
+  for (const auto& l : w.app.say.transcript) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
 
   const char* hints[] = {"Double-click me to chat, or right-click for the menu.",
                          "Rub the pointer gently over me. I like that.",
@@ -55,14 +55,14 @@ TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
     w.hold_still();
     w.click();
     w.run(0.35f);
-    EXPECT_EQ(w.app.bubble_line, h);
+    EXPECT_EQ(w.app.say.bubble_line, h);
   }
   w.hold_still();
   w.run(26);
   w.hold_still();
   w.click();
   w.run(0.35f);
-  EXPECT_EQ(w.app.click_count, 1u) << "25 quiet seconds start a new run";
+  EXPECT_EQ(w.app.life_pass.click_count, 1u) << "25 quiet seconds start a new run";
 }
 
 TEST(LifeClicks, ClickLineTable) {
@@ -74,17 +74,17 @@ TEST(LifeClicks, ClickLineTable) {
 
 TEST(LifeClicks, ADoubleClickTogglesTheAppWindowAndSaysNothing) {
   Standing w;
-  ASSERT_TRUE(w.app.app_window_open);
+  ASSERT_TRUE(w.app.app_window.open);
   w.click();
   w.click();
-  EXPECT_FALSE(w.app.app_window_open);
+  EXPECT_FALSE(w.app.app_window.open);
   w.run(0.5f);
   EXPECT_TRUE(w.spoken.empty());
-  EXPECT_EQ(w.app.click_count, 0u);
+  EXPECT_EQ(w.app.life_pass.click_count, 0u);
   w.click();
   w.frame();
   w.click();
-  EXPECT_TRUE(w.app.app_window_open);
+  EXPECT_TRUE(w.app.app_window.open);
 }
 
 TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
@@ -93,7 +93,7 @@ TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
   w.place(525, 200, MotionState::falling);
   w.run(0.35f);
   EXPECT_TRUE(w.spoken.empty());
-  EXPECT_EQ(w.app.click_count, 0u);
+  EXPECT_EQ(w.app.life_pass.click_count, 0u);
 }
 
 TEST(LifePetting, HoldingTheButtonStillPetsWithHeartsAndOneLine) {
@@ -213,8 +213,8 @@ TEST(LifeDrag, ADropWithAWindowTopUnderTheHandsHangsFromIt) {
   Standing w;
   // The window's top lies 40 points below the character's top once it is carried to (600, 300).
   const float top_y = 300 - 100 + 40;
-  w.app.windows = {WindowInfo{"Editor", 77, 400, top_y, 600, 400}};
-  w.app.life_in.windows = w.app.windows;
+  w.app.life_pass.windows = {WindowInfo{"Editor", 77, 400, top_y, 600, 400}};
+  w.app.life_pass.life_in.windows = w.app.life_pass.windows;
   w.pointer_at(600, w.chest().y);
   w.button = true;
   w.frame();
@@ -253,13 +253,13 @@ TEST(LifeDrag, WithoutAMouseLocationEveryReleaseIsADrop) {
 
 TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
   Standing w;
-  w.app.drive_input = DriveInput{};
-  w.app.drive_input->airborne = true;
-  w.app.drive_input->vertical_speed = 120;
+  w.app.controls.drive_input = DriveInput{};
+  w.app.controls.drive_input->airborne = true;
+  w.app.controls.drive_input->vertical_speed = 120;
   set_motion(w.app.life.m, MotionState::driving);
   set_hidden(w.app, w.host, false);
-  EXPECT_TRUE(w.app.hidden);
-  EXPECT_FALSE(w.app.drive_input);
+  EXPECT_TRUE(w.app.life_pass.hidden);
+  EXPECT_FALSE(w.app.controls.drive_input);
   EXPECT_EQ(w.app.life.m.state, MotionState::falling);
   EXPECT_FLOAT_EQ(w.app.life.m.timer, 120);
   ASSERT_FALSE(w.host.commands.empty());

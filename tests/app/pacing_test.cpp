@@ -1,4 +1,5 @@
 #include "src/app/pacing.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -123,11 +124,11 @@ TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
   EXPECT_EQ(pacing_sleep(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
   EXPECT_EQ(pacing_sleep(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no sleep";
 
-  app.app_window_input = true;
+  app.app_window.had_input = true;
   EXPECT_EQ(pacing_sleep(app, 2, t0 + ms10), kInputInterval - ms10);
-  EXPECT_TRUE(app.app_window_input) << "read only in a frame without root input";
+  EXPECT_TRUE(app.app_window.had_input) << "read only in a frame without root input";
   EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), kInputInterval - ms10);
-  EXPECT_FALSE(app.app_window_input);
+  EXPECT_FALSE(app.app_window.had_input);
 }
 
 TEST(PerfMeter, LinesComeEveryFiveSecondsOfFrameTime) {
@@ -174,7 +175,7 @@ TEST(FrameTime, ClampedForTheNextPass) {
 TEST(ReduceMotion, ReadAgainAfterFiveSeconds) {
   AppState app;
   EXPECT_TRUE(reduce_motion_due(app)) << "the first pass reads it";
-  app.reduce_motion_read_at = 10;
+  app.life_pass.reduce_motion_read_at = 10;
   app.life.m.clock = 15;
   EXPECT_FALSE(reduce_motion_due(app));
   app.life.m.clock = 15.1f;

@@ -62,7 +62,7 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   start();
   frame();
   type("remind me to stretch in 2 minutes");
-  EXPECT_EQ(app->transcript.back().who, 1) << "the user's line joins the core transcript";
+  EXPECT_EQ(app->say.transcript.back().who, 1) << "the user's line joins the core transcript";
   std::size_t from = lines();
   // The reply comes after its thinking delay; its command sets the reminder on that pass.
   for (int i = 0; i < 20 && side().engine.chat.pending_reply; ++i) frame(0.1f);
@@ -158,11 +158,11 @@ TEST_F(TasksFixture, AReplyRunsItsFirstCommandAtOnceAndQueuesTheRestForFreeFrame
   set_motion(app->life.m, MotionState::falling, 0);
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
-  app->focus_session = FocusSession{app->life.m.clock + 600};
+  app->tasks.focus_session = FocusSession{app->life.m.clock + 600};
   app->life.m = was;
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u) << "a focus session means the character is not free";
-  app->focus_session.reset();
+  app->tasks.focus_session.reset();
 
   // Free: one per step, in order.
   queued_command_step(*app);
@@ -191,9 +191,9 @@ TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app->calendar_meeting = c.meeting;
-    app->focus_session.reset();
-    if (c.focus) app->focus_session = FocusSession{app->life.m.clock + 600};
+    app->tasks.calendar_meeting = c.meeting;
+    app->tasks.focus_session.reset();
+    if (c.focus) app->tasks.focus_session = FocusSession{app->life.m.clock + 600};
     live().clear();
     if (c.work_timer) live().push_back(chat::Reminder{"Break time!", wall_now() + 1500, 0, 1500, chat::ReminderKind::Work});
     app->block.calm_start = true;
@@ -226,7 +226,7 @@ TEST_F(TasksFixture, WorkModePlayBreakAndTheConfirmedRequest) {
   EXPECT_EQ(said.back(), kPlayBreakLine);
 
   // A confirmed request skips the question even in a meeting, and adds no play-break line.
-  app->calendar_meeting = true;
+  app->tasks.calendar_meeting = true;
   from = lines();
   run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::PlayGame{0})});
   EXPECT_TRUE(said_since(from).empty());
@@ -259,7 +259,7 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   frame();
   app->block.sound = true;
   app->block.sound_fx = true;
-  app->life_in.settings.sound = true;
+  app->life_pass.life_in.settings.sound = true;
   std::vector<std::string> effects;
   app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
   // Fired while the character falls: the sign waits until it is idle.
@@ -268,13 +268,13 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   due_reminders_step(*app);
   ASSERT_EQ(live().size(), 1u);
   EXPECT_EQ(live()[0].kind, chat::ReminderKind::Break) << "the work timer gave way to a break timer";
-  EXPECT_FALSE(app->held_sign_text);
+  EXPECT_FALSE(app->tasks.held_sign_text);
   EXPECT_EQ(side().engine.reminders.waiting_sign_text, std::optional<std::string>("Break time!"));
 
   app->life.m.clock += 1;
   set_motion(app->life.m, MotionState::idle, 0);
   due_reminders_step(*app);
-  EXPECT_EQ(app->held_sign_text, std::optional<std::string>("Break time!"));
+  EXPECT_EQ(app->tasks.held_sign_text, std::optional<std::string>("Break time!"));
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
   EXPECT_EQ(app->life.m.state, MotionState::activity);
   EXPECT_EQ(app->life.m.kind, 17);

@@ -1,4 +1,5 @@
 #include "src/app/ui_pass.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -51,18 +52,18 @@ TEST_F(PassFixture, AFullPassRunsEveryStepInOrderAndAsksForTheNextFrame) {
 }
 
 TEST_F(PassFixture, AHiddenCharacterEndsThePassAtOnce) {
-  app.hidden = true;
+  app.life_pass.hidden = true;
   EXPECT_FALSE(frame(esc()));
   EXPECT_EQ(host.steps, (std::vector<int>{1, 2}));
   EXPECT_EQ(host.repaints, 0);
   EXPECT_TRUE(host.commands.empty());
   EXPECT_EQ(app.life.m.clock, 0) << "timers stand still while hidden";
-  EXPECT_FALSE(app.quit_armed);
+  EXPECT_FALSE(app.controls.quit_armed);
 }
 
 TEST_F(PassFixture, DoubleEscWithinFiveSecondsClosesAfterFiveRearms) {
   ASSERT_TRUE(frame(esc()));
-  EXPECT_TRUE(app.quit_armed);
+  EXPECT_TRUE(app.controls.quit_armed);
   // 5.1 s of frames later the second Esc only asks again.
   for (int i = 0; i < 51; ++i) frame({}, 0.1f);
   EXPECT_TRUE(frame(esc()));
@@ -90,7 +91,7 @@ TEST_F(PassFixture, RootFollowsACreepingCharacter) {
 }
 
 TEST_F(PassFixture, PerfLineGoesToStandardErrorWhenEnabled) {
-  app.perf.enabled = true;
+  app.frame.perf.enabled = true;
   for (int i = 0; i < 49; ++i) frame({}, 0.1f);
   EXPECT_TRUE(host.error_lines.empty());
   for (int i = 0; i < 3; ++i) frame({}, 0.1f);
@@ -100,7 +101,7 @@ TEST_F(PassFixture, PerfLineGoesToStandardErrorWhenEnabled) {
 
 TEST_F(PassFixture, ALongFrameIsClampedForTheNextPass) {
   frame({}, 2.0f);
-  EXPECT_FLOAT_EQ(app.last_frame_time, 0.1f);
+  EXPECT_FLOAT_EQ(app.frame.last_frame_time, 0.1f);
   EXPECT_FLOAT_EQ(app.life.m.clock, 0.1f) << "the run clock never jumps more than 0.1 s";
 }
 
