@@ -1,5 +1,6 @@
 #pragma once
-// The one record that holds everything the program knows at run time. Only the interface thread touches it.
+// The one record that holds everything the program knows at run time: a composition of the areas' records, each
+// declared in its area's header and changed through that area's functions. Only the interface thread touches it.
 #include <array>
 #include <atomic>
 #include <bitset>
@@ -35,28 +36,14 @@ namespace zeppik {
 namespace vault {
 struct VaultWindowState;
 }
-struct ChatSide;  // the chat engine's state, the command queue and the executor's fields (src/chat_side.h)
-struct WebCallsSide;  // the web calls waiting for the vault and in flight (src/web_calls_pass.h)
-
-
+struct ChatSide;  // the chat engine's state, the command queue and the executor's fields (src/app/chat_side.h)
+struct WebCallsSide;  // the web calls waiting for the vault and in flight (src/app/web_calls_pass.h)
 
 // The character's motion states are desktop life's (src/life/life.h).
 using life::MotionState;
 
 // The character's motion record is desktop life's (state, kind, sub-kind, timer, six slots, placement).
 using CharacterMotion = life::CharacterMotion;
-
-
-
-
-
-
-
-
-
-
-
-
 
 struct AppState {
   AppState() { life.m.y = 0; }

@@ -4,9 +4,9 @@
 // do nothing.
 #include <cstdint>
 #include <optional>
-#include "platform/channel.h"
 #include <vector>
 
+#include "platform/channel.h"
 #include "shell/shell.h"
 
 namespace zeppik {

@@ -1,13 +1,14 @@
 #pragma once
 // The first steps of every interface pass: frame start, wall-clock catch-up, the input record,
-// the right-click menu, the double-Esc quit and the keyboard driving keys.
-
+// the right-click menu, the double-Esc quit and the keyboard driving keys, with the input types they share.
 #include <bitset>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
 #include "shell/painter.h"
+
 namespace zeppik {
 
 struct AppState;

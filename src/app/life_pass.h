@@ -9,15 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
 #include "src/app/frame_input.h"
 #include "src/life/draw.h"
 #include "src/life/life.h"
-#include <string_view>
-
 
 namespace zeppik {
 

@@ -2,14 +2,14 @@
 // Frame pacing: the pause each pass needs for what the character is doing, the sleep that keeps it,
 // and the performance line of ZEPPIK_PERF.
 #include <array>
-#include <cstdint>
-#include "platform/platform.h"
-#include "src/app/frame_input.h"
-#include "src/life/life.h"
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "platform/platform.h"
+#include "src/app/frame_input.h"
+#include "src/life/life.h"
 
 namespace zeppik {
 

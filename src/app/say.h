@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include "src/chat/state.h"
 #include <string>
 #include <string_view>
+
+#include "src/chat/state.h"
 
 
 namespace zeppik {

@@ -3,6 +3,7 @@
 // the double-Esc quit and at exit. The state-file code is wired in here.
 
 #include <memory>
+
 #include "src/memory/store.h"
 namespace zeppik {
 

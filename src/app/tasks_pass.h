@@ -2,10 +2,10 @@
 // The task side of the chat in the interface pass: reminders missed while the program was closed, due timers and
 // reminders with the hourly nudges, the chat reply said when its thinking delay is over, and the command queue.
 // Without the chat engine in the build these steps do nothing.
-#include <optional>
-#include <vector>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 
 namespace zeppik {

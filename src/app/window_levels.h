@@ -1,11 +1,11 @@
 #pragma once
 // Window levels of the program's own windows and the root window's position.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
-#include <optional>
-#include <string_view>
 
 #include "shell/shell.h"
 

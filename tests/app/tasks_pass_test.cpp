@@ -205,7 +205,7 @@ TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
       ASSERT_FALSE(said.empty());
       EXPECT_EQ(said.back(), c.line);
       ASSERT_TRUE(side().engine.chat.question);
-      EXPECT_EQ(side().engine.chat.question->kind, 4);
+      EXPECT_EQ(side().engine.chat.question->kind, chat::QuestionKind::busy_command);
       ASSERT_TRUE(side().engine.chat.question->command);
       EXPECT_EQ(side().engine.chat.question->command->get(), c.command);
       EXPECT_FALSE(app->block.calm_start) << "a playful request ends the calm start";
