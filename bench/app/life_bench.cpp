@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "src/life/draw.h"
+#include "src/app/app_state.h"
 #include "src/app/life_pass.h"
 
 namespace zeppik {
@@ -13,26 +14,26 @@ void BM_LifeFrameAndDraw(benchmark::State& state) {
     state.PauseTiming();
     AppState app;
     app.rng.s = 0x9E3779B97F4A7C15ull;
-    app.displays = {ScreenRect{0, 1440, 0, 25, 900, 860}, ScreenRect{1440, 2880, 0, 25, 900, 860}};
-    app.life_in.screens = app.displays;
+    app.life_pass.displays = {ScreenRect{0, 1440, 0, 25, 900, 860}, ScreenRect{1440, 2880, 0, 25, 900, 860}};
+    app.life_pass.life_in.screens = app.life_pass.displays;
     for (int i = 0; i < 20; ++i) {
       const float x = 60.0f + 130.0f * static_cast<float>(i);
-      app.windows.push_back(WindowInfo{"App " + std::to_string(i), 100 + i, x, 200.0f + 20.0f * static_cast<float>(i % 7),
+      app.life_pass.windows.push_back(WindowInfo{"App " + std::to_string(i), 100 + i, x, 200.0f + 20.0f * static_cast<float>(i % 7),
                                        420, 300});
     }
-    app.life_in.windows = app.windows;
+    app.life_pass.life_in.windows = app.life_pass.windows;
     app.effect_sink = [](std::string_view, float) {};
     app.speech_sink = [](std::string_view) {};
-    app.character_placed = true;
-    app.motion.x = 300;
-    app.motion.y = 690;
+    app.life_pass.character_placed = true;
+    app.life.m.x = 300;
+    app.life.m.y = 690;
     life::DrawInputs di;
     life::DrawMemory mem;
     Painter painter;
     state.ResumeTiming();
     const float dt = 1.0f / 60;
     for (int frame = 0; frame < 600; ++frame) {
-      app.input.dt = dt;
+      app.controls.input.dt = dt;
       refresh_life_inputs(app);
       pick_up_window_lists(app);
       pointer_play(app, dt);

@@ -1,4 +1,5 @@
 #include "src/app/act_checks.h"
+#include "src/app/app_state.h"
 
 namespace zeppik {
 
@@ -18,33 +19,33 @@ bool act_is(const CharacterMotion& a, const CharacterMotion& b) {
   };
   const bool t = a.timer == b.timer;
   switch (a.state) {
-    case MotionState::Idle:
-    case MotionState::Settling:
-    case MotionState::Riding:
-    case MotionState::Driving:
-    case MotionState::AtDesk: return true;
-    case MotionState::Falling:
-    case MotionState::AtDockIcon:
-    case MotionState::DriftingUp:
-    case MotionState::PlayingSport:
-    case MotionState::PlayingGame:
-    case MotionState::IconTug:
-    case MotionState::Pushing:
-    case MotionState::AtHome: return t;
-    case MotionState::Jumping:
-    case MotionState::Held:
-    case MotionState::UfoCarry: return t && slots(1);
-    case MotionState::Hanging:
-    case MotionState::Rising: return t && slots(2);
-    case MotionState::Thrown: return t && slots(3);
-    case MotionState::TwoStageMove: return t && slots(4);
-    case MotionState::GoingHome: return t && a.kind == b.kind && slots(4);
-    case MotionState::LeapAcross: return t && slots(5);
-    case MotionState::Hopping: return t && slots(6);
-    case MotionState::Activity: return t && activity_kind_equal(a.kind, a.sub, b.kind, b.sub);
-    case MotionState::Kicking: return a.kind == b.kind && t;
-    case MotionState::Lifting: return t && slots(1) && a.kind == b.kind;
-    case MotionState::PerformingAct: return a.kind == b.kind;
+    case MotionState::idle:
+    case MotionState::holding_up:
+    case MotionState::riding:
+    case MotionState::driving:
+    case MotionState::at_desk: return true;
+    case MotionState::falling:
+    case MotionState::at_dock_icon:
+    case MotionState::rising:
+    case MotionState::playing_sport:
+    case MotionState::playing_game:
+    case MotionState::dock_icon_prank:
+    case MotionState::pushing:
+    case MotionState::at_home: return t;
+    case MotionState::jumping:
+    case MotionState::held:
+    case MotionState::carried: return t && slots(1);
+    case MotionState::hanging:
+    case MotionState::springing_up: return t && slots(2);
+    case MotionState::thrown: return t && slots(3);
+    case MotionState::pulling_up: return t && slots(4);
+    case MotionState::pull_up: return t && a.kind == b.kind && slots(4);
+    case MotionState::whooshing_across: return t && slots(5);
+    case MotionState::hopping: return t && slots(6);
+    case MotionState::activity: return t && activity_kind_equal(a.kind, a.sub, b.kind, b.sub);
+    case MotionState::kicking: return a.kind == b.kind && t;
+    case MotionState::lifting: return t && slots(1) && a.kind == b.kind;
+    case MotionState::performing_act: return a.kind == b.kind;
     default: return t;
   }
 }
@@ -56,10 +57,10 @@ bool motion_is(const CharacterMotion& m, uint8_t s) {
 }
 
 bool is_character_free(const AppState& app) {
-  if (app.focus_session || app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b) return false;
-  if (!motion_is(app.motion, MotionState::Idle)) return false;
-  if (app.drive_input) return false;
-  if (app.lifted_window) return false;
+  if (app.tasks.focus_session || app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b) return false;
+  if (!motion_is(app.life.m, MotionState::idle)) return false;
+  if (app.controls.drive_input) return false;
+  if (app.controls.lifted_window) return false;
   if (app.life.chase_game || app.life.perch) return false;
   return true;
 }
@@ -68,15 +69,15 @@ bool is_lively(const AppState& app) {
   if (!app.block.quirks) return false;
   switch (app.block.motion) {
     case MotionChoice::Lively: return true;
-    case MotionChoice::Follow: return !app.reduce_motion;
+    case MotionChoice::Follow: return !app.life_pass.reduce_motion;
     case MotionChoice::Calm: return false;
   }
   return false;
 }
 
 bool is_quiet(const AppState& app) {
-  return app.focus_session.has_value() || app.block.mode == AppMode::Work || app.calendar_meeting ||
-         app.life_in.meeting_a || app.life_in.meeting_b;
+  return app.tasks.focus_session.has_value() || app.block.mode == AppMode::Work || app.tasks.calendar_meeting ||
+         app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b;
 }
 
 bool quiet_check(const AppState& app, uint8_t k) {

@@ -1,4 +1,5 @@
 #include "src/app/app.h"
+#include "src/app/app_state.h"
 
 #include <GLFW/glfw3.h>  // key codes of the toolkit back end
 #include <imgui.h>
@@ -32,14 +33,13 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->platform = platform;
   app->rng.s = seed_from_wall_clock(wall_now);
   // A 1440 by 900 display at the origin until the real displays are read.
-  app->displays = {ScreenRect{0, 1440, 0, 0, 900, 900}};
-  app->current_display = 0;
-  app->start_instant = mono_now;
+  app->life_pass.displays = {ScreenRect{0, 1440, 0, 0, 900, 900}};
+  app->life.m.screen_index = 0;
   push_chat_line(*app, 0, kFirstChatLine);
   load_state_file(*app);
   wire_areas_at_start(*app);
-  if (platform) app->window_scan = start_window_scan(platform);
-  app->perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
+  if (platform) app->life_pass.window_scan = start_window_scan(platform);
+  app->frame.perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
   return app;
 }
 

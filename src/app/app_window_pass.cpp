@@ -1,4 +1,5 @@
 #include "src/app/app_window_pass.h"
+#include "src/app/app_state.h"
 
 #include <algorithm>
 #include <system_error>
@@ -26,15 +27,15 @@ void add_app_window_fonts(std::vector<FontRequest>& fonts) {
 }
 
 void refresh_system_dark(AppState& app) {
-  if (app.system_dark_reading) {
-    std::optional<std::optional<bool>> answer = app.system_dark_reading->try_recv();
+  if (app.app_window.system_dark_reading) {
+    std::optional<std::optional<bool>> answer = app.app_window.system_dark_reading->try_recv();
     if (!answer) return;  // still reading
-    app.system_dark = *answer;
-    app.system_dark_reading.reset();
+    app.app_window.system_dark = *answer;
+    app.app_window.system_dark_reading.reset();
   }
   if (!app.platform) return;
-  if (app.run_clock - app.system_dark_read_at < kDarkReadEvery && app.run_clock >= app.system_dark_read_at) return;
-  app.system_dark_read_at = app.run_clock;
+  if (app.life.m.clock - app.app_window.system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.app_window.system_dark_read_at) return;
+  app.app_window.system_dark_read_at = app.life.m.clock;
   auto channel = make_channel<std::optional<bool>>(1);
   std::shared_ptr<Platform> platform = app.platform;
   try {
@@ -42,7 +43,7 @@ void refresh_system_dark(AppState& app) {
   } catch (const std::system_error&) {
     return;  // no thread now: the previous answer stays, and the next reading is tried in 5 s
   }
-  app.system_dark_reading = std::move(channel);
+  app.app_window.system_dark_reading = std::move(channel);
 }
 
 void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r) {
@@ -51,10 +52,10 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
     ui::take_back_card(call.cx, *r.take_back);
   }
   if (r.send_message) send_chat_input(app);
-  if (r.save_now && app.save_checker) {
-    std::optional<std::string> line = app.save_checker->save_if_changed(app.block);
-    app.save_countdown = app.save_checker->countdown();
-    app.save_failing = app.save_checker->failing();
+  if (r.save_now && app.saving.save_checker) {
+    std::optional<std::string> line = app.saving.save_checker->save_if_changed(app.block);
+    app.saving.save_countdown = app.saving.save_checker->countdown();
+    app.saving.save_failing = app.saving.save_checker->failing();
     if (line) say_line_str(app, *line);
   }
   if (r.say) say_line_str(app, *r.say);
@@ -63,30 +64,30 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
 }
 
 void app_window_step(AppState& app, Context* ctx) {
-  if (!app.app_window_open || !app.chat_side || !ctx) return;
+  if (!app.app_window.open || !app.chat_side || !ctx) return;
   refresh_system_dark(app);
   FixedWallClock clock(pass_wall_seconds(app));
   ui::AppWindowModel m{.block = app.block,
                        .chat = app.chat_side->engine,
-                       .page = app.window_tab,
-                       .chat_window_open = app.app_window_open,
-                       .up_arrow_pressed = app.app_window_up_arrow,
-                       .app_window_had_input = app.app_window_input,
-                       .update_strip_hidden = app.update_strip_hidden,
-                       .reset_chat_input_state = app.reset_chat_input_state,
+                       .page = app.app_window.tab,
+                       .chat_window_open = app.app_window.open,
+                       .up_arrow_pressed = app.app_window.up_arrow,
+                       .app_window_had_input = app.app_window.had_input,
+                       .update_strip_hidden = app.app_window.update_strip_hidden,
+                       .reset_chat_input_state = app.app_window.reset_chat_input_state,
                        .clock = clock};
-  m.run_clock = app.run_clock;
-  m.system_dark = app.system_dark;
+  m.run_clock = app.life.m.clock;
+  m.system_dark = app.app_window.system_dark;
   if (!app.block.companion.empty()) m.character_name = app.block.companion;
-  if (app.store) m.save_problem_text = app.store->save_problem_text();
-  m.accessibility_hint_until = app.accessibility_hint_until;
-  m.anything_running = app.life_in.anything_running;
-  m.driving = app.drive_input.has_value();
-  m.at_desk = app.motion.state == MotionState::AtDesk;
+  if (app.saving.store) m.save_problem_text = app.saving.store->save_problem_text();
+  m.accessibility_hint_until = app.life_pass.accessibility_hint_until;
+  m.anything_running = app.life_pass.life_in.anything_running;
+  m.driving = app.controls.drive_input.has_value();
+  m.at_desk = app.life.m.state == MotionState::at_desk;
 
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").
-  app.declared_windows.push_back(
+  app.levels.declared_windows.push_back(
       {ui::app_window_id(), ui::app_window_declaration(m.character_name).title.value_or(std::string())});
   carry_out_app_window_requests(app, requests);
 }

@@ -2,12 +2,29 @@
 // The app window ("Talk to {name}") in the interface pass: declared every frame while it is open, drawn from the
 // app state, and what it asks for carried out right after it is drawn. Without the app window in the build these
 // do nothing.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/channel.h"
 #include "shell/shell.h"
-#include "src/app/app_state.h"
 
 namespace zeppik {
+
+struct AppState;
+
+// The app window ("Talk to {name}"), open while `open` is set.
+struct AppWindowState {
+  bool open = true;
+  uint8_t tab = 1;                       // the page it shows (1 Chat, 5 Tasks, 7 Settings)
+  bool up_arrow = false;                 // Up Arrow went down in it while the window hand works
+  bool had_input = false;                // it received input this frame
+  bool update_strip_hidden = false;      // "Later" on the update strip
+  bool reset_chat_input_state = false;   // the chat input forgets its editing state in its next frame
+  std::optional<bool> system_dark;       // the desktop's colour scheme, as last read (none: it says nothing)
+  float system_dark_read_at = -100;      // run clock of the last reading
+  ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread
+};
 
 namespace ui {
 struct AppWindowRequests;

@@ -1,4 +1,5 @@
 #include "src/app/area_wiring.h"
+#include "src/app/app_state.h"
 
 #include "src/app/tasks_pass.h"
 #include "src/vault/jobs.h"
@@ -11,7 +12,7 @@ namespace zeppik {
 void wire_areas_at_start(AppState& app) {
   Folders folders;
   if (app.platform) folders = app.platform->folders();
-  app.vault_window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>());
+  app.vault.window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>());
   build_chat_side(app);
   // Synthesized effects and speech files are kept in the private cache folder; without one, effects stay silent.
   if (app.platform) {
@@ -21,8 +22,8 @@ void wire_areas_at_start(AppState& app) {
 }
 
 void attach_root_window(AppState& app, void* native_window) {
-  if (!app.vault_window) return;
-  if (auto linux_system = std::dynamic_pointer_cast<LinuxVaultSystem>(app.vault_window->ctx.system))
+  if (!app.vault.window) return;
+  if (auto linux_system = std::dynamic_pointer_cast<LinuxVaultSystem>(app.vault.window->ctx.system))
     linux_system->set_root_window(native_window);
 }
 

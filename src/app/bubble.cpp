@@ -1,4 +1,5 @@
 #include "src/app/bubble.h"
+#include "src/app/app_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,11 @@
 namespace zeppik {
 
 std::optional<std::string> bubble_text(const AppState& app) {
-  if (app.reply_waiting) {
-    const auto k = static_cast<int64_t>(std::floor(3.0 * static_cast<double>(app.run_clock)));
+  if (app.say.reply_waiting) {
+    const auto k = static_cast<int64_t>(std::floor(3.0 * static_cast<double>(app.life.m.clock)));
     return std::string(static_cast<std::size_t>(((k % 3) + 3) % 3 + 1), '.');
   }
-  if (app.bubble_line && app.bubble_until > app.run_clock) return *app.bubble_line;
+  if (app.say.bubble_line && app.say.bubble_until > app.life.m.clock) return *app.say.bubble_line;
   return std::nullopt;
 }
 
@@ -97,11 +98,11 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const float line_height = host.text_size("Ag", kBubbleTextSize).y;
   Vec2 size{0, line_height * static_cast<float>(lines.size())};
   for (const auto& l : lines) size.x = std::max(size.x, width(l));
-  const bool button = app.accessibility_hint_until > app.run_clock;
-  const ScreenRect d = app.current_display < app.displays.size()
-                           ? app.displays[app.current_display]
-                           : (app.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.displays.front());
-  BubbleLayout b = layout_bubble(size, button, character_position(app), d, app.life_in.settings.look_height);
+  const bool button = app.life_pass.accessibility_hint_until > app.life.m.clock;
+  const ScreenRect d = app.life.m.screen_index < app.life_pass.displays.size()
+                           ? app.life_pass.displays[app.life.m.screen_index]
+                           : (app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays.front());
+  BubbleLayout b = layout_bubble(size, button, character_position(app), d, app.life_pass.life_in.settings.look_height);
   b.lines = std::move(lines);
   b.line_height = line_height;
 
@@ -116,7 +117,7 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   decl.has_shadow = false;
   decl.mouse_passthrough = !button;
   decl.skip_taskbar = true;
-  app.declared_windows.push_back({id, kBubbleTitle});
+  app.levels.declared_windows.push_back({id, kBubbleTitle});
   host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
   host.send_command(id, ViewportCommand::mouse_passthrough(!button));
 }

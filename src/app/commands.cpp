@@ -1,4 +1,5 @@
 #include "src/app/commands.h"
+#include "src/app/app_state.h"
 
 #include <utility>
 
@@ -13,7 +14,7 @@ namespace zeppik {
 
 namespace {
 
-bool in_meeting(const AppState& app) { return app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b; }
+bool in_meeting(const AppState& app) { return app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b; }
 
 bool work_timer_runs(const ChatSide& side) {
   for (const auto& r : side.engine.reminders.reminders)
@@ -94,7 +95,7 @@ void run_command(AppState& app, chat::Command c) {
     app.block.calm_start = false;
     std::string_view prefix;
     if (in_meeting(app)) prefix = "You're in a meeting";
-    else if (work_timer_runs(side) || app.focus_session) prefix = "You're in a focus session";
+    else if (work_timer_runs(side) || app.tasks.focus_session) prefix = "You're in a focus session";
     if (!prefix.empty()) {
       side.engine.chat.question = chat::PendingQuestion{4, {}, chat::BoxedCommand(std::move(c))};
       say_line_str(app, std::string(prefix) + ". Still want me to do that? (yes or no)");
@@ -105,7 +106,7 @@ void run_command(AppState& app, chat::Command c) {
 
   // 2. Out of the home: the home belongs to desktop life, which brings the character out once homes exist.
   // 3. Off the desk.
-  if (cls != kNoBusyClass && motion_is(app.motion, MotionState::AtDesk)) set_motion(app.motion, MotionState::Falling, 0);
+  if (cls != kNoBusyClass && motion_is(app.life.m, MotionState::at_desk)) set_motion(app.life.m, MotionState::falling, 0);
 
   // 4. The work.
   carry_out(app, side, c);

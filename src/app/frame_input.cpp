@@ -1,34 +1,35 @@
 #include "src/app/frame_input.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 #include <cmath>
 
 #include "platform/mathx.h"
 #include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 
 namespace zeppik {
 
 float wall_clock_catch_up(AppState& app, WallTime now) {
   float caught = 0;
-  if (app.last_wall_time) {
-    double w = std::chrono::duration<double>(now - *app.last_wall_time).count();
+  if (app.frame.last_wall_time) {
+    double w = std::chrono::duration<double>(now - *app.frame.last_wall_time).count();
     if (!(w > 0)) w = 0;  // a clock that went backwards catches nothing up
-    double gap = w - (static_cast<double>(app.run_clock) - static_cast<double>(app.last_run_clock));
+    double gap = w - (static_cast<double>(app.life.m.clock) - static_cast<double>(app.frame.last_run_clock));
     if (gap > kCatchUpGap) {
       auto g = static_cast<float>(gap);
-      for (auto& t : app.live_timers) t.due -= g;
+      for (auto& t : app.tasks.live_timers) t.due -= g;
       shift_chat_timers(app, g);  // the live reminders and the nudge times of the chat
-      if (app.focus_session) app.focus_session->end -= g;
-      app.last_water_nudge -= g;
-      app.last_stretch_nudge -= g;
-      app.calendar_events.clear();
-      app.calendar_meeting = false;
-      app.calendar_read_countdown = 0;
+      if (app.tasks.focus_session) app.tasks.focus_session->end -= g;
+      app.tasks.calendar_events.clear();
+      app.tasks.calendar_meeting = false;
+      app.tasks.calendar_read_countdown = 0;
       caught = g;
     }
   }
-  app.last_wall_time = now;
-  app.last_run_clock = app.run_clock;
+  app.frame.last_wall_time = now;
+  app.frame.last_run_clock = app.life.m.clock;
   return caught;
 }
 
@@ -66,46 +67,60 @@ FrameInput build_frame_input(const RootInput& in, bool driving, bool lift_presen
   return f;
 }
 
+RootInput read_frame_input(AppState& app, PassHost& host) {
+  RootInput raw = host.read_root_input();
+  app.frame.root_input_events = raw.event_count;
+  app.controls.input = build_frame_input(raw, app.controls.drive_input.has_value(), app.controls.lifted_window);
+  return raw;
+}
+
 void open_context_menu_on_right_click(AppState& app, const RootInput& in) {
   if (!in.secondary_clicked || !in.window_rect || !in.pointer_pos) return;
-  app.context_menu.open = true;
-  app.context_menu.point = {in.window_rect->left + in.pointer_pos->x + 8, in.window_rect->top + in.pointer_pos->y};
-  app.context_menu.opened_at = app.run_clock;
+  app.controls.context_menu.open = true;
+  app.controls.context_menu.point = {in.window_rect->left + in.pointer_pos->x + 8, in.window_rect->top + in.pointer_pos->y};
+  app.controls.context_menu.opened_at = app.life.m.clock;
 }
 
 EscOutcome handle_double_esc(AppState& app) {
-  if (!app.input.esc_pressed) return EscOutcome::None;
-  if (app.quit_armed && app.run_clock < app.quit_deadline) return EscOutcome::Quit;
-  app.quit_armed = true;
-  app.quit_deadline = app.run_clock + kQuitWindow;
+  if (!app.controls.input.esc_pressed) return EscOutcome::None;
+  if (app.controls.quit_armed && app.life.m.clock < app.controls.quit_deadline) return EscOutcome::Quit;
+  app.controls.quit_armed = true;
+  app.controls.quit_deadline = app.life.m.clock + kQuitWindow;
   // Straight into the bubble: not spoken and not in the transcript.
-  app.bubble_line = kQuitQuestion;
-  app.bubble_until = app.run_clock + kQuitWindow;
+  app.say.bubble_line = kQuitQuestion;
+  app.say.bubble_until = app.life.m.clock + kQuitWindow;
   return EscOutcome::Armed;
 }
 
+bool quit_on_double_esc(AppState& app, PassHost& host) {
+  if (handle_double_esc(app) != EscOutcome::Quit) return false;
+  save_state_file_now(app);
+  host.send_command(kRootViewportId, ViewportCommand::close());
+  return true;
+}
+
 void start_driving(AppState& app) {
-  if (app.drive_input) return;
-  app.lifted_window = false;
+  if (app.controls.drive_input) return;
+  app.controls.lifted_window = false;
   DriveInput d;
-  d.last_key_time = app.run_clock;
-  switch (app.motion.state) {
-    case MotionState::Idle:
-    case MotionState::Activity:
-    case MotionState::Settling:
-      set_motion(app.motion, MotionState::Driving);
+  d.last_key_time = app.life.m.clock;
+  switch (app.life.m.state) {
+    case MotionState::idle:
+    case MotionState::activity:
+    case MotionState::holding_up:
+      set_motion(app.life.m, MotionState::driving);
       break;
-    case MotionState::Jumping:
-    case MotionState::Falling:
+    case MotionState::jumping:
+    case MotionState::falling:
       d.airborne = true;
-      d.vertical_speed = app.motion.timer;
-      set_motion(app.motion, MotionState::Driving);
+      d.vertical_speed = app.life.m.timer;
+      set_motion(app.life.m, MotionState::driving);
       break;
     default:
       break;
   }
-  app.drive_input = d;
-  app.focus_request = true;
+  app.controls.drive_input = d;
+  app.controls.focus_request = true;
   say_line_str(app, kDrivingStartLine);
 }
 
@@ -117,29 +132,29 @@ void feed_driving_keys(AppState& app, const RootInput& in) {
   bool escape = in.pressed_key(Key::Escape);
   bool any = in.any_key_held || in.held.any();
 
-  if (!app.drive_input) {
-    if (left || right || down || (up && !app.lifted_window)) start_driving(app);
+  if (!app.controls.drive_input) {
+    if (left || right || down || (up && !app.controls.lifted_window)) start_driving(app);
   }
-  if (!app.drive_input) return;
-  DriveInput& d = *app.drive_input;
+  if (!app.controls.drive_input) return;
+  DriveInput& d = *app.controls.drive_input;
   d.left = left, d.right = right, d.up = up, d.down = down, d.space = space, d.shift = shift, d.option = option,
   d.escape = escape;
   d.any_key_held = any;
-  if (any) d.last_key_time = app.run_clock;
+  if (any) d.last_key_time = app.life.m.clock;
 
   const char* line = nullptr;
   if (escape) {
     line = kDrivingEscLine;
-  } else if (app.run_clock > d.last_key_time + kDrivingIdleLimit) {
+  } else if (app.life.m.clock > d.last_key_time + kDrivingIdleLimit) {
     line = kDrivingIdleLine;
   }
   if (!line) return;
   bool airborne = d.airborne;
   float vy = d.vertical_speed;
-  app.drive_input.reset();
-  app.running = false;
-  if (app.motion.state == MotionState::Driving) {
-    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
+  app.controls.drive_input.reset();
+  app.life.m.run = false;
+  if (app.life.m.state == MotionState::driving) {
+    set_motion(app.life.m, airborne ? MotionState::falling : MotionState::idle, vy);
   }
   say_line_str(app, line);
 }

@@ -1,4 +1,6 @@
 #include "src/app/life_pass.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,7 @@ struct LifeCall {
   AppState& app;
   life::LifeEvents ev;
   life::Ctx c;
-  explicit LifeCall(AppState& a) : app(a), c{a.life, a.life_in, a.rng.s, ev} {}
+  explicit LifeCall(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
   ~LifeCall() { finish(); }
   void finish() {
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
@@ -38,27 +40,27 @@ struct LifeCall {
 const ScreenRect& display_or_first(const AppState& app) {
   // A display list without the current display falls back to the first display.
   static const ScreenRect kStandIn{0, 1440, 0, 0, 900, 900};
-  if (app.displays.empty()) return kStandIn;
-  return app.current_display < app.displays.size() ? app.displays[app.current_display] : app.displays.front();
+  if (app.life_pass.displays.empty()) return kStandIn;
+  return app.life.m.screen_index < app.life_pass.displays.size() ? app.life_pass.displays[app.life.m.screen_index] : app.life_pass.displays.front();
 }
 
 bool can_be_petted(uint8_t s) {
-  return s == MotionState::Idle || s == MotionState::Activity || s == MotionState::Settling;
+  return s == MotionState::idle || s == MotionState::activity || s == MotionState::holding_up;
 }
 
 void add_heart(AppState& app, float now) {
   float r = 24.0f * app.rng.next_unit() - 12.0f;
   app.life.particles.push_back(
-      life::DustParticle{0, app.motion.x + 75 + r, app.motion.y + 30, r, -45, now, 1.3f});
+      life::DustParticle{0, app.life.m.x + 75 + r, app.life.m.y + 30, r, -45, now, 1.3f});
 }
 
 void end_driving_by_letter(AppState& app) {
-  bool airborne = app.drive_input->airborne;
-  float vy = app.drive_input->vertical_speed;
-  app.drive_input.reset();
-  app.running = false;
-  if (motion_is(app.motion, MotionState::Driving))
-    set_motion(app.motion, airborne ? MotionState::Falling : MotionState::Idle, vy);
+  bool airborne = app.controls.drive_input->airborne;
+  float vy = app.controls.drive_input->vertical_speed;
+  app.controls.drive_input.reset();
+  app.life.m.run = false;
+  if (motion_is(app.life.m, MotionState::driving))
+    set_motion(app.life.m, airborne ? MotionState::falling : MotionState::idle, vy);
 }
 
 }  // namespace
@@ -66,8 +68,8 @@ void end_driving_by_letter(AppState& app) {
 // ---- inputs ----
 
 void refresh_life_inputs(AppState& app) {
-  life::LifeInputs& in = app.life_in;
-  if (in.screens.empty() || in.screens != app.displays) in.screens = app.displays;
+  life::LifeInputs& in = app.life_pass.life_in;
+  if (in.screens.empty() || in.screens != app.life_pass.displays) in.screens = app.life_pass.displays;
   in.pointer = app.platform ? app.platform->pointer_position() : std::nullopt;
   const PersistentBlock& b = app.block;
   in.settings.desktop_life = b.desktop_life;
@@ -79,19 +81,19 @@ void refresh_life_inputs(AppState& app) {
   in.settings.work_sounds = b.work_sounds;
   in.settings.look_height = b.look.height;
   in.mode = static_cast<life::Mode>(b.mode);
-  in.hidden = app.hidden;
-  in.reduce_motion = app.reduce_motion;
-  in.meeting_b = app.calendar_meeting;
-  in.speech_running = app.run_clock < app.talking_until;
-  in.driving_session = app.drive_input.has_value();
-  in.character_free = !app.focus_session && !app.calendar_meeting && !app.drive_input && !app.lifted_window;
+  in.hidden = app.life_pass.hidden;
+  in.reduce_motion = app.life_pass.reduce_motion;
+  in.meeting_b = app.tasks.calendar_meeting;
+  in.speech_running = app.life.m.clock < app.say.talking_until;
+  in.driving_session = app.controls.drive_input.has_value();
+  in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input && !app.controls.lifted_window;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
 
 // ---- window lists ----
 
 void start_window_sampler(AppState& app) {
-  if (!app.platform || app.window_sampler) return;
+  if (!app.platform || app.life_pass.window_sampler) return;
   auto ch = make_channel<WindowList>(4);
   auto stop = std::make_shared<std::atomic<bool>>(false);
   std::weak_ptr<Channel<WindowList>> weak = ch;
@@ -108,34 +110,34 @@ void start_window_sampler(AppState& app) {
   } catch (const std::system_error&) {
     return;  // no sampler: the start-up scan's list stays
   }
-  app.window_sampler = ch;
-  app.window_sampler_stop = stop;
+  app.life_pass.window_sampler = ch;
+  app.life_pass.window_sampler_stop = stop;
 }
 
 void pick_up_window_lists(AppState& app) {
-  if (!app.window_sampler) start_window_sampler(app);
+  if (!app.life_pass.window_sampler) start_window_sampler(app);
   bool changed = false;
-  if (app.window_scan) {
-    if (auto r = app.window_scan->try_recv()) {
+  if (app.life_pass.window_scan) {
+    if (auto r = app.life_pass.window_scan->try_recv()) {
       if (r->ok()) {
-        app.windows = std::move(r->value());
+        app.life_pass.windows = std::move(r->value());
         changed = true;
       }
-      app.window_scan.reset();
+      app.life_pass.window_scan.reset();
     }
   }
-  if (app.window_sampler) {
-    while (auto list = app.window_sampler->try_recv()) {
-      app.windows = std::move(*list);
+  if (app.life_pass.window_sampler) {
+    while (auto list = app.life_pass.window_sampler->try_recv()) {
+      app.life_pass.windows = std::move(*list);
       changed = true;
     }
   }
-  if (changed) app.life_in.windows = app.windows;
+  if (changed) app.life_pass.life_in.windows = app.life_pass.windows;
   // The scan thread looks again every 350 ms while the character perches on a window, else every 2 s.
   perch_scan_flag.store(app.life.perch.has_value(), std::memory_order_relaxed);
 
   // Particles: gone once their age reaches their life; falling drops speed up.
-  const float now = app.run_clock, dt = app.input.dt;
+  const float now = app.life.m.clock, dt = app.controls.input.dt;
   auto& v = app.life.particles;
   v.erase(std::remove_if(v.begin(), v.end(), [now](const life::DustParticle& p) { return now - p.start >= p.life; }),
           v.end());
@@ -149,43 +151,43 @@ void pick_up_window_lists(AppState& app) {
 // ---- displays and the first placement ----
 
 void display_refresh(AppState& app, PassHost& host, float dt) {
-  app.display_refresh_countdown -= dt;
-  if (!(app.display_refresh_countdown > 0)) {
-    app.display_refresh_countdown = kDisplayRefreshInterval;
+  app.life_pass.display_refresh_countdown -= dt;
+  if (!(app.life_pass.display_refresh_countdown > 0)) {
+    app.life_pass.display_refresh_countdown = kDisplayRefreshInterval;
     std::vector<ScreenRect> fresh;
     if (app.platform) fresh = app.platform->screen_rects();
-    if (fresh.empty() && app.input.monitor_size && app.input.monitor_size->x > 0 && app.input.monitor_size->y > 0) {
-      const Vec2 s = *app.input.monitor_size;
+    if (fresh.empty() && app.controls.input.monitor_size && app.controls.input.monitor_size->x > 0 && app.controls.input.monitor_size->y > 0) {
+      const Vec2 s = *app.controls.input.monitor_size;
       fresh.push_back(ScreenRect{0, s.x, 0, 0, s.y, s.y});
     }
-    if (!fresh.empty() && fresh != app.displays) {
-      bool arrangement = fresh.size() != app.displays.size();
+    if (!fresh.empty() && fresh != app.life_pass.displays) {
+      bool arrangement = fresh.size() != app.life_pass.displays.size();
       for (std::size_t i = 0; !arrangement && i < fresh.size(); ++i) {
-        const ScreenRect &a = fresh[i], &b = app.displays[i];
+        const ScreenRect &a = fresh[i], &b = app.life_pass.displays[i];
         arrangement = !(a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom);
       }
-      app.displays = std::move(fresh);
-      app.life_in.screens = app.displays;
+      app.life_pass.displays = std::move(fresh);
+      app.life_pass.life_in.screens = app.life_pass.displays;
       LifeCall call(app);
       life::update_current_screen(call.c, false);
       if (arrangement) {
         // What is laid out per display ends: a sport or a game the character was playing.
-        if (app.motion.state == MotionState::PlayingSport || app.motion.state == MotionState::PlayingGame)
-          set_motion(app.motion, MotionState::Idle);
+        if (app.life.m.state == MotionState::playing_sport || app.life.m.state == MotionState::playing_game)
+          set_motion(app.life.m, MotionState::idle);
       }
     }
   }
 
-  if (!app.character_placed) {
-    app.life_in.screens = app.displays;
-    app.current_display = 0;
+  if (!app.life_pass.character_placed) {
+    app.life_pass.life_in.screens = app.life_pass.displays;
+    app.life.m.screen_index = 0;
     const ScreenRect& d = display_or_first(app);
     const float u = app.rng.next_unit();
     LifeCall call(app);
     const float x = d.left + u * (d.right - 150 - d.left);
     const float y = life::ground_y(call.c);
-    life::set_point_checked(app.motion, x, y);
-    app.character_placed = true;
+    life::set_point_checked(app.life.m, x, y);
+    app.life_pass.character_placed = true;
     host.send_command(kRootViewportId, ViewportCommand::focus());
   }
 }
@@ -193,34 +195,34 @@ void display_refresh(AppState& app, PassHost& host, float dt) {
 // ---- keys ----
 
 void focus_request_and_driving_letters(AppState& app, PassHost& host) {
-  const FrameInput& in = app.input;
-  if (app.focus_request) {
-    app.focus_request = false;
+  const FrameInput& in = app.controls.input;
+  if (app.controls.focus_request) {
+    app.controls.focus_request = false;
     host.send_command(kRootViewportId, ViewportCommand::focus());
   }
-  if (app.drive_input &&
+  if (app.controls.drive_input &&
       (in.r_pressed || in.w_pressed || in.m_pressed || in.p_pressed || in.c_pressed || in.b_pressed || in.l_pressed))
     end_driving_by_letter(app);
-  if (app.drive_input && (in.activity_key.kind != 255 || in.kick_key != 2) &&
-      app.motion.state == MotionState::Driving && !app.drive_input->airborne)
-    set_motion(app.motion, MotionState::Idle);
+  if (app.controls.drive_input && (in.activity_key.kind != 255 || in.kick_key != 2) &&
+      app.life.m.state == MotionState::driving && !app.controls.drive_input->airborne)
+    set_motion(app.life.m, MotionState::idle);
 }
 
 void keyboard_shortcuts(AppState& app) {
-  const FrameInput& in = app.input;
+  const FrameInput& in = app.controls.input;
   LifeCall call(app);
   if (in.r_pressed || in.w_pressed) {
     // The stroll ends without its closing line, the activity winds down, the chase ends.
-    app.motion.walk_style = 0;
-    app.motion.stroll_until = 0;
-    if (app.motion.state == MotionState::Activity) life::wind_down_activity(app.motion);
+    app.life.m.walk_style = 0;
+    app.life.m.stroll_until = 0;
+    if (app.life.m.state == MotionState::activity) life::wind_down_activity(app.life.m);
     app.life.chase_game = false;
-    app.running = in.r_pressed;
-    if (in.w_pressed) app.running = false;
+    app.life.m.run = in.r_pressed;
+    if (in.w_pressed) app.life.m.run = false;
   }
   if (in.activity_key.kind != 255) life::start_motion_activity(call.c, in.activity_key.kind, in.activity_key.sub_kind);
   if (in.m_pressed) life::start_stroll(call.c);
-  if (in.jump_pressed && app.motion.state == MotionState::Idle) life::start_jump_windup(call.c);
+  if (in.jump_pressed && app.life.m.state == MotionState::idle) life::start_jump_windup(call.c);
 }
 
 // ---- the pointer on the character's window ----
@@ -283,51 +285,49 @@ std::string click_line(uint32_t n, const std::optional<std::string>& mention, fl
 }
 
 void clicks_and_petting(AppState& app, PassHost& host, float dt) {
-  const float now = app.run_clock;
-  const PointerGesture& g = app.gesture;
-  app.app_window_toggled = false;
+  const float now = app.life.m.clock;
+  const PointerGesture& g = app.life_pass.gesture;
   if (g.clicked) {
     host.send_command(kRootViewportId, ViewportCommand::focus());
-    app.pending_click = true;
-    app.pending_click_at = now;
+    app.life_pass.pending_click = true;
+    app.life_pass.pending_click_at = now;
   }
   if (g.double_clicked) {
-    app.pending_click = false;
-    app.app_window_open = !app.app_window_open;
-    app.app_window_toggled = true;
-  } else if (app.input.t_pressed) {
-    app.app_window_open = true;
+    app.life_pass.pending_click = false;
+    app.app_window.open = !app.app_window.open;
+  } else if (app.controls.input.t_pressed) {
+    app.app_window.open = true;
   }
 
   // Petting: the button held on the character without a drag.
-  if (g.down && !g.dragging && app.motion.state != MotionState::Held && can_be_petted(app.motion.state))
-    app.pet_hold += dt;
+  if (g.down && !g.dragging && app.life.m.state != MotionState::held && can_be_petted(app.life.m.state))
+    app.life_pass.pet_hold += dt;
   else
-    app.pet_hold = 0;
-  if (app.pet_hold >= kPetHoldTime) {
-    app.pending_click = false;
-    app.happy_face_until = now + 1.5f;
-    if (now - app.last_heart_at > 0.25f) {
-      app.last_heart_at = now;
+    app.life_pass.pet_hold = 0;
+  if (app.life_pass.pet_hold >= kPetHoldTime) {
+    app.life_pass.pending_click = false;
+    app.life.m.smile_until = now + 1.5f;
+    if (now - app.life_pass.last_heart_at > 0.25f) {
+      app.life_pass.last_heart_at = now;
       add_heart(app, now);
     }
-    if (now > app.next_pet_line_at) {
-      app.next_pet_line_at = now + 8;
+    if (now > app.life_pass.next_pet_line_at) {
+      app.life_pass.next_pet_line_at = now + 8;
       ++app.life.counters.petted;
       say_casually(app, kPetLine);
       play_effect(app, "Purr", 0.5f);
     }
   }
 
-  if (app.pending_click && now - app.pending_click_at >= kClickDelay) {
-    app.pending_click = false;
-    if (!can_be_petted(app.motion.state)) return;
-    if (now - app.last_click_at > kClickRunGap) app.click_count = 0;
-    app.last_click_at = now;
-    const uint32_t n = app.click_count;
+  if (app.life_pass.pending_click && now - app.life_pass.pending_click_at >= kClickDelay) {
+    app.life_pass.pending_click = false;
+    if (!can_be_petted(app.life.m.state)) return;
+    if (now - app.life_pass.last_click_at > kClickRunGap) app.life_pass.click_count = 0;
+    app.life_pass.last_click_at = now;
+    const uint32_t n = app.life_pass.click_count;
     const std::string line = click_line(n, std::nullopt, now);
-    ++app.click_count;
-    app.happy_face_until = now + 1.2f;
+    ++app.life_pass.click_count;
+    app.life.m.smile_until = now + 1.2f;
     play_effect(app, "Pop", 0.25f);
     say_casually(app, line);
   }
@@ -335,26 +335,26 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
 
 void dragging_and_throwing(AppState& app, const RootInput& raw) {
   LifeCall call(app);
-  const std::optional<PointF> mouse = app.life_in.pointer;
+  const std::optional<PointF> mouse = app.life_pass.life_in.pointer;
   if (raw.pointer_pos && raw.window_rect) {
     const PointF global = mouse ? *mouse
                                 : PointF{raw.window_rect->left + raw.pointer_pos->x,
                                          raw.window_rect->top + raw.pointer_pos->y};
-    if (app.gesture.drag_started) {
+    if (app.life_pass.gesture.drag_started) {
       // The grab offset is where inside the character window the pointer took hold.
-      life::grab(call.c, PointF{app.motion.x + app.gesture.press_pos.x, app.motion.y + app.gesture.press_pos.y});
+      life::grab(call.c, PointF{app.life.m.x + app.life_pass.gesture.press_pos.x, app.life.m.y + app.life_pass.gesture.press_pos.y});
     }
-    if (app.motion.state == MotionState::Held) {
+    if (app.life.m.state == MotionState::held) {
       if (mouse) {
         life::drag_to(call.c, global);
       } else {
-        life::set_point_checked(app.motion, global.x - app.motion.f[0], global.y - app.motion.f[1]);
+        life::set_point_checked(app.life.m, global.x - app.life.m.f[0], global.y - app.life.m.f[1]);
       }
     }
   }
-  if (app.motion.state == MotionState::Held && (app.gesture.released || !raw.primary_down)) {
-    app.gesture.down = false;
-    app.gesture.dragging = false;
+  if (app.life.m.state == MotionState::held && (app.life_pass.gesture.released || !raw.primary_down)) {
+    app.life_pass.gesture.down = false;
+    app.life_pass.gesture.dragging = false;
     life::release(call.c);
   }
 }
@@ -369,45 +369,45 @@ void pointer_play(AppState& app, float dt) {
 void desktop_life_call(AppState& app, float dt) {
   LifeCall call(app);
   life::LifeState& s = app.life;
-  life::expire_character_events(s.runtime, app.run_clock);
-  life::end_glance(s.runtime, s.glance, app.run_clock,
-                   app.life_in.character_free && !app.life_in.window_act_running && !app.life_in.game_running,
+  life::expire_character_events(s.runtime, app.life.m.clock);
+  life::end_glance(s.runtime, s.glance, app.life.m.clock,
+                   app.life_pass.life_in.character_free && !app.life_pass.life_in.window_act_running && !app.life_pass.life_in.game_running,
                    life::in_activity(s.m, life::lookout_a) || life::in_activity(s.m, life::lookout_b));
   life::desktop_life_step(call.c, dt);
   life::quiet_time_rule(call.c);
-  life::put_away_check(s.holding, app.run_clock);
+  life::put_away_check(s.holding, app.life.m.clock);
   life::DrawInputs di;
-  di.flood_level = app.life_in.flood_level;
-  di.character_free = app.life_in.character_free;
+  di.flood_level = app.life_pass.life_in.flood_level;
+  di.character_free = app.life_pass.life_in.character_free;
   life::motion_sounds(call.c, life::pick_expression(s, di));
 }
 
 void motion_step(AppState& app, float dt) {
   // A run clock set from outside (a restore) is where the clock goes on from.
-  if (std::isnan(app.run_clock) || static_cast<float>(app.run_clock_precise) != app.run_clock)
-    app.run_clock_precise = std::isnan(app.run_clock) ? 0.0 : static_cast<double>(app.run_clock);
+  if (std::isnan(app.life.m.clock) || static_cast<float>(app.life.m.clock_sum) != app.life.m.clock)
+    app.life.m.clock_sum = std::isnan(app.life.m.clock) ? 0.0 : static_cast<double>(app.life.m.clock);
   LifeCall call(app);
   life::motion_step(call.c, dt);
-  if (app.drive_input && app.motion.state == MotionState::Idle) {
-    set_motion(app.motion, MotionState::Driving);
-    app.drive_input->airborne = false;
-    app.drive_input->vertical_speed = 0;
+  if (app.controls.drive_input && app.life.m.state == MotionState::idle) {
+    set_motion(app.life.m, MotionState::driving);
+    app.controls.drive_input->airborne = false;
+    app.controls.drive_input->vertical_speed = 0;
   }
 }
 
 // ---- hiding ----
 
 void set_hidden(AppState& app, PassHost& host, bool shown) {
-  app.hidden = !shown;
+  app.life_pass.hidden = !shown;
   if (shown) {
     host.send_command(kRootViewportId, ViewportCommand::visible(true));
     host.request_repaint();
     return;
   }
-  if (app.motion.state == MotionState::PlayingGame) set_motion(app.motion, MotionState::Idle);
-  if (app.drive_input) end_driving_by_letter(app);
-  if (app.motion.state == MotionState::PlayingSport) set_motion(app.motion, MotionState::Idle);
-  if (app.motion.state == MotionState::Riding) set_motion(app.motion, MotionState::Idle);
+  if (app.life.m.state == MotionState::playing_game) set_motion(app.life.m, MotionState::idle);
+  if (app.controls.drive_input) end_driving_by_letter(app);
+  if (app.life.m.state == MotionState::playing_sport) set_motion(app.life.m, MotionState::idle);
+  if (app.life.m.state == MotionState::riding) set_motion(app.life.m, MotionState::idle);
   // The line being spoken stops at once.
   if (!app.speech_sink && app.platform) sound::stop_speaking();
   host.send_command(kRootViewportId, ViewportCommand::visible(false));
@@ -416,66 +416,66 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
 // ---- rescues ----
 
 void off_screen_rescue(AppState& app, float dt) {
-  if (app.displays.empty()) {
-    app.offscreen_time = 0;
+  if (app.life_pass.displays.empty()) {
+    app.life_pass.offscreen_time = 0;
     return;
   }
   float l = INFINITY, r = -INFINITY, t = INFINITY, b = -INFINITY;
-  for (const auto& d : app.displays) {
+  for (const auto& d : app.life_pass.displays) {
     if (!std::isnan(d.left)) l = std::min(l, d.left);
     if (!std::isnan(d.right)) r = std::max(r, d.right);
     if (!std::isnan(d.top)) t = std::min(t, d.top);
     if (!std::isnan(d.bottom)) b = std::max(b, d.bottom);
   }
-  const float px = app.motion.x + 75, py = app.motion.y + 165;
+  const float px = app.life.m.x + 75, py = app.life.m.y + 165;
   const bool far = px > r + 1500 || py > b + 1500 || px < l - 1500 || py < t - 1500;
   if (!far) {
-    app.offscreen_time = 0;
+    app.life_pass.offscreen_time = 0;
     return;
   }
-  app.offscreen_time += dt;
-  if (!(app.offscreen_time > 3)) return;
-  app.offscreen_time = 0;
+  app.life_pass.offscreen_time += dt;
+  if (!(app.life_pass.offscreen_time > 3)) return;
+  app.life_pass.offscreen_time = 0;
   LifeCall call(app);
   life::stop_current_act(call.c);
-  app.motion.ledge.reset();
-  set_motion(app.motion, MotionState::Idle);
+  app.life.m.ledge.reset();
+  set_motion(app.life.m, MotionState::idle);
   const ScreenRect& d = display_or_first(app);
-  life::set_point_checked(app.motion, (d.left + d.right) / 2 - 75, d.usable_bottom - 170);
+  life::set_point_checked(app.life.m, (d.left + d.right) / 2 - 75, d.usable_bottom - 170);
   life::update_current_screen(call.c, false);
   call.finish();
   say_line_str(app, kOffscreenLine);
 }
 
 void lost_ledge_check(AppState& app, float dt) {
-  if (!app.motion.ledge) return;
-  const life::Ledge& e = *app.motion.ledge;
+  if (!app.life.m.ledge) return;
+  const life::Ledge& e = *app.life.m.ledge;
   bool carried = false;
-  for (const auto& w : app.windows) {
+  for (const auto& w : app.life_pass.windows) {
     if (std::fabs(w.y - e.top) < 60 && w.x < e.right - 20 && w.x + w.width > e.left + 20) {
       carried = true;
       break;
     }
   }
-  const bool engaged = app.life.perch.has_value() || app.life_in.window_act_running || app.life_in.hop_route ||
-                       app.drive_input.has_value() || app.life_in.game_running || app.life_in.sport_running ||
-                       !(app.motion.state == MotionState::Idle || app.motion.state == MotionState::Activity);
+  const bool engaged = app.life.perch.has_value() || app.life_pass.life_in.window_act_running || app.life_pass.life_in.hop_route ||
+                       app.controls.drive_input.has_value() || app.life_pass.life_in.game_running || app.life_pass.life_in.sport_running ||
+                       !(app.life.m.state == MotionState::idle || app.life.m.state == MotionState::activity);
   if (carried || engaged) {
-    app.ledge_lost_time = 0;
+    app.life_pass.ledge_lost_time = 0;
     return;
   }
-  app.ledge_lost_time += dt;
-  const float limit = app.windows.empty() ? 6.0f : 2.0f;
-  if (app.ledge_lost_time > limit) {
-    app.ledge_lost_time = 0;
-    app.motion.ledge.reset();
-    set_motion(app.motion, MotionState::Falling);
+  app.life_pass.ledge_lost_time += dt;
+  const float limit = app.life_pass.windows.empty() ? 6.0f : 2.0f;
+  if (app.life_pass.ledge_lost_time > limit) {
+    app.life_pass.ledge_lost_time = 0;
+    app.life.m.ledge.reset();
+    set_motion(app.life.m, MotionState::falling);
   }
 }
 
 void store_life_counters(AppState& app) {
   life::Counters& now = app.life.counters;
-  life::Counters& was = app.counters_stored;
+  life::Counters& was = app.life_pass.counters_stored;
   PersistentBlock& b = app.block;
   auto add = [](uint32_t& saved, uint32_t n, uint32_t before) { saved += n - before; };
   add(b.kicks, now.kicks, was.kicks);
@@ -494,10 +494,10 @@ void store_life_counters(AppState& app) {
 }
 
 void position_repair(AppState& app) {
-  if (std::isfinite(app.motion.x) && std::isfinite(app.motion.y)) return;
+  if (std::isfinite(app.life.m.x) && std::isfinite(app.life.m.y)) return;
   const ScreenRect& d = display_or_first(app);
-  life::set_point_checked(app.motion, d.left + 100, d.usable_bottom - 170);
-  set_motion(app.motion, MotionState::Idle);
+  life::set_point_checked(app.life.m, d.left + 100, d.usable_bottom - 170);
+  set_motion(app.life.m, MotionState::idle);
 }
 
 // ---- sound and speech ----
@@ -507,11 +507,11 @@ void play_effect(AppState& app, std::string_view name, float volume) {
   rules.sound = app.block.sound;
   rules.mode = static_cast<uint8_t>(app.block.mode);
   rules.work_sounds = app.block.work_sounds;
-  rules.quiet_spell = app.focus_session.has_value();
-  rules.in_video_call = app.life_in.meeting_a;
-  rules.calendar_meeting = app.calendar_meeting;
+  rules.quiet_spell = app.tasks.focus_session.has_value();
+  rules.in_video_call = app.life_pass.life_in.meeting_a;
+  rules.calendar_meeting = app.tasks.calendar_meeting;
   sound::EffectPrefs prefs{app.block.sound_fx, app.block.fx_volume};
-  auto req = sound::effect_to_play(rules, prefs, app.run_clock, app.last_effect_at, name, volume);
+  auto req = sound::effect_to_play(rules, prefs, app.life.m.clock, app.life_pass.last_effect_at, name, volume);
   if (!req) return;
   if (app.effect_sink)
     app.effect_sink(req->name, req->volume);
@@ -521,21 +521,28 @@ void play_effect(AppState& app, std::string_view name, float volume) {
 
 void speak_aloud(AppState& app, std::string_view text) {
   if (app.speech_sink) {
-    if (!app.hidden) app.speech_sink(text);
+    if (!app.life_pass.hidden) app.speech_sink(text);
     return;
   }
   if (!app.platform) return;
   sound::SpeechRules rules;
   rules.sound = app.block.sound;
   rules.voice = app.block.voice;
-  rules.quiet_spell = app.focus_session.has_value();
-  rules.in_video_call = app.life_in.meeting_a;
-  rules.calendar_meeting = app.calendar_meeting;
-  rules.character_hidden = app.hidden;
+  rules.quiet_spell = app.tasks.focus_session.has_value();
+  rules.in_video_call = app.life_pass.life_in.meeting_a;
+  rules.calendar_meeting = app.tasks.calendar_meeting;
+  rules.character_hidden = app.life_pass.hidden;
   sound::SpeechSettings settings;
   settings.voice_speed = app.block.voice_speed;
   settings.voice_name = app.block.voice_name;
   sound::speak_line(rules, settings, text);
+}
+
+void paint_character(AppState& app, Painter& painter) {
+  life::DrawInputs in;
+  in.look = &app.block.look;
+  in.character_free = is_character_free(app);
+  life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
 }
 
 }  // namespace zeppik

@@ -4,12 +4,68 @@
 // own per-frame decisions and sounds, the motion step, hiding and showing, and the end-of-frame rescues.
 // Every rule reads and writes the app state only; the clocks come from the pass and the randomness from the app
 // state's one generator, so a seeded run repeats exactly.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "src/app/app_state.h"
-#include "src/app/pass_host.h"
+#include "platform/channel.h"
+#include "platform/platform.h"
+#include "shell/painter.h"
+#include "src/app/frame_input.h"
+#include "src/life/draw.h"
+#include "src/life/life.h"
 
 namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// The primary button on the character's window as the pass reads it: press, click, double-click, drag start.
+struct PointerGesture {
+  bool down = false;          // the button went down on the window and is still down
+  Vec2 press_pos{};           // in the window
+  float press_at = 0;
+  bool dragging = false;      // moved past the drag threshold since the press
+  float last_click_at = -100;
+  Vec2 last_click_pos{};
+  // This pass's answers.
+  bool clicked = false, double_clicked = false, drag_started = false, released = false;
+};
+
+// Desktop life in the pass: the displays and windows it is told of, clicks and petting, dragging, the rescues, and
+// the frame's sounds.
+struct LifePassState {
+  life::DrawMemory draw_memory;  // pose smoothing of the character's drawing, kept between frames
+  life::LifeInputs life_in;      // what desktop life is told this pass
+  std::vector<ScreenRect> displays;
+  ChannelPtr<WindowListResult> window_scan;  // the start-up scan's answer
+  WindowList windows;
+  ChannelPtr<WindowList> window_sampler;     // the standing window scan's lists
+  std::shared_ptr<std::atomic<bool>> window_sampler_stop;
+  float display_refresh_countdown = 0;
+  bool character_placed = false;
+  bool hidden = false;
+  PointerGesture gesture;
+  bool pending_click = false;
+  float pending_click_at = 0;
+  uint32_t click_count = 0;
+  float last_click_at = -100;
+  float pet_hold = 0;
+  float last_heart_at = -100;
+  float next_pet_line_at = 0;
+  float offscreen_time = 0;
+  float ledge_lost_time = 0;
+  float accessibility_hint_until = -1;
+  life::Counters counters_stored;  // desktop life's counters as last added to the saved ones
+  float last_effect_at = -100;
+  // Reduce Motion, as last read.
+  bool reduce_motion = false;
+  float reduce_motion_read_at = -100;
+};
 
 inline constexpr float kDisplayRefreshInterval = 2.0f;
 inline constexpr float kDragThreshold = 6.0f;      // points the pointer moves before a press becomes a drag
@@ -32,7 +88,7 @@ void refresh_life_inputs(AppState& app);
 // The window list: every list waiting in the standing scan's channel (the newest wins), and the start-up scan's
 // answer. Then the particles age and move.
 void pick_up_window_lists(AppState& app);
-// Starts the standing window scan on its own thread (its lists arrive on app.window_sampler).
+// Starts the standing window scan on its own thread (its lists arrive on app.life_pass.window_sampler).
 void start_window_sampler(AppState& app);
 
 // Reads the displays at most every 2 s and, on the first pass, puts the character on the screen.
@@ -57,6 +113,10 @@ void desktop_life_call(AppState& app, float dt);
 
 // The motion step: the run clock, the shown facing, the pending jump, and the motion state's rule.
 void motion_step(AppState& app, float dt);
+
+// Paints the character into its own window; the window's top-left is the figure box's origin (the standing feet
+// rest at y 165).
+void paint_character(AppState& app, Painter& painter);
 
 // The end-of-frame rescues: far off every display, a window top that went away, a position that is not a number.
 void off_screen_rescue(AppState& app, float dt);

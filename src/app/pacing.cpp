@@ -1,4 +1,6 @@
 #include "src/app/pacing.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +17,7 @@ constexpr float kSlow = 1.0f / 12.0f;
 
 // The cinematic activity (kind 33) in one of its fast phases.
 bool kind33_fast_phase(const PacingFacts& f) {
-  if (f.state != MotionState::Activity || f.kind != 33) return false;
+  if (f.state != MotionState::activity || f.kind != 33) return false;
   switch (f.sub_kind) {
     case 1: return f.t >= 0.6f && f.t < 6.0f;
     case 2: return f.t >= 2.45f && f.t < 6.4f;
@@ -26,7 +28,7 @@ bool kind33_fast_phase(const PacingFacts& f) {
 
 float by_motion(const PacingFacts& f) {
   switch (f.state) {
-    case MotionState::Activity:
+    case MotionState::activity:
       switch (f.kind) {
         case 0: case 1: case 5: case 6: case 7: case 8: case 17: case 20: case 30:
           return kSlow;
@@ -37,14 +39,14 @@ float by_motion(const PacingFacts& f) {
         default:
           return kMid;
       }
-    case MotionState::Settling:
+    case MotionState::holding_up:
       return kSlow;
-    case MotionState::Lifting:
+    case MotionState::lifting:
       return f.leap_height < 20.0f ? kMid : kFast;
-    case MotionState::AtDockIcon:
-    case MotionState::AtDesk:
+    case MotionState::at_dock_icon:
+    case MotionState::at_desk:
       return kMid;
-    case MotionState::AtHome:
+    case MotionState::at_home:
       if (f.t < 0.85f) return kFast;
       return f.home_at_rest ? kMid : kFast;
     default:
@@ -55,13 +57,13 @@ float by_motion(const PacingFacts& f) {
 
 PacingFacts gather_pacing_facts(const AppState& app) {
   PacingFacts f;
-  f.state = static_cast<MotionState>(app.motion.state);
-  f.kind = app.motion.kind;
-  f.sub_kind = app.motion.sub;
-  f.t = app.motion.timer;
-  f.face_timer_running = app.run_clock < app.happy_face_until || app.run_clock < app.startled_face_until;
-  f.battery_saver = app.battery_saver;
-  f.on_battery = app.battery && !app.battery->on_mains;
+  f.state = static_cast<MotionState>(app.life.m.state);
+  f.kind = app.life.m.kind;
+  f.sub_kind = app.life.m.sub;
+  f.t = app.life.m.timer;
+  f.face_timer_running = app.life.m.clock < app.life.m.smile_until || app.life.m.clock < app.life.m.alarmed_until;
+  f.battery_saver = app.frame.battery_saver;
+  f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
   // The acts, visitors, pets, weather and home join here as they come to the app state.
   return f;
 }
@@ -97,18 +99,18 @@ std::chrono::nanoseconds repaint_interval(const PacingFacts& f) { return seconds
 std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime now) {
   bool app_input = false;
   if (events == 0) {
-    app_input = app.app_window_input;
-    app.app_window_input = false;
+    app_input = app.app_window.had_input;
+    app.app_window.had_input = false;
   }
-  if (!app.frame_end) return std::chrono::nanoseconds{0};
+  if (!app.frame.frame_end) return std::chrono::nanoseconds{0};
   auto i = repaint_interval(gather_pacing_facts(app));
   if (events > 0 || app_input) i = std::min(i, kInputInterval);
-  auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame_end);
+  auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame.frame_end);
   auto rest = i - since;
   return rest.count() > 0 ? rest : std::chrono::nanoseconds{0};
 }
 
-void finish_pacing(AppState& app, MonoTime after_sleep) { app.frame_end = after_sleep; }
+void finish_pacing(AppState& app, MonoTime after_sleep) { app.frame.frame_end = after_sleep; }
 
 std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt) {
   float ms = 1000.0f * w;
@@ -149,8 +151,44 @@ std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt) {
   return line;
 }
 
-bool reduce_motion_due(const AppState& app) { return app.run_clock - app.reduce_motion_read_at > 5.0f; }
+bool reduce_motion_due(const AppState& app) { return app.life.m.clock - app.life_pass.reduce_motion_read_at > 5.0f; }
 
 float clamped_frame_time(float dt) { return clamp_safe(dt, 0.001f, 0.1f); }
+
+void start_frame(AppState& app, MonoTime now) { app.frame.frame_start = now; }
+
+void SectionTimer::begin(PerfMeter::Section s) {
+  end();
+  current_ = s;
+  mark_ = host_.now();
+}
+
+void SectionTimer::end() {
+  if (!current_) return;
+  MonoTime now = host_.now();
+  meter_.section_time[*current_] += std::chrono::duration<float>(now - mark_).count();
+  current_.reset();
+}
+
+void refresh_reduce_motion(AppState& app) {
+  if (!reduce_motion_due(app)) return;
+  app.life_pass.reduce_motion_read_at = app.life.m.clock;
+  if (app.platform) app.life_pass.reduce_motion = app.platform->reduce_motion();
+}
+
+void keep_frame_time(AppState& app, float dt) { app.frame.last_frame_time = clamped_frame_time(dt); }
+
+void perf_meter_step(AppState& app, PassHost& host) {
+  float w = std::chrono::duration<float>(host.now() - app.frame.frame_start).count();
+  if (app.say.bubble_line && app.life.m.clock < app.say.bubble_until) app.frame.perf.bubble_frames += 1;
+  if (auto line = perf_meter_tick(app.frame.perf, w, app.controls.input.dt)) host.print_error_line(*line);
+}
+
+void pace_frame(AppState& app, PassHost& host) {
+  auto rest = pacing_sleep(app, app.frame.root_input_events, host.now());
+  if (rest.count() > 0) host.sleep_for(rest);
+  finish_pacing(app, host.now());
+  host.request_repaint();
+}
 
 }  // namespace zeppik

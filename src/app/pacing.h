@@ -1,13 +1,52 @@
 #pragma once
 // Frame pacing: the pause each pass needs for what the character is doing, the sleep that keeps it,
 // and the performance line of ZEPPIK_PERF.
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "src/app/app_state.h"
+#include "platform/platform.h"
+#include "src/app/frame_input.h"
+#include "src/life/life.h"
 
 namespace zeppik {
+
+struct AppState;
+class PassHost;
+using life::MotionState;
+
+// The performance meter behind ZEPPIK_PERF.
+struct PerfMeter {
+  enum Section { Setup = 0, Updates, Step, Draw, BubbleChat, Windows, SectionCount };
+  uint64_t frames = 0;
+  std::array<float, SectionCount> section_time{};
+  float work_ema = 0;
+  float worst = 0;
+  float last_worst = 0;
+  float window_time = 0;
+  float long_time = 0;
+  float work_total = 0;
+  uint32_t window_frames = 0;
+  uint32_t bubble_frames = 0;
+  bool enabled = false;
+};
+
+// The frame's own bookkeeping: when it started and ended, the clocks the catch-up compares, the frame time kept
+// for the next pass, the performance meter, and the readings pacing uses.
+struct FrameRecord {
+  MonoTime frame_start{};
+  std::optional<MonoTime> frame_end;
+  std::optional<WallTime> last_wall_time;
+  float last_run_clock = 0;
+  float last_frame_time = 0;
+  uint32_t root_input_events = 0;
+  PerfMeter perf;
+  bool battery_saver = false;  // the setting, as pacing uses it
+  std::optional<BatteryState> battery;
+  float update_check_at = 20;  // the run clock of the next update check
+};
 
 // What pacing looks at, gathered from the app state each pass.
 struct PacingFacts {
@@ -22,9 +61,9 @@ struct PacingFacts {
   bool lasso_or_lookout = false;
   bool pet_lively = false;     // pet out with an action, in mode 0 or 3, or with a live bubble
   bool friend_lively = false;  // friend out in mode 0, 2 or 4, or with a live bubble
-  bool face_timer_running = false;  // before happy_face_until or startled_face_until
+  bool face_timer_running = false;  // before the smile or the alarmed face ends
   // The motion.
-  MotionState state = MotionState::Idle;
+  MotionState state = MotionState::idle;
   uint8_t kind = 0, sub_kind = 0;
   float t = 0;
   bool fast_gesture = false;   // gesture activity: clap, scared, excited, super happy, angry, shiver
@@ -38,6 +77,24 @@ struct PacingFacts {
 };
 
 PacingFacts gather_pacing_facts(const AppState& app);
+
+// Frame start: stamps the start instant the performance meter measures the pass from.
+void start_frame(AppState& app, MonoTime now);
+
+// Times the sections of one pass into the performance meter: each begin closes the section before it, end closes
+// the last one.
+class SectionTimer {
+ public:
+  SectionTimer(PerfMeter& meter, PassHost& host) : meter_(meter), host_(host) {}
+  void begin(PerfMeter::Section s);
+  void end();
+
+ private:
+  PerfMeter& meter_;
+  PassHost& host_;
+  std::optional<PerfMeter::Section> current_;
+  MonoTime mark_{};
+};
 
 bool is_anything_animating(const PacingFacts& f);
 // The base pause in seconds (a 32-bit float, as the rules give it).
@@ -59,7 +116,16 @@ std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt);
 
 // Reduce Motion, read again when more than 5 s of run clock passed since the last reading.
 bool reduce_motion_due(const AppState& app);
+// Reads Reduce Motion again when it is due.
+void refresh_reduce_motion(AppState& app);
 // The frame time kept for the next pass: dt clamped to [0.001, 0.1].
 float clamped_frame_time(float dt);
+// Keeps this frame's clamped time for the next pass.
+void keep_frame_time(AppState& app, float dt);
+
+// The performance meter's tick for this pass; its line goes to standard error.
+void perf_meter_step(AppState& app, PassHost& host);
+// Sleeps out the rest of the interval, stamps the frame end and asks for the next frame at once.
+void pace_frame(AppState& app, PassHost& host);
 
 }  // namespace zeppik

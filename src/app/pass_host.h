@@ -4,10 +4,11 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "shell/painter.h"
 #include "shell/shell.h"
-#include "src/app/app_state.h"
+#include "src/app/frame_input.h"
 
 namespace zeppik {
 
@@ -33,6 +34,8 @@ class PassHost {
   }
   // The shell's context, for the windows the pass declares; none when the pass runs without the shell.
   virtual Context* ui_context() { return nullptr; }
+  // A step of the pass starts: its number (1 to kPassSteps) and name.
+  virtual void step_started(int number, std::string_view name) {}
 };
 
 }  // namespace zeppik

@@ -1,4 +1,5 @@
 #include "src/app/say.h"
+#include "src/app/app_state.h"
 
 #include <algorithm>
 
@@ -10,31 +11,31 @@ namespace zeppik {
 
 void push_chat_line(AppState& app, uint8_t who, std::string text) {
   mirror_chat_line(app, who, text);  // the chat window shows the chat engine's transcript
-  app.transcript.push_back(ChatLine{who, std::move(text)});
-  while (app.transcript.size() > kTranscriptLines) app.transcript.pop_front();
+  app.say.transcript.push_back(chat::ChatLine{who, std::move(text)});
+  while (app.say.transcript.size() > kTranscriptLines) app.say.transcript.pop_front();
 }
 
 namespace {
 // Bubble and talking timers of a line said in earnest (spoken first).
 void say_to_bubble(AppState& app, std::string_view text) {
   speak_aloud(app, text);
-  float now = app.run_clock;
+  float now = app.life.m.clock;
   float d = 2.5f + 0.06f * static_cast<float>(text.size());
-  if (now < app.talking_until) {
-    app.talking_until = std::max(app.talking_until, now + d);
-    app.next_quirk_time = std::max(app.next_quirk_time, app.talking_until + 6.0f);
+  if (now < app.say.talking_until) {
+    app.say.talking_until = std::max(app.say.talking_until, now + d);
+    app.say.next_quirk_time = std::max(app.say.next_quirk_time, app.say.talking_until + 6.0f);
   }
-  app.bubble_line = std::string(text);
-  app.bubble_until = now + d;
+  app.say.bubble_line = std::string(text);
+  app.say.bubble_until = now + d;
 }
 
 bool quiet_for_remarks(const AppState& app) {
-  return app.focus_session.has_value() || app.calendar_meeting || app.life_in.meeting_a || app.life_in.meeting_b;
+  return app.tasks.focus_session.has_value() || app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b;
 }
 
 void casual_to_bubble(AppState& app, std::string_view text) {
-  app.bubble_line = std::string(text);
-  app.bubble_until = app.run_clock + 2.0f + 0.05f * static_cast<float>(text.size());
+  app.say.bubble_line = std::string(text);
+  app.say.bubble_until = app.life.m.clock + 2.0f + 0.05f * static_cast<float>(text.size());
 }
 }  // namespace
 

@@ -1,11 +1,28 @@
 #pragma once
 // The say family: a line goes to the speech bubble and the chat transcript (and is spoken aloud).
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/app/app_state.h"
+#include "src/chat/state.h"
+
 
 namespace zeppik {
+
+struct AppState;
+
+// What the character says: the bubble, the talking timers and the transcript of the chat.
+struct SayState {
+  std::optional<std::string> bubble_line;
+  float bubble_until = 0;
+  float talking_until = 0;
+  float next_quirk_time = 0;
+  std::deque<chat::ChatLine> transcript;
+  bool reply_waiting = false;  // a chat reply waits for its thinking delay: the bubble shows dots
+};
 
 inline constexpr std::size_t kTranscriptLines = 300;
 

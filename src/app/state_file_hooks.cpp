@@ -1,4 +1,5 @@
 #include "src/app/state_file_hooks.h"
+#include "src/app/app_state.h"
 
 #include <filesystem>
 #include <optional>
@@ -32,22 +33,22 @@ void load_state_file(AppState& app) {
   // The last-saved snapshot: the file read a second time (a carried-over file is now found in the new folder), so
   // a filled-in first-met date is the one difference and is written at the first timed check.
   LoadOutcome snapshot = load_memory_file(data, earlier);
-  app.store = std::make_shared<MemoryStore>(data);
-  app.save_checker = std::make_shared<SaveChecker>(*app.store, std::move(snapshot.block));
-  app.save_countdown = app.save_checker->countdown();
-  app.save_failing = app.save_checker->failing();
+  app.saving.store = std::make_shared<MemoryStore>(data);
+  app.saving.save_checker = std::make_shared<SaveChecker>(*app.saving.store, std::move(snapshot.block));
+  app.saving.save_countdown = app.saving.save_checker->countdown();
+  app.saving.save_failing = app.saving.save_checker->failing();
 }
 
 void save_check(AppState& app, float dt) {
-  if (!app.save_checker) return;
-  std::optional<std::string> line = app.save_checker->tick(app.block, dt);
-  app.save_countdown = app.save_checker->countdown();
-  app.save_failing = app.save_checker->failing();
+  if (!app.saving.save_checker) return;
+  std::optional<std::string> line = app.saving.save_checker->tick(app.block, dt);
+  app.saving.save_countdown = app.saving.save_checker->countdown();
+  app.saving.save_failing = app.saving.save_checker->failing();
   if (line) say_line_str(app, *line);
 }
 
 void save_state_file_now(AppState& app) {
-  if (app.store) app.store->save(app.block);
+  if (app.saving.store) app.saving.store->save(app.block);
 }
 
 }  // namespace zeppik

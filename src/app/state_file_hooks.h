@@ -1,9 +1,22 @@
 #pragma once
 // Where the state file joins the core: loading at construction, the per-frame save check, and the saves at
 // the double-Esc quit and at exit. The state-file code is wired in here.
-#include "src/app/app_state.h"
 
+#include <memory>
+
+#include "src/memory/store.h"
 namespace zeppik {
+
+struct AppState;
+
+// Saving memory.txt: the one writer for this run and the save check over the last-saved snapshot (absent in
+// records built without the constructor: then nothing is saved), the countdown and the failing flag.
+struct SavingState {
+  std::shared_ptr<MemoryStore> store;
+  std::shared_ptr<SaveChecker> save_checker;
+  float save_countdown = 15;
+  bool save_failing = false;
+};
 
 // make_app: load memory.txt into the persistent block (filling first_met when empty), then again into the
 // last-saved snapshot.

@@ -1,4 +1,5 @@
 #include "src/app/tasks_pass.h"
+#include "src/app/app_state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,7 @@ struct LifeRun {
   AppState& app;
   life::LifeEvents ev;
   life::Ctx c;
-  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_in, a.rng.s, ev} {}
+  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
   ~LifeRun() {
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
     for (const auto& l : ev.said) {
@@ -40,8 +41,8 @@ struct LifeRun {
 // once idle (or lounging at the beach) the character holds the sign up, then performs the gestures one by one.
 void act_out_fired_reminder(AppState& app) {
   chat::ReminderState& rs = app.chat_side->engine.reminders;
-  life::CharacterMotion& m = app.motion;
-  if (m.state == life::st::desk) {
+  life::CharacterMotion& m = app.life.m;
+  if (m.state == life::st::at_desk) {
     rs.waiting_sign_text.reset();
     rs.follow_up_activities.clear();
     return;
@@ -50,12 +51,12 @@ void act_out_fired_reminder(AppState& app) {
   const bool lounging = m.state == life::st::activity && m.kind == life::lounge;
   if (!idle && !lounging) return;
   if (rs.waiting_sign_text) {
-    app.held_sign_text = std::move(*rs.waiting_sign_text);
+    app.tasks.held_sign_text = std::move(*rs.waiting_sign_text);
     rs.waiting_sign_text.reset();
     // Whatever it did ends; a window perch and its ledge stay as they were.
     m.pending_think.reset();
     m.walk_style = 0;
-    set_motion(m, MotionState::Activity, 0);
+    set_motion(m, MotionState::activity, 0);
     m.kind = life::signboard;
     play_effect(app, "tada", 0.5f);  // the effect rules scale it by the effects volume and need effects on
   } else if (!rs.follow_up_activities.empty()) {
@@ -71,15 +72,15 @@ void act_out_fired_reminder(AppState& app) {
 // ---- the chat's context over the app ----
 
 int64_t pass_wall_seconds(const AppState& app) {
-  if (app.last_wall_time)
-    return std::chrono::duration_cast<std::chrono::seconds>(app.last_wall_time->time_since_epoch()).count();
+  if (app.frame.last_wall_time)
+    return std::chrono::duration_cast<std::chrono::seconds>(app.frame.last_wall_time->time_since_epoch()).count();
   return static_cast<int64_t>(std::time(nullptr));
 }
 
 ChatCall::ChatCall(AppState& app)
     : clock(pass_wall_seconds(app)),
       host(app),
-      cx{app.chat_side->engine, app.block, app.rng.s, app.run_clock, clock, host} {}
+      cx{app.chat_side->engine, app.block, app.rng.s, app.life.m.clock, clock, host} {}
 
 void AppChatHost::say_line(std::string_view text) { say_line_str(app_, text); }
 void AppChatHost::say_casually(std::string_view text) { zeppik::say_casually(app_, text); }
@@ -87,11 +88,11 @@ void AppChatHost::play_sound(std::string_view name, float volume) {
   sound::play_sound(name, volume);
 }
 void AppChatHost::play_effect(std::string_view name, float volume) { zeppik::play_effect(app_, name, volume); }
-bool AppChatHost::focus_session() const { return app_.focus_session.has_value(); }
+bool AppChatHost::focus_session() const { return app_.tasks.focus_session.has_value(); }
 bool AppChatHost::meeting() const {
-  return app_.calendar_meeting || app_.life_in.meeting_a || app_.life_in.meeting_b;
+  return app_.tasks.calendar_meeting || app_.life_pass.life_in.meeting_a || app_.life_pass.life_in.meeting_b;
 }
-void AppChatHost::stop_driving() { app_.drive_input.reset(); }
+void AppChatHost::stop_driving() { app_.controls.drive_input.reset(); }
 void AppChatHost::bring_character_to_user() {
   // The reminder visit: onto the window the user works in, when visits are on and nothing keeps the character.
   LifeRun run(app_);
@@ -99,8 +100,8 @@ void AppChatHost::bring_character_to_user() {
 }
 void AppChatHost::reply_scheduled(float delay) {
   // The conversation holds the character's attention until a second after the reply, and quirks wait 6 s more.
-  app_.talking_until = std::max(app_.talking_until, app_.run_clock + delay + 1.0f);
-  app_.next_quirk_time = std::max(app_.next_quirk_time, app_.talking_until + 6.0f);
+  app_.say.talking_until = std::max(app_.say.talking_until, app_.life.m.clock + delay + 1.0f);
+  app_.say.next_quirk_time = std::max(app_.say.next_quirk_time, app_.say.talking_until + 6.0f);
 }
 
 std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::string_view message,
@@ -114,7 +115,7 @@ std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::stri
 void build_chat_side(AppState& app) {
   app.chat_side = std::make_shared<ChatSide>();
   // The lines said before the chat existed (the first line) open its transcript.
-  for (const auto& line : app.transcript) chat::push_chat_line(app.chat_side->engine.chat, line.who, line.text);
+  for (const auto& line : app.say.transcript) chat::push_chat_line(app.chat_side->engine.chat, line.who, line.text);
 }
 
 void missed_reminders_step(AppState& app) {
@@ -136,7 +137,7 @@ void queued_command_step(AppState& app) {
   if (!app.chat_side) return;
   ChatSide& side = *app.chat_side;
   if (side.queue.empty() || side.engine.chat.pending_reply) return;
-  if (!motion_is(app.motion, MotionState::Idle) || !is_character_free(app)) return;
+  if (!motion_is(app.life.m, MotionState::idle) || !is_character_free(app)) return;
   chat::Command c = std::move(side.queue.front());
   side.queue.pop_front();
   run_command(app, std::move(c));
@@ -144,7 +145,7 @@ void queued_command_step(AppState& app) {
 
 void reply_delivery_step(AppState& app) {
   if (!app.chat_side) return;
-  std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.run_clock);
+  std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.life.m.clock);
   if (!reply) return;
   if (!reply->text.empty()) say_line_str(app, reply->text);
   if (reply->commands.empty()) return;
@@ -180,8 +181,8 @@ void send_chat_input(AppState& app) {
   // The user's line joins the core's transcript too.
   if (!chat.transcript.empty() && chat.transcript.back().who == 1 &&
       (chat.transcript.size() != before || chat.transcript.back().text != last_text)) {
-    app.transcript.push_back(ChatLine{1, chat.transcript.back().text});
-    while (app.transcript.size() > kTranscriptLines) app.transcript.pop_front();
+    app.say.transcript.push_back(chat::ChatLine{1, chat.transcript.back().text});
+    while (app.say.transcript.size() > kTranscriptLines) app.say.transcript.pop_front();
   }
 }
 

@@ -1,4 +1,5 @@
 #include "src/app/vault_step.h"
+#include "src/app/app_state.h"
 
 #include "src/vault/jobs.h"
 
@@ -22,15 +23,15 @@ VaultCare from_vault_care(const vault::VaultCare& c) {
 }
 
 void vault_frame_step(AppState& app) {
-  if (!app.vault_window) return;
-  vault::VaultWindowState& w = *app.vault_window;
+  if (!app.vault.window) return;
+  vault::VaultWindowState& w = *app.vault.window;
   vault::check_auto_lock(w);
   vault::apply_vault_job_result(w);
   if (w.events.empty()) return;
   vault::VaultCare care = to_vault_care(app.block.vault_care);
   if (vault::update_vault_care(w, care, w.ctx.system->wall_seconds())) {
     app.block.vault_care = from_vault_care(care);
-    if (app.store) app.store->save(app.block);
+    if (app.saving.store) app.saving.store->save(app.block);
   }
 }
 

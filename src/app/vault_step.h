@@ -2,11 +2,22 @@
 // The vault window's state in the app, and the vault's per-frame work in the interface pass.
 #include <memory>
 
-#include "src/app/app_state.h"
+#include "platform/platform.h"
+#include "src/memory/block.h"
 #include "src/vault/care.h"
 #include "src/vault/system.h"
 
 namespace zeppik {
+
+struct AppState;
+namespace vault {
+struct VaultWindowState;
+}
+
+// The vault in the app: its window's state (absent in records built without the constructor).
+struct VaultSide {
+  std::shared_ptr<vault::VaultWindowState> window;
+};
 
 // The vault window's state at its defaults over the given desktop services; its vault folder is `Vault` in the
 // data folder. None without a data folder: then there is no vault to open.

@@ -1,4 +1,5 @@
 #include "src/app/web_calls_pass.h"
+#include "src/app/app_state.h"
 
 #include <chrono>
 #include <memory>
@@ -29,8 +30,8 @@ const chat::ChatCard* newest_card(const chat::ChatState& chat, std::string_view 
 web::LocalDateTime pass_local_now(const AppState& app) {
   FixedWallClock clock(pass_wall_seconds(app));
   chat::LocalNow now = chat::local_now(clock);
-  if (app.last_wall_time) {
-    const auto since = app.last_wall_time->time_since_epoch();
+  if (app.frame.last_wall_time) {
+    const auto since = app.frame.last_wall_time->time_since_epoch();
     const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
         since - std::chrono::duration_cast<std::chrono::seconds>(since));
     if (nanos.count() >= 0) now.time.nanos = static_cast<std::uint32_t>(nanos.count());
@@ -45,33 +46,33 @@ WebCallsSide& web_calls_side(AppState& app) {
   return *app.web_calls;
 }
 
-float AppWebCallHost::run_clock() { return app_.run_clock; }
+float AppWebCallHost::run_clock() { return app_.life.m.clock; }
 
-bool AppWebCallHost::vault_unlocked() { return app_.vault_window && web::vault_is_unlocked(*app_.vault_window); }
+bool AppWebCallHost::vault_unlocked() { return app_.vault.window && web::vault_is_unlocked(*app_.vault.window); }
 
-bool AppWebCallHost::vault_window_open() { return app_.vault_window && app_.vault_window->window_open; }
+bool AppWebCallHost::vault_window_open() { return app_.vault.window && app_.vault.window->window_open; }
 
 void AppWebCallHost::open_vault_window() {
-  if (!app_.vault_window) return;  // no data folder: there is no vault to open
-  vault::VaultWindowState& w = *app_.vault_window;
+  if (!app_.vault.window) return;  // no data folder: there is no vault to open
+  vault::VaultWindowState& w = *app_.vault.window;
   if (!w.window_open) play_effect(app_, "unlock", 0.3f);
   w.window_open = true;
   w.last_use = w.clock();  // the auto-lock counts from the opening
 }
 
 web::VaultSecretAnswer AppWebCallHost::vault_secret(std::string_view title) {
-  if (!app_.vault_window) {
+  if (!app_.vault.window) {
     web::VaultSecretAnswer none;
     none.message = "Your vault isn't open.";
     return none;
   }
-  return web::secret_from_vault(*app_.vault_window, title);
+  return web::secret_from_vault(*app_.vault.window, title);
 }
 
 void AppWebCallHost::add_chat_card(std::string_view key, std::string_view title, int state, std::string text) {
   if (!app_.chat_side) return;
   ui::add_chat_card(app_.chat_side->engine.chat, key, std::string(title), static_cast<std::uint8_t>(state),
-                    std::move(text), app_.run_clock);
+                    std::move(text), app_.life.m.clock);
 }
 
 void AppWebCallHost::set_card_answer(std::string_view key, std::string_view title, std::string answer) {
@@ -88,13 +89,13 @@ void AppWebCallHost::set_card_answer(std::string_view key, std::string_view titl
 void AppWebCallHost::say_line(std::string text) { say_line_str(app_, text); }
 
 void AppWebCallHost::save_state_file() {
-  if (app_.save_checker) {
-    std::optional<std::string> line = app_.save_checker->save_if_changed(app_.block);
-    app_.save_countdown = app_.save_checker->countdown();
-    app_.save_failing = app_.save_checker->failing();
+  if (app_.saving.save_checker) {
+    std::optional<std::string> line = app_.saving.save_checker->save_if_changed(app_.block);
+    app_.saving.save_countdown = app_.saving.save_checker->countdown();
+    app_.saving.save_failing = app_.saving.save_checker->failing();
     if (line) say_line_str(app_, *line);
-  } else if (app_.store) {
-    app_.store->save(app_.block);
+  } else if (app_.saving.store) {
+    app_.saving.store->save(app_.block);
   }
 }
 

@@ -1,4 +1,6 @@
 #include "src/app/window_levels.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
 
 #include <cmath>
 
@@ -18,24 +20,24 @@ std::optional<int> wanted_level(std::string_view title, int app_level) {
 WindowLevel shell_level(int level) { return level <= kLevelPlay ? WindowLevel::Normal : WindowLevel::AlwaysOnTop; }
 
 void apply_window_levels(AppState& app, PassHost& host, int app_level) {
-  for (const auto& w : app.declared_windows) {
+  for (const auto& w : app.levels.declared_windows) {
     auto want = wanted_level(w.title, app_level);
     if (!want) continue;
-    auto it = app.applied_levels.begin();
-    for (; it != app.applied_levels.end(); ++it) {
+    auto it = app.levels.applied_levels.begin();
+    for (; it != app.levels.applied_levels.end(); ++it) {
       if (it->first == w.id) break;
     }
-    if (it != app.applied_levels.end() && it->second == *want) continue;
+    if (it != app.levels.applied_levels.end() && it->second == *want) continue;
     host.send_command(w.id, ViewportCommand::window_level(shell_level(*want)));
-    if (it != app.applied_levels.end()) {
+    if (it != app.levels.applied_levels.end()) {
       it->second = *want;
     } else {
-      app.applied_levels.emplace_back(w.id, *want);
+      app.levels.applied_levels.emplace_back(w.id, *want);
     }
   }
   // Forget windows that were not declared this pass, so a window opened again gets its level again.
-  std::erase_if(app.applied_levels, [&](const auto& entry) {
-    for (const auto& w : app.declared_windows) {
+  std::erase_if(app.levels.applied_levels, [&](const auto& entry) {
+    for (const auto& w : app.levels.declared_windows) {
       if (w.id == entry.first) return false;
     }
     return true;
@@ -44,13 +46,18 @@ void apply_window_levels(AppState& app, PassHost& host, int app_level) {
 
 std::optional<Vec2> follow_character_with_root(AppState& app, PassHost& host) {
   Vec2 p = character_position(app);
-  if (app.root_position_sent) {
-    float dx = p.x - app.root_position_sent->x, dy = p.y - app.root_position_sent->y;
+  if (app.levels.root_position_sent) {
+    float dx = p.x - app.levels.root_position_sent->x, dy = p.y - app.levels.root_position_sent->y;
     if (std::sqrt(dx * dx + dy * dy) <= 0.25f) return std::nullopt;
   }
   host.send_command(kRootViewportId, ViewportCommand::outer_position(p));
-  app.root_position_sent = p;
+  app.levels.root_position_sent = p;
   return p;
+}
+
+void start_declared_windows(AppState& app) {
+  app.levels.declared_windows.clear();
+  app.levels.declared_windows.push_back({kRootViewportId, kRootTitle});
 }
 
 }  // namespace zeppik

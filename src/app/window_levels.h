@@ -1,13 +1,31 @@
 #pragma once
 // Window levels of the program's own windows and the root window's position.
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "shell/shell.h"
-#include "src/app/app_state.h"
-#include "src/app/pass_host.h"
 
 namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// A window of the program declared in this pass, by title (the level step looks at every one).
+struct DeclaredWindow {
+  uint64_t id = 0;
+  std::string title;
+};
+
+// The program's own windows: declared this pass, the level last set for each, and the root window's last position.
+struct WindowLevelsState {
+  std::vector<DeclaredWindow> declared_windows;
+  std::vector<std::pair<uint64_t, int>> applied_levels;
+  std::optional<Vec2> root_position_sent;
+};
 
 // Level numbers: they order the program's windows (status windows 25, the app window 26 or 3 while the user
 // plays, the reminder signboard 27 above all).
@@ -31,6 +49,9 @@ std::optional<int> wanted_level(std::string_view title, int app_level);
 // How a level number is kept on X11: every level above ordinary floating windows is "always on top";
 // the play level lets the app window stack like an ordinary window so it does not cover the play.
 WindowLevel shell_level(int level);
+
+// Starts this pass's list of declared windows with the character's own.
+void start_declared_windows(AppState& app);
 
 // Sets the levels of this pass's declared windows where they differ from the last one set.
 void apply_window_levels(AppState& app, PassHost& host, int app_level);

@@ -63,10 +63,25 @@ struct PendingRiddle {
   bool tried = false;
 };
 
-// A question the character asked: 0 mood, 1 gratitude, 2 reveal a file (path), 3 meeting link (link),
-// 4 run a command after all, 6 happy dance, 7 break reminder, 8 a joke, 9 a trick.
+// The kinds of question the character asks and waits on a yes or no for (the kind byte of PendingQuestion).
+namespace question_kinds {
+enum QuestionKind : std::uint8_t {
+  mood = 0,            // how the user feels: the answer is a mood entry
+  gratitude = 1,       // what the user is grateful for: the answer goes into the gratitude journal
+  reveal_file = 2,     // show a file in the file manager (the path in `text`)
+  meeting_link = 3,    // open a meeting link (the link in `text`)
+  busy_command = 4,    // run a command after all, though the character is busy (the boxed `command`)
+  happy_dance = 6,     // a happy dance
+  break_reminder = 7,  // a reminder to take a break in 10 minutes
+  joke = 8,            // a joke
+  trick = 9,           // a trick (the window kick)
+};
+}  // namespace question_kinds
+using question_kinds::QuestionKind;
+
+// A question the character asked.
 struct PendingQuestion {
-  std::uint8_t kind = 0;
+  std::uint8_t kind = question_kinds::mood;  // a QuestionKind
   std::string text;                       // the path or the link of kinds 2 and 3
   std::optional<BoxedCommand> command;    // kind 4
 };

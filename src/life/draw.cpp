@@ -58,8 +58,8 @@ void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float 
 void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin) {
   const auto& m = s.m;
   const float now = m.clock;
-  if (in.at_plain_desk && m.state == st::desk) return;
-  if (m.state == st::home && in.hidden_in_home && in.home_mode == 0 && in.home_sub == 0 && m.timer >= 0.85f) return;
+  if (in.at_plain_desk && m.state == st::at_desk) return;
+  if (m.state == st::at_home && in.hidden_in_home && in.home_mode == 0 && in.home_sub == 0 && m.timer >= 0.85f) return;
 
   // pose and its smoothing
   const uint64_t key = pose_key(m);
@@ -131,7 +131,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
     tilt = m.f[1];
   } else if (m.state == st::riding && in.ride_tilt) {
     tilt = *in.ride_tilt;
-  } else if (m.state == st::act && in.act_tilt) {
+  } else if (m.state == st::performing_act && in.act_tilt) {
     tilt = *in.act_tilt;
   }
 
@@ -144,7 +144,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   }
 
   float flutter;
-  if (m.state == st::whooshing || m.state == st::riding || m.state == st::thrown || m.state == st::act)
+  if (m.state == st::whooshing_across || m.state == st::riding || m.state == st::thrown || m.state == st::performing_act)
     flutter = 1.0f;
   else if (in.weather_lean > 0)
     flutter = 1.0f;

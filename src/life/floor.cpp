@@ -202,7 +202,7 @@ bool start_run_across(Ctx& c) {
   const float target = (sc.right - cx < cx - sc.left) ? sc.left + 120 : sc.right - 120;
   m.facing = target >= cx ? 1.0f : -1.0f;
   const float floor = ground_y(c);
-  m.state = st::whooshing;
+  m.state = st::whooshing_across;
   m.timer = 0;
   m.f[0] = std::max(std::fabs(target - cx) / 420, 1.5f);
   m.f[1] = m.x;

@@ -16,14 +16,39 @@
 
 namespace zeppik::life {
 
-// Motion states.
+// The character's motion states: the state byte of the motion record (stored and compared as these bytes).
 namespace st {
-inline constexpr uint8_t idle = 0, jumping = 1, held = 2, falling = 3, home_climb = 4, hanging = 5, dock_icon = 6,
-                         activity = 7, kicking = 8, lifting = 9, holding_up = 10, springing = 11, rising = 12,
-                         pulling_up = 13, hopping = 14, whooshing = 15, carried = 16, riding = 17, thrown = 18,
-                         sport = 19, game = 20, dock_prank = 21, pushing = 22, driving = 23, desk = 24, home = 25,
-                         act = 26;
-}
+enum MotionState : uint8_t {
+  idle = 0,
+  jumping = 1,
+  held = 2,
+  falling = 3,
+  pull_up = 4,  // climbing to or from a home
+  hanging = 5,
+  at_dock_icon = 6,
+  activity = 7,
+  kicking = 8,
+  lifting = 9,
+  holding_up = 10,
+  springing_up = 11,
+  rising = 12,
+  pulling_up = 13,
+  hopping = 14,
+  whooshing_across = 15,
+  carried = 16,
+  riding = 17,
+  thrown = 18,
+  playing_sport = 19,
+  playing_game = 20,
+  dock_icon_prank = 21,
+  pushing = 22,
+  driving = 23,
+  at_desk = 24,
+  at_home = 25,
+  performing_act = 26,
+};
+}  // namespace st
+using st::MotionState;
 
 // Timed activities (the kind byte under state 7).
 enum ActivityKind : uint8_t {

@@ -151,7 +151,7 @@ void stop_current_act(Ctx& c) {
     m.run = false;
     m.state = st::idle;
   }
-  if (m.state == st::desk) {
+  if (m.state == st::at_desk) {
     start_falling(m, 0);
     update_current_screen(c, false);
   }
@@ -165,7 +165,7 @@ void stop_current_act(Ctx& c) {
     }
   }
   c.s.chase_game = false;
-  if (m.state == st::riding || m.state == st::sport || m.state == st::game || m.state == st::pushing) {
+  if (m.state == st::riding || m.state == st::playing_sport || m.state == st::playing_game || m.state == st::pushing) {
     m.state = st::idle;
     m.timer = 0;
   }
@@ -431,13 +431,13 @@ void motion_step(Ctx& c, float dt) {
     case st::pulling_up:
     case st::hopping:
     case st::thrown: physics_frame(c, dt); break;
-    case st::whooshing: whoosh_frame(c, dt); break;
+    case st::whooshing_across: whoosh_frame(c, dt); break;
     case st::activity: activity_frame(c, dt); break;
-    case st::dock_icon:
+    case st::at_dock_icon:
     case st::holding_up:
-    case st::sport:
-    case st::game:
-    case st::dock_prank:
+    case st::playing_sport:
+    case st::playing_game:
+    case st::dock_icon_prank:
     case st::pushing:
       settle_to_ground(c);
       m.timer += dt;

@@ -89,9 +89,9 @@ bool start_window_perch(Ctx& c) {
   const auto w = pick_perch_window(c.in);
   if (!w) return false;
   if (c.s.perch && c.s.perch->pid == w->owner_pid) return true;
-  if (m.state == st::desk) {
+  if (m.state == st::at_desk) {
     c.ev.request(RequestKind::leave_desk);
-  } else if (m.state == st::home) {
+  } else if (m.state == st::at_home) {
     c.ev.request(RequestKind::leave_home);
   } else if (m.state == st::idle) {
     if (c.s.dragging || c.in.window_act_running || c.in.hop_route || c.in.driving_session ||

@@ -207,7 +207,7 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
     case st::falling:
     case st::carried:
     case st::thrown: return flailing(a, c);
-    case st::home_climb:
+    case st::pull_up:
       return blend_poses(figure::climb_pose_a, figure::climb_pose_b,
                          0.5f + 0.5f * std::sin(10 * t * (m.kind ? 0.8f : -0.8f)));
     case st::hanging: {
@@ -229,7 +229,7 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
       p.hand2_shape = 1;
       return p;
     }
-    case st::dock_icon: {
+    case st::at_dock_icon: {
       Pose p = blend_poses(Pose{}, figure::stoop_pose, fade_window(t, 0.35f, 1.4f, 0.4f));
       if (t >= 0.4f && t < 1.2f) p.arm1_elbow = 0.9f * std::max(std::sin((t - 0.4f) * 2 * kPi / 0.4f), 0.0f);
       return p;
@@ -264,7 +264,7 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
                         3.05f - 0.03f * std::sin(14 * c), 0.1f);
       return p;
     }
-    case st::springing: {
+    case st::springing_up: {
       Pose p = blend_poses(Pose{}, figure::lift_crouch_pose, s_(t / 0.2f));
       return blend_poses(p, figure::lift_press_pose, s_((t - 0.2f) / 0.15f));
     }
@@ -280,11 +280,11 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
       p = blend_poses(p, figure::crouch_pose, s_((t - (D - 0.2f)) / 0.2f));
       return blend_poses(p, Pose{}, s_((t - D) / 0.2f));
     }
-    case st::whooshing: return blend_poses(Pose{}, figure::dive_pose, fade_window(t, 0.35f, m.f[0] - 0.4f, 0.4f));
+    case st::whooshing_across: return blend_poses(Pose{}, figure::dive_pose, fade_window(t, 0.35f, m.f[0] - 0.4f, 0.4f));
     case st::riding: return hook_or_neutral(in.ride_pose, c);
-    case st::sport: return hook_or_neutral(in.sport_pose, t);
-    case st::game: return hook_or_neutral(in.game_pose, t);
-    case st::dock_prank: {
+    case st::playing_sport: return hook_or_neutral(in.sport_pose, t);
+    case st::playing_game: return hook_or_neutral(in.game_pose, t);
+    case st::dock_icon_prank: {
       const float g = t < 1.6f ? std::fabs(std::sin(3 * kPi * t / 1.6f)) : 0;
       Pose pull = keyframe(141 - 6 * g, 0.9f - 0.35f * g, 0, 2, 1.2f, 2.4f, 1.1f, 2.2f, 0.45f, 0.05f, 0.35f, 0.1f);
       Pose heave = keyframe(105, -0.1f, 0, 0, 0.15f, 0.1f, -0.15f, 0.1f, 2.95f, 0.2f, 2.8f, 0.2f);
@@ -298,8 +298,8 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
     }
     case st::pushing: return Pose{};
     case st::driving: return walking_pose(s, in);
-    case st::desk: return hook_or_neutral(in.desk_pose, t);
-    case st::home: {
+    case st::at_desk: return hook_or_neutral(in.desk_pose, t);
+    case st::at_home: {
       Pose base;
       if (in.home_mode == 2 || in.home_sub == 0) {
         base = in.home_seat_pose;
@@ -314,7 +314,7 @@ Pose state_pose(const LifeState& s, const DrawInputs& in) {
       if (t < 0.85f) return blend_poses(Pose{}, base, s_((t / 0.85f - 0.55f) / 0.45f));
       return base;
     }
-    case st::act: return hook_or_neutral(in.act_pose, t);
+    case st::performing_act: return hook_or_neutral(in.act_pose, t);
     default: return Pose{};
   }
 }
@@ -353,13 +353,13 @@ uint8_t pick_expression(const LifeState& s, const DrawInputs& in) {
   if (c < s.flee_until) return 8;
   if (c < m.alarmed_until) return 6;
   if (c < m.smile_until) return 5;
-  if (m.state == st::home && t >= 0.85f && in.home_mode == 0 && in.home_sub == 0)
+  if (m.state == st::at_home && t >= 0.85f && in.home_mode == 0 && in.home_sub == 0)
     return in.home_expression == 255 ? 0 : in.home_expression;
   switch (m.state) {
-    case st::whooshing: return std::fmod(c + 2.22f, 6.0f) < 1.5f ? 11 : 5;
+    case st::whooshing_across: return std::fmod(c + 2.22f, 6.0f) < 1.5f ? 11 : 5;
     case st::riding: return std::fmod(c + 4.07f, 11.0f) < 2 ? 2 : 5;
-    case st::sport:
-    case st::game: return std::fmod(c + 3.33f, 9.0f) < 2 ? 2 : 0;
+    case st::playing_sport:
+    case st::playing_game: return std::fmod(c + 3.33f, 9.0f) < 2 ? 2 : 0;
     default: return 0;
   }
 }

@@ -482,7 +482,7 @@ void desktop_life_step(Ctx& c, float dt) {
       s.cand_h = h;
       s.cand_since = c.clock();
     } else if (c.clock() - s.cand_since >= 0.8f && c.clock() > s.no_perch_check_until) {
-      if (!s.perch && m.state == st::home) {
+      if (!s.perch && m.state == st::at_home) {
         if (m.timer >= 0.85f && !c.in.home_stepping &&
             (s.candidate_changed_at > c.in.home_sat_at || !s.perched_ever) && not_talking(c)) {
           s.perched_ever = true;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "fakes/fake_platform.h"
+#include "src/app/app_state.h"
 #include "src/app/app.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"

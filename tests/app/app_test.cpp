@@ -1,4 +1,5 @@
 #include "src/app/app.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +34,21 @@ TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
   ::unsetenv("ZEPPIK_PERF");
   auto app = build_app_state(platform, SysClock::now(), MonoClock::now());
 
-  ASSERT_EQ(app->displays.size(), 1u);
-  EXPECT_EQ(app->displays[0], (ScreenRect{0, 1440, 0, 0, 900, 900}));
-  ASSERT_EQ(app->transcript.size(), 1u);
-  EXPECT_EQ(app->transcript[0].who, 0);
-  EXPECT_EQ(app->transcript[0].text, kFirstChatLine);
+  ASSERT_EQ(app->life_pass.displays.size(), 1u);
+  EXPECT_EQ(app->life_pass.displays[0], (ScreenRect{0, 1440, 0, 0, 900, 900}));
+  ASSERT_EQ(app->say.transcript.size(), 1u);
+  EXPECT_EQ(app->say.transcript[0].who, 0);
+  EXPECT_EQ(app->say.transcript[0].text, kFirstChatLine);
   EXPECT_EQ(character_position(*app), (Vec2{100, 0}));
-  EXPECT_FLOAT_EQ(app->save_countdown, 15);
-  EXPECT_FLOAT_EQ(app->update_check_at, 20);
-  EXPECT_FLOAT_EQ(app->reduce_motion_read_at, -100);
-  EXPECT_FALSE(app->perf.enabled);
+  EXPECT_FLOAT_EQ(app->saving.save_countdown, 15);
+  EXPECT_FLOAT_EQ(app->frame.update_check_at, 20);
+  EXPECT_FLOAT_EQ(app->life_pass.reduce_motion_read_at, -100);
+  EXPECT_FALSE(app->frame.perf.enabled);
   EXPECT_NE(app->rng.s, 0u);
 
   // The start-up scan answers once on its channel.
-  ASSERT_TRUE(app->window_scan);
-  auto answer = app->window_scan->recv_for(std::chrono::seconds(5));
+  ASSERT_TRUE(app->life_pass.window_scan);
+  auto answer = app->life_pass.window_scan->recv_for(std::chrono::seconds(5));
   ASSERT_TRUE(answer.has_value());
   ASSERT_TRUE(answer->ok());
   EXPECT_EQ(answer->value().at(0).owner_name, "Editor");
@@ -55,7 +56,7 @@ TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
 
 TEST(AppConstruction, PerfLineIsOnWheneverTheVariableIsPresent) {
   ::setenv("ZEPPIK_PERF", "", 1);
-  EXPECT_TRUE(build_app_state(nullptr, SysClock::now(), MonoClock::now())->perf.enabled);
+  EXPECT_TRUE(build_app_state(nullptr, SysClock::now(), MonoClock::now())->frame.perf.enabled);
   ::unsetenv("ZEPPIK_PERF");
 }
 
@@ -88,12 +89,12 @@ TEST(ReduceMotionRefresh, FollowsTheDesktopWithinFiveSeconds) {
     ui_pass(app, host);
   };
   frame();
-  EXPECT_TRUE(app.reduce_motion) << "read on the first pass";
+  EXPECT_TRUE(app.life_pass.reduce_motion) << "read on the first pass";
   platform->reduce = false;
   for (int i = 0; i < 40; ++i) frame();
-  EXPECT_TRUE(app.reduce_motion) << "not before 5 s";
+  EXPECT_TRUE(app.life_pass.reduce_motion) << "not before 5 s";
   for (int i = 0; i < 20; ++i) frame();
-  EXPECT_FALSE(app.reduce_motion);
+  EXPECT_FALSE(app.life_pass.reduce_motion);
 }
 
 TEST(AlreadyOpen, BringsTheOtherCopyForwardAndTellsTheUser) {

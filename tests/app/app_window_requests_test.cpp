@@ -59,7 +59,7 @@ TEST_F(AppWindowFixture, ATypedReminderGetsItsReplyThenItsCardAndIsSavedAtOnce) 
   ASSERT_FALSE(chat().transcript.empty());
   EXPECT_EQ(chat().transcript.back().who, 1u);
   EXPECT_EQ(chat().transcript.back().text, "remind me to stretch in 20 minutes");
-  EXPECT_EQ(app->transcript.back().who, 1) << "the user's line joins the core transcript";
+  EXPECT_EQ(app->say.transcript.back().who, 1) << "the user's line joins the core transcript";
   EXPECT_TRUE(chat().input.empty());
   ASSERT_TRUE(chat().pending_reply) << "the typing dots show while the reply is pending";
 
@@ -118,14 +118,14 @@ TEST_F(AppWindowFixture, ALineToSayGoesToTheBubbleAndTheTranscript) {
   ui::AppWindowRequests r;
   r.say = "Copied your tasks and notes!";
   carry_out_app_window_requests(*app, r);
-  ASSERT_TRUE(app->bubble_line);
-  EXPECT_EQ(*app->bubble_line, "Copied your tasks and notes!");
+  ASSERT_TRUE(app->say.bubble_line);
+  EXPECT_EQ(*app->say.bubble_line, "Copied your tasks and notes!");
   EXPECT_EQ(chat().transcript.back().text, "Copied your tasks and notes!");
 }
 
 TEST_F(AppWindowFixture, WithoutTheShellThePassDeclaresNoAppWindow) {
-  ASSERT_TRUE(app->app_window_open) << "the app window is open at start";
-  for (const auto& w : app->declared_windows) EXPECT_NE(w.id, ui::app_window_id());
+  ASSERT_TRUE(app->app_window.open) << "the app window is open at start";
+  for (const auto& w : app->levels.declared_windows) EXPECT_NE(w.id, ui::app_window_id());
 }
 
 TEST(AppWindowFonts, EveryAppWindowFontIsAddedOnceAndTheOthersStay) {
@@ -139,30 +139,30 @@ TEST(AppWindowFonts, EveryAppWindowFontIsAddedOnceAndTheOthersStay) {
 
 TEST_F(AppWindowFixture, TheColourSchemeIsReadOnItsOwnThreadEveryFiveSeconds) {
   platform->dark = true;
-  app->system_dark.reset();
-  app->system_dark_read_at = -100;
-  app->system_dark_reading.reset();
+  app->app_window.system_dark.reset();
+  app->app_window.system_dark_read_at = -100;
+  app->app_window.system_dark_reading.reset();
   auto settle = [&] {
     refresh_system_dark(*app);
-    for (int i = 0; i < 200 && app->system_dark_reading; ++i) {
+    for (int i = 0; i < 200 && app->app_window.system_dark_reading; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       refresh_system_dark(*app);
     }
-    ASSERT_FALSE(app->system_dark_reading);
+    ASSERT_FALSE(app->app_window.system_dark_reading);
   };
   settle();
-  EXPECT_EQ(app->system_dark, std::optional<bool>(true));
+  EXPECT_EQ(app->app_window.system_dark, std::optional<bool>(true));
 
   platform->dark = std::nullopt;  // the desktop stops saying
-  app->run_clock += 4;
+  app->life.m.clock += 4;
   refresh_system_dark(*app);
-  EXPECT_FALSE(app->system_dark_reading) << "no new reading within 5 s";
-  EXPECT_EQ(app->system_dark, std::optional<bool>(true));
-  app->run_clock += 1.5f;
+  EXPECT_FALSE(app->app_window.system_dark_reading) << "no new reading within 5 s";
+  EXPECT_EQ(app->app_window.system_dark, std::optional<bool>(true));
+  app->life.m.clock += 1.5f;
   refresh_system_dark(*app);
-  EXPECT_TRUE(app->system_dark_reading);
+  EXPECT_TRUE(app->app_window.system_dark_reading);
   settle();
-  EXPECT_EQ(app->system_dark, std::nullopt);
+  EXPECT_EQ(app->app_window.system_dark, std::nullopt);
 }
 
 }  // namespace

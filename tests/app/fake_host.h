@@ -19,6 +19,8 @@ class FakeHost : public PassHost {
   std::vector<std::chrono::nanoseconds> sleeps;
   std::vector<std::string> error_lines;
   int repaints = 0;
+  // The pass's steps as they started, by number.
+  std::vector<int> steps;
 
   MonoTime now() override { return mono; }
   WallTime wall_now() override { return wall; }
@@ -32,6 +34,7 @@ class FakeHost : public PassHost {
   void request_repaint() override { ++repaints; }
   void send_command(ViewportId id, ViewportCommand cmd) override { commands.emplace_back(id, std::move(cmd)); }
   void print_error_line(const std::string& line) override { error_lines.push_back(line); }
+  void step_started(int number, std::string_view) override { steps.push_back(number); }
 
   // Lets time pass between frames (both clocks).
   void advance(std::chrono::nanoseconds d) {

@@ -1,6 +1,10 @@
 #include "src/app/frame_input.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
+
+#include "src/app/chat_side.h"
+#include "src/app/tasks_pass.h"
 
 namespace zeppik {
 namespace {
@@ -20,16 +24,16 @@ TEST(DoubleEsc, SecondEscWithinFiveSecondsQuitsLaterRearms) {
   } cases[] = {{0.0f, EscOutcome::Quit}, {4.9f, EscOutcome::Quit}, {5.0f, EscOutcome::Armed}, {5.1f, EscOutcome::Armed}};
   for (const auto& c : cases) {
     AppState app;
-    app.run_clock = 100;
-    app.input.esc_pressed = true;
+    app.life.m.clock = 100;
+    app.controls.input.esc_pressed = true;
     ASSERT_EQ(handle_double_esc(app), EscOutcome::Armed);
-    EXPECT_EQ(app.bubble_line.value_or(""), kQuitQuestion);
-    EXPECT_FLOAT_EQ(app.bubble_until, 105.0f);
-    EXPECT_TRUE(app.transcript.empty()) << "the question is not logged";
-    app.run_clock += c.gap;
+    EXPECT_EQ(app.say.bubble_line.value_or(""), kQuitQuestion);
+    EXPECT_FLOAT_EQ(app.say.bubble_until, 105.0f);
+    EXPECT_TRUE(app.say.transcript.empty()) << "the question is not logged";
+    app.life.m.clock += c.gap;
     EXPECT_EQ(handle_double_esc(app), c.second) << c.gap;
     if (c.second == EscOutcome::Armed) {
-      EXPECT_FLOAT_EQ(app.quit_deadline, app.run_clock + 5.0f);
+      EXPECT_FLOAT_EQ(app.controls.quit_deadline, app.life.m.clock + 5.0f);
     }
   }
 }
@@ -37,7 +41,7 @@ TEST(DoubleEsc, SecondEscWithinFiveSecondsQuitsLaterRearms) {
 TEST(DoubleEsc, NoEscDoesNothing) {
   AppState app;
   EXPECT_EQ(handle_double_esc(app), EscOutcome::None);
-  EXPECT_FALSE(app.quit_armed);
+  EXPECT_FALSE(app.controls.quit_armed);
 }
 
 TEST(FrameInputRecord, KeysAreReadByTheirRules) {
@@ -66,41 +70,42 @@ TEST(FrameInputRecord, KeysAreReadByTheirRules) {
 
 TEST(RightClick, OpensTheMenuOnlyWithAKnownPointer) {
   AppState app;
-  app.run_clock = 7;
+  app.life.m.clock = 7;
   RootInput in;
   in.secondary_clicked = true;
   in.window_rect = Rect{300, 400, 450, 570};
   open_context_menu_on_right_click(app, in);
-  EXPECT_FALSE(app.context_menu.open);
+  EXPECT_FALSE(app.controls.context_menu.open);
   in.pointer_pos = Vec2{20, 30};
   open_context_menu_on_right_click(app, in);
-  EXPECT_TRUE(app.context_menu.open);
-  EXPECT_EQ(app.context_menu.point, (Vec2{328, 430}));
-  EXPECT_FLOAT_EQ(app.context_menu.opened_at, 7);
+  EXPECT_TRUE(app.controls.context_menu.open);
+  EXPECT_EQ(app.controls.context_menu.point, (Vec2{328, 430}));
+  EXPECT_FLOAT_EQ(app.controls.context_menu.opened_at, 7);
 }
 
 TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
   AppState app;
   WallTime t0 = WallTime{} + std::chrono::hours(500000);
-  app.run_clock = 1000;
+  app.life.m.clock = 1000;
   wall_clock_catch_up(app, t0);  // the first check only stamps
-  app.live_timers.push_back({"stretch", 0, 1000 + 900, 0});
-  app.focus_session = FocusSession{1600};
-  app.last_water_nudge = 900;
-  app.calendar_events = {"standup"};
-  app.calendar_meeting = true;
-  app.calendar_read_countdown = 40;
+  app.tasks.live_timers.push_back({"stretch", 0, 1000 + 900, 0});
+  app.tasks.focus_session = FocusSession{1600};
+  build_chat_side(app);  // the water-nudge time is the chat reminders'
+  app.chat_side->engine.reminders.last_water_nudge = 900;
+  app.tasks.calendar_events = {"standup"};
+  app.tasks.calendar_meeting = true;
+  app.tasks.calendar_read_countdown = 40;
 
   // Ten minutes asleep while one frame of run clock passed.
-  app.run_clock += 0.016f;
+  app.life.m.clock += 0.016f;
   float gap = wall_clock_catch_up(app, t0 + std::chrono::seconds(600) + std::chrono::milliseconds(16));
   EXPECT_NEAR(gap, 600, 0.01);
-  EXPECT_NEAR(app.live_timers[0].due - app.run_clock, 300, 0.05) << "5 of 15 minutes left";
-  EXPECT_NEAR(app.focus_session->end, 1000, 0.05);
-  EXPECT_NEAR(app.last_water_nudge, 300, 0.05);
-  EXPECT_TRUE(app.calendar_events.empty());
-  EXPECT_FALSE(app.calendar_meeting);
-  EXPECT_EQ(app.calendar_read_countdown, 0);
+  EXPECT_NEAR(app.tasks.live_timers[0].due - app.life.m.clock, 300, 0.05) << "5 of 15 minutes left";
+  EXPECT_NEAR(app.tasks.focus_session->end, 1000, 0.05);
+  EXPECT_NEAR(app.chat_side->engine.reminders.last_water_nudge, 300, 0.05);
+  EXPECT_TRUE(app.tasks.calendar_events.empty());
+  EXPECT_FALSE(app.tasks.calendar_meeting);
+  EXPECT_EQ(app.tasks.calendar_read_countdown, 0);
 }
 
 TEST(WallClockCatchUp, SmallGapsAndBackwardClocksChangeNothing) {
@@ -114,65 +119,65 @@ TEST(WallClockCatchUp, SmallGapsAndBackwardClocksChangeNothing) {
     AppState app;
     WallTime t0 = WallTime{} + std::chrono::hours(500000);
     wall_clock_catch_up(app, t0);
-    app.live_timers.push_back({"x", 0, 50, 0});
-    app.run_clock += c.run_step;
+    app.tasks.live_timers.push_back({"x", 0, 50, 0});
+    app.life.m.clock += c.run_step;
     EXPECT_EQ(wall_clock_catch_up(app, t0 + c.wall_step), 0) << c.name;
-    EXPECT_EQ(app.live_timers[0].due, 50) << c.name;
+    EXPECT_EQ(app.tasks.live_timers[0].due, 50) << c.name;
   }
 }
 
 TEST(Driving, ArrowsStartItAndEscapeEndsItWithoutArmingTheQuit) {
   AppState app;
-  app.run_clock = 10;
+  app.life.m.clock = 10;
   feed_driving_keys(app, keys_pressed({}, {Key::Right}));
-  ASSERT_TRUE(app.drive_input.has_value());
-  EXPECT_EQ(app.motion.state, MotionState::Driving);
-  EXPECT_TRUE(app.focus_request);
-  EXPECT_TRUE(app.drive_input->right);
+  ASSERT_TRUE(app.controls.drive_input.has_value());
+  EXPECT_EQ(app.life.m.state, MotionState::driving);
+  EXPECT_TRUE(app.controls.focus_request);
+  EXPECT_TRUE(app.controls.drive_input->right);
 
-  app.drive_input->airborne = true;
-  app.drive_input->vertical_speed = 120;
-  app.running = true;
+  app.controls.drive_input->airborne = true;
+  app.controls.drive_input->vertical_speed = 120;
+  app.life.m.run = true;
   RootInput esc = keys_pressed({Key::Escape}, {Key::Escape});
-  app.input = build_frame_input(esc, true, false);
+  app.controls.input = build_frame_input(esc, true, false);
   EXPECT_EQ(handle_double_esc(app), EscOutcome::None);
   feed_driving_keys(app, esc);
-  EXPECT_FALSE(app.drive_input.has_value());
-  EXPECT_FALSE(app.running);
-  EXPECT_EQ(app.motion.state, MotionState::Falling);
-  EXPECT_FLOAT_EQ(app.motion.timer, 120);
-  EXPECT_EQ(app.bubble_line.value_or(""), kDrivingEscLine);
-  EXPECT_FALSE(app.quit_armed);
+  EXPECT_FALSE(app.controls.drive_input.has_value());
+  EXPECT_FALSE(app.life.m.run);
+  EXPECT_EQ(app.life.m.state, MotionState::falling);
+  EXPECT_FLOAT_EQ(app.life.m.timer, 120);
+  EXPECT_EQ(app.say.bubble_line.value_or(""), kDrivingEscLine);
+  EXPECT_FALSE(app.controls.quit_armed);
 }
 
 TEST(Driving, EndsAfter45SecondsWithoutKeysButShiftKeepsItOn) {
   AppState app;
-  app.run_clock = 0;
+  app.life.m.clock = 0;
   feed_driving_keys(app, keys_pressed({}, {Key::Left}));
-  ASSERT_TRUE(app.drive_input);
+  ASSERT_TRUE(app.controls.drive_input);
 
-  app.run_clock = 60;
+  app.life.m.clock = 60;
   feed_driving_keys(app, keys_pressed({}, {Key::Shift}));
-  EXPECT_TRUE(app.drive_input) << "Shift held counts as a key";
+  EXPECT_TRUE(app.controls.drive_input) << "Shift held counts as a key";
 
-  app.run_clock = 60 + 45;
+  app.life.m.clock = 60 + 45;
   feed_driving_keys(app, RootInput{});
-  EXPECT_TRUE(app.drive_input) << "exactly 45 s is not past the limit";
-  app.run_clock = 60 + 45.5f;
+  EXPECT_TRUE(app.controls.drive_input) << "exactly 45 s is not past the limit";
+  app.life.m.clock = 60 + 45.5f;
   feed_driving_keys(app, RootInput{});
-  EXPECT_FALSE(app.drive_input);
-  EXPECT_EQ(app.motion.state, MotionState::Idle);
-  EXPECT_EQ(app.bubble_line.value_or(""), kDrivingIdleLine);
+  EXPECT_FALSE(app.controls.drive_input);
+  EXPECT_EQ(app.life.m.state, MotionState::idle);
+  EXPECT_EQ(app.say.bubble_line.value_or(""), kDrivingIdleLine);
 }
 
 TEST(Driving, ArrowUpStartsItOnlyWithoutALiftedWindow) {
   AppState app;
-  app.lifted_window = true;
+  app.controls.lifted_window = true;
   feed_driving_keys(app, keys_pressed({Key::Up}, {Key::Up}));
-  EXPECT_FALSE(app.drive_input);
-  app.lifted_window = false;
+  EXPECT_FALSE(app.controls.drive_input);
+  app.controls.lifted_window = false;
   feed_driving_keys(app, keys_pressed({Key::Up}, {Key::Up}));
-  EXPECT_TRUE(app.drive_input);
+  EXPECT_TRUE(app.controls.drive_input);
 }
 
 }  // namespace

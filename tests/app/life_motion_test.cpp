@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src/app/act_checks.h"
+#include "src/app/app_state.h"
 #include "tests/app/life_world.h"
 
 namespace zeppik {
@@ -18,12 +19,12 @@ constexpr ScreenRect kRight{1440, 2880, 0, 25, 900, 860};
 TEST(LifeMotion, TheFirstPassPutsTheCharacterOnTheFloorOfTheFirstDisplay) {
   LifeWorld w({kRight, kLeft});
   w.frame();
-  EXPECT_TRUE(w.app.character_placed);
-  EXPECT_EQ(w.app.current_display, 0u);
-  EXPECT_GE(w.app.motion.x, kRight.left);
-  EXPECT_LE(w.app.motion.x, kRight.right - 150);
-  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 0.01);
-  EXPECT_EQ(w.app.displays.size(), 2u) << "the real displays replace the stand-in";
+  EXPECT_TRUE(w.app.life_pass.character_placed);
+  EXPECT_EQ(w.app.life.m.screen_index, 0u);
+  EXPECT_GE(w.app.life.m.x, kRight.left);
+  EXPECT_LE(w.app.life.m.x, kRight.right - 150);
+  EXPECT_NEAR(w.app.life.m.y, kRight.usable_bottom - 170, 0.01);
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u) << "the real displays replace the stand-in";
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1);
   w.frame();
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Focus), 1) << "placed once";
@@ -33,32 +34,32 @@ TEST(LifeMotion, AWalkToTheEdgeCrossesOntoTheNeighbouringDisplay) {
   LifeWorld w({kLeft, kRight});
   w.frame();
   w.place(1440 - 75 - 120, kLeft.usable_bottom - 170);
-  w.app.facing = 1;
-  ASSERT_TRUE(w.run_until([&] { return w.app.current_display == 1 && w.app.motion.state == MotionState::Idle; }, 60))
-      << "state " << int(w.app.motion.state) << " x " << w.app.motion.x;
-  EXPECT_GT(w.app.motion.x + 75, 1440);
+  w.app.life.m.facing = 1;
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.screen_index == 1 && w.app.life.m.state == MotionState::idle; }, 60))
+      << "state " << int(w.app.life.m.state) << " x " << w.app.life.m.x;
+  EXPECT_GT(w.app.life.m.x + 75, 1440);
   w.run(2);
-  EXPECT_NEAR(w.app.motion.y, kRight.usable_bottom - 170, 1) << "it ends on the second display's floor";
+  EXPECT_NEAR(w.app.life.m.y, kRight.usable_bottom - 170, 1) << "it ends on the second display's floor";
 }
 
 TEST(LifeMotion, AWalkToAnEdgeWithoutANeighbourTurnsRound) {
   LifeWorld w({kLeft});
   w.frame();
   w.place(1440 - 75 - 40, kLeft.usable_bottom - 170);
-  w.app.facing = 1;
+  w.app.life.m.facing = 1;
   w.run(3);
-  EXPECT_LE(w.app.motion.x + 75, 1440 - 25 + 0.01);
-  EXPECT_EQ(w.app.current_display, 0u);
+  EXPECT_LE(w.app.life.m.x + 75, 1440 - 25 + 0.01);
+  EXPECT_EQ(w.app.life.m.screen_index, 0u);
 }
 
 TEST(LifeMotion, AFallEndsOnTheFloorWithTheFallSound) {
   LifeWorld w;
   w.frame();
-  w.place(300, 100, MotionState::Falling);
+  w.place(300, 100, MotionState::falling);
   w.frame();
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.state != MotionState::Falling; }, 3));
-  EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
+  EXPECT_EQ(w.app.life.m.state, MotionState::falling);
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.state != MotionState::falling; }, 3));
+  EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
   EXPECT_TRUE(w.played("fall"));
 }
 
@@ -68,25 +69,25 @@ TEST(LifeMotion, TheCharacterPerchesOnAWindowRidesItAndFallsWhenItGoes) {
   w.place(500, w.floor_y());
   WindowInfo editor{"Editor", 77, 300, 400, 800, 420};
   w.set_windows({editor});
-  ASSERT_TRUE(w.run_until([&] { return w.app.motion.ledge.has_value() && w.app.motion.state == MotionState::Idle; },
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.m.ledge.has_value() && w.app.life.m.state == MotionState::idle; },
                           20))
-      << "state " << int(w.app.motion.state);
+      << "state " << int(w.app.life.m.state);
   w.run(1);
-  EXPECT_NEAR(w.app.motion.y, editor.y - 165, 1.5) << "it stands on the window's top";
+  EXPECT_NEAR(w.app.life.m.y, editor.y - 165, 1.5) << "it stands on the window's top";
 
   // The window moves up: the character rides along.
   editor.y = 300;
   editor.x = 250;
   w.set_windows({editor});
   w.run(2);
-  ASSERT_TRUE(w.app.motion.ledge.has_value());
-  EXPECT_NEAR(w.app.motion.ledge->top, 300, 0.5);
-  EXPECT_NEAR(w.app.motion.y, 300 - 165, 1.5);
+  ASSERT_TRUE(w.app.life.m.ledge.has_value());
+  EXPECT_NEAR(w.app.life.m.ledge->top, 300, 0.5);
+  EXPECT_NEAR(w.app.life.m.y, 300 - 165, 1.5);
 
   // The window goes: the character falls to the floor.
   w.set_windows({});
-  ASSERT_TRUE(w.run_until([&] { return !w.app.motion.ledge && w.app.motion.state == MotionState::Idle &&
-                                       std::fabs(w.app.motion.y - w.floor_y()) < 0.5f; },
+  ASSERT_TRUE(w.run_until([&] { return !w.app.life.m.ledge && w.app.life.m.state == MotionState::idle &&
+                                       std::fabs(w.app.life.m.y - w.floor_y()) < 0.5f; },
                           15));
 }
 
@@ -96,7 +97,7 @@ TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
     std::vector<float> xs;
     for (int i = 0; i < 600; ++i) {
       w.frame();
-      xs.push_back(w.app.motion.x);
+      xs.push_back(w.app.life.m.x);
     }
     return xs;
   };
@@ -107,26 +108,26 @@ TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
 TEST(LifeMotion, ARunClockSetFromOutsideIsWhereTheClockGoesOn) {
   LifeWorld w;
   w.frame();
-  w.app.run_clock = 500;
+  w.app.life.m.clock = 500;
   w.frame(0.05f);
-  EXPECT_NEAR(w.app.run_clock, 500.05, 1e-3);
+  EXPECT_NEAR(w.app.life.m.clock, 500.05, 1e-3);
 }
 
 TEST(LifeMotion, DisplayChangesAreReadEveryTwoSecondsAndADockResizeIsNoArrangementChange) {
   LifeWorld w({kLeft});
   w.frame();
-  w.place(200, w.floor_y(), MotionState::PlayingGame);
+  w.place(200, w.floor_y(), MotionState::playing_game);
   w.platform->screens = {ScreenRect{0, 1440, 0, 25, 900, 800}};  // only the usable bottom moved
   w.frame();
-  EXPECT_EQ(w.app.displays[0].usable_bottom, 860) << "not read again before 2 s";
+  EXPECT_EQ(w.app.life_pass.displays[0].usable_bottom, 860) << "not read again before 2 s";
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays[0].usable_bottom, 800);
-  EXPECT_EQ(w.app.motion.state, MotionState::PlayingGame) << "a game goes on when only the usable area changed";
+  EXPECT_EQ(w.app.life_pass.displays[0].usable_bottom, 800);
+  EXPECT_EQ(w.app.life.m.state, MotionState::playing_game) << "a game goes on when only the usable area changed";
 
   w.platform->screens = {kLeft, kRight};
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays.size(), 2u);
-  EXPECT_EQ(w.app.motion.state, MotionState::Idle) << "a new arrangement ends the game";
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u);
+  EXPECT_EQ(w.app.life.m.state, MotionState::idle) << "a new arrangement ends the game";
 }
 
 TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFirstDisplay) {
@@ -134,12 +135,12 @@ TEST(LifeMotion, AnEmptyDisplayReadingKeepsTheListAndAStaleIndexFallsBackToTheFi
   w.frame();
   w.platform->screens.clear();
   w.run(2.1f);
-  EXPECT_EQ(w.app.displays.size(), 2u);
-  w.app.current_display = 7;
-  w.app.motion.x = NAN;
+  EXPECT_EQ(w.app.life_pass.displays.size(), 2u);
+  w.app.life.m.screen_index = 7;
+  w.app.life.m.x = NAN;
   w.frame();
-  EXPECT_TRUE(std::isfinite(w.app.motion.x));
-  EXPECT_FLOAT_EQ(w.app.motion.y, kLeft.usable_bottom - 170);
+  EXPECT_TRUE(std::isfinite(w.app.life.m.x));
+  EXPECT_FLOAT_EQ(w.app.life.m.y, kLeft.usable_bottom - 170);
 }
 
 TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
@@ -151,18 +152,18 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
     LifeWorld w;
     w.frame();
     // Held in place so nothing but the rescue moves it.
-    w.place(1440 + c.beyond - 75, 400, MotionState::UfoCarry);
+    w.place(1440 + c.beyond - 75, 400, MotionState::carried);
     const bool back = w.run_until([&] { return w.said(kOffscreenLine); }, 3.3f);
     EXPECT_EQ(back, c.rescued) << c.beyond;
     if (c.rescued) {
-      EXPECT_GT(w.app.run_clock, 3.0f);
-      EXPECT_FLOAT_EQ(w.app.motion.x, 720 - 75) << c.beyond;
-      EXPECT_FLOAT_EQ(w.app.motion.y, w.floor_y());
-      EXPECT_EQ(w.app.motion.state, MotionState::Idle);
+      EXPECT_GT(w.app.life.m.clock, 3.0f);
+      EXPECT_FLOAT_EQ(w.app.life.m.x, 720 - 75) << c.beyond;
+      EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
+      EXPECT_EQ(w.app.life.m.state, MotionState::idle);
       EXPECT_TRUE(w.said(kOffscreenLine));
-      EXPECT_EQ(w.app.transcript.back().text, kOffscreenLine);
+      EXPECT_EQ(w.app.say.transcript.back().text, kOffscreenLine);
     } else {
-      EXPECT_FLOAT_EQ(w.app.motion.x, 1440 + c.beyond - 75) << c.beyond;
+      EXPECT_FLOAT_EQ(w.app.life.m.x, 1440 + c.beyond - 75) << c.beyond;
       EXPECT_FALSE(w.said(kOffscreenLine));
     }
   }
@@ -170,42 +171,42 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
 
 TEST(LifeRescue, AStandingCharacterWhoseWindowWentFallsAfterTwoSecondsOrSixWithoutAList) {
   AppState app;
-  app.displays = {kLeft};
-  app.motion.ledge = life::Ledge{300, 1100, 400};
-  app.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
+  app.life_pass.displays = {kLeft};
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 400, 800, 400}};
   lost_ledge_check(app, 3);
-  EXPECT_TRUE(app.motion.ledge) << "its window still carries it";
+  EXPECT_TRUE(app.life.m.ledge) << "its window still carries it";
 
-  app.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 450, 800, 400}};
   lost_ledge_check(app, 3);
-  EXPECT_TRUE(app.motion.ledge) << "50 points lower still carries it";
+  EXPECT_TRUE(app.life.m.ledge) << "50 points lower still carries it";
 
-  app.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
+  app.life_pass.windows = {WindowInfo{"Editor", 77, 300, 470, 800, 400}};
   lost_ledge_check(app, 1.5f);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
   lost_ledge_check(app, 0.6f);
-  EXPECT_FALSE(app.motion.ledge) << "70 points lower is gone after 2 s";
-  EXPECT_EQ(app.motion.state, MotionState::Falling);
+  EXPECT_FALSE(app.life.m.ledge) << "70 points lower is gone after 2 s";
+  EXPECT_EQ(app.life.m.state, MotionState::falling);
 
-  set_motion(app.motion, MotionState::Idle);
-  app.motion.ledge = life::Ledge{300, 1100, 400};
-  app.windows.clear();
+  set_motion(app.life.m, MotionState::idle);
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
+  app.life_pass.windows.clear();
   lost_ledge_check(app, 5);
-  EXPECT_TRUE(app.motion.ledge) << "a list not read yet is not taken for no window";
+  EXPECT_TRUE(app.life.m.ledge) << "a list not read yet is not taken for no window";
   lost_ledge_check(app, 1.1f);
-  EXPECT_FALSE(app.motion.ledge);
+  EXPECT_FALSE(app.life.m.ledge);
 }
 
 TEST(LifeRescue, APerchedOrBusyCharacterIsNeverDroppedByTheLedgeCheck) {
   AppState app;
-  app.motion.ledge = life::Ledge{300, 1100, 400};
+  app.life.m.ledge = life::Ledge{300, 1100, 400};
   app.life.perch = life::PerchState{};
   lost_ledge_check(app, 10);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
   app.life.perch.reset();
-  set_motion(app.motion, MotionState::Jumping);
+  set_motion(app.life.m, MotionState::jumping);
   lost_ledge_check(app, 10);
-  EXPECT_TRUE(app.motion.ledge);
+  EXPECT_TRUE(app.life.m.ledge);
 }
 
 TEST(LifeCounters, WhatDesktopLifeCountsIsAddedToTheSavedCountersOnce) {
@@ -239,26 +240,26 @@ TEST(ActChecks, ActIsComparesTheFieldsEachStateUses) {
     bool equal;
   };
   const Case cases[] = {
-      {rec(MotionState::Idle, 1, 3, 4, 5), rec(MotionState::Idle), true},
-      {rec(MotionState::Falling, 1), rec(MotionState::Falling, 2), false},
-      {rec(MotionState::Activity, 1, 2, 0), rec(MotionState::Activity, 1, 2, 1), false},
-      {rec(MotionState::Activity, 1, 1, 0), rec(MotionState::Activity, 1, 1, 3), true},
-      {rec(MotionState::Jumping, 0, 0, 0, 1), rec(MotionState::Jumping, 0, 0, 0, 2), false},
-      {rec(MotionState::Falling, 0.0f), rec(MotionState::Falling, -0.0f), true},
-      {rec(MotionState::PerformingAct, 9, 4), rec(MotionState::PerformingAct, 1, 4), true},
-      {rec(MotionState::Idle), rec(MotionState::Falling), false},
+      {rec(MotionState::idle, 1, 3, 4, 5), rec(MotionState::idle), true},
+      {rec(MotionState::falling, 1), rec(MotionState::falling, 2), false},
+      {rec(MotionState::activity, 1, 2, 0), rec(MotionState::activity, 1, 2, 1), false},
+      {rec(MotionState::activity, 1, 1, 0), rec(MotionState::activity, 1, 1, 3), true},
+      {rec(MotionState::jumping, 0, 0, 0, 1), rec(MotionState::jumping, 0, 0, 0, 2), false},
+      {rec(MotionState::falling, 0.0f), rec(MotionState::falling, -0.0f), true},
+      {rec(MotionState::performing_act, 9, 4), rec(MotionState::performing_act, 1, 4), true},
+      {rec(MotionState::idle), rec(MotionState::falling), false},
   };
   for (const auto& c : cases) EXPECT_EQ(act_is(c.a, c.b), c.equal) << int(c.a.state);
-  CharacterMotion nan = rec(MotionState::Falling, NAN);
+  CharacterMotion nan = rec(MotionState::falling, NAN);
   EXPECT_FALSE(act_is(nan, nan)) << "a NaN time equals nothing, not even itself";
 }
 
 TEST(ActChecks, FreeAndQuietChecks) {
   AppState app;
   EXPECT_TRUE(is_character_free(app));
-  app.calendar_meeting = true;
+  app.tasks.calendar_meeting = true;
   EXPECT_FALSE(is_character_free(app)) << "a meeting holds it even while idle";
-  app.calendar_meeting = false;
+  app.tasks.calendar_meeting = false;
 
   app.block.calm_start = true;
   app.block.motion = MotionChoice::Lively;

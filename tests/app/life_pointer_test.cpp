@@ -18,9 +18,9 @@ struct Standing : LifeWorld {
     hold_still();
   }
   void hold_still() {
-    place(525, floor_y(), MotionState::Settling);  // stands on the floor and does not walk
+    place(525, floor_y(), MotionState::holding_up);  // stands on the floor and does not walk
   }
-  Vec2 chest() const { return Vec2{app.motion.x + 75, app.motion.y + 100}; }
+  Vec2 chest() const { return Vec2{app.life.m.x + 75, app.life.m.y + 100}; }
   void press() {
     pointer_at(chest().x, chest().y);
     button = true;
@@ -38,14 +38,14 @@ struct Standing : LifeWorld {
 
 TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
   Standing w;
-  w.app.run_clock = 41.5f;  // whole seconds 41: greeting 1
+  w.app.life.m.clock = 41.5f;  // whole seconds 41: greeting 1
   w.click();
   w.run(0.35f);
   ASSERT_FALSE(w.spoken.empty());
-  EXPECT_EQ(w.app.bubble_line, "What can I do for you?");
+  EXPECT_EQ(w.app.say.bubble_line, "What can I do for you?");
   EXPECT_TRUE(w.played("Pop"));
-  EXPECT_EQ(w.app.click_count, 1u);
-  for (const auto& l : w.app.transcript) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
+  EXPECT_EQ(w.app.life_pass.click_count, 1u);
+  for (const auto& l : w.app.say.transcript) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
 
   const char* hints[] = {"Double-click me to chat, or right-click for the menu.",
                          "Rub the pointer gently over me. I like that.",
@@ -55,14 +55,14 @@ TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
     w.hold_still();
     w.click();
     w.run(0.35f);
-    EXPECT_EQ(w.app.bubble_line, h);
+    EXPECT_EQ(w.app.say.bubble_line, h);
   }
   w.hold_still();
   w.run(26);
   w.hold_still();
   w.click();
   w.run(0.35f);
-  EXPECT_EQ(w.app.click_count, 1u) << "25 quiet seconds start a new run";
+  EXPECT_EQ(w.app.life_pass.click_count, 1u) << "25 quiet seconds start a new run";
 }
 
 TEST(LifeClicks, ClickLineTable) {
@@ -74,26 +74,26 @@ TEST(LifeClicks, ClickLineTable) {
 
 TEST(LifeClicks, ADoubleClickTogglesTheAppWindowAndSaysNothing) {
   Standing w;
-  ASSERT_TRUE(w.app.app_window_open);
+  ASSERT_TRUE(w.app.app_window.open);
   w.click();
   w.click();
-  EXPECT_FALSE(w.app.app_window_open);
+  EXPECT_FALSE(w.app.app_window.open);
   w.run(0.5f);
   EXPECT_TRUE(w.spoken.empty());
-  EXPECT_EQ(w.app.click_count, 0u);
+  EXPECT_EQ(w.app.life_pass.click_count, 0u);
   w.click();
   w.frame();
   w.click();
-  EXPECT_TRUE(w.app.app_window_open);
+  EXPECT_TRUE(w.app.app_window.open);
 }
 
 TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
   Standing w;
   w.click();
-  w.place(525, 200, MotionState::Falling);
+  w.place(525, 200, MotionState::falling);
   w.run(0.35f);
   EXPECT_TRUE(w.spoken.empty());
-  EXPECT_EQ(w.app.click_count, 0u);
+  EXPECT_EQ(w.app.life_pass.click_count, 0u);
 }
 
 TEST(LifePetting, HoldingTheButtonStillPetsWithHeartsAndOneLine) {
@@ -149,7 +149,7 @@ TEST(LifePetting, RubbingThePointerGentlyOverTheCharacterPetsIt) {
 // Picks the character up by its chest, lifts it 300 points, holds it still, then drags it to the right at
 // `speed` points per second for six frames and lets go while still moving.
 void fling(LifeWorld& w, float speed) {
-  const Vec2 start{w.app.motion.x + 75, w.app.motion.y + 100};
+  const Vec2 start{w.app.life.m.x + 75, w.app.life.m.y + 100};
   w.pointer_at(start.x, start.y);
   w.button = true;
   w.frame();
@@ -175,11 +175,11 @@ TEST(LifeDrag, TheCharacterFollowsThePointerWhileHeld) {
   w.frame();
   w.pointer_at(640, 500);
   w.frame();
-  ASSERT_EQ(w.app.motion.state, MotionState::Held);
+  ASSERT_EQ(w.app.life.m.state, MotionState::held);
   w.pointer_at(900, 300);
   w.frame();
-  EXPECT_FLOAT_EQ(w.app.motion.x, 900 - 75);
-  EXPECT_NEAR(w.app.motion.y, 300 - (w.floor_y() + 100 - w.floor_y()), 0.01);
+  EXPECT_FLOAT_EQ(w.app.life.m.x, 900 - 75);
+  EXPECT_NEAR(w.app.life.m.y, 300 - (w.floor_y() + 100 - w.floor_y()), 0.01);
 }
 
 TEST(LifeDrag, ReleaseSpeedsBelowAndAboveTheThrowThreshold) {
@@ -190,22 +190,22 @@ TEST(LifeDrag, ReleaseSpeedsBelowAndAboveTheThrowThreshold) {
   };
   for (const Case c : {Case{200, false, 0}, Case{900, true, 900}, Case{5000, true, 2500}}) {
     Standing w;
-    w.place(100, w.floor_y(), MotionState::Settling);
+    w.place(100, w.floor_y(), MotionState::holding_up);
     fling(w, c.speed);
     if (c.thrown) {
-      ASSERT_EQ(w.app.motion.state, MotionState::Thrown) << c.speed;
-      EXPECT_NEAR(w.app.motion.timer, c.expected_vx, c.expected_vx * 0.02f) << c.speed;
+      ASSERT_EQ(w.app.life.m.state, MotionState::thrown) << c.speed;
+      EXPECT_NEAR(w.app.life.m.timer, c.expected_vx, c.expected_vx * 0.02f) << c.speed;
       EXPECT_TRUE(w.said("Wheeee!"));
       EXPECT_EQ(w.app.block.thrown, 1u);
     } else {
-      EXPECT_EQ(w.app.motion.state, MotionState::Falling) << c.speed;
+      EXPECT_EQ(w.app.life.m.state, MotionState::falling) << c.speed;
       EXPECT_FALSE(w.said("Wheeee!"));
     }
-    ASSERT_TRUE(w.run_until([&] { return w.app.motion.state == MotionState::Idle ||
-                                         w.app.motion.state == MotionState::Activity; },
+    ASSERT_TRUE(w.run_until([&] { return w.app.life.m.state == MotionState::idle ||
+                                         w.app.life.m.state == MotionState::activity; },
                             10))
         << c.speed;
-    EXPECT_NEAR(w.app.motion.y, w.floor_y(), 1) << "it lands on the floor";
+    EXPECT_NEAR(w.app.life.m.y, w.floor_y(), 1) << "it lands on the floor";
   }
 }
 
@@ -213,8 +213,8 @@ TEST(LifeDrag, ADropWithAWindowTopUnderTheHandsHangsFromIt) {
   Standing w;
   // The window's top lies 40 points below the character's top once it is carried to (600, 300).
   const float top_y = 300 - 100 + 40;
-  w.app.windows = {WindowInfo{"Editor", 77, 400, top_y, 600, 400}};
-  w.app.life_in.windows = w.app.windows;
+  w.app.life_pass.windows = {WindowInfo{"Editor", 77, 400, top_y, 600, 400}};
+  w.app.life_pass.life_in.windows = w.app.life_pass.windows;
   w.pointer_at(600, w.chest().y);
   w.button = true;
   w.frame();
@@ -223,9 +223,9 @@ TEST(LifeDrag, ADropWithAWindowTopUnderTheHandsHangsFromIt) {
   w.run(0.3f);  // the pointer stands still: no speed left
   w.button = false;
   w.frame();
-  ASSERT_EQ(w.app.motion.state, MotionState::Hanging);
-  EXPECT_FLOAT_EQ(w.app.motion.y, top_y - 19);
-  EXPECT_TRUE(w.played("grab") || w.app.motion.state == MotionState::Hanging);
+  ASSERT_EQ(w.app.life.m.state, MotionState::hanging);
+  EXPECT_FLOAT_EQ(w.app.life.m.y, top_y - 19);
+  EXPECT_TRUE(w.played("grab") || w.app.life.m.state == MotionState::hanging);
 }
 
 TEST(LifeDrag, WithoutAMouseLocationEveryReleaseIsADrop) {
@@ -242,40 +242,40 @@ TEST(LifeDrag, WithoutAMouseLocationEveryReleaseIsADrop) {
   in.pointer_pos = Vec2{75 + 40, 100 - 200};
   w.host.next_input = in;
   ui_pass(w.app, w.host);
-  ASSERT_EQ(w.app.motion.state, MotionState::Held);
-  EXPECT_FLOAT_EQ(w.app.motion.x, at.x + 40) << "it follows the window's pointer";
-  EXPECT_FLOAT_EQ(w.app.motion.y, at.y - 200);
+  ASSERT_EQ(w.app.life.m.state, MotionState::held);
+  EXPECT_FLOAT_EQ(w.app.life.m.x, at.x + 40) << "it follows the window's pointer";
+  EXPECT_FLOAT_EQ(w.app.life.m.y, at.y - 200);
   EXPECT_TRUE(w.app.life.drag_samples.empty());
   w.button = false;
   w.frame();
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  EXPECT_EQ(w.app.life.m.state, MotionState::falling);
 }
 
 TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
   Standing w;
-  w.app.drive_input = DriveInput{};
-  w.app.drive_input->airborne = true;
-  w.app.drive_input->vertical_speed = 120;
-  set_motion(w.app.motion, MotionState::Driving);
+  w.app.controls.drive_input = DriveInput{};
+  w.app.controls.drive_input->airborne = true;
+  w.app.controls.drive_input->vertical_speed = 120;
+  set_motion(w.app.life.m, MotionState::driving);
   set_hidden(w.app, w.host, false);
-  EXPECT_TRUE(w.app.hidden);
-  EXPECT_FALSE(w.app.drive_input);
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
-  EXPECT_FLOAT_EQ(w.app.motion.timer, 120);
+  EXPECT_TRUE(w.app.life_pass.hidden);
+  EXPECT_FALSE(w.app.controls.drive_input);
+  EXPECT_EQ(w.app.life.m.state, MotionState::falling);
+  EXPECT_FLOAT_EQ(w.app.life.m.timer, 120);
   ASSERT_FALSE(w.host.commands.empty());
   EXPECT_EQ(w.host.commands.back().second.kind, ViewportCommand::Kind::Visible);
   EXPECT_FALSE(w.host.commands.back().second.flag);
-  const float x = w.app.motion.x, clock = w.app.run_clock;
+  const float x = w.app.life.m.x, clock = w.app.life.m.clock;
   EXPECT_FALSE(w.frame()) << "the pass ends at once while hidden";
-  EXPECT_EQ(w.app.motion.x, x);
-  EXPECT_EQ(w.app.run_clock, clock);
+  EXPECT_EQ(w.app.life.m.x, x);
+  EXPECT_EQ(w.app.life.m.clock, clock);
 
   w.host.commands.clear();
   set_hidden(w.app, w.host, true);
   set_hidden(w.app, w.host, true);
   EXPECT_EQ(w.host.count(ViewportCommand::Kind::Visible), 2) << "showing twice only asks twice";
   EXPECT_TRUE(w.host.commands.back().second.flag);
-  EXPECT_EQ(w.app.motion.state, MotionState::Falling);
+  EXPECT_EQ(w.app.life.m.state, MotionState::falling);
   EXPECT_TRUE(w.frame());
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/app/bubble.h"
+#include "src/app/app_state.h"
 #include "src/app/say.h"
 
 namespace zeppik {
@@ -15,7 +16,7 @@ struct Said : ::testing::Test {
   std::vector<std::string> spoken;
   Said() {
     app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
-    app.run_clock = 100;
+    app.life.m.clock = 100;
   }
 };
 
@@ -36,59 +37,59 @@ TEST_F(Said, BubbleDurationsCountBytes) {
       say_casually(app, c.text);
     else
       say_line_str(app, c.text);
-    EXPECT_EQ(app.bubble_line, c.text);
-    EXPECT_NEAR(app.bubble_until - app.run_clock, c.seconds, 1e-4) << c.text;
+    EXPECT_EQ(app.say.bubble_line, c.text);
+    EXPECT_NEAR(app.say.bubble_until - app.life.m.clock, c.seconds, 1e-4) << c.text;
   }
 }
 
 TEST_F(Said, LinesGoToSpeechBubbleAndTranscriptCasualOnesStayOut) {
-  const std::size_t before = app.transcript.size();
+  const std::size_t before = app.say.transcript.size();
   say_line_str(app, "Hello there.");
   say_casually(app, "Passing by.");
   say_line_unlogged(app, "Vault line.");
   EXPECT_EQ(spoken, (std::vector<std::string>{"Hello there.", "Passing by.", "Vault line."}));
-  ASSERT_EQ(app.transcript.size(), before + 1);
-  EXPECT_EQ(app.transcript.back().text, "Hello there.");
-  EXPECT_EQ(app.transcript.back().who, 0);
-  EXPECT_EQ(app.bubble_line, "Vault line.") << "a newer line replaces the bubble at once";
+  ASSERT_EQ(app.say.transcript.size(), before + 1);
+  EXPECT_EQ(app.say.transcript.back().text, "Hello there.");
+  EXPECT_EQ(app.say.transcript.back().who, 0);
+  EXPECT_EQ(app.say.bubble_line, "Vault line.") << "a newer line replaces the bubble at once";
 }
 
 TEST_F(Said, TheTranscriptKeepsItsLast300Lines) {
   for (int i = 0; i < 310; ++i) say_line(app, "line " + std::to_string(i));
-  ASSERT_EQ(app.transcript.size(), kTranscriptLines);
-  EXPECT_EQ(app.transcript.front().text, "line 10");
-  EXPECT_EQ(app.transcript.back().text, "line 309");
+  ASSERT_EQ(app.say.transcript.size(), kTranscriptLines);
+  EXPECT_EQ(app.say.transcript.front().text, "line 10");
+  EXPECT_EQ(app.say.transcript.back().text, "line 309");
 }
 
 TEST_F(Said, TalkingTimersMoveOnlyWhileTalking) {
-  app.next_quirk_time = 50;
+  app.say.next_quirk_time = 50;
   say_line_str(app, "Not in a conversation.");
-  EXPECT_EQ(app.talking_until, 0);
-  EXPECT_EQ(app.next_quirk_time, 50);
+  EXPECT_EQ(app.say.talking_until, 0);
+  EXPECT_EQ(app.say.next_quirk_time, 50);
 
-  app.talking_until = 101;
+  app.say.talking_until = 101;
   say_line_str(app, "0123456789");  // 3.1 s
-  EXPECT_FLOAT_EQ(app.talking_until, 103.1f);
-  EXPECT_FLOAT_EQ(app.next_quirk_time, 109.1f);
+  EXPECT_FLOAT_EQ(app.say.talking_until, 103.1f);
+  EXPECT_FLOAT_EQ(app.say.next_quirk_time, 109.1f);
   say_casually(app, "A remark that is rather long.");
-  EXPECT_FLOAT_EQ(app.talking_until, 103.1f) << "casual lines leave the timers alone";
+  EXPECT_FLOAT_EQ(app.say.talking_until, 103.1f) << "casual lines leave the timers alone";
 }
 
 TEST_F(Said, QuietTimesSilenceRemarksButNotLines) {
-  app.calendar_meeting = true;
+  app.tasks.calendar_meeting = true;
   say_casually(app, "Psst.");
-  EXPECT_FALSE(app.bubble_line);
+  EXPECT_FALSE(app.say.bubble_line);
   EXPECT_TRUE(spoken.empty());
   say_line_str(app, "Your meeting.");
-  EXPECT_EQ(app.bubble_line, "Your meeting.");
-  EXPECT_EQ(app.transcript.back().text, "Your meeting.");
-  app.calendar_meeting = false;
+  EXPECT_EQ(app.say.bubble_line, "Your meeting.");
+  EXPECT_EQ(app.say.transcript.back().text, "Your meeting.");
+  app.tasks.calendar_meeting = false;
 
   app.block.mode = AppMode::Work;
-  app.bubble_line.reset();
+  app.say.bubble_line.reset();
   spoken.clear();
   say_casually(app, "Psst.");
-  EXPECT_FALSE(app.bubble_line) << "Work mode away from the desk shows nothing";
+  EXPECT_FALSE(app.say.bubble_line) << "Work mode away from the desk shows nothing";
   EXPECT_TRUE(spoken.empty());
 }
 
@@ -103,15 +104,15 @@ TEST_F(Said, OutsideTextReachesSpeechUnchanged) {
 TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {
   say_line_str(app, "Hi!");
   EXPECT_EQ(bubble_text(app), "Hi!");
-  app.reply_waiting = true;
-  app.run_clock = 100.0f;
+  app.say.reply_waiting = true;
+  app.life.m.clock = 100.0f;
   EXPECT_EQ(bubble_text(app), ".") << "the dots replace the line";
-  app.run_clock = 100.34f;
+  app.life.m.clock = 100.34f;
   EXPECT_EQ(bubble_text(app), "..");
-  app.run_clock = 100.67f;
+  app.life.m.clock = 100.67f;
   EXPECT_EQ(bubble_text(app), "...");
-  app.reply_waiting = false;
-  app.run_clock = app.bubble_until;
+  app.say.reply_waiting = false;
+  app.life.m.clock = app.say.bubble_until;
   EXPECT_FALSE(bubble_text(app)) << "hidden the frame its end time comes";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fakes/fake_platform.h"
+#include "src/app/app_state.h"
 #include "src/app/life_pass.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
@@ -30,7 +31,7 @@ struct LifeWorld {
     platform->pointer = std::nullopt;
     app.platform = platform;
     app.rng.s = seed;
-    app.window_sampler = windows;  // the test hands out the window lists
+    app.life_pass.window_sampler = windows;  // the test hands out the window lists
     app.effect_sink = [this](std::string_view n, float v) { effects.emplace_back(std::string(n), v); };
     app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
   }
@@ -65,10 +66,10 @@ struct LifeWorld {
     return false;
   }
   // Puts the character at (x, y) in state s with its other values cleared.
-  void place(float x, float y, uint8_t s = MotionState::Idle) {
-    app.motion.x = x;
-    app.motion.y = y;
-    set_motion(app.motion, s);
+  void place(float x, float y, uint8_t s = MotionState::idle) {
+    app.life.m.x = x;
+    app.life.m.y = y;
+    set_motion(app.life.m, s);
   }
   bool played(const std::string& name) const {
     for (const auto& e : effects)

@@ -1,4 +1,5 @@
 #include "src/app/pacing.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -26,29 +27,29 @@ TEST(RepaintInterval, ChoiceTable) {
     float want;
   };
   std::vector<Case> cases;
-  cases.push_back({"idle or walking", in_state(MotionState::Idle), kFast});
-  cases.push_back({"sitting", in_state(MotionState::Activity, 0), kSlow});
-  cases.push_back({"sleeping", in_state(MotionState::Activity, 1), kSlow});
-  cases.push_back({"long seated activity", in_state(MotionState::Activity, 30), kSlow});
-  cases.push_back({"push-ups", in_state(MotionState::Activity, 15), kMid});
+  cases.push_back({"idle or walking", in_state(MotionState::idle), kFast});
+  cases.push_back({"sitting", in_state(MotionState::activity, 0), kSlow});
+  cases.push_back({"sleeping", in_state(MotionState::activity, 1), kSlow});
+  cases.push_back({"long seated activity", in_state(MotionState::activity, 30), kSlow});
+  cases.push_back({"push-ups", in_state(MotionState::activity, 15), kMid});
   {
-    auto f = in_state(MotionState::Activity, 31);
+    auto f = in_state(MotionState::activity, 31);
     cases.push_back({"calm gesture", f, kMid});
     f.fast_gesture = true;
     cases.push_back({"clap gesture", f, kFast});
   }
-  cases.push_back({"settling", in_state(MotionState::Settling), kSlow});
+  cases.push_back({"settling", in_state(MotionState::holding_up), kSlow});
   {
-    auto low = in_state(MotionState::Lifting);
+    auto low = in_state(MotionState::lifting);
     low.leap_height = 19.9f;
     cases.push_back({"low leap", low, kMid});
     low.leap_height = 20;
     cases.push_back({"high leap", low, kFast});
   }
-  cases.push_back({"at the desk", in_state(MotionState::AtDesk), kMid});
-  cases.push_back({"beside a dock icon", in_state(MotionState::AtDockIcon), kMid});
+  cases.push_back({"at the desk", in_state(MotionState::at_desk), kMid});
+  cases.push_back({"beside a dock icon", in_state(MotionState::at_dock_icon), kMid});
   {
-    auto home = in_state(MotionState::AtHome, 0, 0, 0.5f);
+    auto home = in_state(MotionState::at_home, 0, 0, 0.5f);
     home.home_at_rest = true;
     cases.push_back({"settling onto the seat", home, kFast});
     home.t = 2;
@@ -57,12 +58,12 @@ TEST(RepaintInterval, ChoiceTable) {
     cases.push_back({"seated at home, home busy", home, kFast});
   }
   {
-    auto sit = in_state(MotionState::Activity, 0);
+    auto sit = in_state(MotionState::activity, 0);
     sit.weather_animating = true;
     cases.push_back({"slow activity under falling particles", sit, kMid});
   }
   {
-    auto sit = in_state(MotionState::Activity, 0);
+    auto sit = in_state(MotionState::activity, 0);
     sit.ball_out = true;
     cases.push_back({"ball out", sit, kFast});
     sit.ball_out = false;
@@ -73,13 +74,13 @@ TEST(RepaintInterval, ChoiceTable) {
     cases.push_back({"lively pet", sit, kFast});
   }
   {
-    auto walk = in_state(MotionState::Idle);
+    auto walk = in_state(MotionState::idle);
     walk.battery_saver = true;
     walk.on_battery = true;
     cases.push_back({"battery saver on battery, walking", walk, kMid});
     walk.on_battery = false;
     cases.push_back({"battery saver on mains", walk, kFast});
-    auto sit = in_state(MotionState::Activity, 0);
+    auto sit = in_state(MotionState::activity, 0);
     sit.battery_saver = true;
     sit.on_battery = true;
     cases.push_back({"battery saver never shortens", sit, kSlow});
@@ -90,7 +91,7 @@ TEST(RepaintInterval, ChoiceTable) {
   }
   {
     // The cinematic activity's fast phases; outside them the activity still runs at the full rate.
-    auto f = in_state(MotionState::Activity, 33, 1, 0.6f);
+    auto f = in_state(MotionState::activity, 33, 1, 0.6f);
     EXPECT_TRUE(is_anything_animating(f));
     f.t = 6;
     EXPECT_FALSE(is_anything_animating(f));
@@ -105,7 +106,7 @@ TEST(RepaintInterval, ChoiceTable) {
 }
 
 TEST(RepaintInterval, AsADuration) {
-  EXPECT_EQ(repaint_interval(in_state(MotionState::Idle)).count(), 16666668);
+  EXPECT_EQ(repaint_interval(in_state(MotionState::idle)).count(), 16666668);
   EXPECT_EQ(kInputInterval.count(), 16666668);
   EXPECT_EQ(seconds_to_duration(NAN).count(), 0);
   EXPECT_GT(seconds_to_duration(1e30f).count(), 0) << "saturates";
@@ -113,7 +114,7 @@ TEST(RepaintInterval, AsADuration) {
 
 TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
   AppState app;
-  app.motion.state = MotionState::Activity;  // sitting: 1/12 s
+  app.life.m.state = MotionState::activity;  // sitting: 1/12 s
   MonoTime t0 = MonoTime{} + std::chrono::hours(2);
   EXPECT_EQ(pacing_sleep(app, 0, t0).count(), 0) << "the first pass does not sleep";
   finish_pacing(app, t0);
@@ -123,11 +124,11 @@ TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
   EXPECT_EQ(pacing_sleep(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
   EXPECT_EQ(pacing_sleep(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no sleep";
 
-  app.app_window_input = true;
+  app.app_window.had_input = true;
   EXPECT_EQ(pacing_sleep(app, 2, t0 + ms10), kInputInterval - ms10);
-  EXPECT_TRUE(app.app_window_input) << "read only in a frame without root input";
+  EXPECT_TRUE(app.app_window.had_input) << "read only in a frame without root input";
   EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), kInputInterval - ms10);
-  EXPECT_FALSE(app.app_window_input);
+  EXPECT_FALSE(app.app_window.had_input);
 }
 
 TEST(PerfMeter, LinesComeEveryFiveSecondsOfFrameTime) {
@@ -174,10 +175,10 @@ TEST(FrameTime, ClampedForTheNextPass) {
 TEST(ReduceMotion, ReadAgainAfterFiveSeconds) {
   AppState app;
   EXPECT_TRUE(reduce_motion_due(app)) << "the first pass reads it";
-  app.reduce_motion_read_at = 10;
-  app.run_clock = 15;
+  app.life_pass.reduce_motion_read_at = 10;
+  app.life.m.clock = 15;
   EXPECT_FALSE(reduce_motion_due(app));
-  app.run_clock = 15.1f;
+  app.life.m.clock = 15.1f;
   EXPECT_TRUE(reduce_motion_due(app));
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fakes/fake_platform.h"
+#include "src/app/app_state.h"
 #include "src/app/app.h"
 #include "src/memory/helpers.h"
 #include "src/memory/store.h"
@@ -41,7 +42,7 @@ struct StateFileFixture : ::testing::Test {
     return in;
   }
   bool said(std::string_view line) const {
-    for (const auto& l : app->transcript)
+    for (const auto& l : app->say.transcript)
       if (l.who == 0 && l.text == line) return true;
     return false;
   }
@@ -56,8 +57,8 @@ TEST_F(StateFileFixture, LoadsTheFileAndWritesAListChangeOnTheSamePass) {
   EXPECT_EQ(app->block.first_met, "2020-01-02") << "a set first-met date is kept";
   ASSERT_EQ(app->block.todos.size(), 1u);
   EXPECT_EQ(app->block.todos[0].title, "Old thing");
-  ASSERT_TRUE(app->save_checker);
-  EXPECT_EQ(app->save_checker->snapshot(), app->block) << "nothing differs right after start";
+  ASSERT_TRUE(app->saving.save_checker);
+  EXPECT_EQ(app->saving.save_checker->snapshot(), app->block) << "nothing differs right after start";
 
   // Passes with no change write nothing.
   auto before = fs::last_write_time(memory_file());
@@ -73,14 +74,14 @@ TEST_F(StateFileFixture, LoadsTheFileAndWritesAListChangeOnTheSamePass) {
   std::string now = testing::read_file(memory_file());
   EXPECT_NE(now.find("Buy milk"), std::string::npos) << "a to-do change is written on its pass";
   EXPECT_NE(now.find("Old thing"), std::string::npos);
-  EXPECT_EQ(app->save_checker->snapshot().todos.size(), 2u);
-  EXPECT_FALSE(app->save_failing);
+  EXPECT_EQ(app->saving.save_checker->snapshot().todos.size(), 2u);
+  EXPECT_FALSE(app->saving.save_failing);
 }
 
 TEST_F(StateFileFixture, FirstStartFillsFirstMetAndWritesItAtTheFirstTimedCheck) {
   start();
   EXPECT_EQ(app->block.first_met, today_date_key(SystemWallClock{}));
-  EXPECT_TRUE(app->save_checker->snapshot().first_met.empty()) << "the snapshot lacks the filled-in date";
+  EXPECT_TRUE(app->saving.save_checker->snapshot().first_met.empty()) << "the snapshot lacks the filled-in date";
   EXPECT_FALSE(fs::exists(memory_file())) << "loading writes nothing";
 
   for (int i = 0; i < 140; ++i) frame({}, 0.1f);  // 14 s
@@ -117,24 +118,24 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
   t.title = "Call Bob";
   app->block.todos.push_back(t);
   frame();
-  EXPECT_TRUE(app->save_failing);
+  EXPECT_TRUE(app->saving.save_failing);
   EXPECT_TRUE(said(kSaveProblemLine));
-  ASSERT_TRUE(app->bubble_line.has_value());
-  EXPECT_EQ(*app->bubble_line, kSaveProblemLine);
+  ASSERT_TRUE(app->say.bubble_line.has_value());
+  EXPECT_EQ(*app->say.bubble_line, kSaveProblemLine);
 
   // While failing, the four lists do not force attempts, and the line is not said again at the 15 s retries.
-  std::size_t lines = app->transcript.size();
+  std::size_t lines = app->say.transcript.size();
   for (int i = 0; i < 320; ++i) frame({}, 0.1f);
-  EXPECT_EQ(app->transcript.size(), lines);
+  EXPECT_EQ(app->say.transcript.size(), lines);
   EXPECT_EQ(testing::read_file(platform->folder_set.data), "not a folder");
 }
 
 TEST_F(StateFileFixture, WithoutADataFolderNothingIsLoadedOrWritten) {
   platform->folder_set = Folders{};
   start();
-  ASSERT_TRUE(app->store);
-  EXPECT_FALSE(app->store->data_dir().has_value());
-  EXPECT_FALSE(app->vault_window) << "no vault without a data folder";
+  ASSERT_TRUE(app->saving.store);
+  EXPECT_FALSE(app->saving.store->data_dir().has_value());
+  EXPECT_FALSE(app->vault.window) << "no vault without a data folder";
   for (int i = 0; i < 3; ++i) frame();
 }
 

@@ -62,7 +62,7 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   start();
   frame();
   type("remind me to stretch in 2 minutes");
-  EXPECT_EQ(app->transcript.back().who, 1) << "the user's line joins the core transcript";
+  EXPECT_EQ(app->say.transcript.back().who, 1) << "the user's line joins the core transcript";
   std::size_t from = lines();
   // The reply comes after its thinking delay; its command sets the reminder on that pass.
   for (int i = 0; i < 20 && side().engine.chat.pending_reply; ++i) frame(0.1f);
@@ -78,7 +78,7 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   // the run clock, which keeps its own deadline).
   const int64_t due = live()[0].due;
   EXPECT_NEAR(static_cast<double>(due - wall_now()), 120.0, 2.0);
-  EXPECT_NEAR(live()[0].end - app->run_clock, 120.0f, 2.0f);
+  EXPECT_NEAR(live()[0].end - app->life.m.clock, 120.0f, 2.0f);
   from = lines();
   while (wall_now() < due - 1) frame(0.5f);
   EXPECT_EQ(live().size(), 1u) << "not due before its time";
@@ -143,26 +143,26 @@ TEST_F(TasksFixture, AReplyRunsItsFirstCommandAtOnceAndQueuesTheRestForFreeFrame
   start();
   frame();
   side().engine.chat.pending_reply =
-      chat::PendingReply{"", app->run_clock, {cmd::AddNote{"one"}, cmd::AddNote{"two"}, cmd::AddNote{"three"}}};
+      chat::PendingReply{"", app->life.m.clock, {cmd::AddNote{"one"}, cmd::AddNote{"two"}, cmd::AddNote{"three"}}};
   reply_delivery_step(*app);
   EXPECT_FALSE(side().engine.chat.pending_reply);
   EXPECT_EQ(app->block.notes, (std::vector<std::string>{"one"})) << "an empty reply still runs its commands";
   EXPECT_EQ(side().queue.size(), 2u);
 
   // While a reply waits, or while the character is not idle, nothing more runs.
-  side().engine.chat.pending_reply = chat::PendingReply{"Hi", app->run_clock + 5, {}};
+  side().engine.chat.pending_reply = chat::PendingReply{"Hi", app->life.m.clock + 5, {}};
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
   side().engine.chat.pending_reply.reset();
-  CharacterMotion was = app->motion;
-  set_motion(app->motion, MotionState::Falling, 0);
+  CharacterMotion was = app->life.m;
+  set_motion(app->life.m, MotionState::falling, 0);
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u);
-  app->focus_session = FocusSession{app->run_clock + 600};
-  app->motion = was;
+  app->tasks.focus_session = FocusSession{app->life.m.clock + 600};
+  app->life.m = was;
   queued_command_step(*app);
   EXPECT_EQ(app->block.notes.size(), 1u) << "a focus session means the character is not free";
-  app->focus_session.reset();
+  app->tasks.focus_session.reset();
 
   // Free: one per step, in order.
   queued_command_step(*app);
@@ -191,9 +191,9 @@ TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    app->calendar_meeting = c.meeting;
-    app->focus_session.reset();
-    if (c.focus) app->focus_session = FocusSession{app->run_clock + 600};
+    app->tasks.calendar_meeting = c.meeting;
+    app->tasks.focus_session.reset();
+    if (c.focus) app->tasks.focus_session = FocusSession{app->life.m.clock + 600};
     live().clear();
     if (c.work_timer) live().push_back(chat::Reminder{"Break time!", wall_now() + 1500, 0, 1500, chat::ReminderKind::Work});
     app->block.calm_start = true;
@@ -205,7 +205,7 @@ TEST_F(TasksFixture, PlayfulRequestsAskFirstInMeetingsAndFocusSessions) {
       ASSERT_FALSE(said.empty());
       EXPECT_EQ(said.back(), c.line);
       ASSERT_TRUE(side().engine.chat.question);
-      EXPECT_EQ(side().engine.chat.question->kind, 4);
+      EXPECT_EQ(side().engine.chat.question->kind, chat::QuestionKind::busy_command);
       ASSERT_TRUE(side().engine.chat.question->command);
       EXPECT_EQ(side().engine.chat.question->command->get(), c.command);
       EXPECT_FALSE(app->block.calm_start) << "a playful request ends the calm start";
@@ -226,7 +226,7 @@ TEST_F(TasksFixture, WorkModePlayBreakAndTheConfirmedRequest) {
   EXPECT_EQ(said.back(), kPlayBreakLine);
 
   // A confirmed request skips the question even in a meeting, and adds no play-break line.
-  app->calendar_meeting = true;
+  app->tasks.calendar_meeting = true;
   from = lines();
   run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::PlayGame{0})});
   EXPECT_TRUE(said_since(from).empty());
@@ -259,48 +259,48 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   frame();
   app->block.sound = true;
   app->block.sound_fx = true;
-  app->life_in.settings.sound = true;
+  app->life_pass.life_in.settings.sound = true;
   std::vector<std::string> effects;
   app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
   // Fired while the character falls: the sign waits until it is idle.
-  set_motion(app->motion, MotionState::Falling, 0);
+  set_motion(app->life.m, MotionState::falling, 0);
   live().push_back(chat::Reminder{"Tea time!", wall_now() - 1, 0, 0, chat::ReminderKind::Work});
   due_reminders_step(*app);
   ASSERT_EQ(live().size(), 1u);
   EXPECT_EQ(live()[0].kind, chat::ReminderKind::Break) << "the work timer gave way to a break timer";
-  EXPECT_FALSE(app->held_sign_text);
+  EXPECT_FALSE(app->tasks.held_sign_text);
   EXPECT_EQ(side().engine.reminders.waiting_sign_text, std::optional<std::string>("Break time!"));
 
-  app->run_clock += 1;
-  set_motion(app->motion, MotionState::Idle, 0);
+  app->life.m.clock += 1;
+  set_motion(app->life.m, MotionState::idle, 0);
   due_reminders_step(*app);
-  EXPECT_EQ(app->held_sign_text, std::optional<std::string>("Break time!"));
+  EXPECT_EQ(app->tasks.held_sign_text, std::optional<std::string>("Break time!"));
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
-  EXPECT_EQ(app->motion.state, MotionState::Activity);
-  EXPECT_EQ(app->motion.kind, 17);
+  EXPECT_EQ(app->life.m.state, MotionState::activity);
+  EXPECT_EQ(app->life.m.kind, 17);
   EXPECT_NE(std::find(effects.begin(), effects.end(), "tada"), effects.end());
   ASSERT_EQ(side().engine.reminders.follow_up_activities.size(), 2u);
 
   // Then, once idle again, the gestures one at a time: stretch, then push-ups.
-  set_motion(app->motion, MotionState::Idle, 0);
+  set_motion(app->life.m, MotionState::idle, 0);
   due_reminders_step(*app);
-  EXPECT_EQ(app->motion.state, MotionState::Activity);
-  EXPECT_EQ(app->motion.kind, 4);
+  EXPECT_EQ(app->life.m.state, MotionState::activity);
+  EXPECT_EQ(app->life.m.kind, 4);
   EXPECT_EQ(side().engine.reminders.follow_up_activities.size(), 1u);
 
   // At the desk a waiting sign and gestures are dropped.
   side().engine.reminders.waiting_sign_text = "Later!";
-  set_motion(app->motion, MotionState::AtDesk, 0);
+  set_motion(app->life.m, MotionState::at_desk, 0);
   due_reminders_step(*app);
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
   EXPECT_TRUE(side().engine.reminders.follow_up_activities.empty());
-  EXPECT_EQ(app->motion.state, MotionState::AtDesk);
+  EXPECT_EQ(app->life.m.state, MotionState::at_desk);
 }
 
 TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
   start();
   frame();
-  live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->run_clock, app->run_clock + 900,
+  live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->life.m.clock, app->life.m.clock + 900,
                                   chat::ReminderKind::Plain});
   float end = live()[0].end;
   host.wall += std::chrono::minutes(10);  // asleep: the run clock did not see these ten minutes

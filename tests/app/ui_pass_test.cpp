@@ -1,4 +1,5 @@
 #include "src/app/ui_pass.h"
+#include "src/app/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,13 @@ using testing::FakeHost;
 struct PassFixture : ::testing::Test {
   AppState app;
   FakeHost host;
-  PassTrace trace;
-  PassFixture() { app.trace = &trace; }
 
   // One frame: time passes, then the pass runs with this frame's input.
   bool frame(RootInput in = {}, float dt = 1.0f / 60) {
     in.dt = dt;
     host.next_input = in;
     host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
-    trace.steps.clear();
+    host.steps.clear();
     return ui_pass(app, host);
   }
   static RootInput esc() {
@@ -38,33 +37,33 @@ TEST_F(PassFixture, AFullPassRunsEveryStepInOrderAndAsksForTheNextFrame) {
   EXPECT_TRUE(frame());
   std::vector<int> all(kPassSteps);
   std::iota(all.begin(), all.end(), 1);
-  EXPECT_EQ(trace.steps, all);
+  EXPECT_EQ(host.steps, all);
   EXPECT_EQ(host.repaints, 1);
   EXPECT_FALSE(host.painter.shapes().empty()) << "the character is drawn";
   // The first pass moves the root window to the character and keeps it above other windows.
   ASSERT_EQ(host.count(ViewportCommand::Kind::OuterPosition), 1);
   EXPECT_EQ(host.count(ViewportCommand::Kind::WindowLevel), 1);
-  EXPECT_FLOAT_EQ(app.run_clock, 1.0f / 60);
+  EXPECT_FLOAT_EQ(app.life.m.clock, 1.0f / 60);
 
   host.commands.clear();
-  set_motion(app.motion, MotionState::AtDesk);  // a character that does not move
+  set_motion(app.life.m, MotionState::at_desk);  // a character that does not move
   EXPECT_TRUE(frame());
   EXPECT_TRUE(host.commands.empty()) << "nothing changed, nothing is sent";
 }
 
 TEST_F(PassFixture, AHiddenCharacterEndsThePassAtOnce) {
-  app.hidden = true;
+  app.life_pass.hidden = true;
   EXPECT_FALSE(frame(esc()));
-  EXPECT_EQ(trace.steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(host.steps, (std::vector<int>{1, 2}));
   EXPECT_EQ(host.repaints, 0);
   EXPECT_TRUE(host.commands.empty());
-  EXPECT_EQ(app.run_clock, 0) << "timers stand still while hidden";
-  EXPECT_FALSE(app.quit_armed);
+  EXPECT_EQ(app.life.m.clock, 0) << "timers stand still while hidden";
+  EXPECT_FALSE(app.controls.quit_armed);
 }
 
 TEST_F(PassFixture, DoubleEscWithinFiveSecondsClosesAfterFiveRearms) {
   ASSERT_TRUE(frame(esc()));
-  EXPECT_TRUE(app.quit_armed);
+  EXPECT_TRUE(app.controls.quit_armed);
   // 5.1 s of frames later the second Esc only asks again.
   for (int i = 0; i < 51; ++i) frame({}, 0.1f);
   EXPECT_TRUE(frame(esc()));
@@ -73,26 +72,26 @@ TEST_F(PassFixture, DoubleEscWithinFiveSecondsClosesAfterFiveRearms) {
   for (int i = 0; i < 20; ++i) frame({}, 0.1f);
   int repaints = host.repaints;
   EXPECT_FALSE(frame(esc()));
-  EXPECT_EQ(trace.steps.back(), 6);
+  EXPECT_EQ(host.steps.back(), 6);
   EXPECT_EQ(host.count(ViewportCommand::Kind::Close), 1);
   EXPECT_EQ(host.repaints, repaints);
 }
 
 TEST_F(PassFixture, RootFollowsACreepingCharacter) {
   frame();
-  set_motion(app.motion, MotionState::AtDesk);  // only the test moves it
+  set_motion(app.life.m, MotionState::at_desk);  // only the test moves it
   host.commands.clear();
-  app.motion.x += 0.2f;
+  app.life.m.x += 0.2f;
   frame();
   EXPECT_EQ(host.count(ViewportCommand::Kind::OuterPosition), 0);
-  app.motion.x += 0.2f;
+  app.life.m.x += 0.2f;
   frame();
   ASSERT_EQ(host.count(ViewportCommand::Kind::OuterPosition), 1);
-  EXPECT_FLOAT_EQ(host.commands.back().second.vec.x, app.motion.x);
+  EXPECT_FLOAT_EQ(host.commands.back().second.vec.x, app.life.m.x);
 }
 
 TEST_F(PassFixture, PerfLineGoesToStandardErrorWhenEnabled) {
-  app.perf.enabled = true;
+  app.frame.perf.enabled = true;
   for (int i = 0; i < 49; ++i) frame({}, 0.1f);
   EXPECT_TRUE(host.error_lines.empty());
   for (int i = 0; i < 3; ++i) frame({}, 0.1f);
@@ -102,8 +101,8 @@ TEST_F(PassFixture, PerfLineGoesToStandardErrorWhenEnabled) {
 
 TEST_F(PassFixture, ALongFrameIsClampedForTheNextPass) {
   frame({}, 2.0f);
-  EXPECT_FLOAT_EQ(app.last_frame_time, 0.1f);
-  EXPECT_FLOAT_EQ(app.run_clock, 0.1f) << "the run clock never jumps more than 0.1 s";
+  EXPECT_FLOAT_EQ(app.frame.last_frame_time, 0.1f);
+  EXPECT_FLOAT_EQ(app.life.m.clock, 0.1f) << "the run clock never jumps more than 0.1 s";
 }
 
 }  // namespace
