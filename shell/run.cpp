@@ -27,6 +27,7 @@
 #include "shell/paint_decision.h"
 #include "shell/scheduler.h"
 #include "shell/shell.h"
+#include "shell/stop_requests.h"
 #include "shell/tessellate.h"
 #include "shell/viewports.h"
 
@@ -973,7 +974,12 @@ RunResult ShellImpl::run() {
     r.error = *e;
     return r;
   }
-  while (!exit_requested_ && running_) {
+  // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
+  shell_stop::install([] { glfwPostEmptyEvent(); });
+  shell_stop::on_display_lost([this] {
+    if (app_) app_->on_exit();
+  });
+  while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     std::optional<Instant> wake = sched_.wake_time();
     if (!redraw_requested_.empty()) {
       glfwPollEvents();
@@ -1013,6 +1019,8 @@ RunResult ShellImpl::run() {
     }
   }
   save_and_destroy();
+  shell_stop::on_display_lost({});
+  shell_stop::uninstall();
   loop_alive_ = false;
   active_ = nullptr;
   return stored_;

@@ -36,8 +36,9 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->current_display = 0;
   app->start_instant = mono_now;
   push_chat_line(*app, 0, kFirstChatLine);
-  load_state_file(*app);
+  std::optional<std::string> load_notice = load_state_file(*app);
   wire_areas_at_start(*app);
+  if (load_notice) say_line_str(*app, *load_notice);
   if (platform) app->window_scan = start_window_scan(platform);
   app->perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
   return app;

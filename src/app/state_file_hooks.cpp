@@ -5,6 +5,7 @@
 
 #include "src/memory/helpers.h"
 #include "src/memory/store.h"
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
 
 namespace zeppik {
@@ -18,7 +19,7 @@ std::optional<std::filesystem::path> folder_or_none(const std::filesystem::path&
 
 }  // namespace
 
-void load_state_file(AppState& app) {
+std::optional<std::string> load_state_file(AppState& app) {
   Folders folders;
   if (app.platform) folders = app.platform->folders();
   auto data = folder_or_none(folders.data);
@@ -26,6 +27,7 @@ void load_state_file(AppState& app) {
 
   // The live block; an empty first-met date becomes today's.
   LoadOutcome live = load_memory_file(data, earlier);
+  std::optional<std::string> notice = load_notice_line(live);
   app.block = std::move(live.block);
   if (app.block.first_met.empty()) app.block.first_met = today_date_key(SystemWallClock{});
 
@@ -36,6 +38,7 @@ void load_state_file(AppState& app) {
   app.save_checker = std::make_shared<SaveChecker>(*app.store, std::move(snapshot.block));
   app.save_countdown = app.save_checker->countdown();
   app.save_failing = app.save_checker->failing();
+  return notice;
 }
 
 void save_check(AppState& app, float dt) {
@@ -43,6 +46,8 @@ void save_check(AppState& app, float dt) {
   std::optional<std::string> line = app.save_checker->tick(app.block, dt);
   app.save_countdown = app.save_checker->countdown();
   app.save_failing = app.save_checker->failing();
+  // A card that says "Saved" is only right once the file holds it.
+  if (app.chat_side) chat::cards_follow_save(app.chat_side->engine.chat, app.save_failing);
   if (line) say_line_str(app, *line);
 }
 

@@ -44,6 +44,8 @@ bool run_task_command(ChatContext& cx, const Command& c) {
     return false;
   }
   cx.block.calm_start = false;
+  for (SavedList list : {SavedList::Todos, SavedList::Notes, SavedList::Stickies, SavedList::Reminders})
+    note_list_changed(cx.block, list);
   return true;
 }
 
