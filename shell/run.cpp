@@ -967,18 +967,21 @@ RunResult ShellImpl::run() {
   g_origin_hook = options_.primary_origin;
   g_origin_valid = false;
   loop_alive_ = true;
+  // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
+  // Both are in place before the windows and the app are made, so a signal during the start is not lost.
+  shell_stop::install([] { glfwPostEmptyEvent(); });
+  shell_stop::on_display_lost([this] {
+    if (app_) app_->on_exit();
+  });
   if (auto e = resumed()) {
+    shell_stop::on_display_lost({});
+    shell_stop::uninstall();
     loop_alive_ = false;
     active_ = nullptr;
     RunResult r;
     r.error = *e;
     return r;
   }
-  // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
-  shell_stop::install([] { glfwPostEmptyEvent(); });
-  shell_stop::on_display_lost([this] {
-    if (app_) app_->on_exit();
-  });
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     std::optional<Instant> wake = sched_.wake_time();
     if (!redraw_requested_.empty()) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <thread>
 
@@ -34,8 +35,12 @@ extern "C" void on_stop_signal(int sig) {
   errno = saved;
 }
 
+std::mutex g_display_lost_mu;
+
 extern "C" int on_io_error(Display*) {
-  // Xlib ends the process when this returns; the data is saved first, once.
+  // Every connection to the lost server fails, on whichever thread uses it. The first thread here saves and
+  // ends the process; any other waits here for that end instead of ending the process in the middle of the save.
+  g_display_lost_mu.lock();  // never unlocked
   if (!g_display_lost_ran.exchange(true) && g_display_lost) g_display_lost();
   ::_exit(1);
 }

@@ -201,8 +201,9 @@ display_lost)
   data="$XDG_DATA_HOME/Zeppik"
   start_zeppik first
   pid=$ZPID
-  root_window "$pid" >/dev/null || fail "no window"
-  sleep 0.5
+  w=$(root_window "$pid") || fail "no window"
+  app_window_shown "$pid"
+  sleep 1
   [ -e "$data/memory.txt" ] && fail "memory.txt was written before the display went away"
   kill -9 "${STARTED[0]}"  # Xvfb
   wait_exit "$pid" 10; status=$STATUS
