@@ -27,6 +27,7 @@
 #include "shell/paint_decision.h"
 #include "shell/scheduler.h"
 #include "shell/shell.h"
+#include "shell/stop_requests.h"
 #include "shell/tessellate.h"
 #include "shell/viewports.h"
 
@@ -966,14 +967,22 @@ RunResult ShellImpl::run() {
   g_origin_hook = options_.primary_origin;
   g_origin_valid = false;
   loop_alive_ = true;
+  // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
+  // Both are in place before the windows and the app are made, so a signal during the start is not lost.
+  shell_stop::install([] { glfwPostEmptyEvent(); });
+  shell_stop::on_display_lost([this] {
+    if (app_) app_->on_exit();
+  });
   if (auto e = resumed()) {
+    shell_stop::on_display_lost({});
+    shell_stop::uninstall();
     loop_alive_ = false;
     active_ = nullptr;
     RunResult r;
     r.error = *e;
     return r;
   }
-  while (!exit_requested_ && running_) {
+  while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     std::optional<Instant> wake = sched_.wake_time();
     if (!redraw_requested_.empty()) {
       glfwPollEvents();
@@ -1013,6 +1022,8 @@ RunResult ShellImpl::run() {
     }
   }
   save_and_destroy();
+  shell_stop::on_display_lost({});
+  shell_stop::uninstall();
   loop_alive_ = false;
   active_ = nullptr;
   return stored_;

@@ -36,8 +36,9 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->life_pass.displays = {ScreenRect{0, 1440, 0, 0, 900, 900}};
   app->life.m.screen_index = 0;
   push_chat_line(*app, 0, kFirstChatLine);
-  load_state_file(*app);
+  std::optional<std::string> load_notice = load_state_file(*app);
   wire_areas_at_start(*app);
+  if (load_notice) say_line_str(*app, *load_notice);
   if (platform) app->life_pass.window_scan = start_window_scan(platform);
   app->frame.perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;
   return app;

@@ -200,10 +200,11 @@ void make_folders(const char* folder) {
     if (path[i] == '/' || path[i] == '\0') {
       char c = path[i];
       path[i] = '\0';
-      ::mkdir(path, 0777);
+      ::mkdir(path, 0700);  // the log folder and the folders made for it are the owner's alone
       path[i] = c;
     }
   }
+  ::chmod(folder, 0700);  // also when an older version made it open to others
 }
 
 char g_read[1 << 16];
@@ -295,11 +296,12 @@ void write_crash_entry(const char* folder, const char* report) {
 
   int out;
   if (keep == 1) {
-    out = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    out = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   } else {
-    out = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    out = ::open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   }
   if (out < 0) return;
+  ::fchmod(out, 0600);
   if (keep == 2 && tail_len > 0) write_all(out, g_tail + tail_off, tail_len);
   write_all(out, g_entry, e.len);
   // The resolved backtrace, one frame a line.

@@ -44,10 +44,14 @@ LockOutcome take_instance_lock_at(const std::string& lock_path, LockCall lock_ca
   LockOutcome out;
   if (lock_path.empty()) return out;
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(lock_path).parent_path(), ec);
+  // The lock sits in the data folder, which is the owner's alone from the start (as every save leaves it).
+  const std::filesystem::path folder = std::filesystem::path(lock_path).parent_path();
+  std::filesystem::create_directories(folder, ec);
+  ::chmod(folder.c_str(), 0700);
 
-  int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return out;  // runs without the lock
+  ::fchmod(fd, 0600);  // a lock file left by an older version may be readable by others
 
   int rc;
   do {

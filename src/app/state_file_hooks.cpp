@@ -6,6 +6,7 @@
 
 #include "src/memory/helpers.h"
 #include "src/memory/store.h"
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
 
 namespace zeppik {
@@ -19,7 +20,7 @@ std::optional<std::filesystem::path> folder_or_none(const std::filesystem::path&
 
 }  // namespace
 
-void load_state_file(AppState& app) {
+std::optional<std::string> load_state_file(AppState& app) {
   Folders folders;
   if (app.platform) folders = app.platform->folders();
   auto data = folder_or_none(folders.data);
@@ -27,6 +28,7 @@ void load_state_file(AppState& app) {
 
   // The live block; an empty first-met date becomes today's.
   LoadOutcome live = load_memory_file(data, earlier);
+  std::optional<std::string> notice = load_notice_line(live);
   app.block = std::move(live.block);
   if (app.block.first_met.empty()) app.block.first_met = today_date_key(SystemWallClock{});
 
@@ -37,6 +39,7 @@ void load_state_file(AppState& app) {
   app.saving.save_checker = std::make_shared<SaveChecker>(*app.saving.store, std::move(snapshot.block));
   app.saving.save_countdown = app.saving.save_checker->countdown();
   app.saving.save_failing = app.saving.save_checker->failing();
+  return notice;
 }
 
 void save_check(AppState& app, float dt) {
@@ -44,6 +47,8 @@ void save_check(AppState& app, float dt) {
   std::optional<std::string> line = app.saving.save_checker->tick(app.block, dt);
   app.saving.save_countdown = app.saving.save_checker->countdown();
   app.saving.save_failing = app.saving.save_checker->failing();
+  // A card that says "Saved" is only right once the file holds it.
+  if (app.chat_side) chat::cards_follow_save(app.chat_side->engine.chat, app.saving.save_failing);
   if (line) say_line_str(app, *line);
 }
 

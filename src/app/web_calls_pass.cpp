@@ -112,8 +112,9 @@ void web_calls_step(AppState& app) {
   web::settle_waiting_api_calls(side.queue, host);
   web::collect_api_call_results(side.queue, host);
   const web::LocalDateTime now = pass_local_now(app);
-  web::roll_repeating_todos(app.block.todos, now.date, chat::roll_forward_todo, host);
-  web::announce_due_todo(app.block.todos, now, side.queue, host, chat::complete_todo);
+  bool rolled = web::roll_repeating_todos(app.block.todos, now.date, chat::roll_forward_todo, host);
+  bool announced = web::announce_due_todo(app.block.todos, now, side.queue, host, chat::complete_todo) != web::DueOutcome::None;
+  if (rolled || announced) note_list_changed(app.block, SavedList::Todos);
 }
 
 std::optional<chat::WebCallRequest> web_call_request_from_chat(const AppState& app, std::string_view message,

@@ -198,9 +198,15 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
         return reply_with("Yes! " + std::string(rd.answer_text) + " You're good at this!", cmd::PlayQuirk{10});
       }
     }
-    if (has_any_phrase(C, {"don't know", "dont know", "give up", "tell me", "no idea"}) || riddle->tried || has_phrase(C, "idk"))
+    // A request ("what's due?", "flip a coin") is that request, not a wrong answer.
+    ParsedMessage asked = interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues());
+    bool request = asked.command.has_value() || !asked.reply.empty();
+    bool gives_up = has_any_phrase(C, {"don't know", "dont know", "give up", "tell me", "no idea"}) || has_phrase(C, "idk");
+    if (request && !gives_up) {
+      riddle_was_pending = false;  // the riddle is dropped and the message handled as if none had been asked
+    } else if (gives_up || riddle->tried) {
       return reply_only("It's... " + std::string(rd.answer_text));
-    if (W.size() < 5) {
+    } else if (W.size() < 5) {
       chat.riddle = PendingRiddle{riddle->index, true};
       return reply_only("Nope! Try again, or say \"I give up\".");
     }
@@ -216,12 +222,16 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 7. A pending question. A message the interpreter takes as a request is that request, not an answer.
   if (auto q = std::move(chat.question)) {
     chat.question.reset();
-    bool request = interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
+    // A message the interpreter takes as a request is that request, not an answer; but a short answer to the
+    // mood question is read as a mood first ("tired" is mood 2, not a request to sleep).
+    std::optional<std::uint8_t> mood = q->kind == 0 && W.size() < 4 ? mood_from(W) : std::nullopt;
+    bool request = !mood && interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
     if (!request) {
       bool second = true;
       switch (q->kind) {
         case 0:
-          if (auto mood = mood_from(W)) {
+          if (!mood) mood = mood_from(W);
+          if (mood) {
             BrainReply b = reply_only(cx.host.add_mood_entry(*mood));
             if (*mood >= 4) b.commands.push_back(cmd::PlayQuirk{10});
             if (*mood <= 2) chat.question = PendingQuestion{8, {}, std::nullopt};

@@ -58,12 +58,58 @@ std::optional<std::string> website_sign_in_request(std::string_view raw) {
   return std::string(s);
 }
 
+namespace {
+constexpr std::string_view kSecretWords[] = {
+    "password", "passcode", "passwd", "passphrase", "pin code", "pin is", "pin number", "api key", "apikey", "access key",
+    "secret key", "private key", "token", "seed phrase", "recovery phrase", "recovery key", "security code", "cvv",
+    "card number", "credit card", "social security", "ssn"};
+
+// Words that, standing where a secret's value would stand, show the text only speaks about the secret
+// ("the wifi password is on the fridge", "my password expired").
+bool is_mention_word(std::string_view w) {
+  return word_in_list(w, {"on",      "in",      "under",    "at",      "by",     "behind",  "inside",   "near",
+                          "next",    "beside",  "taped",    "written", "stuck",  "kept",    "stored",   "saved",
+                          "somewhere", "there", "here",     "the",     "a",      "an",      "for",      "to",
+                          "from",    "with",    "not",      "isn't",   "still",  "also",    "too",      "very",
+                          "really",  "and",     "but",      "or",      "so",     "because", "expired",  "expires",
+                          "changed", "wrong",   "broken",   "manager", "hint",   "reset",   "of",       "that",
+                          "this",    "it",      "it's",     "which",   "who",    "when",    "where",    "why",
+                          "how",     "what",    "same",     "different", "long", "short",   "strong",   "weak",
+                          "easy",    "hard",    "forgotten", "lost",   "needs",  "need",    "has",      "have",
+                          "had",     "should",  "must",     "will",    "would",  "can",     "could",    "again",
+                          "now",     "today",   "tomorrow", "yesterday", "please", "thanks", "mine",    "yours",
+                          "printed", "pinned",  "hidden",   "hanging", "posted", "listed",  "up",       "down"});
+}
+
+// True when some secret word in the (lower-case) text is followed by something that may be its value, or by
+// nothing at all (the user is about to give it); false when every secret word is followed by words that only
+// speak about it.
+bool may_hold_secret_value(std::string_view t) {
+  for (std::string_view word : kSecretWords) {
+    for (std::size_t at = t.find(word); at != std::string_view::npos; at = t.find(word, at + 1)) {
+      std::string_view rest = t.substr(at + word.size());
+      // The rest of a longer word ("passwords") belongs to the secret word.
+      while (!rest.empty() && rest.front() != ' ' && rest.front() != ':' && rest.front() != '=') rest.remove_prefix(1);
+      std::vector<std::string_view> after;
+      for (auto piece : split_white(rest)) {
+        piece = strip_trailing(piece, ",;!?.");
+        while (!piece.empty() && (piece.front() == ':' || piece.front() == '=' || piece.front() == '-')) piece.remove_prefix(1);
+        if (!piece.empty()) after.push_back(piece);
+      }
+      std::size_t i = 0;
+      while (i < after.size() && word_in_list(after[i], {"is", "was", "are", "were", "reads", "equals", "=", "-"})) ++i;
+      if (i == after.size() || !is_mention_word(after[i])) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 bool looks_like_secret(std::string_view text) {
   std::string t = to_lower(text);
-  return has_any_phrase(t, {"password", "passcode", "passwd", "passphrase", "pin code", "pin is", "pin number",
-                            "api key", "apikey", "access key", "secret key", "private key", "token", "seed phrase",
-                            "recovery phrase", "recovery key", "security code", "cvv", "card number", "credit card",
-                            "social security", "ssn"});
+  for (std::string_view w : kSecretWords)
+    if (has_phrase(t, w)) return may_hold_secret_value(t);
+  return false;
 }
 
 VaultAnswer vault_phrase_kind(std::string_view raw) {

@@ -304,6 +304,7 @@ void restore_saved_reminders(ChatContext& cx) {
   cx.rem().reminders_restored = true;
   std::vector<SavedReminder> saved = std::move(cx.block.reminders);
   cx.block.reminders.clear();
+  note_list_changed(cx.block, SavedList::Reminders);
   RestoredReminders back = restore_reminders(saved, wall_seconds(cx.clock), cx.now, cx.clock);
   for (auto& r : back.live) cx.rem().reminders.push_back(std::move(r));
   if (!back.missed_items.empty()) cx.host.say_line(missed_reminders_line(back.missed_items));
@@ -359,6 +360,7 @@ bool save_reminders_if_changed(ChatContext& cx) {
   for (auto& r : cx.rem().reminders) fresh.push_back(to_saved_reminder(r));
   if (fresh == cx.block.reminders) return false;
   cx.block.reminders = std::move(fresh);
+  note_list_changed(cx.block, SavedList::Reminders);
   return true;
 }
 

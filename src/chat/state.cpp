@@ -76,4 +76,21 @@ void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::
   chat.cards.push_back(std::move(c));
 }
 
+void cards_follow_save(ChatState& chat, bool saving_fails) {
+  constexpr std::uint8_t kSaved = 4, kScheduled = 5, kDidNotWork = 3;
+  for (ChatCard& c : chat.cards) {
+    if (c.key != "kept") continue;
+    if (saving_fails) {
+      if (!c.written && (c.state == kSaved || c.state == kScheduled)) {
+        c.state_once_saved = c.state;
+        c.state = kDidNotWork;
+      }
+    } else {
+      if (c.state_once_saved && c.state == kDidNotWork) c.state = *c.state_once_saved;
+      c.state_once_saved.reset();
+      c.written = true;
+    }
+  }
+}
+
 }  // namespace zeppik::chat

@@ -44,6 +44,10 @@ struct ChatCard {
   std::uint32_t line_index = 0;  // the number of transcript lines before it (it is drawn after that many)
   std::optional<CardUndo> undo;
   std::string answer;  // a web call's answer, shown under the card; empty for none
+  // A kept card ("Saved", "Scheduled") whose item has not reached the file yet: while saving fails it shows
+  // "Didn't work", and its own state comes back once a save lands.
+  bool written = false;
+  std::optional<std::uint8_t> state_once_saved;
 };
 
 struct PendingReply {
@@ -206,5 +210,7 @@ void push_chat_line(ChatState& chat, std::uint32_t who, std::string text);
 void retain_cards_after_trim(ChatState& chat, std::size_t removed);
 // A kept card after the transcript lines there are now.
 void add_kept_card(ChatState& chat, std::string title, std::uint8_t state, std::string detail, std::optional<CardUndo> undo);
+// After each save check: the kept cards say what the file really holds.
+void cards_follow_save(ChatState& chat, bool saving_fails);
 
 }  // namespace zeppik::chat

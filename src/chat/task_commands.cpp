@@ -1,5 +1,6 @@
 #include "src/chat/task_commands.h"
 
+#include "src/chat/briefing.h"
 #include "src/chat/dates.h"
 #include "src/chat/reminders.h"
 #include "src/chat/todos.h"
@@ -37,10 +38,14 @@ bool run_task_command(ChatContext& cx, const Command& c) {
     run_forget_note(cx, f->text);
   } else if (c.is<cmd::DueSoon>()) {
     cx.host.say_line(due_soon_reply(cx.block.todos, local_now(cx.clock)));
+  } else if (c.is<cmd::MorningBriefing>()) {
+    morning_briefing(cx);
   } else {
     return false;
   }
   cx.block.calm_start = false;
+  for (SavedList list : {SavedList::Todos, SavedList::Notes, SavedList::Stickies, SavedList::Reminders})
+    note_list_changed(cx.block, list);
   return true;
 }
 

@@ -144,6 +144,8 @@ void run_forget_note(ChatContext& cx, std::string_view words) {
 }
 
 void apply_card_undo(ChatContext& cx, const CardUndo& undo) {
+  note_list_changed(cx.block, SavedList::Todos);
+  note_list_changed(cx.block, SavedList::Notes);
   auto& todos = cx.block.todos;
   if (auto* u = std::get_if<UndoRemoveTodo>(&undo)) {
     for (std::size_t i = todos.size(); i-- > 0;) {

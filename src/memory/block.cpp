@@ -149,6 +149,15 @@ bool urgent_lists_differ(const PersistentBlock& a, const PersistentBlock& b) {
   return a.todos != b.todos || a.notes != b.notes || a.stickies != b.stickies || a.reminders != b.reminders;
 }
 
+void note_list_changed(PersistentBlock& block, SavedList list) {
+  switch (list) {
+    case SavedList::Todos: ++block.revisions.todos; break;
+    case SavedList::Notes: ++block.revisions.notes; break;
+    case SavedList::Stickies: ++block.revisions.stickies; break;
+    case SavedList::Reminders: ++block.revisions.reminders; break;
+  }
+}
+
 // ---- the settings table ----
 
 namespace {

@@ -110,6 +110,19 @@ struct WindowSetup {
   friend bool operator==(const WindowSetup&, const WindowSetup&) = default;
 };
 
+// How often each of the four lists saved at once has been changed. Bookkeeping, not content: two blocks with
+// the same lists are equal whatever their counts, and the counts are never written to the file.
+struct ListRevisions {
+  std::uint64_t todos = 0;
+  std::uint64_t notes = 0;
+  std::uint64_t stickies = 0;
+  std::uint64_t reminders = 0;
+  bool same_counts(const ListRevisions& o) const {
+    return todos == o.todos && notes == o.notes && stickies == o.stickies && reminders == o.reminders;
+  }
+  friend bool operator==(const ListRevisions&, const ListRevisions&) { return true; }
+};
+
 struct PersistentBlock {
   std::vector<UnknownLine> unknown_lines;
   std::string saved_by;
@@ -226,6 +239,9 @@ struct PersistentBlock {
 
   // Set when memory.txt existed but could not be read; never written. Every save refuses while it is set.
   bool read_failed_at_start = false;
+  // Raised by every operation that changes the to-dos, notes, sticky notes or reminders, so the save check can
+  // tell an unchanged frame at once.
+  ListRevisions revisions;
 
   friend bool operator==(const PersistentBlock&, const PersistentBlock&) = default;
 };
@@ -262,5 +278,7 @@ std::string format_setup_value(const WindowSetup& setup);
 
 // The four lists whose change is saved on the same frame: to-dos, notes, sticky notes, reminders.
 bool urgent_lists_differ(const PersistentBlock& a, const PersistentBlock& b);
+enum class SavedList : std::uint8_t { Todos, Notes, Stickies, Reminders };
+void note_list_changed(PersistentBlock& block, SavedList list);
 
 }  // namespace zeppik

@@ -21,29 +21,37 @@ namespace fs = std::filesystem;
 // ---- real file operations ----
 
 int FileOps::read_file(const fs::path& p, std::string& out) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // Only a regular file is read: a FIFO would hang the start and a device (/dev/zero) would never end. The
+  // type is checked before the open and again on the open descriptor, so a swap in between is caught too.
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int e = errno;
+  if (::stat(p.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+  int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  auto fail = [fd](int e) {
     ::close(fd);
     return e;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return EISDIR;
-  }
+  };
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) return fail(kNotRegularFile);
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kMaxStateFileBytes) return fail(EFBIG);
   out.clear();
+  out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
   while (true) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int e = errno;
-      ::close(fd);
-      return e;
+      return fail(errno);
     }
     if (n == 0) break;
+    // A file that grows while it is read still stops at the cap.
+    if (out.size() + static_cast<std::size_t>(n) > kMaxStateFileBytes) {
+      out.clear();
+      return fail(EFBIG);
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
@@ -189,6 +197,12 @@ std::optional<fs::path> usable(const std::optional<fs::path>& dir) {
   return dir;
 }
 
+std::string read_error_reason(int e) {
+  if (e == kNotRegularFile) return "it is not a regular file";
+  if (e == EFBIG) return "it is larger than 64 MiB";
+  return std::strerror(e);
+}
+
 bool looks_damaged(std::string_view text, const DecodeReport& r) {
   if (r.has_nul) return true;
   return !is_ws_only(text) && r.understood == 0 && r.kept_unknown == 0;
@@ -212,15 +226,23 @@ LoadOutcome load_memory_file(const std::optional<fs::path>& given_data_dir,
       if (looks_damaged(text, out.report)) {
         if (now_unix == 0) now_unix = static_cast<std::int64_t>(std::time(nullptr));
         std::string name = std::string(kFileName) + ".damaged-" + std::to_string(now_unix);
-        if (!write_file_atomically(*data_dir, name, bytes, ops)) out.damaged_copy = *data_dir / name;
-        out.notice = "memory.txt holds nothing Zeppik understands; a copy was kept as " + name;
+        if (auto err = write_file_atomically(*data_dir, name, bytes, ops)) {
+          // Without a copy the damaged file is the only one there is: it is not written over either.
+          out.block = default_persistent_block();
+          out.block.read_failed_at_start = true;
+          out.status = LoadStatus::ReadFailed;
+          out.notice = "memory.txt holds nothing Zeppik understands and no copy could be kept: " + err->what;
+        } else {
+          out.damaged_copy = *data_dir / name;
+          out.notice = "memory.txt holds nothing Zeppik understands; a copy was kept as " + name;
+        }
       }
       return out;
     }
     if (e != ENOENT) {
       out.block.read_failed_at_start = true;
       out.status = LoadStatus::ReadFailed;
-      out.notice = std::string("memory.txt could not be read: ") + std::strerror(e);
+      out.notice = std::string("memory.txt could not be read: ") + read_error_reason(e);
       return out;
     }
   }
@@ -242,6 +264,18 @@ LoadOutcome load_memory_file(const std::optional<fs::path>& given_data_dir,
   }
   out.status = data_dir ? LoadStatus::Fresh : LoadStatus::NoFolder;
   return out;
+}
+
+std::optional<std::string> load_notice_line(const LoadOutcome& load) {
+  if (load.damaged_copy)
+    return "I couldn't read part of my saved file, so I kept a copy as " + load.damaged_copy->filename().string() +
+           " and started afresh.";
+  if (load.status == LoadStatus::ReadFailed) {
+    std::string reason = load.notice;
+    if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    return "I couldn't read my saved file (" + reason + "), so I'm leaving it as it is and not saving over it.";
+  }
+  return std::nullopt;
 }
 
 // ---- saving ----
@@ -315,8 +349,12 @@ std::optional<std::string> SaveChecker::save_if_changed(const PersistentBlock& l
 std::optional<std::string> SaveChecker::tick(const PersistentBlock& live, float frame_seconds) {
   countdown_ -= frame_seconds;
   bool due = countdown_ <= 0;
-  if (!failing_ && !due) due = urgent_lists_differ(live, snapshot_);
+  if (!failing_ && !due && !live.revisions.same_counts(seen_)) {
+    seen_ = live.revisions;
+    due = urgent_lists_differ(live, snapshot_);
+  }
   if (!due) return std::nullopt;
+  seen_ = live.revisions;
   countdown_ = kSaveInterval;
   return save_if_changed(live);
 }

@@ -2,6 +2,7 @@
 // Reading memory.txt at start (with the carry-over from the earlier data folder) and replacing it atomically.
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,11 +12,16 @@
 
 namespace zeppik {
 
+// memory.txt is read only when it is a regular file of at most this size.
+inline constexpr std::uint64_t kMaxStateFileBytes = 64ull << 20;
+// The error read_file gives for a path that is no regular file (a FIFO, a device, a socket).
+inline constexpr int kNotRegularFile = -1;
+
 // The file operations the store needs, so tests can make any step fail.
 class FileOps {
  public:
   virtual ~FileOps() = default;
-  // 0 on success, else an errno value.
+  // 0 on success, else an errno value (or kNotRegularFile); only regular files up to kMaxStateFileBytes are read.
   virtual int read_file(const std::filesystem::path& p, std::string& out);
   virtual int make_dirs(const std::filesystem::path& dir);
   virtual int chmod_path(const std::filesystem::path& p, unsigned mode);
@@ -69,6 +75,9 @@ LoadOutcome load_memory_file(const std::optional<std::filesystem::path>& data_di
                              const std::optional<std::filesystem::path>& earlier_dir, FileOps& ops = real_file_ops(),
                              std::int64_t now_unix = 0);
 
+// What the character says at start about the load: a damaged file kept aside, or a file it could not read.
+std::optional<std::string> load_notice_line(const LoadOutcome& load);
+
 // Outcome of the last save attempt, shared by every caller.
 struct LastSaveResult {
   bool failed = false;
@@ -113,7 +122,9 @@ class SaveChecker {
   SaveChecker(MemoryStore& store, PersistentBlock snapshot);
 
   // Runs at the end of every interface pass: at once when the to-dos, notes, sticky notes or reminders changed
-  // (unless saving is failing), otherwise when the 15-second countdown runs out.
+  // (unless saving is failing), otherwise when the 15-second countdown runs out. The lists are compared only on
+  // frames whose list revisions moved (`note_list_changed`); a change made without a revision is still saved
+  // by the countdown.
   // Returns the line the character should say, if any.
   std::optional<std::string> tick(const PersistentBlock& live, float frame_seconds);
   // The save check itself (also the "Try saving now" button): writes when the block differs from the snapshot,
@@ -129,6 +140,7 @@ class SaveChecker {
   PersistentBlock snapshot_;
   float countdown_ = kSaveInterval;
   bool failing_ = false;
+  ListRevisions seen_;  // the live block's revisions when its lists were last compared
 };
 
 }  // namespace zeppik

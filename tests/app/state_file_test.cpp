@@ -4,6 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "fakes/fake_platform.h"
 #include "src/app/app_state.h"
@@ -11,6 +16,10 @@
 #include "src/memory/helpers.h"
 #include "src/memory/store.h"
 #include "src/app/ui_pass.h"
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/app/crash_log.h"
+#include "src/app/instance_lock.h"
 #include "tests/app/fake_host.h"
 #include "tests/app/temp_dir.h"
 
@@ -70,6 +79,7 @@ TEST_F(StateFileFixture, LoadsTheFileAndWritesAListChangeOnTheSamePass) {
   Todo t;
   t.title = "Buy milk";
   app->block.todos.push_back(t);
+  note_list_changed(app->block, SavedList::Todos);
   frame();
   std::string now = testing::read_file(memory_file());
   EXPECT_NE(now.find("Buy milk"), std::string::npos) << "a to-do change is written on its pass";
@@ -117,6 +127,7 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
   Todo t;
   t.title = "Call Bob";
   app->block.todos.push_back(t);
+  note_list_changed(app->block, SavedList::Todos);
   frame();
   EXPECT_TRUE(app->saving.save_failing);
   EXPECT_TRUE(said(kSaveProblemLine));
@@ -137,6 +148,111 @@ TEST_F(StateFileFixture, WithoutADataFolderNothingIsLoadedOrWritten) {
   EXPECT_FALSE(app->saving.store->data_dir().has_value());
   EXPECT_FALSE(app->vault.window) << "no vault without a data folder";
   for (int i = 0; i < 3; ++i) frame();
+}
+
+TEST_F(StateFileFixture, AToDoCardSaysSavedOnlyWhileTheFileHoldsIt) {
+  fs::create_directories(platform->folder_set.data);
+  start();
+  ASSERT_TRUE(app->chat_side);
+  auto& cards = app->chat_side->engine.chat.cards;
+  // A folder where the temporary file goes: every save fails until it is gone.
+  fs::create_directories(platform->folder_set.data / "memory.txt.tmp");
+  run_command(*app, chat::cmd::AddTodo{"buy milk"});
+  ASSERT_FALSE(cards.empty());
+  frame();
+  EXPECT_TRUE(app->save_failing);
+  EXPECT_EQ(cards.back().state, 3) << "\"Didn't work\" beside the save-problem strip, not \"Saved\"";
+  fs::remove(platform->folder_set.data / "memory.txt.tmp");
+  for (int i = 0; i < 160; ++i) frame({}, 0.1f);  // the retry at 15 s lands
+  EXPECT_FALSE(app->save_failing);
+  EXPECT_EQ(cards.back().state, 4);
+  EXPECT_NE(testing::read_file(memory_file()).find("buy milk"), std::string::npos);
+  // A card already written stays "Saved" when a later save fails.
+  fs::create_directories(platform->folder_set.data / "memory.txt.tmp");
+  run_command(*app, chat::cmd::AddTodo{"call bob tomorrow at 3pm"});
+  frame();
+  EXPECT_TRUE(app->save_failing);
+  EXPECT_EQ(cards[cards.size() - 2].state, 4);
+  EXPECT_EQ(cards.back().state, 3);
+  fs::remove(platform->folder_set.data / "memory.txt.tmp");
+  for (int i = 0; i < 160; ++i) frame({}, 0.1f);
+  EXPECT_EQ(cards.back().state, 5) << "a dated and timed to-do is \"Scheduled\" again";
+}
+
+unsigned mode_of(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+TEST_F(StateFileFixture, ADamagedFileIsKeptAsideAndTheCharacterSaysSo) {
+  fs::create_directories(platform->folder_set.data);
+  testing::write_file(memory_file(), std::string("\0\0garbage\0", 11));
+  start();
+  std::string copy;
+  for (const auto& e : fs::directory_iterator(platform->folder_set.data))
+    if (e.path().filename().string().starts_with("memory.txt.damaged-")) copy = e.path().filename().string();
+  ASSERT_FALSE(copy.empty());
+  const std::string line = "I couldn't read part of my saved file, so I kept a copy as " + copy + " and started afresh.";
+  EXPECT_TRUE(said(line));
+  ASSERT_TRUE(app->bubble_line.has_value());
+  EXPECT_EQ(*app->bubble_line, line);
+  EXPECT_FALSE(app->block.read_failed_at_start) << "the copy is kept, so the next save may write the file";
+}
+
+TEST_F(StateFileFixture, OnlyARegularFileIsReadAndAnythingElseIsNeverWrittenOver) {
+  struct Odd {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type stays;  // what memory.txt still is after the exit save
+  };
+  const Odd odds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::symlink},
+      {"link to /dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }, fs::file_type::symlink},
+      {"over 64 MiB",
+       [](const fs::path& p) {
+         testing::write_file(p, "name = Ann\n");
+         fs::resize_file(p, (64u << 20) + 1);  // sparse: no 64 MiB written
+       },
+       fs::file_type::regular},
+  };
+  for (const Odd& odd : odds) {
+    SCOPED_TRACE(odd.what);
+    fs::remove_all(platform->folder_set.data);
+    fs::create_directories(platform->folder_set.data);
+    odd.make(memory_file());
+    start();  // returns: a FIFO with no writer would block a plain open
+    EXPECT_TRUE(app->block.read_failed_at_start);
+    bool told = false;
+    for (const auto& l : app->transcript)
+      if (l.who == 0 && l.text.starts_with("I couldn't read my saved file (")) told = true;
+    EXPECT_TRUE(told);
+    app->block.sound = false;
+    ZeppikApp shell_app(std::move(app));
+    shell_app.on_exit();  // the exit save refuses too
+    EXPECT_EQ(fs::symlink_status(memory_file()).type(), odd.stays);
+    if (odd.stays == fs::file_type::regular) EXPECT_EQ(fs::file_size(memory_file()), (64u << 20) + 1);
+  }
+}
+
+TEST_F(StateFileFixture, TheDataFolderLockAndCrashLogAreTheOwnersAlone) {
+  ::umask(022);
+  fs::path data = platform->folder_set.data;
+  LockOutcome lock = take_instance_lock_at((data / "zeppik.lock").string());
+  ASSERT_TRUE(lock.locked);
+  EXPECT_EQ(mode_of(data), 0700u) << "private from the start, before the first save";
+  EXPECT_EQ(mode_of(data / "zeppik.lock"), 0600u);
+
+  fs::path state = tmp.path / "state" / "Zeppik";
+  write_crash_entry(state.c_str(), "test report");
+  EXPECT_EQ(mode_of(state), 0700u);
+  EXPECT_EQ(mode_of(state / "crash.log"), 0600u);
+  // A folder an older version left open is closed at the next entry.
+  ::chmod(state.c_str(), 0755);
+  write_crash_entry(state.c_str(), "again");
+  EXPECT_EQ(mode_of(state), 0700u);
+  release_instance_lock_for_tests();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real program under Xvfb with openbox as window manager.
 # Usage: core_e2e.sh <path to zeppik> <case>
-# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display. Exit 77 means skipped.
+# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost.
+# Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
@@ -170,6 +171,46 @@ no_display)
   [ "$status" = 1 ] || fail "ended with status $status without a display"
   grep -q '^Error: ' "$T/nodisplay.err" || fail "no 'Error:' line: $(head -c 300 "$T/nodisplay.err")"
   echo "PASS: without a display the program ends with status 1 after 'Error: ...'"
+  ;;
+
+signals)
+  # SIGTERM, SIGHUP and SIGINT end the program through its normal exit, which writes memory.txt.
+  data="$XDG_DATA_HOME/Zeppik"
+  for sig in TERM HUP INT; do
+    rm -f "$data/memory.txt"
+    start_zeppik "sig$sig"
+    pid=$ZPID
+    root_window "$pid" >/dev/null || fail "no window before SIG$sig"
+    # Private from the start: the data folder and the lock, before any save.
+    [ "$(stat -c %a "$data")" = 700 ] || fail "the data folder has mode $(stat -c %a "$data") at start"
+    [ "$(stat -c %a "$data/zeppik.lock")" = 600 ] || fail "zeppik.lock has mode $(stat -c %a "$data/zeppik.lock")"
+    [ -e "$data/memory.txt" ] && fail "memory.txt was written before SIG$sig"
+    sleep 0.5
+    kill -s "$sig" "$pid"
+    wait_exit "$pid" 10; status=$STATUS
+    [ "$status" = timeout ] && fail "SIG$sig did not end the program"
+    [ -s "$data/memory.txt" ] || fail "SIG$sig ended the program without writing memory.txt (status $status)"
+    grep -q '^first_met = [0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}$' "$data/memory.txt" \
+      || fail "memory.txt after SIG$sig lacks first_met: $(head -c 300 "$data/memory.txt")"
+  done
+  echo "PASS: SIGTERM, SIGHUP and SIGINT each save memory.txt on the way out"
+  ;;
+
+display_lost)
+  # The X server goes away: the program saves memory.txt before it ends.
+  data="$XDG_DATA_HOME/Zeppik"
+  start_zeppik first
+  pid=$ZPID
+  w=$(root_window "$pid") || fail "no window"
+  app_window_shown "$pid"
+  sleep 1
+  [ -e "$data/memory.txt" ] && fail "memory.txt was written before the display went away"
+  kill -9 "${STARTED[0]}"  # Xvfb
+  wait_exit "$pid" 10; status=$STATUS
+  [ "$status" = timeout ] && fail "the program ran on without its display"
+  [ -s "$data/memory.txt" ] || fail "losing the display ended the program without writing memory.txt"
+  grep -q '^first_met = ' "$data/memory.txt" || fail "memory.txt lacks first_met"
+  echo "PASS: losing the X display saves memory.txt before the program ends"
   ;;
 
 *)

@@ -221,6 +221,61 @@ TEST(LoadMemory, DamagedFileIsKeptAsideBeforeAnySave) {
   EXPECT_FALSE(out.notice.empty());
 }
 
+TEST(LoadMemory, OnlyARegularFileOfAtMost64MiBIsRead) {
+  struct Odd {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+  };
+  const Odd odds[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is not a regular file"},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "it is not a regular file"},
+      {"/dev/urandom", [](const fs::path& p) { fs::create_symlink("/dev/urandom", p); }, "it is not a regular file"},
+      {"too large",
+       [](const fs::path& p) {
+         write_plain(p, "name = Ann\n");
+         fs::resize_file(p, kMaxStateFileBytes + 1);
+       },
+       "it is larger than 64 MiB"},
+  };
+  for (const Odd& odd : odds) {
+    SCOPED_TRACE(odd.what);
+    TempDir t;
+    fs::create_directories(t.path() / "Zeppik");
+    odd.make(t.path() / "Zeppik" / "memory.txt");
+    LoadOutcome out = load_memory_file(t.path() / "Zeppik", std::nullopt);
+    EXPECT_EQ(out.status, LoadStatus::ReadFailed);
+    EXPECT_TRUE(out.block.read_failed_at_start);
+    EXPECT_EQ(out.notice, "memory.txt could not be read: " + odd.reason);
+    EXPECT_EQ(load_notice_line(out),
+              "I couldn't read my saved file (" + odd.reason + "), so I'm leaving it as it is and not saving over it.");
+  }
+  // Exactly at the cap is still read.
+  TempDir t;
+  write_plain(t.path() / "Zeppik" / "memory.txt", "name = Ann\n");
+  fs::resize_file(t.path() / "Zeppik" / "memory.txt", kMaxStateFileBytes);
+  EXPECT_EQ(load_memory_file(t.path() / "Zeppik", std::nullopt).status, LoadStatus::Read);
+}
+
+TEST(LoadMemory, ADamagedFileThatCannotBeCopiedIsNeverWrittenOver) {
+  TempDir t;
+  std::string junk(64, '\0');
+  write_plain(t.path() / "Zeppik" / "memory.txt", junk);
+  FailingOps ops;
+  ops.step = FailingOps::Open;
+  LoadOutcome out = load_memory_file(t.path() / "Zeppik", std::nullopt, ops, 1700000000);
+  EXPECT_EQ(out.status, LoadStatus::ReadFailed);
+  EXPECT_FALSE(out.damaged_copy);
+  ops.step = FailingOps::None;
+  MemoryStore store(t.path() / "Zeppik", ops);
+  EXPECT_FALSE(store.save(out.block));
+  EXPECT_EQ(read_all(t.path() / "Zeppik" / "memory.txt"), junk);
+  // With the copy kept, the notice names it.
+  LoadOutcome kept = load_memory_file(t.path() / "Zeppik", std::nullopt, ops, 1700000000);
+  EXPECT_EQ(load_notice_line(kept), "I couldn't read part of my saved file, so I kept a copy as "
+                                    "memory.txt.damaged-1700000000 and started afresh.");
+}
+
 TEST(LoadMemory, NoFolderAtAll) {
   LoadOutcome out = load_memory_file(std::nullopt, std::nullopt);
   EXPECT_EQ(out.status, LoadStatus::NoFolder);
@@ -350,6 +405,7 @@ class SaveCheckTest : public ::testing::Test {
 TEST_F(SaveCheckTest, ListChangesSaveAtOnceOthersWithinFifteenSeconds) {
   EXPECT_EQ(writes_after([&] { checker.tick(live, 1.0f / 60); }), 0);
   live.todos.push_back(todo("Buy milk"));
+  note_list_changed(live, SavedList::Todos);
   EXPECT_EQ(writes_after([&] { EXPECT_FALSE(checker.tick(live, 1.0f / 60)); }), 1);
   EXPECT_EQ(checker.snapshot(), live);
   live.sound = false;
@@ -369,10 +425,12 @@ TEST_F(SaveCheckTest, FailuresAreToldOnceRetriedEveryFifteenSecondsAndRecovered)
   ops.step = FailingOps::Open;
   ops.error = EACCES;
   live.notes.push_back("n1");
+  note_list_changed(live, SavedList::Notes);
   EXPECT_EQ(checker.tick(live, 0.1f), std::string(kSaveProblemLine));
   EXPECT_TRUE(checker.failing());
   // While failing, list changes do not force extra attempts and the line is not said again.
   live.notes.push_back("n2");
+  note_list_changed(live, SavedList::Notes);
   EXPECT_EQ(writes_after([&] {
               ops.writes = 0;
               EXPECT_FALSE(checker.tick(live, 0.1f));
@@ -407,6 +465,33 @@ TEST_F(SaveCheckTest, ADirectSaveFailureIsToldByTheNextCheck) {
   EXPECT_EQ(checker.tick(live, 15), std::string(kSaveRecoveredLine));
 }
 
+TEST_F(SaveCheckTest, OnlyAMarkedListIsComparedAndEveryChangeIsSaved) {
+  for (int i = 0; i < 1000; ++i) live.todos.push_back(todo("t" + std::to_string(i)));
+  note_list_changed(live, SavedList::Todos);
+  EXPECT_EQ(writes_after([&] { checker.tick(live, 0.01f); }), 1);
+  // An edit in place, announced: saved on the same frame, whatever list it is in.
+  for (SavedList list : {SavedList::Todos, SavedList::Notes, SavedList::Reminders}) {
+    if (list == SavedList::Todos) live.todos[500].done = true;
+    if (list == SavedList::Notes) live.notes.push_back("kept");
+    if (list == SavedList::Reminders) live.reminders.push_back(SavedReminder{});
+    note_list_changed(live, list);
+    EXPECT_EQ(writes_after([&] { checker.tick(live, 0.01f); }), 1);
+    EXPECT_EQ(checker.snapshot(), live);
+  }
+  // A revision that moved without a real change writes nothing.
+  note_list_changed(live, SavedList::Notes);
+  EXPECT_EQ(writes_after([&] { checker.tick(live, 0.01f); }), 0);
+  // A change nobody announced is still saved, by the countdown.
+  live.todos[1].title = "quietly renamed";
+  EXPECT_EQ(writes_after([&] { checker.tick(live, 1.0f); }), 0);
+  EXPECT_EQ(writes_after([&] { checker.tick(live, 15.0f); }), 1);
+  EXPECT_EQ(parse_memory_text(read_all(tmp.path() / "Zeppik" / "memory.txt")).todos[1].title, "quietly renamed");
+  // Revisions are bookkeeping: blocks with the same lists are equal.
+  PersistentBlock a, b;
+  note_list_changed(a, SavedList::Todos);
+  EXPECT_EQ(a, b);
+}
+
 TEST(SaveCheckReadFailed, NeverTouchesTheFile) {
   TempDir t;
   fs::create_directories(t.path() / "Zeppik");
@@ -417,6 +502,7 @@ TEST(SaveCheckReadFailed, NeverTouchesTheFile) {
   live.read_failed_at_start = true;
   SaveChecker checker(store, live);
   live.todos.push_back(todo("x"));
+  note_list_changed(live, SavedList::Todos);
   EXPECT_EQ(checker.tick(live, 0.1f), std::string(kSaveProblemLine));
   for (int i = 0; i < 5; ++i) EXPECT_FALSE(checker.tick(live, 15));
   EXPECT_EQ(ops.writes, 0);
