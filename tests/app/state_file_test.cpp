@@ -160,18 +160,18 @@ TEST_F(StateFileFixture, AToDoCardSaysSavedOnlyWhileTheFileHoldsIt) {
   run_command(*app, chat::cmd::AddTodo{"buy milk"});
   ASSERT_FALSE(cards.empty());
   frame();
-  EXPECT_TRUE(app->save_failing);
+  EXPECT_TRUE(app->saving.save_failing);
   EXPECT_EQ(cards.back().state, 3) << "\"Didn't work\" beside the save-problem strip, not \"Saved\"";
   fs::remove(platform->folder_set.data / "memory.txt.tmp");
   for (int i = 0; i < 160; ++i) frame({}, 0.1f);  // the retry at 15 s lands
-  EXPECT_FALSE(app->save_failing);
+  EXPECT_FALSE(app->saving.save_failing);
   EXPECT_EQ(cards.back().state, 4);
   EXPECT_NE(testing::read_file(memory_file()).find("buy milk"), std::string::npos);
   // A card already written stays "Saved" when a later save fails.
   fs::create_directories(platform->folder_set.data / "memory.txt.tmp");
   run_command(*app, chat::cmd::AddTodo{"call bob tomorrow at 3pm"});
   frame();
-  EXPECT_TRUE(app->save_failing);
+  EXPECT_TRUE(app->saving.save_failing);
   EXPECT_EQ(cards[cards.size() - 2].state, 4);
   EXPECT_EQ(cards.back().state, 3);
   fs::remove(platform->folder_set.data / "memory.txt.tmp");
@@ -195,8 +195,8 @@ TEST_F(StateFileFixture, ADamagedFileIsKeptAsideAndTheCharacterSaysSo) {
   ASSERT_FALSE(copy.empty());
   const std::string line = "I couldn't read part of my saved file, so I kept a copy as " + copy + " and started afresh.";
   EXPECT_TRUE(said(line));
-  ASSERT_TRUE(app->bubble_line.has_value());
-  EXPECT_EQ(*app->bubble_line, line);
+  ASSERT_TRUE(app->say.bubble_line.has_value());
+  EXPECT_EQ(*app->say.bubble_line, line);
   EXPECT_FALSE(app->block.read_failed_at_start) << "the copy is kept, so the next save may write the file";
 }
 
@@ -225,7 +225,7 @@ TEST_F(StateFileFixture, OnlyARegularFileIsReadAndAnythingElseIsNeverWrittenOver
     start();  // returns: a FIFO with no writer would block a plain open
     EXPECT_TRUE(app->block.read_failed_at_start);
     bool told = false;
-    for (const auto& l : app->transcript)
+    for (const auto& l : app->say.transcript)
       if (l.who == 0 && l.text.starts_with("I couldn't read my saved file (")) told = true;
     EXPECT_TRUE(told);
     app->block.sound = false;
