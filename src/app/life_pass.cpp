@@ -84,6 +84,7 @@ void refresh_life_inputs(AppState& app) {
   in.meeting_b = app.calendar_meeting;
   in.speech_running = app.run_clock < app.talking_until;
   in.driving_session = app.drive_input.has_value();
+  in.window_lifted = app.lifted_window;
   in.character_free = !app.focus_session && !app.calendar_meeting && !app.drive_input && !app.lifted_window;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
@@ -221,6 +222,7 @@ void keyboard_shortcuts(AppState& app) {
   if (in.activity_key.kind != 255) life::start_motion_activity(call.c, in.activity_key.kind, in.activity_key.sub_kind);
   if (in.m_pressed) life::start_stroll(call.c);
   if (in.jump_pressed && app.motion.state == MotionState::Idle) life::start_jump_windup(call.c);
+  if (in.kick_key != 2) life::start_window_kick(call.c, in.kick_key);
 }
 
 // ---- the pointer on the character's window ----
