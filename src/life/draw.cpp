@@ -211,7 +211,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   for (const auto& p : s.particles) {
     if (now < p.start) continue;
     const float prog = p.life > 0 ? (now - p.start) / p.life : 1;
-    const float alpha = std::clamp((1 - prog) * 255, 0.0f, 255.0f);
+    const float alpha = std::trunc(std::clamp((1 - prog) * 255, 0.0f, 255.0f));
     const Vec2 pos{p.x - m.x + origin.x, p.y - m.y + origin.y};
     switch (p.kind) {
       case 0: figure::draw_circle_pair(painter, alpha_of(230, 60, 110, alpha), pos.x, pos.y, 5 + 3 * prog); break;
