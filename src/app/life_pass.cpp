@@ -25,6 +25,10 @@ struct LifeCall {
   ~LifeCall() { finish(); }
   void finish() {
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
+    // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
+    // them only when sound is allowed.
+    for (std::size_t i = 0; i < ev.voices.size() && i < ev.voice_texts.size(); ++i)
+      if (app.platform && !app.speech_sink && !app.hidden) sound::play_voice_sound(ev.voice_texts[i], ev.voices[i].name);
     for (const auto& l : ev.said) {
       if (l.casual)
         say_casually(app, l.text);

@@ -293,7 +293,7 @@ void stroll_frame(Ctx& c) {
     m.sub = 0;
     m.timer = 0;
     if (c.r() < 0.4f) {
-      static const std::array<const char*, 5> lines = {"Ooh, what's over there?", "Nice icons in this Dock.",
+      static const std::array<const char*, 5> lines = {"Ooh, what's over there?", "Nice icons on this panel.",
                                                        "Hmm, which way now?", "Lovely day for a stroll.",
                                                        "I wonder what's in that window..."};
       c.ev.say(c.pick(lines));
