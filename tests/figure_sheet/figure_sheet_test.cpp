@@ -37,6 +37,7 @@
 #include "src/figure/figure.h"
 #include "src/figure/pose.h"
 #include "src/life/draw.h"
+#include "src/life/edge_acts.h"
 #include "src/life/life.h"
 #include "src/memory/look.h"
 
@@ -318,6 +319,7 @@ Sheet props_sheet() {
 struct LifeCase {
   std::string caption;
   std::function<void(life::LifeState&, life::DrawInputs&)> set;
+  bool overlay = false;  // also paint the perch gag's overlay props (the display's sky layer in the program)
 };
 
 void paint_life_case(Painter& p, Vec2 origin, const LifeCase& k) {
@@ -339,6 +341,11 @@ void paint_life_case(Painter& p, Vec2 origin, const LifeCase& k) {
     }});
   for (auto& shape : own.shapes()) p.add(std::move(shape));
   if (clipped) p.add(CallbackShape{[](void* dl) { static_cast<ImDrawList*>(dl)->PopClipRect(); }});
+  if (k.overlay) {
+    // The character stands at screen (0, 0): its anchors are screen points, placed on the sheet at the box.
+    life::paint_overlay_act(p, [origin](Vec2 q) { return q + origin; }, s.m.sub, s.m.timer, mem.hand_anchor,
+                            mem.head_anchor, s.m.shown_facing);
+  }
 }
 
 void activity(life::LifeState& s, uint8_t kind, uint8_t sub, float t, float facing = 1) {
@@ -389,6 +396,12 @@ Sheet life_sheet() {
        [](LifeState& s, DrawInputs& in) { in.edge_clip = DrawInputs::EdgeClip{s.m.x + 80, -1}; }},
       {"edge clip, right kept",
        [](LifeState& s, DrawInputs& in) { in.edge_clip = DrawInputs::EdgeClip{s.m.x + 80, 1}; }},
+      {"yo-yo 1.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 1.6f); }, true},
+      {"yo-yo loop 3.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 3.6f); }, true},
+      {"yo-yo nose 5.75 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 5.75f); }, true},
+      {"plane 3.0 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 2, 3.0f); }, true},
+      {"plane falls 5.7 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 2, 5.7f); }, true},
+      {"spider 3.5 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 4, 3.5f); }, true},
   };
   Sheet sheet;
   sheet.file = "figure_sheet_life.png";
