@@ -249,3 +249,62 @@ TEST(DrawCharacter, PerchGagPropsAreDrawnBesideTheFigure) {
 
 }  // namespace
 }  // namespace zeppik::life
+
+#include "src/life/edge_acts.h"
+
+namespace zeppik::life {
+namespace {
+
+TEST(EdgeActs, DizzyStarPointsAndTheirOrbit) {
+  const auto pts = dizzy_star_points({10, 20}, 3.2f, 0, 10);
+  ASSERT_EQ(pts.size(), 10u);
+  EXPECT_NEAR(pts[0].x, 10, 1e-5f);
+  EXPECT_NEAR(pts[0].y, 20 - 3.2f, 1e-5f);  // point 0 straight up
+  EXPECT_NEAR(std::hypot(pts[1].x - 10, pts[1].y - 20), 1.44f, 1e-4f);
+  Painter p;
+  paint_dizzy_stars(p, 1.0f, {50, 50}, 1.0f, 2.0f);
+  ASSERT_EQ(p.size(), 30u);
+  const auto& first = p[0].as<PathShape>();
+  EXPECT_NEAR(first.points[0].x, 50 + 13 * std::cos(6.0f), 1e-4f);
+  EXPECT_NEAR(first.points[0].y, 50 - 16 + 4 * std::sin(6.0f), 1e-4f);
+  EXPECT_EQ(first.fill, Color32::rgb(0xFA, 0xCD, 0x3C));
+  Painter none;
+  paint_dizzy_stars(none, 2.0f, {50, 50}, 1.0f, 2.0f);  // the end is exclusive
+  EXPECT_EQ(none.size(), 0u);
+}
+
+TEST(EdgeActs, OverlayPropsOnlyInTheirWindows) {
+  struct Case {
+    uint8_t routine;
+    float t;
+    bool shown;
+  } cases[] = {{1, 0.59f, false}, {1, 0.6f, true}, {1, 6.0f, false}, {2, 2.49f, false}, {2, 6.39f, true},
+               {4, 0, true},      {4, 4.6f, false}, {0, 3, false},    {3, 3, false}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(overlay_act_shown(k.routine, k.t), k.shown) << int(k.routine) << " " << k.t;
+    Painter p;
+    paint_overlay_act(p, nullptr, k.routine, k.t, {100, 100}, {100, 60}, 1);
+    EXPECT_EQ(p.size() > 0, k.shown);
+  }
+}
+
+TEST(EdgeActs, YoYoRestsInTheHandAndSpiderHangsBesideTheHead) {
+  const Vec2 hand{200, 300}, head{190, 240};
+  auto shift = [](Vec2 q) { return q + Vec2{-100, -50}; };
+  Painter yoyo;
+  paint_overlay_act(yoyo, shift, 1, 2.7f, hand, head, 1);  // between the drop and the loop: in the hand
+  const auto& body = yoyo[1].as<CircleShape>();
+  EXPECT_EQ(body.center, (Vec2{100, 250}));
+  EXPECT_EQ(body.radius, 6.5f);
+  Painter loop;
+  paint_overlay_act(loop, nullptr, 1, 3.8f, hand, head, -1);  // the loop is never mirrored
+  EXPECT_NEAR(loop[1].as<CircleShape>().center.x, hand.x + 96, 0.01f);
+  Painter spider;
+  paint_overlay_act(spider, nullptr, 4, 2.5f, hand, head, 1);
+  const auto& thread = spider[0].as<LineSegmentShape>();
+  EXPECT_EQ(thread.points[0], (Vec2{216, 50}));
+  EXPECT_NEAR(thread.points[1].y, 240 - 190 + 194 * 1.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace zeppik::life
