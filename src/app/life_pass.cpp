@@ -27,6 +27,10 @@ struct LifeCall {
   ~LifeCall() { finish(); }
   void finish() {
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
+    // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
+    // them only when sound is allowed.
+    for (std::size_t i = 0; i < ev.voices.size() && i < ev.voice_texts.size(); ++i)
+      if (app.platform && !app.speech_sink && !app.life_pass.hidden) sound::play_voice_sound(ev.voice_texts[i], ev.voices[i].name);
     for (const auto& l : ev.said) {
       if (l.casual)
         say_casually(app, l.text);
@@ -86,6 +90,7 @@ void refresh_life_inputs(AppState& app) {
   in.meeting_b = app.tasks.calendar_meeting;
   in.speech_running = app.life.m.clock < app.say.talking_until;
   in.driving_session = app.controls.drive_input.has_value();
+  in.window_lifted = app.controls.lifted_window;
   in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input && !app.controls.lifted_window;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
@@ -223,6 +228,7 @@ void keyboard_shortcuts(AppState& app) {
   if (in.activity_key.kind != 255) life::start_motion_activity(call.c, in.activity_key.kind, in.activity_key.sub_kind);
   if (in.m_pressed) life::start_stroll(call.c);
   if (in.jump_pressed && app.life.m.state == MotionState::idle) life::start_jump_windup(call.c);
+  if (in.kick_key != 2) life::start_window_kick(call.c, in.kick_key);
 }
 
 // ---- the pointer on the character's window ----

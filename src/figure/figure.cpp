@@ -279,7 +279,7 @@ FigurePoints Fig::run() {
   if (look_.cape) cape();
   leg(1, pose_.leg2_hip, pose_.leg2_knee, pose_.foot2_angle);
   if (!leg_deferred()) leg(0, pose_.leg1_hip, pose_.leg1_knee, pose_.foot1_angle);
-  if (!(pose_.far_arm_front > 0.5f)) arm(1, pose_.arm2_shoulder, pose_.arm2_elbow);
+  if (!(pose_.thinking > 0.5f)) arm(1, pose_.arm2_shoulder, pose_.arm2_elbow);
   if (look_.backpack) backpack_body();
   torso();
   overlays();
@@ -1264,7 +1264,7 @@ void Fig::face() {
 
 void Fig::front_body() {
   const float f = f_, t = prm_.time;
-  if (pose_.far_arm_front > 0.5f) {
+  if (pose_.thinking > 0.5f) {
     arm(1, pose_.arm2_shoulder, pose_.arm2_elbow);
     const float v = std::fmod(t, 2.2f) < 1.2f ? 3 * std::max(0.0f, std::sin(5 * kPi * t)) - 0.5f : -0.5f;
     seg(w2_, {w2_.x + v * f, w2_.y - 7}, 2.4f, rgb(222, 168, 132));

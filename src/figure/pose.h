@@ -27,7 +27,7 @@ struct Pose {
   float arm2_shoulder = -0.1f;
   float arm2_elbow = 0.3f;
   float eyes_closed = 0;
-  float far_arm_front = 0;
+  float thinking = 0;
   float head_pitch = 0;
   float head_x = 0;
   float head_y = 0;

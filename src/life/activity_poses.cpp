@@ -28,7 +28,7 @@ struct P {
     return *this;
   }
   P& eyes(float v) { p.eyes_closed = v; return *this; }
-  P& front(float v) { p.far_arm_front = v; return *this; }
+  P& front(float v) { p.thinking = v; return *this; }
   P& pitch(float v) { p.head_pitch = v; return *this; }
   P& hx(float v) { p.head_x = v; return *this; }
   P& hy(float v) { p.head_y = v; return *this; }
@@ -381,7 +381,7 @@ Pose roof_flood_pose(float t) {
   p.leg2_knee = 1.32f + J2;
   p.arm1_shoulder = -0.38f, p.arm1_elbow = 0.06f;
   p.arm2_shoulder = -0.5f, p.arm2_elbow = 0.06f;
-  p.eyes_closed = 0, p.far_arm_front = 0;
+  p.eyes_closed = 0, p.thinking = 0;
   p.head_pitch = 0.08f + 0.25f * std::max(0.0f, std::sin(0.13f * t) - 0.6f);
   p.head_x = 3 * std::sin(0.09f * t + 1);
   p.head_y = 0, p.foot1_angle = 0, p.foot2_angle = 0, p.hair_up = 0;

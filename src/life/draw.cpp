@@ -5,6 +5,7 @@
 
 #include "src/figure/figure.h"
 #include "src/figure/props.h"
+#include "src/life/edge_acts.h"
 #include "src/life/poses.h"
 
 namespace zeppik::life {
@@ -43,6 +44,11 @@ Color32 alpha_of(uint8_t r, uint8_t g, uint8_t b, float alpha) {
   return Color32::from_rgba_unmultiplied(r, g, b, static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
 }
 }  // namespace
+
+bool walks_along(const LifeState& s, const DrawInputs& in) {
+  const auto& m = s.m;
+  return m.state == st::idle && m.talk_blend < 1 && (m.run || m.pending_think.has_value() || in.walking_errand);
+}
 
 void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float size) {
   std::vector<Vec2> pts;
@@ -148,8 +154,21 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
     flutter = 1.0f;
   else if (in.weather_lean > 0)
     flutter = 1.0f;
+  else if (walks_along(s, in))
+    flutter = 0.7f;
   else
     flutter = 0.15f;
+
+  if (in.edge_clip) {
+    // Only the side of the edge the character still stands on is painted this frame.
+    const float edge = in.edge_clip->edge_x - m.x + origin.x;
+    ClipRect clip = painter.clip();
+    if (in.edge_clip->direction < 0)
+      clip.max.x = std::min(clip.max.x, edge);
+    else
+      clip.min.x = std::max(clip.min.x, edge);
+    painter.set_clip(clip);
+  }
 
   if (m.state == st::carried && m.timer >= 2.5f && m.timer < 5) return;
 
@@ -174,6 +193,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   const float facing = m.facing;
 
   // overlays
+  if (in_activity(m, perch_gag)) paint_edge_act(painter, m.sub, pose, at.x, at.y, m.timer, head, 150);
   if (in_activity(m, lounge) && m.timer >= 9) {
     const float x = std::fmod(m.timer - 9, 28.0f);
     if (x <= 3.2f && figure::fade_window(x, 0.7f, 2.5f, 0.7f) > 0.25f)
@@ -191,12 +211,33 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   for (const auto& p : s.particles) {
     if (now < p.start) continue;
     const float prog = p.life > 0 ? (now - p.start) / p.life : 1;
-    const float alpha = std::clamp((1 - prog) * 255, 0.0f, 255.0f);
+    const float alpha = std::trunc(std::clamp((1 - prog) * 255, 0.0f, 255.0f));
     const Vec2 pos{p.x - m.x + origin.x, p.y - m.y + origin.y};
-    if (p.kind == 0)
-      paint_star_shape(painter, alpha_of(230, 60, 110, alpha), pos.x, pos.y, 5 + 3 * prog);
-    else if (p.kind == 1)
-      painter.text(pos, TextAlign::CenterCenter, "!", 20, alpha_of(220, 40, 40, alpha), true);
+    switch (p.kind) {
+      case 0: figure::draw_circle_pair(painter, alpha_of(230, 60, 110, alpha), pos.x, pos.y, 5 + 3 * prog); break;
+      case 1: painter.text(pos, TextAlign::CenterCenter, "!", 20, alpha_of(220, 40, 40, alpha), true); break;
+      case 2: painter.circle_filled(pos, 2, alpha_of(110, 170, 240, alpha)); break;
+      case 3:
+        painter.circle_filled(pos, 2.3f,
+                              alpha_of(static_cast<uint8_t>(p.colour >> 16), static_cast<uint8_t>(p.colour >> 8),
+                                       static_cast<uint8_t>(p.colour), alpha));
+        break;
+      case 4: {
+        const float r = 11 * std::sqrt(std::max(prog, 0.0f)) + 4;
+        const float soft = std::min(0.55f * alpha, 255.0f);
+        painter.circle_filled(pos, r, alpha_of(150, 185, 60, soft));
+        painter.circle_filled(pos + Vec2{-0.3f * r, -0.3f * r}, 0.55f * r, alpha_of(190, 215, 100, soft));
+        break;
+      }
+      case 5: {
+        std::vector<Vec2> pts;
+        for (int k = 0; k < 7; ++k)
+          pts.push_back(pos + Vec2{2.5f * std::sin(7 * now + 1.1f * k), -3.0f * k});
+        painter.line(std::move(pts), Stroke{1.6f, alpha_of(110, 145, 40, alpha)});
+        break;
+      }
+      default: break;
+    }
   }
   if (in_activity(m, dizzy)) {
     for (int k = 0; k < 3; ++k) {
@@ -205,7 +246,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
                        head.y - 17 + 4 * std::sin(ang), 4);
     }
   }
-  if (m.walk_style == 1 && m.state == st::idle) {
+  if (m.walk_style == 1 && m.state == st::idle && !walks_along(s, in)) {
     const float cyc = std::fmod(now, 3.5f);
     for (int note = 0; note < 2; ++note) {
       const float p = note == 0 ? cyc / 1.8f : (cyc - 0.5f) / 1.8f;
@@ -216,6 +257,14 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
       painter.line_segment({c.x + 2.4f, c.y - 0.5f}, {c.x + 2.4f, c.y - 8}, {1.2f, col});
       painter.line_segment({c.x + 2.4f, c.y - 8}, {c.x + 5.4f, c.y - 5}, {1.2f, col});
     }
+  }
+  if (pose.thinking > 0.8f) {
+    const Color32 fill = Color32::rgba_premultiplied(235, 235, 235, 235);
+    const Stroke rim{1.2f, Color32::rgb(90, 90, 90)};
+    const float centres[3][3] = {{13, -16, 2}, {18, -23, 3}, {26, -30, 9}};
+    for (const auto& c : centres) painter.circle({head.x + c[0] * facing, head.y + c[1]}, c[2], fill, rim);
+    painter.text({head.x + 26 * facing, head.y - 30}, TextAlign::CenterCenter, "?", 12,
+                 alpha_of(60, 70, 120, (0.6f + 0.4f * std::fabs(std::sin(3 * now))) * 255));
   }
   if (in_activity(m, sleep) && pose.eyes_closed > 0.8f) {
     for (int k = 0; k < 3; ++k) {

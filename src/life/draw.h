@@ -36,7 +36,18 @@ struct DrawInputs {
   bool paper_flag = false;
   std::optional<PointF> glance_target;  // the point the character looks at while a glance is carried out
   uint8_t work_sign = 0;                // 1 "Focusing", 2 "In a meeting"
+  // The character walks along on an errand (to a window it lifts, peeks into or climbs, to an edge).
+  bool walking_errand = false;
+  // While the character steps out over a display edge only the side of the edge line it stands on is painted:
+  // `edge_x` in screen points, a negative direction keeps the left side.
+  struct EdgeClip {
+    float edge_x = 0, direction = 1;
+  };
+  std::optional<EdgeClip> edge_clip;
 };
+
+// Whether the character walks along rather than standing or playing in place.
+bool walks_along(const LifeState& s, const DrawInputs& in);
 
 // The pose of the current motion state.
 figure::Pose state_pose(const LifeState& s, const DrawInputs& in);

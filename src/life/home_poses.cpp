@@ -113,7 +113,7 @@ Pose target_pose(const Pose& seat, bool standing, uint8_t kind, float t, float l
     case 11:
       p.lean += 0.06f + 0.02f * std::sin(1.1f * t), p.bend += 0.25f;
       p.head_pitch = -0.3f, p.head_x = -3, p.head_y = 2.5f;
-      if (!standing) p.far_arm_front = s_(4 * pr) * (1 - s_(4 * (pr - 0.75f)));
+      if (!standing) p.thinking = s_(4 * pr) * (1 - s_(4 * (pr - 0.75f)));
       break;
     case 12:
       p.leg1_knee += 0.5f * std::sin(9 * t), p.leg2_knee += 0.5f * std::sin(9 * t + 1.6f);
@@ -130,7 +130,7 @@ Pose target_pose(const Pose& seat, bool standing, uint8_t kind, float t, float l
       break;
     case 14: {
       const float c = s_(pr / 0.15f) * (1 - s_((pr - 0.85f) / 0.15f));
-      if (!standing) p.far_arm_front = c;
+      if (!standing) p.thinking = c;
       p.eyes_closed = 0.35f * c, p.head_pitch = 0.6f * c, p.head_x = 2 * c * std::sin(0.5f * t);
       p.head_y = -0.5f * c, p.lean -= 0.04f * c;
       break;

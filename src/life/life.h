@@ -141,9 +141,11 @@ struct ClimbBackMemory {
   float climb_time = 0;
 };
 
+// The character's effect particles: 0 heart, 1 exclamation mark, 2 drop, 3 coloured bit (falls), 4 puff, 5 whiff.
 struct DustParticle {
   uint32_t kind = 0;
   float x = 0, y = 0, vx = 0, vy = 0, start = 0, life = 0;
+  uint32_t colour = 0;  // 0xRRGGBB, kind 3 only
 };
 
 struct DragSample {
@@ -187,6 +189,8 @@ struct LifeInputs {
   bool game_running = false;
   bool bandit_chase = false;
   bool commands_queued = false;
+  bool window_lifted = false;       // a window is held overhead or on its way up
+  bool dock_fetch_running = false;
   bool sneaking = false;          // a window act is in its sneaking phase
   float flood_level = 0;          // points of flood water
   std::optional<float> weather_walk_factor;  // of the running weather effect, for the current facing
@@ -229,10 +233,14 @@ enum class RequestKind : uint8_t {
   count_stretch,
   clear_pick_up_flag,
   withdraw_offer,
+  kick_window,         // push the window at (x, y) by dx, with the impact at clock `at`
+  home_arrived,        // a home path step ended: `arg` is its kind
 };
 struct Request {
   RequestKind kind;
   std::string text;
+  float x = 0, y = 0, dx = 0, at = 0;
+  uint8_t arg = 0;
 };
 
 // What one frame wants done.
@@ -245,6 +253,10 @@ struct LifeEvents {
   void effect(std::string n, float v) { effects.push_back({std::move(n), v}); }
   void say(std::string t, bool casual = true) { said.push_back({std::move(t), casual}); }
   void request(RequestKind k, std::string t = {}) { requests.push_back({k, std::move(t)}); }
+  void voice(std::string name, std::string text) {
+    voices.push_back({std::move(name), 1});
+    voice_texts.push_back(std::move(text));
+  }
 };
 
 // Everything desktop life keeps between frames.
@@ -360,6 +372,15 @@ void grab(Ctx& c, PointF pointer);
 void drag_to(Ctx& c, PointF pointer);
 void release(Ctx& c);
 void start_falling(CharacterMotion& m, float speed = 0);
+// A kick at the window in front: kind 1 with a run-up and a flying leap, kind 0 standing. Only while standing idle
+// with no window lifted and no Dock fetch running; asks for the window push (kick_window) with its impact time.
+bool start_window_kick(Ctx& c, uint8_t kind);
+// The climb or glide of the home path (state 4) from the current position to (x1, y1).
+void start_home_glide(CharacterMotion& m, uint8_t kind, float x1, float y1);
+// The leap under a window being lifted (state 9): kind 0 a small lift, 1 all the way up.
+void start_lift_leap(CharacterMotion& m, uint8_t kind, float lift_distance);
+// The spring up a window's side (state 11) by `height`, then the climb (state 12).
+void start_spring_up(CharacterMotion& m, float height);
 struct PullVector {
   float dx = 0, dy = 0, strength = 0;
 };

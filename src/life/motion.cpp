@@ -293,7 +293,7 @@ void stroll_frame(Ctx& c) {
     m.sub = 0;
     m.timer = 0;
     if (c.r() < 0.4f) {
-      static const std::array<const char*, 5> lines = {"Ooh, what's over there?", "Nice icons in this Dock.",
+      static const std::array<const char*, 5> lines = {"Ooh, what's over there?", "Nice icons on this panel.",
                                                        "Hmm, which way now?", "Lovely day for a stroll.",
                                                        "I wonder what's in that window..."};
       c.ev.say(c.pick(lines));
@@ -359,7 +359,149 @@ void whoosh_frame(Ctx& c, float dt) {
   }
 }
 
+// The kick: a standing kick of 0.9 s, or a run-up of 1.35 s with a leap between 0.25 and 1.05 s.
+void kick_frame(Ctx& c, float dt) {
+  auto& m = c.m();
+  const float t = m.timer, nt = t + dt;
+  float offset = 0;
+  if (m.kind == 1) {
+    // The run-up covers exactly the part of this frame inside the leap window.
+    const float run = std::max(0.0f, std::min(nt, 1.05f) - std::max(t, 0.25f));
+    if (run > 0) {
+      walk_step(c, 180 * run);
+      update_current_screen(c, true);
+    }
+    if (nt > 0.25f && nt < 1.05f) {
+      const float a = (nt - 0.25f) / 0.8f;
+      offset = 640 * a * (1 - a);
+    }
+  }
+  snap_to_ground(c, offset);
+  const float length = m.kind == 1 ? 1.35f : 0.9f;
+  if (nt >= length) {
+    m.state = st::idle;
+    m.timer = 0;
+  } else {
+    m.timer = nt;
+  }
+}
+
+// The glide or climb of a home path step: straight at 55 points per second, at least 0.3 s.
+void home_glide_frame(Ctx& c, float dt) {
+  auto& m = c.m();
+  m.timer += dt;
+  const float x0 = m.f[0], y0 = m.f[1], x1 = m.f[2], y1 = m.f[3];
+  const float duration = std::max(std::hypot(x1 - x0, y1 - y0) / 55, 0.3f);
+  const float p = std::min(m.timer / duration, 1.0f);
+  set_point_checked(m, x0 + (x1 - x0) * p, y0 + (y1 - y0) * p);
+  if (p < 1) return;
+  const uint8_t kind = m.kind;
+  // Seated; the home, when one is placed, takes it from here (its own seat point or the next glide).
+  m.state = st::at_home;
+  m.kind = 0;
+  m.timer = 0;
+  Request r{RequestKind::home_arrived, {}};
+  r.arg = kind;
+  c.ev.requests.push_back(std::move(r));
+  if (sound_allowed(c.s, c.in)) c.ev.voice("Pop", "hup");
+}
+
+// The leap under a window being lifted.
+void lift_frame(Ctx& c, float dt) {
+  auto& m = c.m();
+  const float h = std::max(m.f[0], 0.0f);
+  float T, total;
+  if (h < 20) {
+    T = 0.35f;
+    total = 0.6f;
+  } else {
+    T = 2 * std::sqrt(2 * h / 1800) + 0.2f;
+    total = T + 0.25f;
+  }
+  m.timer += dt;
+  const float t = m.timer;
+  float offset = 0;
+  if (t >= 0.2f && t < T) {
+    const float a = (t - 0.2f) / (T - 0.2f);
+    offset = 4 * h * a * (1 - a);
+  }
+  snap_to_ground(c, offset);
+  if (t >= total) {
+    m.state = m.kind == 0 ? st::holding_up : st::idle;
+    m.kind = 0;
+    m.timer = 0;
+  }
+}
+
+// Springing up a window's side by f0 from the base y f1, then climbing on.
+void spring_frame(CharacterMotion& m, float dt) {
+  m.timer += dt;
+  const float h = m.f[0], y0 = m.f[1];
+  const float rise = h > 0 ? std::sqrt(2 * h / 1800) : 0;
+  const float a = rise > 0 ? std::clamp((m.timer - 0.2f) / rise, 0.0f, 1.0f) : (m.timer >= 0.2f ? 1.0f : 0.0f);
+  set_point_checked(m, m.x, y0 - (2 * a - a * a) * std::max(h, 0.0f));
+  if (a >= 1) {
+    m.state = st::rising;
+    m.timer = 0;
+  }
+}
+
+void rise_frame(CharacterMotion& m, float dt) {
+  set_point_checked(m, m.x, m.y - 80 * dt);
+  m.timer += 10 * dt;
+}
+
 }  // namespace
+
+bool start_window_kick(Ctx& c, uint8_t kind) {
+  auto& m = c.m();
+  if (m.state != st::idle || c.s.dragging || c.in.window_lifted || c.in.dock_fetch_running) return false;
+  kind = kind == 1 ? 1 : 0;
+  m.jump_windup.reset();
+  m.state = st::kicking;
+  m.kind = kind;
+  m.sub = 0;
+  m.timer = 0;
+  const float cx = m.x + 75, floor = ground_y(c);
+  Request r{RequestKind::kick_window, {}};
+  r.arg = kind;
+  if (kind == 0) {
+    r.x = cx + 50 * m.facing;
+    r.y = floor + 112;
+    r.dx = 60 * m.facing;
+    r.at = c.clock() + 0.40f;
+  } else {
+    r.x = cx + 122 * m.facing;
+    r.y = floor + 112 - 160;
+    r.dx = 160 * m.facing;
+    r.at = c.clock() + 0.65f;
+  }
+  c.ev.requests.push_back(std::move(r));
+  return true;
+}
+
+void start_home_glide(CharacterMotion& m, uint8_t kind, float x1, float y1) {
+  m.state = st::pull_up;
+  m.kind = kind;
+  m.sub = 0;
+  m.timer = 0;
+  m.f = {m.x, m.y, x1, y1, 0, 0};
+}
+
+void start_lift_leap(CharacterMotion& m, uint8_t kind, float lift_distance) {
+  m.state = st::lifting;
+  m.kind = kind;
+  m.sub = 0;
+  m.timer = 0;
+  m.f = {std::max(lift_distance, 0.0f), 0, 0, 0, 0, 0};
+}
+
+void start_spring_up(CharacterMotion& m, float height) {
+  m.sub = 0;
+  m.timer = 0;
+  m.f = {std::max(height, 0.0f), m.y, 0, 0, 0, 0};
+  m.state = height > 0 ? st::springing_up : st::rising;
+}
 
 void quiet_time_rule(Ctx& c) {
   auto& m = c.m();
@@ -433,6 +575,12 @@ void motion_step(Ctx& c, float dt) {
     case st::thrown: physics_frame(c, dt); break;
     case st::whooshing_across: whoosh_frame(c, dt); break;
     case st::activity: activity_frame(c, dt); break;
+    case st::kicking: kick_frame(c, dt); break;
+    case st::pull_up: home_glide_frame(c, dt); break;
+    case st::lifting: lift_frame(c, dt); break;
+    case st::springing_up: spring_frame(m, dt); break;
+    case st::rising: rise_frame(m, dt); break;
+    case st::held: m.walk_phase += 10 * dt; break;  // the legs kick in the air
     case st::at_dock_icon:
     case st::holding_up:
     case st::playing_sport:

@@ -8,6 +8,8 @@ namespace zeppik::life {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+// Seconds on the floor after the character hopped down on its own before the front window tempts it again.
+constexpr float kRestAfterHopDown = 60;
 
 bool is_free(const Ctx& c) { return c.in.character_free && !c.s.dragging; }
 bool not_talking(const Ctx& c) { return c.s.m.talk_blend == 0 && !c.in.speech_running; }
@@ -65,6 +67,8 @@ void seated_loop(Ctx& c) {
   if (p.step == 2 && c.clock() - p.since > 150 && m.state == st::idle) {
     c.ev.say("Time to hop down!", false);
     hop_down_from_window(c);
+    // The front window is still the one it sat on: without a pause it would hop straight back up.
+    c.s.no_perch_check_until = std::max(c.s.no_perch_check_until, c.clock() + kRestAfterHopDown);
     return;
   }
   const auto& screens = screens_of(c.in);

@@ -461,7 +461,7 @@ TEST(FigureFrontLayer, ThinkingArmTapsOnlyAboveOneHalf) {
   const Look look = default_look();
   auto finger = [&](float thinking, float time) {
     Pose p = neutral_pose;
-    p.far_arm_front = thinking;
+    p.thinking = thinking;
     const Drawn d = draw(look, p, 1, time);
     for (auto* s : all_of<LineSegmentShape>(d.p))
       if (s->stroke.color == Color32::rgb(222, 168, 132)) return s->points[1].x - s->points[0].x;

@@ -1,7 +1,8 @@
 // Renders sheets of the figure through the real window shell under a private Xvfb, reads the pixels back from
 // the GPU and keeps them as PNGs in the build folder, for a person to look at: figure_sheet.png (poses x looks x
 // facings), figure_sheet_hats.png and figure_sheet_hair.png (every hat and hair style through the turn) and
-// figure_sheet_props.png (every held prop). The test checks only that each sheet rendered: the file was written
+// figure_sheet_props.png (every held prop) and figure_sheet_life.png (the character as desktop life draws it: the
+// thought bubble, the perch-gag props, hearts and the other effect particles, the edge clip). The test checks only that each sheet rendered: the file was written
 // and every cell holds a figure.
 #include <GL/gl.h>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,9 @@
 #include "shell/shell.h"
 #include "src/figure/figure.h"
 #include "src/figure/pose.h"
+#include "src/life/draw.h"
+#include "src/life/edge_acts.h"
+#include "src/life/life.h"
 #include "src/memory/look.h"
 
 extern char** environ;
@@ -134,6 +139,8 @@ struct Figure {
   const figure::Pose* pose = &figure::neutral_pose;
   float facing = 1;
   std::string caption;  // under the figure; empty for none
+  // Paints the cell itself with the figure box's top-left given, in place of the plain figure.
+  std::function<void(Painter&, Vec2)> paint;
 };
 
 // A grid of figures with column and row labels; a cell without a figure stays empty.
@@ -308,7 +315,119 @@ Sheet props_sheet() {
   return s;
 }
 
-std::vector<Sheet> all_sheets() { return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet()}; }
+// One frame of the character as desktop life draws it.
+struct LifeCase {
+  std::string caption;
+  std::function<void(life::LifeState&, life::DrawInputs&)> set;
+  bool overlay = false;  // also paint the perch gag's overlay props (the display's sky layer in the program)
+};
+
+void paint_life_case(Painter& p, Vec2 origin, const LifeCase& k) {
+  life::LifeState s;
+  s.m.x = 0;
+  s.m.y = 0;
+  s.m.clock = 12.3f;
+  life::DrawInputs in;
+  k.set(s, in);
+  // Screen points are the box's own: particles are placed relative to the box.
+  life::DrawMemory mem;
+  Painter own;
+  life::draw_character(s, in, mem, own, origin);
+  const ClipRect clip = own.clip();
+  const bool clipped = clip.min.x > ClipRect{}.min.x || clip.max.x < ClipRect{}.max.x;
+  if (clipped)
+    p.add(CallbackShape{[clip](void* dl) {
+      static_cast<ImDrawList*>(dl)->PushClipRect({clip.min.x, -1e5f}, {clip.max.x, 1e5f}, true);
+    }});
+  for (auto& shape : own.shapes()) p.add(std::move(shape));
+  if (clipped) p.add(CallbackShape{[](void* dl) { static_cast<ImDrawList*>(dl)->PopClipRect(); }});
+  if (k.overlay) {
+    // The character stands at screen (0, 0): its anchors are screen points, placed on the sheet at the box.
+    life::paint_overlay_act(p, [origin](Vec2 q) { return q + origin; }, s.m.sub, s.m.timer, mem.hand_anchor,
+                            mem.head_anchor, s.m.shown_facing);
+  }
+}
+
+void activity(life::LifeState& s, uint8_t kind, uint8_t sub, float t, float facing = 1) {
+  s.m.state = life::st::activity;
+  s.m.kind = kind;
+  s.m.sub = sub;
+  s.m.timer = t;
+  s.m.facing = facing;
+  s.m.shown_facing = facing;
+}
+
+Sheet life_sheet() {
+  using namespace life;
+  std::vector<LifeCase> cases = {
+      {"think, bubble", [](LifeState& s, DrawInputs&) { activity(s, think, 0, 3); }},
+      {"think, facing left", [](LifeState& s, DrawInputs&) { activity(s, think, 0, 3, -1); }},
+      {"think fading in (0.7)", [](LifeState& s, DrawInputs&) { activity(s, think, 0, 0.5f); }},
+      {"juggle 2.0 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 0, 2.0f); }},
+      {"juggle 5.3 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 0, 5.3f); }},
+      {"juggle stars 6.3 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 0, 6.3f); }},
+      {"paper fold 1.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 2, 1.6f); }},
+      {"doze: z 1.2 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 3, 1.2f); }},
+      {"doze: notes 7.5 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 3, 7.5f); }},
+      {"spider: dots 3.0 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 4, 3.0f); }},
+      {"spider: sweat 3.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 4, 3.6f); }},
+      {"hearts",
+       [](LifeState& s, DrawInputs&) {
+         for (int i = 0; i < 3; ++i)
+           s.particles.push_back(DustParticle{0, 55.0f + 20 * i, 40.0f - 8 * i, 0, 0, s.m.clock - 0.3f * i, 1.3f});
+       }},
+      {"!, drops, bits",
+       [](LifeState& s, DrawInputs&) {
+         s.particles.push_back(DustParticle{1, 75, 12, 0, 0, s.m.clock - 0.1f, 0.9f});
+         for (int i = 0; i < 4; ++i) {
+           s.particles.push_back(DustParticle{2, 30.0f + 8 * i, 120.0f + 5 * i, 0, 0, s.m.clock - 0.2f, 1});
+           s.particles.push_back(
+               DustParticle{3, 100.0f + 9 * i, 60.0f + 6 * i, 0, 0, s.m.clock - 0.2f, 1, 0xE04080u >> (i * 2)});
+         }
+       }},
+      {"puffs, whiffs",
+       [](LifeState& s, DrawInputs&) {
+         s.particles.push_back(DustParticle{4, 40, 140, 0, 0, s.m.clock - 0.2f, 1});
+         s.particles.push_back(DustParticle{4, 110, 130, 0, 0, s.m.clock - 0.6f, 1});
+         s.particles.push_back(DustParticle{5, 105, 60, 0, 0, s.m.clock - 0.2f, 1});
+         s.particles.push_back(DustParticle{5, 120, 70, 0, 0, s.m.clock - 0.5f, 1});
+       }},
+      {"edge clip, left kept",
+       [](LifeState& s, DrawInputs& in) { in.edge_clip = DrawInputs::EdgeClip{s.m.x + 80, -1}; }},
+      {"edge clip, right kept",
+       [](LifeState& s, DrawInputs& in) { in.edge_clip = DrawInputs::EdgeClip{s.m.x + 80, 1}; }},
+      {"yo-yo 1.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 1.6f); }, true},
+      {"yo-yo loop 3.6 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 3.6f); }, true},
+      {"yo-yo nose 5.75 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 1, 5.75f); }, true},
+      {"plane 3.0 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 2, 3.0f); }, true},
+      {"plane falls 5.7 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 2, 5.7f); }, true},
+      {"spider 3.5 s", [](LifeState& s, DrawInputs&) { activity(s, perch_gag, 4, 3.5f); }, true},
+  };
+  Sheet sheet;
+  sheet.file = "figure_sheet_life.png";
+  constexpr std::size_t kPerRow = 6;
+  for (std::size_t c = 0; c < kPerRow; ++c) sheet.columns.push_back("");
+  for (std::size_t r = 0; r * kPerRow < cases.size(); ++r) {
+    auto& row = sheet.cells.emplace_back();
+    for (std::size_t c = 0; c < kPerRow; ++c) {
+      const std::size_t i = r * kPerRow + c;
+      if (i >= cases.size()) {
+        row.push_back(std::nullopt);
+        continue;
+      }
+      Figure f{default_look()};
+      f.caption = cases[i].caption;
+      f.paint = [k = cases[i]](Painter& p, Vec2 origin) { paint_life_case(p, origin, k); };
+      row.push_back(std::move(f));
+    }
+    sheet.rows.push_back("");
+  }
+  return sheet;
+}
+
+std::vector<Sheet> all_sheets() {
+  return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet(), life_sheet()};
+}
 
 // Geometry of a sheet (window points).
 constexpr float kLabelWidth = 170;
@@ -377,7 +496,10 @@ void draw_sheet(Painter& p, const Sheet& s) {
       params.ground_shadow = 1;
       // The box is placed so the standing feet land above the caption line.
       const Vec2 feet{(cell.x0 + cell.x1) / 2, cell.y1 - 24};
-      figure::draw_figure(p, *fig.pose, params, feet.x - kBox / 2, feet.y - kFeet, kBox);
+      if (fig.paint)
+        fig.paint(p, {feet.x - kBox / 2, feet.y - kFeet});
+      else
+        figure::draw_figure(p, *fig.pose, params, feet.x - kBox / 2, feet.y - kFeet, kBox);
       if (!fig.caption.empty())
         p.text({cell.x0 + 4, cell.y1 - 18}, TextAlign::LeftTop, fig.caption, 14, kInk);
     }

@@ -268,6 +268,45 @@ TEST(Perch, LosingTheWindowMakesItLeave) {
   ASSERT_TRUE(w.run_until([&] { return w.s.m.state == st::idle && std::fabs(w.s.m.y - 700) < 0.01f; }, 5));
 }
 
+TEST(Perch, HopsDownAfterItsTimeAndStaysDownAWhile) {
+  PerchWorld w;
+  w.perch();
+  ASSERT_TRUE(w.run_until([&] { return w.said("Time to hop down!"); }, 200));
+  for (const auto& e : w.log)
+    for (const auto& l : e.said)
+      if (l.text == "Time to hop down!") EXPECT_FALSE(l.casual);  // it also goes to the transcript
+  EXPECT_FALSE(w.s.perch);
+  ASSERT_TRUE(w.run_until([&] { return w.s.m.state == st::idle && !w.s.m.ledge; }, 3));
+  EXPECT_EQ(w.s.m.y, 700);  // on the floor, not back on the window
+  w.log.clear();
+  w.run(40);
+  EXPECT_FALSE(w.s.perch);
+  EXPECT_EQ(w.s.m.y, 700);
+  EXPECT_FALSE(w.said("Time to hop down!"));
+}
+
+TEST(Perch, AClosedWindowLeavesNoCharacterInTheAir) {
+  // Whatever it was doing up there, once the window is gone it comes down to the floor.
+  for (int routine = -1; routine < 5; ++routine) {
+    PerchWorld w;
+    w.perch();
+    if (routine >= 0) {
+      w.s.perch->step = 6;
+      w.s.perch->step_arg = static_cast<uint8_t>(routine);
+      w.s.m.state = st::activity;
+      w.s.m.kind = perch_gag;
+      w.s.m.sub = static_cast<uint8_t>(routine);
+      w.s.m.timer = 1;
+      w.run(0.5f);
+    }
+    w.in.windows = {window("Other", 7, 1000, 800, 100, 50)};
+    ASSERT_TRUE(w.s.m.ledge) << routine;
+    ASSERT_TRUE(w.s.perch) << routine;
+    ASSERT_TRUE(w.run_until([&] { return !w.s.m.ledge && w.s.m.state == st::idle && w.s.m.y == 700; }, 8))
+        << routine << ": state " << int(w.s.m.state) << " y " << w.s.m.y;
+  }
+}
+
 TEST(Perch, GraceIsLongerWhileTheWindowListIsEmpty) {
   PerchWorld w;
   w.perch();
