@@ -21,8 +21,6 @@ void BM_LifeFrameAndDraw(benchmark::State& state) {
                                        420, 300});
     }
     app.life_in.windows = app.windows;
-    app.effect_sink = [](std::string_view, float) {};
-    app.speech_sink = [](std::string_view) {};
     app.character_placed = true;
     app.motion.x = 300;
     app.motion.y = 690;

@@ -19,6 +19,8 @@
 #include "platform/desktop_model.h"
 #include "platform/process.h"
 #include "platform/runners.h"
+#include "platform/sound_player.h"
+#include "platform/speaker.h"
 #include "platform/system_answers.h"
 #include "platform/x11/x11_util.h"
 
@@ -318,11 +320,44 @@ class X11Platform final : public Platform {
     std::cerr << title << ": " << text << std::endl;
   }
 
-  Result<std::string> run_applescript(const std::string&) override {
-    return not_available("AppleScript does not exist on Linux");
+  Result<ProcessOutput> run_tool(const ToolRequest& request) override { return run_tool_process(request); }
+  Result<RunningToolPtr> start_tool(const ToolRequest& request) override { return start_tool_process(request); }
+
+  void speak(SpeechLine line) override { (line.whole_line ? whole_lines_ : pieces_).speak(std::move(line)); }
+  void stop_speech() override {
+    whole_lines_.silence();
+    pieces_.silence();
   }
-  Result<std::string> run_jxa(const std::string&, const std::vector<std::string>&) override {
-    return not_available("JavaScript for Automation does not exist on Linux");
+  bool speech_busy() override { return pieces_.busy() || whole_lines_.busy(); }
+  Result<std::string> speech_voice_listing() override {
+    ToolRequest t;
+    t.argv = {"espeak-ng", "--voices=en"};
+    t.time_limit = std::chrono::milliseconds(5000);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err(r->timed_out ? "timed out" : "the speech tool failed");
+    return decode_utf8_lossy(r->out);
+  }
+
+  void play_sound(SoundPlay play) override {
+    // A one-shot job: it uses nothing of this object, which may be gone before the sound ends.
+    try {
+      std::thread([p = std::move(play)] {
+        auto file = p.file ? p.file() : std::nullopt;
+        if (!file) return;
+        auto cmd = player_command(detect_player(), *file, p.volume);
+        if (!cmd) return;
+        (void)run_player([&cmd] { return start_tool_process(*cmd); });
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to play it on: the sound is dropped.
+    }
+  }
+  Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) override {
+    auto cmd = player_command(detect_player(), sound.file, sound.volume);
+    if (!cmd) return err("no sound player");
+    return start_tool_process(*cmd);
   }
 
   int32_t own_pid() const override { return own_pid_; }
@@ -371,6 +406,10 @@ class X11Platform final : public Platform {
     return out;
   }
 
+  static Result<RunningToolPtr> start_speech_tool(const SpeechRequest& r) {
+    return start_tool_process(speech_tool_request(r));
+  }
+
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   int32_t own_pid_;
@@ -387,6 +426,8 @@ class X11Platform final : public Platform {
     std::chrono::steady_clock::time_point at{};
   };
   std::shared_ptr<ReduceMotionCell> reduce_motion_ = std::make_shared<ReduceMotionCell>();
+  Speaker pieces_{start_speech_tool};       // lines in pieces, each with its own rate, pitch and volume
+  Speaker whole_lines_{start_speech_tool};  // lines at one rate, for voices the tool did not list
 };
 
 }  // namespace

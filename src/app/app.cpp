@@ -60,9 +60,9 @@ void ZeppikApp::ui_pass(Context& ctx, Frame&) {
 }
 
 void ZeppikApp::on_exit() {
-  // The long-lived speech thread ends, and the synthesizer stops at once with its pending line dropped.
-  sound::post_stop_speech();
-  sound::stop_speaking();
+  // The speech tool stops at once with its waiting line dropped; the standing window scan ends and is joined.
+  if (state_->platform) sound::silence_all_speech(*state_->platform);
+  if (state_->window_scanner) state_->window_scanner->stop();
   // memory.txt is written whether or not anything changed.
   save_state_file_now(*state_);
 }

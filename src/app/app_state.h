@@ -312,7 +312,7 @@ struct AppState {
   // ---- Desktop life in the pass: displays, clicks and petting, dragging, rescues, the frame's sounds ----
   life::LifeInputs life_in;                  // what desktop life is told this pass
   ChannelPtr<WindowList> window_sampler;     // the standing window scan's lists
-  std::shared_ptr<std::atomic<bool>> window_sampler_stop;
+  std::unique_ptr<WindowScanner> window_scanner;  // sends them; stopped and joined when the state goes
   float display_refresh_countdown = 0;
   bool character_placed = false;
   PointerGesture gesture;
@@ -331,9 +331,6 @@ struct AppState {
   life::Counters counters_stored;            // desktop life's counters as last added to the saved ones
   bool reply_waiting = false;                // a chat reply waits for its thinking delay: the bubble shows dots
   float last_effect_at = -100;
-  // Where effects and spoken lines go; empty: the sound area plays and speaks them (tests record them here).
-  std::function<void(std::string_view name, float volume)> effect_sink;
-  std::function<void(std::string_view line)> speech_sink;
 
   // ---- The web calls: waiting for the vault, in flight, and the answers under their cards ----
   std::shared_ptr<WebCallsSide> web_calls;  // made on first use (web_calls_side())

@@ -142,10 +142,7 @@ void held_prop_and_music(Pass&) {}
 // 34. Account replies, news fetch and feedback result.
 void account_news_and_feedback(Pass&) {}
 // 35. Voice input.
-void voice_input(Pass&) {
-  // A line waiting for the speech tool is spoken once it is free (or dropped when it waited too long).
-  sound::speak_pending_line();
-}
+void voice_input(Pass&) {}
 // 36. Dock-icon prank.
 void dock_icon_prank(Pass&) {}
 // 37. Window push.

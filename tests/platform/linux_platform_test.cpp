@@ -69,16 +69,6 @@ TEST_F(LinuxPlatform, WithoutAnXServerTheDesktopAnswersAreEmpty) {
   EXPECT_FALSE(platform->activate_process(1).ok());
 }
 
-TEST_F(LinuxPlatform, ScriptsAreNotAvailable) {
-  auto a = platform->run_applescript("display dialog \"hi\"");
-  ASSERT_FALSE(a.ok());
-  EXPECT_TRUE(a.not_available());
-  EXPECT_FALSE(a.error().empty());
-  auto j = platform->run_jxa("function run(argv) { return 'pressed'; }", {"1"});
-  ASSERT_FALSE(j.ok());
-  EXPECT_TRUE(j.not_available());
-}
-
 TEST_F(LinuxPlatform, ProcessFilesAndVersion) {
   auto me = platform->app_path_for_pid(getpid());
   ASSERT_TRUE(me.has_value());
