@@ -76,6 +76,8 @@ class FakePlatform : public Platform {
   // Answers of run_tool by tool name (argv[0]); a tool without an answer cannot be started ("No such file or
   // directory").
   std::map<std::string, Result<ProcessOutput>> tool_answers;
+  // Tools run for real by run_tool (still recorded), e.g. curl against a loopback server.
+  std::vector<std::string> real_tools;
   // Tools with these names cannot be started by start_tool; others start.
   std::vector<std::string> missing_tools;
   // Started tools (start_tool, start_sound) keep running until finished, stopped or waited out.
@@ -175,8 +177,13 @@ class FakePlatform : public Platform {
   }
 
   Result<ProcessOutput> run_tool(const ToolRequest& request) override {
-    std::lock_guard<std::mutex> lock(m);
+    std::unique_lock<std::mutex> lock(m);
     tool_runs.push_back(request);
+    for (const auto& name : real_tools)
+      if (!request.argv.empty() && request.argv[0] == name) {
+        lock.unlock();
+        return run_tool_process(request);
+      }
     auto it = request.argv.empty() ? tool_answers.end() : tool_answers.find(request.argv[0]);
     if (it == tool_answers.end()) return err("No such file or directory");
     return it->second;

@@ -239,10 +239,13 @@ TEST(Ambience, HysteresisRestartsAndStops) {
   EXPECT_EQ(ambience_generation(), g0 + 3);
   {
     std::lock_guard<std::mutex> lock(fake->m);
-    ASSERT_FALSE(fake->sound_starts.empty());
-    EXPECT_EQ(fake->sound_starts.front().name, "rain");
-    EXPECT_FLOAT_EQ(fake->sound_starts.front().volume, 0.51f);
-    EXPECT_EQ(fake->sound_starts.back().name, "snow");
+    auto started = [&](const char* name, float volume) {
+      for (const auto& r : fake->sound_starts)
+        if (r.name == name && r.volume == volume) return true;
+      return false;
+    };
+    EXPECT_TRUE(started("rain", 0.51f));
+    EXPECT_TRUE(started("snow", 0.5f));
     for (const auto& t : fake->started) EXPECT_TRUE(t->ended) << "a stopped loop ends its players";
   }
 }
