@@ -85,6 +85,22 @@ struct SoundPlay {
   std::function<std::optional<std::filesystem::path>()> file;
 };
 
+// The login session's state as the session manager reports it; each part unknown when not reported.
+struct SessionLock {
+  std::optional<bool> locked;      // the screen is locked
+  std::optional<bool> on_console;  // the session is the one in front of the user
+  bool operator==(const SessionLock&) const = default;
+};
+
+// What the desktop's file chooser is asked.
+struct FileChoice {
+  std::string title;
+  bool save = false;            // a new file (confirming an overwrite), else an existing one
+  std::string suggested_path;   // save: the proposed file
+  std::string filter;           // open: "Label | *.ext"
+  bool operator==(const FileChoice&) const = default;
+};
+
 // Standard folders. Creating them is left to their users, except the private cache folder.
 struct Folders {
   std::filesystem::path data;          // $XDG_DATA_HOME/Zeppik
@@ -180,6 +196,17 @@ class Platform {
   virtual void play_sound(SoundPlay play) = 0;
   // Starts the player on a WAV file and hands back the running player (loops and long sounds).
   virtual Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) = 0;
+
+  // ---- session, file chooser, clipboard ----
+  // The lock state of login session `session_id` (only a plain word of letters, digits, '_' and '.' is passed on);
+  // waits for the session manager at most 1.5 s. An error when it cannot be read.
+  virtual Result<SessionLock> session_lock_state(const std::string& session_id) = 0;
+  // The desktop's file chooser; waits until the user answers (at most 15 minutes). The chosen path (one absolute
+  // line), or an error when cancelled or no chooser can be shown.
+  virtual Result<std::string> choose_file(const FileChoice& choice) = 0;
+  // The clipboard's text (nothing when empty or unreadable) and replacing it (false when the copy did not take).
+  virtual std::optional<std::string> clipboard_text() = 0;
+  virtual bool set_clipboard_text(const std::string& text) = 0;
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;

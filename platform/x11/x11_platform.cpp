@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
 #include <fontconfig/fontconfig.h>
+#include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -358,6 +359,53 @@ class X11Platform final : public Platform {
     auto cmd = player_command(detect_player(), sound.file, sound.volume);
     if (!cmd) return err("no sound player");
     return start_tool_process(*cmd);
+  }
+
+  Result<SessionLock> session_lock_state(const std::string& id) override {
+    if (!plausible_session_id(id)) return err("no usable session id");
+    ToolRequest t;
+    t.argv = {"loginctl", "show-session", id, "-p", "LockedHint", "-p", "Active"};
+    t.time_limit = std::chrono::milliseconds(1500);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err(r->timed_out ? "timed out" : "the session manager did not answer");
+    return session_lock_from_loginctl(r->out);
+  }
+
+  Result<std::string> choose_file(const FileChoice& c) override {
+    ToolRequest t;
+    t.argv = {"zenity", "--file-selection"};
+    if (c.save) {
+      t.argv.push_back("--save");
+      t.argv.push_back("--confirm-overwrite");
+      t.argv.push_back("--title=" + c.title);
+      t.argv.push_back("--filename=" + c.suggested_path);
+    } else {
+      t.argv.push_back("--title=" + c.title);
+      if (!c.filter.empty()) t.argv.push_back("--file-filter=" + c.filter);
+    }
+    t.time_limit = std::chrono::minutes(15);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err("cancelled");
+    auto path = chosen_path(r->out);
+    if (!path) return err("no file chosen");
+    return *path;
+  }
+
+  // The windowing library copies the text and serves it to other programs while it owns the selection (any of its
+  // windows does; without the library running there is no clipboard).
+  std::optional<std::string> clipboard_text() override {
+    const char* now = glfwGetClipboardString(nullptr);
+    if (!now || !*now) return std::nullopt;
+    return std::string(now);
+  }
+  bool set_clipboard_text(const std::string& text) override {
+    glfwSetClipboardString(nullptr, text.c_str());
+    const char* now = glfwGetClipboardString(nullptr);
+    return now && text == now;
   }
 
   int32_t own_pid() const override { return own_pid_; }

@@ -46,7 +46,6 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
 std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> platform) {
   // The system font (found through fontconfig) is baked by the shell from the options at start.
   auto app = build_app_state(std::move(platform), SysClock::now(), MonoClock::now());
-  attach_root_window(*app, cc.native_window);
   return std::make_unique<ZeppikApp>(std::move(app));
 }
 

@@ -83,6 +83,10 @@ class FakePlatform : public Platform {
   // Started tools (start_tool, start_sound) keep running until finished, stopped or waited out.
   bool hold_tools = false;
   Result<std::string> voice_listing = err("No such file or directory");
+  Result<SessionLock> session_lock = err("No such file or directory");
+  Result<std::string> file_choice = err("cancelled");
+  std::optional<std::string> clipboard;   // what the clipboard holds
+  bool clipboard_works = true;            // false: copies do not take
 
   // ---- what was asked (guarded by `m`, since window scans run on worker threads) ----
   mutable std::mutex m;
@@ -98,6 +102,8 @@ class FakePlatform : public Platform {
   int speech_stops = 0;
   std::vector<SoundPlay> played;             // play_sound, in order
   std::vector<SoundRequestFile> sound_starts;  // start_sound, in order
+  std::vector<std::string> session_reads;      // session ids asked about
+  std::vector<FileChoice> choices;             // file choosers shown
 
   // The texts of the lines spoken and the names of the sounds played so far.
   std::vector<std::string> spoken_texts() const {
@@ -219,6 +225,28 @@ class FakePlatform : public Platform {
   }
 
   int32_t own_pid() const override { return pid; }
+
+  Result<SessionLock> session_lock_state(const std::string& id) override {
+    std::lock_guard<std::mutex> lock(m);
+    session_reads.push_back(id);
+    return session_lock;
+  }
+  Result<std::string> choose_file(const FileChoice& c) override {
+    std::lock_guard<std::mutex> lock(m);
+    choices.push_back(c);
+    return file_choice;
+  }
+  std::optional<std::string> clipboard_text() override {
+    std::lock_guard<std::mutex> lock(m);
+    if (clipboard && clipboard->empty()) return std::nullopt;
+    return clipboard;
+  }
+  bool set_clipboard_text(const std::string& text) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (!clipboard_works) return false;
+    clipboard = text;
+    return true;
+  }
 
   // A new scripted tool (with `m` held).
   RunningToolPtr new_tool() {
