@@ -6,6 +6,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -16,6 +20,7 @@
 
 #include "platform/channel.h"
 #include "platform/result.h"
+#include "platform/tools.h"
 
 namespace zeppik {
 
@@ -63,6 +68,38 @@ struct BatteryState {
 };
 
 enum class DarkModeRequest { off, on, toggle };
+
+// A line for the speech tool: spoken as its pieces back to back (each with its own rate, pitch and volume), or as
+// one stretch by the whole-line speaker (voices the tool did not list).
+struct SpeechLine {
+  std::string text;                   // the line as it was asked for
+  std::vector<SpeechRequest> pieces;  // what the tool is given, in order
+  bool whole_line = false;
+  std::chrono::steady_clock::time_point queued = std::chrono::steady_clock::now();
+};
+
+// A sound to play in the background. The file is made (or found) on the player's worker thread.
+struct SoundPlay {
+  std::string name;
+  float volume = 1.0f;
+  std::function<std::optional<std::filesystem::path>()> file;
+};
+
+// The login session's state as the session manager reports it; each part unknown when not reported.
+struct SessionLock {
+  std::optional<bool> locked;      // the screen is locked
+  std::optional<bool> on_console;  // the session is the one in front of the user
+  bool operator==(const SessionLock&) const = default;
+};
+
+// What the desktop's file chooser is asked.
+struct FileChoice {
+  std::string title;
+  bool save = false;            // a new file (confirming an overwrite), else an existing one
+  std::string suggested_path;   // save: the proposed file
+  std::string filter;           // open: "Label | *.ext"
+  bool operator==(const FileChoice&) const = default;
+};
 
 // Standard folders. Creating them is left to their users, except the private cache folder.
 struct Folders {
@@ -136,9 +173,40 @@ class Platform {
   // The modal "already open" alert; blocks until dismissed or 20 s pass. Falls back to standard error.
   virtual void show_alert(const std::string& title, const std::string& text) = 0;
 
-  // ---- scripts (no counterpart here; always not available) ----
-  virtual Result<std::string> run_applescript(const std::string& script) = 0;
-  virtual Result<std::string> run_jxa(const std::string& script, const std::vector<std::string>& args) = 0;
+  // ---- tools (any thread) ----
+  // Runs a tool and waits for it, at most request.time_limit (then it is killed and the answer says timed_out).
+  // Fails only when the tool cannot be started.
+  virtual Result<ProcessOutput> run_tool(const ToolRequest& request) = 0;
+  // Starts a tool that runs on; its outputs go to /dev/null.
+  virtual Result<RunningToolPtr> start_tool(const ToolRequest& request) = 0;
+
+  // ---- speech (interface thread; returns at once) ----
+  // Speaks a line: at once when the speaker is idle; else the line waits, replacing any waiting line, and is
+  // dropped when it waited 3.5 seconds. A line being spoken is never cut off by a newer one.
+  virtual void speak(SpeechLine line) = 0;
+  // Silences the speakers at once and drops their waiting lines.
+  virtual void stop_speech() = 0;
+  // A line is being spoken or waits.
+  virtual bool speech_busy() = 0;
+  // The speech tool's listing of its English voices (time-limited); an error when the tool cannot be run.
+  virtual Result<std::string> speech_voice_listing() = 0;
+
+  // ---- sounds (any thread; returns at once) ----
+  // Plays a sound on a worker: at most 6 players at once (further sounds are dropped), each ended after 6 s.
+  virtual void play_sound(SoundPlay play) = 0;
+  // Starts the player on a WAV file and hands back the running player (loops and long sounds).
+  virtual Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) = 0;
+
+  // ---- session, file chooser, clipboard ----
+  // The lock state of login session `session_id` (only a plain word of letters, digits, '_' and '.' is passed on);
+  // waits for the session manager at most 1.5 s. An error when it cannot be read.
+  virtual Result<SessionLock> session_lock_state(const std::string& session_id) = 0;
+  // The desktop's file chooser; waits until the user answers (at most 15 minutes). The chosen path (one absolute
+  // line), or an error when cancelled or no chooser can be shown.
+  virtual Result<std::string> choose_file(const FileChoice& choice) = 0;
+  // The clipboard's text (nothing when empty or unreadable) and replacing it (false when the copy did not take).
+  virtual std::optional<std::string> clipboard_text() = 0;
+  virtual bool set_clipboard_text(const std::string& text) = 0;
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;
@@ -147,18 +215,40 @@ class Platform {
 // The Linux (X11) platform. Opens its own X connections; never fails: without a display the X answers are empty.
 std::unique_ptr<Platform> make_x11_platform();
 
-// ---- window scans (worker-thread bodies) ----
-
-// Process-wide pace flags of the standing window scan (read by the scan thread, written by the interface thread).
-extern std::atomic<bool> perch_scan_flag;
-extern std::atomic<bool> spotlight_scan_flag;
+// ---- window scans ----
 
 // One-off scan: runs list_windows once and sends the result.
 void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out);
 
-// Standing scan: sends a fresh list (an error becomes an empty list), then sleeps 350 ms while a pace flag is set,
-// else 2 s. Ends when `stop` becomes true or when nobody else holds the channel any more.
-void window_scan_loop(Platform& platform, const ChannelPtr<WindowList>& out, const std::atomic<bool>& stop);
+// The standing window scan: its own thread sends a fresh list (an error becomes an empty list), then waits 350 ms
+// while a pace flag is set, else 2 s. Destroying the scanner stops its thread and joins it.
+class WindowScanner {
+ public:
+  WindowScanner(std::shared_ptr<Platform> platform, ChannelPtr<WindowList> out);
+  ~WindowScanner();
+  WindowScanner(const WindowScanner&) = delete;
+  WindowScanner& operator=(const WindowScanner&) = delete;
+
+  // The character perches on a window, or the spotlight follows one: lists come faster. Setting a flag wakes the
+  // scan so the faster pace starts at once.
+  void set_perch_pace(bool on);
+  void set_spotlight_pace(bool on);
+  bool perch_pace() const { return perch_.load(); }
+  bool spotlight_pace() const { return spotlight_.load(); }
+  // Ends the thread and joins it (also done by the destructor).
+  void stop();
+
+ private:
+  void run(std::stop_token stop);
+  std::shared_ptr<Platform> platform_;
+  ChannelPtr<WindowList> out_;
+  std::atomic<bool> perch_{false};
+  std::atomic<bool> spotlight_{false};
+  std::mutex m_;
+  std::condition_variable_any wake_;
+  bool poke_ = false;
+  std::jthread thread_;
+};
 
 // ---- battery reading (worker-thread body) ----
 

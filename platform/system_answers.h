@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -63,6 +64,15 @@ Result<void> ensure_private_folder(const std::filesystem::path& dir, uid_t uid);
 // $XDG_RUNTIME_DIR/Zeppik when the runtime folder is usable (absolute, ours, 0700), else $XDG_CACHE_HOME/Zeppik
 // (default ~/.cache/Zeppik); made private by ensure_private_folder.
 Result<std::filesystem::path> make_private_cache_folder(const EnvLookup& env, uid_t uid);
+
+// A session id is passed on to the session manager only when it is a plain word of letters, digits, '_' and '.'
+// (never an option or anything else), at most 64 characters.
+bool plausible_session_id(std::string_view id);
+// Reads the answer of `loginctl show-session <id> -p LockedHint -p Active`: LockedHint=yes means the screen is
+// locked, Active=no that the session is not the one in front of the user. Unknown lines are ignored.
+SessionLock session_lock_from_loginctl(std::string_view output);
+// The chooser's answer: one path line (line ends dropped); nothing when empty or more than one line.
+std::optional<std::string> chosen_path(std::string out);
 
 // Checks a target for the opener: an absolute path or a full URL (scheme "://" or mailto:), never starting with '-',
 // no control characters. Gives the target as it will be passed.

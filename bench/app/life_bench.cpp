@@ -22,8 +22,6 @@ void BM_LifeFrameAndDraw(benchmark::State& state) {
                                        420, 300});
     }
     app.life_pass.life_in.windows = app.life_pass.windows;
-    app.effect_sink = [](std::string_view, float) {};
-    app.speech_sink = [](std::string_view) {};
     app.life_pass.character_placed = true;
     app.life.m.x = 300;
     app.life.m.y = 690;

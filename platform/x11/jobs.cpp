@@ -1,30 +1,47 @@
-// Worker-thread bodies: the window scans and the battery reading.
-#include <thread>
-
+// Worker-thread bodies and the standing window scan.
 #include "platform/platform.h"
 
 namespace zeppik {
-
-std::atomic<bool> perch_scan_flag{false};
-std::atomic<bool> spotlight_scan_flag{false};
 
 void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out) {
   if (out) out->send(platform.list_windows());
 }
 
-void window_scan_loop(Platform& platform, const ChannelPtr<WindowList>& out, const std::atomic<bool>& stop) {
+WindowScanner::WindowScanner(std::shared_ptr<Platform> platform, ChannelPtr<WindowList> out)
+    : platform_(std::move(platform)), out_(std::move(out)), thread_([this](std::stop_token st) { run(st); }) {}
+
+WindowScanner::~WindowScanner() { stop(); }
+
+void WindowScanner::stop() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void WindowScanner::set_perch_pace(bool on) {
+  if (perch_.exchange(on) == on || !on) return;
+  std::lock_guard<std::mutex> lock(m_);
+  poke_ = true;
+  wake_.notify_all();
+}
+
+void WindowScanner::set_spotlight_pace(bool on) {
+  if (spotlight_.exchange(on) == on || !on) return;
+  std::lock_guard<std::mutex> lock(m_);
+  poke_ = true;
+  wake_.notify_all();
+}
+
+void WindowScanner::run(std::stop_token stop) {
   using namespace std::chrono;
-  if (!out) return;
-  while (!stop.load()) {
-    auto listed = platform.list_windows();
-    out->send(listed ? std::move(listed.value()) : WindowList{});
-    const auto pause = (perch_scan_flag.load() || spotlight_scan_flag.load()) ? milliseconds(350) : milliseconds(2000);
-    // Sleep in short steps so a stop or a dropped receiver ends the loop soon.
-    const auto until = steady_clock::now() + pause;
-    while (steady_clock::now() < until) {
-      if (stop.load() || out.use_count() <= 1) return;
-      std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(50), until - steady_clock::now()));
-    }
+  if (!platform_ || !out_) return;
+  while (!stop.stop_requested()) {
+    auto listed = platform_->list_windows();
+    out_->send(listed ? std::move(listed.value()) : WindowList{});
+    const auto pause = (perch_.load() || spotlight_.load()) ? milliseconds(350) : milliseconds(2000);
+    std::unique_lock<std::mutex> lock(m_);
+    // A stop, or a pace flag newly set, ends the wait early.
+    wake_.wait_for(lock, stop, pause, [this] { return poke_; });
+    poke_ = false;
   }
 }
 

@@ -309,4 +309,40 @@ Result<std::string> check_open_target(const std::string& target) {
   return err("refused: not an absolute path or a full link");
 }
 
+bool plausible_session_id(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  for (char c : id) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+SessionLock session_lock_from_loginctl(std::string_view out) {
+  SessionLock s;
+  while (!out.empty()) {
+    std::size_t nl = out.find('\n');
+    std::string_view line = out.substr(0, nl);
+    out = nl == std::string_view::npos ? std::string_view() : out.substr(nl + 1);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    auto value = [&](std::string_view key) -> std::optional<bool> {
+      if (line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != '=')
+        return std::nullopt;
+      std::string_view v = line.substr(key.size() + 1);
+      if (v == "yes") return true;
+      if (v == "no") return false;
+      return std::nullopt;
+    };
+    if (auto v = value("LockedHint")) s.locked = v;
+    if (auto v = value("Active")) s.on_console = v;
+  }
+  return s;
+}
+
+std::optional<std::string> chosen_path(std::string path) {
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  if (path.empty() || path.find('\n') != std::string::npos) return std::nullopt;
+  return path;
+}
+
 }  // namespace zeppik

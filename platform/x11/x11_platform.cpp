@@ -7,6 +7,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/scrnsaver.h>
 #include <fontconfig/fontconfig.h>
+#include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,8 @@
 #include "platform/desktop_model.h"
 #include "platform/process.h"
 #include "platform/runners.h"
+#include "platform/sound_player.h"
+#include "platform/speaker.h"
 #include "platform/system_answers.h"
 #include "platform/x11/x11_util.h"
 
@@ -318,11 +321,91 @@ class X11Platform final : public Platform {
     std::cerr << title << ": " << text << std::endl;
   }
 
-  Result<std::string> run_applescript(const std::string&) override {
-    return not_available("AppleScript does not exist on Linux");
+  Result<ProcessOutput> run_tool(const ToolRequest& request) override { return run_tool_process(request); }
+  Result<RunningToolPtr> start_tool(const ToolRequest& request) override { return start_tool_process(request); }
+
+  void speak(SpeechLine line) override { (line.whole_line ? whole_lines_ : pieces_).speak(std::move(line)); }
+  void stop_speech() override {
+    whole_lines_.silence();
+    pieces_.silence();
   }
-  Result<std::string> run_jxa(const std::string&, const std::vector<std::string>&) override {
-    return not_available("JavaScript for Automation does not exist on Linux");
+  bool speech_busy() override { return pieces_.busy() || whole_lines_.busy(); }
+  Result<std::string> speech_voice_listing() override {
+    ToolRequest t;
+    t.argv = {"espeak-ng", "--voices=en"};
+    t.time_limit = std::chrono::milliseconds(5000);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err(r->timed_out ? "timed out" : "the speech tool failed");
+    return decode_utf8_lossy(r->out);
+  }
+
+  void play_sound(SoundPlay play) override {
+    // A one-shot job: it uses nothing of this object, which may be gone before the sound ends.
+    try {
+      std::thread([p = std::move(play)] {
+        auto file = p.file ? p.file() : std::nullopt;
+        if (!file) return;
+        auto cmd = player_command(detect_player(), *file, p.volume);
+        if (!cmd) return;
+        (void)run_player([&cmd] { return start_tool_process(*cmd); });
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to play it on: the sound is dropped.
+    }
+  }
+  Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) override {
+    auto cmd = player_command(detect_player(), sound.file, sound.volume);
+    if (!cmd) return err("no sound player");
+    return start_tool_process(*cmd);
+  }
+
+  Result<SessionLock> session_lock_state(const std::string& id) override {
+    if (!plausible_session_id(id)) return err("no usable session id");
+    ToolRequest t;
+    t.argv = {"loginctl", "show-session", id, "-p", "LockedHint", "-p", "Active"};
+    t.time_limit = std::chrono::milliseconds(1500);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err(r->timed_out ? "timed out" : "the session manager did not answer");
+    return session_lock_from_loginctl(r->out);
+  }
+
+  Result<std::string> choose_file(const FileChoice& c) override {
+    ToolRequest t;
+    t.argv = {"zenity", "--file-selection"};
+    if (c.save) {
+      t.argv.push_back("--save");
+      t.argv.push_back("--confirm-overwrite");
+      t.argv.push_back("--title=" + c.title);
+      t.argv.push_back("--filename=" + c.suggested_path);
+    } else {
+      t.argv.push_back("--title=" + c.title);
+      if (!c.filter.empty()) t.argv.push_back("--file-filter=" + c.filter);
+    }
+    t.time_limit = std::chrono::minutes(15);
+    t.capture_err = false;
+    auto r = run_tool_process(t);
+    if (!r) return Error{r.error()};
+    if (!r->success()) return err("cancelled");
+    auto path = chosen_path(r->out);
+    if (!path) return err("no file chosen");
+    return *path;
+  }
+
+  // The windowing library copies the text and serves it to other programs while it owns the selection (any of its
+  // windows does; without the library running there is no clipboard).
+  std::optional<std::string> clipboard_text() override {
+    const char* now = glfwGetClipboardString(nullptr);
+    if (!now || !*now) return std::nullopt;
+    return std::string(now);
+  }
+  bool set_clipboard_text(const std::string& text) override {
+    glfwSetClipboardString(nullptr, text.c_str());
+    const char* now = glfwGetClipboardString(nullptr);
+    return now && text == now;
   }
 
   int32_t own_pid() const override { return own_pid_; }
@@ -371,6 +454,10 @@ class X11Platform final : public Platform {
     return out;
   }
 
+  static Result<RunningToolPtr> start_speech_tool(const SpeechRequest& r) {
+    return start_tool_process(speech_tool_request(r));
+  }
+
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   int32_t own_pid_;
@@ -387,6 +474,8 @@ class X11Platform final : public Platform {
     std::chrono::steady_clock::time_point at{};
   };
   std::shared_ptr<ReduceMotionCell> reduce_motion_ = std::make_shared<ReduceMotionCell>();
+  Speaker pieces_{start_speech_tool};       // lines in pieces, each with its own rate, pitch and volume
+  Speaker whole_lines_{start_speech_tool};  // lines at one rate, for voices the tool did not list
 };
 
 }  // namespace

@@ -47,7 +47,6 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
 std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> platform) {
   // The system font (found through fontconfig) is baked by the shell from the options at start.
   auto app = build_app_state(std::move(platform), SysClock::now(), MonoClock::now());
-  attach_root_window(*app, cc.native_window);
   return std::make_unique<ZeppikApp>(std::move(app));
 }
 
@@ -61,9 +60,9 @@ void ZeppikApp::ui_pass(Context& ctx, Frame&) {
 }
 
 void ZeppikApp::on_exit() {
-  // The long-lived speech thread ends, and the synthesizer stops at once with its pending line dropped.
-  sound::post_stop_speech();
-  sound::stop_speaking();
+  // The speech tool stops at once with its waiting line dropped; the standing window scan ends and is joined.
+  if (state_->platform) sound::silence_all_speech(*state_->platform);
+  if (state_->life_pass.window_scanner) state_->life_pass.window_scanner->stop();
   // memory.txt is written whether or not anything changed.
   save_state_file_now(*state_);
 }

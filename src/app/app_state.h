@@ -73,9 +73,6 @@ struct AppState {
   AppWindowState app_window;
   WindowLevelsState levels;
 
-  // Where effects and spoken lines go; empty: the sound area plays and speaks them (tests record them here).
-  std::function<void(std::string_view name, float volume)> effect_sink;
-  std::function<void(std::string_view line)> speech_sink;
 };
 
 // The top-left of the 150 by 170 character window, in global points.

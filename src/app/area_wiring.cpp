@@ -12,19 +12,13 @@ namespace zeppik {
 void wire_areas_at_start(AppState& app) {
   Folders folders;
   if (app.platform) folders = app.platform->folders();
-  app.vault.window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>());
+  app.vault.window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>(app.platform));
   build_chat_side(app);
   // Synthesized effects and speech files are kept in the private cache folder; without one, effects stay silent.
   if (app.platform) {
     auto cache = app.platform->private_cache_folder();
     if (cache.ok()) sound::set_sound_cache_root(cache.value());
   }
-}
-
-void attach_root_window(AppState& app, void* native_window) {
-  if (!app.vault.window) return;
-  if (auto linux_system = std::dynamic_pointer_cast<LinuxVaultSystem>(app.vault.window->ctx.system))
-    linux_system->set_root_window(native_window);
 }
 
 }  // namespace zeppik

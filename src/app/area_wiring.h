@@ -7,7 +7,5 @@ namespace zeppik {
 
 // Called by the constructor after the state file is loaded.
 void wire_areas_at_start(AppState& app);
-// Called once the root window exists (its GLFWwindow*): the clipboard is reached through it.
-void attach_root_window(AppState& app, void* native_window);
 
 }  // namespace zeppik

@@ -54,7 +54,7 @@ void carry_out(AppState& app, ChatSide& side, const chat::Command& c) {
     app.block.name = n->name;
   } else if (auto* t = c.as<cmd::SetTalking>()) {
     app.block.sound = t->on;
-    if (!t->on) sound::silence_all_speech();  // a line being spoken stops at once
+    if (!t->on && app.platform) sound::silence_all_speech(*app.platform);  // a line being spoken stops at once
   } else if (auto* r = c.as<cmd::SetCharacterName>()) {
     app.block.companion = r->name;
   } else if (auto* q = c.as<cmd::SetCalm>()) {

@@ -30,7 +30,7 @@ struct LifeCall {
     // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
     // them only when sound is allowed.
     for (std::size_t i = 0; i < ev.voices.size() && i < ev.voice_texts.size(); ++i)
-      if (app.platform && !app.speech_sink && !app.life_pass.hidden) sound::play_voice_sound(ev.voice_texts[i], ev.voices[i].name);
+      if (app.platform && !app.life_pass.hidden) sound::play_voice_sound(app.platform, ev.voice_texts[i], ev.voices[i].name);
     for (const auto& l : ev.said) {
       if (l.casual)
         say_casually(app, l.text);
@@ -100,23 +100,12 @@ void refresh_life_inputs(AppState& app) {
 void start_window_sampler(AppState& app) {
   if (!app.platform || app.life_pass.window_sampler) return;
   auto ch = make_channel<WindowList>(4);
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  std::weak_ptr<Channel<WindowList>> weak = ch;
-  auto platform = app.platform;
   try {
-    std::thread([platform, weak, stop] {
-      // The loop ends when the app lets go of its end of the channel or sets the stop flag.
-      if (auto held = weak.lock()) {
-        ChannelPtr<WindowList> own = held;
-        held.reset();
-        window_scan_loop(*platform, own, *stop);
-      }
-    }).detach();
+    app.life_pass.window_scanner = std::make_unique<WindowScanner>(app.platform, ch);
   } catch (const std::system_error&) {
     return;  // no sampler: the start-up scan's list stays
   }
   app.life_pass.window_sampler = ch;
-  app.life_pass.window_sampler_stop = stop;
 }
 
 void pick_up_window_lists(AppState& app) {
@@ -139,7 +128,7 @@ void pick_up_window_lists(AppState& app) {
   }
   if (changed) app.life_pass.life_in.windows = app.life_pass.windows;
   // The scan thread looks again every 350 ms while the character perches on a window, else every 2 s.
-  perch_scan_flag.store(app.life.perch.has_value(), std::memory_order_relaxed);
+  if (app.life_pass.window_scanner) app.life_pass.window_scanner->set_perch_pace(app.life.perch.has_value());
 
   // Particles: gone once their age reaches their life; falling drops speed up.
   const float now = app.life.m.clock, dt = app.controls.input.dt;
@@ -415,7 +404,7 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
   if (app.life.m.state == MotionState::playing_sport) set_motion(app.life.m, MotionState::idle);
   if (app.life.m.state == MotionState::riding) set_motion(app.life.m, MotionState::idle);
   // The line being spoken stops at once.
-  if (!app.speech_sink && app.platform) sound::stop_speaking();
+  if (app.platform) sound::silence_all_speech(*app.platform);
   host.send_command(kRootViewportId, ViewportCommand::visible(false));
 }
 
@@ -519,17 +508,11 @@ void play_effect(AppState& app, std::string_view name, float volume) {
   sound::EffectPrefs prefs{app.block.sound_fx, app.block.fx_volume};
   auto req = sound::effect_to_play(rules, prefs, app.life.m.clock, app.life_pass.last_effect_at, name, volume);
   if (!req) return;
-  if (app.effect_sink)
-    app.effect_sink(req->name, req->volume);
-  else if (app.platform)  // without a desktop there is nowhere to be heard
-    sound::play_sound(req->name, req->volume);
+  if (app.platform)  // without a desktop there is nowhere to be heard
+    sound::play_sound(*app.platform, req->name, req->volume);
 }
 
 void speak_aloud(AppState& app, std::string_view text) {
-  if (app.speech_sink) {
-    if (!app.life_pass.hidden) app.speech_sink(text);
-    return;
-  }
   if (!app.platform) return;
   sound::SpeechRules rules;
   rules.sound = app.block.sound;
@@ -541,7 +524,7 @@ void speak_aloud(AppState& app, std::string_view text) {
   sound::SpeechSettings settings;
   settings.voice_speed = app.block.voice_speed;
   settings.voice_name = app.block.voice_name;
-  sound::speak_line(rules, settings, text);
+  sound::speak_line(app.platform, rules, settings, text);
 }
 
 void paint_character(AppState& app, Painter& painter) {

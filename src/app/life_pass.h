@@ -45,7 +45,7 @@ struct LifePassState {
   ChannelPtr<WindowListResult> window_scan;  // the start-up scan's answer
   WindowList windows;
   ChannelPtr<WindowList> window_sampler;     // the standing window scan's lists
-  std::shared_ptr<std::atomic<bool>> window_sampler_stop;
+  std::unique_ptr<WindowScanner> window_scanner;  // sends them; stopped and joined when the state goes
   float display_refresh_countdown = 0;
   bool character_placed = false;
   bool hidden = false;

@@ -85,7 +85,7 @@ ChatCall::ChatCall(AppState& app)
 void AppChatHost::say_line(std::string_view text) { say_line_str(app_, text); }
 void AppChatHost::say_casually(std::string_view text) { zeppik::say_casually(app_, text); }
 void AppChatHost::play_sound(std::string_view name, float volume) {
-  sound::play_sound(name, volume);
+  if (app_.platform) sound::play_sound(*app_.platform, name, volume);
 }
 void AppChatHost::play_effect(std::string_view name, float volume) { zeppik::play_effect(app_, name, volume); }
 bool AppChatHost::focus_session() const { return app_.tasks.focus_session.has_value(); }

@@ -85,7 +85,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
   step(35, "voice input");
-  sound::speak_pending_line();  // a line waiting for the speech tool is spoken once it is free
+  // the speaker starts a waiting line itself as soon as the one before it ends
   step(36, "dock-icon prank");  // the dock-icon prank
   step(37, "window push");  // the window push
   step(38, "queued command");

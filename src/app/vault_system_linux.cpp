@@ -1,6 +1,5 @@
 #include "src/app/vault_system_linux.h"
 
-#include <GLFW/glfw3.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 #include <sodium.h>
@@ -11,24 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process.h"
 
 namespace zeppik {
 
 using vault::KeychainError;
 using vault::SessionState;
 
-bool plausible_session_id(std::string_view id) {
-  if (id.empty() || id.size() > 64) return false;
-  for (char c : id) {
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-    if (!ok) return false;
-  }
-  return true;
-}
-
-LinuxVaultSystem::LinuxVaultSystem(void* root_window, VaultTools tools)
-    : root_window_(root_window), tools_(std::move(tools)) {}
+LinuxVaultSystem::LinuxVaultSystem(std::shared_ptr<Platform> platform, double session_refresh_seconds)
+    : platform_(std::move(platform)), refresh_seconds_(session_refresh_seconds) {}
 
 std::variant<vault::Key32, KeychainError> LinuxVaultSystem::read_device_key(const vault::VaultId&,
                                                                             const vault::SlotId&) {
@@ -40,38 +29,37 @@ std::optional<KeychainError> LinuxVaultSystem::store_device_key(const vault::Vau
   return KeychainError::NotAvailable;
 }
 
-// The windowing library copies the text and serves it to other programs while it owns the selection. It has no way
-// to mark the text for clipboard managers, so "concealed" here means only that the copy is cleared again.
+// The desktop cannot mark the text for clipboard managers, so "concealed" here means only that the copy is
+// cleared again.
 bool LinuxVaultSystem::copy_concealed(std::string_view text) {
-  if (!root_window_) return false;  // the windowing library is not running
+  if (!platform_) return false;
   std::string z(text);
-  glfwSetClipboardString(static_cast<GLFWwindow*>(root_window_), z.c_str());
+  bool took = platform_->set_clipboard_text(z);
   sodium_memzero(z.data(), z.size());
-  const char* now = glfwGetClipboardString(static_cast<GLFWwindow*>(root_window_));
-  return now && std::string_view(now) == text;
+  return took;
 }
 
 std::optional<vault::SecretText> LinuxVaultSystem::clipboard_text() {
-  if (!root_window_) return std::nullopt;
-  const char* now = glfwGetClipboardString(static_cast<GLFWwindow*>(root_window_));
-  if (!now || !*now) return std::nullopt;
-  return vault::SecretText(std::string_view(now));
+  if (!platform_) return std::nullopt;
+  auto now = platform_->clipboard_text();
+  if (!now) return std::nullopt;
+  vault::SecretText t(*now);
+  sodium_memzero(now->data(), now->size());
+  return t;
 }
 
 void LinuxVaultSystem::clear_clipboard() {
-  if (!root_window_) return;
-  glfwSetClipboardString(static_cast<GLFWwindow*>(root_window_), "");
+  if (platform_) (void)platform_->set_clipboard_text("");
 }
 
 std::optional<SessionState> LinuxVaultSystem::read_session_state_now() const {
   const char* id = std::getenv("XDG_SESSION_ID");
-  if (!id || !plausible_session_id(id)) return std::nullopt;
-  RunOptions o;
-  o.timeout = tools_.session_timeout;
-  o.err = Stream::discard;
-  auto r = run_process({tools_.loginctl, "show-session", id, "-p", "LockedHint", "-p", "Active"}, o);
-  if (!r.ok() || !r.value().success()) return std::nullopt;
-  SessionState s = vault::session_state_from_loginctl(r.value().out);
+  if (!platform_ || !id || !plausible_session_id(id)) return std::nullopt;
+  auto r = platform_->session_lock_state(id);
+  if (!r) return std::nullopt;
+  SessionState s;
+  s.locked = r->locked;
+  s.on_console = r->on_console;
   if (!s.locked && !s.on_console) return std::nullopt;
   return s;
 }
@@ -80,12 +68,12 @@ std::optional<SessionState> LinuxVaultSystem::session_state() {
   auto now = std::chrono::steady_clock::now();
   std::lock_guard<std::mutex> lock(session_->m);
   bool stale = !session_->read_at ||
-               std::chrono::duration<double>(now - *session_->read_at).count() >= tools_.session_refresh_seconds;
+               std::chrono::duration<double>(now - *session_->read_at).count() >= refresh_seconds_;
   if (stale && !session_->reading) {
     session_->reading = true;
     session_->read_at = now;
     auto cache = session_;
-    LinuxVaultSystem reader(nullptr, tools_);
+    LinuxVaultSystem reader(platform_, refresh_seconds_);
     try {
       std::thread([cache, reader]() {
         auto s = reader.read_session_state_now();
@@ -106,27 +94,21 @@ std::optional<std::string> LinuxVaultSystem::choose_backup_file(bool save) {
   char date[16] = "";
   if (localtime_r(&t, &local)) std::strftime(date, sizeof date, "%Y-%m-%d", &local);
 
-  std::vector<std::string> argv{tools_.zenity, "--file-selection"};
+  if (!platform_) return std::nullopt;
+  FileChoice choice;
+  choice.save = save;
   if (save) {
-    argv.push_back("--save");
-    argv.push_back("--confirm-overwrite");
-    argv.push_back(std::string("--title=") + vault::kBackupSavePrompt);
+    choice.title = vault::kBackupSavePrompt;
     std::string name = vault::backup_default_name(date);
     const char* home = std::getenv("HOME");
-    argv.push_back("--filename=" + (home && *home == '/' ? std::string(home) + "/" + name : name));
+    choice.suggested_path = home && *home == '/' ? std::string(home) + "/" + name : name;
   } else {
-    argv.push_back(std::string("--title=") + vault::kBackupOpenPrompt);
-    argv.push_back("--file-filter=Zeppik vault backups | *.zpk");
+    choice.title = vault::kBackupOpenPrompt;
+    choice.filter = "Zeppik vault backups | *.zpk";
   }
-  RunOptions o;
-  o.timeout = tools_.chooser_timeout;
-  o.err = Stream::discard;
-  auto r = run_process(argv, o);
-  if (!r.ok() || !r.value().success()) return std::nullopt;  // cancelled, failed or no chooser here
-  std::string path = r.value().out;
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  if (path.empty() || path.find('\n') != std::string::npos) return std::nullopt;
-  return path;
+  auto r = platform_->choose_file(choice);
+  if (!r) return std::nullopt;  // cancelled, failed or no chooser here
+  return *r;
 }
 
 double LinuxVaultSystem::monotonic_seconds() {

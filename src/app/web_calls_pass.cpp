@@ -42,7 +42,10 @@ web::LocalDateTime pass_local_now(const AppState& app) {
 }  // namespace
 
 WebCallsSide& web_calls_side(AppState& app) {
-  if (!app.web_calls) app.web_calls = std::make_shared<WebCallsSide>();
+  if (!app.web_calls) {
+    app.web_calls = std::make_shared<WebCallsSide>();
+    app.web_calls->queue.curl.platform = app.platform;  // curl is started through the platform
+  }
   return *app.web_calls;
 }
 

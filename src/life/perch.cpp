@@ -61,13 +61,11 @@ void keep_on_ledge(CharacterMotion& m) {
 
 void clear_perch(LifeState& s) {
   s.perch.reset();
-  perch_scan_flag.store(false);
 }
 
 namespace {
 void set_perch(LifeState& s, PerchState p) {
   s.perch = std::move(p);
-  perch_scan_flag.store(true);
 }
 
 void hop_to_window_edge(Ctx& c, const WindowInfo& w, float cx) {

@@ -455,40 +455,31 @@ void start_act_sound_rendering(ActSoundRequests requests) {
   (void)start_detached([r = std::move(requests)]() mutable { render_act_sounds(std::move(r)); });
 }
 
-PlayerSlot start_act_sound(ActSound sound, float volume) {
+PlayerSlot start_act_sound(Platform& platform, ActSound sound, float volume) {
   auto path = act_sound_path(sound);
   struct stat st {};
-  if (!path || ::stat(path->c_str(), &st) != 0) return std::nullopt;
-  auto cmd = player_command(player_config(), *path, volume);
-  if (!cmd) return std::nullopt;
-  ChildProcess::SpawnOptions opts;
-  opts.stdin_data = cmd->stdin_data;
-  auto child = ChildProcess::spawn(cmd->argv, opts);
-  if (!child) return std::nullopt;
+  if (!path || ::stat(path->c_str(), &st) != 0) return nullptr;
+  auto child = platform.start_sound(SoundRequestFile{path->stem().string(), *path, volume});
+  if (!child) return nullptr;
   return std::move(*child);
 }
 
-void play_act_sound(ActSound sound, float volume) {
+void play_act_sound(std::shared_ptr<Platform> platform, ActSound sound, float volume) {
   auto path = act_sound_path(sound);
   struct stat st {};
-  if (!path || ::stat(path->c_str(), &st) != 0) return;
-  (void)start_detached([p = *path, volume] {
-    auto cmd = player_command(player_config(), p, volume);
-    if (!cmd) return;
-    ChildProcess::SpawnOptions opts;
-    opts.stdin_data = cmd->stdin_data;
-    auto child = ChildProcess::spawn(cmd->argv, opts);
+  if (!platform || !path || ::stat(path->c_str(), &st) != 0) return;
+  (void)start_detached([platform, p = *path, volume] {
+    auto child = platform->start_sound(SoundRequestFile{p.stem().string(), p, volume});
     if (!child) return;
     // Act sounds run to their end; the longest is the 90-second plane.
-    (void)child->wait(std::chrono::minutes(10));
+    (void)(*child)->wait(std::chrono::minutes(10));
   });
 }
 
 void stop_player(PlayerSlot& slot) {
   if (!slot) return;
-  ChildProcess child = std::move(*slot);
-  slot.reset();
-  child.kill();
+  PlayerSlot child = std::move(slot);
+  child->stop();
 }
 
 }  // namespace zeppik::sound

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/process.h"
+#include <memory>
+
+#include "platform/platform.h"
 
 namespace zeppik::sound {
 
@@ -54,12 +56,12 @@ void render_act_sounds(ActSoundRequests requests);
 void start_act_sound_rendering(ActSoundRequests requests);
 
 // A held player: the act keeps it in its state and ends it with stop_player.
-using PlayerSlot = std::optional<ChildProcess>;
+using PlayerSlot = RunningToolPtr;
 
-// Starts the player on a rendered sound; empty when the file is not there yet or the player cannot start.
-PlayerSlot start_act_sound(ActSound sound, float volume);
+// Starts the platform's player on a rendered sound; empty when the file is not there yet or the player cannot start.
+PlayerSlot start_act_sound(Platform& platform, ActSound sound, float volume);
 // Fire and forget on a worker thread; nothing when the file is not there yet.
-void play_act_sound(ActSound sound, float volume);
+void play_act_sound(std::shared_ptr<Platform> platform, ActSound sound, float volume);
 // Kills and reaps a held player and empties the slot; an empty slot or an ended player is fine.
 void stop_player(PlayerSlot& slot);
 

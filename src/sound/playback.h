@@ -3,72 +3,38 @@
 // sound is heard, the cap on simultaneous players and the ambience loop.
 //
 // Every entry point that takes SoundRules is called on the interface thread with copies of the app state's fields
-// and returns at once; the players run on short-lived worker threads that never touch the app state.
+// and returns at once; the platform starts the players, on workers that never touch the app state.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/platform.h"
+#include "platform/sound_player.h"
+
 namespace zeppik::sound {
 
-// ---- the player program ----
+// ---- the player (the platform's; its command and runner are named here too) ----
 
-enum class PlayerKind : uint8_t {
-  none,    // neither tool is installed: sounds are dropped
-  paplay,  // volume through --volume
-  aplay,   // no volume option: the samples are scaled and fed on standard input
-  fixed,   // runs extra_args exactly as given, without the file (a stand-in player for tests)
-};
-
-struct PlayerConfig {
-  PlayerKind kind = PlayerKind::none;
-  std::vector<std::string> extra_args;  // e.g. {"-D", "null"} for aplay
-};
-
-// paplay when it is on the search path, else aplay, else none; looked up once.
-PlayerConfig detect_player();
-// The configuration in use (detect_player() unless set); set_player_config replaces it for the whole process.
-PlayerConfig player_config();
-void set_player_config(PlayerConfig config);
-
-struct PlayerCommand {
-  std::vector<std::string> argv;
-  std::optional<std::string> stdin_data;
-};
-
-// The command that plays `wav` at `volume` (1 = the file's own loudness). For aplay the file is read and its
-// 16-bit samples scaled (saturating) into the standard-input bytes. Nothing when no player exists or the file
-// cannot be read.
-std::optional<PlayerCommand> player_command(const PlayerConfig& config, const std::filesystem::path& wav, float volume);
+using zeppik::detect_player;
+using zeppik::paplay_volume;
+using zeppik::player_command;
+using zeppik::PlayerConfig;
+using zeppik::PlayerKind;
+using zeppik::PlayerLimits;
+using zeppik::PlayerOutcome;
+using zeppik::run_player;
+using zeppik::running_players;
+using zeppik::scale_wav_samples;
 
 // The volume as text with exactly two digits after the point ("0.33", "1.00").
 std::string volume_text(float volume);
-// paplay's scale: 65536 is the file's own loudness.
-uint32_t paplay_volume(float volume);
-// A WAV's bytes with every sample after the 44-byte header multiplied by `volume`, saturating.
-std::string scale_wav_samples(std::string wav, float volume);
-
-// ---- the player runner ----
-
-struct PlayerLimits {
-  uint32_t max_players = 6;
-  std::chrono::milliseconds poll{40};
-  std::chrono::milliseconds kill_after{6000};
-};
-
-enum class PlayerOutcome : uint8_t { dropped, not_started, ended, killed };
-
-// Players started by run_player and not yet finished, process-wide.
-uint32_t running_players();
-
-// Blocks the calling worker thread until the child ends or is killed at the deadline. A request beyond the cap
-// is dropped, not queued.
-PlayerOutcome run_player(const PlayerCommand& command, const PlayerLimits& limits = {});
 
 // ---- unconditional playback ----
 
@@ -76,10 +42,8 @@ PlayerOutcome run_player(const PlayerCommand& command, const PlayerLimits& limit
 // from its synthesised stand-in; nothing for any other name (nothing is played).
 std::optional<std::filesystem::path> sound_file_for(std::string_view name);
 
-// Plays the named sound on a detached worker thread; no condition is tested.
-void play_sound(std::string_view name, float volume);
-// The worker body: resolve the file, build the command, run the player.
-void play_sound_job(const std::string& name, const std::string& volume_text);
+// Plays the named sound through the platform (its file is made on the player's worker); no condition is tested.
+void play_sound(Platform& platform, std::string_view name, float volume);
 
 // ---- the rules ----
 
@@ -115,13 +79,13 @@ using EffectList = std::vector<std::pair<std::optional<std::string>, float>>;
 std::optional<SoundRequest> effects_to_play(const SoundRules& rules, const EffectPrefs& prefs, float now,
                                             float& last_effect_at, EffectList list);
 
-void play_effect(const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at,
+void play_effect(Platform& platform, const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at,
                  std::string_view name, float volume);
-void play_effects(const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at,
+void play_effects(Platform& platform, const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at,
                   EffectList list);
 // The landing click: "Tink" at 0.05 under the rules of play_effect. The caller ends the fall in its drop record
 // first (state word, vertical speed and flag byte to 0, landing weight raised to at least 0.45).
-void play_click_sound(const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at);
+void play_click_sound(Platform& platform, const SoundRules& rules, const EffectPrefs& prefs, float now, float& last_effect_at);
 
 // ---- novelty voice sounds and the sound test ----
 
@@ -129,19 +93,21 @@ void play_click_sound(const SoundRules& rules, const EffectPrefs& prefs, float n
 // "Whisper", ...); other names get the plain English voice.
 std::string novelty_voice(std::string_view voice);
 // Runs the speech tool with the word on standard input through run_player, on a worker thread; no condition.
-void play_voice_sound(std::string_view text, std::string_view voice);
-void play_voice_sound_if_on(const SoundRules& rules, std::string_view text, std::string_view voice);
+void play_voice_sound(std::shared_ptr<Platform> platform, std::string_view text, std::string_view voice);
+void play_voice_sound_if_on(std::shared_ptr<Platform> platform, const SoundRules& rules, std::string_view text,
+                            std::string_view voice);
 
 // The sounds the Test button plays, in order, 0.65 s apart, at volume × 0.3.
 inline constexpr std::string_view kTestSounds[9] = {"step", "boing", "land",  "whoosh", "gasp",
                                                     "chime", "yawn", "laugh", "thunder"};
-void start_sound_test(float volume);
+void start_sound_test(std::shared_ptr<Platform> platform, float volume);
 
 // ---- ambience loops ----
 
 // Makes the named ambience the one that loops (nothing stops all ambience). Same name and a volume within 0.02
-// leaves the running loop alone. Interface thread; returns at once.
-void set_ambience(const std::optional<std::pair<std::string, float>>& request);
+// leaves the running loop alone. Interface thread; returns at once. The loop's thread stops and is joined when the
+// ambience changes or stops (set_ambience(nullptr, nothing) at exit).
+void set_ambience(std::shared_ptr<Platform> platform, const std::optional<std::pair<std::string, float>>& request);
 // The ambience currently recorded as playing (for tests and the interface pass).
 std::optional<std::pair<std::string, float>> current_ambience();
 // How many ambience loop threads are running right now.

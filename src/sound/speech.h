@@ -6,11 +6,14 @@
 //  - the fallback speaker speaks the whole line at one rate, for voice names the tool did not list.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
+#include "platform/speaker.h"
 #include "src/sound/playback.h"
 #include "src/sound/tone.h"
 #include "src/sound/voices.h"
@@ -52,60 +55,28 @@ uint32_t words_per_minute(float rate);
 int espeak_pitch(float pitch);
 int espeak_amplitude(float volume);
 
-// The command speaking `text` with the voice at wpm words a minute, and pitch and amplitude when given. The text
-// goes on standard input only.
-PlayerCommand espeak_command(std::string_view voice, uint32_t wpm, std::optional<int> pitch,
+// One stretch for the speech tool: `text` with the voice at wpm words a minute, pitch and amplitude when given.
+SpeechRequest speech_request(std::string_view voice, uint32_t wpm, std::optional<int> pitch,
                              std::optional<int> amplitude, std::string_view text);
-PlayerCommand espeak_piece_command(std::string_view voice, const SpokenPiece& piece);
+SpeechRequest piece_request(std::string_view voice, const SpokenPiece& piece);
 
-// The program run as the speech tool: {"espeak-ng"} unless replaced (a stand-in for tests); the tool's arguments
-// follow it.
-void set_speech_program(std::vector<std::string> argv_prefix);
-std::vector<std::string> speech_program();
-
-// ---- the line policy, shared by both speakers ----
-
-template <typename Line>
-struct WaitingLine {
-  Line line;
-  std::chrono::steady_clock::time_point queued;
-};
 // A waiting line is still worth speaking when it waited less than 3.5 seconds.
-bool still_fresh(std::chrono::steady_clock::time_point queued, std::chrono::steady_clock::time_point now);
+using zeppik::still_fresh;
 
 // ---- speaking ----
 
 // What speak_line did with the line.
 enum class SpokenBy : uint8_t { nobody, pieces, fallback };
 
-// Speaks the line when the rules allow: tone pieces, speed, voice; hands it to one of the two speakers.
-SpokenBy speak_line(const SpeechRules& rules, const SpeechSettings& settings, std::string_view line);
+// Speaks the line when the rules allow: tone pieces, speed, voice; hands it to the platform's speakers. The voice
+// list is read in the background through `platform` (which the reading keeps alive).
+SpokenBy speak_line(const std::shared_ptr<Platform>& platform, const SpeechRules& rules,
+                    const SpeechSettings& settings, std::string_view line);
 
-// The piece speaker (interface thread).
-bool speak_pieces(std::vector<SpokenPiece> pieces, const std::string& voice);
-void speak_pending_line();  // once every frame
-void stop_speaking();       // silences the piece speaker at once and drops its waiting line
-bool pieces_speaking();     // a line is being spoken by the piece speaker
-
-// The fallback speaker.
-struct SpeechJob {
-  enum class Kind : uint8_t { speak, stop } kind = Kind::speak;
-  std::string text;
-  std::string voice;
-  uint32_t wpm = 175;
-  std::chrono::steady_clock::time_point queued{};
-};
-void say_with_command(std::string text, std::string voice, uint32_t wpm);
-void post_speech_job(SpeechJob job);
-inline void post_stop_speech() { post_speech_job(SpeechJob{SpeechJob::Kind::stop, {}, {}, 0, {}}); }
-
-// Any line handed to either speaker within the last 8 seconds.
+// Any line handed to the speakers within the last 8 seconds.
 bool spoke_recently();
 
-// Silences both speakers (the mute actions, hiding and quitting call this).
-inline void silence_all_speech() {
-  post_stop_speech();
-  stop_speaking();
-}
+// Silences both speakers and drops their waiting lines (the mute actions, hiding and quitting call this).
+inline void silence_all_speech(Platform& platform) { platform.stop_speech(); }
 
 }  // namespace zeppik::sound

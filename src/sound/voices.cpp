@@ -5,7 +5,6 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/process.h"
 #include "src/sound/worker.h"
 
 namespace zeppik::sound {
@@ -91,22 +90,22 @@ std::string choose_say_voice(const std::vector<SayVoice>& voices, uint8_t gender
   return female ? "en-us" + std::string(kFemaleVariant) : "en-us";
 }
 
-std::vector<SayVoice> list_say_voices() {
-  auto r = run_process({"espeak-ng", "--voices=en"}, RunOptions{std::nullopt, std::chrono::milliseconds(5000),
-                                                                Stream::capture, Stream::discard, {}});
-  if (!r || !r->success()) return {};
-  return parse_voice_listing(decode_utf8_lossy(r->out));
+std::vector<SayVoice> list_say_voices(Platform& platform) {
+  auto r = platform.speech_voice_listing();
+  if (!r) return {};
+  return parse_voice_listing(*r);
 }
 
-std::vector<SayVoice> cached_say_voices() {
+std::vector<SayVoice> cached_say_voices(const std::shared_ptr<Platform>& platform) {
+  if (!platform) return {};
   VoiceCache& c = cache();
   std::lock_guard<std::mutex> lock(c.m);
   auto now = std::chrono::steady_clock::now();
   if (c.fetched && now - *c.fetched < std::chrono::seconds(31)) return c.list;
   if (!c.refreshing) {
     c.refreshing = true;
-    c.refreshing = start_detached([] {
-      std::vector<SayVoice> fresh = list_say_voices();
+    c.refreshing = start_detached([platform] {
+      std::vector<SayVoice> fresh = list_say_voices(*platform);
       VoiceCache& cc = cache();
       std::lock_guard<std::mutex> l(cc.m);
       cc.list = std::move(fresh);

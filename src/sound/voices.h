@@ -2,10 +2,13 @@
 // Voices of the speech tool (espeak-ng): the English voices it lists, the automatic choice by the look's gender,
 // and the kept copy of the list that the interface thread reads without ever waiting for the tool.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace zeppik::sound {
 
@@ -30,12 +33,12 @@ inline constexpr std::string_view kFemaleVariant = "+f3";
 // "en-us+f3" for female, "en-us" for male.
 std::string choose_say_voice(const std::vector<SayVoice>& voices, uint8_t gender);
 
-// Runs `espeak-ng --voices=en` (time-limited) and parses it; empty when the tool cannot be run.
-std::vector<SayVoice> list_say_voices();
+// The platform's listing of the speech tool's English voices, parsed; empty when the tool cannot be run.
+std::vector<SayVoice> list_say_voices(Platform& platform);
 
 // A copy of the kept list: empty until the first refresh ends; a refresh starts on a worker thread when the list
 // is 31 seconds old or was never fetched and none is running. Never waits for the tool.
-std::vector<SayVoice> cached_say_voices();
+std::vector<SayVoice> cached_say_voices(const std::shared_ptr<Platform>& platform);
 
 // The synthesiser voice for a name: the name itself when its voice part (before any "+variant") is one of the
 // listed voices; nothing otherwise (the whole line then goes to the fallback speaker under that name).

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/process.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -132,7 +131,7 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
 }
 
 std::vector<std::string> task_curl_arguments(bool local, bool keep_answer, const CurlSettings& curl) {
-  return {curl.curl,
+  return {kCurlProgram,
           "-q",
           "--silent",
           "--max-time",
@@ -169,14 +168,14 @@ void run_task_api_request(ApiCallJob job) {
   auto send = [&](ApiCallOutcome o) {
     if (job.sender) job.sender->send(std::move(o));
   };
-  RunOptions options;
-  options.stdin_data = std::string(job.config.view());
+  ToolRequest tool;
+  tool.argv = task_curl_arguments(job.local, job.keep_answer, job.curl);
+  tool.stdin_text = std::string(job.config.view());
   job.config.wipe();
-  options.out = Stream::capture;
-  options.err = Stream::discard;
-  options.timeout = std::chrono::seconds(job.curl.max_time_seconds + 10);
-  auto run = run_process(task_curl_arguments(job.local, job.keep_answer, job.curl), options);
-  wipe_string(*options.stdin_data);
+  tool.capture_err = false;
+  tool.time_limit = std::chrono::seconds(job.curl.max_time_seconds + 10);
+  auto run = job.curl.platform ? job.curl.platform->run_tool(tool) : Result<ProcessOutput>(err("no platform"));
+  wipe_string(*tool.stdin_text);
   if (!run.ok()) {
     send({ApiCallOutcome::Failed{"curl couldn't start", false}});
     return;

@@ -5,7 +5,6 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/process.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -51,7 +50,7 @@ bool is_local_maker_url(std::string_view url) {
 }
 
 std::vector<std::string> maker_curl_arguments(bool local, const CurlSettings& curl) {
-  return {curl.curl,     "-q",          "--silent", "--show-error", "--max-time", std::to_string(curl.max_time_seconds),
+  return {kCurlProgram,  "-q",          "--silent", "--show-error", "--max-time", std::to_string(curl.max_time_seconds),
           "--proto",     local ? "=http,https" : "=https", "--write-out", "\n%{http_code}", "--config", "-"};
 }
 
@@ -93,13 +92,17 @@ void run_maker_request(MakerRequest request, const CurlSettings& curl) {
   }
   const bool local = is_local_maker_url(request.url);
   const std::string config = write_request_config(request.method, request.url, request.body, request.session_token);
-  RunOptions options;
-  options.stdin_data = config;
-  options.out = Stream::capture;
-  options.err = Stream::discard;
-  // curl stops itself at --max-time; the process limit is only a backstop for a tool that hangs.
-  options.timeout = std::chrono::seconds(curl.max_time_seconds + 10);
-  auto run = run_process(maker_curl_arguments(local, curl), options);
+  if (!curl.platform) {
+    send(0, "");
+    return;
+  }
+  ToolRequest tool;
+  tool.argv = maker_curl_arguments(local, curl);
+  tool.stdin_text = config;
+  tool.capture_err = false;
+  // curl stops itself at --max-time; the tool's limit is only a backstop for a tool that hangs.
+  tool.time_limit = std::chrono::seconds(curl.max_time_seconds + 10);
+  auto run = curl.platform->run_tool(tool);
   if (!run.ok() || run->timed_out) {
     send(0, "");
     return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/channel.h"
+#include "platform/platform.h"
 #include "src/web/maker_answers.h"
 
 namespace zeppik::web {
@@ -21,9 +22,12 @@ inline constexpr std::string_view kDefaultMakerApiBase = "https://api.quorvane.c
 // address on this computer (for a development server), else the built-in address.
 std::string maker_api_base_from_setting(std::string_view setting);
 
-// How curl is run; tests shorten the time limit, nothing else changes.
+// The HTTP tool, started through the platform.
+inline constexpr const char* kCurlProgram = "/usr/bin/curl";
+
+// How curl is run: the platform that starts it (none: nothing can be sent) and its time limit (tests shorten it).
 struct CurlSettings {
-  std::string curl = "/usr/bin/curl";
+  std::shared_ptr<Platform> platform;
   int max_time_seconds = 20;
 };
 

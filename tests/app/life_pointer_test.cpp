@@ -41,7 +41,7 @@ TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
   w.app.life.m.clock = 41.5f;  // whole seconds 41: greeting 1
   w.click();
   w.run(0.35f);
-  ASSERT_FALSE(w.spoken.empty());
+  ASSERT_FALSE(w.spoken().empty());
   EXPECT_EQ(w.app.say.bubble_line, "What can I do for you?");
   EXPECT_TRUE(w.played("Pop"));
   EXPECT_EQ(w.app.life_pass.click_count, 1u);
@@ -79,7 +79,7 @@ TEST(LifeClicks, ADoubleClickTogglesTheAppWindowAndSaysNothing) {
   w.click();
   EXPECT_FALSE(w.app.app_window.open);
   w.run(0.5f);
-  EXPECT_TRUE(w.spoken.empty());
+  EXPECT_TRUE(w.spoken().empty());
   EXPECT_EQ(w.app.life_pass.click_count, 0u);
   w.click();
   w.frame();
@@ -92,7 +92,7 @@ TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
   w.click();
   w.place(525, 200, MotionState::falling);
   w.run(0.35f);
-  EXPECT_TRUE(w.spoken.empty());
+  EXPECT_TRUE(w.spoken().empty());
   EXPECT_EQ(w.app.life_pass.click_count, 0u);
 }
 
@@ -103,11 +103,11 @@ TEST(LifePetting, HoldingTheButtonStillPetsWithHeartsAndOneLine) {
     w.hold_still();
     w.frame();
   }
-  EXPECT_TRUE(w.spoken.empty());
+  EXPECT_TRUE(w.spoken().empty());
   w.hold_still();
   w.frame();  // past 0.7 s
-  ASSERT_EQ(w.spoken.size(), 1u);
-  EXPECT_EQ(w.spoken[0], kPetLine);
+  ASSERT_EQ(w.spoken().size(), 1u);
+  EXPECT_EQ(w.spoken()[0], kPetLine);
   EXPECT_TRUE(w.played("Purr"));
   EXPECT_EQ(w.app.block.petted, 1u) << "saved with the counters";
   std::size_t hearts = 0;
@@ -121,10 +121,10 @@ TEST(LifePetting, HoldingTheButtonStillPetsWithHeartsAndOneLine) {
   for (const auto& p : w.app.life.particles) hearts += p.kind == 0;
   EXPECT_GE(hearts, 4u) << "a heart every 0.25 s while held";
   EXPECT_LE(hearts, 5u);
-  EXPECT_EQ(w.spoken.size(), 1u) << "the line comes again only after 8 s";
+  EXPECT_EQ(w.spoken().size(), 1u) << "the line comes again only after 8 s";
   w.release();
   w.run(0.4f);
-  EXPECT_EQ(w.spoken.size(), 1u) << "a long press is no click";
+  EXPECT_EQ(w.spoken().size(), 1u) << "a long press is no click";
 }
 
 TEST(LifePetting, RubbingThePointerGentlyOverTheCharacterPetsIt) {
@@ -143,7 +143,7 @@ TEST(LifePetting, RubbingThePointerGentlyOverTheCharacterPetsIt) {
     petted = w.played("Purr");
   }
   ASSERT_TRUE(petted);
-  EXPECT_FALSE(w.spoken.empty());
+  EXPECT_FALSE(w.spoken().empty());
 }
 
 // Picks the character up by its chest, lifts it 300 points, holds it still, then drags it to the right at

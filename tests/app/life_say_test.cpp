@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/fake_platform.h"
 #include "src/app/bubble.h"
 #include "src/app/app_state.h"
 #include "src/app/say.h"
@@ -12,11 +13,17 @@ namespace zeppik {
 namespace {
 
 struct Said : ::testing::Test {
+  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
   AppState app;
-  std::vector<std::string> spoken;
   Said() {
-    app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
+    app.platform = platform;
     app.life.m.clock = 100;
+  }
+  // The lines handed to the platform's speech, in order.
+  std::vector<std::string> spoken() const { return platform->spoken_texts(); }
+  void forget_spoken() {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->spoken.clear();
   }
 };
 
@@ -47,7 +54,7 @@ TEST_F(Said, LinesGoToSpeechBubbleAndTranscriptCasualOnesStayOut) {
   say_line_str(app, "Hello there.");
   say_casually(app, "Passing by.");
   say_line_unlogged(app, "Vault line.");
-  EXPECT_EQ(spoken, (std::vector<std::string>{"Hello there.", "Passing by.", "Vault line."}));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"Hello there.", "Passing by.", "Vault line."}));
   ASSERT_EQ(app.say.transcript.size(), before + 1);
   EXPECT_EQ(app.say.transcript.back().text, "Hello there.");
   EXPECT_EQ(app.say.transcript.back().who, 0);
@@ -79,7 +86,7 @@ TEST_F(Said, QuietTimesSilenceRemarksButNotLines) {
   app.tasks.calendar_meeting = true;
   say_casually(app, "Psst.");
   EXPECT_FALSE(app.say.bubble_line);
-  EXPECT_TRUE(spoken.empty());
+  EXPECT_TRUE(spoken().empty());
   say_line_str(app, "Your meeting.");
   EXPECT_EQ(app.say.bubble_line, "Your meeting.");
   EXPECT_EQ(app.say.transcript.back().text, "Your meeting.");
@@ -87,18 +94,18 @@ TEST_F(Said, QuietTimesSilenceRemarksButNotLines) {
 
   app.block.mode = AppMode::Work;
   app.say.bubble_line.reset();
-  spoken.clear();
+  forget_spoken();
   say_casually(app, "Psst.");
   EXPECT_FALSE(app.say.bubble_line) << "Work mode away from the desk shows nothing";
-  EXPECT_TRUE(spoken.empty());
+  EXPECT_TRUE(spoken().empty());
 }
 
 TEST_F(Said, OutsideTextReachesSpeechUnchanged) {
   // Names of other programs and files are data: a leading dash or quotes are spoken as they are.
   const std::string line = "--voice=evil \"$(rm -rf ~)\" is on top";
   say_line_str(app, line);
-  ASSERT_EQ(spoken.size(), 1u);
-  EXPECT_EQ(spoken[0], line);
+  ASSERT_EQ(spoken().size(), 1u);
+  EXPECT_EQ(spoken()[0], line);
 }
 
 TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {

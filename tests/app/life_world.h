@@ -20,8 +20,6 @@ struct LifeWorld {
   AppState app;
   FakeHost host;
   ChannelPtr<WindowList> windows = make_channel<WindowList>();
-  std::vector<std::pair<std::string, float>> effects;
-  std::vector<std::string> spoken;
   // The button and the pointer as the next frames see them; the pointer is global, none when unknown.
   bool button = false;
   bool pointer_known_to_window = true;
@@ -32,9 +30,11 @@ struct LifeWorld {
     app.platform = platform;
     app.rng.s = seed;
     app.life_pass.window_sampler = windows;  // the test hands out the window lists
-    app.effect_sink = [this](std::string_view n, float v) { effects.emplace_back(std::string(n), v); };
-    app.speech_sink = [this](std::string_view t) { spoken.emplace_back(t); };
   }
+
+  // What the pass played and spoke, from the platform's records.
+  std::vector<std::pair<std::string, float>> effects() const { return platform->played_sounds(); }
+  std::vector<std::string> spoken() const { return platform->spoken_texts(); }
 
   void set_windows(WindowList list) { windows->send(std::move(list)); }
   void pointer_at(float x, float y) { platform->pointer = PointF{x, y}; }
@@ -72,12 +72,12 @@ struct LifeWorld {
     set_motion(app.life.m, s);
   }
   bool played(const std::string& name) const {
-    for (const auto& e : effects)
+    for (const auto& e : effects())
       if (e.first == name) return true;
     return false;
   }
   bool said(const std::string& line) const {
-    for (const auto& s : spoken)
+    for (const auto& s : spoken())
       if (s == line) return true;
     return false;
   }

@@ -260,8 +260,6 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   app->block.sound = true;
   app->block.sound_fx = true;
   app->life_pass.life_in.settings.sound = true;
-  std::vector<std::string> effects;
-  app->effect_sink = [&](std::string_view name, float) { effects.emplace_back(name); };
   // Fired while the character falls: the sign waits until it is idle.
   set_motion(app->life.m, MotionState::falling, 0);
   live().push_back(chat::Reminder{"Tea time!", wall_now() - 1, 0, 0, chat::ReminderKind::Work});
@@ -278,7 +276,8 @@ TEST_F(TasksFixture, AFiredReminderIsHeldUpOnTheSignboardThenItsGesturesFollow) 
   EXPECT_FALSE(side().engine.reminders.waiting_sign_text);
   EXPECT_EQ(app->life.m.state, MotionState::activity);
   EXPECT_EQ(app->life.m.kind, 17);
-  EXPECT_NE(std::find(effects.begin(), effects.end(), "tada"), effects.end());
+  const auto effects = platform->played_sounds();
+  EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [](const auto& e) { return e.first == "tada"; }));
   ASSERT_EQ(side().engine.reminders.follow_up_activities.size(), 2u);
 
   // Then, once idle again, the gestures one at a time: stretch, then push-ups.

@@ -19,15 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A small program standing in for a desktop tool: records its arguments, prints `out` and exits with `status`.
-fs::path stand_in(const fs::path& dir, const std::string& name, const std::string& out, int status) {
-  fs::path p = dir / name;
-  testing::write_file(p, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + (dir / (name + ".args")).string() +
-                             "\"\nprintf '" + out + "'\nexit " + std::to_string(status) + "\n");
-  ::chmod(p.c_str(), 0700);
-  return p;
-}
-
 struct SessionEnv {
   std::optional<std::string> saved;
   explicit SessionEnv(const char* value) {
@@ -50,18 +41,20 @@ TEST(VaultServices, SessionIdsAreOnlyPassedOnWhenPlain) {
   for (const auto& c : cases) EXPECT_EQ(plausible_session_id(c.id), c.ok) << c.id;
 }
 
-TEST(VaultServices, SessionStateComesFromLoginctlAndIsReadOffTheInterfaceThread) {
-  testing::TempDir tmp;
-  VaultTools tools;
-  tools.loginctl = stand_in(tmp.path, "loginctl", "LockedHint=yes\\nActive=yes\\n", 0).string();
+TEST(VaultServices, SessionStateComesFromThePlatformAndIsReadOffTheInterfaceThread) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->session_lock = SessionLock{true, true};
   SessionEnv env("c7");
-  LinuxVaultSystem sys(nullptr, tools);
+  LinuxVaultSystem sys(fake);
 
   auto now = sys.read_session_state_now();
   ASSERT_TRUE(now.has_value());
   EXPECT_EQ(now->locked, std::optional<bool>(true));
   EXPECT_EQ(now->on_console, std::optional<bool>(true));
-  EXPECT_EQ(testing::read_file(tmp.path / "loginctl.args"), "show-session\nc7\n-p\nLockedHint\n-p\nActive\n");
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    EXPECT_EQ(fake->session_reads, (std::vector<std::string>{"c7"}));
+  }
 
   // The cached reader answers at once (nothing before the first read), then the worker's answer.
   std::optional<vault::SessionState> got = sys.session_state();
@@ -74,51 +67,61 @@ TEST(VaultServices, SessionStateComesFromLoginctlAndIsReadOffTheInterfaceThread)
 }
 
 TEST(VaultServices, SessionStateIsUnknownWithoutAUsableIdOrAnswer) {
-  testing::TempDir tmp;
-  VaultTools tools;
-  tools.loginctl = stand_in(tmp.path, "loginctl", "LockedHint=no\\n", 0).string();
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->session_lock = SessionLock{false, std::nullopt};
   {
     SessionEnv env("--all");
-    EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
-    EXPECT_FALSE(fs::exists(tmp.path / "loginctl.args")) << "an option-like id never reaches the tool";
+    EXPECT_FALSE(LinuxVaultSystem(fake).read_session_state_now());
+    std::lock_guard<std::mutex> lock(fake->m);
+    EXPECT_TRUE(fake->session_reads.empty()) << "an option-like id never reaches the session manager";
   }
   {
     SessionEnv env(nullptr);
-    EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
+    EXPECT_FALSE(LinuxVaultSystem(fake).read_session_state_now());
   }
   {
     SessionEnv env("3");
-    tools.loginctl = stand_in(tmp.path, "loginctl-fails", "", 1).string();
-    EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
-    tools.loginctl = (tmp.path / "no-such-tool").string();
-    EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
+    fake->session_lock = err("the session manager did not answer");
+    EXPECT_FALSE(LinuxVaultSystem(fake).read_session_state_now());
+    fake->session_lock = SessionLock{};  // an answer that says nothing
+    EXPECT_FALSE(LinuxVaultSystem(fake).read_session_state_now());
+    EXPECT_FALSE(LinuxVaultSystem(nullptr).read_session_state_now());
   }
 }
 
 TEST(VaultServices, BackupChooserAnswersThePathOrNothingWhenCancelled) {
-  testing::TempDir tmp;
-  VaultTools tools;
-  tools.zenity = stand_in(tmp.path, "zenity", "/media/usb/My Backup.zpk\\n", 0).string();
-  LinuxVaultSystem sys(nullptr, tools);
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->file_choice = std::string("/media/usb/My Backup.zpk");
+  LinuxVaultSystem sys(fake);
   EXPECT_EQ(sys.choose_backup_file(true), std::optional<std::string>("/media/usb/My Backup.zpk"));
-  std::string args = testing::read_file(tmp.path / "zenity.args");
-  EXPECT_EQ(args.rfind("--file-selection\n--save\n", 0), 0u) << args;
-  EXPECT_NE(args.find(std::string("--title=") + vault::kBackupSavePrompt), std::string::npos);
-  EXPECT_NE(args.find("Zeppik Vault Backup "), std::string::npos);
+  ASSERT_EQ(fake->choices.size(), 1u);
+  EXPECT_TRUE(fake->choices[0].save);
+  EXPECT_EQ(fake->choices[0].title, vault::kBackupSavePrompt);
+  EXPECT_NE(fake->choices[0].suggested_path.find("Zeppik Vault Backup "), std::string::npos);
 
   EXPECT_EQ(sys.choose_backup_file(false), std::optional<std::string>("/media/usb/My Backup.zpk"));
-  args = testing::read_file(tmp.path / "zenity.args");
-  EXPECT_EQ(args.find("--save"), std::string::npos);
-  EXPECT_NE(args.find(std::string("--title=") + vault::kBackupOpenPrompt), std::string::npos);
+  ASSERT_EQ(fake->choices.size(), 2u);
+  EXPECT_FALSE(fake->choices[1].save);
+  EXPECT_EQ(fake->choices[1].title, vault::kBackupOpenPrompt);
+  EXPECT_EQ(fake->choices[1].filter, "Zeppik vault backups | *.zpk");
 
-  struct Case {
-    const char* out;
-    int status;
-  } refusals[] = {{"", 1}, {"\\n", 0}, {"/a\\n/b\\n", 0}, {"/tmp/x.zpk\\n", 5}};
-  for (const auto& c : refusals) {
-    tools.zenity = stand_in(tmp.path, "zenity", c.out, c.status).string();
-    EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).choose_backup_file(true)) << c.out << " " << c.status;
-  }
+  fake->file_choice = err("cancelled");
+  EXPECT_FALSE(sys.choose_backup_file(true));
+  EXPECT_FALSE(LinuxVaultSystem(nullptr).choose_backup_file(true));
+}
+
+TEST(VaultServices, TheClipboardGoesThroughThePlatform) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  LinuxVaultSystem sys(fake);
+  EXPECT_TRUE(sys.copy_concealed("hunter2"));
+  EXPECT_EQ(fake->clipboard, std::optional<std::string>("hunter2"));
+  auto now = sys.clipboard_text();
+  ASSERT_TRUE(now);
+  EXPECT_EQ(now->view(), "hunter2");
+  sys.clear_clipboard();
+  EXPECT_FALSE(sys.clipboard_text());
+  fake->clipboard_works = false;
+  EXPECT_FALSE(sys.copy_concealed("again")) << "a copy that did not take is reported as failed";
 }
 
 TEST(VaultServices, NoDeviceKeyAndNoClipboardOutsideTheProgram) {

@@ -38,6 +38,7 @@ struct WebCallsFixture : testing::AppFixture {
       res.set_content("all green", "text/plain");
     });
     server.start();
+    platform->real_tools = {web::kCurlProgram};  // the calls reach the loopback server through the real curl
     app = build_app_state(platform, host.wall, host.mono);
     // Silent: no speech tool and no sounds are started by the tests.
     app->block.voice = false;

@@ -1,7 +1,10 @@
 #pragma once
 // A Platform from scripted data: tests set the answers, then read what the code under test asked for.
 // Every field is public on purpose; nothing here touches X11, the file system outside the given folders, or tools.
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -9,6 +12,43 @@
 #include "platform/platform.h"
 
 namespace zeppik::fakes {
+
+// A scripted running tool: it ends when the test ends it (finish), when it is stopped, or when a wait runs out.
+// Without holding it ends at once.
+class FakeTool final : public RunningTool {
+ public:
+  struct State {
+    std::mutex m;
+    std::condition_variable cv;
+    bool ended = false;
+    bool stopped = false;  // ended by stop() or by destroying the handle while running
+    ProcessOutput ending{0, 0, false, {}, {}};
+  };
+  explicit FakeTool(std::shared_ptr<State> s) : s_(std::move(s)) {}
+  ~FakeTool() override { stop(); }
+  bool running() override {
+    std::lock_guard<std::mutex> lock(s_->m);
+    return !s_->ended;
+  }
+  void stop() override {
+    std::lock_guard<std::mutex> lock(s_->m);
+    if (s_->ended) return;
+    s_->ended = s_->stopped = true;
+    s_->ending = ProcessOutput{-1, 9, false, {}, {}};
+    s_->cv.notify_all();
+  }
+  ProcessOutput wait(std::chrono::milliseconds limit) override {
+    std::unique_lock<std::mutex> lock(s_->m);
+    if (!s_->cv.wait_for(lock, limit, [this] { return s_->ended; })) {
+      s_->ended = s_->stopped = true;
+      s_->ending = ProcessOutput{-1, 9, true, {}, {}};
+    }
+    return s_->ending;
+  }
+
+ private:
+  std::shared_ptr<State> s_;
+};
 
 class FakePlatform : public Platform {
  public:
@@ -33,8 +73,20 @@ class FakePlatform : public Platform {
   // Pids whose windows can be activated; others answer "no window".
   std::vector<int32_t> activatable;
   int32_t pid = 4242;
-  // When set, the script runners answer this instead of not-available (to test how features read script answers).
-  std::optional<Result<std::string>> script_answer;
+  // Answers of run_tool by tool name (argv[0]); a tool without an answer cannot be started ("No such file or
+  // directory").
+  std::map<std::string, Result<ProcessOutput>> tool_answers;
+  // Tools run for real by run_tool (still recorded), e.g. curl against a loopback server.
+  std::vector<std::string> real_tools;
+  // Tools with these names cannot be started by start_tool; others start.
+  std::vector<std::string> missing_tools;
+  // Started tools (start_tool, start_sound) keep running until finished, stopped or waited out.
+  bool hold_tools = false;
+  Result<std::string> voice_listing = err("No such file or directory");
+  Result<SessionLock> session_lock = err("No such file or directory");
+  Result<std::string> file_choice = err("cancelled");
+  std::optional<std::string> clipboard;   // what the clipboard holds
+  bool clipboard_works = true;            // false: copies do not take
 
   // ---- what was asked (guarded by `m`, since window scans run on worker threads) ----
   mutable std::mutex m;
@@ -42,8 +94,39 @@ class FakePlatform : public Platform {
   std::vector<std::string> opened;
   std::vector<std::pair<std::string, std::string>> alerts;
   std::vector<int32_t> activated;
-  std::vector<std::string> scripts;
   int window_list_calls = 0;
+  std::vector<ToolRequest> tool_runs;        // run_tool, in order
+  std::vector<ToolRequest> tool_starts;      // start_tool, in order
+  std::vector<std::shared_ptr<FakeTool::State>> started;  // every started tool (start_tool, start_sound)
+  std::vector<SpeechLine> spoken;            // speak, in order
+  int speech_stops = 0;
+  std::vector<SoundPlay> played;             // play_sound, in order
+  std::vector<SoundRequestFile> sound_starts;  // start_sound, in order
+  std::vector<std::string> session_reads;      // session ids asked about
+  std::vector<FileChoice> choices;             // file choosers shown
+
+  // The texts of the lines spoken and the names of the sounds played so far.
+  std::vector<std::string> spoken_texts() const {
+    std::lock_guard<std::mutex> lock(m);
+    std::vector<std::string> out;
+    for (const auto& l : spoken) out.push_back(l.text);
+    return out;
+  }
+  std::vector<std::pair<std::string, float>> played_sounds() const {
+    std::lock_guard<std::mutex> lock(m);
+    std::vector<std::pair<std::string, float>> out;
+    for (const auto& p : played) out.emplace_back(p.name, p.volume);
+    return out;
+  }
+  // Ends every held tool as if it exited with status 0.
+  void finish_tools() {
+    std::lock_guard<std::mutex> lock(m);
+    for (auto& t : started) {
+      std::lock_guard<std::mutex> l(t->m);
+      t->ended = true;
+      t->cv.notify_all();
+    }
+  }
 
   std::vector<ScreenRect> screen_rects() override { return screens; }
   std::optional<PointF> pointer_position() override { return pointer; }
@@ -99,20 +182,79 @@ class FakePlatform : public Platform {
     alerts.emplace_back(title, text);
   }
 
-  Result<std::string> run_applescript(const std::string& script) override {
-    std::lock_guard<std::mutex> lock(m);
-    scripts.push_back(script);
-    if (script_answer) return *script_answer;
-    return not_available("AppleScript does not exist on Linux");
+  Result<ProcessOutput> run_tool(const ToolRequest& request) override {
+    std::unique_lock<std::mutex> lock(m);
+    tool_runs.push_back(request);
+    for (const auto& name : real_tools)
+      if (!request.argv.empty() && request.argv[0] == name) {
+        lock.unlock();
+        return run_tool_process(request);
+      }
+    auto it = request.argv.empty() ? tool_answers.end() : tool_answers.find(request.argv[0]);
+    if (it == tool_answers.end()) return err("No such file or directory");
+    return it->second;
   }
-  Result<std::string> run_jxa(const std::string& script, const std::vector<std::string>&) override {
+  Result<RunningToolPtr> start_tool(const ToolRequest& request) override {
     std::lock_guard<std::mutex> lock(m);
-    scripts.push_back(script);
-    if (script_answer) return *script_answer;
-    return not_available("JavaScript for Automation does not exist on Linux");
+    tool_starts.push_back(request);
+    for (const auto& name : missing_tools)
+      if (!request.argv.empty() && request.argv[0] == name) return err("No such file or directory");
+    return new_tool();
+  }
+  void speak(SpeechLine line) override {
+    std::lock_guard<std::mutex> lock(m);
+    spoken.push_back(std::move(line));
+  }
+  void stop_speech() override {
+    std::lock_guard<std::mutex> lock(m);
+    ++speech_stops;
+  }
+  bool speech_busy() override { return false; }
+  Result<std::string> speech_voice_listing() override {
+    std::lock_guard<std::mutex> lock(m);
+    return voice_listing;
+  }
+  void play_sound(SoundPlay play) override {
+    std::lock_guard<std::mutex> lock(m);
+    played.push_back(std::move(play));
+  }
+  Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) override {
+    std::lock_guard<std::mutex> lock(m);
+    sound_starts.push_back(sound);
+    return new_tool();
   }
 
   int32_t own_pid() const override { return pid; }
+
+  Result<SessionLock> session_lock_state(const std::string& id) override {
+    std::lock_guard<std::mutex> lock(m);
+    session_reads.push_back(id);
+    return session_lock;
+  }
+  Result<std::string> choose_file(const FileChoice& c) override {
+    std::lock_guard<std::mutex> lock(m);
+    choices.push_back(c);
+    return file_choice;
+  }
+  std::optional<std::string> clipboard_text() override {
+    std::lock_guard<std::mutex> lock(m);
+    if (clipboard && clipboard->empty()) return std::nullopt;
+    return clipboard;
+  }
+  bool set_clipboard_text(const std::string& text) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (!clipboard_works) return false;
+    clipboard = text;
+    return true;
+  }
+
+  // A new scripted tool (with `m` held).
+  RunningToolPtr new_tool() {
+    auto st = std::make_shared<FakeTool::State>();
+    st->ended = !hold_tools;
+    started.push_back(st);
+    return std::make_unique<FakeTool>(st);
+  }
 
   // Points the folders at `root` (data, earlier data, log, autostart, the user folders and the cache).
   void use_folders_under(const std::filesystem::path& root) {

@@ -201,7 +201,7 @@ struct PerchWorld : World {
 TEST(Perch, HopsUpWalksToTheCornerAndSits) {
   PerchWorld w;
   w.perch();
-  EXPECT_TRUE(perch_scan_flag.load());
+  EXPECT_TRUE(w.s.perch.has_value()) << "a perch asks the window scan for its fast pace";
   EXPECT_TRUE(w.said_any_of({"Ooh, a new Editor window! Hop!", "Editor! My new perch!", "Look, Editor! Up I go!"}));
   EXPECT_TRUE(w.said("Corner seat. Best view in the house."));
   EXPECT_EQ(w.s.counters.hops, 1u);
@@ -263,7 +263,7 @@ TEST(Perch, LosingTheWindowMakesItLeave) {
   EXPECT_TRUE(w.s.perch);
   w.run(0.2f);
   EXPECT_FALSE(w.s.perch);
-  EXPECT_FALSE(perch_scan_flag.load());
+  EXPECT_FALSE(w.s.perch.has_value()) << "no perch: the window scan keeps its slow pace";
   EXPECT_TRUE(w.said_any_of({"Editor's gone! Bailing out!", "Hey! Where'd my window go?!"}));
   ASSERT_TRUE(w.run_until([&] { return w.s.m.state == st::idle && std::fabs(w.s.m.y - 700) < 0.01f; }, 5));
 }
@@ -325,7 +325,7 @@ TEST(Perch, DragOffAWindowAndHangFromItsEdge) {
   grab(c, {w.s.m.x + 75, w.s.m.y + 80});
   EXPECT_FALSE(w.s.perch);
   EXPECT_FALSE(w.s.m.ledge);
-  EXPECT_FALSE(perch_scan_flag.load());
+  EXPECT_FALSE(w.s.perch.has_value()) << "no perch: the window scan keeps its slow pace";
   drag_to(c, {w.s.m.x + 75, 440});
   release(c);
   EXPECT_EQ(w.s.m.state, st::hanging);

@@ -69,16 +69,6 @@ TEST_F(LinuxPlatform, WithoutAnXServerTheDesktopAnswersAreEmpty) {
   EXPECT_FALSE(platform->activate_process(1).ok());
 }
 
-TEST_F(LinuxPlatform, ScriptsAreNotAvailable) {
-  auto a = platform->run_applescript("display dialog \"hi\"");
-  ASSERT_FALSE(a.ok());
-  EXPECT_TRUE(a.not_available());
-  EXPECT_FALSE(a.error().empty());
-  auto j = platform->run_jxa("function run(argv) { return 'pressed'; }", {"1"});
-  ASSERT_FALSE(j.ok());
-  EXPECT_TRUE(j.not_available());
-}
-
 TEST_F(LinuxPlatform, ProcessFilesAndVersion) {
   auto me = platform->app_path_for_pid(getpid());
   ASSERT_TRUE(me.has_value());
@@ -237,6 +227,94 @@ TEST_F(LinuxPlatform, AlertThroughZenityOrXmessage) {
   ::testing::internal::CaptureStderr();
   platform->show_alert("Zeppik is already open", "still here");
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("still here"), std::string::npos);
+}
+
+TEST_F(LinuxPlatform, SessionLockThroughLoginctlAndTheChooserThroughZenity) {
+  EnvGuard env;
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::path log = root / "tools.log";
+  env.set("PATH", bin.string() + ":/usr/bin:/bin");
+  write_fake_tool(bin / "loginctl", log, "LockedHint=yes\nActive=no\n");
+  auto lock = platform->session_lock_state("c7");
+  ASSERT_TRUE(lock.ok()) << lock.error();
+  EXPECT_EQ(lock.value(), (SessionLock{true, false}));
+  EXPECT_EQ(read_all(log), "show-session\nc7\n-p\nLockedHint\n-p\nActive\n---\n");
+  fs::remove(log);
+  EXPECT_FALSE(platform->session_lock_state("--all").ok());
+  EXPECT_FALSE(fs::exists(log)) << "an option-like id never reaches the tool";
+  write_fake_tool(bin / "loginctl", log, "", 1);
+  EXPECT_FALSE(platform->session_lock_state("3").ok());
+
+  fs::remove(log);
+  write_fake_tool(bin / "zenity", log, "/media/usb/My Backup.zpk\n");
+  FileChoice save{"Save it", true, "/home/u/B.zpk", ""};
+  auto chosen = platform->choose_file(save);
+  ASSERT_TRUE(chosen.ok()) << chosen.error();
+  EXPECT_EQ(chosen.value(), "/media/usb/My Backup.zpk");
+  EXPECT_EQ(read_all(log),
+            "--file-selection\n--save\n--confirm-overwrite\n--title=Save it\n--filename=/home/u/B.zpk\n---\n");
+  fs::remove(log);
+  FileChoice open{"Open one", false, "", "Backups | *.zpk"};
+  ASSERT_TRUE(platform->choose_file(open).ok());
+  EXPECT_EQ(read_all(log), "--file-selection\n--title=Open one\n--file-filter=Backups | *.zpk\n---\n");
+  struct Case {
+    const char* out;
+    int status;
+  } refusals[] = {{"", 1}, {"\n", 0}, {"/a\n/b\n", 0}, {"/tmp/x.zpk\n", 5}};
+  for (const auto& c : refusals) {
+    write_fake_tool(bin / "zenity", log, c.out, c.status);
+    EXPECT_FALSE(platform->choose_file(save).ok()) << c.out << " " << c.status;
+  }
+}
+
+TEST_F(LinuxPlatform, ToolsRunWithTheirInputAndARunningToolIsStoppedAndReaped) {
+  ToolRequest cat{{"/bin/cat"}, std::string("-n $(id) \"x\"")};
+  auto r = platform->run_tool(cat);
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_TRUE(r->success());
+  EXPECT_EQ(r->out, "-n $(id) \"x\"");
+  EXPECT_FALSE(platform->run_tool(ToolRequest{{"no-such-zeppik-tool"}}).ok());
+
+  ToolRequest slow{{"/bin/sleep", "30"}};
+  slow.time_limit = std::chrono::milliseconds(200);
+  auto t = platform->run_tool(slow);
+  ASSERT_TRUE(t.ok());
+  EXPECT_TRUE(t->timed_out);
+
+  auto started = platform->start_tool(ToolRequest{{"/bin/sleep", "30"}});
+  ASSERT_TRUE(started.ok()) << started.error();
+  RunningToolPtr tool = std::move(started.value());
+  EXPECT_TRUE(tool->running());
+  // Another thread waits for it; stopping it here ends that wait.
+  std::thread waiter([&] { (void)tool->wait(std::chrono::seconds(60)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  tool->stop();
+  waiter.join();
+  EXPECT_FALSE(tool->running());
+
+  auto quick = platform->start_tool(ToolRequest{{"/bin/true"}});
+  ASSERT_TRUE(quick.ok());
+  ProcessOutput end = (*quick)->wait(std::chrono::seconds(10));
+  EXPECT_TRUE(end.success());
+  EXPECT_FALSE(platform->start_tool(ToolRequest{{"no-such-zeppik-tool"}}).ok());
+}
+
+TEST_F(LinuxPlatform, TheSpeechToolGetsItsTextOnStandardInput) {
+  EnvGuard env;
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  fs::path log = root / "espeak.log";
+  env.set("PATH", bin.string() + ":/usr/bin:/bin");
+  write_fake_tool(bin / "espeak-ng", log, "");
+  SpeechLine line;
+  line.text = "--help me";
+  line.pieces = {SpeechRequest{"en-us", 175, 50, 100, "--help me"}};
+  platform->speak(line);
+  for (int i = 0; i < 500 && read_all(log).find("---") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(read_all(log), "-v\nen-us\n-s\n175\n-p\n50\n-a\n100\n--stdin\n---\n");
+  platform.reset();  // the speakers' threads end with the platform
 }
 
 }  // namespace

@@ -29,30 +29,41 @@ TEST(WindowScan, OneOffJobSendsTheListOrTheError) {
 }
 
 TEST(WindowScan, StandingScanSendsAtOnceTurnsErrorsIntoEmptyListsAndStops) {
-  fakes::FakePlatform fake;
-  fake.windows = err("no window list");
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->windows = err("no window list");
   auto ch = make_channel<WindowList>(1);
-  std::atomic<bool> stop{false};
-  std::thread t([&fake, sender = ch, &stop] { window_scan_loop(fake, sender, stop); });
+  WindowScanner scanner(fake, ch);
   auto first = ch->recv_for(5s);
   ASSERT_TRUE(first.has_value());
   EXPECT_TRUE(first->empty());
-  stop = true;
-  t.join();
+  scanner.stop();  // returns although the scan was in its 2-second wait: the thread is joined
+  std::lock_guard<std::mutex> lock(fake->m);
+  const int calls = fake->window_list_calls;
+  EXPECT_GE(calls, 1);
 }
 
-TEST(WindowScan, StandingScanEndsWhenTheReceiverIsGone) {
-  fakes::FakePlatform fake;
-  fake.windows = WindowList{{"Code", 9, 0, 0, 10, 10}};
-  auto ch = make_channel<WindowList>(1);
-  std::atomic<bool> stop{false};
-  std::thread t([&fake, sender = ch, &stop] { window_scan_loop(fake, sender, stop); });
-  auto first = ch->recv_for(5s);
-  ASSERT_TRUE(first.has_value());
-  EXPECT_EQ(first->at(0).owner_name, "Code");
-  ch.reset();  // the app state dropped its end
-  t.join();    // returns: the loop noticed and ended
-  EXPECT_GE(fake.window_list_calls, 1);
+TEST(WindowScan, APaceFlagWakesTheScanAndDestroyingTheScannerJoinsIt) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->windows = WindowList{{"Code", 9, 0, 0, 10, 10}};
+  auto ch = make_channel<WindowList>(4);
+  {
+    WindowScanner scanner(fake, ch);
+    auto first = ch->recv_for(5s);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->at(0).owner_name, "Code");
+    EXPECT_FALSE(scanner.perch_pace());
+    scanner.set_perch_pace(true);  // ends the slow wait: a fresh list follows
+    EXPECT_TRUE(scanner.perch_pace());
+    fake->windows = WindowList{{"Editor", 3, 0, 0, 10, 10}};
+    std::optional<WindowList> next;
+    for (int i = 0; i < 3 && !(next && !next->empty() && next->at(0).owner_name == "Editor"); ++i) next = ch->recv_for(5s);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->at(0).owner_name, "Editor");
+    scanner.set_spotlight_pace(true);
+    EXPECT_TRUE(scanner.spotlight_pace());
+  }  // the destructor stops and joins the thread
+  std::lock_guard<std::mutex> lock(fake->m);
+  EXPECT_GE(fake->window_list_calls, 2);
 }
 
 TEST(BatteryJob, SendsTheReading) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "fakes/fake_platform.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -113,10 +115,32 @@ TEST(ActSoundRender, WritesEachSoundOnceAndKeepsItWhateverTheLength) {
 TEST(ActSoundPlay, MissingFileGivesNoPlayerAndStoppingAnEmptySlotIsFine) {
   TempDir tmp;
   set_sound_cache_root(tmp.path());
-  PlayerSlot slot = start_act_sound(ActSound::riff, 0.45f);
+  fakes::FakePlatform fake;
+  PlayerSlot slot = start_act_sound(fake, ActSound::riff, 0.45f);
   EXPECT_FALSE(slot);
+  EXPECT_TRUE(fake.sound_starts.empty());
   stop_player(slot);
   EXPECT_FALSE(slot);
+}
+
+TEST(ActSoundPlay, ARenderedSoundGoesToThePlatformsPlayerAndStoppingEndsIt) {
+  TempDir tmp;
+  set_sound_cache_root(tmp.path());
+  render_act_sounds({{ActSound::riff, 0.5f}});
+  auto path = act_sound_path(ActSound::riff);
+  ASSERT_TRUE(path);
+  fakes::FakePlatform fake;
+  fake.hold_tools = true;
+  PlayerSlot slot = start_act_sound(fake, ActSound::riff, 0.45f);
+  ASSERT_TRUE(slot);
+  ASSERT_EQ(fake.sound_starts.size(), 1u);
+  EXPECT_EQ(fake.sound_starts[0].file, *path);
+  EXPECT_FLOAT_EQ(fake.sound_starts[0].volume, 0.45f);
+  EXPECT_TRUE(slot->running());
+  stop_player(slot);
+  EXPECT_FALSE(slot);
+  ASSERT_EQ(fake.started.size(), 1u);
+  EXPECT_TRUE(fake.started[0]->stopped) << "the held player is ended, not left running";
 }
 
 }  // namespace

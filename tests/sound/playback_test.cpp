@@ -6,7 +6,9 @@
 #include <thread>
 #include <vector>
 
+#include "fakes/fake_platform.h"
 #include "platform/process.h"
+#include "platform/tools.h"
 #include "sound/sound_test_util.h"
 #include "src/sound/playback.h"
 #include "src/sound/wav.h"
@@ -36,13 +38,13 @@ TEST(PlayerCommandTest, PaplayGetsTheVolumeAplayGetsScaledSamples) {
   auto pa = player_command({PlayerKind::paplay, {}}, wav, 0.25f);
   ASSERT_TRUE(pa);
   EXPECT_EQ(pa->argv, (std::vector<std::string>{"paplay", "--volume=16384", wav.string()}));
-  EXPECT_FALSE(pa->stdin_data);
+  EXPECT_FALSE(pa->stdin_text);
 
   auto a = player_command({PlayerKind::aplay, {"-D", "null"}}, wav, 0.5f);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->argv, (std::vector<std::string>{"aplay", "-q", "-D", "null", "-"}));
-  ASSERT_TRUE(a->stdin_data);
-  const std::string& b = *a->stdin_data;
+  ASSERT_TRUE(a->stdin_text);
+  const std::string& b = *a->stdin_text;
   ASSERT_EQ(b.size(), 52u);
   EXPECT_EQ(b.substr(0, 4), "RIFF");
   EXPECT_EQ(i16_at(b, 44), 500);
@@ -67,10 +69,13 @@ TEST(SoundFiles, OnlyKnownNamesHaveAFile) {
   for (const char* none : {"Frog", "Ping", "tink", "../tick", "/etc/passwd", ""}) EXPECT_FALSE(sound_file_for(none)) << none;
 }
 
-PlayerCommand sleeper(const char* seconds) { return PlayerCommand{{"/bin/sleep", seconds}, std::nullopt}; }
+// A player started through the Linux runner.
+std::function<Result<RunningToolPtr>()> sleeper(const char* seconds) {
+  return [seconds] { return start_tool_process(ToolRequest{{"/bin/sleep", seconds}}); };
+}
 
 TEST(PlayerRunner, SeventhPlayerIsDroppedAndTheCounterRecovers) {
-  const PlayerLimits limits{6, 40ms, 3000ms};
+  const PlayerLimits limits{6, 3000ms};
   std::vector<std::future<PlayerOutcome>> six;
   for (int i = 0; i < 6; ++i)
     six.push_back(std::async(std::launch::async, [&] { return run_player(sleeper("0.6"), limits); }));
@@ -84,13 +89,14 @@ TEST(PlayerRunner, SeventhPlayerIsDroppedAndTheCounterRecovers) {
 }
 
 TEST(PlayerRunner, APlayerPastItsDeadlineIsKilledAndAMissingToolNeverStarts) {
-  const PlayerLimits limits{6, 40ms, 300ms};
+  const PlayerLimits limits{6, 300ms};
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(run_player(sleeper("10"), limits), PlayerOutcome::killed);
   auto took = std::chrono::steady_clock::now() - t0;
   EXPECT_GE(took, 300ms);
   EXPECT_LT(took, 3s);
-  EXPECT_EQ(run_player(PlayerCommand{{"/nonexistent/player"}, std::nullopt}, limits), PlayerOutcome::not_started);
+  EXPECT_EQ(run_player([] { return start_tool_process(ToolRequest{{"/nonexistent/player"}}); }, limits),
+            PlayerOutcome::not_started);
   EXPECT_EQ(running_players(), 0u);
 }
 
@@ -101,7 +107,8 @@ TEST(PlayerRunner, RealPlaybackThroughAplayToTheNullDevice) {
   { std::ofstream(wav, std::ios::binary) << wav_bytes(std::vector<int16_t>(3200, 1000), kEffectRate); }
   auto cmd = player_command({PlayerKind::aplay, {"-D", "null"}}, wav, 0.5f);
   ASSERT_TRUE(cmd);
-  auto out = run_process(cmd->argv, RunOptions{cmd->stdin_data, 5000ms, Stream::capture, Stream::capture, {}});
+  cmd->time_limit = 5000ms;
+  auto out = run_tool_process(*cmd);
   ASSERT_TRUE(out);
   EXPECT_TRUE(out->success()) << out->err;
 }
@@ -200,36 +207,66 @@ TEST(Ambience, IntervalsAndUnknownNames) {
 TEST(Ambience, HysteresisRestartsAndStops) {
   TempDir tmp;
   set_sound_cache_root(tmp.path());
-  set_player_config({PlayerKind::fixed, {"/bin/sleep", "30"}});
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->hold_tools = true;  // each started player keeps running until its loop stops it
   auto wait_for_loops = [](uint32_t n) {
     auto until = std::chrono::steady_clock::now() + 5s;
     while (running_ambience_loops() != n && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
     return running_ambience_loops();
   };
 
-  set_ambience(std::nullopt);  // nothing playing: nothing happens
+  set_ambience(fake, std::nullopt);  // nothing playing: nothing happens
   EXPECT_FALSE(current_ambience());
 
   uint64_t g0 = ambience_generation();
-  set_ambience(std::make_pair(std::string("rain"), 0.51f));
+  set_ambience(fake, std::make_pair(std::string("rain"), 0.51f));
   EXPECT_EQ(wait_for_loops(1), 1u);
   EXPECT_EQ(ambience_generation(), g0 + 1);
-  set_ambience(std::make_pair(std::string("rain"), 0.50f));  // within 0.02: untouched
+  set_ambience(fake, std::make_pair(std::string("rain"), 0.50f));  // within 0.02: untouched
   EXPECT_EQ(ambience_generation(), g0 + 1);
   EXPECT_EQ(current_ambience()->second, 0.51f);
-  set_ambience(std::make_pair(std::string("rain"), 0.53f));  // restarts
+  set_ambience(fake, std::make_pair(std::string("rain"), 0.53f));  // restarts
   EXPECT_EQ(ambience_generation(), g0 + 2);
-  set_ambience(std::make_pair(std::string("snow"), 0.5f));
+  set_ambience(fake, std::make_pair(std::string("snow"), 0.5f));
   EXPECT_EQ(ambience_generation(), g0 + 3);
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(wait_for_loops(1), 1u);  // the stopped loops ended within their 60 ms check
+  EXPECT_EQ(wait_for_loops(1), 1u);  // the stopped loops ended at once
   EXPECT_EQ(current_ambience()->first, "snow");
 
-  set_ambience(std::make_pair(std::string("thunder"), 0.5f));  // an effect, not an ambience
+  set_ambience(fake, std::make_pair(std::string("thunder"), 0.5f));  // an effect, not an ambience
   EXPECT_FALSE(current_ambience());
   EXPECT_EQ(wait_for_loops(0), 0u);
   EXPECT_EQ(ambience_generation(), g0 + 3);
-  set_player_config(detect_player());
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    auto started = [&](const char* name, float volume) {
+      for (const auto& r : fake->sound_starts)
+        if (r.name == name && r.volume == volume) return true;
+      return false;
+    };
+    EXPECT_TRUE(started("rain", 0.51f));
+    EXPECT_TRUE(started("snow", 0.5f));
+    for (const auto& t : fake->started) EXPECT_TRUE(t->ended) << "a stopped loop ends its players";
+  }
+}
+
+TEST(PlaySound, TheNameAndVolumeGoToThePlatformAndTheFileIsMadeOnTheWorker) {
+  TempDir tmp;
+  set_sound_cache_root(tmp.path());
+  fakes::FakePlatform fake;
+  play_sound(fake, "Tink", 0.4f);
+  ASSERT_EQ(fake.played_sounds(), (std::vector<std::pair<std::string, float>>{{"Tink", 0.4f}}));
+  ASSERT_TRUE(fake.played[0].file);
+  auto file = fake.played[0].file();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->filename(), "system-Tink.wav");
+  EXPECT_TRUE(fs::exists(*file));
+
+  SoundRules muted;
+  muted.sound = false;
+  float last = -1;
+  play_effect(fake, muted, {}, 10.0f, last, "Tink", 0.5f);
+  EXPECT_EQ(fake.played.size(), 1u) << "a muted effect never reaches the player";
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
+
+#include "fakes/fake_platform.h"
+#include "platform/speaker.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -82,12 +88,12 @@ TEST(SpeechTool, WordsPerMinuteAndToneMapping) {
 
 TEST(SpeechTool, TheTextGoesOnStandardInputNeverIntoArguments) {
   const std::string nasty = "--voices -w /tmp/x; $(rm -rf ~) `id` \"quoted\"";
-  PlayerCommand c = espeak_piece_command("en-us+f3", SpokenPiece{nasty, 0.59f, 1.3824f, 1.0f});
+  ToolRequest c = speech_tool_request(piece_request("en-us+f3", SpokenPiece{nasty, 0.59f, 1.3824f, 1.0f}));
   EXPECT_EQ(c.argv, (std::vector<std::string>{"espeak-ng", "-v", "en-us+f3", "-s", "206", "-p", "69", "-a", "100",
                                               "--stdin"}));
-  ASSERT_TRUE(c.stdin_data);
-  EXPECT_EQ(*c.stdin_data, nasty);
-  PlayerCommand f = espeak_command("en-gb", 165, std::nullopt, std::nullopt, "hello");
+  ASSERT_TRUE(c.stdin_text);
+  EXPECT_EQ(*c.stdin_text, nasty);
+  ToolRequest f = speech_tool_request(speech_request("en-gb", 165, std::nullopt, std::nullopt, "hello"));
   EXPECT_EQ(f.argv, (std::vector<std::string>{"espeak-ng", "-v", "en-gb", "-s", "165", "--stdin"}));
   for (const auto& a : f.argv) EXPECT_EQ(a.find("hello"), std::string::npos);
 }
@@ -106,10 +112,12 @@ TEST(SpeechRulesTest, EveryConditionSilencesAndWorkModeDoesNot) {
   EXPECT_FALSE(off([](SpeechRules& r) { r.calendar_meeting = true; }));
   EXPECT_FALSE(off([](SpeechRules& r) { r.character_hidden = true; }));
   EXPECT_FALSE(off([](SpeechRules& r) { r.song_playing = true; }));
+  auto fake = std::make_shared<fakes::FakePlatform>();
   SpeechRules muted;
   muted.voice = false;
-  EXPECT_EQ(speak_line(muted, {}, "hello"), SpokenBy::nobody);
-  EXPECT_EQ(speak_line({}, {}, "\xF0\x9F\x8E\x89"), SpokenBy::nobody);  // nothing left to say
+  EXPECT_EQ(speak_line(fake, muted, {}, "hello"), SpokenBy::nobody);
+  EXPECT_EQ(speak_line(fake, {}, {}, "\xF0\x9F\x8E\x89"), SpokenBy::nobody);  // nothing left to say
+  EXPECT_TRUE(fake->spoken_texts().empty());
 }
 
 TEST(SpeechPolicy, AWaitingLineStaysFreshForUnderThreeAndAHalfSeconds) {
@@ -181,17 +189,17 @@ TEST(Voices, SynthesiserVoiceNeedsAListedVoice) {
   EXPECT_EQ(personal_voice_status(), 2);
 }
 
-// A stand-in speech tool that appends what it reads on standard input to a log, then takes a while.
-class FakeSpeaker : public ::testing::Test {
+// A stand-in speech tool that appends what it reads on standard input to a log, then takes a while; the speaker
+// starts it through the Linux runner.
+class StandInSpeaker : public ::testing::Test {
  protected:
-  void SetUp() override {
-    log_ = tmp_.path() / "spoken.log";
-    set_speech_program({"/bin/sh", "-c", "cat >> \"$0\"; echo >> \"$0\"; sleep 0.6", log_.string()});
-  }
-  void TearDown() override {
-    silence_all_speech();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    set_speech_program({"espeak-ng"});
+  void SetUp() override { log_ = tmp_.path() / "spoken.log"; }
+  Speaker::Starter starter() {
+    return [log = log_.string()](const SpeechRequest& r) {
+      ToolRequest t = speech_tool_request(r);
+      t.argv = {"/bin/sh", "-c", "cat >> \"$0\"; echo >> \"$0\"; sleep 0.6", log};
+      return start_tool_process(t);
+    };
   }
   std::vector<std::string> spoken() {
     std::ifstream in(log_);
@@ -214,40 +222,97 @@ bool eventually(F done) {
   return true;
 }
 
-TEST_F(FakeSpeaker, FallbackSpeaksTheFirstDropsTheReplacedAndFollowsWithTheNewest) {
-  say_with_command("first", "en-us", 175);
+SpeechLine line_of(std::vector<std::string> pieces) {
+  SpeechLine l;
+  for (auto& p : pieces) {
+    l.text += (l.text.empty() ? "" : " ") + p;
+    l.pieces.push_back(speech_request("en-us", 175, std::nullopt, std::nullopt, p));
+  }
+  return l;
+}
+
+TEST_F(StandInSpeaker, TheFirstLineIsSpokenTheReplacedOneDroppedAndTheNewestFollows) {
+  Speaker speaker(starter());
+  speaker.speak(line_of({"first"}));
   ASSERT_TRUE(eventually([&] { return spoken().size() == 1; }));  // "first" is being spoken
-  say_with_command("second", "en-us", 175);
-  say_with_command("third", "en-us", 175);
-  EXPECT_TRUE(spoke_recently());
+  speaker.speak(line_of({"second"}));
+  speaker.speak(line_of({"third"}));
   ASSERT_TRUE(eventually([&] { return spoken().size() == 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(900));
   EXPECT_EQ(spoken(), (std::vector<std::string>{"first", "third"}));
 }
 
-TEST_F(FakeSpeaker, PiecesAreSpokenBackToBackAndTheWaitingLineFollows) {
-  ASSERT_TRUE(speak_pieces({{"one", 0.5f, 1, 1}, {"two", 0.5f, 1, 1}}, "en-us"));
-  EXPECT_TRUE(pieces_speaking());
-  ASSERT_TRUE(speak_pieces({{"later", 0.5f, 1, 1}}, "en-us"));  // waits for the line being spoken
-  ASSERT_TRUE(eventually([&] {
-    speak_pending_line();  // the interface pass calls this every frame
-    return spoken().size() == 3;
-  }));
+TEST_F(StandInSpeaker, PiecesAreSpokenBackToBackAndTheWaitingLineFollows) {
+  Speaker speaker(starter());
+  speaker.speak(line_of({"one", "two"}));
+  EXPECT_TRUE(speaker.busy());
+  speaker.speak(line_of({"later"}));  // waits for the line being spoken
+  ASSERT_TRUE(eventually([&] { return spoken().size() == 3; }));
   EXPECT_EQ(spoken(), (std::vector<std::string>{"one", "two", "later"}));
-  EXPECT_TRUE(eventually([] { return !pieces_speaking(); }));
+  EXPECT_TRUE(eventually([&] { return !speaker.busy(); }));
 }
 
-TEST_F(FakeSpeaker, StopSilencesAtOnceAndDropsTheWaitingLine) {
-  ASSERT_TRUE(speak_pieces({{"one", 0.5f, 1, 1}, {"two", 0.5f, 1, 1}}, "en-us"));
-  ASSERT_TRUE(speak_pieces({{"never", 0.5f, 1, 1}}, "en-us"));
+TEST_F(StandInSpeaker, SilenceStopsAtOnceAndDropsTheWaitingLine) {
+  Speaker speaker(starter());
+  speaker.speak(line_of({"one", "two"}));
+  speaker.speak(line_of({"never"}));
   ASSERT_TRUE(eventually([&] { return spoken().size() == 1; }));
-  stop_speaking();
-  EXPECT_TRUE(eventually([] { return !pieces_speaking(); }));
-  for (int i = 0; i < 40; ++i) {
-    speak_pending_line();
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+  speaker.silence();
+  EXPECT_FALSE(speaker.busy());
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
   EXPECT_EQ(spoken(), (std::vector<std::string>{"one"}));
+}
+
+// The speaker over scripted tools: what it asked for, and a stop that ends a held tool and joins the thread.
+TEST(ScriptedSpeaker, AskedForEachPieceAndStoppingJoinsItsThread) {
+  fakes::FakePlatform fake;
+  fake.hold_tools = true;
+  std::vector<SpeechRequest> asked;
+  std::mutex m;
+  auto speaker = std::make_unique<Speaker>([&](const SpeechRequest& r) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      asked.push_back(r);
+    }
+    return fake.start_tool(speech_tool_request(r));
+  });
+  speaker->speak(line_of({"held"}));
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard<std::mutex> lock(fake.m);
+    return fake.started.size() == 1;
+  }));
+  {
+    std::lock_guard<std::mutex> lock(fake.m);
+    ASSERT_EQ(fake.tool_starts.size(), 1u);
+    EXPECT_EQ(fake.tool_starts[0].stdin_text, std::optional<std::string>("held"));
+  }
+  speaker->stop();  // returns although the tool would run on: it is ended and the thread joined
+  EXPECT_TRUE(fake.started[0]->stopped);
+  EXPECT_FALSE(speaker->busy());
+  speaker->speak(line_of({"after"}));
+  EXPECT_FALSE(speaker->busy()) << "a stopped speaker takes no more lines";
+  speaker.reset();
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(SpeakLine, UnlistedVoicesSpeakTheWholeLineListedOnesInPieces) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  SpeechSettings settings;
+  settings.voice_name = "Samantha";  // not a voice of the tool
+  EXPECT_EQ(speak_line(fake, {}, settings, "Hello there. How are you?"), SpokenBy::fallback);
+  EXPECT_TRUE(spoke_recently());
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    ASSERT_EQ(fake->spoken.size(), 1u);
+    const SpeechLine& l = fake->spoken[0];
+    EXPECT_EQ(l.text, "Hello there. How are you?");
+    EXPECT_TRUE(l.whole_line);
+    ASSERT_EQ(l.pieces.size(), 1u);
+    EXPECT_EQ(l.pieces[0].voice, "Samantha");
+    EXPECT_FALSE(l.pieces[0].pitch);
+  }
+  silence_all_speech(*fake);
+  EXPECT_EQ(fake->speech_stops, 1);
 }
 
 }  // namespace

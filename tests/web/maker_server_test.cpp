@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "src/web/transport.h"
+#include "web/curl_platform.h"
 #include "web/loopback_server.h"
 
 namespace zeppik::web {
@@ -62,7 +63,8 @@ TEST(MakerServerContract, EveryEndpoint) {
   std::size_t n = 0;
   for (const auto& e : endpoints) {
     auto token = e.with_session ? std::optional<std::string>("tok_9") : std::nullopt;
-    auto ch = call_maker_api(e.kind, e.method, e.path, e.body, token, "  " + server.base() + "//  ");
+    auto ch = call_maker_api(e.kind, e.method, e.path, e.body, token, "  " + server.base() + "//  ",
+                             testing::linux_curl());
     auto reply = ch->recv_for(std::chrono::seconds(30));
     ASSERT_TRUE(reply) << e.path;
     EXPECT_EQ(reply->value.index(), static_cast<std::size_t>(e.shape)) << e.method << " " << e.path;

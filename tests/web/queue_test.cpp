@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "web/curl_platform.h"
 #include "web/loopback_server.h"
 
 namespace zeppik::web {
@@ -211,6 +212,7 @@ class QueueServerTest : public ::testing::Test {
 
 TEST_F(QueueServerTest, WaitingCallIsSentWhenTheVaultOpens) {
   WebCallQueue q;
+  q.curl = testing::linux_curl();
   FakeHost host;
   ApiCall call = vault_call(server_.base() + "/hook");
   call.body = "{}";
@@ -234,6 +236,7 @@ TEST_F(QueueServerTest, WaitingCallIsSentWhenTheVaultOpens) {
 
 TEST_F(QueueServerTest, TestCallsChatCallsAndFailures) {
   WebCallQueue q;
+  q.curl = testing::linux_curl();
   FakeHost host;
   std::vector<Todo> todos(2);
   todos[0].title = "Ping";

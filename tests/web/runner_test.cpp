@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "web/curl_platform.h"
 #include "web/loopback_server.h"
 
 namespace zeppik::web {
@@ -267,8 +268,7 @@ class EndpointTest : public ::testing::Test {
   }
 
   ApiCallOutcome run(const ApiCall& call, ApiCallSecrets secrets, bool keep, int max_time = 20) {
-    CurlSettings curl;
-    curl.max_time_seconds = max_time;
+    CurlSettings curl = testing::linux_curl(max_time);
     auto started = start_task_api_request(call, std::move(secrets), keep, curl);
     if (auto* m = std::get_if<std::string>(&started)) {
       ADD_FAILURE() << *m;
@@ -341,8 +341,8 @@ TEST(TaskRunner, MissingCurlCannotStart) {
   ApiCall c;
   c.method = ApiMethod::Get;
   c.url = "http://127.0.0.1:9/x";
-  CurlSettings none;
-  none.curl = "/nonexistent/curl";
+  CurlSettings none;  // a platform without curl
+  none.platform = std::make_shared<fakes::FakePlatform>();
   auto started = start_task_api_request(c, {}, false, none);
   auto& rx = std::get<OutcomeReceiver>(started);
   OutcomeReceiver::Poll p;

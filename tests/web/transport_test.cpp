@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "web/curl_platform.h"
 #include "web/loopback_server.h"
 
 namespace zeppik::web {
@@ -163,7 +164,7 @@ TEST_F(MakerServerTest, LogInGivesTheAccountAndToken) {
   auto ch = call_maker_api(reply_kind::kLogin, "POST", "login",
                            std::string("{\"email\":" + json_string("ana@example.com") + ",\"password\":" +
                                        json_string("right") + "}"),
-                           std::nullopt, server_.base() + "/");
+                           std::nullopt, server_.base() + "/", testing::linux_curl());
   const MakerReply r = wait_reply(ch);
   auto* in = std::get_if<MakerReply::LoggedIn>(&r.value);
   ASSERT_NE(in, nullptr) << failed_text(r);
@@ -177,20 +178,21 @@ TEST_F(MakerServerTest, LogInGivesTheAccountAndToken) {
 
 TEST_F(MakerServerTest, WrongPasswordAndSessionHeader) {
   auto bad = call_maker_api(reply_kind::kLogin, "POST", "login", std::string("{\"password\":\"wrong\"}"),
-                            std::nullopt, server_.base());
+                            std::nullopt, server_.base(), testing::linux_curl());
   EXPECT_EQ(failed_text(wait_reply(bad)), "That email and password don't match.");
   auto session = call_maker_api(reply_kind::kSession, "GET", "session", std::nullopt, std::string("tok_abc"),
-                                server_.base());
+                                server_.base(), testing::linux_curl());
   const MakerReply r = wait_reply(session);
   ASSERT_TRUE(std::holds_alternative<MakerReply::Account>(r.value)) << failed_text(r);
   auto ended = call_maker_api(reply_kind::kSession, "GET", "session", std::nullopt, std::string("tok_other"),
-                              server_.base());
+                              server_.base(), testing::linux_curl());
   EXPECT_EQ(failed_text(wait_reply(ended)), kSessionEnded);
 }
 
 TEST_F(MakerServerTest, BodyIsSentAsDataEvenWhenItStartsWithAnAt) {
   const std::string body = "@/etc/passwd \"quoted\" back\\slash\nline";
-  auto ch = call_maker_api(reply_kind::kFeedback, "POST", "feedback", body, std::nullopt, server_.base());
+  auto ch = call_maker_api(reply_kind::kFeedback, "POST", "feedback", body, std::nullopt, server_.base(),
+                           testing::linux_curl());
   EXPECT_TRUE(std::holds_alternative<MakerReply::Done>(wait_reply(ch).value));
   const auto seen = server_.seen();
   ASSERT_EQ(seen.size(), 1u);
@@ -199,35 +201,57 @@ TEST_F(MakerServerTest, BodyIsSentAsDataEvenWhenItStartsWithAnAt) {
 
 TEST_F(MakerServerTest, TokenThatIsNoIdentifierNeverReachesAHeader) {
   auto ch = call_maker_api(reply_kind::kSession, "GET", "session", std::nullopt,
-                           std::string("tok_abc\r\nX-Injected: 1"), server_.base());
+                           std::string("tok_abc\r\nX-Injected: 1"), server_.base(), testing::linux_curl());
   EXPECT_EQ(failed_text(wait_reply(ch)), kSessionEnded);
   EXPECT_TRUE(server_.seen().empty());
 }
 
 TEST_F(MakerServerTest, TimeOutAndRefusedConnectionAreOutOfReach) {
   const std::string out_of_reach = "Couldn't reach the Zeppik server. Check your internet connection and try again.";
-  CurlSettings quick;
-  quick.max_time_seconds = 1;
+  CurlSettings quick = testing::linux_curl(1);
   auto slow = call_maker_api(reply_kind::kNews, "GET", "slow", std::nullopt, std::nullopt, server_.base(), quick);
   EXPECT_EQ(failed_text(wait_reply(slow)), out_of_reach);
   auto refused = call_maker_api(reply_kind::kNews, "GET", "news", std::nullopt, std::nullopt,
-                                "http://127.0.0.1:" + std::to_string(testing::closed_port()));
+                                "http://127.0.0.1:" + std::to_string(testing::closed_port()), testing::linux_curl());
   EXPECT_EQ(failed_text(wait_reply(refused)), out_of_reach);
 }
 
 TEST(MakerTransport, HttpsOnlyForRemoteAddresses) {
   // A plain-http address that is not this computer is refused by curl's protocol list before any connection.
-  auto ch = call_maker_api(reply_kind::kNews, "GET", "news", std::nullopt, std::nullopt, "http://192.0.2.1");
+  auto ch = call_maker_api(reply_kind::kNews, "GET", "news", std::nullopt, std::nullopt, "http://192.0.2.1",
+                           testing::linux_curl());
   EXPECT_EQ(failed_text(wait_reply(ch)),
             "Couldn't reach the Zeppik server. Check your internet connection and try again.");
 }
 
 TEST(MakerTransport, MissingCurlIsOutOfReach) {
+  // The scripted platform has no curl: it cannot be started.
   CurlSettings none;
-  none.curl = "/nonexistent/curl";
+  none.platform = std::make_shared<fakes::FakePlatform>();
   auto ch = call_maker_api(reply_kind::kNews, "GET", "news", std::nullopt, std::nullopt, "http://127.0.0.1:9", none);
   EXPECT_EQ(failed_text(wait_reply(ch)),
             "Couldn't reach the Zeppik server. Check your internet connection and try again.");
+  CurlSettings nobody;  // no platform at all
+  auto ch2 = call_maker_api(reply_kind::kNews, "GET", "news", std::nullopt, std::nullopt, "http://127.0.0.1:9", nobody);
+  EXPECT_EQ(failed_text(wait_reply(ch2)),
+            "Couldn't reach the Zeppik server. Check your internet connection and try again.");
+}
+
+TEST(MakerTransport, TheScriptedCurlIsAskedWithTheConfigOnStandardInputAndItsAnswerIsRead) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->tool_answers.emplace(kCurlProgram, ProcessOutput{0, 0, false, "{\"ok\":true}\n204", ""});
+  CurlSettings scripted;
+  scripted.platform = fake;
+  auto ch = call_maker_api(reply_kind::kFeedback, "POST", "feedback", std::string("{\"m\":\"hi\"}"),
+                           std::string("tok_1"), "https://api.example.com", scripted);
+  EXPECT_TRUE(std::holds_alternative<MakerReply::Done>(wait_reply(ch).value));
+  std::lock_guard<std::mutex> lock(fake->m);
+  ASSERT_EQ(fake->tool_runs.size(), 1u);
+  const ToolRequest& r = fake->tool_runs[0];
+  EXPECT_EQ(r.argv, maker_curl_arguments(false));
+  ASSERT_TRUE(r.stdin_text);
+  EXPECT_NE(r.stdin_text->find("url = \"https://api.example.com/zeppik/v1/feedback\""), std::string::npos);
+  for (const auto& a : r.argv) EXPECT_EQ(a.find("tok_1"), std::string::npos) << "the session never reaches the argv";
 }
 
 }  // namespace
