@@ -43,8 +43,8 @@ bool is_any(const chat::Command& c) {
 
 // The requests that bring a character at home out first.
 bool runs_home_step(const chat::Command& c) {
-  return is_any<cmd::Run, cmd::Walk, cmd::Jump, cmd::TurnAround, cmd::StartActivity, cmd::ThrowProp, cmd::ListHeldProps,
-                cmd::GetUp, cmd::Stroll, cmd::ChasePointer, cmd::PlayBall, cmd::StopBall, cmd::StopEverything,
+  return is_any<cmd::Run, cmd::Walk, cmd::Jump, cmd::TurnAround, cmd::StartActivity, cmd::ThrowProp, cmd::GetUp,
+                cmd::Stroll, cmd::ChasePointer, cmd::PlayBall, cmd::StopBall, cmd::StopEverything,
                 cmd::RandomEvent, cmd::DustPuff, cmd::StartRide, cmd::PlaySport, cmd::PlaySportYourTurn,
                 cmd::PlayGame, cmd::DockPrank, cmd::StartAct, cmd::GoToDesk, cmd::PlayQuirk, cmd::PetCommand,
                 cmd::FriendCommand, cmd::PlayTagWithFriend, cmd::FlyAcross, cmd::HideAndSeek, cmd::FetchDockApp,

@@ -118,6 +118,15 @@ void start_focus(AppState& app, float seconds) {
     app.focus_session.reset();
 }
 
+void end_focus_when_due(AppState& app) {
+  if (!app.focus_session || !(app.run_clock > app.focus_session->end)) return;
+  app.focus_session.reset();
+  if (life::in_activity(app.motion, life::lounge)) set_motion(app.motion, MotionState::Idle);
+  say_line_str(app, kFocusDoneLine);
+  LifeRun r(app);
+  life::play_quirk(r.c, 10);
+}
+
 void so_far_summary(AppState& app) {
   // The saved totals first take in what this run has counted since the last time.
   store_life_counters(app);

@@ -34,6 +34,10 @@ void list_held_props(AppState& app);
 void stop_everything(AppState& app);
 // A focus session of that many seconds (the current act stops; a window perch keeps its ledge); 0 or less ends it.
 void start_focus(AppState& app, float seconds);
+// The pass's focus end: once the session's time is up it ends, the character leaves the beach lounge, says so
+// and plays its happy quirk.
+void end_focus_when_due(AppState& app);
+inline constexpr std::string_view kFocusDoneLine = "Focus time's up! Great work.";
 // Says what the character has done so far (all runs, and the steps of today).
 void so_far_summary(AppState& app);
 

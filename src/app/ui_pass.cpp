@@ -14,6 +14,7 @@
 #include "src/figure/figure.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
+#include "src/app/moves_commands.h"
 #include "src/app/web_calls_pass.h"
 #include "src/sound/speech.h"
 #include "src/app/window_levels.h"
@@ -126,7 +127,10 @@ void small_visitors(Pass&) {}
 void spontaneous_acts(Pass&) {}
 // 27. Meetings, focus sessions and nudges, then the day's timed helpers.
 // The day's timed helpers so far: web calls waiting and in flight, then the to-dos that fall due.
-void meetings_focus_and_nudges(Pass& p) { web_calls_step(p.app); }
+void meetings_focus_and_nudges(Pass& p) {
+  end_focus_when_due(p.app);
+  web_calls_step(p.app);
+}
 // 28. Work schedule, away watcher and the walk to the desk.
 void work_schedule(Pass&) {}
 // 29. Sport and game drivers.

@@ -14,6 +14,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/files_commands.h"
+#include "src/app/moves_commands.h"
 #include "src/app/settings_commands.h"
 #include "src/app/tasks_pass.h"
 #include "src/chat/talk_outfit.h"
@@ -289,6 +290,15 @@ TEST_F(Executor, ALookChangeAppliesInOrderThenSmilesAndClicks) {
   effects.clear();
   run_command(*app, cmd::ChangeLook{});
   EXPECT_EQ(effects, (std::vector<std::string>{"Tink"}));
+}
+
+TEST_F(Executor, AFocusSessionEndsOnTimeWithItsLineOnce) {
+  run_command(*app, cmd::StartFocus{2});
+  ASSERT_TRUE(app->focus_session);
+  const std::size_t from = app->transcript.size();
+  for (int i = 0; i < 40; ++i) frame(0.1f);
+  EXPECT_FALSE(app->focus_session);
+  EXPECT_EQ(said_since(from), (std::vector<std::string>{std::string(kFocusDoneLine)}));
 }
 
 TEST_F(Executor, TheCloseWeaponIsSavedAtOnceAndSaid) {
