@@ -7,6 +7,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
+#include "src/desktop/desktop_commands.h"
 #include "src/life/life.h"
 #include "src/life/life_commands.h"
 #include "src/memory/helpers.h"
@@ -43,6 +44,7 @@ void run_or_walk(AppState& app, bool run) {
   // The stroll ends without its closing line.
   app.motion.walk_style = 0;
   app.motion.stroll_until = 0;
+  desktop::end_window_jobs();
   app.life.chase_game = false;
   app.running = run;
   life::wind_down_activity(app.motion);

@@ -41,4 +41,7 @@ void open_found_file(const chat::cmd::OpenFoundFile&) {}
 // Filled by the desktop's accessibility settings, where the desktop has a pane for them.
 void open_accessibility_settings(const chat::cmd::OpenAccessibilitySettings&) {}
 
+// Filled by the window jobs (cancel_window_climb, cancel_window_hopping, release_lifted_window, the peek record).
+void end_window_jobs() {}
+
 }  // namespace zeppik::desktop

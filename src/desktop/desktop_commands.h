@@ -17,5 +17,7 @@ void lift_all_the_way(const chat::cmd::LiftAllTheWay& c);
 void find_file(const chat::cmd::FindFile& c);
 void open_found_file(const chat::cmd::OpenFoundFile& c);
 void open_accessibility_settings(const chat::cmd::OpenAccessibilitySettings& c);
+// A window peek, a window climb and a hop tour end, and a lifted window is let go (before a run or a walk).
+void end_window_jobs();
 
 }  // namespace zeppik::desktop

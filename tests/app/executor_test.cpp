@@ -207,6 +207,18 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
          EXPECT_EQ(said[0].rfind("So far I've walked ", 0), 0u) << said[0];
          EXPECT_NE(said[0].find("danced 2 times"), std::string::npos) << said[0];
        }},
+      {"stop everything: the queue empties and the activity winds down",
+       [](Executor& t) {
+         t.side().queue.push_back(cmd::AddNote{"later"});
+         t.in_activity(life::sit);
+       },
+       cmd::StopEverything{},
+       [](Executor& t, const auto&) {
+         EXPECT_TRUE(t.side().queue.empty());
+         EXPECT_GE(t.app->motion.timer, life::activity_duration(life::sit, 0) - 0.8f);
+         EXPECT_TRUE(std::find(t.app->block.notes.begin(), t.app->block.notes.end(), "later") ==
+                     t.app->block.notes.end());
+       }},
       {"a pet", nothing, cmd::PetCommand{1},
        [](Executor& t, const auto&) { EXPECT_EQ(t.app->block.pet, PetKind::Cat); }},
       {"a note is kept", nothing, cmd::AddNote{"milk"},
