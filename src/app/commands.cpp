@@ -1,18 +1,32 @@
 #include "src/app/commands.h"
-#include "src/app/app_state.h"
 
+#include <string>
 #include <utility>
+#include <variant>
 
+#include "src/acts/acts_commands.h"
 #include "src/app/act_checks.h"
-#include "src/chat/task_commands.h"
+#include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
+#include "src/app/files_commands.h"
+#include "src/app/moves_commands.h"
 #include "src/app/say.h"
+#include "src/app/settings_commands.h"
+#include "src/app/vault_commands.h"
 #include "src/app/web_calls_pass.h"
-#include "src/sound/speech.h"
+#include "src/chat/task_commands.h"
+#include "src/desktop/desktop_commands.h"
+#include "src/games/games_commands.h"
+#include "src/modes/modes_commands.h"
+#include "src/tasks/tasks_commands.h"
+#include "src/tools/tools_commands.h"
+#include "src/weather/weather_commands.h"
 
 namespace zeppik {
 
 namespace {
+
+namespace cmd = chat::cmd;
 
 bool in_meeting(const AppState& app) { return app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b; }
 
@@ -22,64 +36,171 @@ bool work_timer_runs(const ChatSide& side) {
   return false;
 }
 
-// The helper settings a chat request may switch by key.
-bool* helper_setting(PersistentBlock& b, std::string_view key) {
-  if (key == "eye_breaks") return &b.eye_breaks;
-  if (key == "posture") return &b.posture;
-  if (key == "break_nudge") return &b.break_nudge;
-  if (key == "download_alerts") return &b.download_alerts;
-  if (key == "health_alerts") return &b.health_alerts;
-  if (key == "mood_checkin") return &b.mood_checkin;
-  if (key == "gratitude") return &b.gratitude;
-  if (key == "briefing") return &b.briefing;
-  if (key == "meeting_prep") return &b.meeting_prep;
-  if (key == "wrap_up") return &b.wrap_up;
-  return nullptr;
+template <typename... Arms>
+bool is_any(const chat::Command& c) {
+  return (c.is<Arms>() || ...);
 }
 
-// Step 4: the work of the request, by its owner. Requests whose owners are not part of the program yet do nothing.
-void carry_out(AppState& app, ChatSide& side, const chat::Command& c) {
-  namespace cmd = chat::cmd;
-  if (auto* confirmed = c.as<cmd::RunConfirmed>()) {
-    side.skip_busy_check = true;
-    run_command(app, chat::clone_command(confirmed->command.get()));
-    side.skip_busy_check = false;
-    return;
-  }
-  {
-    ChatCall call(app);
-    if (chat::run_task_command(call.cx, c)) return;
-  }
-  if (auto* n = c.as<cmd::SetUserName>()) {
-    app.block.name = n->name;
-  } else if (auto* t = c.as<cmd::SetTalking>()) {
-    app.block.sound = t->on;
-    if (!t->on && app.platform) sound::silence_all_speech(*app.platform);  // a line being spoken stops at once
-  } else if (auto* r = c.as<cmd::SetCharacterName>()) {
-    app.block.companion = r->name;
-  } else if (auto* q = c.as<cmd::SetCalm>()) {
-    app.block.quirks = q->playful;
-  } else if (auto* h = c.as<cmd::SetHelperOption>()) {
-    if (bool* setting = helper_setting(app.block, h->key)) *setting = h->on;
-  } else if (auto* w = c.as<cmd::CallApi>()) {
-    run_chat_web_call_command(app, w->request);
-  }
+// The requests that bring a character at home out first.
+bool runs_home_step(const chat::Command& c) {
+  return is_any<cmd::Run, cmd::Walk, cmd::Jump, cmd::TurnAround, cmd::StartActivity, cmd::ThrowProp, cmd::GetUp,
+                cmd::Stroll, cmd::ChasePointer, cmd::PlayBall, cmd::StopBall, cmd::StopEverything,
+                cmd::RandomEvent, cmd::DustPuff, cmd::StartRide, cmd::PlaySport, cmd::PlaySportYourTurn,
+                cmd::PlayGame, cmd::DockPrank, cmd::StartAct, cmd::GoToDesk, cmd::PlayQuirk, cmd::PetCommand,
+                cmd::FriendCommand, cmd::PlayTagWithFriend, cmd::FlyAcross, cmd::HideAndSeek, cmd::FetchDockApp,
+                cmd::PeekWindow, cmd::ClimbWindow, cmd::HopWindows, cmd::PushWindow, cmd::CallApi, cmd::Shoot,
+                cmd::SetCloseWeapon, cmd::WindowSetups, cmd::MacJob, cmd::Presentation, cmd::DeskItems,
+                cmd::AnswerSaveDialog, cmd::WindowKick, cmd::LiftWindow, cmd::LiftAllTheWay, cmd::StartTour,
+                cmd::PlayQuirkAny>(c);
 }
+
+// Step 4: every arm names the owner of its work. An arm without an overload here does not compile.
+struct CarryOut {
+  AppState& app;
+  ChatSide& side;
+
+  // The reminder, timer, to-do and note arms: the chat's task operations over the app's context.
+  template <typename Arm>
+  void task(const Arm& a) {
+    ChatCall call(app);
+    chat::run_task_command(call.cx, chat::Command(a));
+  }
+
+  // Moves, acts and play.
+  void operator()(const cmd::Run&) { run_or_walk(app, true); }
+  void operator()(const cmd::Walk&) { run_or_walk(app, false); }
+  void operator()(const cmd::Jump&) { jump(app); }
+  void operator()(const cmd::TurnAround&) { turn_around(app); }
+  void operator()(const cmd::StartActivity& a) { start_activity(app, a.kind, a.variant); }
+  void operator()(const cmd::HoldProp& a) { hold_prop(app, a.prop, a.extra); }
+  void operator()(const cmd::ThrowProp&) { throw_prop(app); }
+  void operator()(const cmd::ListHeldProps&) { list_held_props(app); }
+  void operator()(const cmd::GetUp&) { get_up(app); }
+  void operator()(const cmd::Stroll&) { stroll(app); }
+  void operator()(const cmd::ChasePointer&) { chase_pointer(app); }
+  void operator()(const cmd::PlayBall&) { play_ball(app); }
+  void operator()(const cmd::StopBall&) { stop_ball(app); }
+  void operator()(const cmd::StartWeather& a) { weather::start_weather(a); }
+  void operator()(const cmd::StopWeather& a) { weather::stop_weather(a); }
+  void operator()(const cmd::StopEverything&) { stop_everything(app); }
+  void operator()(const cmd::RandomEvent& a) {
+    go_to_desk(app, false);
+    acts::surprise_me(a);
+  }
+  void operator()(const cmd::DustPuff&) { dust_puff(app); }
+  void operator()(const cmd::StartRide& a) { games::start_ride(a); }
+  void operator()(const cmd::PlaySport& a) { games::start_sport(a); }
+  void operator()(const cmd::PlaySportYourTurn& a) { games::start_sport_your_turn(a); }
+  void operator()(const cmd::PlayGame& a) { games::start_game(a); }
+  void operator()(const cmd::DockPrank& a) { desktop::dock_prank(a); }
+  void operator()(const cmd::StartAct& a) { acts::start_act(a); }
+  void operator()(const cmd::GoToDesk& a) { go_to_desk(app, a.arrive); }
+  void operator()(const cmd::PlayQuirk& a) { play_quirk(app, a.kind); }
+  void operator()(const cmd::PlayQuirkAny&) { play_any_quirk(app); }
+  void operator()(const cmd::PetCommand& a) { place_pet(app, a.action); }
+  void operator()(const cmd::FriendCommand& a) { friend_visit(app, a.action != 0); }
+  void operator()(const cmd::PlayTagWithFriend&) { play_tag(app); }
+  void operator()(const cmd::FlyAcross&) { run_across(app); }
+  void operator()(const cmd::GoHome&) { go_home(app); }
+  void operator()(const cmd::SetHome& a) { set_home(app, a.home); }
+  void operator()(const cmd::HideAndSeek&) { hide_and_seek(app); }
+
+  // Windows, tools and the desktop.
+  void operator()(const cmd::FetchDockApp& a) {
+    get_up(app);
+    desktop::fetch_dock_app(a);
+  }
+  void operator()(const cmd::PeekWindow& a) { desktop::peek_window(a); }
+  void operator()(const cmd::ClimbWindow& a) { desktop::climb_window(a); }
+  void operator()(const cmd::HopWindows& a) { desktop::hop_windows(a); }
+  void operator()(const cmd::PushWindow& a) { desktop::push_window(a); }
+  void operator()(const cmd::OpenVault&) { open_vault_window(app); }
+  void operator()(const cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
+  void operator()(const cmd::CallApi& a) { run_chat_web_call_command(app, a.request); }
+  void operator()(const cmd::SetSound& a) { tools::set_volume(a); }
+  void operator()(const cmd::SetDarkMode& a) { set_dark_mode(app, a.choice); }
+  void operator()(const cmd::SleepDisplay& a) { tools::sleep_display(a); }
+  void operator()(const cmd::FindFile& a) { desktop::find_file(a); }
+  void operator()(const cmd::OpenFoundFile& a) { desktop::open_found_file(a); }
+  void operator()(const cmd::OpenFolder& a) { open_folder(app, a.folder); }
+  void operator()(const cmd::Lasso& a) { desktop::lasso(a); }
+  void operator()(const cmd::Shoot& a) { tools::shoot(a); }
+  void operator()(const cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
+  void operator()(const cmd::WindowSetups& a) { tools::window_setups(a); }
+  void operator()(const cmd::MacJob& a) { tools::use_gadget(a); }
+  void operator()(const cmd::Presentation& a) { tools::presentation(a); }
+  void operator()(const cmd::DeskItems& a) { tools::desk_items(a); }
+  void operator()(const cmd::AnswerSaveDialog& a) { tools::answer_save_dialog(a); }
+  void operator()(const cmd::Lookout& a) { tools::lookout(a); }
+  void operator()(const cmd::OpenAccessibilitySettings& a) { desktop::open_accessibility_settings(a); }
+  void operator()(const cmd::WindowKick& a) { desktop::window_kick(a); }
+  void operator()(const cmd::LiftWindow& a) { desktop::lift_window(a); }
+  void operator()(const cmd::LiftAllTheWay& a) { desktop::lift_all_the_way(a); }
+
+  // Tasks, helpers, modes and settings.
+  void operator()(const cmd::AddReminder& a) { task(a); }
+  void operator()(const cmd::StartWorkTimer& a) { task(a); }
+  void operator()(const cmd::SetHealthNudge& a) { task(a); }
+  void operator()(const cmd::CancelAllReminders& a) { task(a); }
+  void operator()(const cmd::CancelReminder& a) { task(a); }
+  void operator()(const cmd::CancelTimer& a) { task(a); }
+  void operator()(const cmd::ListReminders& a) { task(a); }
+  void operator()(const cmd::SnoozeReminder& a) { task(a); }
+  void operator()(const cmd::AddTodo& a) { task(a); }
+  void operator()(const cmd::TickOffTodo& a) { task(a); }
+  void operator()(const cmd::ListTodos& a) { task(a); }
+  void operator()(const cmd::AddNote& a) { task(a); }
+  void operator()(const cmd::ListNotes& a) { task(a); }
+  void operator()(const cmd::ForgetNote& a) { task(a); }
+  void operator()(const cmd::DueSoon& a) { task(a); }
+  void operator()(const cmd::SetMode& a) { modes::set_mode(a); }
+  void operator()(const cmd::DescribeMode& a) { modes::describe_mode(a); }
+  void operator()(const cmd::StartTour&) { restart_welcome(app); }
+  void operator()(const cmd::RunConfirmed& a) {
+    side.skip_busy_check = true;
+    run_command(app, chat::clone_command(a.command.get()));
+    side.skip_busy_check = false;
+  }
+  void operator()(const cmd::SetUserName& a) { set_user_name(app, a.name); }
+  void operator()(const cmd::SetTalking& a) { set_talking(app, a.on); }
+  void operator()(const cmd::SetCharacterName& a) { set_character_name(app, a.name); }
+  void operator()(const cmd::SetQuietMode& a) { meeting_quiet_command(app, a); }
+  void operator()(const cmd::StartFocus& a) { start_focus(app, a.seconds); }
+  void operator()(const cmd::MorningBriefing& a) { tasks::morning_briefing(a); }
+  void operator()(const cmd::WrapUp& a) { tasks::wrap_up(a); }
+  void operator()(const cmd::OpenMeetingLink& a) { tasks::open_meeting_link(a); }
+  void operator()(const cmd::WatchCalendar& a) { set_calendar_watch(app, a.on); }
+  void operator()(const cmd::ComingUp& a) { tasks::coming_up(a); }
+  void operator()(const cmd::SetHelperOption& a) { set_helper_option(app, a.key, a.on); }
+  void operator()(const cmd::ScreenTime& a) { tasks::screen_time(a); }
+  void operator()(const cmd::Stopwatch& a) { tasks::stopwatch(a); }
+  void operator()(const cmd::LogWater& a) { tasks::log_water(a); }
+  void operator()(const cmd::WaterCount& a) { tasks::water_count(a); }
+  void operator()(const cmd::MoodSummary& a) { tasks::mood_summary(a); }
+  void operator()(const cmd::GratitudeList& a) { tasks::gratitude_list(a); }
+  void operator()(const cmd::AddJournalEntry& a) { tasks::add_journal_entry(a); }
+  void operator()(const cmd::SetCalm& a) { set_quirks(app, a.playful); }
+  void operator()(const cmd::ChangeLook& a) { apply_settings_values(app, a.look); }
+  void operator()(const cmd::SoFarSummary&) { so_far_summary(app); }
+};
 
 }  // namespace
 
-uint8_t command_busy_class(const chat::Command& c) {
-  namespace cmd = chat::cmd;
-  if (auto* a = c.as<cmd::StartActivity>()) return a->kind == 2 ? 6 : kNoBusyClass;
-  if (c.is<cmd::PlayBall>() || c.is<cmd::PlaySportYourTurn>() || c.is<cmd::PlayGame>() ||
-      c.is<cmd::PlayTagWithFriend>() || c.is<cmd::HideAndSeek>())
-    return 8;
-  if (c.is<cmd::StartWeather>()) return 4;
-  if (c.is<cmd::RandomEvent>()) return 1;
-  if (c.is<cmd::StartRide>() || c.is<cmd::PlaySport>() || c.is<cmd::FlyAcross>()) return 2;
-  if (c.is<cmd::DockPrank>()) return 5;
-  // An act's class is its category in the act registry, which answers once the acts are part of the program.
-  return kNoBusyClass;
+BusyClass command_busy_class(const chat::Command& c) {
+  if (auto* a = c.as<cmd::StartActivity>()) return a->kind == 2 ? BusyClass::dance : BusyClass::none;
+  if (auto* a = c.as<cmd::StartAct>()) {
+    // An index past the registry counts as the first act.
+    const uint8_t act = a->act >= 31 ? 0 : a->act;
+    if (auto category = acts::act_category(act); category && *category <= 9) return static_cast<BusyClass>(*category);
+    return BusyClass::none;
+  }
+  if (is_any<cmd::PlayBall, cmd::PlaySportYourTurn, cmd::PlayGame, cmd::PlayTagWithFriend, cmd::HideAndSeek>(c))
+    return BusyClass::game;
+  if (c.is<cmd::StartWeather>()) return BusyClass::weather;
+  if (c.is<cmd::RandomEvent>()) return BusyClass::visitor;
+  if (is_any<cmd::StartRide, cmd::PlaySport, cmd::FlyAcross>(c)) return BusyClass::trip_or_sport;
+  if (c.is<cmd::DockPrank>()) return BusyClass::toss;
+  return BusyClass::none;
 }
 
 void run_command(AppState& app, chat::Command c) {
@@ -89,13 +210,14 @@ void run_command(AppState& app, chat::Command c) {
   // 1. The busy question.
   const bool skip = side.skip_busy_check;
   side.skip_busy_check = false;
-  const uint8_t cls = command_busy_class(c);
-  const bool playful = !(cls == kNoBusyClass || cls == 0 || cls == 7 || cls == 9);
-  if (!skip && playful) {
+  const BusyClass cls = command_busy_class(c);
+  if (!skip && busy_class_asks(cls)) {
     app.block.calm_start = false;
     std::string_view prefix;
-    if (in_meeting(app)) prefix = "You're in a meeting";
-    else if (work_timer_runs(side) || app.tasks.focus_session) prefix = "You're in a focus session";
+    if (in_meeting(app))
+      prefix = "You're in a meeting";
+    else if (work_timer_runs(side) || app.tasks.focus_session)
+      prefix = "You're in a focus session";
     if (!prefix.empty()) {
       side.engine.chat.question = chat::PendingQuestion{4, {}, chat::BoxedCommand(std::move(c))};
       say_line_str(app, std::string(prefix) + ". Still want me to do that? (yes or no)");
@@ -104,12 +226,14 @@ void run_command(AppState& app, chat::Command c) {
     if (app.block.mode == AppMode::Work) side.after_command_line = std::string(kPlayBreakLine);
   }
 
-  // 2. Out of the home: the home belongs to desktop life, which brings the character out once homes exist.
+  // 2. Out of the home.
+  if (runs_home_step(c)) leave_home(app);
+
   // 3. Off the desk.
-  if (cls != kNoBusyClass && motion_is(app.life.m, MotionState::at_desk)) set_motion(app.life.m, MotionState::falling, 0);
+  if (cls != BusyClass::none) leave_desk_for_request(app);
 
   // 4. The work.
-  carry_out(app, side, c);
+  std::visit(CarryOut{app, side}, c.arm);
 
   // 5. The play-break line, after any line of the command itself.
   if (side.after_command_line) {

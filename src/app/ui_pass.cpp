@@ -10,6 +10,7 @@
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
+#include "src/app/moves_commands.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_levels.h"
 #include "src/sound/speech.h"
@@ -74,6 +75,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(25, "small visitors");  // small visitors, notes and news by paper airplane
   step(26, "spontaneous acts");  // the spontaneous acts
   step(27, "meetings, focus and nudges");
+  end_focus_when_due(app);
   // Meetings, focus sessions and nudges are not here yet; of the day's timed helpers, the web calls and the
   // to-dos that fall due run.
   web_calls_step(app);

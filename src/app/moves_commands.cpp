@@ -1,0 +1,230 @@
+#include "src/app/moves_commands.h"
+
+#include <string>
+
+#include "src/acts/acts_commands.h"
+#include "src/app/act_checks.h"
+#include "src/app/chat_side.h"
+#include "src/app/life_pass.h"
+#include "src/app/say.h"
+#include "src/desktop/desktop_commands.h"
+#include "src/life/life.h"
+#include "src/life/life_commands.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik {
+
+namespace {
+
+// Desktop life's rules over the app's life record, its inputs and the one generator; the lines and sounds they
+// ask for follow at once.
+struct LifeRun {
+  AppState& app;
+  life::LifeEvents ev;
+  life::Ctx c;
+  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
+  LifeRun(const LifeRun&) = delete;
+  LifeRun& operator=(const LifeRun&) = delete;
+  ~LifeRun() {
+    for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
+    for (const auto& l : ev.said) {
+      if (l.casual)
+        say_casually(app, l.text);
+      else
+        say_line_str(app, l.text);
+    }
+  }
+};
+
+}  // namespace
+
+void run_or_walk(AppState& app, bool run) {
+  LifeRun r(app);
+  life::take_ball_away(r.c);
+  // The stroll ends without its closing line.
+  app.life.m.walk_style = 0;
+  app.life.m.stroll_until = 0;
+  desktop::end_window_jobs();
+  app.life.chase_game = false;
+  app.life.m.run = run;
+  life::wind_down_activity(app.life.m);
+}
+
+void jump(AppState& app) {
+  LifeRun r(app);
+  life::start_jump_windup(r.c);
+}
+
+void turn_around(AppState& app) {
+  if (motion_is(app.life.m, MotionState::idle)) app.life.m.facing = -app.life.m.facing;
+}
+
+void start_activity(AppState& app, uint8_t kind, uint8_t sub) {
+  LifeRun r(app);
+  life::start_motion_activity(r.c, kind, sub);
+}
+
+void get_up(AppState& app) { life::wind_down_activity(app.life.m); }
+
+void stroll(AppState& app) {
+  LifeRun r(app);
+  life::start_stroll(r.c);
+}
+
+void chase_pointer(AppState& app) {
+  LifeRun r(app);
+  life::start_chase_game(r.c);
+}
+
+void dust_puff(AppState& app) {
+  LifeRun r(app);
+  life::spawn_dust_puff(r.c);
+}
+
+void run_across(AppState& app) {
+  LifeRun r(app);
+  life::start_run_across(r.c);
+}
+
+void hold_prop(AppState& app, int32_t prop, uint32_t extra) {
+  life::HeldPropValue value;
+  if (prop >= 0) value = life::HeldPropValue{static_cast<uint32_t>(prop), extra};
+  const life::HoldResult result = life::put_down_prop(app.life.holding, value, app.life.m.clock, app.rng.s);
+  if (!result.line.empty()) say_casually(app, result.line);
+}
+
+void throw_prop(AppState& app) {
+  const life::HoldResult result = life::throw_held_prop(app.life.holding);
+  if (result.outcome == life::HoldOutcome::stone_thrown) acts::start_stone_throw();
+  if (!result.line.empty()) say_casually(app, result.line);
+}
+
+void list_held_props(AppState&) {
+  // Nothing beyond the reply: the chat's answer is the list itself.
+}
+
+void stop_everything(AppState& app) {
+  if (app.chat_side) app.chat_side->queue.clear();
+  acts::stop_all_acts({});
+  LifeRun r(app);
+  life::stop_current_act(r.c);
+  life::wind_down_activity(app.life.m);
+}
+
+void start_focus(AppState& app, float seconds) {
+  LifeRun r(app);
+  life::start_quiet_spell(r.c, seconds);
+  if (seconds > 0)
+    app.tasks.focus_session = FocusSession{app.life.m.clock + seconds};
+  else
+    app.tasks.focus_session.reset();
+}
+
+void end_focus_when_due(AppState& app) {
+  if (!app.tasks.focus_session || !(app.life.m.clock > app.tasks.focus_session->end)) return;
+  app.tasks.focus_session.reset();
+  if (life::in_activity(app.life.m, life::lounge)) set_motion(app.life.m, MotionState::idle);
+  say_line_str(app, kFocusDoneLine);
+  LifeRun r(app);
+  life::play_quirk(r.c, 10);
+}
+
+void so_far_summary(AppState& app) {
+  // The saved totals first take in what this run has counted since the last time.
+  store_life_counters(app);
+  const PersistentBlock& b = app.block;
+  life::Counters totals;
+  totals.distance = b.distance;
+  totals.kicks = b.kicks;
+  totals.climbs = b.climbs;
+  totals.hops = b.hops;
+  totals.pushups = b.pushups;
+  totals.dances = b.dances;
+  totals.petted = b.petted;
+  totals.thrown = b.thrown;
+  totals.fetches = b.fetches;
+  totals.found = b.found;
+  totals.high_fives = b.high_fives;
+  const FixedWallClock clock(pass_wall_seconds(app));
+  double today = app.life.counters.steps_day_distance;
+  if (b.steps_day == today_date_key(clock)) today += b.steps_day_distance;
+  say_line(app, life::so_far_summary(totals, today));
+}
+
+void leave_desk_for_request(AppState& app) {
+  if (!motion_is(app.life.m, MotionState::at_desk)) return;
+  set_motion(app.life.m, MotionState::falling, 0);
+  LifeRun r(app);
+  life::update_current_screen(r.c, false);
+}
+
+void leave_home(AppState& app) {
+  LifeRun r(app);
+  life::leave_home(r.c);
+}
+
+void go_to_desk(AppState& app, bool arrive) {
+  LifeRun r(app);
+  if (arrive)
+    life::arrive_at_desk(r.c);
+  else
+    life::cancel_desk_session(r.c);
+}
+
+void play_ball(AppState& app) {
+  LifeRun r(app);
+  life::start_ball_play(r.c);
+}
+
+void stop_ball(AppState& app) {
+  LifeRun r(app);
+  life::take_ball_away(r.c);
+}
+
+void play_quirk(AppState& app, uint8_t kind) {
+  LifeRun r(app);
+  life::stop_current_act(r.c);
+  life::play_quirk(r.c, kind);
+}
+
+void play_any_quirk(AppState& app) {
+  LifeRun r(app);
+  life::play_any_quirk(r.c);
+}
+
+void place_pet(AppState& app, uint8_t pet) {
+  if (pet > static_cast<uint8_t>(PetKind::None)) return;  // 0 dog, 1 cat, 2 none: nothing else is a pet
+  app.block.pet = static_cast<PetKind>(pet);
+  LifeRun r(app);
+  life::place_pet(r.c, pet);
+}
+
+void friend_visit(AppState& app, bool arrive) {
+  LifeRun r(app);
+  if (arrive)
+    life::friend_arrives(r.c);
+  else
+    life::friend_leaves(r.c);
+}
+
+void play_tag(AppState& app) {
+  LifeRun r(app);
+  life::start_tag_with_friend(r.c);
+}
+
+void go_home(AppState& app) {
+  LifeRun r(app);
+  life::go_home(r.c);
+}
+
+void set_home(AppState& app, std::string_view home) {
+  LifeRun r(app);
+  life::set_home(r.c, home);
+}
+
+void hide_and_seek(AppState& app) {
+  LifeRun r(app);
+  life::start_hide_and_seek(r.c);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,47 @@
+#include "src/desktop/desktop_commands.h"
+
+namespace zeppik::desktop {
+
+// Filled by the app fetch from the dock or taskbar (start_dock_fetch, after the activity winds down).
+void fetch_dock_app(const chat::cmd::FetchDockApp&) {}
+
+// Filled by the window peek (start_window_peek).
+void peek_window(const chat::cmd::PeekWindow&) {}
+
+// Filled by the window climb (start_window_climb).
+void climb_window(const chat::cmd::ClimbWindow&) {}
+
+// Filled by the window hop tour (start_window_hopping).
+void hop_windows(const chat::cmd::HopWindows&) {}
+
+// Filled by the window push (start_window_push; a refusal gets "Hang on, I'm in the middle of something!").
+void push_window(const chat::cmd::PushWindow&) {}
+
+// Filled by the dock-icon prank (start_dock_icon_prank; a refusal gets "Not right now, I'm busy!").
+void dock_prank(const chat::cmd::DockPrank&) {}
+
+// Filled by the lasso from home (lasso_command).
+void lasso(const chat::cmd::Lasso&) {}
+
+// Filled by the window kick (start_window_kick).
+void window_kick(const chat::cmd::WindowKick&) {}
+
+// Filled by the window lift (start_window_lift).
+void lift_window(const chat::cmd::LiftWindow&) {}
+
+// Filled by the window-job step's up request for a lifted window.
+void lift_all_the_way(const chat::cmd::LiftAllTheWay&) {}
+
+// Filled by the file search (start_file_search).
+void find_file(const chat::cmd::FindFile&) {}
+
+// Filled by the file search's open_found_file.
+void open_found_file(const chat::cmd::OpenFoundFile&) {}
+
+// Filled by the desktop's accessibility settings, where the desktop has a pane for them.
+void open_accessibility_settings(const chat::cmd::OpenAccessibilitySettings&) {}
+
+// Filled by the window jobs (cancel_window_climb, cancel_window_hopping, release_lifted_window, the peek record).
+void end_window_jobs() {}
+
+}  // namespace zeppik::desktop

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# End-to-end run of the command executor through the real program under Xvfb with openbox: requests typed into the
+# chat are carried out by their owners. "use the slingshot" writes the weapon to memory.txt at once, "open my
+# downloads folder" hands the folder's absolute path to xdg-open (a recording stand-in on PATH), "open my
+# applications folder" opens nothing. A screenshot of the Chat page with the character's lines is kept.
+# Usage: executor_e2e.sh <path to zeppik> <folder for the screenshots>. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+ARTIFACTS=${2:?folder for the screenshot}
+
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_start_desktop
+mkdir -p "$ARTIFACTS"
+
+# ---- helpers ----
+
+# find_window PID NAME-PATTERN [seconds]: prints the id of that process's viewable window once it exists.
+find_window() {
+  local pid=$1 pattern=$2 limit=${3:-15} w
+  for _ in $(seq 1 $((limit * 20))); do
+    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
+      if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then echo "$w"; return 0; fi
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# hold KEY...: each key goes down, stays down for a moment and comes up (the program reads keys once per frame).
+hold() {
+  local k
+  for k in "$@"; do
+    xdotool keydown "$k" 2>/dev/null
+    sleep 0.1
+    xdotool keyup "$k" 2>/dev/null
+    sleep 0.03
+  done
+}
+
+# type_slowly TEXT: the text, key by key.
+type_slowly() {
+  local text=$1 i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if [ "$c" = " " ]; then hold space; else hold "$c"; fi
+  done
+}
+
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
+}
+
+focus_window() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  sleep 0.3
+}
+
+# send TEXT: the text typed into the chat input (the row at the bottom of the app window) and sent with Return.
+send() {
+  focus_window "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  type_slowly "$1"
+  hold Return
+}
+
+# ---- a recording stand-in for xdg-open, and a downloads folder of the desktop's own ----
+
+mkdir -p "$T/bin" "$XDG_CONFIG_HOME"
+cat >"$T/bin/xdg-open" <<EOF
+#!/bin/sh
+for a in "\$@"; do printf '%s\n' "\$a" >>"$T/opened"; done
+EOF
+chmod +x "$T/bin/xdg-open"
+export PATH="$T/bin:$PATH"
+if command -v xdg-user-dir >/dev/null 2>&1; then
+  echo 'XDG_DOWNLOAD_DIR="$HOME/Fetched"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+  downloads="$HOME/Fetched"
+else
+  downloads="$HOME/Downloads"
+fi
+
+# ---- the run ----
+
+"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+pid=$!
+STARTED+=("$pid")
+find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
+chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+sleep 1
+
+# 1. The close weapon: written to memory.txt at once, without waiting for the save timer.
+mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+send "use the slingshot"
+saved=0
+for _ in $(seq 1 60); do
+  if [ -f "$mem" ] && grep -q '^sharp_weapon = slingshot$' "$mem"; then saved=1; break; fi
+  sleep 0.1
+done
+[ "$saved" = 1 ] || fail "memory.txt does not name the slingshot: $(grep '^sharp_weapon' "$mem" 2>/dev/null)"
+
+# 2. The downloads folder: exactly one argument, its absolute path.
+send "open downloads"
+for _ in $(seq 1 60); do [ -s "$T/opened" ] && break; sleep 0.1; done
+[ -s "$T/opened" ] || fail "xdg-open was not started for the downloads folder"
+opened=$(cat "$T/opened")
+[ "$opened" = "$downloads" ] || fail "xdg-open was given '$opened', not '$downloads'"
+
+# 3. No Applications folder on Linux: nothing more is opened.
+send "open applications folder"
+sleep 3
+[ "$(wc -l <"$T/opened")" = 1 ] || fail "something was opened for the applications folder: $(cat "$T/opened")"
+kill -0 "$pid" || fail "the program ended"
+
+shot="$ARTIFACTS/executor_chat.png"
+import -window "$chat" "$shot" 2>"$T/import.err" || fail "no screenshot of the app window"
+echo "PASS: the weapon is saved at once, the downloads folder opens by its absolute path, no applications folder" \
+  "(screenshot in $ARTIFACTS)"
+exit 0
