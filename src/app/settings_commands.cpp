@@ -122,7 +122,7 @@ void set_user_name(AppState& app, const std::string& name) { app.block.name = na
 
 void set_talking(AppState& app, bool on) {
   app.block.sound = on;
-  if (!on) sound::silence_all_speech();  // a line being spoken stops at once
+  if (!on && app.platform) sound::silence_all_speech(*app.platform);  // a line being spoken stops at once
 }
 
 void set_character_name(AppState& app, const std::string& name) { app.block.companion = name; }

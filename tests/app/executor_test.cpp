@@ -32,20 +32,27 @@ namespace cmd = chat::cmd;
 const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
 
 struct Executor : testing::AppFixture {
-  std::vector<std::string> effects;
 
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
     ASSERT_TRUE(app->chat_side);
-    // Silent: no speech tool and no player are started; effects are recorded.
+    // Silent: the fake platform records what is spoken and played.
     app->block.voice = false;
     app->block.reminder_chime = false;
-    app->speech_sink = [](std::string_view) {};
-    app->effect_sink = [this](std::string_view name, float) { effects.emplace_back(name); };
     frame();
     set_motion(app->life.m, MotionState::idle);
   }
   ChatSide& side() { return *app->chat_side; }
+  // The names of the effects played since the last forget_effects().
+  std::vector<std::string> effects() const {
+    std::vector<std::string> out;
+    for (const auto& [name, volume] : platform->played_sounds()) out.push_back(name);
+    return out;
+  }
+  void forget_effects() {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->played.clear();
+  }
   // The character's lines in the transcript from line `from` on.
   std::vector<std::string> said_since(std::size_t from) const {
     std::vector<std::string> out;
@@ -249,7 +256,8 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
       {"the volume (a gadget still to come)", nothing, cmd::SetSound{4, 50},
        [](Executor& t, const auto& said) {
          EXPECT_TRUE(said.empty());
-         EXPECT_TRUE(t.platform->scripts.empty());
+         EXPECT_TRUE(t.platform->tool_runs.empty());
+         EXPECT_TRUE(t.platform->tool_starts.empty());
        }},
   };
   for (const Case& c : cases) {
@@ -267,7 +275,7 @@ TEST_F(Executor, ALookChangeAppliesInOrderThenSmilesAndClicks) {
   app->block.sound = true;
   app->block.sound_fx = true;
   app->block.look.hair_style = HairStyle::Short;
-  effects.clear();
+  forget_effects();
   using K = chat::OutfitKind;
   chat::LookChange change;
   change.items = {{static_cast<uint8_t>(K::Top), chat::kTopDress},
@@ -288,7 +296,7 @@ TEST_F(Executor, ALookChangeAppliesInOrderThenSmilesAndClicks) {
   EXPECT_EQ(look.jacket_colour, jacket_before) << "a jacket without a colour keeps the colour";
   EXPECT_EQ(look.hat, HatKind::None);
   EXPECT_FLOAT_EQ(app->life.m.smile_until, app->life.m.clock + 1.5f);
-  EXPECT_EQ(effects, (std::vector<std::string>{"Tink"}));
+  EXPECT_EQ(effects(), (std::vector<std::string>{"Tink"}));
 
   // The reset keeps the gender and the height; an empty list still smiles and clicks (after the 0.08 s gap).
   app->block.look.height = 0.9f;
@@ -299,9 +307,9 @@ TEST_F(Executor, ALookChangeAppliesInOrderThenSmilesAndClicks) {
   EXPECT_FALSE(app->block.look.cape);
   EXPECT_EQ(app->block.look.jacket_kind, JacketKind::None);
   frame(0.1f);
-  effects.clear();
+  forget_effects();
   run_command(*app, cmd::ChangeLook{});
-  EXPECT_EQ(effects, (std::vector<std::string>{"Tink"}));
+  EXPECT_EQ(effects(), (std::vector<std::string>{"Tink"}));
 }
 
 TEST_F(Executor, AFocusSessionEndsOnTimeWithItsLineOnce) {
