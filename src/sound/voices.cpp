@@ -7,6 +7,7 @@
 
 #include "platform/process.h"
 #include "src/sound/worker.h"
+#include "src/base/text.h"
 
 namespace zeppik::sound {
 namespace {
@@ -95,7 +96,7 @@ std::vector<SayVoice> list_say_voices() {
   auto r = run_process({"espeak-ng", "--voices=en"}, RunOptions{std::nullopt, std::chrono::milliseconds(5000),
                                                                 Stream::capture, Stream::discard, {}});
   if (!r || !r->success()) return {};
-  return parse_voice_listing(decode_utf8_lossy(r->out));
+  return parse_voice_listing(base::decode_utf8_lossy(r->out));
 }
 
 std::vector<SayVoice> cached_say_voices() {

@@ -11,7 +11,7 @@
 #include "src/memory/store.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -25,7 +25,7 @@ struct StateFileFixture : ::testing::Test {
   testing::FakeHost host;
   std::unique_ptr<AppState> app;
 
-  StateFileFixture() { platform->use_folders_under(tmp.path); }
+  StateFileFixture() { platform->use_folders_under(tmp.path()); }
   fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
   void start() { app = build_app_state(platform, SysClock::now(), MonoClock::now()); }
   bool frame(RootInput in = {}, float dt = 1.0f / 60) {

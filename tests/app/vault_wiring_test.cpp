@@ -12,7 +12,7 @@
 #include "src/vault/jobs.h"
 #include "src/app/vault_step.h"
 #include "src/app/vault_system_linux.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -29,15 +29,10 @@ fs::path stand_in(const fs::path& dir, const std::string& name, const std::strin
 }
 
 struct SessionEnv {
-  std::optional<std::string> saved;
+  testing::ScopedEnv env;
   explicit SessionEnv(const char* value) {
-    if (const char* v = std::getenv("XDG_SESSION_ID")) saved = v;
-    if (value) ::setenv("XDG_SESSION_ID", value, 1);
-    else ::unsetenv("XDG_SESSION_ID");
-  }
-  ~SessionEnv() {
-    if (saved) ::setenv("XDG_SESSION_ID", saved->c_str(), 1);
-    else ::unsetenv("XDG_SESSION_ID");
+    if (value) env.set("XDG_SESSION_ID", value);
+    else env.unset("XDG_SESSION_ID");
   }
 };
 
@@ -53,7 +48,7 @@ TEST(VaultServices, SessionIdsAreOnlyPassedOnWhenPlain) {
 TEST(VaultServices, SessionStateComesFromLoginctlAndIsReadOffTheInterfaceThread) {
   testing::TempDir tmp;
   VaultTools tools;
-  tools.loginctl = stand_in(tmp.path, "loginctl", "LockedHint=yes\\nActive=yes\\n", 0).string();
+  tools.loginctl = stand_in(tmp.path(), "loginctl", "LockedHint=yes\\nActive=yes\\n", 0).string();
   SessionEnv env("c7");
   LinuxVaultSystem sys(nullptr, tools);
 
@@ -61,7 +56,7 @@ TEST(VaultServices, SessionStateComesFromLoginctlAndIsReadOffTheInterfaceThread)
   ASSERT_TRUE(now.has_value());
   EXPECT_EQ(now->locked, std::optional<bool>(true));
   EXPECT_EQ(now->on_console, std::optional<bool>(true));
-  EXPECT_EQ(testing::read_file(tmp.path / "loginctl.args"), "show-session\nc7\n-p\nLockedHint\n-p\nActive\n");
+  EXPECT_EQ(testing::read_file(tmp.path() / "loginctl.args"), "show-session\nc7\n-p\nLockedHint\n-p\nActive\n");
 
   // The cached reader answers at once (nothing before the first read), then the worker's answer.
   std::optional<vault::SessionState> got = sys.session_state();
@@ -76,11 +71,11 @@ TEST(VaultServices, SessionStateComesFromLoginctlAndIsReadOffTheInterfaceThread)
 TEST(VaultServices, SessionStateIsUnknownWithoutAUsableIdOrAnswer) {
   testing::TempDir tmp;
   VaultTools tools;
-  tools.loginctl = stand_in(tmp.path, "loginctl", "LockedHint=no\\n", 0).string();
+  tools.loginctl = stand_in(tmp.path(), "loginctl", "LockedHint=no\\n", 0).string();
   {
     SessionEnv env("--all");
     EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
-    EXPECT_FALSE(fs::exists(tmp.path / "loginctl.args")) << "an option-like id never reaches the tool";
+    EXPECT_FALSE(fs::exists(tmp.path() / "loginctl.args")) << "an option-like id never reaches the tool";
   }
   {
     SessionEnv env(nullptr);
@@ -88,9 +83,9 @@ TEST(VaultServices, SessionStateIsUnknownWithoutAUsableIdOrAnswer) {
   }
   {
     SessionEnv env("3");
-    tools.loginctl = stand_in(tmp.path, "loginctl-fails", "", 1).string();
+    tools.loginctl = stand_in(tmp.path(), "loginctl-fails", "", 1).string();
     EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
-    tools.loginctl = (tmp.path / "no-such-tool").string();
+    tools.loginctl = (tmp.path() / "no-such-tool").string();
     EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).read_session_state_now());
   }
 }
@@ -98,16 +93,16 @@ TEST(VaultServices, SessionStateIsUnknownWithoutAUsableIdOrAnswer) {
 TEST(VaultServices, BackupChooserAnswersThePathOrNothingWhenCancelled) {
   testing::TempDir tmp;
   VaultTools tools;
-  tools.zenity = stand_in(tmp.path, "zenity", "/media/usb/My Backup.zpk\\n", 0).string();
+  tools.zenity = stand_in(tmp.path(), "zenity", "/media/usb/My Backup.zpk\\n", 0).string();
   LinuxVaultSystem sys(nullptr, tools);
   EXPECT_EQ(sys.choose_backup_file(true), std::optional<std::string>("/media/usb/My Backup.zpk"));
-  std::string args = testing::read_file(tmp.path / "zenity.args");
+  std::string args = testing::read_file(tmp.path() / "zenity.args");
   EXPECT_EQ(args.rfind("--file-selection\n--save\n", 0), 0u) << args;
   EXPECT_NE(args.find(std::string("--title=") + vault::kBackupSavePrompt), std::string::npos);
   EXPECT_NE(args.find("Zeppik Vault Backup "), std::string::npos);
 
   EXPECT_EQ(sys.choose_backup_file(false), std::optional<std::string>("/media/usb/My Backup.zpk"));
-  args = testing::read_file(tmp.path / "zenity.args");
+  args = testing::read_file(tmp.path() / "zenity.args");
   EXPECT_EQ(args.find("--save"), std::string::npos);
   EXPECT_NE(args.find(std::string("--title=") + vault::kBackupOpenPrompt), std::string::npos);
 
@@ -116,7 +111,7 @@ TEST(VaultServices, BackupChooserAnswersThePathOrNothingWhenCancelled) {
     int status;
   } refusals[] = {{"", 1}, {"\\n", 0}, {"/a\\n/b\\n", 0}, {"/tmp/x.zpk\\n", 5}};
   for (const auto& c : refusals) {
-    tools.zenity = stand_in(tmp.path, "zenity", c.out, c.status).string();
+    tools.zenity = stand_in(tmp.path(), "zenity", c.out, c.status).string();
     EXPECT_FALSE(LinuxVaultSystem(nullptr, tools).choose_backup_file(true)) << c.out << " " << c.status;
   }
 }
@@ -174,7 +169,7 @@ class ScriptedSystem : public vault::VaultSystem {
 TEST(VaultStep, CareEventsReachTheStateFileAndACopiedSecretIsCleared) {
   testing::TempDir tmp;
   auto platform = std::make_shared<fakes::FakePlatform>();
-  platform->use_folders_under(tmp.path);
+  platform->use_folders_under(tmp.path());
   auto app = build_app_state(platform, SysClock::now(), MonoClock::now());
   ASSERT_TRUE(app->vault_window) << "the constructor builds the vault window's state";
   EXPECT_EQ(app->vault_window->ctx.store.folder, platform->folder_set.data / "Vault");
