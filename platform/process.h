@@ -54,9 +54,6 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const st
 // The full path of an executable named `name` on PATH (or `name` itself when it holds a '/' and is executable).
 std::optional<std::string> find_program(const std::string& name);
 
-// Decodes bytes as UTF-8, every invalid sequence replaced by U+FFFD.
-std::string decode_utf8_lossy(const std::string& bytes);
-
 // A long-running child (a sound player, the speech tool). Move-only; destroying a running child kills and reaps it.
 // The child's standard output and error go to /dev/null unless told otherwise.
 class ChildProcess {

@@ -5,15 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <string_view>
-
 #include "platform/result.h"
 
 namespace zeppik {
-
-// Trims Unicode white space at both ends (UTF-8 text); the view points into `text`.
-std::string_view trim_unicode_view(std::string_view text);
-std::string trim_unicode(const std::string& text);
 
 // Runs a program with its arguments; stdin empty. Output: stdout trimmed on success; error: the start failure's
 // system message, or stderr trimmed on an unsuccessful exit (a time-out says "timed out").

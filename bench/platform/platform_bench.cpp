@@ -4,6 +4,7 @@
 #include "platform/desktop_model.h"
 #include "platform/process.h"
 #include "platform/runners.h"
+#include "src/base/text.h"
 
 using namespace zeppik;
 
@@ -40,7 +41,7 @@ BENCHMARK(BM_ScreensFromMonitors);
 static void BM_DecodeUtf8Lossy(benchmark::State& state) {
   std::string text;
   while (text.size() < 65536) text += "Ordinary text, caf\xC3\xA9, \xF0\x9F\x98\x80 and a stray \xFF byte. ";
-  for (auto _ : state) benchmark::DoNotOptimize(decode_utf8_lossy(text));
+  for (auto _ : state) benchmark::DoNotOptimize(base::decode_utf8_lossy(text));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_DecodeUtf8Lossy);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/base/text.h"
 #include "src/memory/block.h"
 #include "src/memory/store.h"
 
@@ -29,7 +30,7 @@ void check_lines(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string text = zeppik::decode_utf8_lossy(bytes);
+  std::string text = zeppik::base::decode_utf8_lossy(bytes);
   zeppik::PersistentBlock first = zeppik::parse_memory_text(text);
   std::string written = zeppik::write_memory_text(first);
   check_lines(written);

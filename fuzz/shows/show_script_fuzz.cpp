@@ -10,6 +10,7 @@
 #include "src/shows/text.h"
 
 using namespace zeppik::shows;
+namespace base = zeppik::base;
 
 namespace {
 bool place_ok(float x) { return std::isfinite(x) && x >= 0.0f && x <= 1.0f; }
@@ -23,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     assert(!s.steps.empty() && s.steps.size() <= kMaxSteps);
     assert(s.props.size() <= kMaxProps);
     assert(s.backdrop <= 3 || s.backdrop == 255);
-    assert(is_valid_utf8(s.name) && char_count(s.name) >= 1 && char_count(s.name) <= 40);
+    assert(base::is_valid_utf8(s.name) && base::code_point_count(s.name) >= 1 && base::code_point_count(s.name) <= 40);
     assert(estimate_show_seconds(s.steps) <= kMaxSeconds);
     for (const auto& p : s.props) assert(p.kind <= 2 && place_ok(p.x));
     for (const auto& st : s.steps) {
       if (const auto* m = st.get<step::Move>()) assert(m->mode <= 2 && place_ok(m->x));
       if (const auto* h = st.get<step::Hop>()) assert(h->height >= 5 && h->height <= 150 && h->seconds >= 0.2f);
       if (const auto* w = st.get<step::Wait>()) assert(w->seconds >= 0.1f && w->seconds <= 30);
-      if (const auto* sa = st.get<step::Say>()) assert(is_valid_utf8(sa->text) && char_count(sa->text) <= 90);
+      if (const auto* sa = st.get<step::Say>()) assert(base::is_valid_utf8(sa->text) && base::code_point_count(sa->text) <= 90);
       if (const auto* l = st.get<step::Leap>()) assert(l->height >= 10 && l->height <= 400 && (!l->x || place_ok(*l->x)));
-      if (const auto* j = st.get<step::Jump>()) assert(char_count(j->app) <= 30);
+      if (const auto* j = st.get<step::Jump>()) assert(base::code_point_count(j->app) <= 30);
       if (const auto* e = st.get<step::Effect>()) assert(e->effect <= 4 && (!e->x || place_ok(*e->x)));
       if (const auto* g = st.get<step::Guest>()) assert(g->guest <= 3);
     }

@@ -339,60 +339,6 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const Ru
   return result;
 }
 
-std::string decode_utf8_lossy(const std::string& bytes) {
-  static const char kReplacement[] = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::size_t n = bytes.size(), i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
-    std::size_t len = 0;
-    uint32_t cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = 1;
-    for (; j < len && i + j < n; ++j) {
-      unsigned char cc = s[i + j];
-      if ((cc & 0xC0) != 0x80) break;
-      // Overlong three- and four-byte forms, surrogates and values past U+10FFFF are refused at the second byte.
-      if (j == 1) {
-        if (c == 0xE0 && cc < 0xA0) break;
-        if (c == 0xED && cc > 0x9F) break;
-        if (c == 0xF0 && cc < 0x90) break;
-        if (c == 0xF4 && cc > 0x8F) break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (j == len) {
-      out.append(bytes, i, len);
-      i += len;
-    } else {
-      // A maximal ill-formed prefix becomes one replacement character.
-      out += kReplacement;
-      i += j;
-    }
-  }
-  return out;
-}
-
 // ---- ChildProcess ----
 
 struct ChildProcess::Writer {

@@ -1,38 +1,12 @@
 #include "platform/runners.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cerrno>
 #include <cstdlib>
 
 #include "platform/process.h"
+#include "src/base/text.h"
 
 namespace zeppik {
-
-std::string_view trim_unicode_view(std::string_view text) {
-  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t n = static_cast<int32_t>(text.size());
-  int32_t begin = 0;
-  while (begin < n) {
-    int32_t i = begin;
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    begin = i;
-  }
-  int32_t end = n;
-  while (end > begin) {
-    int32_t i = end;
-    UChar32 c;
-    U8_PREV(s, begin, i, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
-    end = i;
-  }
-  return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
-}
-
-std::string trim_unicode(const std::string& text) { return std::string(trim_unicode_view(text)); }
 
 static std::vector<std::string> argv_of(const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> argv;
@@ -49,8 +23,8 @@ Result<std::string> run_program_output(const std::string& program, const std::ve
   auto r = run_process(argv_of(program, args), o);
   if (!r) return Error{r.error()};
   if (r->timed_out) return err("timed out");
-  if (!r->success()) return err(trim_unicode(decode_utf8_lossy(r->err)));
-  return trim_unicode(decode_utf8_lossy(r->out));
+  if (!r->success()) return err(std::string(base::trim_unicode(base::decode_utf8_lossy(r->err))));
+  return std::string(base::trim_unicode(base::decode_utf8_lossy(r->out)));
 }
 
 std::optional<std::string> run_capture_output(const std::string& program, const std::vector<std::string>& args,
@@ -59,7 +33,7 @@ std::optional<std::string> run_capture_output(const std::string& program, const 
   o.timeout = timeout;
   auto r = run_process(argv_of(program, args), o);
   if (!r || !r->success()) return std::nullopt;
-  return decode_utf8_lossy(r->out);
+  return base::decode_utf8_lossy(r->out);
 }
 
 std::optional<std::string> run_tool_output(const std::string& program, const std::vector<std::string>& args,
@@ -69,11 +43,11 @@ std::optional<std::string> run_tool_output(const std::string& program, const std
   o.err = Stream::discard;
   auto r = run_process(argv_of(program, args), o);
   if (!r || !r->success()) return std::nullopt;
-  return trim_unicode(decode_utf8_lossy(r->out));
+  return std::string(base::trim_unicode(base::decode_utf8_lossy(r->out)));
 }
 
 std::optional<std::string> trim_script_output(const std::string& output) {
-  std::string t = trim_unicode(output);
+  std::string t(base::trim_unicode(output));
   if (t == "pressed") return std::nullopt;
   return t;
 }
@@ -96,11 +70,11 @@ std::string clean_short_text(const std::string& text, std::size_t most) {
               c == '.' || c == '(' || c == ')' || c == '-';
     if (ok) kept.push_back(ch);
   }
-  return trim_unicode(kept);
+  return std::string(base::trim_unicode(kept));
 }
 
 static std::optional<double> parse_double(const std::string& field) {
-  std::string t = trim_unicode(field);
+  std::string t(base::trim_unicode(field));
   if (t.empty()) return std::nullopt;
   // Decimal only: hexadecimal floats, infinities and NaN are not numbers the script writes.
   for (char c : t) {

@@ -15,18 +15,12 @@
 #include <sstream>
 
 #include "platform/runners.h"
+#include "src/base/text.h"
 
 namespace fs = std::filesystem;
 
 namespace zeppik {
 namespace {
-
-std::string trim_ascii(const std::string& s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 std::string lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -35,7 +29,7 @@ std::string lower(std::string s) {
 
 std::string file_value(const PowerSupply& p, const char* key) {
   auto it = p.files.find(key);
-  return it == p.files.end() ? std::string() : trim_ascii(it->second);
+  return it == p.files.end() ? std::string() : std::string(base::trim_ascii(it->second));
 }
 
 std::optional<std::string> read_small_file(const fs::path& p) {
@@ -50,7 +44,7 @@ std::optional<std::string> read_small_file(const fs::path& p) {
 }  // namespace
 
 std::optional<uint32_t> parse_unsigned(const std::string& text) {
-  std::string t = trim_ascii(text);
+  std::string t(base::trim_ascii(text));
   std::size_t i = 0;
   if (i < t.size() && t[i] == '+') ++i;
   if (i == t.size()) return std::nullopt;
@@ -113,7 +107,7 @@ std::optional<std::string> os_release_value(const std::string& text, const std::
   std::optional<std::string> found;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::string t = trim_ascii(line);
+    std::string t(base::trim_ascii(line));
     if (t.empty() || t[0] == '#') continue;
     auto eq = t.find('=');
     if (eq == std::string::npos || t.substr(0, eq) != key) continue;
@@ -159,7 +153,7 @@ std::string os_version_from_release(const std::string& text) {
 }
 
 std::optional<std::string> parse_gsettings_string(const std::string& answer) {
-  std::string t = trim_ascii(answer);
+  std::string t(base::trim_ascii(answer));
   if (t.size() < 2) return std::nullopt;
   char q = t.front();
   if ((q != '\'' && q != '"') || t.back() != q) return std::nullopt;
@@ -175,7 +169,7 @@ std::optional<std::string> parse_gsettings_string(const std::string& answer) {
 }
 
 std::optional<bool> parse_gsettings_bool(const std::string& answer) {
-  std::string t = trim_ascii(answer);
+  std::string t(base::trim_ascii(answer));
   if (t == "true") return true;
   if (t == "false") return false;
   return std::nullopt;

@@ -24,6 +24,7 @@
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
 #include "platform/x11/x11_util.h"
+#include "src/base/text.h"
 
 namespace fs = std::filesystem;
 
@@ -37,7 +38,7 @@ std::string read_comm(int32_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/comm");
   std::string s;
   if (!f || !std::getline(f, s)) return "";
-  return trim_unicode(s);
+  return std::string(base::trim_unicode(s));
 }
 
 // One X connection used by one thread at a time.
@@ -183,7 +184,7 @@ class X11Platform final : public Platform {
         std::ifstream f(p, std::ios::binary);
         if (!f) continue;
         std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        version = os_version_from_release(decode_utf8_lossy(text));
+        version = os_version_from_release(base::decode_utf8_lossy(text));
         break;
       }
     });

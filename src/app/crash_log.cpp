@@ -1,5 +1,7 @@
 #include "src/app/crash_log.h"
 
+#include "src/base/dates.h"
+
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <errno.h>
@@ -54,12 +56,6 @@ void Utf8Validator::feed(const unsigned char* p, std::size_t n) {
       ok_ = false;
     }
   }
-}
-
-bool is_valid_utf8(std::string_view text) {
-  Utf8Validator v;
-  v.feed(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  return v.finish();
 }
 
 std::string_view crash_log_kept_part(std::string_view text) {
@@ -167,22 +163,13 @@ void format_time(Buf& b) {
   long t = static_cast<long>(::time(nullptr)) + g_utc_offset;
   long days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
   long secs = t - days * 86400;
-  // Civil date from days since 1970-01-01.
-  long z = days + 719468;
-  long era = (z >= 0 ? z : z - 146096) / 146097;
-  long doe = z - era * 146097;
-  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long y = yoe + era * 400;
-  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long mp = (5 * doy + 2) / 153;
-  long d = doy - (153 * mp + 2) / 5 + 1;
-  long m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
-  b.dec(y, 4);
+  // Plain arithmetic, safe inside the crash handler.
+  const base::CivilDay date = base::civil_from_days(days);
+  b.dec(date.year, 4);
   b.put("-");
-  b.dec(m, 2);
+  b.dec(static_cast<long>(date.month), 2);
   b.put("-");
-  b.dec(d, 2);
+  b.dec(static_cast<long>(date.day), 2);
   b.put(" ");
   b.dec(secs / 3600, 2);
   b.put(":");

@@ -23,7 +23,6 @@ class Utf8Validator {
   unsigned char lo_ = 0x80, hi_ = 0xBF;
   bool ok_ = true;
 };
-bool is_valid_utf8(std::string_view text);
 
 // What of an existing log is kept before a new entry is appended: the whole text up to the limit;
 // past it, what follows the first line break within its last 50,000 bytes (nothing when there is none).

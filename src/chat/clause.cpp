@@ -107,7 +107,7 @@ constexpr std::array<std::string_view, 2> kNeverCorrected = {"list", "lists"};
 
 std::vector<char32_t> code_points(std::string_view s) {
   std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) out.push_back(decode_utf8(s, i));
+  for (std::size_t i = 0; i < s.size();) out.push_back(base::next_code_point(s, i));
   return out;
 }
 
@@ -196,14 +196,14 @@ std::string correct_word(std::string_view piece) {
   std::size_t start = 0, end = piece.size();
   while (start < end) {
     std::size_t i = start;
-    if (is_letter_or_digit(decode_utf8(piece, i))) break;
+    if (is_letter_or_digit(base::next_code_point(piece, i))) break;
     start = i;
   }
   while (end > start) {
     std::size_t k = end - 1;
     while (k > start && (static_cast<unsigned char>(piece[k]) & 0xC0) == 0x80) --k;
     std::size_t i = k;
-    if (is_letter_or_digit(decode_utf8(piece, i))) break;
+    if (is_letter_or_digit(base::next_code_point(piece, i))) break;
     end = k;
   }
   std::string_view core = piece.substr(start, end - start);
@@ -275,8 +275,8 @@ std::string keep_word_characters(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t at = i;
-    char32_t c = decode_utf8(text, i);
-    if (c == '\'' || is_white_space(c) || is_letter_or_digit(c)) out.append(text.substr(at, i - at));
+    char32_t c = base::next_code_point(text, i);
+    if (c == '\'' || base::is_white_space(c) || is_letter_or_digit(c)) out.append(text.substr(at, i - at));
   }
   return out;
 }

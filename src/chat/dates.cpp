@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "src/base/dates.h"
 #include "src/chat/text.h"
 #include "src/chat/time_words.h"
 
@@ -18,35 +19,17 @@ constexpr std::string_view kWeekdayNames[] = {"sunday",   "monday", "tuesday", "
                                               "thursday", "friday", "saturday"};
 }  // namespace
 
-std::int64_t days_from_date(const CalendarDate& d) {
-  std::int64_t y = d.year;
-  unsigned m = d.month, dd = d.day;
-  y -= m <= 2;
-  std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  unsigned yoe = static_cast<unsigned>(y - era * 400);
-  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + dd - 1;
-  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+namespace {
+base::CivilDay civil(const CalendarDate& d) { return base::CivilDay{d.year, d.month, d.day}; }
+CalendarDate calendar(const base::CivilDay& d) {
+  return CalendarDate{d.year, static_cast<std::uint8_t>(d.month), static_cast<std::uint8_t>(d.day)};
 }
+}  // namespace
 
-CalendarDate date_from_days(std::int64_t z) {
-  z += 719468;
-  std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  unsigned doe = static_cast<unsigned>(z - era * 146097);
-  unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-  unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  unsigned mp = (5 * doy + 2) / 153;
-  unsigned d = doy - (153 * mp + 2) / 5 + 1;
-  unsigned m = mp < 10 ? mp + 3 : mp - 9;
-  return CalendarDate{static_cast<std::int32_t>(y + (m <= 2)), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(d)};
-}
-
-CalendarDate add_days(const CalendarDate& d, std::int64_t n) { return date_from_days(days_from_date(d) + n); }
-int weekday_of(const CalendarDate& d) {
-  std::int64_t z = days_from_date(d);
-  return static_cast<int>(z >= -4 ? (z + 4) % 7 : (z + 5) % 7 + 6);
-}
+std::int64_t days_from_date(const CalendarDate& d) { return base::days_from_civil(civil(d)); }
+CalendarDate date_from_days(std::int64_t z) { return calendar(base::civil_from_days(z)); }
+CalendarDate add_days(const CalendarDate& d, std::int64_t n) { return calendar(base::add_days(civil(d), n)); }
+int weekday_of(const CalendarDate& d) { return static_cast<int>(base::weekday_of(civil(d))); }
 bool date_before(const CalendarDate& a, const CalendarDate& b) { return days_from_date(a) < days_from_date(b); }
 
 LocalNow local_at(const WallClock& clock, std::int64_t unix_seconds) {
@@ -124,7 +107,7 @@ std::optional<std::uint32_t> parse_clock_word(std::string_view t) {
   std::size_t cut = t.size();
   for (std::size_t i = 0; i < t.size();) {
     std::size_t here = i;
-    char32_t c = decode_utf8(t, i);
+    char32_t c = base::next_code_point(t, i);
     bool letter = c < 0x80 ? ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) : (is_letter_or_digit(c) && !(c >= '0' && c <= '9'));
     if (letter) { cut = here; break; }
   }
@@ -340,13 +323,6 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
   return out;
 }
 
-namespace {
-unsigned month_length(std::int32_t y, unsigned m) {
-  for (unsigned d = 31; d >= 28; --d) if (is_valid_date(y, m, d)) return d;
-  return 28;
-}
-}  // namespace
-
 void complete_todo(Todo& todo, const CalendarDate& today) {
   todo.done_on = date_text(today);
   if (todo.repeat == TodoRepeat::Never || !todo.date) {
@@ -369,14 +345,7 @@ void complete_todo(Todo& todo, const CalendarDate& today) {
         while (weekday_of(d) == 0 || weekday_of(d) == 6) d = add_days(d, 1);
         break;
       case TodoRepeat::Weekly: d = add_days(d, 7); break;
-      case TodoRepeat::Monthly: {
-        std::int32_t y = d.year;
-        unsigned m = d.month + 1u;
-        if (m > 12) { m = 1; ++y; }
-        unsigned day = wanted > month_length(y, m) ? month_length(y, m) : wanted;
-        d = CalendarDate{y, static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(day)};
-        break;
-      }
+      case TodoRepeat::Monthly: d = calendar(base::add_months(civil(d), 1, wanted)); break;
       case TodoRepeat::Never: break;
     }
   }

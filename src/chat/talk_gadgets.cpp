@@ -114,7 +114,7 @@ std::optional<std::string> name_after_phrase(std::string_view typed, std::string
     std::size_t i = 0, end = 0;
     while (i < rest.size()) {
       std::size_t j = i;
-      char32_t c = decode_utf8(rest, j);
+      char32_t c = base::next_code_point(rest, j);
       bool ok = is_letter_or_digit(c) || (c < 128 && extra.find(static_cast<char>(c)) != std::string_view::npos);
       if (!ok) break;
       i = j;
@@ -129,9 +129,9 @@ std::optional<std::string> name_after_phrase(std::string_view typed, std::string
       continue;
     // First character upper-cased, the rest as typed.
     std::size_t k = 0;
-    char32_t first = decode_utf8(name, k);
+    char32_t first = base::next_code_point(name, k);
     std::string up;
-    append_utf8(up, static_cast<char32_t>(u_toupper(static_cast<UChar32>(first))));
+    base::append_utf8(up, static_cast<char32_t>(u_toupper(static_cast<UChar32>(first))));
     return up + name.substr(k);
   }
   return std::nullopt;

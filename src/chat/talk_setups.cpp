@@ -57,7 +57,7 @@ std::string clean_text(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t at = i;
-    char32_t c = decode_utf8(text, i);
+    char32_t c = base::next_code_point(text, i);
     if (c == '\'' || c == '-' || is_letter_or_digit(c)) out.append(text.substr(at, i - at));
     else out.push_back(' ');
   }
@@ -98,8 +98,7 @@ std::optional<WindowOrder> parse_setup_phrases(std::string_view text, const std:
                              "what setups", "which setups", "saved setups", "my desk setups"})
     if (short_text == p || starts_with(short_text, std::string(p) + " ")) return setups(SetupOrder{SK::ListSetups, {}, false});
   // 3. Questions and empty clauses.
-  std::string_view trimmed = text;
-  while (!trimmed.empty() && is_white_space(static_cast<unsigned char>(trimmed.back()))) trimmed.remove_suffix(1);
+  const std::string_view trimmed = base::trim_unicode(text);
   if (ends_with(trimmed, "?") || w.empty()) return std::nullopt;
   // 4. By the first word.
   std::string_view first = w[0];

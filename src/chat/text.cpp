@@ -10,100 +10,11 @@
 
 namespace zeppik::chat {
 
-char32_t decode_utf8(std::string_view s, std::size_t& i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) { ++i; return b; }
-  int len = 0;
-  char32_t c = 0;
-  if ((b & 0xE0) == 0xC0) { len = 2; c = b & 0x1F; }
-  else if ((b & 0xF0) == 0xE0) { len = 3; c = b & 0x0F; }
-  else if ((b & 0xF8) == 0xF0) { len = 4; c = b & 0x07; }
-  else { ++i; return 0xFFFD; }
-  if (i + len > s.size()) { ++i; return 0xFFFD; }
-  for (int k = 1; k < len; ++k) {
-    auto cb = static_cast<unsigned char>(s[i + k]);
-    if ((cb & 0xC0) != 0x80) { ++i; return 0xFFFD; }
-    c = (c << 6) | (cb & 0x3F);
-  }
-  i += len;
-  return c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) out += static_cast<char>(c);
-  else if (c < 0x800) { out += static_cast<char>(0xC0 | (c >> 6)); out += static_cast<char>(0x80 | (c & 0x3F)); }
-  else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::string to_lower(std::string_view text) {
-  bool ascii = true;
-  for (char ch : text) if (static_cast<unsigned char>(ch) >= 0x80) { ascii = false; break; }
-  if (ascii) {
-    std::string out(text);
-    for (char& ch : out) if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
-  }
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
-bool is_white_space(char32_t c) {
-  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
-  return u_isUWhiteSpace(static_cast<UChar32>(c));
-}
-
 bool is_letter_or_digit(char32_t c) {
   if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
   if (c < 170) return c == 0xB2 || c == 0xB3 || c == 0xB9 || c == 0xAA;
   auto u = static_cast<UChar32>(c);
   return u_isUAlphabetic(u) || u_getIntPropertyValue(u, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
-}
-
-std::string_view trim(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t j = start;
-    if (!is_white_space(decode_utf8(text, j))) break;
-    start = j;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    std::size_t k = end - 1;
-    while (k > start && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) --k;
-    std::size_t j = k;
-    if (!is_white_space(decode_utf8(text, j))) break;
-    end = k;
-  }
-  return text.substr(start, end - start);
-}
-
-std::vector<std::string_view> split_white(std::string_view text) {
-  std::vector<std::string_view> out;
-  std::size_t i = 0, start = std::string_view::npos;
-  while (i < text.size()) {
-    std::size_t at = i;
-    char32_t c = decode_utf8(text, i);
-    if (is_white_space(c)) {
-      if (start != std::string_view::npos) out.push_back(text.substr(start, at - start));
-      start = std::string_view::npos;
-    } else if (start == std::string_view::npos) {
-      start = at;
-    }
-  }
-  if (start != std::string_view::npos) out.push_back(text.substr(start));
-  return out;
 }
 
 namespace {
@@ -114,7 +25,7 @@ Words split_words_impl(std::string_view text, bool apostrophe, bool decimals = f
   std::size_t i = 0, start = std::string_view::npos;
   while (i < text.size()) {
     std::size_t at = i;
-    char32_t c = decode_utf8(text, i);
+    char32_t c = base::next_code_point(text, i);
     bool in = (apostrophe && c == '\'') || is_letter_or_digit(c) ||
               (decimals && c == '.' && at > 0 && ascii_digit_at(text, at - 1) && ascii_digit_at(text, at + 1) &&
                start != std::string_view::npos);

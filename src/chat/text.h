@@ -8,22 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "src/base/text.h"
+
 namespace zeppik::chat {
 
 using Words = std::vector<std::string_view>;
 using WordList = std::initializer_list<std::string_view>;
 
-// Full Unicode lower-casing (ASCII fast path).
-std::string to_lower(std::string_view text);
-// Unicode white space trimmed from both ends.
-std::string_view trim(std::string_view text);
-bool is_white_space(char32_t c);
+// The chat reads every message through these names (the shared text module keeps the one copy).
+using base::to_lower;
+inline std::string_view trim(std::string_view text) { return base::trim_unicode(text); }
+inline std::vector<std::string_view> split_white(std::string_view text) { return base::split_white_space(text); }
 bool is_letter_or_digit(char32_t c);  // ASCII letters and digits, Unicode alphabetic and numeric characters
-// Decodes one UTF-8 character at i and advances i; an invalid byte reads as U+FFFD and advances by one.
-char32_t decode_utf8(std::string_view s, std::size_t& i);
-void append_utf8(std::string& out, char32_t c);
-// Pieces between runs of Unicode white space.
-std::vector<std::string_view> split_white(std::string_view text);
 
 // Words: runs of letters, digits and the apostrophe; slices of the text.
 Words split_message_words(std::string_view text);

@@ -117,7 +117,7 @@ std::optional<ClockTime> read_clock_time(std::string_view text) {
     std::size_t i = 0;
     while (i < clock.size()) {
       std::size_t here = i;
-      char32_t c = decode_utf8(clock, i);
+      char32_t c = base::next_code_point(clock, i);
       bool letter = (c < 0x80) ? ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
                                : (is_letter_or_digit(c) && !(c >= '0' && c <= '9'));
       if (letter) { split = here; break; }

@@ -181,7 +181,7 @@ std::string printable_prefix(std::string_view text, std::size_t n) {
   std::size_t taken = 0, i = 0;
   while (i < text.size() && taken < n) {
     std::size_t at = i;
-    char32_t c = decode_utf8(text, i);
+    char32_t c = base::next_code_point(text, i);
     if (c < 32 || (c >= 127 && c <= 159)) continue;
     out.append(text.substr(at, i - at));
     ++taken;

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/mathx.h"
+#include "src/base/text.h"
 #include "src/memory/values.h"
 
 namespace zeppik {
@@ -98,7 +99,7 @@ std::vector<std::string_view> split_ws(std::string_view s) {
   std::vector<std::string_view> out;
   std::size_t i = 0, word = 0;
   while (i < s.size()) {
-    std::size_t n = ws_char_len(s, i);
+    std::size_t n = base::white_space_length_at(s, i);
     if (n == 0) {
       ++i;
       continue;
@@ -130,11 +131,11 @@ VaultCare parse_vault_care(std::string_view value) {
 // ---- version marker ----
 
 bool saved_by_version(std::string_view version) {
-  version = trim_ws(version);
+  version = base::trim_unicode(version);
   if (version.empty()) return false;
   auto numbers = [](std::string_view v) {
     std::vector<std::uint64_t> out;
-    for (auto piece : split(v, '.')) out.push_back(parse_whole(trim_ws(piece), ~std::uint64_t{0}).value_or(0));
+    for (auto piece : split(v, '.')) out.push_back(parse_whole(base::trim_unicode(piece), ~std::uint64_t{0}).value_or(0));
     return out;
   };
   auto mine = numbers(kProgramVersion), theirs = numbers(version);
@@ -246,8 +247,8 @@ constexpr Range kLiveliness{0.5f, 1.5f, 1.0f};
 std::optional<ScenePoint> parse_point(std::string_view v) {
   std::size_t comma = v.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
-  auto x = parse_finite_f32(trim_ws(v.substr(0, comma)));
-  auto y = parse_finite_f32(trim_ws(v.substr(comma + 1)));
+  auto x = parse_finite_f32(base::trim_unicode(v.substr(0, comma)));
+  auto y = parse_finite_f32(base::trim_unicode(v.substr(comma + 1)));
   if (!x || !y) return std::nullopt;
   return ScenePoint{*x, *y};
 }
@@ -286,7 +287,7 @@ void rd_name(Block& b, std::string_view, std::string_view v, ReadState&) {
 void rd_likes(Block& b, std::string_view, std::string_view v, ReadState&) {
   b.likes.clear();
   for (auto piece : split(v, '|')) {
-    auto t = trim_ws(piece);
+    auto t = base::trim_unicode(piece);
     if (!t.empty()) b.likes.emplace_back(t);
   }
 }
@@ -465,11 +466,11 @@ void rd_journal(Block& b, std::string_view, std::string_view v, ReadState& st) {
 void rd_setup(Block& b, std::string_view, std::string_view v, ReadState& st) {
   auto pieces = split(v, '|');
   WindowSetup s;
-  s.name = std::string(trim_ws(pieces[0]));
+  s.name = std::string(base::trim_unicode(pieces[0]));
   for (std::size_t p = 1; p < pieces.size(); ++p) {
     auto f = split(pieces[p], ';');
     if (f.size() < 9) continue;
-    for (auto& x : f) x = trim_ws(x);
+    for (auto& x : f) x = base::trim_unicode(x);
     if (f[0].empty()) continue;
     std::array<double, 8> n{};
     bool ok = true;
@@ -706,8 +707,8 @@ PersistentBlock parse_memory_text(std::string_view text, DecodeReport* report) {
       continue;
     }
     ++st.report.lines;
-    std::string_view key = trim_ws(line.substr(0, eq));
-    std::string_view value = trim_ws(line.substr(eq + 1));
+    std::string_view key = base::trim_unicode(line.substr(0, eq));
+    std::string_view value = base::trim_unicode(line.substr(eq + 1));
     if (auto it = index.find(key); it != index.end()) {
       it->second->read(b, key, value, st);
       ++st.report.understood;

@@ -1,12 +1,11 @@
 #include "src/memory/helpers.h"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "platform/mathx.h"
+#include "src/base/text.h"
 
 namespace zeppik {
 
@@ -65,31 +64,7 @@ std::optional<int> pick_seasonal_weather(const WallClock& clock) {
   return std::nullopt;
 }
 
-std::string first_chars(std::string_view text, std::size_t n) {
-  std::size_t i = 0, count = 0;
-  while (i < text.size() && count < n) {
-    auto b = static_cast<unsigned char>(text[i]);
-    std::size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
-    // Never cut inside a character, even a malformed one.
-    std::size_t k = 1;
-    while (k < len && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
-    i += k;
-    ++count;
-  }
-  return std::string(text.substr(0, i));
-}
-
-namespace {
-std::string lower_full(std::string_view s) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-}  // namespace
-
-bool compare_names_folded(std::string_view a, std::string_view b) { return lower_full(a) < lower_full(b); }
+bool compare_names_folded(std::string_view a, std::string_view b) { return base::to_lower(a) < base::to_lower(b); }
 
 void set_point_checked(float& x, float& y, float new_x, float new_y) {
   if (!std::isfinite(new_x) || !std::isfinite(new_y)) return;

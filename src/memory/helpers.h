@@ -52,8 +52,6 @@ inline constexpr int kWeatherLeaves = 16;
 // Fireworks from 22:00 on 31 December to before 01:00 on 1 January, snow in winter, leaves in autumn.
 std::optional<int> pick_seasonal_weather(const WallClock& clock);
 
-// The first n characters (Unicode scalar values) of a text.
-std::string first_chars(std::string_view text, std::size_t n);
 // Less-than over names lower-cased with the full Unicode mapping, then compared byte by byte.
 bool compare_names_folded(std::string_view a, std::string_view b);
 

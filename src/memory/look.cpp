@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "src/base/text.h"
 #include "src/memory/values.h"
 
 namespace zeppik {
@@ -37,19 +38,8 @@ const std::array<CarryPropName, 24> kCarryProps = {{
     {"slingshot", {"slingshot", "catapult"}, false},
 }};
 
-namespace {
-
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-}  // namespace
-
 std::int32_t carry_prop_by_key(std::string_view text) {
-  std::string k = ascii_lower(trim_ws(text));
+  std::string k = base::ascii_lower(base::trim_unicode(text));
   for (char& c : k)
     if (c == ' ' || c == '-') c = '_';
   for (std::size_t i = 0; i < kCarryProps.size(); ++i)
@@ -60,7 +50,7 @@ std::int32_t carry_prop_by_key(std::string_view text) {
 std::int32_t keep_everyday_prop(std::string_view text) {
   std::int32_t i = carry_prop_by_key(text);
   if (i < 0) {
-    std::string k = ascii_lower(trim_ws(text));
+    std::string k = base::ascii_lower(base::trim_unicode(text));
     for (std::size_t p = 0; p < kCarryProps.size() && i < 0; ++p)
       for (auto alias : kCarryProps[p].aliases)
         if (!alias.empty() && alias == k) {

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unicode/ustring.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "src/base/text.h"
 #include "src/memory/values.h"
 
 namespace zeppik {
@@ -114,50 +114,6 @@ FileOps& real_file_ops() {
   return ops;
 }
 
-// ---- text ----
-
-std::string decode_utf8_lossy(std::string_view bytes) {
-  // Fast path: most files are valid UTF-8 already.
-  {
-    UErrorCode err = U_ZERO_ERROR;
-    int32_t len16 = 0;
-    if (bytes.size() < 0x7FFFFFFF) {
-      u_strFromUTF8(nullptr, 0, &len16, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
-      if (err == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(err)) return std::string(bytes);
-    }
-  }
-  std::string out;
-  out.reserve(bytes.size() + 16);
-  // Convert in slices so a huge file needs no huge UTF-16 buffer; cut slices only at character starts.
-  std::size_t pos = 0;
-  std::vector<UChar> wide;
-  while (pos < bytes.size()) {
-    std::size_t end = std::min(bytes.size(), pos + (1u << 20));
-    // Step back to a byte that starts a character (at most 3 continuation bytes).
-    for (int k = 0; k < 3 && end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80; ++k)
-      --end;
-    std::string_view part = bytes.substr(pos, end - pos);
-    wide.assign(part.size() + 1, 0);
-    int32_t len16 = 0, subs = 0;
-    UErrorCode err = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(wide.data(), static_cast<int32_t>(wide.size()), &len16, part.data(),
-                         static_cast<int32_t>(part.size()), 0xFFFD, &subs, &err);
-    if (U_FAILURE(err)) {
-      // Cannot happen with a buffer this size; keep the bytes that are plain ASCII rather than fail.
-      for (char c : part) out += (static_cast<unsigned char>(c) < 0x80) ? std::string(1, c) : std::string("\xEF\xBF\xBD");
-    } else {
-      std::string narrow(static_cast<std::size_t>(len16) * 3 + 1, '\0');
-      int32_t len8 = 0;
-      err = U_ZERO_ERROR;
-      u_strToUTF8(narrow.data(), static_cast<int32_t>(narrow.size()), &len8, wide.data(), len16, &err);
-      narrow.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len8) : 0);
-      out += narrow;
-    }
-    pos = end;
-  }
-  return out;
-}
-
 // ---- the atomic writer ----
 
 std::optional<SaveError> write_file_atomically(const fs::path& dir, std::string_view file_name,
@@ -205,7 +161,7 @@ std::string read_error_reason(int e) {
 
 bool looks_damaged(std::string_view text, const DecodeReport& r) {
   if (r.has_nul) return true;
-  return !is_ws_only(text) && r.understood == 0 && r.kept_unknown == 0;
+  return !base::trim_unicode(text).empty() && r.understood == 0 && r.kept_unknown == 0;
 }
 
 }  // namespace
@@ -220,7 +176,7 @@ LoadOutcome load_memory_file(const std::optional<fs::path>& given_data_dir,
     std::string bytes;
     int e = ops.read_file(*data_dir / std::string(kFileName), bytes);
     if (e == 0) {
-      std::string text = decode_utf8_lossy(bytes);
+      std::string text = base::decode_utf8_lossy(bytes);
       out.block = parse_memory_text(text, &out.report);
       out.status = LoadStatus::Read;
       if (looks_damaged(text, out.report)) {
@@ -250,7 +206,7 @@ LoadOutcome load_memory_file(const std::optional<fs::path>& given_data_dir,
   std::string earlier;
   if (earlier_dir) {
     std::string bytes;
-    if (ops.read_file(*earlier_dir / std::string(kFileName), bytes) == 0) earlier = decode_utf8_lossy(bytes);
+    if (ops.read_file(*earlier_dir / std::string(kFileName), bytes) == 0) earlier = base::decode_utf8_lossy(bytes);
   }
   if (!earlier.empty()) {
     if (data_dir) {

@@ -36,9 +36,6 @@ class FileOps {
 
 FileOps& real_file_ops();
 
-// Decodes bytes as UTF-8, every invalid sequence replaced by U+FFFD.
-std::string decode_utf8_lossy(std::string_view bytes);
-
 // The failure of one attempt: the errno (0 when there is none) and a description.
 struct SaveError {
   int code = 0;
@@ -48,8 +45,8 @@ struct SaveError {
 // Writes the text as `<dir>/memory.txt`: `memory.txt.tmp` created with mode 0600, written, flushed to the disk,
 // renamed over `memory.txt`, then the folder flushed. The folder is created when missing and set to 0700.
 // On failure the old file is untouched and no temporary file is left behind.
-std::optional<SaveError> write_file_atomically(const std::filesystem::path& dir, std::string_view file_name,
-                                               std::string_view text, FileOps& ops);
+[[nodiscard]] std::optional<SaveError> write_file_atomically(const std::filesystem::path& dir, std::string_view file_name,
+                                                             std::string_view text, FileOps& ops);
 
 enum class LoadStatus {
   Read,          // memory.txt was read

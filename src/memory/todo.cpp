@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "src/base/dates.h"
 #include "src/memory/values.h"
 
 namespace zeppik {
@@ -25,13 +26,7 @@ unsigned digits_value(std::string_view s) {
 }
 }  // namespace
 
-bool is_valid_date(std::int32_t year, unsigned month, unsigned day) {
-  if (month < 1 || month > 12 || day < 1) return false;
-  static constexpr unsigned len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  unsigned n = len[month - 1] + (month == 2 && leap ? 1 : 0);
-  return day <= n;
-}
+bool is_valid_date(std::int32_t year, unsigned month, unsigned day) { return base::is_valid_date(year, month, day); }
 
 std::optional<CalendarDate> parse_date_text(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;

@@ -1,17 +1,11 @@
 #pragma once
-// How memory.txt spells values: trimming, whole numbers, decimals, points, flags.
+// How memory.txt spells values: whole numbers, decimals, points, flags (trims come from src/base/text.h).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace zeppik::statefile {
-
-// Removes Unicode white space at both ends.
-std::string_view trim_ws(std::string_view s);
-bool is_ws_only(std::string_view s);
-// Length of the white-space character starting at s[i], 0 when s[i] starts none.
-std::size_t ws_char_len(std::string_view s, std::size_t i);
 
 // Whole numbers: optional '+', decimal digits only, within range. Signed: '+' or '-'.
 std::optional<std::uint64_t> parse_whole(std::string_view s, std::uint64_t max);

@@ -86,7 +86,7 @@ class Words {
     const std::size_t begin = pos_;
     while (pos_ < text_.size()) {
       std::size_t i = pos_;
-      if (is_white_space(next_code_point(text_, i))) break;
+      if (base::is_white_space(base::next_code_point(text_, i))) break;
       pos_ = i;
     }
     return text_.substr(begin, pos_ - begin);
@@ -101,7 +101,7 @@ class Words {
   void skip_space() {
     while (pos_ < text_.size()) {
       std::size_t i = pos_;
-      if (!is_white_space(next_code_point(text_, i))) break;
+      if (!base::is_white_space(base::next_code_point(text_, i))) break;
       pos_ = i;
     }
   }
@@ -154,7 +154,7 @@ Fault read_place(Words& w, const Marks& marks, bool actor, float& out) {
     out = *v / 100.0f;
     return std::nullopt;
   }
-  if (const float* v = marks.find(lower(*word))) {
+  if (const float* v = marks.find(base::to_lower(*word))) {
     out = *v;
     return std::nullopt;
   }
@@ -165,7 +165,7 @@ Fault read_place(Words& w, const Marks& marks, bool actor, float& out) {
 
 bool printable(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t c = next_code_point(text, i);
+    const char32_t c = base::next_code_point(text, i);
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return false;
   }
   return true;
@@ -208,8 +208,8 @@ Fault read_actor_action(std::string_view word, Words& w, std::string_view args, 
   }
   if (word == "say") {
     // The text is everything after the action word itself, as typed.
-    const std::string_view text = trim_view(args.substr(w.pos()));
-    const std::size_t n = char_count(text);
+    const std::string_view text = base::trim_unicode(args.substr(w.pos()));
+    const std::size_t n = base::code_point_count(text);
     if (n < 1 || n > 90 || !printable(text)) return std::string("say needs 1 to 90 letters");
     out.kind = K::Say;
     out.text = std::string(text);
@@ -219,18 +219,18 @@ Fault read_actor_action(std::string_view word, Words& w, std::string_view args, 
 }
 
 bool is_mark_name(std::string_view name) {
-  if (char_count(name) > 20) return false;
+  if (base::code_point_count(name) > 20) return false;
   for (std::size_t i = 0; i < name.size();) {
-    const char32_t c = next_code_point(name, i);
+    const char32_t c = base::next_code_point(name, i);
     if (c != U'_' && !is_letter_or_digit(c)) return false;
   }
   return true;
 }
 
 bool is_app_name(std::string_view name) {
-  if (char_count(name) > 30) return false;
+  if (base::code_point_count(name) > 30) return false;
   for (std::size_t i = 0; i < name.size();) {
-    const char32_t c = next_code_point(name, i);
+    const char32_t c = base::next_code_point(name, i);
     if (c != U' ' && c != U'-' && c != U'.' && !is_letter_or_digit(c)) return false;
   }
   return true;
@@ -257,7 +257,7 @@ class Parser {
       ++line_no;
       if (!line.empty() && line.back() == '\r' && !last) line.remove_suffix(1);
       if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-      line = trim_view(line);
+      line = base::trim_unicode(line);
       if (!line.empty()) {
         if (++non_empty > kMaxLines) return err("too long: at most 150 lines");
         if (auto fault = command(line)) return err("line " + std::to_string(line_no) + ": " + *fault);
@@ -289,15 +289,15 @@ class Parser {
     std::size_t split = 0;
     while (split < line.size()) {
       std::size_t i = split;
-      if (is_white_space(next_code_point(line, i))) break;
+      if (base::is_white_space(base::next_code_point(line, i))) break;
       split = i;
     }
-    const std::string cmd = lower(line.substr(0, split));
-    const std::string_view args = trim_view(line.substr(split));
+    const std::string cmd = base::to_lower(line.substr(0, split));
+    const std::string_view args = base::trim_unicode(line.substr(split));
     Words w(args);
 
     if (cmd == "show") {
-      const std::size_t n = char_count(args);
+      const std::size_t n = base::code_point_count(args);
       if (n < 1 || n > 40) return std::string("the name must be 1 to 40 letters");
       script_.name = std::string(args);
       return std::nullopt;
@@ -305,7 +305,7 @@ class Parser {
     if (cmd == "mark") {
       const auto word = w.next();
       if (!word) return std::string("mark needs a name");
-      std::string name = lower(*word);
+      std::string name = base::to_lower(*word);
       if (!is_mark_name(name)) return std::string("a mark's name is letters, digits or _ (20 at most)");
       float x = 0.0f;
       if (auto f = read_place(w, marks_, false, x)) return f;
@@ -336,7 +336,7 @@ class Parser {
       return add({h});
     }
     if (cmd == "face") {
-      const std::string d = lower(w.next().value_or(""));
+      const std::string d = base::to_lower(w.next().value_or(""));
       step::Face face;
       if (d == "left") face.direction = 0;
       else if (d == "right") face.direction = 1;
@@ -350,7 +350,7 @@ class Parser {
       return add({wait});
     }
     if (cmd == "prop") {
-      const std::string kind = lower(w.next().value_or(""));
+      const std::string kind = base::to_lower(w.next().value_or(""));
       const Named* p = find(kProps, kind);
       if (!p) return "no prop called \"" + kind + "\" (podium, curtains or spotlight)";
       ShowProp prop{static_cast<uint8_t>(p->value), 0.5f};
@@ -362,14 +362,14 @@ class Parser {
       return std::nullopt;
     }
     if (cmd == "backdrop") {
-      const std::string name = lower(w.next().value_or(""));
+      const std::string name = base::to_lower(w.next().value_or(""));
       const Named* b = find(kBackdrops, name);
       if (!b) return "no backdrop called \"" + name + "\" (night, dawn, sunset or neon)";
       script_.backdrop = static_cast<uint8_t>(b->value);
       return std::nullopt;
     }
     if (cmd == "say") {
-      const std::size_t n = char_count(args);
+      const std::size_t n = base::code_point_count(args);
       if (n < 1 || n > 90) return std::string("say needs 1 to 90 letters");
       if (!printable(args)) return std::string("say has a character it cannot show");
       return add({step::Say{std::string(args)}});
@@ -377,7 +377,7 @@ class Parser {
     if (cmd == "sfx") {
       const auto word = w.next();
       if (!word) return std::string("sfx needs a sound");
-      const std::string folded = ascii_lower(*word);
+      const std::string folded = base::ascii_lower(*word);
       for (const auto name : show_sound_names()) {
         if (name == folded) return add({step::Sfx{std::string(name)}});
       }
@@ -399,17 +399,17 @@ class Parser {
     if (cmd == "friend") {
       const auto word = w.next();
       step::Friend fr;
-      if (auto f = read_actor_action(lower(word.value_or("")), w, args, marks_, false, fr.action)) return f;
+      if (auto f = read_actor_action(base::to_lower(word.value_or("")), w, args, marks_, false, fr.action)) return f;
       return add({std::move(fr)});
     }
     if (cmd == "guest") {
-      const std::string name = lower(w.next().value_or(""));
+      const std::string name = base::to_lower(w.next().value_or(""));
       const Named* g = find(kGuests, name);
       if (!g) return "no guest called \"" + name + "\" (odette or basil or valentina or ferdinand)";
       step::Guest gs;
       gs.guest = static_cast<uint64_t>(g->value);
       const auto word = w.next();
-      if (auto f = read_actor_action(lower(word.value_or("")), w, args, marks_, true, gs.action)) return f;
+      if (auto f = read_actor_action(base::to_lower(word.value_or("")), w, args, marks_, true, gs.action)) return f;
       return add({std::move(gs)});
     }
     if (cmd == "jump") {
@@ -418,11 +418,11 @@ class Parser {
       std::string_view target = args;
       if (target.substr(0, 4) == "onto") {
         std::size_t after = 4;
-        if (after == target.size() || is_white_space(next_code_point(target, after))) {
-          target = trim_view(target.substr(4));
+        if (after == target.size() || base::is_white_space(base::next_code_point(target, after))) {
+          target = base::trim_unicode(target.substr(4));
         }
       }
-      const std::string t = lower(target);
+      const std::string t = base::to_lower(target);
       step::Jump j;
       if (t.empty()) return std::string("jump needs front, down or an app's name (jump onto Safari)");
       if (t == "off" || t == "down" || t == "floor") {
@@ -437,7 +437,7 @@ class Parser {
       return add({std::move(j)});
     }
     if (cmd == "hold") {
-      const std::string name = lower(w.next().value_or(""));
+      const std::string name = base::to_lower(w.next().value_or(""));
       for (const auto& e : kHold) {
         if (e.name == name) {
           step::Hold h;
@@ -450,7 +450,7 @@ class Parser {
     }
     if (cmd == "drop" || cmd == "putdown") return add({step::Hold{}});
     if (cmd == "effect") {
-      const std::string name = lower(w.next().value_or(""));
+      const std::string name = base::to_lower(w.next().value_or(""));
       const Named* e = find(kEffects, name);
       if (!e) return "no effect called \"" + name + "\" (confetti, sparks, smoke, dust or notes)";
       step::Effect eff;
@@ -463,7 +463,7 @@ class Parser {
       return add({eff});
     }
     if (cmd == "pet") {
-      const std::string mode = lower(w.next().value_or(""));
+      const std::string mode = base::to_lower(w.next().value_or(""));
       step::Pet p;
       if (mode == "stay" || mode == "sit") p.mode = 0;
       else if (mode == "hop") p.mode = 2;
@@ -478,7 +478,7 @@ class Parser {
       return add({p});
     }
     if (cmd == "music") {
-      const std::string name = lower(w.next().value_or(""));
+      const std::string name = base::to_lower(w.next().value_or(""));
       step::Music m;
       if (name == "off" || name == "stop") {
         m.cue = 255;
@@ -527,10 +527,10 @@ class Parser {
 }  // namespace
 
 Result<ShowScript> parse_show_script(std::string_view text) {
-  if (!is_valid_utf8(text)) {
+  if (!base::is_valid_utf8(text)) {
     // Set files are checked for UTF-8 before they get here; any other text is read with its
     // ill-formed bytes shown as U+FFFD, so every result holds well-formed text.
-    const std::string clean = sanitize_utf8(text);
+    const std::string clean = base::decode_utf8_lossy(text);
     return Parser().run(clean);
   }
   return Parser().run(text);

@@ -14,7 +14,7 @@ namespace {
 std::size_t skip(std::string_view s, std::size_t i, std::size_t end, bool white) {
   while (i < end) {
     std::size_t j = i;
-    if (is_white_space(next_code_point(s.substr(0, end), j)) != white) break;
+    if (base::is_white_space(base::next_code_point(s.substr(0, end), j)) != white) break;
     i = j;
   }
   return i;

@@ -161,12 +161,12 @@ Result<std::string> save_impl(const std::string& folder, std::optional<std::stri
 }  // namespace
 
 std::string set_file_name(std::string_view show_name) {
-  const std::string low = lower(show_name);
+  const std::string low = base::to_lower(show_name);
   std::string slug;
   bool in_word = false;
   for (std::size_t i = 0; i < low.size();) {
     const std::size_t start = i;
-    const char32_t c = next_code_point(low, i);
+    const char32_t c = base::next_code_point(low, i);
     if (is_letter_or_digit(c)) {
       if (!in_word && !slug.empty()) slug += '-';
       slug.append(low, start, i - start);
@@ -176,7 +176,7 @@ std::string set_file_name(std::string_view show_name) {
     }
   }
   if (slug.empty()) slug = "my-show";
-  return first_chars(slug, kMaxSetNameChars) + ".set";
+  return std::string(base::first_code_points(slug, kMaxSetNameChars)) + ".set";
 }
 
 std::string set_header_line(std::string_view text, std::string_view name) {
@@ -199,14 +199,14 @@ std::string set_header_line(std::string_view text, std::string_view name) {
   for (const auto line : lines) {
     std::string_view body = line;
     if (const auto hash = body.find('#'); hash != std::string_view::npos) body = body.substr(0, hash);
-    body = trim_view(body);
+    body = base::trim_unicode(body);
     std::size_t end = 0;
     while (end < body.size()) {
       std::size_t i = end;
-      if (is_white_space(next_code_point(body, i))) break;
+      if (base::is_white_space(base::next_code_point(body, i))) break;
       end = i;
     }
-    if (!replaced && lower(body.substr(0, end)) == "show") {
+    if (!replaced && base::to_lower(body.substr(0, end)) == "show") {
       out += header;
       replaced = true;
     } else {
@@ -234,7 +234,7 @@ std::vector<std::string> list_set_names(const std::string& folder) {
   if (!dir) return names;
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view n = e->d_name;
-    if (is_valid_utf8(n) && is_set_file_name(n)) names.emplace_back(n);
+    if (base::is_valid_utf8(n) && is_set_file_name(n)) names.emplace_back(n);
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());
@@ -259,7 +259,7 @@ Result<std::string> read_set(const std::string& folder, std::string_view file_na
   if (!is_set_file_name(file_name)) return err("not a set file");
   auto bytes = read_small_file(join(folder, file_name));
   if (!bytes) return bytes;
-  if (!is_valid_utf8(*bytes)) return err("that file is not text");
+  if (!base::is_valid_utf8(*bytes)) return err("that file is not text");
   return bytes;
 }
 
@@ -268,8 +268,8 @@ Result<std::string> save_set(const std::string& folder, std::optional<std::strin
 }
 
 Result<std::string> rename_set(const std::string& folder, std::string_view old_file_name, std::string_view new_name) {
-  const std::string name = trim(new_name);
-  const std::size_t n = char_count(name);
+  const std::string name = std::string(base::trim_unicode(new_name));
+  const std::size_t n = base::code_point_count(name);
   if (n < 1 || n > kMaxSetNameChars) return err("the name must be 1 to " + std::to_string(kMaxSetNameChars) + " letters");
   auto old_text = read_set(folder, old_file_name);
   if (!old_text) return err(old_text.error());
@@ -295,7 +295,7 @@ Result<std::string> duplicate_set(const std::string& folder, std::string_view te
   // "X copy", then "X copy 2", "X copy 3"... with the name cut so that the ending fits.
   for (int k = 1; k < 1000; ++k) {
     const std::string suffix = k == 1 ? " copy" : " copy " + std::to_string(k);
-    const std::string name = trim(first_chars(original, kMaxSetNameChars - suffix.size()) + suffix);
+    const std::string name = std::string(base::trim_unicode(std::string(base::first_code_points(original, kMaxSetNameChars - suffix.size())) + suffix));
     const std::string file = set_file_name(name);
     if (name == original || file == original_file || entry_exists(join(folder, file))) continue;
     return save_impl(folder, file, set_header_line(text, name), Count::Check);
@@ -313,7 +313,7 @@ Result<ImportedSet> import_set_file(const std::string& path) {
   if (extension_of(path) != "set") return err("that is not a .set file");
   auto bytes = read_small_file(path);
   if (!bytes) return err(bytes.error());
-  if (!is_valid_utf8(*bytes)) return err("that file is not text");
+  if (!base::is_valid_utf8(*bytes)) return err("that file is not text");
   std::string_view raw = *bytes;
   while (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
   std::string text;
@@ -334,7 +334,7 @@ std::vector<ShowScript> load_user_sets(const std::string& folder) {
   if (paths.size() > kMaxSetFiles) paths.resize(kMaxSetFiles);
   for (const auto& p : paths) {
     auto bytes = read_small_file(p);
-    if (!bytes || !is_valid_utf8(*bytes)) continue;
+    if (!bytes || !base::is_valid_utf8(*bytes)) continue;
     auto parsed = parse_show_script(*bytes);
     if (parsed) sets.push_back(std::move(*parsed));
   }
@@ -344,11 +344,11 @@ std::vector<ShowScript> load_user_sets(const std::string& folder) {
 namespace {
 template <typename Names>
 std::optional<std::size_t> pick_longest(std::string_view request, std::size_t n, Names name_of) {
-  const std::string req = lower(request);
+  const std::string req = base::to_lower(request);
   std::optional<std::size_t> best;
   std::size_t best_len = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string name = lower(name_of(i));
+    const std::string name = base::to_lower(name_of(i));
     if (name.empty() || req.find(name) == std::string::npos) continue;
     if (!best || name.size() >= best_len) {
       best = i;

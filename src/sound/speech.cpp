@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/mathx.h"
+#include "src/base/text.h"
 
 namespace zeppik::sound {
 
@@ -62,7 +63,7 @@ std::string clean_word(std::string_view word) {
       ++letters;
       if (is_capital(c)) ++capitals;
     }
-  if (letters > 3 && capitals == letters) w = utf8_to_code_points(lower_case(code_points_to_utf8(w)));
+  if (letters > 3 && capitals == letters) w = utf8_to_code_points(base::to_lower(code_points_to_utf8(w)));
   std::u32string kept;
   for (char32_t c : w)
     if (is_letter(c) || is_number_char(c) || is_kept_mark(c)) kept.push_back(c);
@@ -105,7 +106,7 @@ std::string clean_for_speech(std::string_view text) {
     out += cw;
   };
   for (char32_t c : cps) {
-    if (is_space_char(c)) flush();
+    if (base::is_white_space(c)) flush();
     else cur.push_back(c);
   }
   flush();

@@ -1,5 +1,7 @@
 #include "src/sound/tone.h"
 
+#include "src/base/text.h"
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -55,18 +57,11 @@ bool is_substring_phrase(std::string_view p) {
          (!p.empty() && (p.back() == '?' || p.back() == '!'));
 }
 
-std::string_view trim(std::string_view s) {
-  std::size_t a = 0, b = s.size();
-  while (a < b && static_cast<unsigned char>(s[a]) <= ' ' && (s[a] == ' ' || (s[a] >= '\t' && s[a] <= '\r'))) ++a;
-  while (b > a && (s[b - 1] == ' ' || (s[b - 1] >= '\t' && s[b - 1] <= '\r'))) --b;
-  return s.substr(a, b - a);
-}
-
 std::size_t word_count(std::string_view s) {
   std::size_t n = 0;
   bool in = false;
   for (char32_t c : utf8_to_code_points(s)) {
-    bool sp = is_space_char(c);
+    bool sp = base::is_white_space(c);
     if (!sp && !in) ++n;
     in = !sp;
   }
@@ -107,16 +102,6 @@ bool is_capital(char32_t c) { return (c >= 'A' && c <= 'Z') || u_isupper(static_
 bool is_number_char(char32_t c) {
   return (c >= '0' && c <= '9') || u_getNumericValue(static_cast<UChar32>(c)) != U_NO_NUMERIC_VALUE;
 }
-bool is_space_char(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
-
-std::string lower_case(std::string_view text) {
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower();
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
 ToneValues main_tone(uint8_t tone) { return tone < kMain.size() ? kMain[tone] : kMain[0]; }
 
 ToneValues lead_in_tone(uint8_t tone) {
@@ -129,7 +114,7 @@ uint8_t expression_tone(uint8_t expression) {
 }
 
 uint8_t tone_of_line(std::string_view text, uint8_t base) {
-  const std::string lower = lower_case(text);
+  const std::string lower = base::to_lower(text);
   std::vector<std::string> tokens;
   {
     std::u32string cur;
@@ -179,15 +164,15 @@ bool is_shouting(std::string_view text) {
 }
 
 std::vector<SpokenPiece> tone_pieces(std::string_view line, uint8_t base) {
-  std::string_view trimmed = trim(line);
+  std::string_view trimmed = base::trim_ascii(line);
   if (trimmed.empty()) return {};
   const uint8_t t = tone_of_line(trimmed, base);
   const std::size_t w = word_count(trimmed);
 
   std::size_t mark = trimmed.find_first_of("!,.?");
   if (mark != std::string_view::npos && mark < 14) {
-    std::string_view lead = trim(trimmed.substr(0, mark + 1));
-    std::string_view rest = trim(trimmed.substr(mark + 1));
+    std::string_view lead = base::trim_ascii(trimmed.substr(0, mark + 1));
+    std::string_view rest = base::trim_ascii(trimmed.substr(mark + 1));
     if (!rest.empty() && word_count(lead) < 3 && word_count(rest) >= 1) {
       uint8_t u = tone_of_line(lead, t);
       ToneValues lv = lead_in_tone(u);

@@ -52,7 +52,5 @@ std::string code_points_to_utf8(const std::u32string& text);
 bool is_letter(char32_t c);
 bool is_capital(char32_t c);
 bool is_number_char(char32_t c);
-bool is_space_char(char32_t c);
-std::string lower_case(std::string_view text);
 
 }  // namespace zeppik::sound

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "src/sound/worker.h"
+#include "src/base/text.h"
 
 namespace zeppik::sound {
 namespace {

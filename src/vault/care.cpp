@@ -154,7 +154,7 @@ bool item_has_unsaved_changes(const EditorFields& f, const VaultItem* saved, boo
 }
 
 bool item_matches_search(const VaultItem& item, std::string_view search) {
-  SecretText needle = lower_utf8(trim_unicode(search));
+  SecretText needle = lower_utf8(base::trim_unicode(search));
   if (needle.empty()) return true;
   for (const SecretText* f : {&item.title, &item.username, &item.website, &item.tags}) {
     SecretText hay = lower_utf8(f->view());

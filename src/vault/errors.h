@@ -9,6 +9,7 @@
 #include "src/vault/secret.h"
 
 #include "platform/runners.h"
+#include "src/base/text.h"
 
 namespace zeppik::vault {
 
@@ -41,7 +42,7 @@ struct VaultError {
 
 // An answer or a VaultError.
 template <typename T>
-class VaultResult {
+class [[nodiscard]] VaultResult {
  public:
   VaultResult(T value) : v_(std::in_place_index<0>, std::move(value)) {}
   VaultResult(VaultError e) : v_(std::in_place_index<1>, std::move(e)) {}
@@ -76,9 +77,6 @@ SecretText lower_utf8(std::string_view s);
 
 // Keeps every Unicode letter or number, in order, case kept.
 SecretText letters_and_digits(std::string_view s);
-
-// White space (Unicode White_Space) removed at both ends.
-inline std::string_view trim_unicode(std::string_view s) { return zeppik::trim_unicode_view(s); }
 
 // Two lower-case hexadecimal digits per byte.
 std::string hex_string(const uint8_t* p, std::size_t n);

@@ -459,12 +459,12 @@ SecretLookup vault_secret_by_title(const VaultWindowState& w, std::string_view t
     r.message = "Your vault is locked.";
     return r;
   }
-  const std::string_view shown = trim_unicode(title);
+  const std::string_view shown = base::trim_unicode(title);
   SecretText needle = lower_utf8(shown);
   const VaultItem* hit = nullptr;
   int count = 0;
   for (const auto& it : w.vault->items) {
-    SecretText t = lower_utf8(trim_unicode(it.title.view()));
+    SecretText t = lower_utf8(base::trim_unicode(it.title.view()));
     if (t == needle) {
       hit = &it;
       ++count;
@@ -491,7 +491,7 @@ std::vector<std::string> vault_item_titles(const VaultWindowState& w) {
   std::vector<std::string> titles;
   if (!w.vault) return titles;
   for (const auto& it : w.vault->items)
-    if (!trim_unicode(it.title.view()).empty()) titles.emplace_back(it.title.view());
+    if (!base::trim_unicode(it.title.view()).empty()) titles.emplace_back(it.title.view());
   std::stable_sort(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
     return name_before(a, b);
   });

@@ -68,7 +68,7 @@ bool carries_user_hint(const std::string& label) {
 }  // namespace
 
 std::optional<std::string> https_host_of(std::string_view address) {
-  std::string_view a = trim_unicode(address);
+  std::string_view a = base::trim_unicode(address);
   if (a.size() < 8 || ascii_lower(a.substr(0, 8)) != "https://") return std::nullopt;
   a.remove_prefix(8);
   const std::size_t end = a.find_first_of("/?#");
@@ -135,7 +135,7 @@ std::vector<FormElement> keep_same_site_elements(std::string_view login_host, co
 
 bool classify_button_label(const FormElement& e) {
   if (e.kind != FormElement::Kind::Button) return false;
-  std::string label(trim_unicode(e.label));
+  std::string label(base::trim_unicode(e.label));
   for (;;) {
     if (!label.empty() && (label.back() == '.' || label.back() == '>')) {
       label.pop_back();
@@ -145,7 +145,7 @@ bool classify_button_label(const FormElement& e) {
       break;
     }
   }
-  label = std::string(trim_unicode(label));
+  label = std::string(base::trim_unicode(label));
   std::size_t words = 0;
   bool in_word = false;
   for (char c : label) {

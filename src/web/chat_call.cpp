@@ -16,14 +16,14 @@ std::vector<std::string_view> split_space(std::string_view s) {
   while (i < s.size()) {
     std::size_t j = i;
     const char32_t c = next_char(s, j);
-    if (is_unicode_space(c)) {
+    if (base::is_white_space(c)) {
       i = j;
       continue;
     }
     std::size_t end = j;
     while (end < s.size()) {
       std::size_t k = end;
-      if (is_unicode_space(next_char(s, k))) break;
+      if (base::is_white_space(next_char(s, k))) break;
       end = k;
     }
     words.push_back(s.substr(i, end - i));
@@ -33,7 +33,7 @@ std::vector<std::string_view> split_space(std::string_view s) {
 }
 
 std::string clean_word(std::string_view w) {
-  std::string lower = ascii_lower(w);
+  std::string lower = base::ascii_lower(w);
   std::size_t a = 0, b = lower.size();
   while (a < b && !is_letter_or_digit(lower[a])) ++a;
   while (b > a && !is_letter_or_digit(lower[b - 1])) --b;
@@ -49,7 +49,7 @@ bool one_of(std::string_view w, const char* const (&list)[N]) {
 
 // Lower-cased, with every character but letters, digits and apostrophes turned into a blank, split into words.
 std::vector<std::string> word_characters_only(std::string_view text) {
-  std::string s = ascii_lower(text);
+  std::string s = base::ascii_lower(text);
   for (char& c : s)
     if (!is_letter_or_digit(c) && c != '\'') c = ' ';
   std::vector<std::string> out;
@@ -94,7 +94,7 @@ std::optional<ApiCallPhrase> typed_call(std::string_view message, const std::vec
     address.remove_suffix(1);
 
   const std::size_t at = message.find(typed);
-  std::string_view rest = trim_space(message.substr(at + typed.size()));
+  std::string_view rest = base::trim_unicode(message.substr(at + typed.size()));
 
   ApiCall call;
   call.method = *method;
@@ -105,14 +105,14 @@ std::optional<ApiCallPhrase> typed_call(std::string_view message, const std::vec
   for (const char* phrase : kKeyPhrases) {
     const std::size_t p = find_nocase(rest, phrase);
     if (p == std::string_view::npos) continue;
-    std::string_view title = trim_space(rest.substr(p + std::string_view(phrase).size()));
+    std::string_view title = base::trim_unicode(rest.substr(p + std::string_view(phrase).size()));
     auto strip = [](char c) { return c == '"' || c == '\'' || c == '.' || c == '!'; };
     while (!title.empty() && strip(title.front())) title.remove_prefix(1);
     while (!title.empty() && strip(title.back())) title.remove_suffix(1);
     call.secret_vault_item = std::string(title);
     call.secret_header = "Authorization";
     call.secret_prefix = "Bearer ";
-    body_text = trim_space(rest.substr(0, p));
+    body_text = base::trim_unicode(rest.substr(0, p));
     break;
   }
   if (!body_text.empty()) {
@@ -178,7 +178,7 @@ std::string normalise_call_name(std::string_view text) {
 }
 
 std::optional<ApiCallPhrase> parse_api_call_phrase(std::string_view message, const std::vector<std::string>& titles) {
-  const std::string_view trimmed = trim_space(message);
+  const std::string_view trimmed = base::trim_unicode(message);
   const std::vector<std::string_view> words = split_space(trimmed);
   for (std::size_t i = 0; i < words.size(); ++i)
     if (starts_with_nocase(words[i], "https://") || starts_with_nocase(words[i], "http://"))

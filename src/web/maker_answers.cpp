@@ -56,7 +56,7 @@ MakerReply field_list_rule(std::string_view body) {
 void skip_space(std::string_view s, std::size_t& i) {
   while (i < s.size()) {
     std::size_t j = i;
-    if (!is_unicode_space(next_char(s, j))) return;
+    if (!base::is_white_space(next_char(s, j))) return;
     i = j;
   }
 }
@@ -134,7 +134,7 @@ std::optional<std::string> parse_json_value(std::string_view json, std::string_v
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
           cp = kReplacement;
         }
-        append_utf8(out, cp);
+        base::append_utf8(out, cp);
         break;
       }
       default: out.push_back(e); break;

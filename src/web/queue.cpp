@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/base/dates.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -17,19 +18,10 @@ bool title_in_use(const WebCallQueue& q, std::string_view key, std::string_view 
   return false;
 }
 
-std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 bool due_by(const Todo& t, const LocalDateTime& now) {
   if (!t.date || !t.time) return false;
-  const auto a = days_from_civil(t.date->year, t.date->month, t.date->day);
-  const auto b = days_from_civil(now.date.year, now.date.month, now.date.day);
+  const auto a = base::days_from_civil(t.date->year, t.date->month, t.date->day);
+  const auto b = base::days_from_civil(now.date.year, now.date.month, now.date.day);
   if (a != b) return a < b;
   if (t.time->seconds != now.time.seconds) return t.time->seconds < now.time.seconds;
   return t.time->nanos <= now.time.nanos;
@@ -95,7 +87,7 @@ void send_or_queue_api_call(WebCallQueue& q, WebCallHost& host, ApiCallRequest r
     return;
   }
   ApiCallSecrets secrets;
-  if (!trim_space(request.call.url_vault_item).empty()) {
+  if (!base::trim_unicode(request.call.url_vault_item).empty()) {
     VaultSecretAnswer a = host.vault_secret(request.call.url_vault_item);
     if (!a.found) {
       host.add_chat_card(key, title, kCardFailed, a.message);
@@ -103,7 +95,7 @@ void send_or_queue_api_call(WebCallQueue& q, WebCallHost& host, ApiCallRequest r
     }
     secrets.address = std::move(a.secret);
   }
-  if (!trim_space(request.call.secret_vault_item).empty()) {
+  if (!base::trim_unicode(request.call.secret_vault_item).empty()) {
     VaultSecretAnswer a = host.vault_secret(request.call.secret_vault_item);
     if (!a.found) {
       host.add_chat_card(key, title, kCardFailed, a.message);
@@ -202,10 +194,10 @@ void collect_api_call_results(WebCallQueue& q, WebCallHost& host) {
 bool roll_repeating_todos(std::vector<Todo>& todos, const CalendarDate& today, const RollMissedRepeat& roll,
                           WebCallHost& host) {
   bool moved = false;
-  const auto today_days = days_from_civil(today.year, today.month, today.day);
+  const auto today_days = base::days_from_civil(today.year, today.month, today.day);
   for (auto& t : todos) {
     if (t.done || t.repeat == TodoRepeat::Never || !t.announced || !t.date) continue;
-    if (days_from_civil(t.date->year, t.date->month, t.date->day) >= today_days) continue;
+    if (base::days_from_civil(t.date->year, t.date->month, t.date->day) >= today_days) continue;
     if (roll(t, today)) moved = true;
   }
   if (moved) host.save_state_file();
@@ -213,8 +205,8 @@ bool roll_repeating_todos(std::vector<Todo>& todos, const CalendarDate& today, c
 }
 
 std::int64_t seconds_late(const LocalDateTime& due, const LocalDateTime& now) {
-  const std::int64_t days = days_from_civil(now.date.year, now.date.month, now.date.day) -
-                            days_from_civil(due.date.year, due.date.month, due.date.day);
+  const std::int64_t days = base::days_from_civil(now.date.year, now.date.month, now.date.day) -
+                            base::days_from_civil(due.date.year, due.date.month, due.date.day);
   std::int64_t secs = days * 86400 + (static_cast<std::int64_t>(now.time.seconds) - due.time.seconds);
   const std::int64_t nanos = static_cast<std::int64_t>(now.time.nanos) - due.time.nanos;
   if (secs > 0 && nanos < 0) secs -= 1;
@@ -226,7 +218,7 @@ std::string due_todo_line(std::string_view title) {
   std::string padded = " " + std::string(title) + " ";
   padded = replace_all(std::move(padded), " my ", " your ");
   padded = replace_all(std::move(padded), " me ", " you ");
-  return "Time to " + std::string(trim_space(padded)) + "!";
+  return "Time to " + std::string(base::trim_unicode(padded)) + "!";
 }
 
 DueOutcome announce_due_todo(std::vector<Todo>& todos, const LocalDateTime& now, WebCallQueue& q, WebCallHost& host,

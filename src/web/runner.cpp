@@ -71,12 +71,12 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
   PreparedApiCall out;
   std::string address;
   if (secrets.address) {
-    const std::string_view value = trim_space(secrets.address->view());
-    if (auto m = check_api_address(value)) return "The address in your vault: " + ascii_lower(*m);
+    const std::string_view value = base::trim_unicode(secrets.address->view());
+    if (auto m = check_api_address(value)) return "The address in your vault: " + base::ascii_lower(*m);
     out.values_to_hide.emplace_back(value);
     address = std::string(value);
   } else {
-    address = std::string(trim_space(call.url));
+    address = std::string(base::trim_unicode(call.url));
   }
   out.local = is_local_http_address(address);
   SecretText& config = out.config;
@@ -104,9 +104,9 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
       config.wipe();
       return std::string("The key in your vault has a line break in it.");
     }
-    const std::string_view key = trim_space(secrets.key->view());
+    const std::string_view key = base::trim_unicode(secrets.key->view());
     SecretText line;
-    line.append(trim_space(call.secret_header));
+    line.append(base::trim_unicode(call.secret_header));
     line.append(": ");
     line.append(call.secret_prefix);
     line.append(key);
@@ -116,10 +116,10 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
     line.wipe();
     if (!key.empty()) out.values_to_hide.emplace_back(key);
   }
-  if (method_sends_body(call.method) && !trim_space(call.body).empty()) {
+  if (method_sends_body(call.method) && !base::trim_unicode(call.body).empty()) {
     bool typed = false;
     for (const auto& p : pairs)
-      if (ascii_lower(p.first) == "content-type") typed = true;
+      if (base::ascii_lower(p.first) == "content-type") typed = true;
     if (!typed) config.append("header = \"Content-Type: application/json\"\n");
     config.append("data-raw = ");
     append_quoted(config, call.body);
@@ -201,16 +201,16 @@ ApiOutputTail read_api_output(std::string_view output) {
     t.body_length = lf;
     tail_bytes = output.substr(lf + 1);
   }
-  const std::string tail = decode_utf8_lossy(std::string(tail_bytes));
+  const std::string tail = base::decode_utf8_lossy(tail_bytes);
   std::vector<std::string_view> words;
   std::string_view rest = tail;
   while (true) {
-    rest = trim_space(rest);
+    rest = base::trim_unicode(rest);
     if (rest.empty()) break;
     std::size_t i = 0, end = rest.size();
     while (i < rest.size()) {
       std::size_t j = i;
-      if (is_unicode_space(next_char(rest, j))) {
+      if (base::is_white_space(next_char(rest, j))) {
         end = i;
         break;
       }
@@ -329,7 +329,7 @@ void json_decoded(const Decoded& in, Decoded& out) {
   std::size_t i = 0;
   auto emit_char = [&](char32_t c, std::size_t from, std::size_t to) {
     std::string enc;
-    append_utf8(enc, c);
+    base::append_utf8(enc, c);
     for (char b : enc) out.push(b, in.span[from].first, in.span[to - 1].second);
   };
   while (i < s.size()) {
@@ -645,8 +645,8 @@ std::string keep_printable(std::string_view text) {
 
 std::string describe_api_answer(std::string_view body, const std::vector<SecretText>& hide) {
   if (body.empty()) return "";
-  if (!is_valid_utf8(body)) return "(not text: " + std::to_string(body.size()) + " bytes)";
-  std::string text(trim_space(body));
+  if (!base::is_valid_utf8(body)) return "(not text: " + std::to_string(body.size()) + " bytes)";
+  std::string text(base::trim_unicode(body));
 
   bool any_value = false;
   for (const auto& v : hide)
@@ -698,7 +698,7 @@ std::string describe_api_answer(std::string_view body, const std::vector<SecretT
       }
     }
     sodium_memzero(text.data(), text.size());
-    text = std::string(trim_space(shown));
+    text = std::string(base::trim_unicode(shown));
   }
 
   if (!text.empty() && (text.front() == '[' || text.front() == '{')) {

@@ -11,7 +11,7 @@
 namespace zeppik::web {
 
 std::string maker_api_base_from_setting(std::string_view setting) {
-  const std::string_view v = trim_space(setting);
+  const std::string_view v = base::trim_unicode(setting);
   if (is_https_url(v) || (is_local_http_address(v) && v.size() <= 500 && !has_control_char(v) &&
                           v.find('"') == std::string_view::npos))
     return std::string(v);
@@ -19,7 +19,7 @@ std::string maker_api_base_from_setting(std::string_view setting) {
 }
 
 std::string maker_api_url(std::string_view base, std::string_view path) {
-  std::string_view b = trim_space(base);
+  std::string_view b = base::trim_unicode(base);
   while (!b.empty() && b.back() == '/') b.remove_suffix(1);
   std::string url(b);
   url += "/zeppik/v1/";
@@ -55,7 +55,7 @@ std::vector<std::string> maker_curl_arguments(bool local, const CurlSettings& cu
 }
 
 std::optional<std::uint16_t> parse_status_number(std::string_view text) {
-  std::string_view t = trim_space(text);
+  std::string_view t = base::trim_unicode(text);
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
   if (t.empty()) return std::nullopt;
   unsigned long v = 0;
@@ -68,7 +68,7 @@ std::optional<std::uint16_t> parse_status_number(std::string_view text) {
 }
 
 SplitAnswer split_maker_output(std::string_view output_bytes) {
-  const std::string text = decode_utf8_lossy(std::string(output_bytes));
+  const std::string text = base::decode_utf8_lossy(output_bytes);
   const std::size_t lf = text.rfind('\n');
   SplitAnswer out;
   std::string_view status_text = text;
@@ -171,7 +171,7 @@ bool is_https_url(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char32_t c = next_char(text, i);
-    if (is_unicode_space(c) || is_control_char(c) || c == '"') return false;
+    if (base::is_white_space(c) || is_control_char(c) || c == '"') return false;
   }
   return true;
 }

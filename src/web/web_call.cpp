@@ -6,10 +6,10 @@ namespace zeppik::web {
 
 namespace {
 
-bool item_set(std::string_view item) { return !trim_space(item).empty(); }
+bool item_set(std::string_view item) { return !base::trim_unicode(item).empty(); }
 
 bool address_carries_key(std::string_view address) {
-  const std::string lower = ascii_lower(address);
+  const std::string lower = base::ascii_lower(address);
   const std::size_t q = lower.find('?');
   if (q != std::string::npos) {
     static constexpr const char* kKeys[] = {"token=", "key=",       "secret=", "password=",     "passwd=", "sig=",
@@ -33,7 +33,7 @@ bool address_carries_key(std::string_view address) {
 }
 
 bool header_carries_secret(std::string_view name, std::string_view value) {
-  const std::string n = ascii_lower(name);
+  const std::string n = base::ascii_lower(name);
   static constexpr const char* kNames[] = {"cookie",         "apikey",         "api-key",      "x-api-key",
                                            "x-auth-token",   "x-csrf-token",   "authorization", "private-token",
                                            "x-access-token", "proxy-authorization"};
@@ -44,17 +44,8 @@ bool header_carries_secret(std::string_view name, std::string_view value) {
     return true;
   auto ends_with = [&](std::string_view s) { return n.size() >= s.size() && n.compare(n.size() - s.size(), s.size(), s) == 0; };
   if (ends_with("api-key") || ends_with("apikey")) return true;
-  const std::string v = ascii_lower(value);
+  const std::string v = base::ascii_lower(value);
   return v.rfind("bearer ", 0) == 0 || v.rfind("basic ", 0) == 0;
-}
-
-std::size_t char_count(std::string_view s) {
-  std::size_t n = 0, i = 0;
-  while (i < s.size()) {
-    next_char(s, i);
-    ++n;
-  }
-  return n;
 }
 
 }  // namespace
@@ -83,7 +74,7 @@ std::optional<std::string> check_api_address(std::string_view address) {
   std::size_t i = 0;
   while (!odd && i < address.size()) {
     const char32_t c = next_char(address, i);
-    if (is_unicode_space(c) || is_control_char(c) || c == '"' || c == '\\') odd = true;
+    if (base::is_white_space(c) || is_control_char(c) || c == '"' || c == '\\') odd = true;
   }
   if (odd) return "That address has spaces or odd characters in it.";
   if (address.size() > 8 && address.substr(0, 8) == "https://") {
@@ -110,13 +101,13 @@ std::variant<HeaderPairs, std::string> check_api_headers(std::string_view header
     std::string_view raw = headers.substr(start, lf - start);
     start = lf + 1;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    const std::string_view line = trim_space(raw);
+    const std::string_view line = base::trim_unicode(raw);
     if (line.empty()) continue;
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos)
       return "\"" + std::string(line) + "\" isn't a header: write it as Name: value.";
-    const std::string_view name = trim_space(line.substr(0, colon));
-    const std::string_view value = trim_space(line.substr(colon + 1));
+    const std::string_view name = base::trim_unicode(line.substr(0, colon));
+    const std::string_view value = base::trim_unicode(line.substr(colon + 1));
     if (!is_header_name(name)) return "\"" + std::string(name) + "\" isn't a header name.";
     if (header_carries_secret(name, value))
       return std::string(name) +
@@ -132,7 +123,7 @@ std::variant<HeaderPairs, std::string> check_api_headers(std::string_view header
 
 std::optional<std::string> check_api_call(const ApiCall& call) {
   if (!item_set(call.url_vault_item)) {
-    const std::string_view address = trim_space(call.url);
+    const std::string_view address = base::trim_unicode(call.url);
     if (address.empty()) return "Add the address to call.";
     if (auto m = check_api_address(address)) return m;
     if (address_carries_key(address))
@@ -141,8 +132,8 @@ std::optional<std::string> check_api_call(const ApiCall& call) {
   }
   auto headers = check_api_headers(call.headers);
   if (auto* m = std::get_if<std::string>(&headers)) return *m;
-  const std::string_view name = trim_space(call.secret_header);
-  const std::string_view item = trim_space(call.secret_vault_item);
+  const std::string_view name = base::trim_unicode(call.secret_header);
+  const std::string_view item = base::trim_unicode(call.secret_vault_item);
   if (!name.empty() || !item.empty()) {
     if (!is_header_name(name)) return "Give the secret header a name, like Authorization.";
     if (item.empty()) return "Choose the vault item with the key for the secret header.";
@@ -188,9 +179,9 @@ std::string describe_api_call(const ApiCall& call) {
   std::string first(api_method_word(call.method));
   first += ' ';
   if (item_set(call.url_vault_item))
-    first += "the address in your vault item \"" + std::string(trim_space(call.url_vault_item)) + "\" (not shown)";
+    first += "the address in your vault item \"" + std::string(base::trim_unicode(call.url_vault_item)) + "\" (not shown)";
   else
-    first += trim_space(call.url);
+    first += base::trim_unicode(call.url);
   parts.push_back(first);
   auto headers = check_api_headers(call.headers);
   if (auto* pairs = std::get_if<HeaderPairs>(&headers); pairs && !pairs->empty()) {
@@ -201,13 +192,13 @@ std::string describe_api_call(const ApiCall& call) {
     }
     parts.push_back(h);
   }
-  if (method_sends_body(call.method) && !trim_space(call.body).empty()) {
-    const std::size_t n = char_count(call.body);
+  if (method_sends_body(call.method) && !base::trim_unicode(call.body).empty()) {
+    const std::size_t n = base::code_point_count(call.body);
     parts.push_back("a body of " + std::to_string(n) + " character" + (n == 1 ? "" : "s"));
   }
   if (item_set(call.secret_vault_item))
-    parts.push_back(std::string(trim_space(call.secret_header)) + " with the key from your vault item \"" +
-                    std::string(trim_space(call.secret_vault_item)) + "\" (not shown)");
+    parts.push_back(std::string(base::trim_unicode(call.secret_header)) + " with the key from your vault item \"" +
+                    std::string(base::trim_unicode(call.secret_vault_item)) + "\" (not shown)");
   std::string out;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     if (k > 0) out += "; ";

@@ -1,6 +1,7 @@
 #pragma once
-// Shared by the tests that run real passes on a whole app: a private home for the test program, and a fixture
-// holding the app's parts (a fake platform whose folders sit in a temporary folder, a scripted pass host).
+// Shared by the tests that run real passes on a whole app (each program registers
+// testing::PrivateHomeForAllTests): a fixture holding the app's parts (a fake platform whose folders sit in a
+// temporary folder, a scripted pass host).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,22 +16,9 @@
 #include "src/app/app.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik::testing {
-
-// Nothing here reaches the real home folder. Each test program registers it with
-// ::testing::AddGlobalTestEnvironment.
-class PrivateHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("HOME", (home.path / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home.path / "home/.cache").c_str(), 1);
-  }
-  TempDir home;
-};
 
 // The clock zone is UTC and the platform's folders are under tmp; the derived fixture builds `app`.
 struct AppFixture : ::testing::Test {
@@ -42,7 +30,7 @@ struct AppFixture : ::testing::Test {
   AppFixture() {
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    platform->use_folders_under(tmp.path);
+    platform->use_folders_under(tmp.path());
   }
   std::filesystem::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
   int64_t wall_now() const {

@@ -9,7 +9,7 @@
 #include "src/app/program.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -17,16 +17,7 @@ namespace {
 using fakes::FakePlatform;
 
 // Construction reads the state file: every test here runs with a private home.
-class PrivateHome : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ::setenv("HOME", (home.path / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home.path / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (home.path / "home/.local/state").c_str(), 1);
-  }
-  testing::TempDir home;
-};
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
 TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
   auto platform = std::make_shared<FakePlatform>();
@@ -117,7 +108,7 @@ TEST(AlreadyOpen, LockLivesInTheDataFolderOrIsSkippedWithoutOne) {
   FakePlatform platform;
   EXPECT_FALSE(take_instance_lock(platform).locked) << "no data folder: runs without the lock";
   testing::TempDir tmp;
-  platform.folder_set.data = tmp.path / "share" / "Zeppik";
+  platform.folder_set.data = tmp.path() / "share" / "Zeppik";
   LockOutcome out = take_instance_lock(platform);
   EXPECT_TRUE(out.locked);
   EXPECT_TRUE(std::filesystem::exists(platform.folder_set.data / "zeppik.lock"));

@@ -20,14 +20,14 @@
 #include "src/app/ui_pass.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
 
 namespace fs = std::filesystem;
 
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
 struct AppWindowFixture : testing::AppFixture {
   AppWindowFixture() {

@@ -10,7 +10,7 @@
 #include <regex>
 #include <stdexcept>
 
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -54,22 +54,6 @@ TEST(CrashLogTrim, NothingIsKeptWithoutALineBreakInTheTail) {
   EXPECT_TRUE(crash_log_kept_part(last).empty());
 }
 
-TEST(CrashLogUtf8, StrictChecking) {
-  struct Case {
-    const char* text;
-    bool valid;
-  } cases[] = {
-      {"plain", true},
-      {"caf\xC3\xA9 \xC2\xB7 \xE2\x82\xAC \xF0\x9F\x98\x80", true},
-      {"\xC0\x80", false},          // overlong
-      {"\xED\xA0\x80", false},      // surrogate
-      {"\xF4\x90\x80\x80", false},  // past U+10FFFF
-      {"\xE2\x82", false},          // cut short
-      {"\xFF", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
-}
-
 TEST(CrashLogEntry, HeaderKeepsItsForm) {
   EXPECT_EQ(crash_entry_header("2026-01-02 03:04:05", "Linux", "x86_64"),
             "--- 2026-01-02 03:04:05 \xC2\xB7 Zeppik 1.0.110 \xC2\xB7 Linux \xC2\xB7 x86_64 ---");
@@ -77,7 +61,7 @@ TEST(CrashLogEntry, HeaderKeepsItsForm) {
 
 TEST(CrashLogEntry, WritesOneDatedEntryIntoAFolderItCreates) {
   TempDir tmp;
-  auto folder = tmp.path / "state" / "Zeppik";
+  auto folder = tmp.path() / "state" / "Zeppik";
   write_crash_entry(folder.c_str(), "Zeppik stopped on signal SIGSEGV\n");
   std::string log = read_file(folder / "crash.log");
   std::regex form(
@@ -102,20 +86,20 @@ TEST(CrashLogEntry, ExistingLogIsKeptCutOrReplaced) {
   };
   for (const auto& c : cases) {
     TempDir tmp;
-    write_file(tmp.path / "crash.log", c.before);
-    write_crash_entry(tmp.path.c_str(), "report\n");
-    std::string after = read_file(tmp.path / "crash.log");
+    write_file(tmp.path() / "crash.log", c.before);
+    write_crash_entry(tmp.path().c_str(), "report\n");
+    std::string after = read_file(tmp.path() / "crash.log");
     EXPECT_EQ(after.substr(0, c.kept), c.before.substr(0, c.kept)) << c.name;
     EXPECT_EQ(after.compare(c.kept, 4, "--- "), 0) << c.name;
     EXPECT_EQ(count_entries(after.substr(c.kept)), 1) << c.name;
-    EXPECT_FALSE(std::filesystem::exists(tmp.path / "crash.log.tmp")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(tmp.path() / "crash.log.tmp")) << c.name;
   }
   // Past the limit the old tail survives from a line start.
   TempDir tmp;
   std::string big = lines_of(150000);
-  write_file(tmp.path / "crash.log", big);
-  write_crash_entry(tmp.path.c_str(), "report\n");
-  std::string after = read_file(tmp.path / "crash.log");
+  write_file(tmp.path() / "crash.log", big);
+  write_crash_entry(tmp.path().c_str(), "report\n");
+  std::string after = read_file(tmp.path() / "crash.log");
   std::size_t entry = after.find("--- ");
   ASSERT_NE(entry, std::string::npos);
   EXPECT_LE(entry, 50000u);
@@ -149,10 +133,10 @@ int in_child(const std::string& folder, F body) {
 TEST(CrashHook, FatalSignalWritesOneEntryThenTheDefaultActionRuns) {
   for (int sig : {SIGSEGV, SIGFPE, SIGBUS, SIGILL}) {
     TempDir tmp;
-    int status = in_child(tmp.path.string(), [sig] { ::raise(sig); });
+    int status = in_child(tmp.path().string(), [sig] { ::raise(sig); });
     ASSERT_TRUE(WIFSIGNALED(status)) << sig;
     EXPECT_EQ(WTERMSIG(status), sig);
-    std::string log = read_file(tmp.path / "crash.log");
+    std::string log = read_file(tmp.path() / "crash.log");
     EXPECT_EQ(count_entries(log), 1) << log;
     EXPECT_THAT(log, ::testing::HasSubstr("Zeppik stopped on signal SIG"));
   }
@@ -160,21 +144,21 @@ TEST(CrashHook, FatalSignalWritesOneEntryThenTheDefaultActionRuns) {
 
 TEST(CrashHook, InstallingTwiceStillEndsTheProcess) {
   TempDir tmp;
-  int status = in_child(tmp.path.string(), [&] {
-    install_crash_hook(tmp.path.string());
+  int status = in_child(tmp.path().string(), [&] {
+    install_crash_hook(tmp.path().string());
     ::raise(SIGSEGV);
   });
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
-  EXPECT_EQ(count_entries(read_file(tmp.path / "crash.log")), 1);
+  EXPECT_EQ(count_entries(read_file(tmp.path() / "crash.log")), 1);
 }
 
 TEST(CrashHook, UncaughtExceptionWritesOneEntryNotTwo) {
   TempDir tmp;
-  int status = in_child(tmp.path.string(), [] { throw_past_noexcept(); });
+  int status = in_child(tmp.path().string(), [] { throw_past_noexcept(); });
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGABRT);
-  std::string log = read_file(tmp.path / "crash.log");
+  std::string log = read_file(tmp.path() / "crash.log");
   EXPECT_EQ(count_entries(log), 1) << log;
   EXPECT_THAT(log, ::testing::HasSubstr("the sky fell"));
 }
@@ -186,18 +170,15 @@ TEST(CrashHook, WithoutAFolderNothingIsWrittenAndTheFaultStillEndsTheProcess) {
 }
 
 TEST(CrashLogFolder, FollowsTheStateFolder) {
-  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-  std::string state = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
-  ::setenv("HOME", "/home/someone", 1);
-  ::setenv("XDG_STATE_HOME", "/var/state", 1);
+  testing::ScopedEnv env;
+  env.set("HOME", "/home/someone");
+  env.set("XDG_STATE_HOME", "/var/state");
   EXPECT_EQ(crash_log_folder(), "/var/state/Zeppik");
-  ::setenv("XDG_STATE_HOME", "relative/state", 1);  // not absolute: ignored
+  env.set("XDG_STATE_HOME", "relative/state");  // not absolute: ignored
   EXPECT_EQ(crash_log_folder(), "/home/someone/.local/state/Zeppik");
-  ::unsetenv("XDG_STATE_HOME");
-  ::unsetenv("HOME");
+  env.unset("XDG_STATE_HOME");
+  env.unset("HOME");
   EXPECT_EQ(crash_log_folder(), "");
-  if (!home.empty()) ::setenv("HOME", home.c_str(), 1);
-  if (!state.empty()) ::setenv("XDG_STATE_HOME", state.c_str(), 1);
 }
 
 }  // namespace

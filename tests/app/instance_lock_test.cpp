@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -19,7 +19,7 @@ class InstanceLock : public ::testing::Test {
  protected:
   void TearDown() override { release_instance_lock_for_tests(); }
   TempDir tmp;
-  std::string path() const { return (tmp.path / "data" / "Zeppik" / "zeppik.lock").string(); }
+  std::string path() const { return (tmp.path() / "data" / "Zeppik" / "zeppik.lock").string(); }
 };
 
 TEST(LockPid, ParsesTrimmedSigned32BitNumbers) {
@@ -52,7 +52,7 @@ TEST_F(InstanceLock, FreeLockIsTakenAndNamesThisProcess) {
 }
 
 TEST_F(InstanceLock, StaleFileIsTakenOverAndItsTextReplaced) {
-  std::filesystem::create_directories(tmp.path / "data" / "Zeppik");
+  std::filesystem::create_directories(tmp.path() / "data" / "Zeppik");
   write_file(path(), "999999999 and some old text\n");
   LockOutcome out = take_instance_lock_at(path());
   EXPECT_EQ(out.kind, LockOutcome::Acquired);
@@ -60,7 +60,7 @@ TEST_F(InstanceLock, StaleFileIsTakenOverAndItsTextReplaced) {
 }
 
 TEST_F(InstanceLock, HeldByAnotherOpenFileNamesItsHolder) {
-  std::filesystem::create_directories(tmp.path / "data" / "Zeppik");
+  std::filesystem::create_directories(tmp.path() / "data" / "Zeppik");
   write_file(path(), " 31337\n");
   int fd = ::open(path().c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
@@ -107,7 +107,7 @@ TEST_F(InstanceLock, HeldByAnotherProcessNamesThatProcess) {
 
 TEST_F(InstanceLock, UnopenableFileRunsWithoutTheLock) {
   // The folder's place is taken by a plain file, so neither folder nor lock file can be made.
-  write_file(tmp.path / "data", "in the way");
+  write_file(tmp.path() / "data", "in the way");
   LockOutcome out = take_instance_lock_at(path());
   EXPECT_EQ(out.kind, LockOutcome::Acquired);
   EXPECT_FALSE(out.locked);

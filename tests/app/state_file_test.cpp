@@ -21,7 +21,7 @@
 #include "src/app/crash_log.h"
 #include "src/app/instance_lock.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -35,7 +35,7 @@ struct StateFileFixture : ::testing::Test {
   testing::FakeHost host;
   std::unique_ptr<AppState> app;
 
-  StateFileFixture() { platform->use_folders_under(tmp.path); }
+  StateFileFixture() { platform->use_folders_under(tmp.path()); }
   fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
   void start() { app = build_app_state(platform, SysClock::now(), MonoClock::now()); }
   bool frame(RootInput in = {}, float dt = 1.0f / 60) {

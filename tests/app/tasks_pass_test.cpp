@@ -18,7 +18,7 @@
 #include "src/app/ui_pass.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace cmd = chat::cmd;
 
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
 struct TasksFixture : testing::AppFixture {
   void start(const std::string& memory_text = {}) {

@@ -12,7 +12,7 @@
 #include "src/vault/jobs.h"
 #include "src/app/vault_step.h"
 #include "src/app/vault_system_linux.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -20,15 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct SessionEnv {
-  std::optional<std::string> saved;
+  testing::ScopedEnv env;
   explicit SessionEnv(const char* value) {
-    if (const char* v = std::getenv("XDG_SESSION_ID")) saved = v;
-    if (value) ::setenv("XDG_SESSION_ID", value, 1);
-    else ::unsetenv("XDG_SESSION_ID");
-  }
-  ~SessionEnv() {
-    if (saved) ::setenv("XDG_SESSION_ID", saved->c_str(), 1);
-    else ::unsetenv("XDG_SESSION_ID");
+    if (value) env.set("XDG_SESSION_ID", value);
+    else env.unset("XDG_SESSION_ID");
   }
 };
 
@@ -177,7 +172,7 @@ class ScriptedSystem : public vault::VaultSystem {
 TEST(VaultStep, CareEventsReachTheStateFileAndACopiedSecretIsCleared) {
   testing::TempDir tmp;
   auto platform = std::make_shared<fakes::FakePlatform>();
-  platform->use_folders_under(tmp.path);
+  platform->use_folders_under(tmp.path());
   auto app = build_app_state(platform, SysClock::now(), MonoClock::now());
   ASSERT_TRUE(app->vault.window) << "the constructor builds the vault window's state";
   EXPECT_EQ(app->vault.window->ctx.store.folder, platform->folder_set.data / "Vault");

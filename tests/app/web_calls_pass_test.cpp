@@ -17,7 +17,7 @@
 #include "src/app/web_calls_pass.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "web/loopback_server.h"
 
 namespace zeppik {
@@ -25,7 +25,7 @@ namespace {
 
 using web::testing::LoopbackServer;
 
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
 struct WebCallsFixture : testing::AppFixture {
   LoopbackServer server;

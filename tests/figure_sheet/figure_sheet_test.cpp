@@ -40,6 +40,7 @@
 #include "src/life/edge_acts.h"
 #include "src/life/life.h"
 #include "src/memory/look.h"
+#include "tests/support/temp_dir.h"
 
 extern char** environ;
 
@@ -607,18 +608,6 @@ bool write_png(const fs::path& path, const Capture& cap) {
 
 // ---- the test ------------------------------------------------------------------------------------------------
 
-struct TempHome {
-  fs::path dir;
-  TempHome() {
-    std::string tmpl = (fs::temp_directory_path() / "zeppik-sheet.XXXXXX").string();
-    if (::mkdtemp(tmpl.data())) dir = tmpl;
-  }
-  ~TempHome() {
-    std::error_code ec;
-    if (!dir.empty()) fs::remove_all(dir, ec);
-  }
-};
-
 // Pixels of a cell's figure area (the caption line left out) that differ clearly from the background.
 std::size_t inked_pixels(const Capture& cap, const Cell& c) {
   const auto bg = [](float v) { return static_cast<int>(std::lround(v * 255)); };
@@ -639,17 +628,14 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
   const auto xvfb_binary = find_on_path("Xvfb");
   if (!xvfb_binary) GTEST_SKIP() << "Xvfb is not installed";
 
-  TempHome home;
-  ASSERT_FALSE(home.dir.empty());
   // Nothing of this run reaches the real home, and the toolkit talks only to the private server.
-  ::setenv("HOME", home.dir.c_str(), 1);
-  for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-    ::setenv(v, (home.dir / v).c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::unsetenv(kScreenshotVariable);
+  zeppik::testing::PrivateHome home;
+  ASSERT_FALSE(home.root().empty());
+  home.env().unset("WAYLAND_DISPLAY");
+  home.env().unset(kScreenshotVariable);
 
   Xvfb server;
-  const auto display = server.start(*xvfb_binary, home.dir / "xvfb.log", "2048x2048x24");
+  const auto display = server.start(*xvfb_binary, home.root() / "xvfb.log", "2048x2048x24");
   ASSERT_TRUE(display) << "Xvfb did not start";
   ::setenv("DISPLAY", display->c_str(), 1);
 

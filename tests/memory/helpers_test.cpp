@@ -87,14 +87,6 @@ TEST_F(ZoneTest, SeasonalWeather) {
   }
 }
 
-TEST(TextHelpers, FirstChars) {
-  EXPECT_EQ(first_chars("\xF0\x9F\x98\x80" "abc", 3), "\xF0\x9F\x98\x80" "ab");
-  EXPECT_EQ(first_chars("h\xC3\xA9llo", 2), "h\xC3\xA9");
-  EXPECT_EQ(first_chars("short", 10), "short");
-  EXPECT_EQ(first_chars("abc", 0), "");
-  EXPECT_EQ(first_chars("a\xE2\x82", 5), "a\xE2\x82");  // a cut-off character stays whole
-}
-
 TEST(TextHelpers, NamesFoldedOrder) {
   EXPECT_TRUE(compare_names_folded("apple", "Banana"));
   EXPECT_FALSE(compare_names_folded("Banana", "apple"));

@@ -15,28 +15,14 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/temp_dir.h"
+
 namespace zeppik {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "zeppik-memory-XXXXXX").string();
-    char* made = ::mkdtemp(tmpl.data());
-    EXPECT_NE(made, nullptr);
-    path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using zeppik::testing::TempDir;
 
 std::string read_all(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -195,17 +181,6 @@ TEST(LoadMemory, BrokenUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(out.block.name, "A\xef\xbf\xbdnn");
   EXPECT_EQ(out.block.notes, std::vector<std::string>{"ok \xef\xbf\xbd!"});
   EXPECT_FALSE(out.damaged_copy);
-}
-
-TEST(LoadMemory, LossyDecodingOfALargeFileKeepsCharactersWhole) {
-  // Well over the slice size, with a two-byte character straddling every slice boundary.
-  std::string bytes = "note = ";
-  for (int i = 0; i < 1200000; ++i) bytes += "\xC3\xA9";
-  std::string expect = bytes + "\xEF\xBF\xBD" + "x";
-  bytes += "\xFF" "x";
-  EXPECT_EQ(decode_utf8_lossy(bytes), expect);
-  EXPECT_EQ(decode_utf8_lossy("ok \xC3\xA9"), "ok \xC3\xA9");
-  EXPECT_EQ(decode_utf8_lossy(std::string_view("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(LoadMemory, DamagedFileIsKeptAsideBeforeAnySave) {

@@ -7,53 +7,25 @@
 #include <thread>
 
 #include "platform/x11/x11_platform.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zeppik;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class EnvGuard {
- public:
-  void set(const char* name, const std::string& value) {
-    save(name);
-    setenv(name, value.c_str(), 1);
-  }
-  void unset(const char* name) {
-    save(name);
-    unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
-  }
-
- private:
-  void save(const char* name) {
-    for (auto& s : saved_)
-      if (s.first == name) return;
-    const char* v = getenv(name);
-    saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-  }
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using EnvGuard = zeppik::testing::ScopedEnv;
 
 class LinuxPlatform : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) / ("zeppik-linux-" + std::to_string(getpid()));
-    fs::remove_all(root);
+    ASSERT_FALSE(tmp.path().empty());
     fs::create_directories(root / "home");
     // A display number nobody serves: every X answer is empty.
     platform = make_x11_platform_for(":65123", static_cast<int32_t>(getpid()));
   }
-  void TearDown() override { fs::remove_all(root); }
-  fs::path root;
+  zeppik::testing::TempDir tmp;
+  fs::path root = tmp.path();
   std::unique_ptr<Platform> platform;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/process.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zeppik;
 using namespace std::chrono_literals;
@@ -124,40 +125,21 @@ TEST(FindProgram, LooksUpThePath) {
 
 TEST(FindProgram, SkipsEmptyAndRelativePathEntries) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::path(::testing::TempDir()) / ("zeppik-path-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  zeppik::testing::TempDir tmp;
+  const fs::path dir = tmp.path();
   fs::create_directories(dir / "tools");
   fs::create_symlink("/bin/true", dir / "tools/zeppik-probe-tool");
   fs::create_symlink("/bin/true", dir / "zeppik-probe-tool");
-  const std::string old_path = getenv("PATH") ? getenv("PATH") : "";
+  zeppik::testing::ScopedEnv env;
   const fs::path old_cwd = fs::current_path();
   fs::current_path(dir);
   for (const char* relative : {"tools", ":", "", "./tools"}) {
-    setenv("PATH", relative, 1);
+    env.set("PATH", relative);
     EXPECT_FALSE(find_program("zeppik-probe-tool").has_value()) << "PATH=" << relative;
   }
-  setenv("PATH", ("tools:" + (dir / "tools").string()).c_str(), 1);
+  env.set("PATH", "tools:" + (dir / "tools").string());
   EXPECT_EQ(find_program("zeppik-probe-tool"), std::optional<std::string>((dir / "tools/zeppik-probe-tool").string()));
-  setenv("PATH", old_path.c_str(), 1);
   fs::current_path(old_cwd);
-  fs::remove_all(dir);
-}
-
-TEST(DecodeUtf8Lossy, ReplacesEveryInvalidSequence) {
-  struct Case {
-    std::string in, out;
-  } cases[] = {
-      {"plain", "plain"},
-      {"caf\xC3\xA9", "caf\xC3\xA9"},
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-      {"a\xFFz", "a\xEF\xBF\xBDz"},
-      {"\xC3", "\xEF\xBF\xBD"},                   // cut short at the end
-      {"\xE2\x82z", "\xEF\xBF\xBDz"},             // cut short in the middle
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},   // overlong
-      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
-      {std::string("a\0b", 3), std::string("a\0b", 3)},
-  };
-  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.in), c.out) << c.in;
 }
 
 TEST(ChildProcess, RunsPollsAndEnds) {

@@ -6,14 +6,6 @@ using namespace zeppik;
 
 namespace {
 
-TEST(TrimUnicode, RemovesUnicodeWhiteSpaceOnly) {
-  EXPECT_EQ(trim_unicode("  \t\n pressed \r\n"), "pressed");
-  EXPECT_EQ(trim_unicode("\xC2\xA0\xE3\x80\x80word\xE2\x80\xA8"), "word");  // no-break space, ideographic space
-  EXPECT_EQ(trim_unicode("in side"), "in side");
-  EXPECT_EQ(trim_unicode(" \n "), "");
-  EXPECT_EQ(trim_unicode("\xE2\x80\x8Bx"), "\xE2\x80\x8Bx");  // zero-width space is not white space
-}
-
 TEST(ScriptAnswers, PressedIsTheOnlySuccess) {
   EXPECT_EQ(trim_script_output("pressed"), std::nullopt);
   EXPECT_EQ(trim_script_output("pressed\n"), std::nullopt);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/system_answers.h"
+#include "tests/support/temp_dir.h"
 
 using namespace zeppik;
 namespace fs = std::filesystem;
@@ -46,8 +47,8 @@ TEST(Battery, ReadsChargeAndPowerSource) {
 }
 
 TEST(Battery, ReadsSupplyFolders) {
-  fs::path root = fs::path(::testing::TempDir()) / "zeppik-power";
-  fs::remove_all(root);
+  zeppik::testing::TempDir tmp;
+  const fs::path root = tmp.path();
   fs::create_directories(root / "BAT0");
   fs::create_directories(root / "ADP1");
   auto write = [](const fs::path& p, const char* s) { std::ofstream(p) << s; };
@@ -58,7 +59,6 @@ TEST(Battery, ReadsSupplyFolders) {
   write(root / "ADP1/online", "1\n");
   EXPECT_EQ(battery_from_supplies(read_power_supplies(root)), (BatteryState{77, true}));
   EXPECT_TRUE(read_power_supplies(root / "missing").empty());
-  fs::remove_all(root);
 }
 
 TEST(ParseUnsigned, AcceptsOnlyPlainNumbers) {
@@ -150,18 +150,14 @@ TEST(Folders, FollowTheXdgRules) {
 
 class PrivateFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::path(::testing::TempDir()) / ("zeppik-private-" + std::to_string(getpid()));
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
+  void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }
   static unsigned mode_of(const fs::path& p) {
     struct stat st {};
     ::lstat(p.c_str(), &st);
     return st.st_mode & 0777;
   }
-  fs::path root;
+  zeppik::testing::TempDir tmp;
+  fs::path root = tmp.path();
 };
 
 TEST_F(PrivateFolder, CreatesTightensAndRefuses) {

@@ -15,6 +15,7 @@
 
 #include "src/shows/samples.h"
 #include "src/shows/set_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik::shows {
 namespace {
@@ -23,16 +24,7 @@ namespace fs = std::filesystem;
 
 class SetsFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zeppik-sets-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    root_ = tmpl;
-    folder_ = root_ + "/data/Zeppik/Sets";  // created by the first save
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(tmp_.path().empty()); }
   void put(const std::string& name, const std::string& text) {
     fs::create_directories(folder_);
     std::ofstream(folder_ + "/" + name, std::ios::binary) << text;
@@ -53,8 +45,9 @@ class SetsFolder : public ::testing::Test {
     return n;
   }
 
-  std::string root_;
-  std::string folder_;
+  zeppik::testing::TempDir tmp_;
+  std::string root_ = tmp_.path().string();
+  std::string folder_ = root_ + "/data/Zeppik/Sets";  // created by the first save
 };
 
 TEST(SetFileName, SlugsOfShowNames) {

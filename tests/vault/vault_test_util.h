@@ -12,6 +12,7 @@
 #include <string>
 
 #include "src/vault/jobs.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik::vault::testing {
 
@@ -20,23 +21,7 @@ namespace fs = std::filesystem;
 // The cheapest cost the reader accepts: used wherever the default cost would make a test slow.
 inline constexpr PassphraseCost kTestCost = kMinimumCost;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "zeppik-vault-test-XXXXXX").string();
-    char* made = mkdtemp(tmpl.data());
-    if (!made) std::abort();
-    path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using zeppik::testing::TempDir;
 
 // Fails every fill once `budget` bytes have been handed out (a budget of 0 fails at once).
 class FailingRandom : public RandomSource {

@@ -1,0 +1,180 @@
+#include "src/base/text.h"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <climits>
+#include <cstdint>
+
+namespace zeppik::base {
+
+namespace {
+
+bool all_ascii(std::string_view s) {
+  for (unsigned char ch : s)
+    if (ch >= 0x80) return false;
+  return true;
+}
+
+// ICU indexes with int32_t; a longer text is read through a window that starts at the current byte.
+constexpr std::size_t kWindow = static_cast<std::size_t>(INT32_MAX) - 8;
+
+// The code point at i, negative when ill-formed; advances i as U8_NEXT does.
+UChar32 decode_at(std::string_view s, std::size_t& i) {
+  const std::size_t base = s.size() > kWindow ? i : 0;
+  const std::string_view w = s.substr(base, kWindow);
+  const auto* p = reinterpret_cast<const uint8_t*>(w.data());
+  const auto n = static_cast<int32_t>(w.size());
+  auto j = static_cast<int32_t>(i - base);
+  UChar32 c = 0;
+  U8_NEXT(p, j, n, c);
+  i = base + static_cast<std::size_t>(j);
+  return c;
+}
+
+icu::UnicodeString to_icu(std::string_view s) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+}  // namespace
+
+char32_t next_code_point(std::string_view s, std::size_t& i) {
+  if (i >= s.size()) {
+    i = s.size();
+    return kReplacementChar;
+  }
+  const UChar32 c = decode_at(s, i);
+  return c < 0 ? kReplacementChar : static_cast<char32_t>(c);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementChar;
+  uint8_t buf[U8_MAX_LENGTH];
+  int32_t n = 0;
+  UBool error = false;
+  U8_APPEND(buf, n, U8_MAX_LENGTH, static_cast<UChar32>(c), error);
+  if (error) {
+    out += "\xEF\xBF\xBD";
+    return;
+  }
+  out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}
+
+bool is_valid_utf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (decode_at(s, i) < 0) return false;
+  }
+  return true;
+}
+
+std::string decode_utf8_lossy(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + 16);
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const std::size_t at = i;
+    if (decode_at(bytes, i) < 0)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(bytes, at, i - at);
+  }
+  return out;
+}
+
+std::size_t code_point_count(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size(); ++n) next_code_point(s, i);
+  return n;
+}
+
+std::string_view first_code_points(std::string_view s, std::size_t n) {
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < n && i < s.size(); ++k) next_code_point(s, i);
+  return s.substr(0, i);
+}
+
+bool is_white_space(char32_t c) { return c <= 0x10FFFF && u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; }
+
+std::size_t white_space_length_at(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  std::size_t j = i;
+  const UChar32 c = decode_at(s, j);
+  return c >= 0 && u_isUWhiteSpace(c) ? j - i : 0;
+}
+
+std::string_view trim_unicode(std::string_view s) {
+  std::size_t begin = 0;
+  while (begin < s.size()) {
+    const std::size_t n = white_space_length_at(s, begin);
+    if (n == 0) break;
+    begin += n;
+  }
+  // The end of the last character that is not white space.
+  std::size_t end = begin;
+  std::size_t i = begin;
+  while (i < s.size()) {
+    const UChar32 c = decode_at(s, i);
+    if (c < 0 || !u_isUWhiteSpace(c)) end = i;
+  }
+  return s.substr(begin, end - begin);
+}
+
+std::string_view trim_ascii(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && is_ascii_space(s[a])) ++a;
+  while (b > a && is_ascii_space(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
+std::string to_lower(std::string_view s) {
+  if (all_ascii(s)) return ascii_lower(s);
+  icu::UnicodeString u = to_icu(s);
+  u.toLower(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+std::string fold_case(std::string_view s) {
+  if (all_ascii(s)) return ascii_lower(s);
+  icu::UnicodeString u = to_icu(s);
+  u.foldCase(U_FOLD_CASE_DEFAULT);
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
+std::string ascii_lower(std::string_view s) {
+  std::string out(s);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return out;
+}
+
+std::vector<std::string_view> split_white_space(std::string_view s) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0, start = std::string_view::npos;
+  while (i < s.size()) {
+    const std::size_t n = white_space_length_at(s, i);
+    if (n > 0) {
+      if (start != std::string_view::npos) out.push_back(s.substr(start, i - start));
+      start = std::string_view::npos;
+      i += n;
+      continue;
+    }
+    if (start == std::string_view::npos) start = i;
+    next_code_point(s, i);
+  }
+  if (start != std::string_view::npos) out.push_back(s.substr(start));
+  return out;
+}
+
+}  // namespace zeppik::base

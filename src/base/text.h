@@ -1,0 +1,47 @@
+#pragma once
+// The one text module: UTF-8 through ICU, white space, trims, case and word splitting. Every area uses these;
+// an ill-formed UTF-8 sequence always reads as one U+FFFD (ICU's maximal-subpart rule).
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeppik::base {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// Decodes the code point at `i` and advances `i` past it. An ill-formed sequence (a stray byte, an overlong form,
+// a surrogate, a value past U+10FFFF, a cut-off sequence) reads as U+FFFD and advances past its maximal subpart.
+char32_t next_code_point(std::string_view s, std::size_t& i);
+// Appends `c` as UTF-8; a surrogate or a value past U+10FFFF is written as U+FFFD.
+void append_utf8(std::string& out, char32_t c);
+bool is_valid_utf8(std::string_view s);
+// A copy in which every ill-formed sequence is replaced by U+FFFD.
+std::string decode_utf8_lossy(std::string_view bytes);
+std::size_t code_point_count(std::string_view s);
+// The first n code points.
+std::string_view first_code_points(std::string_view s, std::size_t n);
+
+// The Unicode White_Space property.
+bool is_white_space(char32_t c);
+// Blank, tab, line feed, vertical tab, form feed, carriage return (the C locale's isspace).
+inline bool is_ascii_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Length of the White_Space character that starts at s[i]; 0 when none starts there.
+std::size_t white_space_length_at(std::string_view s, std::size_t i);
+
+// Unicode White_Space removed at both ends; an ill-formed sequence is not white space.
+std::string_view trim_unicode(std::string_view s);
+// ASCII white space (is_ascii_space) removed at both ends; every other byte is kept.
+std::string_view trim_ascii(std::string_view s);
+
+// Full Unicode lower case (root locale), with an ASCII fast path.
+std::string to_lower(std::string_view s);
+// Unicode case folding, for comparisons that ignore case.
+std::string fold_case(std::string_view s);
+// Only A to Z lowered; every other byte kept.
+std::string ascii_lower(std::string_view s);
+
+// The pieces between runs of Unicode White_Space; empty pieces dropped.
+std::vector<std::string_view> split_white_space(std::string_view s);
+
+}  // namespace zeppik::base
