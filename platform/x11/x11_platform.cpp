@@ -339,7 +339,7 @@ class X11Platform final : public Platform {
     auto r = run_tool_process(t);
     if (!r) return Error{r.error()};
     if (!r->success()) return err(r->timed_out ? "timed out" : "the speech tool failed");
-    return decode_utf8_lossy(r->out);
+    return base::decode_utf8_lossy(r->out);
   }
 
   void play_sound(SoundPlay play) override {

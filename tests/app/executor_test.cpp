@@ -21,7 +21,7 @@
 #include "src/life/holding.h"
 #include "src/vault/jobs.h"
 #include "tests/app/app_fixture.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace cmd = chat::cmd;
 
-const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHome);
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
 struct Executor : testing::AppFixture {
 

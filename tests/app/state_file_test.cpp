@@ -244,7 +244,7 @@ TEST_F(StateFileFixture, TheDataFolderLockAndCrashLogAreTheOwnersAlone) {
   EXPECT_EQ(mode_of(data), 0700u) << "private from the start, before the first save";
   EXPECT_EQ(mode_of(data / "zeppik.lock"), 0600u);
 
-  fs::path state = tmp.path / "state" / "Zeppik";
+  fs::path state = tmp.path() / "state" / "Zeppik";
   write_crash_entry(state.c_str(), "test report");
   EXPECT_EQ(mode_of(state), 0700u);
   EXPECT_EQ(mode_of(state / "crash.log"), 0600u);
