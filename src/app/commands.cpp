@@ -133,7 +133,7 @@ struct CarryOut {
   void operator()(const cmd::AnswerSaveDialog& a) { tools::answer_save_dialog(a); }
   void operator()(const cmd::Lookout& a) { tools::lookout(a); }
   void operator()(const cmd::OpenAccessibilitySettings& a) { desktop::open_accessibility_settings(a); }
-  void operator()(const cmd::WindowKick& a) { desktop::window_kick(a); }
+  void operator()(const cmd::WindowKick& a) { kick_window(app, a.flying); }
   void operator()(const cmd::LiftWindow& a) { desktop::lift_window(a); }
   void operator()(const cmd::LiftAllTheWay& a) { desktop::lift_all_the_way(a); }
 

@@ -5,15 +5,56 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <tuple>
 #include <thread>
 
 #include "src/app/act_checks.h"
+#include "src/app/chat_side.h"
 #include "src/life/draw.h"
+#include "src/life/life_commands.h"
+#include "src/desktop/desktop_commands.h"
+#include "src/tasks/tasks_commands.h"
+#include "src/tools/tools_commands.h"
 #include "src/app/say.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
+#include "src/memory/helpers.h"
 
 namespace zeppik {
+
+namespace {
+
+}  // namespace
+
+void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r) {
+  using K = life::RequestKind;
+  switch (r.kind) {
+    case K::start_window_climb: desktop::start_window_climb(r.text); break;
+    case K::start_window_peek: desktop::start_window_peek(); break;
+    case K::lookout: tools::lookout_command(); break;
+    case K::leave_home: life::leave_home(c); break;
+    case K::leave_desk: life::cancel_desk_session(c); break;
+    case K::give_up_beach: life::give_up_beach(c); break;
+    case K::place_beach: life::place_beach(c); break;
+    case K::set_cape_colour:
+      // The run across flies with a cape: a look without one gets the red cape, and keeps it.
+      if (!app.block.look.cape) app.block.look.cape = look_colour(kRunAcrossCape);
+      app.life_pass.life_in.look_has_cape = true;
+      break;
+    case K::count_stretch: {
+      const FixedWallClock wall(pass_wall_seconds(app));
+      tasks::count_today_and_streak(app.block, wall);
+      break;
+    }
+    case K::clear_pick_up_flag:
+      // Desktop life cleared its own flag with the request; no other part keeps a pick-up record yet.
+      app.life.pick_up_in_progress = false;
+      break;
+    case K::withdraw_offer: life::withdraw_offer(c); break;
+    case K::kick_window: desktop::push_kicked_window(r.x, r.y, r.dx, r.at, r.arg); break;
+    case K::home_arrived: life::home_path_arrived(c, r.arg); break;
+  }
+}
 
 namespace {
 
@@ -26,6 +67,10 @@ struct LifeCall {
   explicit LifeCall(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
   ~LifeCall() { finish(); }
   void finish() {
+    // The requests first: their owners may add lines and sounds of their own, which are carried out below.
+    std::vector<life::Request> requests = std::move(ev.requests);
+    ev.requests.clear();
+    for (const auto& r : requests) carry_out_life_request(app, c, r);
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
     // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
     // them only when sound is allowed.
@@ -75,6 +120,12 @@ void refresh_life_inputs(AppState& app) {
   life::LifeInputs& in = app.life_pass.life_in;
   if (in.screens.empty() || in.screens != app.life_pass.displays) in.screens = app.life_pass.displays;
   in.pointer = app.platform ? app.platform->pointer_position() : std::nullopt;
+  // The idle time is asked of the desktop at most once a second of run clock (a jump of the clock, either way,
+  // asks again); between readings and when the desktop does not know, the last value stays.
+  if (app.platform && !(std::fabs(app.life.m.clock - app.life_pass.idle_read_at) < kIdleReadInterval)) {
+    app.life_pass.idle_read_at = app.life.m.clock;
+    if (auto idle = app.platform->idle_seconds(); idle && std::isfinite(*idle) && *idle >= 0) in.user_idle = *idle;
+  }
   const PersistentBlock& b = app.block;
   in.settings.desktop_life = b.desktop_life;
   in.settings.motion = static_cast<life::MotionSetting>(b.motion);  // the same three values in the same order
@@ -84,6 +135,7 @@ void refresh_life_inputs(AppState& app) {
   in.settings.sound = b.sound;
   in.settings.work_sounds = b.work_sounds;
   in.settings.look_height = b.look.height;
+  in.look_has_cape = b.look.cape.has_value();
   in.mode = static_cast<life::Mode>(b.mode);
   in.hidden = app.life_pass.hidden;
   in.reduce_motion = app.life_pass.reduce_motion;
@@ -279,6 +331,39 @@ std::string click_line(uint32_t n, const std::optional<std::string>& mention, fl
   return kGreetings[k];
 }
 
+std::optional<std::string> click_mention(const std::vector<Todo>& todos, const std::vector<UpcomingEvent>& events,
+                                         bool calendar, float clock, const std::tm& now) {
+  if (calendar) {
+    for (const auto& e : events) {
+      const float ahead = e.start - clock;
+      if (!(ahead < 3600 && ahead >= -60)) continue;
+      const double m = std::max(0.0, std::round(static_cast<double>(ahead) / 60.0));
+      if (m >= 1) return e.title + " in " + std::to_string(static_cast<int64_t>(m)) + " min.";
+      return e.title + " is starting now.";
+    }
+  }
+  const CalendarDate today{now.tm_year + 1900, static_cast<uint8_t>(now.tm_mon + 1), static_cast<uint8_t>(now.tm_mday)};
+  const uint32_t minute_now = static_cast<uint32_t>(now.tm_hour * 60 + now.tm_min);
+  auto before = [](const CalendarDate& a, const CalendarDate& b) {
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+  };
+  uint32_t overdue = 0, due_today = 0;
+  for (const auto& t : todos) {
+    if (t.done || !t.date) continue;
+    if (*t.date == today) {
+      ++due_today;
+      if (t.time && t.time->seconds / 60 < minute_now) ++overdue;
+    } else if (before(*t.date, today)) {
+      ++overdue;
+    }
+  }
+  if (due_today > 0 && overdue > 0)
+    return std::to_string(due_today) + " due today, and " + std::to_string(overdue) + " overdue.";
+  if (overdue > 0) return std::to_string(overdue) + " thing" + (overdue == 1 ? " is" : "s are") + " overdue.";
+  if (due_today > 0) return std::to_string(due_today) + " thing" + (due_today == 1 ? "" : "s") + " due today.";
+  return std::nullopt;
+}
+
 void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   const float now = app.life.m.clock;
   const PointerGesture& g = app.life_pass.gesture;
@@ -320,7 +405,14 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
     if (now - app.life_pass.last_click_at > kClickRunGap) app.life_pass.click_count = 0;
     app.life_pass.last_click_at = now;
     const uint32_t n = app.life_pass.click_count;
-    const std::string line = click_line(n, std::nullopt, now);
+    std::optional<std::string> mention;
+    if (n == 0) {
+      // The desktop gives no calendar reading on Linux, so no event of the day is known to mention.
+      const std::vector<UpcomingEvent> events;
+      const FixedWallClock wall(pass_wall_seconds(app));
+      mention = click_mention(app.block.todos, events, app.block.calendar, now, wall.local(wall.now_unix()));
+    }
+    const std::string line = click_line(n, mention, now);
     ++app.life_pass.click_count;
     app.life.m.smile_until = now + 1.2f;
     play_effect(app, "Pop", 0.25f);
@@ -483,8 +575,12 @@ void store_life_counters(AppState& app) {
   add(b.fetches, now.fetches, was.fetches);
   add(b.found, now.found, was.found);
   add(b.high_fives, now.high_fives, was.high_fives);
+  // The walked points go to the total and to the local day's distance (which starts again on a new day).
   const double walked = now.distance - was.distance;
-  if (std::isfinite(walked) && walked > 0) b.distance += walked;
+  if (std::isfinite(walked) && walked > 0) {
+    const FixedWallClock wall(pass_wall_seconds(app));
+    add_walked_distance(b, static_cast<float>(walked), wall);
+  }
   was = now;
 }
 

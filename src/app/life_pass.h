@@ -5,6 +5,7 @@
 // Every rule reads and writes the app state only; the clocks come from the pass and the randomness from the app
 // state's one generator, so a seeded run repeats exactly.
 #include <atomic>
+#include <ctime>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "src/app/frame_input.h"
 #include "src/life/draw.h"
 #include "src/life/life.h"
+#include "src/memory/todo.h"
 
 namespace zeppik {
 
@@ -65,6 +67,8 @@ struct LifePassState {
   // Reduce Motion, as last read.
   bool reduce_motion = false;
   float reduce_motion_read_at = -100;
+  // When the user's idle time was last asked of the desktop (the value itself is in life_in.user_idle).
+  float idle_read_at = -100;
 };
 
 inline constexpr float kDisplayRefreshInterval = 2.0f;
@@ -74,12 +78,24 @@ inline constexpr float kLongestClick = 0.8f;       // a longer press is no click
 inline constexpr float kClickDelay = 0.3f;         // a single click waits this long for a second one
 inline constexpr float kPetHoldTime = 0.7f;
 inline constexpr float kClickRunGap = 25.0f;
+inline constexpr uint32_t kRunAcrossCape = 0xCD232D;  // the cape a look without one gets for the run across
+inline constexpr float kIdleReadInterval = 1.0f;   // the idle time costs a round trip to the display server
 inline constexpr const char* kPetLine = "Aww, I like that.";
 inline constexpr const char* kOffscreenLine = "Whoa, how did I get way out there?";
 
 // The line a single click says: n is the number of clicks before it in the current run, `mention` what is coming
 // up (used for the first click only), `clock` the run clock.
 std::string click_line(uint32_t n, const std::optional<std::string>& mention, float clock);
+
+// An event of the day as the click reads it: its title and its start on the run clock.
+struct UpcomingEvent {
+  std::string title;
+  float start = 0;
+};
+// What a first click mentions: with `calendar` on, an event starting within the hour (or less than a minute ago);
+// otherwise the to-dos overdue and due today at the local time `now`. Nothing when there is nothing to mention.
+std::optional<std::string> click_mention(const std::vector<Todo>& todos, const std::vector<UpcomingEvent>& events,
+                                         bool calendar, float clock, const std::tm& now);
 
 // Builds what desktop life is told this pass (pointer, quiet and busy flags); the display and window lists are
 // handed over where they change.
@@ -128,6 +144,10 @@ void store_life_counters(AppState& app);
 
 // Hides the character (ending what would go on without it) or shows it again.
 void set_hidden(AppState& app, PassHost& host, bool shown);
+
+// Carries out one request of desktop life through the part of the program that owns it (the window acts, the
+// homes, the beach, the offer card, the look's cape, the day's stretch count).
+void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r);
 
 // One guarded sound effect (sound, Work mode, focus, meeting and the 0.08 s gap apply).
 void play_effect(AppState& app, std::string_view name, float volume);

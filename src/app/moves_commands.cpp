@@ -26,6 +26,9 @@ struct LifeRun {
   LifeRun(const LifeRun&) = delete;
   LifeRun& operator=(const LifeRun&) = delete;
   ~LifeRun() {
+    std::vector<life::Request> requests = std::move(ev.requests);
+    ev.requests.clear();
+    for (const auto& r : requests) carry_out_life_request(app, c, r);
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
     for (const auto& l : ev.said) {
       if (l.casual)
@@ -146,9 +149,14 @@ void so_far_summary(AppState& app) {
   totals.found = b.found;
   totals.high_fives = b.high_fives;
   const FixedWallClock clock(pass_wall_seconds(app));
-  double today = app.life.counters.steps_day_distance;
-  if (b.steps_day == today_date_key(clock)) today += b.steps_day_distance;
+  // The saved day's distance already holds this run's walking (the counters were just stored).
+  const double today = b.steps_day == today_date_key(clock) ? b.steps_day_distance : 0.0;
   say_line(app, life::so_far_summary(totals, today));
+}
+
+void kick_window(AppState& app, bool flying) {
+  LifeRun r(app);
+  life::start_window_kick(r.c, flying ? 1 : 0);
 }
 
 void leave_desk_for_request(AppState& app) {

@@ -41,6 +41,9 @@ inline constexpr std::string_view kFocusDoneLine = "Focus time's up! Great work.
 // Says what the character has done so far (all runs, and the steps of today).
 void so_far_summary(AppState& app);
 
+// A kick at the window in front (flying: with a run-up and a leap); the kicked window is pushed at the impact.
+void kick_window(AppState& app, bool flying);
+
 // A playful request takes the character off its desk: it falls from there and the display under it is picked
 // again.
 void leave_desk_for_request(AppState& app);

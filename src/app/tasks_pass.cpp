@@ -102,6 +102,14 @@ void AppChatHost::reply_scheduled(float delay) {
   // The conversation holds the character's attention until a second after the reply, and quirks wait 6 s more.
   app_.say.talking_until = std::max(app_.say.talking_until, app_.life.m.clock + delay + 1.0f);
   app_.say.next_quirk_time = std::max(app_.say.next_quirk_time, app_.say.talking_until + 6.0f);
+  // The character turns to the user while it thinks: a stretch, a look around or one of the small gestures
+  // (kinds 21 to 28) winds down to its last 0.8 s.
+  CharacterMotion& m = app_.life.m;
+  if (is_character_free(app_) || m.state == MotionState::activity) {
+    const bool short_act = m.kind == life::stretch || m.kind == life::look_around ||
+                           (m.kind >= life::tie_lace && m.kind <= life::air_guitar);
+    if (m.state == MotionState::activity && short_act) life::wind_down_activity(m);
+  }
 }
 
 std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::string_view message,

@@ -23,8 +23,14 @@ void dock_prank(const chat::cmd::DockPrank&) {}
 // Filled by the lasso from home (lasso_command).
 void lasso(const chat::cmd::Lasso&) {}
 
-// Filled by the window kick (start_window_kick).
-void window_kick(const chat::cmd::WindowKick&) {}
+// Filled by the window peek (start_window_peek with no application named).
+void start_window_peek() {}
+
+// Filled by the window climb (start_window_climb with the application's name).
+void start_window_climb(std::string_view) {}
+
+// Filled by the window push (the kicked window moves at the impact time).
+void push_kicked_window(float, float, float, float, std::uint8_t) {}
 
 // Filled by the window lift (start_window_lift).
 void lift_window(const chat::cmd::LiftWindow&) {}

@@ -31,4 +31,13 @@ void set_home(Ctx&, std::string_view) {}
 // Filled by hide-and-seek.
 void start_hide_and_seek(Ctx&) {}
 
+// Filled by the homes (arriving and staying).
+void home_path_arrived(Ctx&, std::uint8_t) {}
+// Filled by the beach window.
+void place_beach(Ctx&) {}
+// Filled by the beach window.
+void give_up_beach(Ctx&) {}
+// Filled by the offers of help (the offer card).
+void withdraw_offer(Ctx&) {}
+
 }  // namespace zeppik::life

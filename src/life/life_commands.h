@@ -25,5 +25,12 @@ void start_tag_with_friend(Ctx& c);
 void go_home(Ctx& c);
 void set_home(Ctx& c, std::string_view home);
 void start_hide_and_seek(Ctx& c);
+// A step of the home path ended (kind is the step's kind): the home takes the character from its seat.
+void home_path_arrived(Ctx& c, std::uint8_t kind);
+// The beach window for quiet time: placed beside the lounging character, given up when the lounge ends.
+void place_beach(Ctx& c);
+void give_up_beach(Ctx& c);
+// The offer card on screen is withdrawn (answered with none).
+void withdraw_offer(Ctx& c);
 
 }  // namespace zeppik::life

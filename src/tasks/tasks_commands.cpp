@@ -35,4 +35,17 @@ void gratitude_list(const chat::cmd::GratitudeList&) {}
 // Filled by the gratitude journal's add_journal_entry.
 void add_journal_entry(const chat::cmd::AddJournalEntry&) {}
 
+void count_today_and_streak(PersistentBlock& b, const WallClock& clock) {
+  const std::string today = today_date_key(clock);
+  if (b.stretch_date == today) {
+    ++b.stretches_today;
+    return;
+  }
+  // Yesterday is the local date of this moment less 24 hours.
+  const FixedWallClock day_before(clock.now_unix() - 24 * 60 * 60);
+  b.stretch_streak = b.stretch_date == today_date_key(day_before) ? b.stretch_streak + 1 : 1;
+  b.stretch_date = today;
+  b.stretches_today = 1;
+}
+
 }  // namespace zeppik::tasks

@@ -29,4 +29,7 @@ void answer_save_dialog(const chat::cmd::AnswerSaveDialog&) {}
 // Filled by the lookout tool's lookout_request.
 void lookout(const chat::cmd::Lookout&) {}
 
+// Filled by the lookout (lookout_command).
+void lookout_command() {}
+
 }  // namespace zeppik::tools

@@ -13,5 +13,7 @@ void presentation(const chat::cmd::Presentation& c);
 void desk_items(const chat::cmd::DeskItems& c);
 void answer_save_dialog(const chat::cmd::AnswerSaveDialog& c);
 void lookout(const chat::cmd::Lookout& c);
+// The lookout that a stroll starts (under the lookout's own conditions).
+void lookout_command();
 
 }  // namespace zeppik::tools

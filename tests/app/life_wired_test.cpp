@@ -1,0 +1,266 @@
+// Desktop life wired to the rest of the program through the real pass: the user's idle time, the requests life
+// makes (cape, stretch count, kick), what a first click mentions, the walked distance of the day, and the
+// character turning to the user while a chat reply is being thought of.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/app/moves_commands.h"
+#include "src/app/tasks_pass.h"
+#include "src/memory/helpers.h"
+#include "src/tasks/tasks_commands.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/life_world.h"
+
+namespace zeppik {
+namespace {
+
+namespace cmd = chat::cmd;
+using testing::FakeHost;
+using testing::LifeWorld;
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
+
+struct UtcZone {
+  UtcZone() {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+  }
+};
+
+int64_t unix_of(const FakeHost& host) {
+  return std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
+}
+std::string date_of(const FakeHost& host) { return today_date_key(FixedWallClock(unix_of(host))); }
+CalendarDate calendar_date(const std::string& key) { return *parse_date_text(key); }
+
+// ---- the user's idle time ----
+
+TEST(LifeIdle, TheIdleTimeIsReadAtMostOnceASecondAndKeptWhenUnknown) {
+  LifeWorld w;
+  w.platform->idle = 120.0;
+  w.frame();
+  EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 120.0);
+  w.platform->idle = 3.0;
+  w.run(0.5f);
+  EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 120.0) << "read again only after a second of run clock";
+  w.run(0.6f);
+  EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 3.0);
+  w.platform->idle = std::nullopt;
+  w.run(1.5f);
+  EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 3.0) << "an unknown idle time keeps the last one";
+}
+
+TEST(LifeIdle, APerchedCharacterDozesOffOnlyWhileTheUserIsAway) {
+  struct Row {
+    double idle;
+    bool dozes;
+  };
+  for (const Row row : {Row{300, true}, Row{2, false}}) {
+    SCOPED_TRACE(row.idle);
+    LifeWorld w;
+    w.platform->idle = row.idle;
+    w.frame();
+    w.place(500, w.floor_y());
+    w.set_windows({WindowInfo{"Editor", 77, 300, 400, 800, 420}});
+    ASSERT_TRUE(w.run_until([&] { return w.app.life.perch && w.app.life.perch->step == 2; }, 60));
+    const bool slept = w.run_until([&] { return life::in_activity(w.app.life.m, life::sleep); }, 40);
+    EXPECT_EQ(slept, row.dozes);
+  }
+}
+
+// ---- what a first click mentions ----
+
+TEST(LifeClickMention, ToDosAndEventsTable) {
+  std::tm now{};
+  now.tm_year = 2026 - 1900;
+  now.tm_mon = 2;  // March
+  now.tm_mday = 14;
+  now.tm_hour = 15;
+  now.tm_min = 30;
+  const CalendarDate today{2026, 3, 14}, yesterday{2026, 3, 13}, tomorrow{2026, 3, 15};
+  auto todo = [](std::optional<CalendarDate> d, std::optional<uint32_t> hm = std::nullopt, bool done = false) {
+    Todo t;
+    t.title = "x";
+    t.date = d;
+    if (hm) t.time = TimeOfDay{*hm * 60, 0};
+    t.done = done;
+    return t;
+  };
+  struct Row {
+    std::vector<Todo> todos;
+    std::vector<UpcomingEvent> events;
+    bool calendar;
+    std::optional<std::string> line;
+  };
+  const float clock = 1000;
+  const std::vector<Row> rows = {
+      {{todo(yesterday)}, {}, false, "1 thing is overdue."},
+      {{todo(yesterday), todo(yesterday)}, {}, false, "2 things are overdue."},
+      {{todo(today), todo(today, 18 * 60)}, {}, false, "2 things due today."},
+      {{todo(today)}, {}, false, "1 thing due today."},
+      // Due today at 9:00, past at 15:30: due today and overdue.
+      {{todo(today), todo(today, 9 * 60)}, {}, false, "2 due today, and 1 overdue."},
+      {{todo(yesterday, std::nullopt, true), todo(std::nullopt), todo(tomorrow)}, {}, false, std::nullopt},
+      {{todo(yesterday)}, {{"Standup", clock + 299}}, true, "Standup in 5 min."},
+      {{}, {{"Standup", clock - 50}}, true, "Standup is starting now."},
+      {{}, {{"Standup", clock + 20}}, true, "Standup is starting now."},
+      {{todo(yesterday)}, {{"Standup", clock - 70}}, true, "1 thing is overdue."},
+      {{}, {{"Review", clock + 3600}, {"Standup", clock + 90}}, true, "Standup in 2 min."},
+      {{}, {{"Standup", clock + 300}}, false, std::nullopt},
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(click_mention(rows[i].todos, rows[i].events, rows[i].calendar, clock, now), rows[i].line);
+  }
+}
+
+TEST(LifeClickMention, TheFirstClickOfARunMentionsTheToDosAndTheNextOneGivesAHint) {
+  UtcZone utc;
+  LifeWorld w;
+  w.frame();
+  Todo late;
+  late.title = "Pay rent";
+  late.date = CalendarDate{2000, 1, 1};
+  Todo today;
+  today.title = "Call Sam";
+  today.date = calendar_date(date_of(w.host));
+  w.app.block.todos = {late, today};
+  auto click = [&] {
+    w.place(525, w.floor_y(), MotionState::holding_up);
+    w.pointer_at(600, w.app.life.m.y + 100);
+    w.button = true;
+    w.frame();
+    w.button = false;
+    w.frame();
+    w.run(0.35f);
+  };
+  click();
+  EXPECT_EQ(w.app.say.bubble_line, "1 due today, and 1 overdue.");
+  click();
+  EXPECT_EQ(w.app.say.bubble_line, "Double-click me to chat, or right-click for the menu.");
+}
+
+// ---- the walked distance of the day ----
+
+TEST(LifeWalked, WalkingAddsToTheTotalAndToTheDayWhichStartsAgainAfterMidnight) {
+  UtcZone utc;
+  LifeWorld w;
+  w.frame();
+  w.place(300, w.floor_y());
+  w.app.life.m.facing = 1;
+  w.run(3);
+  const PersistentBlock& b = w.app.block;
+  ASSERT_GT(b.distance, 30);
+  EXPECT_EQ(b.steps_day, date_of(w.host));
+  EXPECT_DOUBLE_EQ(b.steps_day_distance, b.distance);
+
+  const double before = b.distance;
+  w.host.wall += std::chrono::hours(24);
+  w.run(2);
+  EXPECT_EQ(b.steps_day, date_of(w.host));
+  EXPECT_GT(b.distance, before);
+  EXPECT_NEAR(b.steps_day_distance, b.distance - before, 1e-3) << "today starts again with the new day's walking";
+}
+
+// ---- life's requests and the chat, on a whole app ----
+
+struct Wired : testing::AppFixture {
+  void SetUp() override {
+    app = build_app_state(platform, host.wall, host.mono);
+    ASSERT_TRUE(app->chat_side);
+    app->block.voice = false;
+    frame();
+    set_motion(app->life.m, MotionState::idle);
+  }
+  ChatSide& side() { return *app->chat_side; }
+  void send(const std::string& text) {
+    side().engine.chat.input = text;
+    send_chat_input(*app);
+  }
+  std::string today() const { return today_date_key(FixedWallClock(wall_now())); }
+};
+
+TEST_F(Wired, TheRunAcrossGivesALookWithoutACapeTheRedCapeAndKeepsAnyOther) {
+  app->block.look.cape.reset();
+  run_command(*app, cmd::FlyAcross{});
+  ASSERT_EQ(app->life.m.state, MotionState::whooshing_across);
+  EXPECT_EQ(app->block.look.cape, look_colour(0xCD232D));
+
+  for (int i = 0; i < 600 && app->life.m.state != MotionState::idle; ++i) frame();
+  app->block.look.cape = look_colour(0x3478C8);
+  run_command(*app, cmd::FlyAcross{});
+  EXPECT_EQ(app->block.look.cape, look_colour(0x3478C8));
+}
+
+TEST_F(Wired, AFinishedStretchCountsForToday) {
+  set_motion(app->life.m, MotionState::activity, life::activity_duration(life::stretch, 0) - 0.05f);
+  app->life.m.kind = life::stretch;
+  for (int i = 0; i < 30 && app->life.m.state != MotionState::idle; ++i) frame();
+  ASSERT_EQ(app->life.m.state, MotionState::idle);
+  EXPECT_EQ(app->block.stretch_date, today());
+  EXPECT_EQ(app->block.stretches_today, 1u);
+  EXPECT_EQ(app->block.stretch_streak, 1u);
+}
+
+TEST(StretchCount, TodayYesterdayAndAGapTable) {
+  UtcZone utc;
+  const FixedWallClock clock(1773500000);  // 2026-03-14
+  const std::string today = today_date_key(clock);
+  const std::string yesterday = today_date_key(FixedWallClock(1773500000 - 86400));
+  struct Row {
+    std::string date;
+    uint32_t count, streak;
+    uint32_t count_after, streak_after;
+  };
+  for (const Row& r : {Row{today, 2, 4, 3, 4}, Row{yesterday, 5, 4, 1, 5}, Row{"2026-03-01", 5, 4, 1, 1},
+                       Row{"", 0, 0, 1, 1}}) {
+    SCOPED_TRACE(r.date);
+    PersistentBlock b;
+    b.stretch_date = r.date;
+    b.stretches_today = r.count;
+    b.stretch_streak = r.streak;
+    tasks::count_today_and_streak(b, clock);
+    EXPECT_EQ(b.stretch_date, today);
+    EXPECT_EQ(b.stretches_today, r.count_after);
+    EXPECT_EQ(b.stretch_streak, r.streak_after);
+  }
+}
+
+TEST_F(Wired, AKickAskedInTheChatKicksOnceTheReplyIsDue) {
+  send("kick");
+  bool kicked = false;
+  for (int i = 0; i < 40 && !kicked; ++i) {
+    frame(0.1f);
+    kicked = app->life.m.state == MotionState::kicking;
+  }
+  EXPECT_TRUE(kicked);
+}
+
+TEST_F(Wired, WhileAReplyIsThoughtOfAShortActivityWindsDownAndASitStays) {
+  struct Row {
+    uint8_t kind;
+    float timer;
+    bool winds_down;
+  };
+  for (const Row r : {Row{life::stretch, 1.0f, true}, Row{life::look_around, 0.3f, true},
+                      Row{life::scratch_head, 0.5f, true}, Row{life::sit, 1.0f, false}}) {
+    SCOPED_TRACE(int(r.kind));
+    side().engine.chat.pending_reply.reset();
+    set_motion(app->life.m, MotionState::activity, r.timer);
+    app->life.m.kind = r.kind;
+    send("kick");
+    const float l = life::activity_duration(r.kind, 0);
+    const float expected = r.timer < 0.8f ? l - r.timer : std::max(r.timer, l - 0.8f);
+    EXPECT_FLOAT_EQ(app->life.m.timer, r.winds_down ? expected : r.timer);
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
