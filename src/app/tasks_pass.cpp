@@ -29,6 +29,9 @@ struct LifeRun {
   life::Ctx c;
   explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
   ~LifeRun() {
+    std::vector<life::Request> requests = std::move(ev.requests);
+    ev.requests.clear();
+    for (const auto& r : requests) carry_out_life_request(app, c, r);
     for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
     for (const auto& l : ev.said) {
       if (l.casual) say_casually(app, l.text);
