@@ -56,35 +56,29 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
   }
 }
 
+LifeCall::LifeCall(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
+
+void LifeCall::finish() {
+  // The requests first: their owners may add lines and sounds of their own, which are carried out below.
+  std::vector<life::Request> requests = std::move(ev.requests);
+  ev.requests.clear();
+  for (const auto& r : requests) carry_out_life_request(app, c, r);
+  for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
+  // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
+  // them only when sound is allowed.
+  for (std::size_t i = 0; i < ev.voices.size() && i < ev.voice_texts.size(); ++i)
+    if (app.platform && !app.life_pass.hidden) sound::play_voice_sound(app.platform, ev.voice_texts[i], ev.voices[i].name);
+  for (const auto& l : ev.said) {
+    if (l.casual)
+      say_casually(app, l.text);
+    else
+      say_line_str(app, l.text);
+  }
+  ev = {};
+}
+
 namespace {
 
-// The life rules run over the app state's life record, its inputs and the one generator; what they want done
-// (lines, sounds) is carried out right after.
-struct LifeCall {
-  AppState& app;
-  life::LifeEvents ev;
-  life::Ctx c;
-  explicit LifeCall(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
-  ~LifeCall() { finish(); }
-  void finish() {
-    // The requests first: their owners may add lines and sounds of their own, which are carried out below.
-    std::vector<life::Request> requests = std::move(ev.requests);
-    ev.requests.clear();
-    for (const auto& r : requests) carry_out_life_request(app, c, r);
-    for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
-    // Novelty voice sounds ("boing" when it jumps, "whoosh" across the display, "hup" at home); life asks for
-    // them only when sound is allowed.
-    for (std::size_t i = 0; i < ev.voices.size() && i < ev.voice_texts.size(); ++i)
-      if (app.platform && !app.life_pass.hidden) sound::play_voice_sound(app.platform, ev.voice_texts[i], ev.voices[i].name);
-    for (const auto& l : ev.said) {
-      if (l.casual)
-        say_casually(app, l.text);
-      else
-        say_line_str(app, l.text);
-    }
-    ev = {};
-  }
-};
 
 const ScreenRect& display_or_first(const AppState& app) {
   // A display list without the current display falls back to the first display.

@@ -99,6 +99,19 @@ std::optional<std::string> click_mention(const std::vector<Todo>& todos, const s
 
 // Builds what desktop life is told this pass (pointer, quiet and busy flags); the display and window lists are
 // handed over where they change.
+// Desktop life's rules over the app's life record, its inputs and the one generator. What they ask for
+// (requests, sounds, voices, lines) is carried out when the call ends, or at finish().
+struct LifeCall {
+  AppState& app;
+  life::LifeEvents ev;
+  life::Ctx c;
+  explicit LifeCall(AppState& a);
+  LifeCall(const LifeCall&) = delete;
+  LifeCall& operator=(const LifeCall&) = delete;
+  ~LifeCall() { finish(); }
+  void finish();
+};
+
 void refresh_life_inputs(AppState& app);
 
 // The window list: every list waiting in the standing scan's channel (the newest wins), and the start-up scan's

@@ -14,35 +14,8 @@
 
 namespace zeppik {
 
-namespace {
-
-// Desktop life's rules over the app's life record, its inputs and the one generator; the lines and sounds they
-// ask for follow at once.
-struct LifeRun {
-  AppState& app;
-  life::LifeEvents ev;
-  life::Ctx c;
-  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
-  LifeRun(const LifeRun&) = delete;
-  LifeRun& operator=(const LifeRun&) = delete;
-  ~LifeRun() {
-    std::vector<life::Request> requests = std::move(ev.requests);
-    ev.requests.clear();
-    for (const auto& r : requests) carry_out_life_request(app, c, r);
-    for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
-    for (const auto& l : ev.said) {
-      if (l.casual)
-        say_casually(app, l.text);
-      else
-        say_line_str(app, l.text);
-    }
-  }
-};
-
-}  // namespace
-
 void run_or_walk(AppState& app, bool run) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::take_ball_away(r.c);
   // The stroll ends without its closing line.
   app.life.m.walk_style = 0;
@@ -54,7 +27,7 @@ void run_or_walk(AppState& app, bool run) {
 }
 
 void jump(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_jump_windup(r.c);
 }
 
@@ -63,29 +36,29 @@ void turn_around(AppState& app) {
 }
 
 void start_activity(AppState& app, uint8_t kind, uint8_t sub) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_motion_activity(r.c, kind, sub);
 }
 
 void get_up(AppState& app) { life::wind_down_activity(app.life.m); }
 
 void stroll(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_stroll(r.c);
 }
 
 void chase_pointer(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_chase_game(r.c);
 }
 
 void dust_puff(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::spawn_dust_puff(r.c);
 }
 
 void run_across(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_run_across(r.c);
 }
 
@@ -109,13 +82,13 @@ void list_held_props(AppState&) {
 void stop_everything(AppState& app) {
   if (app.chat_side) app.chat_side->queue.clear();
   acts::stop_all_acts({});
-  LifeRun r(app);
+  LifeCall r(app);
   life::stop_current_act(r.c);
   life::wind_down_activity(app.life.m);
 }
 
 void start_focus(AppState& app, float seconds) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_quiet_spell(r.c, seconds);
   if (seconds > 0)
     app.tasks.focus_session = FocusSession{app.life.m.clock + seconds};
@@ -128,7 +101,7 @@ void end_focus_when_due(AppState& app) {
   app.tasks.focus_session.reset();
   if (life::in_activity(app.life.m, life::lounge)) set_motion(app.life.m, MotionState::idle);
   say_line_str(app, kFocusDoneLine);
-  LifeRun r(app);
+  LifeCall r(app);
   life::play_quirk(r.c, 10);
 }
 
@@ -155,24 +128,24 @@ void so_far_summary(AppState& app) {
 }
 
 void kick_window(AppState& app, bool flying) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_window_kick(r.c, flying ? 1 : 0);
 }
 
 void leave_desk_for_request(AppState& app) {
   if (!motion_is(app.life.m, MotionState::at_desk)) return;
   set_motion(app.life.m, MotionState::falling, 0);
-  LifeRun r(app);
+  LifeCall r(app);
   life::update_current_screen(r.c, false);
 }
 
 void leave_home(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::leave_home(r.c);
 }
 
 void go_to_desk(AppState& app, bool arrive) {
-  LifeRun r(app);
+  LifeCall r(app);
   if (arrive)
     life::arrive_at_desk(r.c);
   else
@@ -180,35 +153,35 @@ void go_to_desk(AppState& app, bool arrive) {
 }
 
 void play_ball(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_ball_play(r.c);
 }
 
 void stop_ball(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::take_ball_away(r.c);
 }
 
 void play_quirk(AppState& app, uint8_t kind) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::stop_current_act(r.c);
   life::play_quirk(r.c, kind);
 }
 
 void play_any_quirk(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::play_any_quirk(r.c);
 }
 
 void place_pet(AppState& app, uint8_t pet) {
   if (pet > static_cast<uint8_t>(PetKind::None)) return;  // 0 dog, 1 cat, 2 none: nothing else is a pet
   app.block.pet = static_cast<PetKind>(pet);
-  LifeRun r(app);
+  LifeCall r(app);
   life::place_pet(r.c, pet);
 }
 
 void friend_visit(AppState& app, bool arrive) {
-  LifeRun r(app);
+  LifeCall r(app);
   if (arrive)
     life::friend_arrives(r.c);
   else
@@ -216,22 +189,22 @@ void friend_visit(AppState& app, bool arrive) {
 }
 
 void play_tag(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_tag_with_friend(r.c);
 }
 
 void go_home(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::go_home(r.c);
 }
 
 void set_home(AppState& app, std::string_view home) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::set_home(r.c, home);
 }
 
 void hide_and_seek(AppState& app) {
-  LifeRun r(app);
+  LifeCall r(app);
   life::start_hide_and_seek(r.c);
 }
 

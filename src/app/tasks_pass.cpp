@@ -19,26 +19,7 @@
 
 namespace zeppik {
 
-
 namespace {
-
-// Desktop life's rules over the app's life record; the lines and sounds they ask for follow at once.
-struct LifeRun {
-  AppState& app;
-  life::LifeEvents ev;
-  life::Ctx c;
-  explicit LifeRun(AppState& a) : app(a), c{a.life, a.life_pass.life_in, a.rng.s, ev} {}
-  ~LifeRun() {
-    std::vector<life::Request> requests = std::move(ev.requests);
-    ev.requests.clear();
-    for (const auto& r : requests) carry_out_life_request(app, c, r);
-    for (const auto& e : ev.effects) play_effect(app, e.name, e.volume);
-    for (const auto& l : ev.said) {
-      if (l.casual) say_casually(app, l.text);
-      else say_line_str(app, l.text);
-    }
-  }
-};
 
 // After a reminder fired: while seated at the desk its sign and gestures are dropped (the desk screen shows it);
 // once idle (or lounging at the beach) the character holds the sign up, then performs the gestures one by one.
@@ -65,7 +46,7 @@ void act_out_fired_reminder(AppState& app) {
   } else if (!rs.follow_up_activities.empty()) {
     chat::FollowUp f = rs.follow_up_activities.front();
     rs.follow_up_activities.erase(rs.follow_up_activities.begin());
-    LifeRun run(app);
+    LifeCall run(app);
     life::start_motion_activity(run.c, f.kind, f.sub);
   }
 }
@@ -98,7 +79,7 @@ bool AppChatHost::meeting() const {
 void AppChatHost::stop_driving() { app_.controls.drive_input.reset(); }
 void AppChatHost::bring_character_to_user() {
   // The reminder visit: onto the window the user works in, when visits are on and nothing keeps the character.
-  LifeRun run(app_);
+  LifeCall run(app_);
   life::start_window_perch(run.c);
 }
 void AppChatHost::reply_scheduled(float delay) {
