@@ -1,6 +1,12 @@
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
 
+#include <ctime>
+
+#include "src/app/chat_side.h"
+#include "src/base/dates.h"
+#include "src/memory/todo.h"
+
 namespace zeppik {
 
 bool activity_kind_equal(uint8_t kind, uint8_t sub, uint8_t other_kind, uint8_t other_sub) {
@@ -75,8 +81,15 @@ bool is_lively(const AppState& app) {
   return false;
 }
 
+bool work_timer_running(const AppState& app) {
+  if (!app.chat_side) return false;
+  for (const chat::Reminder& r : app.chat_side->engine.reminders.reminders)
+    if (r.kind == chat::ReminderKind::Work) return true;
+  return false;
+}
+
 bool is_quiet(const AppState& app) {
-  return app.tasks.focus_session.has_value() || app.block.mode == AppMode::Work || app.tasks.calendar_meeting ||
+  return work_timer_running(app) || app.tasks.focus_session.has_value() || app.block.mode == AppMode::Work || app.tasks.calendar_meeting ||
          app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b;
 }
 
@@ -86,6 +99,31 @@ bool quiet_check(const AppState& app, uint8_t k) {
   if (k == kQuietPranks) return !blocked && app.block.pranks && is_lively(app);
   if (k == kQuietOffers) return !blocked;
   return !blocked && is_lively(app);
+}
+
+int64_t days_since_first_met(const PersistentBlock& block, const WallClock& clock) {
+  const std::optional<CalendarDate> met = parse_date_text(block.first_met);
+  if (!met) return 0;
+  const std::tm now = clock.local(clock.now_unix());
+  const int64_t today = base::days_from_civil(static_cast<int32_t>(now.tm_year + 1900),
+                                              static_cast<unsigned>(now.tm_mon + 1), static_cast<unsigned>(now.tm_mday));
+  return today - base::days_from_civil(met->year, met->month, met->day);
+}
+
+bool offer_available(std::optional<OfferKind> last, const AppState& app, const OfferConditions& conditions,
+                     OfferKind k, const WallClock& clock) {
+  if (last && *last == k) return false;
+  switch (k) {
+    case OfferKind::water_reminder: return !app.block.water_reminders;
+    case OfferKind::stretch_nudge: return !app.block.stand_reminders;
+    case OfferKind::lasso_from_home:
+      if (app.block.lasso_windows || app.block.lasso_asked) return false;
+      return days_since_first_met(app.block, clock) >= 3;
+    case OfferKind::spotlight: return conditions.spotlight;
+    case OfferKind::tidy_windows: return conditions.tidy_windows;
+    case OfferKind::save_window_setup: return conditions.save_window_setup;
+    default: return true;
+  }
 }
 
 }  // namespace zeppik

@@ -1,8 +1,11 @@
 #pragma once
 // Questions the program asks about the character, many of them every frame; none of them changes the app state.
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include "src/app/app_state.h"
+#include "src/memory/helpers.h"
 
 namespace zeppik {
 
@@ -25,5 +28,38 @@ bool is_lively(const AppState& app);
 bool is_quiet(const AppState& app);
 // May the character do something of class k now without breaking a quiet time?
 bool quiet_check(const AppState& app, uint8_t k);
+// A work timer runs: a live reminder of the work kind.
+bool work_timer_running(const AppState& app);
+
+// The offers of help the character picks from when it has an idea.
+enum class OfferKind : uint8_t {
+  vault = 0,
+  focus_timer = 1,
+  water_reminder = 2,
+  list = 3,
+  chat = 4,
+  tidy_downloads = 5,
+  stretch_nudge = 6,
+  screenshot = 7,
+  lasso_from_home = 8,
+  spotlight = 9,
+  tidy_windows = 10,
+  save_window_setup = 11,
+};
+inline constexpr std::size_t kOfferKinds = 12;
+
+// Whole days from the first-met date ("2026-03-14") to today's local date, toward zero; 0 when the text is not
+// such a date.
+int64_t days_since_first_met(const PersistentBlock& block, const WallClock& clock);
+
+// What the caller knows about the three window offers: whether a spotlight, a window tidy-up and a window setup
+// make sense now.
+struct OfferConditions {
+  bool spotlight = false, tidy_windows = false, save_window_setup = false;
+};
+// May offer k be made now? Never the last offer twice in a row; the reminder offers only while those reminders
+// are off; the lasso offer only from the third day on and while neither asked nor on.
+bool offer_available(std::optional<OfferKind> last, const AppState& app, const OfferConditions& conditions,
+                     OfferKind k, const WallClock& clock);
 
 }  // namespace zeppik

@@ -612,8 +612,18 @@ void speak_aloud(AppState& app, std::string_view text) {
   rules.calendar_meeting = app.tasks.calendar_meeting;
   rules.character_hidden = app.life_pass.hidden;
   sound::SpeechSettings settings;
+  // A startled character speaks scared; otherwise the line takes the tone of the face it wears.
+  if (app.life.m.clock < app.life.m.alarmed_until) {
+    settings.base_tone = 4;
+  } else {
+    life::DrawInputs in;
+    in.look = &app.block.look;
+    in.character_free = is_character_free(app);
+    settings.base_tone = sound::expression_tone(life::pick_expression(app.life, in));
+  }
   settings.voice_speed = app.block.voice_speed;
   settings.voice_name = app.block.voice_name;
+  settings.gender = static_cast<uint8_t>(app.block.look.gender);
   sound::speak_line(app.platform, rules, settings, text);
 }
 

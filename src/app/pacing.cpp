@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "platform/mathx.h"
+#include "src/life/poses.h"
 
 namespace zeppik {
 
@@ -26,6 +29,21 @@ bool kind33_fast_phase(const PacingFacts& f) {
   }
 }
 
+}  // namespace
+
+bool is_fast_gesture(uint8_t gesture) {
+  switch (gesture) {
+    case life::g_clap:
+    case life::g_scared:
+    case life::g_excited:
+    case life::g_super_happy:
+    case life::g_angry:
+    case life::g_shiver: return true;
+    default: return false;
+  }
+}
+
+namespace {
 float by_motion(const PacingFacts& f) {
   switch (f.state) {
     case MotionState::activity:
@@ -61,10 +79,18 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.kind = app.life.m.kind;
   f.sub_kind = app.life.m.sub;
   f.t = app.life.m.timer;
-  f.face_timer_running = app.life.m.clock < app.life.m.smile_until || app.life.m.clock < app.life.m.alarmed_until;
-  f.battery_saver = app.frame.battery_saver;
+  const float now = app.life.m.clock;
+  f.face_timer_running = now < app.life.m.smile_until || now < app.life.m.alarmed_until;
+  // Petting hearts still rising.
+  f.hearts_on_screen = std::any_of(app.life.particles.begin(), app.life.particles.end(), [now](const auto& p) {
+    return p.kind == 0 && now < p.start + p.life;
+  });
+  if (f.state == MotionState::activity && f.kind == life::act_gesture) f.fast_gesture = is_fast_gesture(f.sub_kind);
+  if (f.state == MotionState::lifting) f.leap_height = app.life.m.f[0];
+  f.home_at_rest = !app.life_pass.life_in.home_stepping;
+  f.battery_saver = app.block.battery_saver;
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
-  // The acts, visitors, pets, weather and home join here as they come to the app state.
+  // The acts, visitors, pets and weather join here as they come to the app state.
   return f;
 }
 
@@ -189,6 +215,27 @@ void pace_frame(AppState& app, PassHost& host) {
   if (rest.count() > 0) host.sleep_for(rest);
   finish_pacing(app, host.now());
   host.request_repaint();
+}
+
+void battery_reading_step(AppState& app, float dt) {
+  FrameRecord& f = app.frame;
+  if (f.battery_reading) {
+    if (std::optional<std::optional<BatteryState>> answer = f.battery_reading->try_recv()) {
+      f.battery = *answer;
+      f.battery_reading.reset();
+    }
+  }
+  f.battery_countdown -= dt;
+  if (f.battery_countdown > 0 || f.battery_reading || !app.platform) return;
+  f.battery_countdown = kBatteryEvery;
+  auto channel = make_channel<std::optional<BatteryState>>(1);
+  std::shared_ptr<Platform> platform = app.platform;
+  try {
+    std::thread([platform, channel] { battery_job(*platform, channel); }).detach();
+  } catch (const std::system_error&) {
+    return;  // no thread now: the last reading stays, and the next one is tried in a minute
+  }
+  f.battery_reading = std::move(channel);
 }
 
 }  // namespace zeppik

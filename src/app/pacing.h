@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/channel.h"
 #include "platform/platform.h"
 #include "src/app/frame_input.h"
 #include "src/life/life.h"
@@ -43,8 +44,11 @@ struct FrameRecord {
   float last_frame_time = 0;
   uint32_t root_input_events = 0;
   PerfMeter perf;
-  bool battery_saver = false;  // the setting, as pacing uses it
+  // The last battery reading (nothing without a battery), the reading under way on its own thread, and the
+  // countdown to the next one (0 at start, so the first pass reads it).
   std::optional<BatteryState> battery;
+  ChannelPtr<std::optional<BatteryState>> battery_reading;
+  float battery_countdown = 0;
   float update_check_at = 20;  // the run clock of the next update check
 };
 
@@ -77,6 +81,13 @@ struct PacingFacts {
 };
 
 PacingFacts gather_pacing_facts(const AppState& app);
+// The gestures that need the full rate: clap, scared, excited, super happy, angry and shiver.
+bool is_fast_gesture(uint8_t gesture);
+
+// The battery is read off the interface thread once a minute.
+inline constexpr float kBatteryEvery = 60;
+// Takes a finished battery reading and starts the next one when the minute is up and none is under way.
+void battery_reading_step(AppState& app, float dt);
 
 // Frame start: stamps the start instant the performance meter measures the pass from.
 void start_frame(AppState& app, MonoTime now);

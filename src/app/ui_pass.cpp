@@ -69,6 +69,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(19, "start of day");  // the start of day and the time-of-day moments
   step(20, "pets");  // the pets
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
+  battery_reading_step(app, dt);
   step(22, "quirks");  // the quirk scheduler
   step(23, "weather particles");  // weather particles and snow piles
   step(24, "flood and comfort");  // flood water and the comfort meters
@@ -139,7 +140,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   position_repair(app);
   step(53, "window levels");
   // A game, a sport the user plays and acts with an act card lower the app window once they exist.
-  apply_window_levels(app, host, app_window_level(false, false, false));
+  apply_window_levels(app, host, app_window_level(app));
   follow_character_with_root(app, host);
   step(54, "frame pacing");
   pace_frame(app, host);

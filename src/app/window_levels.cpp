@@ -17,6 +17,11 @@ std::optional<int> wanted_level(std::string_view title, int app_level) {
   return std::nullopt;
 }
 
+int app_window_level(const AppState& app) {
+  // Sports the user plays and the acts with act cards join here as they come to the app state.
+  return app_window_level(app.life_pass.life_in.game_running, false, false);
+}
+
 WindowLevel shell_level(int level) { return level <= kLevelPlay ? WindowLevel::Normal : WindowLevel::AlwaysOnTop; }
 
 void apply_window_levels(AppState& app, PassHost& host, int app_level) {
@@ -29,6 +34,8 @@ void apply_window_levels(AppState& app, PassHost& host, int app_level) {
     }
     if (it != app.levels.applied_levels.end() && it->second == *want) continue;
     host.send_command(w.id, ViewportCommand::window_level(shell_level(*want)));
+    // The signboard follows the user to every workspace, from the moment it is raised to its level.
+    if (*want == kLevelSignboard) host.send_command(w.id, ViewportCommand::on_all_workspaces(true));
     if (it != app.levels.applied_levels.end()) {
       it->second = *want;
     } else {

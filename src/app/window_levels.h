@@ -42,6 +42,8 @@ inline constexpr const char* kAppWindowTitlePrefix = "Talk to ";
 
 // The app window's level: 3 while a mouse game runs, the user plays a sport, or an act with an act card runs.
 int app_window_level(bool game_running, bool user_plays_sport, bool act_with_card_running);
+// The same from the app state.
+int app_window_level(const AppState& app);
 
 // The level a window of this title is kept at; nothing for windows left alone (titles compared exactly).
 std::optional<int> wanted_level(std::string_view title, int app_level);
