@@ -14,66 +14,6 @@ e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop
 mkdir -p "$ARTIFACTS"
 
-# ---- helpers ----
-
-# find_window PID NAME-PATTERN [seconds]: prints the id of that process's viewable window once it exists.
-find_window() {
-  local pid=$1 pattern=$2 limit=${3:-15} w
-  for _ in $(seq 1 $((limit * 20))); do
-    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
-      if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then echo "$w"; return 0; fi
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
-# gone PID NAME-PATTERN SECONDS: true once that process shows no viewable window of that name.
-gone() {
-  local pid=$1 pattern=$2 limit=$3 w shown
-  for _ in $(seq 1 $((limit * 20))); do
-    shown=0
-    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
-      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && shown=1
-    done
-    [ "$shown" = 0 ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
-# hold KEY...: each key (or chord, e.g. ctrl+w) goes down, stays down for a moment and comes up, in the focused
-# window (the program reads keys once per frame, so quick taps can be lost).
-hold() {
-  local k
-  for k in "$@"; do
-    xdotool keydown "$k" 2>/dev/null
-    sleep 0.1
-    xdotool keyup "$k" 2>/dev/null
-    sleep 0.03
-  done
-}
-
-# type_slowly TEXT: the text, key by key.
-type_slowly() {
-  local text=$1 i c
-  for ((i = 0; i < ${#text}; i++)); do
-    c=${text:i:1}
-    if [ "$c" = " " ]; then hold space; else hold "$c"; fi
-  done
-}
-
-# geometry WINDOW: "x y width height" on the screen.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
-}
-
-focus_window() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-  sleep 0.3
-}
-
 # ---- the run ----
 
 "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &

@@ -16,48 +16,6 @@ mkdir -p "$ARTIFACTS"
 
 # ---- helpers ----
 
-# find_window PID NAME-PATTERN [seconds]: prints the id of that process's viewable window once it exists.
-find_window() {
-  local pid=$1 pattern=$2 limit=${3:-15} w
-  for _ in $(seq 1 $((limit * 20))); do
-    for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
-      if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then echo "$w"; return 0; fi
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
-# hold KEY...: each key goes down, stays down for a moment and comes up (the program reads keys once per frame).
-hold() {
-  local k
-  for k in "$@"; do
-    xdotool keydown "$k" 2>/dev/null
-    sleep 0.1
-    xdotool keyup "$k" 2>/dev/null
-    sleep 0.03
-  done
-}
-
-# type_slowly TEXT: the text, key by key.
-type_slowly() {
-  local text=$1 i c
-  for ((i = 0; i < ${#text}; i++)); do
-    c=${text:i:1}
-    if [ "$c" = " " ]; then hold space; else hold "$c"; fi
-  done
-}
-
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
-}
-
-focus_window() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
-  sleep 0.3
-}
-
 # send TEXT: the text typed into the chat input (the row at the bottom of the app window) and sent with Return.
 send() {
   focus_window "$chat"
