@@ -20,7 +20,6 @@ struct SayState {
   float bubble_until = 0;
   float talking_until = 0;
   float next_quirk_time = 0;
-  bool reply_waiting = false;  // a chat reply waits for its thinking delay: the bubble shows dots
 };
 
 inline constexpr std::size_t kTranscriptLines = chat::kTranscriptCap;

@@ -129,14 +129,14 @@ TEST_F(Said, OutsideTextReachesSpeechUnchanged) {
 TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {
   say_line_str(app, "Hi!");
   EXPECT_EQ(bubble_text(app), "Hi!");
-  app.say.reply_waiting = true;
+  app.chat_side->engine.chat.pending_reply = chat::PendingReply{.text = "Sure.", .due = 101.0f};
   app.life.m.clock = 100.0f;
   EXPECT_EQ(bubble_text(app), ".") << "the dots replace the line";
   app.life.m.clock = 100.34f;
   EXPECT_EQ(bubble_text(app), "..");
   app.life.m.clock = 100.67f;
   EXPECT_EQ(bubble_text(app), "...");
-  app.say.reply_waiting = false;
+  app.chat_side->engine.chat.pending_reply.reset();
   app.life.m.clock = app.say.bubble_until;
   EXPECT_FALSE(bubble_text(app)) << "hidden the frame its end time comes";
 }
