@@ -45,8 +45,11 @@ using life::MotionState;
 // The character's motion record is desktop life's (state, kind, sub-kind, timer, six slots, placement).
 using CharacterMotion = life::CharacterMotion;
 
+// A chat side with an empty transcript and no cards, reminders or queued commands.
+std::shared_ptr<ChatSide> new_chat_side();
+
 struct AppState {
-  AppState() { life.m.y = 0; }
+  AppState() : chat_side(new_chat_side()) { life.m.y = 0; }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -65,7 +68,7 @@ struct AppState {
   SavingState saving;
   SayState say;
   TasksState tasks;
-  // The chat engine and the command queue (absent without the chat engine or without the constructor).
+  // The chat engine (with the one transcript) and the command queue; always present.
   std::shared_ptr<ChatSide> chat_side;
   VaultSide vault;
   // The web calls waiting for the vault and in flight, made on first use (web_calls_side()).

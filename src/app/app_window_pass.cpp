@@ -47,7 +47,7 @@ void refresh_system_dark(AppState& app) {
 }
 
 void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r) {
-  if (r.take_back && app.chat_side) {
+  if (r.take_back) {
     ChatCall call(app);
     ui::take_back_card(call.cx, *r.take_back);
   }
@@ -64,7 +64,7 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
 }
 
 void app_window_step(AppState& app, Context* ctx) {
-  if (!app.app_window.open || !app.chat_side || !ctx) return;
+  if (!app.app_window.open || !ctx) return;
   refresh_system_dark(app);
   FixedWallClock clock(pass_wall_seconds(app));
   ui::AppWindowModel m{.block = app.block,

@@ -34,7 +34,7 @@ struct AppWindowRequests;
 void add_app_window_fonts(std::vector<FontRequest>& fonts);
 
 // While the app window is open: shows it in `ctx` and carries out its requests. Nothing without a context (a pass
-// run without the shell) or without the chat engine.
+// run without the shell).
 void app_window_step(AppState& app, Context* ctx);
 
 // What the window asked for this frame: send the typed message, take a card back, save now, say a line.

@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "src/app/chat_side.h"
 #include "src/app/window_levels.h"
 
 namespace zeppik {
 
 std::optional<std::string> bubble_text(const AppState& app) {
-  if (app.say.reply_waiting) {
+  if (app.chat_side->engine.chat.pending_reply) {  // a chat reply waits for its thinking delay
     const auto k = static_cast<int64_t>(std::floor(3.0 * static_cast<double>(app.life.m.clock)));
     return std::string(static_cast<std::size_t>(((k % 3) + 3) % 3 + 1), '.');
   }

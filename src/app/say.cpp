@@ -4,15 +4,16 @@
 #include <algorithm>
 
 #include "src/app/act_checks.h"
+#include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/tasks_pass.h"
 
 namespace zeppik {
 
+const std::vector<chat::ChatLine>& transcript(const AppState& app) { return app.chat_side->engine.chat.transcript; }
+
 void push_chat_line(AppState& app, uint8_t who, std::string text) {
-  mirror_chat_line(app, who, text);  // the chat window shows the chat engine's transcript
-  app.say.transcript.push_back(chat::ChatLine{who, std::move(text)});
-  while (app.say.transcript.size() > kTranscriptLines) app.say.transcript.pop_front();
+  chat::push_chat_line(app.chat_side->engine.chat, who, std::move(text));
 }
 
 namespace {

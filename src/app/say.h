@@ -2,10 +2,10 @@
 // The say family: a line goes to the speech bubble and the chat transcript (and is spoken aloud).
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/chat/state.h"
 
@@ -14,19 +14,19 @@ namespace zeppik {
 
 struct AppState;
 
-// What the character says: the bubble, the talking timers and the transcript of the chat.
+// What the character says: the bubble and the talking timers (the transcript is the chat engine's).
 struct SayState {
   std::optional<std::string> bubble_line;
   float bubble_until = 0;
   float talking_until = 0;
   float next_quirk_time = 0;
-  std::deque<chat::ChatLine> transcript;
-  bool reply_waiting = false;  // a chat reply waits for its thinking delay: the bubble shows dots
 };
 
-inline constexpr std::size_t kTranscriptLines = 300;
+inline constexpr std::size_t kTranscriptLines = chat::kTranscriptCap;
 
-// Appends a line to the chat transcript, which keeps its last 300 lines.
+// The one transcript: the chat engine's, which its cards index into.
+const std::vector<chat::ChatLine>& transcript(const AppState& app);
+// Appends a line to the chat transcript, which keeps its last 300 lines and drops the cards of removed lines.
 void push_chat_line(AppState& app, uint8_t who, std::string text);
 
 // Says a line: bubble for 2.5 s + 0.06 s per byte, the talking timers, and the transcript.

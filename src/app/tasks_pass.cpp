@@ -104,20 +104,15 @@ std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::stri
 
 // ---- the steps ----
 
-void build_chat_side(AppState& app) {
-  app.chat_side = std::make_shared<ChatSide>();
-  // The lines said before the chat existed (the first line) open its transcript.
-  for (const auto& line : app.say.transcript) chat::push_chat_line(app.chat_side->engine.chat, line.who, line.text);
-}
+std::shared_ptr<ChatSide> new_chat_side() { return std::make_shared<ChatSide>(); }
 
 void missed_reminders_step(AppState& app) {
-  if (!app.chat_side || app.chat_side->engine.reminders.reminders_restored) return;
+  if (app.chat_side->engine.reminders.reminders_restored) return;
   ChatCall call(app);
   chat::restore_saved_reminders(call.cx);
 }
 
 void due_reminders_step(AppState& app) {
-  if (!app.chat_side) return;
   {
     ChatCall call(app);
     chat::check_due_reminders(call.cx);
@@ -126,7 +121,6 @@ void due_reminders_step(AppState& app) {
 }
 
 void queued_command_step(AppState& app) {
-  if (!app.chat_side) return;
   ChatSide& side = *app.chat_side;
   if (side.queue.empty() || side.engine.chat.pending_reply) return;
   if (!motion_is(app.life.m, MotionState::idle) || !is_character_free(app)) return;
@@ -136,7 +130,6 @@ void queued_command_step(AppState& app) {
 }
 
 void reply_delivery_step(AppState& app) {
-  if (!app.chat_side) return;
   std::optional<chat::PendingReply> reply = chat::take_due_reply(app.chat_side->engine.chat, app.life.m.clock);
   if (!reply) return;
   if (!reply->text.empty()) say_line_str(app, reply->text);
@@ -149,33 +142,15 @@ void reply_delivery_step(AppState& app) {
 }
 
 void shift_chat_timers(AppState& app, float gap) {
-  if (!app.chat_side) return;
   chat::ReminderState& r = app.chat_side->engine.reminders;
   for (auto& rem : r.reminders) rem.end -= gap;
   r.last_water_nudge -= gap;
   r.last_stand_nudge -= gap;
 }
 
-void mirror_chat_line(AppState& app, uint8_t who, const std::string& text) {
-  if (app.chat_side) chat::push_chat_line(app.chat_side->engine.chat, who, text);
-}
-
 void send_chat_input(AppState& app) {
-  if (!app.chat_side) return;
-  chat::ChatState& chat = app.chat_side->engine.chat;
-  std::size_t before = chat.transcript.size();
-  const chat::ChatLine* last_before = chat.transcript.empty() ? nullptr : &chat.transcript.back();
-  std::string last_text = last_before ? last_before->text : std::string();
-  {
-    ChatCall call(app);
-    chat::handle_chat_message(call.cx);
-  }
-  // The user's line joins the core's transcript too.
-  if (!chat.transcript.empty() && chat.transcript.back().who == 1 &&
-      (chat.transcript.size() != before || chat.transcript.back().text != last_text)) {
-    app.say.transcript.push_back(chat::ChatLine{1, chat.transcript.back().text});
-    while (app.say.transcript.size() > kTranscriptLines) app.say.transcript.pop_front();
-  }
+  ChatCall call(app);
+  chat::handle_chat_message(call.cx);  // the user's line goes into the one transcript there
 }
 
 

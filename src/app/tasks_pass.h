@@ -1,7 +1,6 @@
 #pragma once
 // The task side of the chat in the interface pass: reminders missed while the program was closed, due timers and
 // reminders with the hourly nudges, the chat reply said when its thinking delay is over, and the command queue.
-// Without the chat engine in the build these steps do nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,9 +34,6 @@ struct TasksState {
   std::optional<std::string> held_sign_text;
 };
 
-// Builds the chat engine's state in the app (the constructor calls it).
-void build_chat_side(AppState& app);
-
 // First pass only: the saved reminders come back as live ones; the ones missed while closed are said.
 void missed_reminders_step(AppState& app);
 // One due reminder at most, the saved list kept in step, then the hourly nudges.
@@ -50,8 +46,6 @@ void reply_delivery_step(AppState& app);
 // The wall clock ran on while the run clock stood still (sleep): run-clock deadlines of the live reminders and the
 // nudge times move earlier by the gap.
 void shift_chat_timers(AppState& app, float gap);
-// A transcript line of the core also goes into the chat engine's transcript (which the chat window shows).
-void mirror_chat_line(AppState& app, uint8_t who, const std::string& text);
 
 // The chat entry: handles the chat input text as the user's message (the app window's send, voice input).
 void send_chat_input(AppState& app);

@@ -27,9 +27,9 @@ TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
 
   ASSERT_EQ(app->life_pass.displays.size(), 1u);
   EXPECT_EQ(app->life_pass.displays[0], (ScreenRect{0, 1440, 0, 0, 900, 900}));
-  ASSERT_EQ(app->say.transcript.size(), 1u);
-  EXPECT_EQ(app->say.transcript[0].who, 0);
-  EXPECT_EQ(app->say.transcript[0].text, kFirstChatLine);
+  ASSERT_EQ(transcript(*app).size(), 1u);
+  EXPECT_EQ(transcript(*app)[0].who, 0);
+  EXPECT_EQ(transcript(*app)[0].text, kFirstChatLine);
   EXPECT_EQ(character_position(*app), (Vec2{100, 0}));
   EXPECT_FLOAT_EQ(app->saving.save_countdown, 15);
   EXPECT_FLOAT_EQ(app->frame.update_check_at, 20);

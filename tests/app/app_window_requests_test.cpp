@@ -59,7 +59,7 @@ TEST_F(AppWindowFixture, ATypedReminderGetsItsReplyThenItsCardAndIsSavedAtOnce) 
   ASSERT_FALSE(chat().transcript.empty());
   EXPECT_EQ(chat().transcript.back().who, 1u);
   EXPECT_EQ(chat().transcript.back().text, "remind me to stretch in 20 minutes");
-  EXPECT_EQ(app->say.transcript.back().who, 1) << "the user's line joins the core transcript";
+  EXPECT_EQ(transcript(*app).back().who, 1) << "the user's line joins the core transcript";
   EXPECT_TRUE(chat().input.empty());
   ASSERT_TRUE(chat().pending_reply) << "the typing dots show while the reply is pending";
 

@@ -56,8 +56,8 @@ struct Executor : testing::AppFixture {
   // The character's lines in the transcript from line `from` on.
   std::vector<std::string> said_since(std::size_t from) const {
     std::vector<std::string> out;
-    for (std::size_t i = from; i < app->say.transcript.size(); ++i)
-      if (app->say.transcript[i].who == 0) out.push_back(app->say.transcript[i].text);
+    for (std::size_t i = from; i < transcript(*app).size(); ++i)
+      if (transcript(*app)[i].who == 0) out.push_back(transcript(*app)[i].text);
     return out;
   }
   std::string bubble() const { return app->say.bubble_line.value_or(""); }
@@ -265,7 +265,7 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
     set_motion(app->life.m, MotionState::idle);
     app->say.bubble_line.reset();
     c.before(*this);
-    const std::size_t from = app->say.transcript.size();
+    const std::size_t from = transcript(*app).size();
     run_command(*app, c.command);
     c.check(*this, said_since(from));
   }
@@ -315,14 +315,14 @@ TEST_F(Executor, ALookChangeAppliesInOrderThenSmilesAndClicks) {
 TEST_F(Executor, AFocusSessionEndsOnTimeWithItsLineOnce) {
   run_command(*app, cmd::StartFocus{2});
   ASSERT_TRUE(app->tasks.focus_session);
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   for (int i = 0; i < 40; ++i) frame(0.1f);
   EXPECT_FALSE(app->tasks.focus_session);
   EXPECT_EQ(said_since(from), (std::vector<std::string>{std::string(kFocusDoneLine)}));
 }
 
 TEST_F(Executor, TheCloseWeaponIsSavedAtOnceAndSaid) {
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   run_command(*app, cmd::SetCloseWeapon{1});
   EXPECT_EQ(app->block.sharp_weapon, SharpWeapon::Slingshot);
   ASSERT_TRUE(fs::exists(memory_file())) << "written without waiting for the save timer";
@@ -352,7 +352,7 @@ TEST_F(Executor, FoldersOpenAsAbsolutePathsAndLinuxHasNoApplicationsFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     platform->opened.clear();
-    const std::size_t from = app->say.transcript.size();
+    const std::size_t from = transcript(*app).size();
     run_command(*app, cmd::OpenFolder{c.word});
     if (c.opened) {
       ASSERT_EQ(platform->opened.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(Executor, FoldersOpenAsAbsolutePathsAndLinuxHasNoApplicationsFolder) {
 
   // A folder the desktop will not open is said, not passed over.
   platform->open_answer = err("no handler");
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   run_command(*app, cmd::OpenFolder{"pictures"});
   EXPECT_EQ(said_since(from), (std::vector<std::string>{"I couldn't open your pictures folder."}));
 }
@@ -393,7 +393,7 @@ TEST_F(Executor, BusyClassesFollowTheTable) {
 
 TEST_F(Executor, AVideoMeetingAsksWithTheMeetingPrefixAndANewRequestReplacesTheQuestion) {
   app->life_pass.life_in.meeting_a = true;  // a video-meeting application is open
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   run_command(*app, cmd::PlayGame{1});
   run_command(*app, cmd::HideAndSeek{});
   EXPECT_EQ(said_since(from), (std::vector<std::string>(2, "You're in a meeting. Still want me to do that? (yes or no)")));
@@ -414,10 +414,10 @@ TEST_F(Executor, AFocusSessionStartedByRequestMakesADanceAskAndAYesDancesWithout
   run_command(*app, cmd::StartActivity{life::dance, 0});
   EXPECT_NE(app->life.m.state, MotionState::activity);
   ASSERT_TRUE(side().engine.chat.question);
-  ASSERT_FALSE(app->say.transcript.empty());
-  EXPECT_EQ(app->say.transcript.back().text, "You're in a focus session. Still want me to do that? (yes or no)");
+  ASSERT_FALSE(transcript(*app).empty());
+  EXPECT_EQ(transcript(*app).back().text, "You're in a focus session. Still want me to do that? (yes or no)");
 
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   type("yes");
   const auto said = said_since(from);
   for (const auto& line : said) EXPECT_EQ(line.find("Still want me"), std::string::npos) << line;
@@ -428,13 +428,13 @@ TEST_F(Executor, AFocusSessionStartedByRequestMakesADanceAskAndAYesDancesWithout
 
 TEST_F(Executor, InWorkModeThePlayBreakLineFollowsTheRequestsOwnLine) {
   app->block.mode = AppMode::Work;
-  const std::size_t from = app->say.transcript.size();
+  const std::size_t from = transcript(*app).size();
   run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::StartActivity{life::dance, 1})});
   EXPECT_EQ(app->life.m.kind, life::dance);
   EXPECT_TRUE(said_since(from).empty()) << "a confirmed request adds no play-break line";
   set_motion(app->life.m, MotionState::idle);
 
-  const std::size_t from2 = app->say.transcript.size();
+  const std::size_t from2 = transcript(*app).size();
   type("dance");
   const auto said = said_since(from2);
   ASSERT_GE(said.size(), 2u);

@@ -29,7 +29,7 @@ TEST(DoubleEsc, SecondEscWithinFiveSecondsQuitsLaterRearms) {
     ASSERT_EQ(handle_double_esc(app), EscOutcome::Armed);
     EXPECT_EQ(app.say.bubble_line.value_or(""), kQuitQuestion);
     EXPECT_FLOAT_EQ(app.say.bubble_until, 105.0f);
-    EXPECT_TRUE(app.say.transcript.empty()) << "the question is not logged";
+    EXPECT_TRUE(transcript(app).empty()) << "the question is not logged";
     app.life.m.clock += c.gap;
     EXPECT_EQ(handle_double_esc(app), c.second) << c.gap;
     if (c.second == EscOutcome::Armed) {
@@ -90,8 +90,7 @@ TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
   wall_clock_catch_up(app, t0);  // the first check only stamps
   app.tasks.live_timers.push_back({"stretch", 0, 1000 + 900, 0});
   app.tasks.focus_session = FocusSession{1600};
-  build_chat_side(app);  // the water-nudge time is the chat reminders'
-  app.chat_side->engine.reminders.last_water_nudge = 900;
+  app.chat_side->engine.reminders.last_water_nudge = 900;  // the water-nudge time is the chat reminders'
   app.tasks.calendar_events = {"standup"};
   app.tasks.calendar_meeting = true;
   app.tasks.calendar_read_countdown = 40;

@@ -161,7 +161,7 @@ TEST(LifeRescue, FarOffEveryDisplayForThreeSecondsBringsTheCharacterBack) {
       EXPECT_FLOAT_EQ(w.app.life.m.y, w.floor_y());
       EXPECT_EQ(w.app.life.m.state, MotionState::idle);
       EXPECT_TRUE(w.said(kOffscreenLine));
-      EXPECT_EQ(w.app.say.transcript.back().text, kOffscreenLine);
+      EXPECT_EQ(transcript(w.app).back().text, kOffscreenLine);
     } else {
       EXPECT_FLOAT_EQ(w.app.life.m.x, 1440 + c.beyond - 75) << c.beyond;
       EXPECT_FALSE(w.said(kOffscreenLine));

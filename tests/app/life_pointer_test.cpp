@@ -45,7 +45,7 @@ TEST(LifeClicks, AClickRunGreetsThenWalksThroughTheHints) {
   EXPECT_EQ(w.app.say.bubble_line, "What can I do for you?");
   EXPECT_TRUE(w.played("Pop"));
   EXPECT_EQ(w.app.life_pass.click_count, 1u);
-  for (const auto& l : w.app.say.transcript) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
+  for (const auto& l : transcript(w.app)) EXPECT_NE(l.text, "What can I do for you?") << "casual lines stay out of the chat";
 
   const char* hints[] = {"Double-click me to chat, or right-click for the menu.",
                          "Rub the pointer gently over me. I like that.",

@@ -7,6 +7,7 @@
 #include "fakes/fake_platform.h"
 #include "src/app/bubble.h"
 #include "src/app/app_state.h"
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
 
 namespace zeppik {
@@ -50,22 +51,39 @@ TEST_F(Said, BubbleDurationsCountBytes) {
 }
 
 TEST_F(Said, LinesGoToSpeechBubbleAndTranscriptCasualOnesStayOut) {
-  const std::size_t before = app.say.transcript.size();
+  const std::size_t before = transcript(app).size();
   say_line_str(app, "Hello there.");
   say_casually(app, "Passing by.");
   say_line_unlogged(app, "Vault line.");
   EXPECT_EQ(spoken(), (std::vector<std::string>{"Hello there.", "Passing by.", "Vault line."}));
-  ASSERT_EQ(app.say.transcript.size(), before + 1);
-  EXPECT_EQ(app.say.transcript.back().text, "Hello there.");
-  EXPECT_EQ(app.say.transcript.back().who, 0);
+  ASSERT_EQ(transcript(app).size(), before + 1);
+  EXPECT_EQ(transcript(app).back().text, "Hello there.");
+  EXPECT_EQ(transcript(app).back().who, 0);
   EXPECT_EQ(app.say.bubble_line, "Vault line.") << "a newer line replaces the bubble at once";
 }
 
 TEST_F(Said, TheTranscriptKeepsItsLast300Lines) {
   for (int i = 0; i < 310; ++i) say_line(app, "line " + std::to_string(i));
-  ASSERT_EQ(app.say.transcript.size(), kTranscriptLines);
-  EXPECT_EQ(app.say.transcript.front().text, "line 10");
-  EXPECT_EQ(app.say.transcript.back().text, "line 309");
+  ASSERT_EQ(transcript(app).size(), kTranscriptLines);
+  EXPECT_EQ(transcript(app).front().text, "line 10");
+  EXPECT_EQ(transcript(app).back().text, "line 309");
+}
+
+TEST_F(Said, SaidLinesAreTheChatWindowsLinesAndItsCardsFollowTheTrim) {
+  chat::ChatState& chat = app.chat_side->engine.chat;
+  chat::add_kept_card(chat, "Saved to-do", 4, "stretch", std::nullopt);  // before any line
+  say_line(app, "first");
+  for (int i = 0; i < 5; ++i) say_line(app, "line " + std::to_string(i));
+  chat::add_kept_card(chat, "Saved note", 4, "milk", std::nullopt);  // after "line 4"
+  ASSERT_EQ(&transcript(app), &chat.transcript) << "one transcript";
+  for (int i = 5; i < 300; ++i) say_line(app, "line " + std::to_string(i));
+  // 301 lines were said: the first went out, and the card drawn before it with it.
+  ASSERT_EQ(chat.transcript.size(), kTranscriptLines);
+  EXPECT_EQ(chat.transcript.front().text, "line 0");
+  ASSERT_EQ(chat.cards.size(), 1u);
+  EXPECT_EQ(chat.cards[0].title, "Saved note");
+  ASSERT_EQ(chat.cards[0].line_index, 5u);
+  EXPECT_EQ(chat.transcript[chat.cards[0].line_index - 1].text, "line 4") << "still drawn after the same line";
 }
 
 TEST_F(Said, TalkingTimersMoveOnlyWhileTalking) {
@@ -89,7 +107,7 @@ TEST_F(Said, QuietTimesSilenceRemarksButNotLines) {
   EXPECT_TRUE(spoken().empty());
   say_line_str(app, "Your meeting.");
   EXPECT_EQ(app.say.bubble_line, "Your meeting.");
-  EXPECT_EQ(app.say.transcript.back().text, "Your meeting.");
+  EXPECT_EQ(transcript(app).back().text, "Your meeting.");
   app.tasks.calendar_meeting = false;
 
   app.block.mode = AppMode::Work;
@@ -111,14 +129,14 @@ TEST_F(Said, OutsideTextReachesSpeechUnchanged) {
 TEST_F(Said, TheBubbleShowsTheLineUntilItsEndAndThinkingDotsWhileAReplyWaits) {
   say_line_str(app, "Hi!");
   EXPECT_EQ(bubble_text(app), "Hi!");
-  app.say.reply_waiting = true;
+  app.chat_side->engine.chat.pending_reply = chat::PendingReply{.text = "Sure.", .due = 101.0f};
   app.life.m.clock = 100.0f;
   EXPECT_EQ(bubble_text(app), ".") << "the dots replace the line";
   app.life.m.clock = 100.34f;
   EXPECT_EQ(bubble_text(app), "..");
   app.life.m.clock = 100.67f;
   EXPECT_EQ(bubble_text(app), "...");
-  app.say.reply_waiting = false;
+  app.chat_side->engine.chat.pending_reply.reset();
   app.life.m.clock = app.say.bubble_until;
   EXPECT_FALSE(bubble_text(app)) << "hidden the frame its end time comes";
 }

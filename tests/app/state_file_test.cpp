@@ -51,7 +51,7 @@ struct StateFileFixture : ::testing::Test {
     return in;
   }
   bool said(std::string_view line) const {
-    for (const auto& l : app->say.transcript)
+    for (const auto& l : transcript(*app))
       if (l.who == 0 && l.text == line) return true;
     return false;
   }
@@ -135,9 +135,9 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
   EXPECT_EQ(*app->say.bubble_line, kSaveProblemLine);
 
   // While failing, the four lists do not force attempts, and the line is not said again at the 15 s retries.
-  std::size_t lines = app->say.transcript.size();
+  std::size_t lines = transcript(*app).size();
   for (int i = 0; i < 320; ++i) frame({}, 0.1f);
-  EXPECT_EQ(app->say.transcript.size(), lines);
+  EXPECT_EQ(transcript(*app).size(), lines);
   EXPECT_EQ(testing::read_file(platform->folder_set.data), "not a folder");
 }
 
@@ -225,7 +225,7 @@ TEST_F(StateFileFixture, OnlyARegularFileIsReadAndAnythingElseIsNeverWrittenOver
     start();  // returns: a FIFO with no writer would block a plain open
     EXPECT_TRUE(app->block.read_failed_at_start);
     bool told = false;
-    for (const auto& l : app->say.transcript)
+    for (const auto& l : transcript(*app))
       if (l.who == 0 && l.text.starts_with("I couldn't read my saved file (")) told = true;
     EXPECT_TRUE(told);
     app->block.sound = false;

@@ -62,7 +62,7 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   start();
   frame();
   type("remind me to stretch in 2 minutes");
-  EXPECT_EQ(app->say.transcript.back().who, 1) << "the user's line joins the core transcript";
+  EXPECT_EQ(transcript(*app).back().who, 1) << "the user's line joins the core transcript";
   std::size_t from = lines();
   // The reply comes after its thinking delay; its command sets the reminder on that pass.
   for (int i = 0; i < 20 && side().engine.chat.pending_reply; ++i) frame(0.1f);
