@@ -264,6 +264,12 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
     SCOPED_TRACE(c.name);
     set_motion(app->life.m, MotionState::idle);
     app->say.bubble_line.reset();
+    {
+      // Each case sees only the tools it starts itself.
+      std::lock_guard<std::mutex> lock(platform->m);
+      platform->tool_runs.clear();
+      platform->tool_starts.clear();
+    }
     c.before(*this);
     const std::size_t from = transcript(*app).size();
     run_command(*app, c.command);
