@@ -82,7 +82,6 @@ bool is_lively(const AppState& app) {
 }
 
 bool work_timer_running(const AppState& app) {
-  if (!app.chat_side) return false;
   for (const chat::Reminder& r : app.chat_side->engine.reminders.reminders)
     if (r.kind == chat::ReminderKind::Work) return true;
   return false;

@@ -69,7 +69,7 @@ struct AppState {
   SayState say;
   TasksState tasks;
   // The chat engine (with the one transcript) and the command queue; always present.
-  std::shared_ptr<ChatSide> chat_side;
+  const std::shared_ptr<ChatSide> chat_side;
   VaultSide vault;
   // The web calls waiting for the vault and in flight, made on first use (web_calls_side()).
   std::shared_ptr<WebCallsSide> web_calls;

@@ -204,7 +204,6 @@ BusyClass command_busy_class(const chat::Command& c) {
 }
 
 void run_command(AppState& app, chat::Command c) {
-  if (!app.chat_side) return;
   ChatSide& side = *app.chat_side;
 
   // 1. The busy question.

@@ -80,7 +80,7 @@ void list_held_props(AppState&) {
 }
 
 void stop_everything(AppState& app) {
-  if (app.chat_side) app.chat_side->queue.clear();
+  app.chat_side->queue.clear();
   acts::stop_all_acts({});
   LifeCall r(app);
   life::stop_current_act(r.c);

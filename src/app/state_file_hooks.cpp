@@ -48,7 +48,7 @@ void save_check(AppState& app, float dt) {
   app.saving.save_countdown = app.saving.save_checker->countdown();
   app.saving.save_failing = app.saving.save_checker->failing();
   // A card that says "Saved" is only right once the file holds it.
-  if (app.chat_side) chat::cards_follow_save(app.chat_side->engine.chat, app.saving.save_failing);
+  chat::cards_follow_save(app.chat_side->engine.chat, app.saving.save_failing);
   if (line) say_line_str(app, *line);
 }
 

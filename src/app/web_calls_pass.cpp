@@ -73,13 +73,11 @@ web::VaultSecretAnswer AppWebCallHost::vault_secret(std::string_view title) {
 }
 
 void AppWebCallHost::add_chat_card(std::string_view key, std::string_view title, int state, std::string text) {
-  if (!app_.chat_side) return;
   ui::add_chat_card(app_.chat_side->engine.chat, key, std::string(title), static_cast<std::uint8_t>(state),
                     std::move(text), app_.life.m.clock);
 }
 
 void AppWebCallHost::set_card_answer(std::string_view key, std::string_view title, std::string answer) {
-  if (!app_.chat_side) return;
   chat::ChatState& chat = app_.chat_side->engine.chat;
   for (auto it = chat.cards.rbegin(); it != chat.cards.rend(); ++it) {
     if (it->key != key || it->title != title) continue;
@@ -103,13 +101,11 @@ void AppWebCallHost::save_state_file() {
 }
 
 void AppWebCallHost::fire_due_reminder(std::string line) {
-  if (!app_.chat_side) return;
   ChatCall call(app_);
   chat::fire_due_reminders(call.cx, line, {});
 }
 
 void web_calls_step(AppState& app) {
-  if (!app.chat_side) return;  // the cards live in the chat
   WebCallsSide& side = web_calls_side(app);
   AppWebCallHost host(app);
   web::settle_waiting_api_calls(side.queue, host);
@@ -126,13 +122,11 @@ std::optional<chat::WebCallRequest> web_call_request_from_chat(const AppState& a
 }
 
 void run_chat_web_call_command(AppState& app, const chat::WebCallRequest& request) {
-  if (!app.chat_side) return;
   AppWebCallHost host(app);
   web::run_chat_web_call(web_calls_side(app).queue, host, app.block.todos, request);
 }
 
 std::optional<std::string> web_card_answer(const AppState& app, std::string_view key, std::string_view title) {
-  if (!app.chat_side) return std::nullopt;
   const chat::ChatCard* card = newest_card(app.chat_side->engine.chat, key, title);
   if (!card) return std::nullopt;
   if (card->answer.empty()) return std::nullopt;

@@ -21,7 +21,6 @@ struct Checks : ::testing::Test {
   Checks() {
     setenv("TZ", "UTC", 1);
     tzset();
-    app.chat_side = std::make_shared<ChatSide>();
     app.block.quirks = true;
     app.block.motion = MotionChoice::Lively;
     app.block.pranks = true;
