@@ -114,20 +114,27 @@ bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
   }
   g.loc_tex = glGetUniformLocation(g.program, "Texture");
   g.loc_proj = glGetUniformLocation(g.program, "ProjMtx");
+  // The glyphs are coverage only: one byte a texel, read as white with that alpha, so the texture is a quarter
+  // of an RGBA one and the toolkit's own copy of the pixels is freed once it is uploaded.
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
-  atlas.GetTexDataAsRGBA32(&pixels, &w, &h);
+  atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
   glGenTextures(1, &g.font_texture);
   glBindTexture(GL_TEXTURE_2D, g.font_texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g.font_texture)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     g.error = "font texture upload failed (" + std::to_string(e) + ")";
     return false;
   }
+  atlas.ClearTexData();
   g.ok = true;
   return true;
 }
@@ -1418,6 +1425,9 @@ RunResult run_native(const std::string& app_name, NativeOptions options, AppCrea
       return r;
     }
     glfwSetErrorCallback(glfw_error_callback);
+    // Mesa's software renderer starts a rasteriser thread per core; for windows this small one thread draws
+    // as fast at a fraction of the cost. A value the user set stays.
+    setenv("LP_NUM_THREADS", "0", 0);
     if (!glfwInit()) {
       g_loop_created = false;
       RunResult r;
