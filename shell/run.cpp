@@ -1164,8 +1164,13 @@ std::vector<uint8_t> ShellImpl::frame_content(const ImDrawData* dd) {
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
   ImDrawData* dd = ImGui::GetDrawData();
   glfwMakeContextCurrent(ws.glfw);
+  // The size the window's events keep (asking the server costs a round trip every frame).
   int fbw = 0, fbh = 0;
-  glfwGetFramebufferSize(ws.glfw, &fbw, &fbh);
+  if (auto* gw = GlfwWindow::of(ws.glfw)) {
+    const auto [w, h] = gw->inner_size_px();
+    fbw = static_cast<int>(w);
+    fbh = static_cast<int>(h);
+  }
   if (fbw <= 0 || fbh <= 0) return 0;
   // Uploads before drawing; frees after the frame is handed on.
   std::vector<GLuint> frees;
