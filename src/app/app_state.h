@@ -21,6 +21,7 @@
 #include "src/life/draw.h"
 #include "src/life/life.h"
 #include "src/app/rng.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
 #include "src/app/life_pass.h"
@@ -75,6 +76,8 @@ struct AppState {
   std::shared_ptr<WebCallsSide> web_calls;
   AppWindowState app_window;
   WindowLevelsState levels;
+  // The acts: their state slots, the pending start, the spontaneous acts, the small visitors and notes.
+  ActsState acts;
 
 };
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
 #include "src/app/say.h"
@@ -59,8 +60,9 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
     if (line) say_line_str(app, *line);
   }
   if (r.say) say_line_str(app, *r.say);
-  // The mode switch, voice input, stopping every activity and the Accessibility pane are carried out by the parts
-  // that own them once they are part of the program.
+  if (r.stop_all_activity) stop_all_activity(app);
+  // The mode switch, voice input and the Accessibility pane are carried out by the parts that own them once they
+  // are part of the program.
 }
 
 void app_window_step(AppState& app, Context* ctx) {

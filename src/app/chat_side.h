@@ -39,6 +39,8 @@ class AppChatHost final : public chat::ChatHost {
   void reply_scheduled(float delay) override;
   std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,
                                                             const std::vector<std::string>& titles) override;
+  // The act registry answers which act a message asks for (src/app/acts_chat.cpp).
+  const chat::PlayCatalogues& play_catalogues() const override;
 
  private:
   AppState& app_;

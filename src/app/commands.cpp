@@ -6,6 +6,7 @@
 
 #include "src/acts/acts_commands.h"
 #include "src/app/act_checks.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
 #include "src/app/files_commands.h"
@@ -81,11 +82,14 @@ struct CarryOut {
   void operator()(const cmd::PlayBall&) { play_ball(app); }
   void operator()(const cmd::StopBall&) { stop_ball(app); }
   void operator()(const cmd::StartWeather& a) { weather::start_weather(a); }
-  void operator()(const cmd::StopWeather& a) { weather::stop_weather(a); }
-  void operator()(const cmd::StopEverything&) { stop_everything(app); }
-  void operator()(const cmd::RandomEvent& a) {
+  void operator()(const cmd::StopWeather& a) {
+    stop_weather_acts(app);
+    weather::stop_weather(a);
+  }
+  void operator()(const cmd::StopEverything&) { stop_all_activity(app); }
+  void operator()(const cmd::RandomEvent&) {
     go_to_desk(app, false);
-    acts::surprise_me(a);
+    surprise_me(app);
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
   void operator()(const cmd::StartRide& a) { games::start_ride(a); }
@@ -93,7 +97,7 @@ struct CarryOut {
   void operator()(const cmd::PlaySportYourTurn& a) { games::start_sport_your_turn(a); }
   void operator()(const cmd::PlayGame& a) { games::start_game(a); }
   void operator()(const cmd::DockPrank& a) { desktop::dock_prank(a); }
-  void operator()(const cmd::StartAct& a) { acts::start_act(a); }
+  void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
   void operator()(const cmd::GoToDesk& a) { go_to_desk(app, a.arrive); }
   void operator()(const cmd::PlayQuirk& a) { play_quirk(app, a.kind); }
   void operator()(const cmd::PlayQuirkAny&) { play_any_quirk(app); }

@@ -1,4 +1,5 @@
 #include "src/app/life_pass.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 
@@ -631,6 +632,8 @@ void paint_character(AppState& app, Painter& painter) {
   life::DrawInputs in;
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
+  Look act_look;
+  if (!act_drawing(app, in, act_look)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
 }
 

@@ -79,14 +79,6 @@ void list_held_props(AppState&) {
   // Nothing beyond the reply: the chat's answer is the list itself.
 }
 
-void stop_everything(AppState& app) {
-  app.chat_side->queue.clear();
-  acts::stop_all_acts({});
-  LifeCall r(app);
-  life::stop_current_act(r.c);
-  life::wind_down_activity(app.life.m);
-}
-
 void start_focus(AppState& app, float seconds) {
   LifeCall r(app);
   life::start_quiet_spell(r.c, seconds);

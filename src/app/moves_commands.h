@@ -30,8 +30,6 @@ void hold_prop(AppState& app, int32_t prop, uint32_t extra);
 void throw_prop(AppState& app);
 // The chat's reply already named every prop the character can hold.
 void list_held_props(AppState& app);
-// The command queue, the current activity and every act stop.
-void stop_everything(AppState& app);
 // A focus session of that many seconds (the current act stops; a window perch keeps its ledge); 0 or less ends it.
 void start_focus(AppState& app, float seconds);
 // The pass's focus end: once the session's time is up it ends, the character leaves the beach lounge, says so

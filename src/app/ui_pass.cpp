@@ -2,6 +2,7 @@
 #include "src/app/app_state.h"
 
 #include "src/app/act_checks.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/bubble.h"
 #include "src/app/frame_input.h"
@@ -69,12 +70,16 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(19, "start of day");  // the start of day and the time-of-day moments
   step(20, "pets");  // the pets
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
+  acts_tick_step(app, dt);
   battery_reading_step(app, dt);
   step(22, "quirks");  // the quirk scheduler
+  quirk_step(app);
   step(23, "weather particles");  // weather particles and snow piles
   step(24, "flood and comfort");  // flood water and the comfort meters
   step(25, "small visitors");  // small visitors, notes and news by paper airplane
+  visitors_step(app, dt);
   step(26, "spontaneous acts");  // the spontaneous acts
+  spontaneous_act_step(app);
   step(27, "meetings, focus and nudges");
   end_focus_when_due(app);
   // Meetings, focus sessions and nudges are not here yet; of the day's timed helpers, the web calls and the
@@ -97,7 +102,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   // ---- step ----
   perf.begin(Section::Step);
   step(39, "motion step");
-  motion_step(app, dt);
+  acts_motion_step(app, dt);
   step(40, "reply delivery");
   reply_delivery_step(app);
   step(41, "app fetch");  // the app fetch
@@ -120,7 +125,9 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::Windows);
   step(46, "vault and remaining windows");
   vault_frame_step(app);
-  // the remaining extra windows and every act's own windows come here
+  sky_overlays(app, host);
+  show_every_act_windows(app, host);
+  // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);
   perf.end();

@@ -212,8 +212,11 @@ Result user_name(const Interp& in) { return user_name_step(in.typed, in.text); }
 Result weather_off(const Interp& in) { return weather_off_step(in.text, in.words, in.r, in.cat); }
 Result random_event(const Interp& in) { return random_event_step(in.text, in.words, in.r); }
 Result held_props(const Interp& in) { return held_props_step(in.text, in.words, in.r); }
-// No act registry is wired in yet, so no act is ever found by name.
-Result acts_by_name(const Interp& in) { return acts_by_name_step(std::nullopt, {}, in.r); }
+Result acts_by_name(const Interp& in) {
+  const std::optional<std::uint8_t> act = in.cat.act_for_message(in.text);
+  if (!act) return std::nullopt;
+  return acts_by_name_step(*act, in.cat.act_lines(*act), in.r);
+}
 Result dock_prank(const Interp& in) { return dock_prank_step(in.text, in.words, in.r); }
 Result desk(const Interp& in) { return desk_step(in.text, in.words, in.r); }
 Result game_by_name(const Interp& in) { return game_by_name_step(in.text, in.words, in.r, in.cat); }

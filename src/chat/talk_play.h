@@ -22,6 +22,9 @@ class PlayCatalogues {
   virtual std::vector<std::string_view> weather_lines(std::uint8_t effect) const = 0;
   virtual bool fireworks_match(std::string_view text, const Words& words) const = 0;
   virtual bool snow_match(std::string_view text, const Words& words) const = 0;
+  // The act a message asks for and that act's chat lines (by default: none).
+  virtual std::optional<std::uint8_t> act_for_message(std::string_view text) const { return std::nullopt; }
+  virtual std::vector<std::string_view> act_lines(std::uint8_t act) const { return {}; }
 };
 
 // Catalogues with no lines and no matching effects, for callers without the real ones.

@@ -1,0 +1,135 @@
+#pragma once
+// The acts in the program: the act registry's operations over the app state, starting and stopping acts, the four
+// walks over the registry the pass makes, the character's own spontaneous acts and quirks, the small visitors with
+// their notes and the news they bring, and the acts' stage windows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/acts/registry.h"
+#include "src/acts/slots.h"
+#include "src/figure/pose.h"
+#include "src/life/draw.h"
+#include "src/memory/look.h"
+#include "platform/platform.h"
+#include "shell/painter.h"
+
+namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// A start that waits for the running exclusive act to let go of the character.
+struct PendingActStart {
+  uint8_t act = 0;
+  float deadline = 0;  // run clock
+};
+
+// The one small visitor on screen: a bird, a butterfly, a paper airplane or a spider.
+struct SmallVisitor {
+  int32_t phase = -1;  // -1 none, 0 arriving, 1 staying, 2 leaving
+  float phase_start = 0;
+  float x = 0, y = 0;
+  float appeared = 0;
+  float direction = 1;  // -1 came in from the left edge, +1 from the right
+  uint8_t kind = 0;     // 0 bird, 1 butterfly, 2 paper airplane, 3 spider
+};
+
+// A line the character says a moment later: a note an airplane brought, or news.
+struct NoteLine {
+  std::string text;
+  float at = 0;
+  bool delivered = false;  // a delivered message goes into the transcript
+};
+
+struct ActsState {
+  acts::ActSlots slots;
+  std::optional<PendingActStart> pending;
+  // The spontaneous acts.
+  float next_act_time = 0;  // 0 until the first frame sets it
+  bool act_forced = false;
+  std::optional<uint8_t> previous_act;
+  // The quirks.
+  uint8_t last_quirk_kind = 255;
+  float last_rare_quirk_time = -1e9f;
+  // The small visitors, notes and news.
+  SmallVisitor visitor;
+  std::optional<NoteLine> note;
+  std::optional<std::string> carried_note;
+  bool scared = false;
+  float scared_until = 0;
+  float surprised_until = 0;
+  float next_chase_jump = 0;
+  float next_news_check = 0;
+  bool chasing = false;  // running after the butterfly or away from the spider
+  // The phone call and the friend's visit the visitors start.
+  uint8_t phone_call = 0;
+  // The arrangement of the displays (left, right, top, bottom of each) the acts were laid out on.
+  std::vector<ScreenRect> arrangement;
+  bool friend_visit = false;
+  float friend_visit_end = 0;
+};
+
+// ---- the registry's operations ----
+bool act_is_running(AppState& app, std::size_t n);
+bool act_start(AppState& app, std::size_t n);
+void act_stop(AppState& app, std::size_t n);
+// Acts whose bodies are part of the program (the chat and the menus offer only these).
+bool act_available(std::size_t n);
+
+// ---- the walks ----
+bool any_act_running(AppState& app);
+// Every act's stop, then every slot emptied; a performing character falls.
+void stop_every_act(AppState& app);
+void tick_every_act(AppState& app, float dt);
+void show_every_act_windows(AppState& app, PassHost& host);
+// The act that holds the character advances it (motion state 26).
+void drive_performing_act(AppState& app, float dt);
+
+// ---- starting and stopping ----
+inline constexpr const char* kActBusyLine = "Not right now, I'm busy!";
+bool start_act_exclusive(AppState& app, std::size_t n);
+void start_act_from_ui(AppState& app, std::size_t n);
+void retry_pending_act_start(AppState& app);
+// The queue, the follow-ups, the pending start, the music, the current move, the lifted window, every act, the
+// weather; the character stands unless it is in the air, held, at its desk or home.
+void stop_all_activity(AppState& app);
+bool is_anything_running(AppState& app);
+// The stop-show button: every running act with a card stops.
+void stop_running_shows(AppState& app);
+
+// ---- the executor's arms ----
+void start_act_command(AppState& app, uint8_t act);
+void surprise_me(AppState& app);
+// The weather-like acts stop (the weather effect itself is ended by the weather's own stop).
+void stop_weather_acts(AppState& app);
+
+// ---- the pass's steps ----
+// Step 21: the pending start, every act's tick, and whether anything runs.
+void acts_tick_step(AppState& app, float dt);
+// Step 22.
+void quirk_step(AppState& app);
+// Step 25.
+void visitors_step(AppState& app, float dt);
+// Step 26.
+void spontaneous_act_step(AppState& app);
+
+// Step 39: the motion step, the phone call's lines, and the drive of the act that holds the character.
+void acts_motion_step(AppState& app, float dt);
+// The phone call's lines whose cue falls between the call's elapsed seconds before and after the frame.
+void say_phone_call_lines(AppState& app, float before, float now);
+// The sky overlays, one per display, while a small visitor is on screen.
+void sky_overlays(AppState& app, PassHost& host);
+// Paints the small visitor on one display's overlay (origin: the display's top-left).
+void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin);
+
+// The visitor of that kind comes.
+void start_visitor_act(AppState& app, acts::VisitorKind kind);
+// A paper airplane comes in from a side of the display.
+void pick_side_entry(AppState& app);
+
+// The figure while it performs: pose, tilt and costume of the act. False when the act hides the figure.
+bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy);
+
+}  // namespace zeppik
