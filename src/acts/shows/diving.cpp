@@ -653,7 +653,7 @@ void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now
     const Dive& dive = kDives[st.current_dive()];
     const std::string line1 = "Dive " + std::to_string(std::min<uint32_t>(st.dive_number + 1, 5)) + " of 5: " + dive.name;
     std::string line2;
-    if (st.scores_given && now >= st.cards_up_time)
+    if (cards)
       line2 = "Score " + one_decimal(st.mean_score()) + "   Total " + one_decimal(st.total);
     else
       line2 = "Total " + one_decimal(st.total - (st.phase == 6 && st.scores_given ? st.mean_score() : 0.0f));
