@@ -363,3 +363,22 @@ TEST(Diving, SwimsuitEdits) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+// The phase codes the acts layer reads from the show bodies: the phases in which each figure is hidden.
+TEST(ShowPhaseCodes, FigureHiddenOnlyInTheHidingPhases) {
+  DivingState dive;
+  dive.dives = {0, 1, 2, 3, 4};
+  for (uint8_t p = 0; p <= 9; ++p) {
+    dive.phase = p;
+    EXPECT_EQ(diving_hides_figure(dive), p == 6 || p == 7) << int(p);
+  }
+  dive.dives.clear();
+  dive.phase = 6;
+  EXPECT_FALSE(diving_hides_figure(dive)) << "an idle show hides nothing";
+}
+
+}  // namespace
+}  // namespace zeppik::acts

@@ -238,3 +238,18 @@ TEST(Magic, PaintingShowsTheStageOnlyOnItsDisplay) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(ShowPhaseCodes, MagicHidesTheFigureOnlyWhileVanished) {
+  MagicState st;
+  st.idle = false;
+  for (uint8_t p : {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}) {
+    st.phase = p;
+    EXPECT_EQ(magic_hides_figure(st), p == magic_phase::vanished) << int(p);
+  }
+}
+
+}  // namespace
+}  // namespace zeppik::acts
