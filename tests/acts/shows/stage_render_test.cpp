@@ -27,6 +27,7 @@
 
 #include "shell/options.h"
 #include "shell/shell.h"
+#include "src/acts/kit/show_geometry.h"
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
@@ -203,8 +204,56 @@ Scene diving_scene(const std::string& file, uint32_t dive, uint8_t phase, float 
           }};
 }
 
+// The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
+// the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
+// ramps, a springboard and the water line.
+Scene kit_sheet() {
+  return {"kit_sheet.png", [](Painter& p, const TextMeasure& measure) {
+            const StagePainter sp{p, {0, 0}, measure};
+            std::vector<Particle> ps;
+            for (uint32_t kind = 0; kind < 7; ++kind)
+              for (int age = 0; age < 5; ++age) {
+                Particle q;
+                q.kind = kind;
+                q.color = hue_colour(0.14f * static_cast<float>(kind), 0.3f);
+                q.x = 80 + 70.0f * static_cast<float>(age);
+                q.y = 60 + 60.0f * static_cast<float>(kind);
+                q.born = 10 - 0.2f * static_cast<float>(age);
+                q.life = 1;
+                q.size = 1.2f;
+                q.spin = 2;
+                ps.push_back(q);
+              }
+            paint_particles(ps, sp, 10);
+            paint_parachute(sp, Color32::rgb(230, 60, 60), Color32::rgb(250, 250, 250), {560, 260}, 1, 0);
+            paint_parachute(sp, Color32::rgb(60, 120, 230), Color32::rgb(250, 220, 60), {800, 260}, 0.6f, 0.4f);
+            paint_parachute(sp, Color32::rgb(40, 170, 90), Color32::rgb(250, 250, 250), {1040, 300}, 1.4f, -0.3f);
+            for (Vec2 h : {Vec2{560, 260}, Vec2{800, 260}, Vec2{1040, 300}}) p.circle_filled(h, 4, Color32::rgb(20, 20, 20));
+            paint_title_banner(sp, "Skydiving", "", {1350, 80});
+            paint_title_banner(sp, "Human Cannonball", "Distance: 1,240 points!", {1350, 160});
+            paint_crowd(sp, 60, 700, 560, 0.3f, 0, 1);
+            paint_crowd(sp, 760, 1500, 560, 0.3f, 1, 2);
+            stroke_polyline(sp, rope_points({80, 640}, {700, 610}, 0, 20), Color32::rgb(120, 90, 60), 2);
+            stroke_polyline(sp, net_points(1000, 640, 30, 0, 16), Color32::rgb(60, 60, 60), 2);
+            p.line(quarter_pipe_points(300, 900, 1, 1, 12, 0, 12, {0, 0}), {4, Color32::rgb(150, 100, 60)});
+            p.line(quarter_pipe_points(520, 900, -1, 0.6f, 12, 0, 12, {0, 0}), {4, Color32::rgb(150, 100, 60)});
+            p.line(diving_board_points(700, 900, 760, 14, 0, 12, {0, 0}), {6, Color32::rgb(70, 130, 200)});
+            p.line(water_surface_points(1000, 1500, 860, 0.5f, 0, 40, {0, 0}), {2, Color32::rgb(40, 120, 220)});
+            stroke_polyline(sp, facing_arc_points({1300, 700}, 1, 30, 0, 8), Color32::rgb(200, 40, 50), 3);
+            stroke_polyline(sp, ring_points({1420, 700}, 25, 1.3f, 0, 21, nullptr, {1420, 700}, 0.3f),
+                            Color32::rgb(30, 30, 30), 3);
+            for (uint8_t phase : {0, 1, 4}) {
+              const Vec2 box{1100 + 130.0f * static_cast<float>(phase == 0 ? 0 : phase == 1 ? 1 : 2), 380};
+              figure::FigureParams params{default_look()};
+              figure::draw_figure(p, figure::neutral_pose, params, box.x, box.y, 150);
+              paint_tightrope_props(p, {phase, 0.7f, 0.4f, -100, box, 1});
+            }
+          }};
+}
+
 std::vector<Scene> all_scenes() {
   return {
+      kit_sheet(),
       concert_scene("concert_rising.png", 0, 0.5f),
       concert_scene("concert_riff.png", 1, 1.0f),
       concert_scene("concert_knee_slide.png", 2, 1.0f),
