@@ -253,3 +253,78 @@ TEST(ShowPhaseCodes, MagicHidesTheFigureOnlyWhileVanished) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+// Each trick from its first line to its applause, with no blunder drawn.
+TEST(Magic, EachTrickSaysItsLinesAndEndsWithApplause) {
+  struct Case {
+    uint8_t trick;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {ph::top_hat, {"say: An ordinary top hat. Abra... cadabra!", "say: A rabbit! Say hello, Mr. Fluffles!"}},
+      {ph::doves, {"say: Nothing up my sleeves... or in my cape...", "say: Doves! Fly, my pretties!"}},
+      {ph::levitation, {"say: Behold! I shall... float!"}},
+      {ph::sawing,
+       {"say: My lovely assistant, Max! Into the box, please.", "say: Ta-da! In two pieces...",
+        "say: ...and back together again!"}},
+      {ph::card, {"say: Pick a card, any card. Don't show me!", "say: Is THIS your card?"}},
+  };
+  for (const Case& k : cases) {
+    FakeShowHost h;
+    h.generator = seed_with_first_draw(0.9f, 1.0f);  // no blunder
+    h.state = motion::performing;
+    h.act = kMagicAct;
+    MagicState st;
+    st.idle = false;
+    st.stage_x = 800;
+    st.stage_floor = 955;
+    st.tricks = {k.trick};
+    next_magic_trick(st, h);
+    std::size_t most_birds = 0;
+    while (st.phase == k.trick) {
+      frame(st, h);
+      most_birds = std::max(most_birds, st.birds.size());
+    }
+    EXPECT_EQ(st.phase, ph::vanishing);
+    // Only the doves release birds (white ones, three); they climb away off the top of the screen.
+    EXPECT_EQ(most_birds, k.trick == ph::doves ? 3u : 0u) << int(k.trick);
+    std::vector<std::string> want = k.lines;
+    want.push_back("say: And for my final trick... I shall DISAPPEAR!");
+    EXPECT_EQ(h.said(), want) << int(k.trick);
+    EXPECT_NEAR(st.applause_until, h.clock + 1.6f, 1e-4);
+    const auto& tr = h.transcript;
+    EXPECT_NE(std::find(tr.begin(), tr.end(), "effect: Hero 0.25"), tr.end()) << int(k.trick);
+    EXPECT_TRUE(st.birds.empty());
+  }
+}
+
+TEST(Magic, LevitationBlunderDropsTheMagician) {
+  FakeShowHost h;
+  h.generator = seed_with_first_draw(0, 0.29f);
+  h.state = motion::performing;
+  h.act = kMagicAct;
+  MagicState st;
+  st.idle = false;
+  st.stage_x = 800;
+  st.stage_floor = 955;
+  st.tricks = {ph::levitation};
+  next_magic_trick(st, h);
+  ASSERT_TRUE(st.blunder);
+  float highest = 0;
+  while (st.timer < 3.6f) {
+    frame(st, h);
+    highest = std::max(highest, st.platform_line() - h.feet().y);
+  }
+  EXPECT_NEAR(highest, 70, 0.5f);
+  for (int i = 0; i < 30; ++i) frame(st, h);  // half a second: 400 points a second brings it down
+  EXPECT_FLOAT_EQ(h.feet().y, st.platform_line());
+  const auto said = h.said();
+  EXPECT_EQ(said.back(), "say: Oof! ...The magic wore off.");
+  const auto& tr = h.transcript;
+  EXPECT_NE(std::find(tr.begin(), tr.end(), "effect: Basso 0.30"), tr.end());
+}
+
+}  // namespace
+}  // namespace zeppik::acts
