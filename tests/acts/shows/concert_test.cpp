@@ -287,3 +287,33 @@ TEST(Concert, SceneGrowsThenShowsBeamsDrumsAndBanner) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+// The truss beam's top edge (the third shape while no beams are lit) follows the stage's rise and fall.
+TEST(Concert, StageRisesOverNineTenthsAndSinksWhileEnding) {
+  ConcertState st;
+  st.idle = false;
+  st.stage_x = 800;
+  st.floor = 955;
+  st.start_time = 10;
+  auto truss_top = [&st](float now) {
+    Painter p;
+    paint_concert_stage(st, StagePainter{p, {0, 0}, {}}, now);
+    return p[2].as<RectShape>().min.y + 6;  // the beam reaches 6 above the truss line
+  };
+  struct Case {
+    float now;
+    float b;  // the rise
+  } rising[] = {{10, 0}, {10.45f, 0.5f}, {10.9f, 1}, {20, 1}};
+  for (const Case& k : rising) EXPECT_NEAR(truss_top(k.now), 955 - 360 * k.b, 1e-3) << k.now;
+  st.ending = true;
+  st.end_time = 30;
+  st.number = 4;
+  for (const Case& k : {Case{30, 1}, Case{30.45f, 0.5f}, Case{30.9f, 0}, Case{31, 0}})
+    EXPECT_NEAR(truss_top(k.now), 955 - 360 * k.b, 1e-3) << k.now;  // no beams once ending
+}
+
+}  // namespace
+}  // namespace zeppik::acts

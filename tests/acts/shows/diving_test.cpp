@@ -382,3 +382,41 @@ TEST(ShowPhaseCodes, FigureHiddenOnlyInTheHidingPhases) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(Diving, SinkingTowerKeepsItsRungsAtLeastSevenPointTwoApart) {
+  DivingState st;
+  st.dives = {0, 1, 2, 3, 4};
+  st.tower_x = 300;
+  st.dir = 1;
+  st.platform_y = 600;
+  st.floor_y = 900;
+  st.finished = true;
+  st.finish_time = 10;
+  struct Case {
+    float now;
+    float step;
+  } cases[] = {{9, 24}, {10.65f, 7.2f}, {10.7f, 7.2f}};
+  for (const Case& k : cases) {
+    Painter p;
+    paint_diving_stage(st, StagePainter{p, {0, 0}, {}}, k.now, Look{});
+    std::vector<float> rungs;
+    for (const Shape& s : p.shapes())
+      if (s.is<LineSegmentShape>()) {
+        const auto& l = s.as<LineSegmentShape>();
+        if (l.points[0].x == 287 && l.points[1].x == 313) rungs.push_back(l.points[0].y);
+      }
+    ASSERT_GE(rungs.size(), 2u) << k.now;
+    EXPECT_FLOAT_EQ(rungs[0], 900 - 18);
+    EXPECT_NEAR(rungs[0] - rungs[1], k.step, 1e-3) << k.now;
+  }
+  // Once finished no scoreboard is drawn.
+  Painter p;
+  paint_diving_stage(st, StagePainter{p, {0, 0}, {}}, 9, Look{});
+  for (const Shape& s : p.shapes()) EXPECT_FALSE(s.is<TextShape>());
+}
+
+}  // namespace
+}  // namespace zeppik::acts
