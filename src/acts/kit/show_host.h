@@ -1,0 +1,113 @@
+#pragma once
+// What a stage show's body asks of the rest of the program. The body keeps its own state record and is stepped
+// with a host: the clock, the shared random generator, the displays, the character it moves, its voice and its
+// sounds. The acts layer implements this over the app state; tests implement it over a small scripted world.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/painter.h"
+#include "shell/particles.h"
+#include "src/sound/act_sounds.h"
+
+namespace zeppik::acts {
+
+// The character's motion states the shows read and set.
+namespace motion {
+inline constexpr uint8_t idle = 0;
+inline constexpr uint8_t held = 2;
+inline constexpr uint8_t falling = 3;
+inline constexpr uint8_t activity = 7;
+inline constexpr uint8_t lifting = 10;
+inline constexpr uint8_t thrown = 18;
+inline constexpr uint8_t driving = 23;
+inline constexpr uint8_t performing = 26;
+}  // namespace motion
+
+// The character's box is 150 by 170 points; its feet stand 75 right of and 165 below the box origin.
+inline constexpr Vec2 kFeetInBox{75, 165};
+
+class ShowHost {
+ public:
+  virtual ~ShowHost() = default;
+
+  // The run clock in seconds.
+  virtual float now() const = 0;
+  // The shared xorshift generator (the particle spawners step it directly).
+  virtual uint64_t& rng() = 0;
+  // The display list (never empty) and the character's current display.
+  virtual const std::vector<ScreenRect>& displays() const = 0;
+  virtual std::size_t current_display() const = 0;
+
+  // The character: its box origin, facing (+1 or -1), walk-cycle phase, motion state and act number.
+  virtual Vec2 box() const = 0;
+  // Stores a new box origin unless a coordinate is not finite (that is counted as rejected).
+  virtual void place_box(Vec2 origin) = 0;
+  virtual float facing() const = 0;
+  virtual void set_facing(float f) = 0;
+  virtual float walk_phase() const = 0;
+  virtual void set_walk_phase(float p) = 0;
+  virtual uint8_t motion_state() const = 0;
+  virtual uint8_t motion_act() const = 0;
+  // Motion state `state` with its timer (and vertical speed) at 0; performing (26) carries the act number.
+  virtual void set_motion(uint8_t state, uint8_t act = 0) = 0;
+  // The box y at which the character stands on the floor under it.
+  virtual float ground_y() const = 0;
+  // Settles the box onto the floor under it, re-picks the current display, starts a timed activity.
+  virtual void settle_to_ground() = 0;
+  virtual void update_current_screen() = 0;
+  virtual void start_motion_activity(uint8_t kind, uint8_t sub) = 0;
+  // The app's last frame time (0 before the first frame).
+  virtual float last_frame_time() const = 0;
+
+  // The common start: no window job pending; the character's current move stopped and a lifted window dropped.
+  virtual bool window_job_pending() const = 0;
+  virtual void stop_current_act() = 0;
+  virtual void release_lifted_window() = 0;
+  virtual void clear_window_ledge() = 0;
+
+  // Voice: a line (`say_line_str`), a casual remark (`say_casually`).
+  virtual void say_line(std::string text) = 0;
+  virtual void say_casually(std::string text) = 0;
+  // A short system sound effect by name at a volume.
+  virtual void play_effect(std::string_view name, float volume) = 0;
+  // Whether sound may play now (sound on, allowed in the mode, not hidden, no meeting or quiet time).
+  virtual bool sound_may_play() const = 0;
+  // Renders the act sounds that are missing, off the interface thread.
+  virtual void prepare_act_sounds(sound::ActSoundRequests requests) = 0;
+  // Starts a held act sound; empty when it cannot play.
+  virtual sound::PlayerSlot start_act_sound(sound::ActSound sound, float volume) = 0;
+};
+
+// One draw of the shared generator, uniform in [0, 1).
+inline float draw(ShowHost& host) { return next_uniform(host.rng()); }
+
+// What a draggable stage keeps between frames: a drag under way, and the pointer pass-through value last sent to
+// its window (0 off, 1 on, 2 nothing sent yet).
+struct StageDrag {
+  bool dragging = false;
+  uint8_t passthrough_sent = 2;
+  bool operator==(const StageDrag&) const = default;
+};
+
+// The test every show's start makes first (its own state idle is the caller's part): no window job pending and
+// the character idle, in a timed activity, lifting or driving.
+inline bool show_may_start(const ShowHost& host) {
+  if (host.window_job_pending()) return false;
+  const uint8_t m = host.motion_state();
+  return m == motion::idle || m == motion::activity || m == motion::lifting || m == motion::driving;
+}
+
+// The character performs act `act` right now.
+inline bool performs(const ShowHost& host, uint8_t act) {
+  return host.motion_state() == motion::performing && host.motion_act() == act;
+}
+
+// Puts the character's feet at a point; non-finite points are left to place_box's check.
+inline void place_feet(ShowHost& host, Vec2 feet) { host.place_box(feet - kFeetInBox); }
+inline Vec2 feet_of(const ShowHost& host) { return host.box() + kFeetInBox; }
+
+}  // namespace zeppik::acts

@@ -1,0 +1,97 @@
+#pragma once
+// A small scripted world for the show bodies: displays, a clock the test advances, the shared generator and a
+// character that goes where it is put. Everything the show says or plays is written to one transcript.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "src/acts/kit/show_host.h"
+
+namespace zeppik::acts::testing {
+
+class FakeShowHost : public ShowHost {
+ public:
+  std::vector<ScreenRect> screens{{0, 1600, 0, 30, 1000, 960}};
+  std::size_t screen = 0;
+  float clock = 0;
+  uint64_t generator = 0x9e3779b97f4a7c15ull;
+  Vec2 origin{400, 790};
+  float face = 1;
+  float walk = 0;
+  uint8_t state = motion::idle;
+  uint8_t act = 0;
+  bool job_pending = false;
+  bool sound_on = true;
+  float frame_time = 1.0f / 60;
+  int rejected = 0;
+  std::vector<std::string> transcript;  // "say: ...", "casual: ...", "effect: ...", "sound: ...", "motion: ..."
+
+  float now() const override { return clock; }
+  uint64_t& rng() override { return generator; }
+  const std::vector<ScreenRect>& displays() const override { return screens; }
+  std::size_t current_display() const override { return screen; }
+  Vec2 box() const override { return origin; }
+  void place_box(Vec2 o) override {
+    if (!std::isfinite(o.x) || !std::isfinite(o.y)) {
+      ++rejected;
+      return;
+    }
+    origin = o;
+  }
+  float facing() const override { return face; }
+  void set_facing(float f) override { face = f; }
+  float walk_phase() const override { return walk; }
+  void set_walk_phase(float p) override { walk = p; }
+  uint8_t motion_state() const override { return state; }
+  uint8_t motion_act() const override { return act; }
+  void set_motion(uint8_t s, uint8_t a) override {
+    state = s;
+    act = s == motion::performing ? a : 0;
+    transcript.push_back("motion: " + std::to_string(s));
+  }
+  float ground_y() const override { return screens[screen].usable_bottom - 170; }
+  void settle_to_ground() override { origin.y = ground_y(); }
+  void update_current_screen() override {
+    const float cx = origin.x + 75;
+    for (std::size_t i = 0; i < screens.size(); ++i)
+      if (screens[i].left <= cx && cx < screens[i].right) {
+        screen = i;
+        return;
+      }
+  }
+  void start_motion_activity(uint8_t kind, uint8_t sub) override {
+    transcript.push_back("activity: " + std::to_string(kind) + "," + std::to_string(sub));
+  }
+  float last_frame_time() const override { return frame_time; }
+  bool window_job_pending() const override { return job_pending; }
+  void stop_current_act() override {}
+  void release_lifted_window() override {}
+  void clear_window_ledge() override {}
+  void say_line(std::string text) override { transcript.push_back("say: " + text); }
+  void say_casually(std::string text) override { transcript.push_back("casual: " + text); }
+  void play_effect(std::string_view name, float volume) override {
+    char v[16];
+    std::snprintf(v, sizeof v, "%.2f", static_cast<double>(volume));
+    transcript.push_back("effect: " + std::string(name) + " " + v);
+  }
+  bool sound_may_play() const override { return sound_on; }
+  void prepare_act_sounds(sound::ActSoundRequests requests) override {
+    transcript.push_back("prepare: " + std::to_string(requests.size()));
+  }
+  sound::PlayerSlot start_act_sound(sound::ActSound s, float volume) override {
+    transcript.push_back("sound: " + std::string(sound::act_sound_name(s)));
+    return {};
+  }
+
+  Vec2 feet() const { return origin + kFeetInBox; }
+  // Only the lines said, in order.
+  std::vector<std::string> said() const {
+    std::vector<std::string> out;
+    for (const auto& t : transcript)
+      if (t.rfind("say: ", 0) == 0 || t.rfind("casual: ", 0) == 0) out.push_back(t);
+    return out;
+  }
+};
+
+}  // namespace zeppik::acts::testing

@@ -1,0 +1,409 @@
+// Renders the stage shows' scenes at a few moments of each show through the real window shell under a private
+// Xvfb and keeps them as PNGs in this build folder, for a person to look at (concert_*.png, magic_*.png,
+// diving_*.png). Each scene is the show's own stage painting with the character drawn as the figure painter draws
+// it during the show (pose, tilt, costume and held things). The test checks only that each scene rendered and
+// that the stage put ink on it. Skipped when Xvfb is not installed.
+#include <GL/gl.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <png.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "shell/options.h"
+#include "shell/shell.h"
+#include "src/acts/kit/show_geometry.h"
+#include "src/acts/shows/concert.h"
+#include "src/acts/shows/diving.h"
+#include "src/acts/shows/magic.h"
+#include "src/figure/figure.h"
+#include "tests/acts/shows/fake_show_host.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace zeppik::acts {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::FakeShowHost;
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWidth = 1600, kHeight = 1000;
+// A quiet desktop colour behind the transparent stage, so the scene can be seen.
+constexpr std::array<float, 4> kBackground = {0.62f, 0.70f, 0.78f, 1.0f};
+
+class Xvfb {
+ public:
+  std::optional<std::string> start(const fs::path& log) {
+    std::string binary;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+      if (::access((fs::path(dir) / "Xvfb").c_str(), X_OK) == 0) binary = fs::path(dir) / "Xvfb";
+    if (binary.empty()) return std::nullopt;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+    ::fcntl(fds[1], F_SETFD, 0);
+    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1700x1100x24",
+                                     "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    const int rc = ::posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(fds[1]);
+    if (rc != 0) {
+      pid_ = -1;
+      ::close(fds[0]);
+      return std::nullopt;
+    }
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+      pollfd pfd{fds[0], POLLIN, 0};
+      if (::poll(&pfd, 1, 100) <= 0) continue;
+      char buf[32];
+      const ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fds[0]);
+    const std::size_t nl = number.find('\n');
+    if (nl == std::string::npos || nl == 0) return std::nullopt;
+    return ":" + number.substr(0, nl);
+  }
+  ~Xvfb() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+      std::this_thread::sleep_for(100ms);
+    }
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// ---- the scenes -----------------------------------------------------------------------------------------------
+
+struct Scene {
+  std::string file;
+  // Paints the scene with the toolkit's text measure.
+  std::function<void(Painter&, const TextMeasure&)> paint;
+};
+
+Look stage_look() {
+  Look l = default_look();
+  l.hair_style = HairStyle::Short;
+  return l;
+}
+
+void draw_character(Painter& p, const FakeShowHost& h, const figure::Pose& pose, float tilt, const Look& look,
+                    const std::function<void(Painter&, Vec2)>& under = nullptr) {
+  if (under) under(p, h.origin);
+  figure::FigureParams params{look};
+  params.facing = h.face;
+  params.time = h.clock;
+  params.tilt = tilt;
+  figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
+}
+
+// Runs a show's frames until `until` says stop (or 120 s pass).
+template <typename State, typename Drive, typename Tick>
+void play(State& st, FakeShowHost& h, uint8_t act, Drive drive, Tick tick, const std::function<bool()>& until) {
+  for (int i = 0; i < 60 * 120 && !until(); ++i) {
+    h.clock += kDt;
+    if (performs(h, act)) drive(st, h, kDt);
+    tick(st, h, kDt);
+  }
+}
+
+Scene concert_scene(const std::string& file, uint8_t number, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 600;
+            ConcertState st;
+            concert_start(st, h);
+            play(st, h, kConcertAct, concert_drive, concert_tick,
+                 [&] { return st.number > number || (st.number == number && st.timer >= into); });
+            paint_concert_stage(st, StagePainter{p, {0, 0}, measure}, h.clock);
+            Look look = stage_look();
+            concert_look(look);
+            draw_character(p, h, concert_pose(st, h.clock, h.walk), concert_tilt(st, h.face, h.clock), look,
+                           [&](Painter& q, Vec2 box) { paint_concert_guitar(st, q, box, h.face); });
+          }};
+}
+
+Scene magic_scene(const std::string& file, uint8_t phase, float into, std::vector<uint8_t> tricks = {3, 0, 4, 1}) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 700;
+            MagicState st;
+            magic_start(st, h);
+            st.tricks = tricks;
+            play(st, h, kMagicAct, magic_drive, magic_tick,
+                 [&] { return st.phase == phase && st.timer >= into; });
+            Look max = default_look();
+            max.gender = Gender::Male;
+            max.top_colour = Colour{60, 160, 80, 255};
+            max.hair_colour = Colour{200, 150, 60, 255};
+            paint_magic_show(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin, max);
+            if (magic_hides_figure(st)) return;
+            Look look = stage_look();
+            magic_look(look);
+            figure::FigureParams params{look};
+            params.facing = h.face;
+            params.time = h.clock;
+            const figure::Pose pose = magic_pose(st, h.walk);
+            // The wand goes under the figure, from the hand the figure painter reports.
+            Painter probe;
+            const figure::FigurePoints pts = figure::draw_figure(probe, pose, params, h.origin.x, h.origin.y, 150);
+            paint_magic_wand(st, p, pts.hand, h.face);
+            figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
+          }};
+}
+
+Scene diving_scene(const std::string& file, uint32_t dive, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 31337;
+            DivingState st;
+            diving_start(st, h);
+            play(st, h, kDivingAct, diving_drive, diving_tick,
+                 [&] { return st.dive_number == dive && st.phase == phase && st.t >= into; });
+            const Look look = stage_look();
+            paint_diving_stage(st, StagePainter{p, {0, 0}, measure}, h.clock, look);
+            if (diving_hides_figure(st)) return;
+            Look suit = look;
+            dress_for_diving(suit);
+            draw_character(p, h, diving_pose(st, h.walk), diving_tilt(st), suit);
+          }};
+}
+
+// The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
+// the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
+// ramps, a springboard and the water line.
+Scene kit_sheet() {
+  return {"kit_sheet.png", [](Painter& p, const TextMeasure& measure) {
+            const StagePainter sp{p, {0, 0}, measure};
+            std::vector<Particle> ps;
+            for (uint32_t kind = 0; kind < 7; ++kind)
+              for (int age = 0; age < 5; ++age) {
+                Particle q;
+                q.kind = kind;
+                q.color = hue_colour(0.14f * static_cast<float>(kind), 0.3f);
+                q.x = 80 + 70.0f * static_cast<float>(age);
+                q.y = 60 + 60.0f * static_cast<float>(kind);
+                q.born = 10 - 0.2f * static_cast<float>(age);
+                q.life = 1;
+                q.size = 1.2f;
+                q.spin = 2;
+                ps.push_back(q);
+              }
+            paint_particles(ps, sp, 10);
+            paint_parachute(sp, Color32::rgb(230, 60, 60), Color32::rgb(250, 250, 250), {560, 260}, 1, 0);
+            paint_parachute(sp, Color32::rgb(60, 120, 230), Color32::rgb(250, 220, 60), {800, 260}, 0.6f, 0.4f);
+            paint_parachute(sp, Color32::rgb(40, 170, 90), Color32::rgb(250, 250, 250), {1040, 300}, 1.4f, -0.3f);
+            for (Vec2 h : {Vec2{560, 260}, Vec2{800, 260}, Vec2{1040, 300}}) p.circle_filled(h, 4, Color32::rgb(20, 20, 20));
+            paint_title_banner(sp, "Skydiving", "", {1350, 80});
+            paint_title_banner(sp, "Human Cannonball", "Distance: 1,240 points!", {1350, 160});
+            paint_crowd(sp, 60, 700, 560, 0.3f, 0, 1);
+            paint_crowd(sp, 760, 1500, 560, 0.3f, 1, 2);
+            stroke_polyline(sp, rope_points({80, 640}, {700, 610}, 0, 20), Color32::rgb(120, 90, 60), 2);
+            stroke_polyline(sp, net_points(1000, 640, 30, 0, 16), Color32::rgb(60, 60, 60), 2);
+            p.line(quarter_pipe_points(300, 900, 1, 1, 12, 0, 12, {0, 0}), {4, Color32::rgb(150, 100, 60)});
+            p.line(quarter_pipe_points(520, 900, -1, 0.6f, 12, 0, 12, {0, 0}), {4, Color32::rgb(150, 100, 60)});
+            p.line(diving_board_points(700, 900, 760, 14, 0, 12, {0, 0}), {6, Color32::rgb(70, 130, 200)});
+            p.line(water_surface_points(1000, 1500, 860, 0.5f, 0, 40, {0, 0}), {2, Color32::rgb(40, 120, 220)});
+            stroke_polyline(sp, facing_arc_points({1300, 700}, 1, 30, 0, 8), Color32::rgb(200, 40, 50), 3);
+            stroke_polyline(sp, ring_points({1420, 700}, 25, 1.3f, 0, 21, nullptr, {1420, 700}, 0.3f),
+                            Color32::rgb(30, 30, 30), 3);
+            for (uint8_t phase : {0, 1, 4}) {
+              const Vec2 box{1100 + 130.0f * static_cast<float>(phase == 0 ? 0 : phase == 1 ? 1 : 2), 380};
+              figure::FigureParams params{default_look()};
+              figure::draw_figure(p, figure::neutral_pose, params, box.x, box.y, 150);
+              paint_tightrope_props(p, {phase, 0.7f, 0.4f, -100, box, 1});
+            }
+          }};
+}
+
+std::vector<Scene> all_scenes() {
+  return {
+      kit_sheet(),
+      concert_scene("concert_rising.png", 0, 0.5f),
+      concert_scene("concert_riff.png", 1, 1.0f),
+      concert_scene("concert_knee_slide.png", 2, 1.0f),
+      concert_scene("concert_drum_solo.png", 3, 2.0f),
+      concert_scene("concert_guitar_solo.png", 4, 2.1f),
+      concert_scene("concert_crowd_surf.png", 6, 2.0f),
+      concert_scene("concert_encore.png", 8, 0.5f),
+      magic_scene("magic_introduction.png", magic_phase::introduction, 2.0f),
+      magic_scene("magic_sawing.png", magic_phase::sawing, 3.2f),
+      magic_scene("magic_top_hat.png", magic_phase::top_hat, 3.0f),
+      magic_scene("magic_card.png", magic_phase::card, 3.6f),
+      magic_scene("magic_doves.png", magic_phase::doves, 2.8f),
+      magic_scene("magic_vanished.png", magic_phase::vanished, 0.3f),
+      diving_scene("diving_board.png", 0, 3, 1.0f),
+      diving_scene("diving_flight.png", 0, 5, 0.35f),
+      diving_scene("diving_splash.png", 1, 6, 0.2f),
+      diving_scene("diving_swim.png", 1, 7, 0.8f),
+      diving_scene("diving_cards.png", 2, 9, 0.5f),
+  };
+}
+
+// ---- reading the frame back -----------------------------------------------------------------------------------
+
+struct Capture {
+  bool done = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+void read_back(const ImDrawList*, const ImDrawCmd* cmd) {
+  auto* cap = static_cast<Capture*>(cmd->UserCallbackData);
+  if (!cap || cap->done) return;
+  GLint vp[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (vp[2] <= 0 || vp[3] <= 0) return;
+  const int w = vp[2], h = vp[3];
+  std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  if (glGetError() != GL_NO_ERROR) return;
+  cap->rgba.resize(up.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
+                up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+  cap->width = w;
+  cap->height = h;
+  cap->done = true;
+}
+
+class SceneApp : public App {
+ public:
+  SceneApp(const std::vector<Scene>& scenes, std::vector<Capture>& caps) : scenes_(scenes), caps_(caps) {}
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++passes_;
+    while (current_ < scenes_.size() && caps_[current_].done) ++current_;
+    if (current_ >= scenes_.size() || ctx.time() > 90) {
+      ctx.send_viewport_command(kRootViewportId, ViewportCommand::close());
+      return;
+    }
+    ctx.request_repaint_after(0.05);
+    const auto info = ctx.viewport_info();
+    if (!(passes_ > 3 && ctx.time() > 0.3 && info && info->inner_size && info->inner_size->x > 0)) return;
+    Painter& p = ctx.painter();
+    const TextMeasure measure = [&ctx](std::string_view text, float size) {
+      ImFont* f = ctx.font(size);
+      if (!f) return 0.5f * size * static_cast<float>(text.size());
+      return f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
+    };
+    scenes_[current_].paint(p, measure);
+    Capture* cap = &caps_[current_];
+    p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back, cap); }});
+  }
+  std::array<float, 4> clear_color() const override { return kBackground; }
+  bool persist_ui_memory() const override { return false; }
+
+ private:
+  const std::vector<Scene>& scenes_;
+  std::vector<Capture>& caps_;
+  std::size_t current_ = 0;
+  uint64_t passes_ = 0;
+};
+
+bool write_png(const fs::path& path, const Capture& cap) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  if (ok) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(cap.width), static_cast<png_uint_32>(cap.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<std::size_t>(cap.width) * 4);
+    for (int y = 0; y < cap.height; ++y) {
+      std::memcpy(row.data(), cap.rgba.data() + static_cast<std::size_t>(y) * row.size(), row.size());
+      for (std::size_t i = 3; i < row.size(); i += 4) row[i] = 255;  // the background is opaque
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0 && ok;
+}
+
+std::size_t inked_pixels(const Capture& cap) {
+  const auto bg = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+  std::size_t inked = 0;
+  for (std::size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
+    const int d = std::abs(cap.rgba[i] - bg(kBackground[0])) + std::abs(cap.rgba[i + 1] - bg(kBackground[1])) +
+                  std::abs(cap.rgba[i + 2] - bg(kBackground[2]));
+    inked += d > 30;
+  }
+  return inked;
+}
+
+TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
+  zeppik::testing::PrivateHome home;
+  ASSERT_FALSE(home.root().empty());
+  home.env().unset("WAYLAND_DISPLAY");
+  home.env().unset(kScreenshotVariable);
+  Xvfb server;
+  const auto display = server.start(home.root() / "xvfb.log");
+  if (!display) GTEST_SKIP() << "Xvfb is not available";
+  ::setenv("DISPLAY", display->c_str(), 1);
+
+  const std::vector<Scene> scenes = all_scenes();
+  std::vector<Capture> caps(scenes.size());
+  NativeOptions options;
+  options.root_viewport.inner_size = Vec2{kWidth, kHeight};
+  options.root_viewport.position = Vec2{0, 0};
+  options.root_viewport.title = "Stage scenes";
+  options.root_viewport.decorations = false;
+  options.root_viewport.resizable = false;
+  options.fonts = {{12, false}, {12, true}, {13, false}, {14, false}, {14, true}, {15, true}, {16, true}};
+  const RunResult result = run_native("stage scenes", std::move(options), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SceneApp>(scenes, caps));
+  });
+  ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    ASSERT_TRUE(caps[i].done) << scenes[i].file << ": the frame was never read back";
+    const fs::path out = fs::path(STAGE_RENDER_DIR) / scenes[i].file;
+    ASSERT_TRUE(write_png(out, caps[i])) << out;
+    std::printf("stage scene: %s\n", out.c_str());
+    EXPECT_GT(inked_pixels(caps[i]), 20000u) << scenes[i].file;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik::acts
