@@ -20,6 +20,7 @@
 #include "src/memory/store.h"
 #include "src/life/draw.h"
 #include "src/life/life.h"
+#include "src/modes/state.h"
 #include "src/app/rng.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
@@ -75,6 +76,8 @@ struct AppState {
   std::shared_ptr<WebCallsSide> web_calls;
   AppWindowState app_window;
   WindowLevelsState levels;
+  // Modes: the schedule, the away watcher, the desk, meetings and focus.
+  modes::ModesState modes;
 
 };
 

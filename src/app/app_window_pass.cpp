@@ -7,6 +7,7 @@
 
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
+#include "src/app/modes_pass.h"
 #include "src/app/say.h"
 #include "src/app/tasks_pass.h"
 #include "src/ui/app_window.h"
@@ -59,6 +60,7 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
     if (line) say_line_str(app, *line);
   }
   if (r.say) say_line_str(app, *r.say);
+  if (r.switch_mode) say_line(app, switch_mode(app, static_cast<AppMode>(*r.switch_mode > 2 ? 0 : *r.switch_mode), false));
   // The mode switch, voice input, stopping every activity and the Accessibility pane are carried out by the parts
   // that own them once they are part of the program.
 }
@@ -84,6 +86,7 @@ void app_window_step(AppState& app, Context* ctx) {
   m.anything_running = app.life_pass.life_in.anything_running;
   m.driving = app.controls.drive_input.has_value();
   m.at_desk = app.life.m.state == MotionState::at_desk;
+  m.mode_notice = app.modes.notice;
 
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").

@@ -631,6 +631,7 @@ void paint_character(AppState& app, Painter& painter) {
   life::DrawInputs in;
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
+  in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
 }
 
