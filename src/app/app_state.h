@@ -20,6 +20,7 @@
 #include "src/memory/store.h"
 #include "src/life/draw.h"
 #include "src/life/life.h"
+#include "src/modes/state.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -78,6 +79,8 @@ struct AppState {
   WindowLevelsState levels;
   // The acts: their state slots, the pending start, the spontaneous acts, the small visitors and notes.
   ActsState acts;
+  // Modes: the schedule, the away watcher, the desk, meetings and focus.
+  modes::ModesState modes;
 
 };
 

@@ -8,6 +8,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
+#include "src/app/modes_pass.h"
 #include "src/app/say.h"
 #include "src/app/tasks_pass.h"
 #include "src/ui/app_window.h"
@@ -61,8 +62,9 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
   }
   if (r.say) say_line_str(app, *r.say);
   if (r.stop_all_activity) stop_all_activity(app);
-  // The mode switch, voice input and the Accessibility pane are carried out by the parts that own them once they
-  // are part of the program.
+  if (r.switch_mode) say_line(app, switch_mode(app, static_cast<AppMode>(*r.switch_mode > 2 ? 0 : *r.switch_mode), false));
+  // Voice input and the Accessibility pane are carried out by the parts
+  // that own them once they are part of the program.
 }
 
 void app_window_step(AppState& app, Context* ctx) {
@@ -86,6 +88,7 @@ void app_window_step(AppState& app, Context* ctx) {
   m.anything_running = app.life_pass.life_in.anything_running;
   m.driving = app.controls.drive_input.has_value();
   m.at_desk = app.life.m.state == MotionState::at_desk;
+  m.mode_notice = app.modes.notice;
 
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").

@@ -35,6 +35,7 @@ class AppChatHost final : public chat::ChatHost {
   bool focus_session() const override;
   bool meeting() const override;
   void stop_driving() override;
+  void desk_screen_text(std::string_view text, bool user) override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;
   std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,

@@ -18,7 +18,7 @@
 #include "src/chat/task_commands.h"
 #include "src/desktop/desktop_commands.h"
 #include "src/games/games_commands.h"
-#include "src/modes/modes_commands.h"
+#include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
 #include "src/weather/weather_commands.h"
@@ -88,7 +88,7 @@ struct CarryOut {
   }
   void operator()(const cmd::StopEverything&) { stop_all_activity(app); }
   void operator()(const cmd::RandomEvent&) {
-    go_to_desk(app, false);
+    cancel_desk_session(app);
     surprise_me(app);
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
@@ -98,7 +98,12 @@ struct CarryOut {
   void operator()(const cmd::PlayGame& a) { games::start_game(a); }
   void operator()(const cmd::DockPrank& a) { desktop::dock_prank(a); }
   void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
-  void operator()(const cmd::GoToDesk& a) { go_to_desk(app, a.arrive); }
+  void operator()(const cmd::GoToDesk& a) {
+    if (a.arrive)
+      arrive_at_desk(app);
+    else
+      cancel_desk_session(app);
+  }
   void operator()(const cmd::PlayQuirk& a) { play_quirk(app, a.kind); }
   void operator()(const cmd::PlayQuirkAny&) { play_any_quirk(app); }
   void operator()(const cmd::PetCommand& a) { place_pet(app, a.action); }
@@ -157,8 +162,8 @@ struct CarryOut {
   void operator()(const cmd::ListNotes& a) { task(a); }
   void operator()(const cmd::ForgetNote& a) { task(a); }
   void operator()(const cmd::DueSoon& a) { task(a); }
-  void operator()(const cmd::SetMode& a) { modes::set_mode(a); }
-  void operator()(const cmd::DescribeMode& a) { modes::describe_mode(a); }
+  void operator()(const cmd::SetMode& a) { set_mode_command(app, a.mode); }
+  void operator()(const cmd::DescribeMode&) { describe_mode_command(app); }
   void operator()(const cmd::StartTour&) { restart_welcome(app); }
   void operator()(const cmd::RunConfirmed& a) {
     side.skip_busy_check = true;

@@ -78,6 +78,10 @@ struct DriveInput {
   float last_key_time = 0;
   bool airborne = false;
   float vertical_speed = 0;
+  int drop_mode = 0;    // 1 while dropping through a window top
+  float drop_top = 0;   // that window top
+  float speed = 0;      // signed, points a second
+  float crouch = 0;     // 0..1
 };
 
 struct ContextMenu {

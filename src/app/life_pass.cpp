@@ -632,6 +632,7 @@ void paint_character(AppState& app, Painter& painter) {
   life::DrawInputs in;
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
+  in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
   Look act_look;
   if (!act_drawing(app, in, act_look)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});

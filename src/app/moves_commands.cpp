@@ -136,14 +136,6 @@ void leave_home(AppState& app) {
   life::leave_home(r.c);
 }
 
-void go_to_desk(AppState& app, bool arrive) {
-  LifeCall r(app);
-  if (arrive)
-    life::arrive_at_desk(r.c);
-  else
-    life::cancel_desk_session(r.c);
-}
-
 void play_ball(AppState& app) {
   LifeCall r(app);
   life::start_ball_play(r.c);

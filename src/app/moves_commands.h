@@ -48,7 +48,6 @@ void leave_desk_for_request(AppState& app);
 
 // The moves whose rules are still to come, over the app state.
 void leave_home(AppState& app);
-void go_to_desk(AppState& app, bool arrive);
 void play_ball(AppState& app);
 void stop_ball(AppState& app);
 void play_quirk(AppState& app, uint8_t kind);

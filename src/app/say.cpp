@@ -6,6 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
+#include "src/app/modes_pass.h"
 #include "src/app/tasks_pass.h"
 
 namespace zeppik {
@@ -41,14 +42,18 @@ void casual_to_bubble(AppState& app, std::string_view text) {
 }  // namespace
 
 void say_line_str(AppState& app, std::string_view text) {
-  say_to_bubble(app, text);
+  // At the desk the line is typed on its screen instead of shown in the bubble.
+  if (!desk_screen_text(app, text, false)) say_to_bubble(app, text);
   push_chat_line(app, 0, std::string(text));
 }
 
-void say_line_unlogged(AppState& app, std::string_view text) { say_to_bubble(app, text); }
+void say_line_unlogged(AppState& app, std::string_view text) {
+  if (!desk_screen_text(app, text, false)) say_to_bubble(app, text);
+}
 
 void say_casually(AppState& app, std::string_view text) {
   if (quiet_for_remarks(app)) return;
+  if (desk_screen_text(app, text, false)) return;
   if (app.block.mode == AppMode::Work) return;  // the desk screen is the only place for remarks in Work mode
   speak_aloud(app, text);
   casual_to_bubble(app, text);

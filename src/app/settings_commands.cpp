@@ -6,7 +6,7 @@
 #include "src/app/say.h"
 #include "src/chat/talk_outfit.h"
 #include "src/memory/store.h"
-#include "src/modes/modes_commands.h"
+#include "src/app/modes_pass.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -173,12 +173,12 @@ void set_calendar_watch(AppState& app, bool on) {
 
 void meeting_quiet_command(AppState& app, const chat::cmd::SetQuietMode& c) {
   if (c.on) {
-    modes::switch_mode_for_meeting(c);
+    say_line(app, switch_mode(app, AppMode::Work, false));
     return;
   }
   app.tasks.calendar_meeting = false;
   if (app.block.mode == AppMode::Work)
-    modes::switch_mode_for_meeting(c);
+    say_line(app, switch_mode(app, AppMode::Companion, false));
   else
     say_line_str(app, kTalkingAgainLine);
 }

@@ -10,6 +10,7 @@
 #include "src/chat/brain.h"
 #include "src/chat/reminders.h"
 #include "src/app/chat_side.h"
+#include "src/app/modes_pass.h"
 #include "src/app/commands.h"
 #include "src/life/life.h"
 #include "src/app/life_pass.h"
@@ -77,6 +78,7 @@ bool AppChatHost::meeting() const {
   return app_.tasks.calendar_meeting || app_.life_pass.life_in.meeting_a || app_.life_pass.life_in.meeting_b;
 }
 void AppChatHost::stop_driving() { app_.controls.drive_input.reset(); }
+void AppChatHost::desk_screen_text(std::string_view text, bool user) { zeppik::desk_screen_text(app_, text, user); }
 void AppChatHost::bring_character_to_user() {
   // The reminder visit: onto the window the user works in, when visits are on and nothing keeps the character.
   LifeCall run(app_);

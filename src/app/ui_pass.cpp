@@ -12,6 +12,8 @@
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
 #include "src/app/moves_commands.h"
+#include "src/app/desk_window.h"
+#include "src/app/modes_pass.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_levels.h"
 #include "src/sound/speech.h"
@@ -81,13 +83,14 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(26, "spontaneous acts");  // the spontaneous acts
   spontaneous_act_step(app);
   step(27, "meetings, focus and nudges");
-  end_focus_when_due(app);
-  // Meetings, focus sessions and nudges are not here yet; of the day's timed helpers, the web calls and the
-  // to-dos that fall due run.
+  meetings_and_focus_step(app, dt);
+  // Of the day's timed helpers, the web calls and the to-dos that fall due run.
   web_calls_step(app);
   step(28, "work schedule");  // work schedule, away watcher and the walk to the desk
+  routine_step(app, dt);
   step(29, "sport and game drivers");  // the sport and game drivers
   step(30, "desk glance cards");  // the desk glance cards
+  desk_card_step(app);
   step(31, "home life");  // home life
   step(32, "home tricks");  // the lasso and the lookout
   step(33, "held prop and music");  // held-prop expiry and the music reaction
@@ -103,6 +106,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::Step);
   step(39, "motion step");
   acts_motion_step(app, dt);
+  driving_rule_step(app, dt);
   step(40, "reply delivery");
   reply_delivery_step(app);
   step(41, "app fetch");  // the app fetch
@@ -127,6 +131,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   vault_frame_step(app);
   sky_overlays(app, host);
   show_every_act_windows(app, host);
+  desk_window(app, host);
   // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);

@@ -122,6 +122,7 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
   fs::create_directories(platform->folder_set.data.parent_path());
   testing::write_file(platform->folder_set.data, "not a folder");
   start();
+  app->block.modes_intro_seen = true;  // the one-time line about the modes stays out of the count
   EXPECT_TRUE(app->block.read_failed_at_start);
 
   Todo t;

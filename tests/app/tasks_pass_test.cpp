@@ -40,6 +40,7 @@ struct TasksFixture : testing::AppFixture {
     app->block.voice = false;
     app->block.sound = false;
     app->block.reminder_chime = false;
+    app->block.modes_intro_seen = true;  // the one-time line about the modes stays out of these transcripts
   }
   ChatSide& side() { return *app->chat_side; }
   std::vector<chat::Reminder>& live() { return side().engine.reminders.reminders; }
