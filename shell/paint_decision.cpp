@@ -1,7 +1,11 @@
 #include "shell/paint_decision.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <variant>
 
 namespace zeppik {
 
@@ -45,6 +49,85 @@ bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<
 bool should_paint_root(bool forced, bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
                        const std::optional<PaintRecord>& last, Instant now) {
   return forced || should_paint(textures_pending, s, content, last, std::nullopt, now);
+}
+
+namespace {
+
+struct ShapeBytes {
+  std::vector<uint8_t>& out;
+  template <typename T>
+  void put(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* b = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), b, b + sizeof v);
+  }
+  void put(Vec2 v) { put(v.x), put(v.y); }
+  void put(Color32 c) { put(argb(c)); }
+  void put(const Stroke& s) { put(s.width), put(s.color); }
+  static uint32_t argb(Color32 c) {
+    return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+  }
+  void points(const std::vector<Vec2>& pts) {
+    put(static_cast<uint64_t>(pts.size()));
+    for (Vec2 p : pts) put(p);
+  }
+
+  void shape(const Shape& s) {
+    put(static_cast<uint8_t>(s.v.index()));
+    std::visit(
+        [&](const auto& sh) {
+          using S = std::decay_t<decltype(sh)>;
+          if constexpr (std::is_same_v<S, ListShape>) {
+            put(static_cast<uint64_t>(sh.shapes.size()));
+            for (const auto& m : sh.shapes) shape(m);
+          } else if constexpr (std::is_same_v<S, CircleShape>) {
+            put(sh.center), put(sh.radius), put(sh.fill), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, EllipseShape>) {
+            put(sh.center), put(sh.radius), put(sh.angle), put(sh.fill), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, LineSegmentShape>) {
+            put(sh.points[0]), put(sh.points[1]), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, PathShape>) {
+            points(sh.points);
+            put(static_cast<uint8_t>(sh.closed)), put(sh.fill), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, RectShape>) {
+            put(sh.min), put(sh.max), put(sh.rounding), put(sh.fill), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, TextShape>) {
+            put(sh.pos), put(sh.size), put(sh.color), put(sh.angle), put(static_cast<uint8_t>(sh.bold));
+            put(static_cast<uint8_t>(sh.align));
+            put(static_cast<uint64_t>(sh.text.size()));
+            out.insert(out.end(), sh.text.begin(), sh.text.end());
+          } else if constexpr (std::is_same_v<S, MeshShape>) {
+            if (!sh.mesh) return put(uint8_t{0});
+            put(uint8_t{1}), put(sh.mesh->texture);
+            put(static_cast<uint64_t>(sh.mesh->vertices.size()));
+            for (const Vertex& v : sh.mesh->vertices) put(v.pos), put(v.uv), put(v.color);
+            put(static_cast<uint64_t>(sh.mesh->indices.size()));
+            for (uint32_t i : sh.mesh->indices) put(i);
+          } else if constexpr (std::is_same_v<S, QuadraticBezierShape> || std::is_same_v<S, CubicBezierShape>) {
+            for (Vec2 p : sh.points) put(p);
+            put(static_cast<uint8_t>(sh.closed)), put(sh.fill), put(sh.stroke);
+          } else if constexpr (std::is_same_v<S, CallbackShape>) {
+            static std::atomic<uint64_t> unique{0};
+            put(unique.fetch_add(1));
+          }
+        },
+        s.v);
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> shape_content(const std::vector<const Painter*>& painters, const std::array<float, 4>& clear) {
+  std::vector<uint8_t> out;
+  ShapeBytes b{out};
+  for (float c : clear) b.put(c);
+  for (const Painter* p : painters) {
+    if (!p) continue;
+    b.put(p->clip().min), b.put(p->clip().max);
+    b.put(static_cast<uint64_t>(p->size()));
+    for (const auto& s : p->shapes()) b.shape(s);
+  }
+  return out;
 }
 
 }  // namespace zeppik

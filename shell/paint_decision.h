@@ -1,6 +1,7 @@
 #pragma once
 // Whether a window's pass is painted: the paint interval (paint_every) and the identical-frame skip.
 // Plain code over instants handed in.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,5 +46,11 @@ bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<
 // while the window is hidden.
 bool should_paint_root(bool forced, bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
                        const std::optional<PaintRecord>& last, Instant now);
+
+// The picture of a window drawn on the CPU, as bytes: every shape of the painters in order (kind, points, sizes,
+// colours, strokes, text, mesh vertices) with each painter's clip, and the clear colour. Two frames that draw the
+// same give equal bytes, so the paint decision above can leave a frame out before anything is rasterised.
+// A callback shape (which draws into the toolkit's list and cannot be compared) makes every frame differ.
+std::vector<uint8_t> shape_content(const std::vector<const Painter*>& painters, const std::array<float, 4>& clear);
 
 }  // namespace zeppik

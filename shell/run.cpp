@@ -252,10 +252,14 @@ class GlfwWindow final : public NativeWindow {
         glfwSetWindowSize(w_, std::max(1, sat_int(c.vec.x)), std::max(1, sat_int(c.vec.y)));
         break;
       case K::OuterPosition: {
-        int l = 0, t = 0;
-        glfwGetWindowFrameSize(w_, &l, &t, nullptr, nullptr);
+        // A walking character is moved every frame: the frame extents come from what the window keeps (read
+        // again after a show, a resize or a focus change), not from a round trip each time.
+        if (!extents_known_) {
+          glfwGetWindowFrameSize(w_, &left_, &top_, nullptr, nullptr);
+          extents_known_ = true;
+        }
         const Vec2 o = screen_origin();
-        glfwSetWindowPos(w_, sat_int(std::round(c.vec.x + o.x)) + l, sat_int(std::round(c.vec.y + o.y)) + t);
+        glfwSetWindowPos(w_, sat_int(std::round(c.vec.x + o.x)) + left_, sat_int(std::round(c.vec.y + o.y)) + top_);
         break;
       }
       case K::StartDrag:
@@ -387,6 +391,10 @@ struct UserEvent {
   ViewportId viewport = kRootViewportId;
 };
 
+// What the app's lines and a person's typing show: the letters of the Latin, Greek and Cyrillic scripts,
+// punctuation, currency, letter-like symbols, arrows, the minus sign, and the shapes, symbols and dingbats people
+// type (bullets, stars, notes, ticks). Mathematical operators, technical signs and box drawing are left out: the
+// app shows none of them, and without them the atlas is half the size.
 const ImWchar kGlyphRanges[] = {
     0x0020, 0x024F,  // Latin, Latin-1, Latin Extended-A and -B
     0x0370, 0x03FF,  // Greek
@@ -394,8 +402,8 @@ const ImWchar kGlyphRanges[] = {
     0x2000, 0x206F,  // punctuation
     0x20A0, 0x20CF,  // currency
     0x2100, 0x21FF,  // letter-like symbols, arrows
-    0x2200, 0x23FF,  // mathematical operators, technical
-    0x2500, 0x27BF,  // box drawing, geometric shapes, symbols, dingbats
+    0x2212, 0x2212,  // minus
+    0x25A0, 0x27BF,  // geometric shapes, symbols, dingbats
     0,
 };
 

@@ -224,6 +224,7 @@ class Fig {
   float f_ = 1, fr_ = 0, k_ = 1, cx_ = 75;
   Vec2 hip_, m_, sh_, hc_, down_, fwd_;
   float stride_ = 0, crouch_ = 0, bend_factor_ = 0, w_ = 20;
+  float sway_t_ = 0;  // the clock of the clothes' and hair's sway: stepped while the legs are still
   float head_lean_ = 0, head_swing_ = 0, head_scale_ = 1;
   std::size_t head_mark_ = 0;
   Vec2 w1_, e1_, w2_;
@@ -243,6 +244,8 @@ void Fig::frame() {
   down_ = unit_or_self(hip_ - sh_);
   fwd_ = Vec2{down_.y, -down_.x} * f_;
   stride_ = std::min((std::fabs(pose_.leg1_hip) + std::fabs(pose_.leg2_hip)) / 1.3f, 1.2f);
+  // A figure in stride sways at the full frame rate; a still one only from rest step to rest step.
+  sway_t_ = stride_ < 0.05f ? rest_step_time(prm_.time) : prm_.time;
   crouch_ = 105 - pose_.hip_y;
   bend_factor_ = clamp01((std::fabs(pose_.lean) - 0.7f) * 2);
   w_ = (1 + 0.3f * fr_) * base_width();
@@ -287,7 +290,7 @@ FigurePoints Fig::run() {
   neck_layers();
   head();
   front_hair();
-  draw_headwear(look_.hat, PolygonSink{p_, rot_}, hc_.x, hc_.y, f_, head_lean_ * f_ - head_swing_, prm_.time);
+  draw_headwear(look_.hat, PolygonSink{p_, rot_}, hc_.x, hc_.y, f_, head_lean_ * f_ - head_swing_, sway_t_);
   if (look_.mask) mask();
   eyes();
   if (look_.glasses || look_.specs) glasses();
@@ -325,7 +328,7 @@ void Fig::cape() {
   const Vec2 s = sh_, d = hip_ - sh_;
   const Vec2 u = unit_or_self(d);
   const float len = 13 + 13 * fl, spread = 0.6f - 0.4f * fl, amp = 2.2f * stride_ + 0.4f;
-  const float swing = std::clamp(1.3f * amp * std::sin(9 * prm_.time) - 0.91f * crouch_, -6.0f, 6.0f);
+  const float swing = std::clamp(1.3f * amp * std::sin(9 * sway_t_) - 0.91f * crouch_, -6.0f, 6.0f);
   const Vec2 p0{s.x + 3 * f_, s.y - 2}, p1{s.x - 6 * f_, s.y};
   const Vec2 p2 = s + d * spread + Vec2{-f_ * len, swing / 2};
   const Vec2 b = s + d * 1.05f + Vec2{-16 * f_, 0};
@@ -590,11 +593,11 @@ void Fig::torso() {
   if (fr_ <= 0.5f && !has_jacket() && !is_dress() && long_or_shorts) {
     torso_shape(top, 0);
     const float sc = w_ / 20;
-    const float sway = 1.1f * std::sin(2.4f * prm_.time) + 0.05f * pose_.chest;
+    const float sway = 1.1f * std::sin(2.4f * sway_t_) + 0.05f * pose_.chest;
     Vec2 up[7], lo[7];
     for (int i = 0; i <= 6; ++i) {
       const float xi = 10.2f - 21.0f * i / 6;
-      const float yi = 0.9f * std::sin(0.8f * prm_.time + 2 * kPi * i / 6);
+      const float yi = 0.9f * std::sin(0.8f * sway_t_ + 2 * kPi * i / 6);
       float g = (0.7f * std::max(0.0f, 1 - std::fabs(i / 3.0f - 1)) + 0.5f) * sway;
       if (xi > 0) g = -g;
       up[i] = hip_ + fwd_ * (sc * xi) + u * (yi + 0.5f) + Vec2{0, g};
@@ -628,7 +631,7 @@ void Fig::torso() {
     disc(S + u * 6.6f + n * (hs - 2.2f), 3.9f, top);
     disc(S + u * 6.6f - n * (hs - 2.2f), 3.9f, top);
     const float sigma = 0.06f * pose_.chest;
-    auto wy = [&](float phi) { return Vec2{0, 1.3f * std::sin(2.2f * prm_.time + phi) + sigma}; };
+    auto wy = [&](float phi) { return Vec2{0, 1.3f * std::sin(2.2f * sway_t_ + phi) + sigma}; };
     poly({M + n * hw, M - n * hw, H - u * 5.5f - n * (h0 + 1) + wy(1.3f), H - u * 3.5f + wy(0.6f),
           H - u * 5.5f + n * (h0 + 1) + wy(0)},
          top);
@@ -731,7 +734,7 @@ void Fig::neck_layers() {
     const Vec2 l = c - v * 5;
     seg(c - v * 5, c + v * 5, 6, s);
     const float amp = 2.2f * stride_ + 0.4f;
-    const float sway = 1.2f * amp * std::sin(8 * prm_.time) - 0.84f * crouch_;
+    const float sway = 1.2f * amp * std::sin(8 * sway_t_) - 0.84f * crouch_;
     const float drop = 10 - 6 * prm_.flutter, back = (6 + 10 * prm_.flutter) * f_;
     const Vec2 b{l.x - back, l.y + drop + sway * (0.5f + prm_.flutter)};
     seg(c - v * 4, b, 4.5f, s);
@@ -742,7 +745,7 @@ void Fig::neck_layers() {
 void Fig::back_hair() {
   const std::size_t start = mark();
   const Color32 h = to_color(look_.hair_colour);
-  const float hx = hc_.x, hy = hc_.y, f = f_, t = prm_.time, y0 = hy - 4;
+  const float hx = hc_.x, hy = hc_.y, f = f_, t = sway_t_, y0 = hy - 4;
   const float amp = 2.2f * stride_ + 0.4f;
   switch (look_.hair_style) {
     case HairStyle::Long:
@@ -1008,7 +1011,7 @@ void Fig::mask() {
   const float hx = hc_.x, hy = hc_.y, f = f_, tilt = pose_.head_pitch;
   poly({{hx + 13 * f, hy - 6.5f}, {hx + 13 * f, hy + 2}, {hx - 13 * f, hy + 2.5f}, {hx - 13 * f, hy - 6}}, ink);
   const Vec2 k{hx - 13 * f, hy - 2};
-  const float w = 1.5f * std::sin(9 * prm_.time) * std::max(prm_.flutter, 0.3f);
+  const float w = 1.5f * std::sin(9 * sway_t_) * std::max(prm_.flutter, 0.3f);
   poly({k, {k.x - 9 * f, k.y + 2 + w}, {k.x - 7 * f, k.y + 6 + w}}, ink);
   poly({k, {k.x - 8 * f, k.y + 7 - w}, {k.x - 4 * f, k.y + 9 - w}}, ink);
   disc({hx + (6 - tilt) * f, hy - 1 - 4 * tilt}, 3, kWhite);

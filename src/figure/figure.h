@@ -2,6 +2,7 @@
 // The figure painter: turns one pose and one look into shapes, layer by layer.
 // Every point is placed in a 150-wide box whose top-left the caller passes; the standing feet rest
 // at box y + 165. Nothing is cached: the figure is a pure function of its inputs.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,15 @@ struct TiltRotation {
     return {dx * cos_t - dy * sin_t + pivot.x, dy * cos_t + dx * sin_t + pivot.y};
   }
 };
+
+// The clock of the slow motions a standing figure makes (breathing, the sway of clothes and hair), held for a
+// step at a time: the picture of a figure at rest then changes only from step to step and stays the same, and is
+// not painted again, in between. A step of a tenth of a second moves nothing by more than a fraction of a point.
+inline constexpr float kRestStep = 0.1f;
+inline float rest_step_time(float t) {
+  if (!std::isfinite(t)) return t;
+  return std::floor(t / kRestStep) * kRestStep;
+}
 
 struct FigureParams {
   const Look& look;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "src/figure/figure.h"
 #include "src/life/poses.h"
 
 namespace zeppik::life {
@@ -157,6 +158,9 @@ float slot_hash(uint64_t k, uint64_t constant) {
 }
 
 Pose idle_sway(Pose p, float t, float strength) {
+  // Breathing and the weight shift move from rest step to rest step, so a standing figure is the same picture in
+  // between.
+  t = figure::rest_step_time(t);
   const float b = std::clamp(strength, 0.4f, 1.8f);
   const float h = std::sin(0.45f * t), l = std::sin(1.6f * t);
   p.hip_y += 0.3f * l;

@@ -32,6 +32,7 @@
 #include <variant>
 #include <vector>
 
+#include "shell/cpu_paint.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "src/figure/figure.h"
@@ -426,8 +427,27 @@ Sheet life_sheet() {
   return sheet;
 }
 
+// A few looks in a few poses and facings, drawn by both painters: figure_sheet_cpu.png puts the GL picture on the
+// left and the CPU one on the right.
+Sheet pair_sheet() {
+  Sheet s;
+  s.file = "figure_sheet_gl.png";
+  const NamedPose poses[] = {kPoses[0], kPoses[1], kPoses[3]};
+  for (const auto& np : poses)
+    for (float f : {0.0f, 1.0f}) s.columns.push_back(std::string(np.name) + " " + facing_text(f));
+  auto looks = sheet_looks();
+  looks.resize(std::min<std::size_t>(looks.size(), 4));
+  for (const auto& [name, look] : looks) {
+    s.rows.push_back(name);
+    auto& row = s.cells.emplace_back();
+    for (const auto& np : poses)
+      for (float f : {0.0f, 1.0f}) row.push_back(Figure{look, look.carry, np.pose, f, {}});
+  }
+  return s;
+}
+
 std::vector<Sheet> all_sheets() {
-  return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet(), life_sheet()};
+  return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet(), life_sheet(), pair_sheet()};
 }
 
 // Geometry of a sheet (window points).
@@ -666,6 +686,43 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
     ASSERT_TRUE(write_png(out, cap)) << out;
     ASSERT_GT(fs::file_size(out, ec), 0u) << out;
     std::printf("figure sheet: %s\n", out.c_str());
+
+    if (sheet.file == "figure_sheet_gl.png") {
+      // The same sheet drawn on the CPU, beside the GL picture.
+      Painter p;
+      draw_sheet(p, sheet);
+      CpuPainter cpu;
+      ASSERT_TRUE(cpu.paint({&p}, cap.width, cap.height, kBackground));
+      const CpuImage img = cpu.image();
+      Capture cpu_cap;
+      cpu_cap.width = cap.width;
+      cpu_cap.height = cap.height;
+      cpu_cap.rgba.resize(cap.rgba.size());
+      for (std::size_t i = 0; i < img.argb.size(); ++i) {
+        const Color32 c = color_of_argb(img.argb[i]);
+        std::memcpy(cpu_cap.rgba.data() + 4 * i, &c, 4);
+      }
+      // Only the sheet's own part of the window, side by side.
+      const Cell last = cell_rect(sheet.cells.size() - 1, sheet.columns.size() - 1);
+      const int w = std::min(cap.width, static_cast<int>(last.x1) + 8), h = std::min(cap.height, static_cast<int>(last.y1) + 8);
+      Capture both;
+      both.width = 2 * w;
+      both.height = h;
+      both.rgba.resize(static_cast<std::size_t>(both.width) * static_cast<std::size_t>(h) * 4);
+      for (int y = 0; y < h; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(cap.width) * 4;
+        uint8_t* out = both.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(both.width) * 4;
+        std::memcpy(out, cap.rgba.data() + row, static_cast<std::size_t>(w) * 4);
+        std::memcpy(out + static_cast<std::size_t>(w) * 4, cpu_cap.rgba.data() + row, static_cast<std::size_t>(w) * 4);
+      }
+      const fs::path pair = fs::path(FIGURE_SHEET_DIR) / "figure_sheet_cpu.png";
+      ASSERT_TRUE(write_png(pair, both)) << pair;
+      std::printf("figure sheet: %s (GL left, CPU right)\n", pair.c_str());
+      for (std::size_t r = 0; r < sheet.cells.size(); ++r)
+        for (std::size_t c = 0; c < sheet.cells[r].size(); ++c)
+          EXPECT_GT(inked_pixels(cpu_cap, cell_rect(r, c)), 300u) << "the CPU painter drew no figure in row " << r
+                                                                  << ", column " << c;
+    }
 
     // Every cell that should hold a figure does.
     for (std::size_t r = 0; r < sheet.cells.size(); ++r) {

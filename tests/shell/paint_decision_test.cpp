@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace zeppik {
 namespace {
@@ -90,6 +92,80 @@ TEST(PaintDecision, TheRootSkipsUnchangedPicturesButIsNeverThrottled) {
   SurfaceNow resized = surface();
   resized.height -= 1;
   EXPECT_TRUE(should_paint_root(false, false, resized, kPicture, last_paint(), t0 + 16ms)) << "resized";
+}
+
+// ---- the picture drawn on the CPU: decided from the shapes, before anything is rasterised ----
+
+// A small character-like picture: a body path, a head, a mesh strip, a caption, inside a clip.
+void draw_picture(Painter& p, float head_x = 75) {
+  p.set_clip({{0, 0}, {150, 170}});
+  p.convex_polygon({{60, 80}, {90, 80}, {95, 160}, {55, 160}}, Color32::rgb(60, 90, 200), Stroke{1, Color32::rgb(0, 0, 0)});
+  p.circle_filled({head_x, 50}, 20, Color32::rgba_premultiplied(100, 80, 60, 200));
+  auto strip = std::make_shared<Mesh>();
+  strip->vertices = {{{60, 100}, {}, Color32::rgb(1, 2, 3)}, {{90, 100}, {}, Color32::rgb(1, 2, 3)},
+                     {{60, 110}, {}, Color32::rgb(1, 2, 3)}};
+  strip->indices = {0, 1, 2};
+  p.add(MeshShape{strip});
+  p.text({10, 150}, TextAlign::LeftTop, "zz", 14, Color32::rgb(20, 20, 20));
+}
+
+const std::array<float, 4> kClear{0, 0, 0, 0};
+
+std::vector<uint8_t> picture(const std::function<void(Painter&)>& change = {}) {
+  Painter p;
+  draw_picture(p);
+  if (change) change(p);
+  return shape_content({&p}, kClear);
+}
+
+TEST(PaintDecision, TheSameShapesDrawnAgainAreNotPaintedAChangedShapeIs) {
+  const auto first = picture();
+  const PaintRecord last{first, t0, 9, 400, 300, 1.0f};
+  EXPECT_FALSE(should_paint_root(false, false, surface(), picture(), last, t0 + 16ms)) << "the same shapes";
+
+  struct Change {
+    const char* what;
+    std::function<void(Painter&)> change;
+  } changes[] = {
+      {"the head moved by a fraction of a point", [](Painter& p) { p.shapes()[1].as<CircleShape>().center.x += 0.25f; }},
+      {"a colour changed", [](Painter& p) { p.shapes()[0].as<PathShape>().fill.b -= 1; }},
+      {"a stroke got wider", [](Painter& p) { p.shapes()[0].as<PathShape>().stroke.width = 1.5f; }},
+      {"a mesh corner changed colour",
+       [](Painter& p) {
+         auto m = std::make_shared<Mesh>(*p.shapes()[2].as<MeshShape>().mesh);
+         m->vertices[2].color = Color32::rgb(1, 2, 4);
+         p.shapes()[2].as<MeshShape>().mesh = m;
+       }},
+      {"the text changed", [](Painter& p) { p.shapes()[3].as<TextShape>().text = "zZ"; }},
+      {"the clip changed", [](Painter& p) { p.set_clip({{0, 0}, {150, 169}}); }},
+      {"a shape was added", [](Painter& p) { p.line_segment({0, 0}, {1, 1}, Stroke{1, Color32::rgb(0, 0, 0)}); }},
+      {"a shape was left out", [](Painter& p) { p.shapes().pop_back(); }},
+      {"a shape of another kind in the same place",
+       [](Painter& p) {
+         const auto c = p.shapes()[1].as<CircleShape>();
+         p.shapes()[1] = EllipseShape{c.center, {c.radius, c.radius}, 0, c.fill, c.stroke};
+       }},
+  };
+  for (const auto& c : changes)
+    EXPECT_TRUE(should_paint_root(false, false, surface(), picture(c.change), last, t0 + 16ms)) << c.what;
+
+  Painter p;
+  draw_picture(p);
+  EXPECT_NE(shape_content({&p}, {0, 0, 0, 1}), first) << "another clear colour";
+  Painter over;
+  over.circle_filled({5, 5}, 2, Color32::rgb(9, 9, 9));
+  EXPECT_NE(shape_content({&p, &over}, kClear), first) << "a second painter on top";
+}
+
+TEST(PaintDecision, ACallbackShapeIsAlwaysPainted) {
+  auto with_callback = [] {
+    Painter p;
+    draw_picture(p);
+    p.add(CallbackShape{[](void*) {}});
+    return shape_content({&p}, kClear);
+  };
+  const PaintRecord last{with_callback(), t0, 9, 400, 300, 1.0f};
+  EXPECT_TRUE(should_paint_root(false, false, surface(), with_callback(), last, t0 + 16ms));
 }
 
 TEST(PaintDecision, ElapsedSecondsCombinesWholeSecondsAndNanoseconds) {

@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# What the program costs to keep on the desktop, beside a bare OpenGL window and xpenguins (when installed), all
+# under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
+# CPU (user + system, % of one core), resident memory, threads and wake-ups per second (the voluntary and
+# involuntary context switches of all its threads), measured for SECS seconds after a warm-up, three times.
+#
+# Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
+#   --short: one run of one second each, only to prove the script works (what CI runs).
+# Exit 77 when Xvfb, openbox or xdotool is missing.
+set -u
+
+SHORT=0
+if [ "${1:-}" = "--short" ]; then SHORT=1; shift; fi
+ZEPPIK=${1:?path to the zeppik binary}
+WINDOW=${2:?path to the rest_window program}
+SECS=${3:-30}
+WARM=5
+RUNS=3
+if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
+# Sleep lasts twelve seconds and a standing character soon finds something to do, so those windows are shorter.
+SLEEP_SECS=$((SECS < 10 ? SECS : 10))
+
+for tool in Xvfb openbox xdotool xwininfo xprop; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+T=$(mktemp -d "${TMPDIR:-/tmp}/zeppik-rest.XXXXXX")
+PIDS=()
+cleanup() {
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[$i]}" 2>/dev/null; done
+  sleep 0.2
+  for p in "${PIDS[@]}"; do kill -9 "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$T"
+}
+trap cleanup EXIT
+unset ZEPPIK_PERF
+
+Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+PIDS+=($!)
+for _ in $(seq 1 400); do [ -s "$T/display" ] && break; sleep 0.05; done
+[ -s "$T/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -n1 "$T/display")"
+openbox --sm-disable >"$T/openbox.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 1 400); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+
+# ---- measuring one process ----
+
+# switches PID: the context switches of all its threads so far.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {s += $2} END {print s + 0}'
+}
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+
+# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s" over the window, or nothing if it ended.
+measure() {
+  local pid=$1 secs=$2 hz c0 c1 s0 s1 t0 t1
+  hz=$(getconf CLK_TCK)
+  c0=$(ticks "$pid"); s0=$(switches "$pid"); t0=$(date +%s.%N)
+  sleep "$secs"
+  c1=$(ticks "$pid"); s1=$(switches "$pid"); t1=$(date +%s.%N)
+  kill -0 "$pid" 2>/dev/null || return 1
+  local rss threads
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
+  threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
+  awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" \
+    -v th="$threads" 'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f\n", 100 * (c1 - c0) / hz / w, rss / 1024, th, (s1 - s0) / w }'
+}
+
+# record NAME LINE: keeps one run's figures for the row NAME.
+key() { echo "$1" | tr -c 'A-Za-z0-9\n' '_'; }
+record() { [ -n "$2" ] && echo "$2" >>"$T/row.$(key "$1")"; }
+ROWS=()
+row() { local r; for r in "${ROWS[@]}"; do [ "$r" = "$1" ] && return; done; ROWS+=("$1"); }
+
+# A private home for every run of the program: nothing touches the real one, and each run starts alike.
+private_home() {
+  local h=$T/home.$1
+  export HOME="$h" XDG_DATA_HOME="$h/.local/share" XDG_STATE_HOME="$h/.local/state" XDG_CONFIG_HOME="$h/.config"
+  export XDG_CACHE_HOME="$h/.cache" XDG_RUNTIME_DIR="$T/run.$1"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+# window_of PID PATTERN SECONDS: the process's viewable window of that name.
+window_of() {
+  local w
+  for _ in $(seq 1 $(($3 * 20))); do
+    for w in $(xdotool search --all --pid "$1" --name "$2" 2>/dev/null); do
+      viewable "$w" && { echo "$w"; return 0; }
+    done
+    sleep 0.05
+  done
+  return 1
+}
+press() { xdotool keydown --window "$1" "$2" 2>/dev/null; sleep 0.2; xdotool keyup --window "$1" "$2" 2>/dev/null; }
+chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
+
+HIDE_NOTE=""
+for run in $(seq 1 "$RUNS"); do
+  # ---- the program: app window open, then closed and walking, asleep, hidden ----
+  private_home "$run"
+  started=$(date +%s.%N)
+  "$ZEPPIK" >"$T/zeppik.$run.out" 2>"$T/zeppik.$run.err" &
+  Z=$!
+  PIDS+=($Z)
+  W=$(window_of "$Z" '^Zeppik$' 15) || { echo "the program shows no character window"; tail "$T/zeppik.$run.err"; exit 1; }
+  shown=$(date +%s.%N)
+  record "first frame (s)" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0\n", b - a}')"
+  A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
+  sleep "$WARM"
+  row "zeppik app window open"; record "zeppik app window open" "$(measure "$Z" "$SECS")"
+
+  xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
+  chord ctrl+w
+  for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
+  viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
+  press "$W" m  # a stroll along the floor
+  sleep "$WARM"
+  row "zeppik walking"; record "zeppik walking" "$(measure "$Z" "$SECS")"
+
+  press "$W" w  # the stroll ends: standing until the character picks its next thing to do
+  sleep 1
+  row "zeppik standing"; record "zeppik standing" "$(measure "$Z" "$SLEEP_SECS")"
+
+  press "$W" z  # asleep
+  sleep 1
+  row "zeppik asleep"; record "zeppik asleep" "$(measure "$Z" "$SLEEP_SECS")"
+
+  chord ctrl+alt+w
+  for _ in $(seq 1 40); do viewable "$W" || break; sleep 0.05; done
+  if viewable "$W"; then
+    HIDE_NOTE="(Ctrl+Alt+W did not hide the character in this build: no hidden row)"
+  else
+    sleep "$WARM"
+    row "zeppik hidden"; record "zeppik hidden" "$(measure "$Z" "$SECS")"
+  fi
+  kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
+
+  # ---- the bare OpenGL window ----
+  "$WINDOW" >/dev/null 2>"$T/window.err" &
+  G=$!
+  PIDS+=($G)
+  window_of "$G" '^rest-window$' 15 >/dev/null || { echo "the rest window did not show"; tail "$T/window.err"; exit 1; }
+  sleep "$WARM"
+  row "GLFW window 60/s"; record "GLFW window 60/s" "$(measure "$G" "$SECS")"
+  kill "$G" 2>/dev/null; wait "$G" 2>/dev/null
+
+  # ---- xpenguins, when installed ----
+  if command -v xpenguins >/dev/null 2>&1; then
+    xpenguins >/dev/null 2>&1 &
+    X=$!
+    PIDS+=($X)
+    sleep "$WARM"
+    row "xpenguins"; record "xpenguins" "$(measure "$X" "$SECS")"
+    kill "$X" 2>/dev/null; wait "$X" 2>/dev/null
+  fi
+done
+
+# ---- the table ----
+
+# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs"
+mean_of() {
+  local f
+  f=$T/row.$(key "$1")
+  [ -s "$f" ] || return 1
+  awk 'NR == 1 {mn = $1; mx = $1} {c += $1; r += $2; t = $3; w += $4; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
+       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d\n", c / NR, mn, mx, r / NR, t, w / NR, NR}' "$f"
+}
+# The targets: CPU % of one core and resident MB (0: none).
+target_cpu() {
+  case "$1" in
+    "zeppik walking") echo 2 ;; "zeppik standing" | "zeppik asleep") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
+    "zeppik app window open") echo 3 ;; *) echo 0 ;;
+  esac
+}
+target_rss() {
+  case "$1" in
+    "zeppik app window open") echo 150 ;; zeppik*) echo 60 ;; *) echo 0 ;;
+  esac
+}
+
+read -r gl_cpu _ _ gl_rss _ _ _ <<<"$(mean_of "GLFW window 60/s" || echo "0 0 0 0 0 0 0")"
+read -r xp_cpu _ _ xp_rss _ _ _ <<<"$(mean_of "xpenguins" || echo "0 0 0 0 0 0 0")"
+
+echo "Rest bench: ${RUNS} run(s) of ${SECS} s (standing and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
+printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "program, state" "CPU % (min-max)" "RSS MB" "threads" \
+  "wakeups/s" "CPU/GL" "RSS/GL" "CPU/xp" "RSS/xp" "targets"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+all_met=1
+for name in "${ROWS[@]}"; do
+  read -r cpu mn mx rss th wk n <<<"$(mean_of "$name")" || continue
+  tc=$(target_cpu "$name"); tr=$(target_rss "$name")
+  verdict=""
+  if [ "$tc" != 0 ]; then
+    if awk -v a="$cpu" -v b="$tc" 'BEGIN {exit !(a <= b)}'; then verdict="cpu<=${tc}% met"
+    else verdict="cpu<=${tc}% MISSED"; all_met=0; fi
+  fi
+  if [ "$tr" != 0 ]; then
+    if awk -v a="$rss" -v b="$tr" 'BEGIN {exit !(a <= b)}'; then verdict="$verdict, rss<=${tr}MB met"
+    else verdict="$verdict, rss<=${tr}MB MISSED"; all_met=0; fi
+  fi
+  printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "$name" "$cpu ($mn-$mx)" "$rss" "$th" "$wk" \
+    "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$rss" "$gl_rss")" "$(ratio "$cpu" "$xp_cpu")" "$(ratio "$rss" "$xp_rss")" \
+    "$verdict"
+done
+read -r ff _ <<<"$(mean_of "first frame (s)")"
+if awk -v a="$ff" 'BEGIN {exit !(a <= 0.5)}'; then echo "first character window: ${ff} s after start (target 0.5 s: met)"
+else echo "first character window: ${ff} s after start (target 0.5 s: MISSED)"; all_met=0; fi
+command -v xpenguins >/dev/null 2>&1 || echo "(xpenguins is not installed: no xpenguins row)"
+[ -n "$HIDE_NOTE" ] && echo "$HIDE_NOTE"
+if [ "$all_met" = 1 ]; then echo "every target met"; else echo "some targets missed"; fi
+exit 0
