@@ -30,6 +30,7 @@
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
 #include "src/app/window_levels.h"
+#include "src/desktop/desktop_state.h"
 
 namespace zeppik {
 
@@ -75,6 +76,8 @@ struct AppState {
   std::shared_ptr<WebCallsSide> web_calls;
   AppWindowState app_window;
   WindowLevelsState levels;
+  // The tray menu, the keys from anywhere, the file search and its found files.
+  desktop::DesktopState desktop;
 
 };
 
