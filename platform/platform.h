@@ -112,6 +112,26 @@ struct Folders {
   std::filesystem::path pictures;      // xdg-user-dir PICTURES (fallback ~/Pictures)
 };
 
+// The two keys that work from anywhere on the desktop.
+enum class HotKey : uint8_t { hide_show, mute };  // Ctrl+Alt+W, Ctrl+Alt+M
+
+// A click on the tray icon: which button and where (the shared space), so a menu can open beside it.
+struct TrayClick {
+  int button = 1;
+  PointF at;
+  bool operator==(const TrayClick&) const = default;
+};
+
+// Another program's window, found once so that several steps act on the same window.
+struct WindowHandle {
+  uint64_t id = 0;
+  WindowInfo info;
+  bool operator==(const WindowHandle&) const = default;
+};
+
+// What can be done to another program's window (never script text).
+enum class WindowAction : uint8_t { raise, minimise, close };
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -207,6 +227,38 @@ class Platform {
   // The clipboard's text (nothing when empty or unreadable) and replacing it (false when the copy did not take).
   virtual std::optional<std::string> clipboard_text() = 0;
   virtual bool set_clipboard_text(const std::string& text) = 0;
+
+  // ---- keys from anywhere and the tray icon (interface thread; none of these waits) ----
+  // Takes Ctrl+Alt+W and Ctrl+Alt+M from every program. Answers the names of the keys another program already
+  // holds (those do nothing here), or not_available without a display.
+  virtual Result<std::vector<std::string>> grab_hot_keys() { return not_available("no display"); }
+  // The presses since the last call, in order.
+  virtual std::vector<HotKey> take_hot_key_presses() { return {}; }
+  // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
+  // tip. The icon docks whenever a tray appears, also later; not_available without a display.
+  virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {
+    return not_available("no system tray");
+  }
+  virtual void set_tray_icon(const std::vector<uint8_t>& rgba) {}
+  // The icon sits in a tray now.
+  virtual bool tray_icon_docked() { return false; }
+  // Clicks on the icon since the last call, in order.
+  virtual std::vector<TrayClick> take_tray_clicks() { return {}; }
+
+  // ---- other programs' windows (worker threads: these wait for the window manager a moment) ----
+  // The window of the list entry: same process, its frame's top-left within 2 points. "not found" otherwise.
+  virtual Result<WindowHandle> find_window(const WindowInfo& info) { return not_available("no display"); }
+  // Raises (and activates), minimises or closes the window. Windows of this program are never closed.
+  virtual Result<void> act_on_window(const WindowHandle& w, WindowAction action) {
+    return not_available("no display");
+  }
+  // Moves the window's frame to (x, y), and to the size when given. With `confirm` it reads the frame back and
+  // fails with "the window didn't move" when the window manager left it elsewhere.
+  virtual Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm) {
+    return not_available("no display");
+  }
+  // Asks every window of the process to close (quitting the program). This program is never quit: "kept".
+  virtual Result<void> quit_app(int32_t pid) { return not_available("no display"); }
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;

@@ -23,6 +23,8 @@
 #include "platform/sound_player.h"
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
+#include "platform/x11/hooks.h"
+#include "platform/x11/window_actions.h"
 #include "platform/x11/x11_util.h"
 #include "src/base/text.h"
 
@@ -68,7 +70,8 @@ class Connection {
 
 class X11Platform final : public Platform {
  public:
-  X11Platform(std::string display, int32_t own_pid) : ui_(display), scan_(display), own_pid_(own_pid) {
+  X11Platform(std::string display, int32_t own_pid)
+      : ui_(display), scan_(display), acts_(display), hooks_(display), own_pid_(own_pid) {
     x11::init_threads();
   }
 
@@ -409,6 +412,48 @@ class X11Platform final : public Platform {
     return now && text == now;
   }
 
+  // ---- keys from anywhere and the tray icon ----
+  Result<std::vector<std::string>> grab_hot_keys() override { return hooks_.grab_hot_keys(); }
+  std::vector<HotKey> take_hot_key_presses() override { return hooks_.take_hot_key_presses(); }
+  Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) override {
+    return hooks_.show_tray_icon(rgba, tooltip);
+  }
+  void set_tray_icon(const std::vector<uint8_t>& rgba) override { hooks_.set_tray_icon(rgba); }
+  bool tray_icon_docked() override { return hooks_.tray_icon_docked(); }
+  std::vector<TrayClick> take_tray_clicks() override {
+    auto clicks = hooks_.take_tray_clicks();
+    if (clicks.empty()) return clicks;
+    const PointF origin = primary_origin();
+    for (auto& c : clicks) c.at = PointF{c.at.x - origin.x, c.at.y - origin.y};
+    return clicks;
+  }
+
+  // ---- other programs' windows, on their own connection (worker threads) ----
+  Result<WindowHandle> find_window(const WindowInfo& info) override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return not_available("no display");
+    return x11::find_window(d, info, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
+  }
+  Result<void> act_on_window(const WindowHandle& w, WindowAction action) override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return not_available("no display");
+    return x11::act_on_window(d, w, action, own_pid_);
+  }
+  Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm) override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return not_available("no display");
+    return x11::move_window(d, w, to, size, confirm, primary_origin_of(x11::read_display_inputs(d, false)));
+  }
+  Result<void> quit_app(int32_t pid) override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return not_available("no display");
+    return x11::quit_app(d, pid, own_pid_);
+  }
+
   int32_t own_pid() const override { return own_pid_; }
 
  private:
@@ -461,6 +506,8 @@ class X11Platform final : public Platform {
 
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
+  Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)
+  x11::DesktopHooks hooks_;  // the keys from anywhere and the tray icon (interface thread)
   int32_t own_pid_;
 
   std::mutex cache_m_;

@@ -11,6 +11,7 @@
 
 #include "src/app/area_wiring.h"
 #include "src/app/crash_log.h"
+#include "src/app/desktop_pass.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/ui_pass.h"
@@ -50,8 +51,9 @@ std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> pla
   return std::make_unique<ZeppikApp>(std::move(app));
 }
 
-void ZeppikApp::logic_pass(Context&, Frame&) {
-  // The tray menu, hot keys and update checks run here once the desktop integration exists.
+void ZeppikApp::logic_pass(Context& ctx, Frame&) {
+  ShellPassHost host(ctx);
+  desktop_logic_pass(*state_, host, &ctx);
 }
 
 void ZeppikApp::ui_pass(Context& ctx, Frame&) {

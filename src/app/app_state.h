@@ -32,6 +32,7 @@
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
 #include "src/app/window_levels.h"
+#include "src/desktop/desktop_state.h"
 
 namespace zeppik {
 
@@ -81,6 +82,8 @@ struct AppState {
   ActsState acts;
   // Modes: the schedule, the away watcher, the desk, meetings and focus.
   modes::ModesState modes;
+  // The tray menu, the keys from anywhere, the file search and its found files.
+  desktop::DesktopState desktop;
 
 };
 

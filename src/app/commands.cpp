@@ -9,6 +9,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
+#include "src/app/desktop_pass.h"
 #include "src/app/files_commands.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
@@ -129,8 +130,8 @@ struct CarryOut {
   void operator()(const cmd::SetSound& a) { tools::set_volume(a); }
   void operator()(const cmd::SetDarkMode& a) { set_dark_mode(app, a.choice); }
   void operator()(const cmd::SleepDisplay& a) { tools::sleep_display(a); }
-  void operator()(const cmd::FindFile& a) { desktop::find_file(a); }
-  void operator()(const cmd::OpenFoundFile& a) { desktop::open_found_file(a); }
+  void operator()(const cmd::FindFile& a) { start_file_search(app, a.query); }
+  void operator()(const cmd::OpenFoundFile& a) { open_found_file(app, a.index); }
   void operator()(const cmd::OpenFolder& a) { open_folder(app, a.folder); }
   void operator()(const cmd::Lasso& a) { desktop::lasso(a); }
   void operator()(const cmd::Shoot& a) { tools::shoot(a); }
@@ -141,7 +142,7 @@ struct CarryOut {
   void operator()(const cmd::DeskItems& a) { tools::desk_items(a); }
   void operator()(const cmd::AnswerSaveDialog& a) { tools::answer_save_dialog(a); }
   void operator()(const cmd::Lookout& a) { tools::lookout(a); }
-  void operator()(const cmd::OpenAccessibilitySettings& a) { desktop::open_accessibility_settings(a); }
+  void operator()(const cmd::OpenAccessibilitySettings&) { open_accessibility_settings(app); }
   void operator()(const cmd::WindowKick& a) { kick_window(app, a.flying); }
   void operator()(const cmd::LiftWindow& a) { desktop::lift_window(a); }
   void operator()(const cmd::LiftAllTheWay& a) { desktop::lift_all_the_way(a); }

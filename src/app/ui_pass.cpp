@@ -5,6 +5,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/bubble.h"
+#include "src/app/desktop_pass.h"
 #include "src/app/frame_input.h"
 #include "src/app/life_pass.h"
 #include "src/app/pacing.h"
@@ -111,6 +112,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   reply_delivery_step(app);
   step(41, "app fetch");  // the app fetch
   step(42, "kick and window-job results");  // the kick and the window jobs' results
+  file_search_results_step(app);
   step(43, "window acts");  // lift, edge walk, stroll, peek, climb, hop tour
 
   // ---- draw ----

@@ -38,15 +38,6 @@ void lift_window(const chat::cmd::LiftWindow&) {}
 // Filled by the window-job step's up request for a lifted window.
 void lift_all_the_way(const chat::cmd::LiftAllTheWay&) {}
 
-// Filled by the file search (start_file_search).
-void find_file(const chat::cmd::FindFile&) {}
-
-// Filled by the file search's open_found_file.
-void open_found_file(const chat::cmd::OpenFoundFile&) {}
-
-// Filled by the desktop's accessibility settings, where the desktop has a pane for them.
-void open_accessibility_settings(const chat::cmd::OpenAccessibilitySettings&) {}
-
 // Filled by the window jobs (cancel_window_climb, cancel_window_hopping, release_lifted_window, the peek record).
 void end_window_jobs() {}
 

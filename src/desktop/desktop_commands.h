@@ -1,5 +1,5 @@
 #pragma once
-// The executor's calls into the window jobs on other applications' windows, the Dock, the file search and the accessibility settings.
+// The executor's calls into the window jobs on other applications' windows, the Dock, and the Dock.
 #include <cstdint>
 #include <string_view>
 
@@ -16,9 +16,6 @@ void dock_prank(const chat::cmd::DockPrank& c);
 void lasso(const chat::cmd::Lasso& c);
 void lift_window(const chat::cmd::LiftWindow& c);
 void lift_all_the_way(const chat::cmd::LiftAllTheWay& c);
-void find_file(const chat::cmd::FindFile& c);
-void open_found_file(const chat::cmd::OpenFoundFile& c);
-void open_accessibility_settings(const chat::cmd::OpenAccessibilitySettings& c);
 // Desktop life's own starts of the window acts: a peek at any window (the stroll), a climb of the named
 // application's window (the climb-back and left-window memories).
 void start_window_peek();

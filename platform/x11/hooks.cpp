@@ -1,0 +1,340 @@
+#include "platform/x11/hooks.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/x11/x11_util.h"
+
+// Last: it defines min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
+namespace zeppik::x11 {
+
+namespace {
+
+// Errors of the hooks' connection, kept so that a refused grab can be told (BadAccess: another program holds the
+// key). Claimed before the process-wide handler sees them.
+std::mutex g_errors_m;
+std::map<Display*, int> g_errors;
+
+int note_error(Display* d, xError* e, XExtCodes*, int* ret_code) {
+  std::lock_guard<std::mutex> lock(g_errors_m);
+  g_errors[d] = e->errorCode;
+  *ret_code = 0;
+  return 1;
+}
+
+int take_error(Display* d) {
+  std::lock_guard<std::mutex> lock(g_errors_m);
+  int e = g_errors[d];
+  g_errors[d] = 0;
+  return e;
+}
+
+constexpr long kDockRequest = 0;  // SYSTEM_TRAY_REQUEST_DOCK
+constexpr long kEmbeddedNotify = 0;  // XEMBED_EMBEDDED_NOTIFY
+
+// The lock keys that must not stop a combination from working.
+constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+
+}  // namespace
+
+DesktopHooks::~DesktopHooks() {
+  if (!d_) return;
+  if (icon_) XDestroyWindow(d_, icon_);
+  if (colormap_) XFreeColormap(d_, colormap_);
+  XCloseDisplay(d_);
+  std::lock_guard<std::mutex> lock(g_errors_m);
+  g_errors.erase(d_);
+}
+
+Display* DesktopHooks::display() {
+  if (!d_ && !tried_) {
+    tried_ = true;
+    d_ = XOpenDisplay(name_.empty() ? nullptr : name_.c_str());
+    if (d_) {
+      XExtCodes* codes = XAddExtension(d_);
+      if (codes) XESetError(d_, codes->extension, note_error);
+      // MANAGER announcements of a tray that starts later arrive on the root window.
+      XSelectInput(d_, DefaultRootWindow(d_), StructureNotifyMask);
+    }
+  }
+  return d_;
+}
+
+Result<std::vector<std::string>> DesktopHooks::grab_hot_keys() {
+  Display* d = display();
+  if (!d) return not_available("no display");
+  std::vector<std::string> taken;
+  if (grabbed_) return taken;
+  grabbed_ = true;
+  Window root = DefaultRootWindow(d);
+  hide_code_ = XKeysymToKeycode(d, XK_w);
+  mute_code_ = XKeysymToKeycode(d, XK_m);
+  auto grab = [&](unsigned code, const char* name) {
+    if (code == 0) {
+      taken.push_back(name);
+      return;
+    }
+    XSync(d, False);
+    (void)take_error(d);
+    for (unsigned lock : kLockVariants)
+      XGrabKey(d, static_cast<int>(code), ControlMask | Mod1Mask | lock, root, True, GrabModeAsync, GrabModeAsync);
+    XSync(d, False);
+    if (take_error(d) != 0) {
+      // Another program holds the combination: ours does nothing, and none of its variants stays grabbed.
+      for (unsigned lock : kLockVariants) XUngrabKey(d, static_cast<int>(code), ControlMask | Mod1Mask | lock, root);
+      XSync(d, False);
+      (void)take_error(d);
+      taken.push_back(name);
+    }
+  };
+  grab(hide_code_, "Ctrl+Alt+W");
+  grab(mute_code_, "Ctrl+Alt+M");
+  return taken;
+}
+
+std::vector<HotKey> DesktopHooks::take_hot_key_presses() {
+  pump();
+  std::vector<HotKey> out;
+  out.swap(presses_);
+  return out;
+}
+
+void DesktopHooks::pump() {
+  Display* d = d_;
+  if (!d) return;
+  const Atom manager = atom(d, "MANAGER");
+  const Atom xembed = atom(d, "_XEMBED");
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    switch (e.type) {
+      case KeyPress: {
+        const unsigned mods = e.xkey.state & (ControlMask | Mod1Mask | ShiftMask | Mod4Mask);
+        if (mods != (ControlMask | Mod1Mask)) break;
+        if (e.xkey.keycode == hide_code_) presses_.push_back(HotKey::hide_show);
+        if (e.xkey.keycode == mute_code_) presses_.push_back(HotKey::mute);
+        break;
+      }
+      case ButtonPress:
+        if (e.xbutton.window == icon_ && e.xbutton.button <= 3)
+          clicks_.push_back(TrayClick{static_cast<int>(e.xbutton.button),
+                                      PointF{static_cast<float>(e.xbutton.x_root), static_cast<float>(e.xbutton.y_root)}});
+        break;
+      case Expose:
+        if (e.xexpose.window == icon_ && e.xexpose.count == 0) draw();
+        break;
+      case ConfigureNotify:
+        if (e.xconfigure.window == icon_) {
+          width_ = std::max(1, e.xconfigure.width);
+          height_ = std::max(1, e.xconfigure.height);
+          draw();
+        }
+        break;
+      case ReparentNotify:
+        if (e.xreparent.window == icon_) docked_ = e.xreparent.parent != DefaultRootWindow(d);
+        break;
+      case UnmapNotify:
+      case DestroyNotify:
+        if (e.type == DestroyNotify && e.xdestroywindow.window == manager_) {
+          manager_ = 0;
+          docked_ = false;
+        }
+        break;
+      case ClientMessage:
+        if (e.xclient.message_type == manager && icon_ && !docked_) {
+          ask_to_dock();
+        } else if (e.xclient.message_type == xembed && e.xclient.window == icon_ &&
+                   e.xclient.data.l[1] == kEmbeddedNotify) {
+          docked_ = true;
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void DesktopHooks::ask_to_dock() {
+  Display* d = d_;
+  const std::string sel = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(d));
+  Window owner = XGetSelectionOwner(d, atom(d, sel.c_str()));
+  if (owner == None) return;
+  manager_ = owner;
+  XSelectInput(d, owner, StructureNotifyMask);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = owner;
+  e.xclient.message_type = atom(d, "_NET_SYSTEM_TRAY_OPCODE");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = CurrentTime;
+  e.xclient.data.l[1] = kDockRequest;
+  e.xclient.data.l[2] = static_cast<long>(icon_);
+  XSendEvent(d, owner, False, NoEventMask, &e);
+  XFlush(d);
+}
+
+Result<void> DesktopHooks::show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {
+  Display* d = display();
+  if (!d) return not_available("no display");
+  rgba_ = rgba;
+  if (icon_) {
+    draw();
+    return {};
+  }
+  Window root = DefaultRootWindow(d);
+  // A window with an alpha channel where the server offers one, so the panel shows through.
+  XSetWindowAttributes a{};
+  unsigned long mask = CWEventMask | CWBorderPixel;
+  XVisualInfo vi{};
+  // The tray says which visual its icons may use; an alpha visual only when it offers one.
+  bool alpha = false;
+  {
+    const std::string sel = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen(d));
+    Window owner = XGetSelectionOwner(d, atom(d, sel.c_str()));
+    if (owner != None) {
+      auto v = cardinals(d, owner, atom(d, "_NET_SYSTEM_TRAY_VISUAL"), XA_VISUALID);
+      XVisualInfo q{};
+      q.visualid = v.empty() ? 0 : static_cast<VisualID>(v[0]);
+      int n = 0;
+      if (q.visualid) {
+        if (XVisualInfo* found = XGetVisualInfo(d, VisualIDMask, &q, &n)) {
+          alpha = n > 0 && found[0].depth == 32;
+          if (alpha) vi = found[0];
+          XFree(found);
+        }
+      }
+    }
+  }
+  if (alpha) {
+    visual_ = vi.visual;
+    depth_ = 32;
+    colormap_ = XCreateColormap(d, root, visual_, AllocNone);
+    a.colormap = colormap_;
+    a.background_pixel = 0;
+    mask |= CWColormap | CWBackPixel;
+  } else {
+    visual_ = DefaultVisual(d, DefaultScreen(d));
+    depth_ = DefaultDepth(d, DefaultScreen(d));
+    a.background_pixmap = ParentRelative;
+    mask |= CWBackPixmap;
+  }
+  a.border_pixel = 0;
+  a.event_mask = ExposureMask | ButtonPressMask | StructureNotifyMask;
+  icon_ = XCreateWindow(d, root, 0, 0, 44, 44, 0, depth_, InputOutput, visual_, mask, &a);
+  if (!icon_) return err("the tray icon's window could not be made");
+  XStoreName(d, icon_, tooltip.c_str());
+  XClassHint hint{};
+  std::string res = "zeppik", cls = "Zeppik";
+  hint.res_name = res.data();
+  hint.res_class = cls.data();
+  XSetClassHint(d, icon_, &hint);
+  // XEmbed version 0, mapped once docked.
+  long info[2] = {0, 1};
+  XChangeProperty(d, icon_, atom(d, "_XEMBED_INFO"), atom(d, "_XEMBED_INFO"), 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(info), 2);
+  ask_to_dock();
+  XFlush(d);
+  return {};
+}
+
+void DesktopHooks::set_tray_icon(const std::vector<uint8_t>& rgba) {
+  rgba_ = rgba;
+  draw();
+}
+
+bool DesktopHooks::tray_icon_docked() {
+  pump();
+  return docked_;
+}
+
+std::vector<TrayClick> DesktopHooks::take_tray_clicks() {
+  pump();
+  std::vector<TrayClick> out;
+  out.swap(clicks_);
+  return out;
+}
+
+void DesktopHooks::draw() {
+  Display* d = d_;
+  if (!d || !icon_ || rgba_.size() != 44u * 44u * 4u) return;
+  const int w = width_, h = height_;
+  // The icon scaled to the window, centred, as large as fits; each pixel is the mean of the source pixels under it.
+  const int side = std::max(1, std::min(w, h));
+  const int ox = (w - side) / 2, oy = (h - side) / 2;
+  const bool argb = depth_ == 32;
+  XImage* img = nullptr;
+  if (argb) {
+    img = XCreateImage(d, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr, static_cast<unsigned>(w),
+                       static_cast<unsigned>(h), 32, 0);
+    if (!img) return;
+    img->data = static_cast<char*>(std::calloc(static_cast<std::size_t>(img->bytes_per_line) * h, 1));
+    if (!img->data) {
+      XDestroyImage(img);
+      return;
+    }
+  } else {
+    // No alpha channel: the icon is blended over the panel's own pixels behind it.
+    XClearWindow(d, icon_);
+    img = XGetImage(d, icon_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!img) return;
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      float r = 0, g = 0, b = 0, al = 0;
+      if (x >= ox && x < ox + side && y >= oy && y < oy + side) {
+        const float s0x = static_cast<float>(x - ox) * 44.0f / side, s1x = static_cast<float>(x - ox + 1) * 44.0f / side;
+        const float s0y = static_cast<float>(y - oy) * 44.0f / side, s1y = static_cast<float>(y - oy + 1) * 44.0f / side;
+        int n = 0;
+        for (int sy = static_cast<int>(s0y); sy < std::max(static_cast<int>(s0y) + 1, static_cast<int>(std::ceil(s1y))) && sy < 44; ++sy)
+          for (int sx = static_cast<int>(s0x); sx < std::max(static_cast<int>(s0x) + 1, static_cast<int>(std::ceil(s1x))) && sx < 44; ++sx) {
+            const uint8_t* p = &rgba_[(sy * 44 + sx) * 4];
+            const float pa = p[3] / 255.0f;
+            r += p[0] * pa;
+            g += p[1] * pa;
+            b += p[2] * pa;
+            al += pa;
+            ++n;
+          }
+        if (n) {
+          r /= n;
+          g /= n;
+          b /= n;
+          al /= n;
+        }
+      }
+      unsigned long pixel;
+      if (argb) {
+        // Premultiplied, as the compositor expects.
+        pixel = (static_cast<unsigned long>(std::lround(al * 255)) << 24) |
+                (static_cast<unsigned long>(std::lround(r)) << 16) | (static_cast<unsigned long>(std::lround(g)) << 8) |
+                static_cast<unsigned long>(std::lround(b));
+      } else {
+        const unsigned long under = XGetPixel(img, x, y);
+        auto mix = [&](float c, int shift) {
+          const float bg = static_cast<float>((under >> shift) & 0xff);
+          return static_cast<unsigned long>(std::clamp(std::lround(c + bg * (1 - al)), 0L, 255L)) << shift;
+        };
+        pixel = mix(r, 16) | mix(g, 8) | mix(b, 0);
+      }
+      XPutPixel(img, x, y, pixel);
+    }
+  }
+  GC gc = XCreateGC(d, icon_, 0, nullptr);
+  XPutImage(d, icon_, gc, img, 0, 0, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XFreeGC(d, gc);
+  XDestroyImage(img);
+  XFlush(d);
+}
+
+}  // namespace zeppik::x11

@@ -1,0 +1,56 @@
+#pragma once
+// The program's own hooks into the desktop on one X connection of their own: the two keys taken from every
+// program (XGrabKey) and the system tray icon (XEmbed, _NET_SYSTEM_TRAY_S<screen>). Used from the interface
+// thread only; every call handles the events that have arrived and never waits for more.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zeppik::x11 {
+
+class DesktopHooks {
+ public:
+  explicit DesktopHooks(std::string display_name) : name_(std::move(display_name)) {}
+  ~DesktopHooks();
+  DesktopHooks(const DesktopHooks&) = delete;
+  DesktopHooks& operator=(const DesktopHooks&) = delete;
+
+  Result<std::vector<std::string>> grab_hot_keys();
+  std::vector<HotKey> take_hot_key_presses();
+
+  Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip);
+  void set_tray_icon(const std::vector<uint8_t>& rgba);
+  bool tray_icon_docked();
+  // Clicks in root-window pixels.
+  std::vector<TrayClick> take_tray_clicks();
+
+ private:
+  Display* display();
+  void pump();
+  void ask_to_dock();
+  void draw();
+
+  std::string name_;
+  Display* d_ = nullptr;
+  bool tried_ = false;
+  // Hot keys.
+  unsigned hide_code_ = 0, mute_code_ = 0;
+  bool grabbed_ = false;
+  std::vector<HotKey> presses_;
+  // The tray icon.
+  Window icon_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  std::vector<uint8_t> rgba_;
+  int width_ = 44, height_ = 44;
+  bool docked_ = false;
+  Window manager_ = 0;
+  std::vector<TrayClick> clicks_;
+};
+
+}  // namespace zeppik::x11

@@ -1,0 +1,323 @@
+#include "src/app/desktop_pass.h"
+
+#include <imgui.h>
+
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "platform/file_walk.h"
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/app/crash_log.h"
+#include "src/app/frame_input.h"
+#include "src/app/life_pass.h"
+#include "src/app/moves_commands.h"
+#include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
+#include "src/app/vault_commands.h"
+#include "src/desktop/files.h"
+#include "src/desktop/login_item.h"
+#include "src/desktop/tray_icon.h"
+#include "src/desktop/tray_popup.h"
+#include "src/sound/speech.h"
+
+namespace zeppik {
+
+namespace {
+
+using desktop::MenuAction;
+using desktop::MenuKind;
+
+std::string own_program_path(AppState& app) {
+  if (!app.platform) return "";
+  return app.platform->app_path_for_pid(app.platform->own_pid()).value_or("");
+}
+
+std::filesystem::path autostart_file(AppState& app) {
+  return app.platform ? app.platform->folders().autostart_file : std::filesystem::path{};
+}
+
+void show_first(AppState& app, PassHost& host) {
+  if (app.life_pass.hidden) set_hidden(app, host, true);
+}
+
+void set_sound_on(AppState& app, bool on) {
+  app.block.sound = on;
+  if (!on) {
+    if (app.platform) sound::silence_all_speech(*app.platform);
+    say_casually(app, kMutedLine);
+  } else {
+    say_casually(app, kUnmutedLine);
+  }
+}
+
+void end_control(AppState& app) {
+  const bool airborne = app.controls.drive_input && app.controls.drive_input->airborne;
+  app.controls.drive_input.reset();
+  app.life.m.run = false;
+  if (app.life.m.state == MotionState::driving)
+    set_motion(app.life.m, airborne ? MotionState::falling : MotionState::idle);
+  say_line_str(app, kOffOnMyOwnLine);
+}
+
+bool at_desk(const AppState& app) { return app.life.m.state == MotionState::at_desk; }
+
+bool something_running(const AppState& app) {
+  switch (app.life.m.state) {
+    case MotionState::playing_game:
+    case MotionState::playing_sport:
+    case MotionState::riding:
+      return true;
+    default:
+      break;
+  }
+  // A dance counts too.
+  return app.life.m.state == MotionState::activity && app.life.m.kind == 2;
+}
+
+uint64_t home_index(const AppState& app) {
+  static constexpr std::string_view kHomes[] = {"bench", "hut", "tower", "campfire", "moon", "balloon"};
+  if (!app.block.home) return 0;
+  if (*app.block.home == "surprise_me") return 6;
+  for (uint64_t i = 0; i < 6; ++i)
+    if (*app.block.home == kHomes[i]) return i;
+  return 0;
+}
+
+void build_once(AppState& app) {
+  auto& d = app.desktop;
+  if (d.menu || d.menu_tried) return;
+  d.menu_tried = true;
+  const auto file = autostart_file(app);
+  desktop::migrate_earlier_login_item(file, own_program_path(app));
+  d.menu = desktop::build_tray_menu(available_menu_features(app), app.block.sound,
+                                    static_cast<uint8_t>(app.block.mode), desktop::login_item_enabled(file));
+  if (!app.platform) return;
+  if (auto taken = app.platform->grab_hot_keys(); taken && !taken->empty()) {
+    // Said once: the key does nothing here, everything it does stays in the tray menu and the app window.
+    std::string keys;
+    for (std::size_t i = 0; i < taken->size(); ++i) keys += (i ? " and " : "") + (*taken)[i];
+    say_line(app, keys + (taken->size() > 1 ? " are" : " is") +
+                      " taken by another program on this desktop, so " + (taken->size() > 1 ? "they do" : "it does") +
+                      " nothing for me. My tray menu still does everything.");
+  }
+  d.tray_shown = app.platform->show_tray_icon(desktop::tray_icon_for_panel(desktop::draw_tray_icon(false)), "Zeppik").ok();
+}
+
+void popup_window(AppState& app, PassHost& host, Context* ctx) {
+  auto& d = app.desktop;
+  if (!d.popup || !d.menu || !ctx) return;
+  const ViewportId id = viewport_id("tray menu");
+  auto width = [&](const std::string& s) { return host.text_size(s, desktop::kPopupTextSize).x; };
+  const auto& rows = d.menu->rows;
+  const desktop::PopupLayout layout = desktop::layout_popup(rows, width);
+  ScreenRect screen = app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays[0];
+  for (const auto& s : app.life_pass.displays)
+    if (d.popup->anchor.x >= s.left && d.popup->anchor.x < s.right && d.popup->anchor.y >= s.top &&
+        d.popup->anchor.y < s.bottom)
+      screen = s;
+  ViewportSettings decl;
+  decl.title = "Zeppik menu";
+  decl.position = desktop::popup_position({d.popup->anchor.x, d.popup->anchor.y}, layout.size, screen.left,
+                                          screen.top, screen.right, screen.bottom);
+  decl.inner_size = layout.size;
+  decl.resizable = false;
+  decl.decorations = false;
+  decl.transparent = true;
+  decl.active = true;
+  decl.skip_taskbar = true;
+  decl.window_level = WindowLevel::AlwaysOnTop;
+  std::optional<std::vector<std::size_t>> clicked;
+  bool close = false;
+  show_window_now(*ctx, id, decl, [&](Context& c) {
+    ImGuiIO& io = c.io();
+    std::optional<std::size_t> hovered;
+    if (ImGui::IsMousePosValid(&io.MousePos)) hovered = desktop::popup_row_at(rows, layout, {io.MousePos.x, io.MousePos.y});
+    if (io.MouseReleased[0] && hovered) clicked = std::vector<std::size_t>{*hovered};
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) close = true;
+    if (io.AppFocusLost && d.popup->had_focus) close = true;
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow) || io.MousePos.x >= 0) d.popup->had_focus = true;
+    desktop::paint_popup(c.painter(), rows, layout, hovered);
+  });
+  if (clicked) {
+    if (auto a = desktop::click_tray_row(*d.menu, *clicked)) {
+      d.pending.push_back(*a);
+      close = true;
+    }
+  }
+  if (close) d.popup.reset();
+}
+
+int64_t unix_now(PassHost& host) {
+  return std::chrono::duration_cast<std::chrono::seconds>(host.wall_now().time_since_epoch()).count();
+}
+
+// While hidden: a reminder or timer that fell due brings the character back.
+bool wake_up_reason(AppState& app, PassHost& host) {
+  const int64_t now = unix_now(host);
+  for (const auto& r : app.chat_side->engine.reminders.reminders)
+    if (r.due <= now) return true;
+  return false;
+}
+
+}  // namespace
+
+desktop::MenuFeatures available_menu_features(const AppState& app) {
+  desktop::MenuFeatures f;
+  // The vault, driving and the desk are here; modes, What's new, the games and shows catalogues, the homes and
+  // an updater are not in this program yet.
+  f.vault = true;
+  f.control = true;
+  f.desk = true;
+  return f;
+}
+
+desktop::MenuInputs menu_inputs(const AppState& app) {
+  desktop::MenuInputs in;
+  in.shown = !app.life_pass.hidden;
+  in.sound_on = app.block.sound;
+  in.something_running = something_running(app);
+  in.control_on = app.controls.drive_input.has_value();
+  in.at_desk = at_desk(app);
+  in.mode = static_cast<uint8_t>(app.block.mode);
+  in.home_index = home_index(app);
+  in.unread_news = 0;
+  in.update_known = app.desktop.known_update_version.has_value();
+  return in;
+}
+
+void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
+  switch (a.kind) {
+    case MenuKind::toggle_hidden: set_hidden(app, host, app.life_pass.hidden); break;
+    case MenuKind::toggle_sound: set_sound_on(app, !app.block.sound); break;
+    case MenuKind::open_chat:
+      app.app_window.open = true;
+      app.app_window.tab = 1;
+      show_first(app, host);
+      break;
+    case MenuKind::whats_new:
+      app.app_window.open = true;
+      show_first(app, host);
+      break;
+    case MenuKind::open_vault: open_vault_window(app); break;
+    case MenuKind::control:
+      if (!app.controls.drive_input) {
+        show_first(app, host);
+        start_driving(app);
+      } else {
+        end_control(app);
+      }
+      break;
+    case MenuKind::desk:
+      if (!at_desk(app)) {
+        show_first(app, host);
+        go_to_desk(app, true);
+      } else {
+        go_to_desk(app, false);
+        if (app.life.m.state == MotionState::at_desk) set_motion(app.life.m, MotionState::falling);
+      }
+      break;
+    case MenuKind::play_game:
+    case MenuKind::play_sport:
+    case MenuKind::start_show:
+      // Their rows appear with their catalogues.
+      show_first(app, host);
+      break;
+    case MenuKind::stop_activity: stop_everything(app); break;
+    case MenuKind::set_mode: run_command(app, chat::Command(chat::cmd::SetMode{a.value})); break;
+    case MenuKind::set_sound: set_sound_on(app, a.value != 0); break;
+    case MenuKind::start_at_login:
+      if (auto failure = desktop::set_start_at_login(autostart_file(app), own_program_path(app), a.value != 0))
+        say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
+      break;
+    case MenuKind::check_updates: say_line_str(app, kNoUpdaterLine); break;
+    case MenuKind::set_home: set_home(app, a.text); break;
+    case MenuKind::quit:
+      save_state_file_now(app);
+      host.send_command(kRootViewportId, ViewportCommand::close());
+      break;
+  }
+}
+
+void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
+  auto& d = app.desktop;
+  // 1. Built once.
+  build_once(app);
+  if (!d.menu) return;
+  // 2. Updates: this program has no updater, so no checks run.
+  // 3. Actions: the popup's rows, then the keys, in arrival order.
+  std::vector<MenuAction> actions;
+  actions.swap(d.pending);
+  if (app.platform) {
+    for (HotKey k : app.platform->take_hot_key_presses())
+      actions.push_back(MenuAction{k == HotKey::hide_show ? MenuKind::toggle_hidden : MenuKind::toggle_sound, 0, {}});
+    for (const TrayClick& c : app.platform->take_tray_clicks()) {
+      if (d.popup) {
+        d.popup.reset();
+      } else {
+        d.popup = desktop::MenuPopup{c.at, std::nullopt, std::nullopt, app.life.m.clock, false};
+      }
+    }
+  }
+  if (!actions.empty()) d.menu->refresh_mode = 2;
+  for (const auto& a : actions) handle_menu_action(app, host, a);
+  // 4. Refresh.
+  const auto file = autostart_file(app);
+  const uint64_t frame = static_cast<uint64_t>(ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0);
+  if (desktop::refresh_tray_menu(*d.menu, menu_inputs(app), frame, [&] { return desktop::login_item_enabled(file); }) &&
+      app.platform && d.tray_shown)
+    app.platform->set_tray_icon(desktop::tray_icon_for_panel(desktop::draw_tray_icon(d.menu->badge)));
+  popup_window(app, host, ctx);
+  // 5. The wake-up watch.
+  if (app.life_pass.hidden) {
+    if (wake_up_reason(app, host)) {
+      set_hidden(app, host, true);
+      return;
+    }
+    // The watch and the keys keep running while nothing is painted.
+    if (ctx) ctx->request_repaint_after(0.25);
+  }
+}
+
+void start_file_search(AppState& app, std::string name) {
+  auto ch = make_channel<std::vector<std::string>>(1);
+  app.desktop.file_search = ch;  // an older search's result is dropped with its receiver
+  const char* home = std::getenv("HOME");
+  std::filesystem::path root = home ? home : "";
+  try {
+    std::thread([ch, root, name = std::move(name)] {
+      ch->send(desktop::rank_found_paths(find_files_named(root, name)));
+    }).detach();
+  } catch (const std::system_error&) {
+    fatal_error("failed to spawn thread");
+  }
+}
+
+void file_search_results_step(AppState& app) {
+  auto& d = app.desktop;
+  if (!d.file_search) return;
+  auto got = d.file_search->try_recv();
+  if (!got) return;
+  d.file_search.reset();
+  d.found_files = std::move(*got);
+  say_line(app, desktop::numbered_items_line(d.found_files, desktop::kFoundHeading, desktop::kFoundNothingLine));
+}
+
+void open_found_file(AppState& app, uint64_t number) {
+  auto plan = desktop::open_found_file_plan(app.desktop.found_files, number);
+  switch (plan.kind) {
+    case desktop::FoundFileOpening::missing: say_line_str(app, desktop::kNoSuchFoundFileLine); return;
+    case desktop::FoundFileOpening::reveal:
+      if (app.platform) (void)app.platform->open_path_or_url(plan.path);
+      say_line_str(app, desktop::kRevealedProgramLine);
+      return;
+    case desktop::FoundFileOpening::open:
+      if (app.platform) (void)app.platform->open_path_or_url(plan.path);
+      return;
+  }
+}
+
+void open_accessibility_settings(AppState& app) { say_line_str(app, kNoAccessibilityNeededLine); }
+
+}  // namespace zeppik

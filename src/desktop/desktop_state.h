@@ -1,0 +1,37 @@
+#pragma once
+// What the desktop integration keeps between frames: the tray menu and its popup, the keys from anywhere, the
+// file search and its found files.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/channel.h"
+#include "platform/platform.h"
+#include "src/desktop/tray_menu.h"
+
+namespace zeppik::desktop {
+
+// The tray menu's popup while it is open: where it opens and which submenu is unfolded.
+struct MenuPopup {
+  PointF anchor;                      // the click on the icon (shared space)
+  std::optional<std::size_t> open_submenu;
+  std::optional<std::vector<std::size_t>> hovered;
+  float opened_at = 0;                // run clock
+  bool had_focus = false;
+};
+
+struct DesktopState {
+  std::optional<TrayMenu> menu;       // absent until built
+  bool menu_tried = false;            // the build is tried once
+  float next_update_check = 0;
+  std::optional<std::string> known_update_version;
+  bool tray_shown = false;            // the icon was handed to the desktop
+  std::optional<MenuPopup> popup;
+  std::vector<MenuAction> pending;    // actions of the popup's rows, handled by the next logic pass
+  // The file search.
+  std::vector<std::string> found_files;
+  ChannelPtr<std::vector<std::string>> file_search;
+};
+
+}  // namespace zeppik::desktop

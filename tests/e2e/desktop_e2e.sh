@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# End-to-end runs of the desktop integration under Xvfb with openbox.
+# Usage: desktop_e2e.sh <path to zeppik> <path to the test tray> <folder for the screenshots> <case>
+# Cases:
+#   keys  Ctrl+Alt+W hides the character and shows it again; Ctrl+Alt+M mutes (nothing spoken, the sound off in
+#         memory.txt) and unmutes with "I'm back! Can you hear me?" spoken.
+#   tray  the icon docks into a test tray; a click opens the menu (its screenshot and the tray's are kept), and
+#         "Hide companion" hides the character, "Show companion" shows it again.
+#   find  "find my resume" lists the file in a temporary home, "open 1" hands its absolute path to the opener,
+#         and a runnable file found the same way is shown in its folder instead of run.
+# Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+TRAY=${2:?path to the test tray}
+ARTIFACTS=${3:?folder for the screenshots}
+CASE=${4:?case name}
+
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_start_desktop "$CASE"
+mkdir -p "$ARTIFACTS"
+
+# ---- recording stand-ins for the speech tool and the opener ----
+
+mkdir -p "$T/bin"
+{
+  echo '#!/bin/sh'
+  echo 'case "$*" in *--voices*) echo "Pty Language Age/Gender VoiceName File Other Languages"; echo " 5  en  --/M  English  gmw/en"; exit 0;; esac'
+  echo "cat >>'$T/spoken'"
+  echo "echo >>'$T/spoken'"
+} >"$T/bin/espeak-ng"
+{
+  echo '#!/bin/sh'
+  echo "for a in \"\$@\"; do printf '%s\\n' \"\$a\" >>'$T/opened'; done"
+} >"$T/bin/xdg-open"
+chmod +x "$T/bin/espeak-ng" "$T/bin/xdg-open"
+export PATH="$T/bin:$PATH"
+touch "$T/spoken" "$T/opened"
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+not_viewable() { ! viewable "$1"; }
+spoken_has() { grep -qF "$1" "$T/spoken"; }
+opened_has() { grep -qxF "$1" "$T/opened"; }
+
+# wait_for SECONDS COMMAND...: true once the command succeeds.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq 1 $((limit * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# chord KEYS: held for a moment, as a person presses them.
+chord() {
+  xdotool keydown "$1" 2>/dev/null
+  sleep 0.2
+  xdotool keyup "$1" 2>/dev/null
+  sleep 0.2
+}
+
+# send TEXT: typed into the chat input at the bottom of the app window and sent with Return.
+send() {
+  focus_window "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  type_slowly "$1"
+  hold Return
+}
+
+# click_tray X Y: a click on the docked icon.
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.2
+  xdotool click 1
+}
+
+mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+
+case "$CASE" in
+keys)
+  start_zeppik zeppik
+  pid=$ZPID
+  w=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+  app_window_shown "$pid"
+  sleep 1
+  chord ctrl+alt+w
+  wait_for 5 not_viewable "$w" || fail "Ctrl+Alt+W did not hide the character"
+  sleep 0.5
+  chord ctrl+alt+w
+  wait_for 5 viewable "$w" || fail "Ctrl+Alt+W did not show the character again"
+  sleep 0.5
+  # Muted: nothing is spoken; the muted line shows in the bubble (the screen is kept for a person to look at).
+  before=$(wc -l <"$T/spoken")
+  chord ctrl+alt+m
+  sleep 1.5
+  import -window root "$ARTIFACTS/desktop_muted.png" 2>/dev/null
+  [ "$(wc -l <"$T/spoken")" = "$before" ] || fail "something was spoken while muted: $(tail -n2 "$T/spoken")"
+  chord ctrl+alt+m
+  wait_for 10 spoken_has "I'm back! Can you hear me?" || fail "no unmute line spoken: $(cat "$T/spoken")"
+  chord ctrl+alt+m
+  sleep 0.5
+  # Quitting with a double Esc saves: the sound stays off.
+  focus_window "$w"
+  hold Escape Escape
+  wait_exit "$pid" 10
+  [ "$STATUS" = 0 ] || fail "the program did not quit cleanly ($STATUS)"
+  grep -q '^sound = false$' "$mem" || fail "memory.txt does not keep the sound off: $(grep '^sound' "$mem")"
+  echo "PASS: Ctrl+Alt+W hides and shows, Ctrl+Alt+M mutes and unmutes"
+  ;;
+tray)
+  "$TRAY" >"$T/tray.out" 2>"$T/tray.err" &
+  STARTED+=($!)
+  wait_for 5 grep -q ready "$T/tray.out" || fail "the test tray did not start"
+  start_zeppik zeppik
+  pid=$ZPID
+  w=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+  wait_for 15 grep -q docked "$T/tray.out" || fail "the icon never docked"
+  read -r _ icon ix iy <<<"$(grep docked "$T/tray.out" | head -n1)"
+  app_window_shown "$pid"
+  sleep 1
+  panel=$(xdotool search --name '^Test tray$' | head -n1)
+  import -window root -crop 240x40+1200+0 "$ARTIFACTS/desktop_tray_icon.png" 2>/dev/null || fail "no screenshot of the tray"
+  click_at $((ix + 16)) $((iy + 16))
+  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "the tray menu did not open"
+  sleep 0.5
+  read -r mx my mw mh <<<"$(geometry "$menu")"
+  # The pointer over the first row lights it.
+  xdotool mousemove --sync $((mx + 40)) $((my + 5 + 12))
+  sleep 0.5
+  import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu.png" 2>/dev/null \
+    || fail "no screenshot of the tray menu"
+  # The first row is "Hide companion".
+  xdotool click 1
+  wait_for 5 not_viewable "$w" || fail "Hide companion did not hide the character"
+  gone "$pid" '^Zeppik menu$' 5 || fail "the menu stayed open after its row was clicked"
+  # Opened again while hidden, its first row shows the character.
+  sleep 0.5
+  click_at $((ix + 16)) $((iy + 16))
+  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "the tray menu did not open while the character was hidden"
+  sleep 0.5
+  read -r mx my mw mh <<<"$(geometry "$menu")"
+  xdotool mousemove --sync $((mx + 40)) $((my + 5 + 12))
+  sleep 0.5
+  import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu_hidden.png" 2>/dev/null
+  xdotool click 1
+  wait_for 5 viewable "$w" || fail "Show companion did not show the character"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the icon docked, its menu opened and its rows work"
+  ;;
+find)
+  mkdir -p "$HOME/Documents/old" "$HOME/.cache" "$HOME/bin"
+  echo "%PDF" >"$HOME/Documents/Resume 2026.pdf"
+  echo "%PDF" >"$HOME/.cache/resume.pdf"
+  echo "echo hi" >"$HOME/bin/resume-tool"
+  chmod +x "$HOME/bin/resume-tool"
+  start_zeppik zeppik
+  pid=$ZPID
+  find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 1
+  send "find my resume"
+  wait_for 20 spoken_has "Here's what I found" || fail "no list of found files: $(cat "$T/spoken")"
+  found=$(grep -F "Here's what I found" "$T/spoken")
+  echo "$found" | grep -qF "1. Resume 2026.pdf (in Documents)" || fail "the resume is not first: $found"
+  echo "$found" | grep -qF "(in .cache)" && fail "a hidden folder was searched: $found"
+  send "open 1"
+  wait_for 10 opened_has "$HOME/Documents/Resume 2026.pdf" || fail "the resume was not opened: $(cat "$T/opened")"
+  send "open 2"
+  wait_for 10 opened_has "$HOME/bin" || fail "the runnable file was not shown in its folder: $(cat "$T/opened")"
+  opened_has "$HOME/bin/resume-tool" && fail "a runnable file was opened"
+  wait_for 10 spoken_has "That one is a program or a script" || fail "no word about the script: $(cat "$T/spoken")"
+  import -window "$chat" "$ARTIFACTS/desktop_found_files.png" 2>/dev/null
+  echo "PASS: the resume was found and opened, the runnable file shown in its folder"
+  ;;
+*)
+  fail "unknown case $CASE"
+  ;;
+esac
