@@ -12,6 +12,8 @@
 #include "src/app/crash_log.h"
 #include "src/app/frame_input.h"
 #include "src/app/life_pass.h"
+#include "src/app/acts_pass.h"
+#include "src/app/modes_pass.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
@@ -212,9 +214,9 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
     case MenuKind::desk:
       if (!at_desk(app)) {
         show_first(app, host);
-        go_to_desk(app, true);
+        arrive_at_desk(app);
       } else {
-        go_to_desk(app, false);
+        cancel_desk_session(app);
         if (app.life.m.state == MotionState::at_desk) set_motion(app.life.m, MotionState::falling);
       }
       break;
@@ -224,7 +226,7 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
       // Their rows appear with their catalogues.
       show_first(app, host);
       break;
-    case MenuKind::stop_activity: stop_everything(app); break;
+    case MenuKind::stop_activity: stop_all_activity(app); break;
     case MenuKind::set_mode: run_command(app, chat::Command(chat::cmd::SetMode{a.value})); break;
     case MenuKind::set_sound: set_sound_on(app, a.value != 0); break;
     case MenuKind::start_at_login:
