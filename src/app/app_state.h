@@ -20,6 +20,7 @@
 #include "src/memory/store.h"
 #include "src/life/draw.h"
 #include "src/life/life.h"
+#include "src/modes/homes/home_state.h"
 #include "src/app/rng.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
@@ -75,6 +76,9 @@ struct AppState {
   std::shared_ptr<WebCallsSide> web_calls;
   AppWindowState app_window;
   WindowLevelsState levels;
+  // The character's home (absent until placed) and the beach window of the lounge.
+  std::optional<homes::HomeState> home;
+  homes::BeachScene beach;
 
 };
 

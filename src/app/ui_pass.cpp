@@ -5,6 +5,8 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/bubble.h"
 #include "src/app/frame_input.h"
+#include "src/app/home_pass.h"
+#include "src/app/home_windows.h"
 #include "src/app/life_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/state_file_hooks.h"
@@ -83,7 +85,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(28, "work schedule");  // work schedule, away watcher and the walk to the desk
   step(29, "sport and game drivers");  // the sport and game drivers
   step(30, "desk glance cards");  // the desk glance cards
-  step(31, "home life");  // home life
+  step(31, "home life");
+  home_step(app, dt);
   step(32, "home tricks");  // the lasso and the lookout
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
@@ -120,6 +123,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::Windows);
   step(46, "vault and remaining windows");
   vault_frame_step(app);
+  home_window_step(app, host);
+  beach_window_step(app, host);
   // the remaining extra windows and every act's own windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);
