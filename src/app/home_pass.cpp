@@ -6,6 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
+#include "src/acts/acts_commands.h"
 #include "src/games/games_commands.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
@@ -47,7 +48,7 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.character_free = is_character_free(app);
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_ride = [] { games::start_ride(chat::cmd::StartRide{2}); };
-  hi.act_now = [] {};
+  // The character's own act at the next chance comes with the spontaneous-act timer of the acts.
   return hi;
 }
 
@@ -78,6 +79,7 @@ void go_home_request(AppState& app) {
     return;
   }
   const homes::HomeInputs hi = home_inputs(app);
+  acts::stop_all_acts(chat::cmd::StopEverything{});
   {
     LifeCall r(app);
     homes::head_home(app.home, r.c, hi);
