@@ -21,6 +21,7 @@
 #include "src/life/draw.h"
 #include "src/life/life.h"
 #include "src/modes/state.h"
+#include "src/modes/homes/home_state.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -84,6 +85,9 @@ struct AppState {
   modes::ModesState modes;
   // The tray menu, the keys from anywhere, the file search and its found files.
   desktop::DesktopState desktop;
+  // The character's home (absent until placed) and the beach window of the lounge.
+  std::optional<homes::HomeState> home;
+  homes::BeachScene beach;
 
 };
 

@@ -11,6 +11,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
+#include "src/app/home_pass.h"
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
 #include "src/desktop/desktop_commands.h"
@@ -33,10 +34,10 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
     case K::start_window_climb: desktop::start_window_climb(r.text); break;
     case K::start_window_peek: desktop::start_window_peek(); break;
     case K::lookout: tools::lookout_command(); break;
-    case K::leave_home: life::leave_home(c); break;
+    case K::leave_home: leave_home_now_request(app); break;
     case K::leave_desk: life::cancel_desk_session(c); break;
-    case K::give_up_beach: life::give_up_beach(c); break;
-    case K::place_beach: life::place_beach(c); break;
+    case K::give_up_beach: give_up_beach_request(app); break;
+    case K::place_beach: place_beach_request(app); break;
     case K::set_cape_colour:
       // The run across flies with a cape: a look without one gets the red cape, and keeps it.
       if (!app.block.look.cape) app.block.look.cape = look_colour(kRunAcrossCape);
@@ -53,7 +54,7 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
       break;
     case K::withdraw_offer: life::withdraw_offer(c); break;
     case K::kick_window: desktop::push_kicked_window(r.x, r.y, r.dx, r.at, r.arg); break;
-    case K::home_arrived: life::home_path_arrived(c, r.arg); break;
+    case K::home_arrived: home_arrived_request(app, r.arg); break;
   }
 }
 
@@ -633,6 +634,7 @@ void paint_character(AppState& app, Painter& painter) {
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
   in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
+  fill_home_draw_inputs(app, in);
   Look act_look;
   if (!act_drawing(app, in, act_look)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});

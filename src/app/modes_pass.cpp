@@ -12,7 +12,7 @@
 #include "src/chat/phrases.h"
 #include "src/memory/helpers.h"
 #include "src/modes/driving.h"
-#include "src/modes/homes/home_calls.h"
+#include "src/app/home_pass.h"
 #include "src/modes/modes.h"
 
 namespace zeppik {

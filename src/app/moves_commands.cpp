@@ -1,4 +1,5 @@
 #include "src/app/moves_commands.h"
+#include "src/app/home_pass.h"
 
 #include <string>
 
@@ -131,10 +132,7 @@ void leave_desk_for_request(AppState& app) {
   life::update_current_screen(r.c, false);
 }
 
-void leave_home(AppState& app) {
-  LifeCall r(app);
-  life::leave_home(r.c);
-}
+void leave_home(AppState& app) { leave_home_request(app); }
 
 void play_ball(AppState& app) {
   LifeCall r(app);
@@ -177,15 +175,9 @@ void play_tag(AppState& app) {
   life::start_tag_with_friend(r.c);
 }
 
-void go_home(AppState& app) {
-  LifeCall r(app);
-  life::go_home(r.c);
-}
+void go_home(AppState& app) { go_home_request(app); }
 
-void set_home(AppState& app, std::string_view home) {
-  LifeCall r(app);
-  life::set_home(r.c, home);
-}
+void set_home(AppState& app, std::string_view home) { set_home_request(app, home); }
 
 void hide_and_seek(AppState& app) {
   LifeCall r(app);

@@ -7,6 +7,8 @@
 #include "src/app/bubble.h"
 #include "src/app/desktop_pass.h"
 #include "src/app/frame_input.h"
+#include "src/app/home_pass.h"
+#include "src/app/home_windows.h"
 #include "src/app/life_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/state_file_hooks.h"
@@ -92,7 +94,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(29, "sport and game drivers");  // the sport and game drivers
   step(30, "desk glance cards");  // the desk glance cards
   desk_card_step(app);
-  step(31, "home life");  // home life
+  step(31, "home life");
+  home_step(app, dt);
   step(32, "home tricks");  // the lasso and the lookout
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
@@ -134,6 +137,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   sky_overlays(app, host);
   show_every_act_windows(app, host);
   desk_window(app, host);
+  home_window_step(app, host);
+  beach_window_step(app, host);
   // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -258,6 +259,21 @@ template <std::optional<ScenePoint> Block::*F>
 void wr_point_when_set(const Block& b, std::string_view k, std::string& out) {
   if (!(b.*F)) return;
   put(out, k, format_rounded((b.*F)->x) + "," + format_rounded((b.*F)->y));
+}
+// The home's and the beach's places keep one decimal.
+std::string one_decimal(float v) {
+  if (!std::isfinite(v)) return format_f32(v);
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, std::round(static_cast<double>(v) * 10) / 10 + 0.0,
+                               std::chars_format::fixed, 1);
+  if (ec != std::errc()) return "0.0";
+  std::string s(buf, p);
+  return s == "-0.0" ? "0.0" : s;
+}
+template <std::optional<ScenePoint> Block::*F>
+void wr_point_one_decimal(const Block& b, std::string_view k, std::string& out) {
+  if (!(b.*F)) return;
+  put(out, k, one_decimal((b.*F)->x) + "," + one_decimal((b.*F)->y));
 }
 
 // Id lists joined with ','.
@@ -563,8 +579,8 @@ const Setting kSettings[] = {
     {"high_fives", rd_u32<&Block::high_fives>, wr_u32<&Block::high_fives>},
     // Groups 3 to 9.
     {"desk", rd_point<&Block::desk>, wr_point_when_set<&Block::desk>},
-    {"beach", rd_point<&Block::beach>, wr_point_when_set<&Block::beach>},
-    {"bench", rd_point<&Block::bench>, wr_point_when_set<&Block::bench>},
+    {"beach", rd_point<&Block::beach>, wr_point_one_decimal<&Block::beach>},
+    {"bench", rd_point<&Block::bench>, wr_point_one_decimal<&Block::bench>},
     {"home", rd_home, wr_home},
     {"steps_day", rd_text<&Block::steps_day>, wr_text<&Block::steps_day>},
     {"steps_day_distance", rd_f64_or0<&Block::steps_day_distance>, wr_rounded<&Block::steps_day_distance>},

@@ -23,6 +23,9 @@ struct LifeWorld {
   // The button and the pointer as the next frames see them; the pointer is global, none when unknown.
   bool button = false;
   bool pointer_known_to_window = true;
+  // These runs are about the character's own moves: its home, once placed, keeps it away (staying away) unless a
+  // run asks for its home life.
+  bool home_life = false;
 
   explicit LifeWorld(std::vector<ScreenRect> screens = {ScreenRect{0, 1440, 0, 25, 900, 860}}, uint64_t seed = 99) {
     platform->screens = std::move(screens);
@@ -51,6 +54,10 @@ struct LifeWorld {
       in.pointer_pos = Vec2{platform->pointer->x - at.x, platform->pointer->y - at.y};
     host.next_input = in;
     host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
+    if (!home_life && app.home) {
+      app.home->phase = homes::Phase::staying_away;
+      app.home->phase_until = app.life.m.clock + 1e6f;
+    }
     return ui_pass(app, host);
   }
   void run(float seconds, float dt = 1.0f / 60) {

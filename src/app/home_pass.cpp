@@ -1,0 +1,176 @@
+#include "src/app/home_pass.h"
+#include "src/app/app_state.h"
+
+#include <cmath>
+
+#include "src/app/act_checks.h"
+#include "src/app/chat_side.h"
+#include "src/app/say.h"
+#include "src/app/acts_pass.h"
+#include "src/games/games_commands.h"
+#include "src/life/poses.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik {
+
+namespace {
+
+bool keeps_quiet(const AppState& app) {
+  const auto& in = app.life_pass.life_in;
+  return app.life.m.quiet.has_value() || app.tasks.focus_session.has_value() || in.meeting_a || in.meeting_b ||
+         app.tasks.calendar_meeting;
+}
+
+bool line_on_show(const AppState& app) {
+  return (app.say.bubble_line && app.say.bubble_until > app.life.m.clock) ||
+         app.chat_side->engine.chat.pending_reply.has_value();
+}
+
+}  // namespace
+
+LocalTime pass_local_time(const AppState& app) {
+  const FixedWallClock clock(pass_wall_seconds(app));
+  const std::tm tm = clock.local(clock.now_unix());
+  return {tm.tm_hour, tm.tm_min};
+}
+
+homes::HomeInputs home_inputs(AppState& app) {
+  homes::HomeInputs hi;
+  hi.saved_choice = &app.block.home;
+  hi.saved_position = &app.block.bench;
+  // No weather effect runs until the weather effects exist.
+  hi.weather = {};
+  const auto& m = app.life.m;
+  hi.busy = keeps_quiet(app) || m.state == MotionState::at_desk || app.life_pass.life_in.driving_session ||
+            app.controls.drive_input.has_value() || app.block.mode == AppMode::Work;
+  hi.line_showing = line_on_show(app);
+  hi.speaking = app.say.bubble_until > m.clock || app.chat_side->engine.chat.pending_reply.has_value();
+  hi.character_free = is_character_free(app);
+  hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
+  hi.start_ride = [] { games::start_ride(chat::cmd::StartRide{2}); };
+  // The character's own act at the next chance comes with the spontaneous-act timer of the acts.
+  return hi;
+}
+
+void home_step(AppState& app, float dt) {
+  const homes::HomeInputs hi = home_inputs(app);
+  LifeCall r(app);
+  const bool was_home = app.life.m.state == MotionState::at_home;
+  homes::home_update(app.home, r.c, hi, dt);
+  if (!was_home && app.life.m.state == MotionState::at_home) app.life_pass.life_in.home_sat_at = app.life.m.clock;
+  app.life_pass.life_in.home_stepping = app.home && app.home->stepping_out;
+}
+
+void go_home_request(AppState& app) {
+  if (app.block.mode == AppMode::Work) {
+    say_line_str(app, "I'm at my desk while it's Work mode. Home's for after work!");
+    return;
+  }
+  if (keeps_quiet(app)) {
+    say_line_str(app, "I'm keeping quiet just now. I'll head home after!");
+    return;
+  }
+  const std::string name(homes::home_kind(app.home ? app.home->kind : 0).lower_name);
+  if (app.life.m.state == MotionState::at_home && !(app.home && app.home->stepping_out)) {
+    if (app.rng.next_unit() < 0.5f)
+      say_line(app, "I'm already home! Comfy on my " + name + ".");
+    else
+      say_line(app, "Already here! Home sweet home.");
+    return;
+  }
+  const homes::HomeInputs hi = home_inputs(app);
+  stop_all_activity(app);
+  {
+    LifeCall r(app);
+    homes::head_home(app.home, r.c, hi);
+  }
+  const std::string now_name(homes::home_kind(app.home ? app.home->kind : 0).lower_name);
+  const float u = app.rng.next_unit();
+  if (u < 1.0f / 3)
+    say_line(app, "Okay, heading home to my " + now_name + "!");
+  else if (u < 2.0f / 3)
+    say_line(app, "Home sweet home, here I come!");
+  else
+    say_line(app, "Back to my " + now_name + "!");
+}
+
+void set_home_request(AppState& app, std::string_view id) {
+  std::string reply;
+  {
+    LifeCall r(app);
+    reply = homes::set_home(app.home, r.c, app.block.home, id);
+  }
+  say_line(app, std::move(reply));
+}
+
+void leave_home_request(AppState& app) {
+  LifeCall r(app);
+  homes::leave_home(app.home, r.c);
+}
+
+void leave_home_now_request(AppState& app) {
+  LifeCall r(app);
+  homes::leave_home_now(app.home, r.c);
+}
+
+void home_arrived_request(AppState& app, uint8_t kind) {
+  LifeCall r(app);
+  homes::step_home_arrival(app.home, r.c, kind);
+}
+
+void place_beach_request(AppState& app) {
+  LifeCall r(app);
+  homes::place_beach(app.beach, r.c, app.block.beach);
+  app.life_pass.life_in.beach_placed = true;
+}
+
+void give_up_beach_request(AppState& app) {
+  app.beach.placed = 2;
+  app.beach.passthrough = homes::kNotSent;
+  app.life_pass.life_in.beach_placed = false;
+}
+
+void fill_home_draw_inputs(const AppState& app, life::DrawInputs& in) {
+  const auto& m = app.life.m;
+  if (m.state != MotionState::at_home || !app.home) return;
+  const homes::HomeState& h = *app.home;
+  const homes::HomeKind& k = homes::home_kind(h.kind);
+  const float t = m.clock;
+  const LocalTime lt = pass_local_time(app);
+  const bool night = lt.hour < 6 || lt.hour >= 22;
+  const life::HomeActivityFrame f =
+      life::home_activity_pose(homes::seat_pose(h.kind, t), k.stands, night, h.activity, t, h.activity_started_at);
+  in.home_seat_pose = h.flood_stage == 1 ? life::roof_flood_pose(t) : f.pose;
+  in.home_expression = f.expression;
+  in.hidden_in_home = homes::character_inside(app.home, m);
+  in.home_mode = h.stepping_out ? 1 : 0;
+  in.home_leave_time = h.stepped_out_at;
+}
+
+namespace homes {
+
+bool home_placed(const AppState& app) { return app.home.has_value(); }
+
+uint8_t home_phase(const AppState& app) { return app.home ? static_cast<uint8_t>(app.home->phase) : 0; }
+
+void stay_away_from_home(AppState& app, float deadline) {
+  if (!app.home) return;
+  app.home->stepping_out = false;
+  app.home->phase = Phase::staying_away;
+  app.home->phase_until = deadline;
+}
+
+void put_on_home_spot(AppState& app) {
+  if (app.life.m.state != MotionState::at_home) return;
+  LifeCall r(app);
+  leave_home(app.home, r.c);
+}
+
+void reset_idle_timers(AppState& app) {
+  app.life.no_perch_check_until = 0;
+  app.life.cand_since = app.life.m.clock - 0.8f;
+}
+
+}  // namespace homes
+
+}  // namespace zeppik

@@ -1,0 +1,210 @@
+#include "src/app/home_windows.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
+
+#include <imgui.h>
+
+#include <cmath>
+
+#include "src/app/act_checks.h"
+#include "src/app/chat_side.h"
+#include "src/app/home_pass.h"
+#include "src/figure/figure.h"
+#include "src/figure/props.h"
+#include "src/life/poses.h"
+#include "src/memory/helpers.h"
+#include "src/modes/homes/scenes.h"
+#include "src/ui/chat_logic.h"
+
+namespace zeppik {
+
+namespace {
+
+// Where the window system last put a window; none without a shell or before it reported.
+std::optional<Vec2> known_position(PassHost& host, ViewportId id) {
+  Context* ctx = host.ui_context();
+  if (!ctx) return std::nullopt;
+  auto info = ctx->viewport_info(id);
+  return info ? info->outer_position : std::nullopt;
+}
+
+// The declaration carries the position to go to; a window known to be elsewhere is also sent there.
+void send_to(PassHost& host, ViewportId id, ViewportSettings& decl, Vec2 to) {
+  decl.position = to;
+  const auto known = known_position(host, id);
+  if (known && (std::fabs(known->x - to.x) > 2 || std::fabs(known->y - to.y) > 2))
+    host.send_command(id, ViewportCommand::outer_position(to));
+}
+
+ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough) {
+  ViewportSettings decl;
+  decl.title = title;
+  decl.inner_size = size;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.mouse_passthrough = passthrough;
+  decl.skip_taskbar = true;
+  decl.window_level = WindowLevel::AlwaysOnTop;
+  return decl;
+}
+
+// Shows a scene window: the whole content catches presses (a press starts the window drag), double-clicks and
+// the hover cursor; the paint callback draws in window points.
+SceneWindowReport show_scene_window(PassHost& host, ViewportId id, const ViewportSettings& decl, Vec2 size,
+                                    bool over, const char* widget, const std::function<void(Painter&)>& paint) {
+  SceneWindowReport report;
+  Context* ctx = host.ui_context();
+  if (!ctx) {
+    host.show_window(id, decl, paint);
+    return report;
+  }
+  ctx->set_paint_every(id, 1.0f / 30);
+  show_window_now(*ctx, id, decl, [&](Context& c) {
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(vp->Pos);
+    ImGui::SetNextWindowSize(vp->Size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::Begin("##scene", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                     ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse);
+    ImGui::PopStyleVar();
+    ImGui::SetCursorScreenPos(vp->Pos);
+    ImGui::InvisibleButton(widget, ImVec2(std::max(1.0f, size.x), std::max(1.0f, size.y)));
+    if (over && ImGui::IsItemActivated()) c.send_viewport_command(c.current_viewport(), ViewportCommand::start_drag());
+    report.dragging = ImGui::IsItemActive();
+    report.double_clicked = ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0);
+    if (over) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    paint(c.painter());
+    ImGui::End();
+    if (auto info = c.viewport_info()) report.outer_position = info->outer_position;
+  });
+  return report;
+}
+
+std::string steps_text(const AppState& app) {
+  const FixedWallClock clock(pass_wall_seconds(app));
+  return ui::format_thousands(steps_today(app.block, clock));
+}
+
+}  // namespace
+
+std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(homes::home_kind(kind).display_name); }
+
+void paint_home_window(const AppState& app, Painter& painter) {
+  const auto& h = app.home;
+  const uint64_t kind = h ? h->kind : 0;
+  const homes::HomeKind& k = homes::home_kind(kind);
+  const auto& s = app.life;
+  const auto& in = app.life_pass.life_in;
+  homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
+  homes::SceneInputs si;
+  si.t = s.m.clock;
+  const LocalTime lt = pass_local_time(app);
+  si.hour = lt.hour;
+  si.steps = steps_text(app);
+  si.placed = h.has_value();
+  si.scene_timer = h ? h->scene_timer : 0;
+  si.scene_phase = h ? h->scene_phase : 0;
+  if (homes::character_inside(h, s.m)) {
+    si.character = [&app, &h, &k, lt](Painter& p, Vec2 seat) {
+      const float t = app.life.m.clock;
+      const bool night = lt.hour < 6 || lt.hour >= 22;
+      const life::HomeActivityFrame f =
+          life::home_activity_pose(homes::seat_pose(h->kind, t), k.stands, night, h->activity, t, h->activity_started_at);
+      figure::FigureParams params{app.block.look};
+      params.facing = app.life.m.facing;
+      params.time = t;
+      params.tilt = -0.1f;
+      params.expression = f.expression == 255 ? 0 : f.expression;
+      figure::draw_figure(p, f.pose, params, seat.x - 75, seat.y - 105, 150);
+    };
+  }
+  homes::draw_home_scene(kind, painter, map, si);
+}
+
+void paint_beach_window(const AppState& app, Painter& painter, bool hint) {
+  homes::BeachInputs bi;
+  bi.origin = {0, 0};
+  bi.since = app.life.m.state == MotionState::activity ? app.life.m.timer : 0;
+  bi.t = app.life.m.clock;
+  bi.facing = app.life.m.facing;
+  const LocalTime lt = pass_local_time(app);
+  bi.hour = lt.hour;
+  bi.minute = lt.minute;
+  const auto& in = app.life_pass.life_in;
+  if (in.meeting_a || in.meeting_b || app.tasks.calendar_meeting)
+    bi.sign = 2;
+  else if (app.life.m.quiet || app.tasks.focus_session)
+    bi.sign = 1;
+  bi.hint = hint;
+  bi.drink = [](Painter& p, Vec2 at, float lean, float opacity) {
+    figure::draw_fading_prop(p, at.x, at.y, lean, opacity);
+  };
+  homes::draw_beach_scene(painter, bi);
+}
+
+void adopt_home_window_report(AppState& app, const SceneWindowReport& report) {
+  if (!app.home) return;
+  const auto saved = homes::adopt_window_position(app.home, app.life, app.life_pass.life_in,
+                                                  homes::WindowReport{report.outer_position, report.dragging});
+  if (saved) app.block.bench = *saved;
+  if (report.double_clicked) app.app_window.open = true;
+}
+
+void home_window_step(AppState& app, PassHost& host) {
+  auto& h = app.home;
+  if (!h || app.life_pass.hidden || app.block.mode == AppMode::Work) {
+    if (h) {
+      h->window_placed = false;
+      h->window_settle_frames = 0;
+    }
+    return;
+  }
+  const homes::HomeKind& k = homes::home_kind(h->kind);
+  const ViewportId id = viewport_id(k.id);
+  const Vec2 anchor = homes::home_anchor(h, app.life, app.life_pass.life_in);
+  const bool over = homes::pointer_over_home(h, app.life, app.life_pass.life_in, app.life_pass.life_in.pointer);
+  if (auto send = homes::passthrough_to_send(h->window_passthrough, over))
+    host.send_command(id, ViewportCommand::mouse_passthrough(*send));
+  const std::string title = home_window_title(h->kind);
+  ViewportSettings decl = scene_declaration(title, k.scene_size, true);
+  if (!h->window_placed) send_to(host, id, decl, anchor);
+  app.levels.declared_windows.push_back({id, title});
+  const SceneWindowReport report =
+      show_scene_window(host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); });
+  if (app.home) app.home->window_passthrough = over ? 0 : 1;
+  adopt_home_window_report(app, report);
+}
+
+void adopt_beach_window_report(AppState& app, const SceneWindowReport& report) {
+  std::optional<ScenePoint> saved;
+  {
+    LifeCall r(app);
+    saved = homes::adopt_beach_position(app.beach, r.c, report.outer_position, report.dragging);
+  }
+  if (saved) app.block.beach = *saved;
+}
+
+void beach_window_step(AppState& app, PassHost& host) {
+  auto& b = app.beach;
+  if (!life::in_activity(app.life.m, life::lounge) || b.placed == 2) return;
+  const ViewportId id = viewport_id("beach");
+  const bool over = homes::pointer_over_beach(b, app.life.m.facing, app.life_pass.life_in.pointer);
+  if (auto send = homes::passthrough_to_send(b.passthrough, over))
+    host.send_command(id, ViewportCommand::mouse_passthrough(*send));
+  ViewportSettings decl = scene_declaration(kBeachTitle, {560, 300}, true);
+  if (b.placed == 0) send_to(host, id, decl, b.position);
+  app.levels.declared_windows.push_back({id, kBeachTitle});
+  const SceneWindowReport report = show_scene_window(host, id, decl, {560, 300}, over, "beach",
+                                                     [&](Painter& p) { paint_beach_window(app, p, over); });
+  if (b.placed != 2) {
+    b.placed = 1;
+    b.passthrough = over ? 0 : 1;
+  }
+  adopt_beach_window_report(app, report);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,38 @@
+#pragma once
+// The home window (the home's scene standing on the floor of its display) and the beach window of the lounge:
+// declared by the pass each frame they are shown, dragged by the user, their new places kept in memory.txt.
+#include <optional>
+#include <string>
+
+#include "shell/painter.h"
+#include "shell/shell.h"
+
+namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// What a scene window reports back after it was shown.
+struct SceneWindowReport {
+  std::optional<Vec2> outer_position;
+  bool dragging = false;
+  bool double_clicked = false;
+};
+
+// The home window's title: "Zeppik " and the home's name.
+std::string home_window_title(uint64_t kind);
+inline constexpr const char* kBeachTitle = "Zeppik beach";
+
+// Paints the current home's scene into a painter whose origin is the window's top-left.
+void paint_home_window(const AppState& app, Painter& painter);
+// Paints the beach scene of the lounge into a painter whose origin is the window's top-left.
+void paint_beach_window(const AppState& app, Painter& painter, bool hint);
+
+// The home window this frame, and what its report changes (the home follows a drag and the place is saved).
+void home_window_step(AppState& app, PassHost& host);
+void adopt_home_window_report(AppState& app, const SceneWindowReport& report);
+// The beach window this frame, and what its report changes (the beach and the character follow a drag).
+void beach_window_step(AppState& app, PassHost& host);
+void adopt_beach_window_report(AppState& app, const SceneWindowReport& report);
+
+}  // namespace zeppik
