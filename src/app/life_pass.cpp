@@ -633,7 +633,7 @@ void paint_character(AppState& app, Painter& painter) {
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
   Look act_look;
-  if (!act_drawing(app, in, act_look)) return;  // the act hides the figure
+  if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
 }
 

@@ -74,12 +74,13 @@ ShowRun seeded_run(Acts& t, uint64_t seed) {
     t.frame(1.0f / 60);
   }
   EXPECT_FALSE(t.sky()) << "the show ends by itself";
+  // The character stands near the bullseye: within the score's distance and the 40 points it walks on.
+  EXPECT_NEAR(t.app->life.m.x + 75, bullseye, 12 * (10 - score) + 6 + 40);
+  r.x = t.app->life.m.x;
   for (int i = 0; i < 4 * 60; ++i) t.frame(1.0f / 60);  // the wave after the landing
   r.score = score;
   r.lines = t.said_since(from);
   r.final_state = t.app->life.m.state;
-  r.x = t.app->life.m.x;
-  EXPECT_NEAR(t.app->life.m.x + 75, bullseye, 12 * (10 - score) + 6 + 40);
   return r;
 }
 
