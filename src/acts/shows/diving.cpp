@@ -554,6 +554,22 @@ bool point_on_diving_set(const DivingState& st, Vec2 p, float now) {
   return between(p.x, j - 68, j + 68) && between(p.y, g - 80, g);
 }
 
+DivingWindowPlan diving_window_plan(const DivingState& st, std::optional<Vec2> pointer, float now) {
+  DivingWindowPlan plan;
+  if (!st.running()) return plan;
+  if (!st.finished) plan.interactive = st.drag.dragging || (pointer && point_on_diving_set(st, *pointer, now));
+  const uint8_t sent = st.drag.passthrough_sent;
+  if (sent == 2 || sent == (plan.interactive ? 1 : 0)) plan.send_passthrough = !plan.interactive;
+  return plan;
+}
+
+float diving_window_done(DivingState& st, ShowHost& host, const DivingWindowPlan& plan, bool dragging, float dx) {
+  if (!st.running()) return 0;
+  st.drag.passthrough_sent = plan.interactive ? 0 : 1;
+  st.drag.dragging = dragging;
+  return diving_drag(st, host, dx);
+}
+
 void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now, const Look& look) {
   if (!st.running()) return;
   Painter& p = sp.painter;
