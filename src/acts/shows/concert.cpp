@@ -355,7 +355,7 @@ void paint_concert_stage(const ConcertState& st, const StagePainter& sp, float n
     const Color32 red = Color32::rgb(200, 40, 50);
     p.circle_filled(at(d - 10, deck - 24), 24, Color32::rgb(230, 230, 235));
     p.circle_filled(at(d - 10, deck - 24), 20, red);
-    p.text(at(d - 10, deck - 24), TextAlign::CenterCenter, "Z", 16, Color32::rgb(255, 255, 255), true);
+    p.text(at(d - 10, deck - 24), TextAlign::CenterCenter, "Z", 16, Color32::rgb(255, 255, 255));
     p.rect_filled(at(d - 42, deck - 56), at(d - 22, deck - 44), 3, red);
     p.line_segment(at(d - 60, deck), at(d - 60, deck - 82), {2, Color32::rgb(160, 160, 160)});
     const float wobble = st.number == 3 ? 3 * std::sin(4 * kPi * st.beat) : 0.0f;
@@ -366,7 +366,7 @@ void paint_concert_stage(const ConcertState& st, const StagePainter& sp, float n
   // 7. The band banner.
   if (b > 0.8f)
     p.text(at(s, T - 20), TextAlign::CenterCenter, "ZEPPIK & THE WINDOWS  \u00b7  LIVE", 14,
-           Color32::rgb(255, 220, 90), true);
+           Color32::rgb(255, 220, 90));
   // 8. Particles, 9. the crowd.
   paint_particles(st.particles, sp, now);
   paint_crowd(sp, s - 390, s + 390, F + 34, now, b * concert_crowd_excitement(st.number), 1);

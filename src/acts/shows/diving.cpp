@@ -658,7 +658,7 @@ void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now
         std::snprintf(text, sizeof text, "%d", sat_cast<int>(score));
       else
         std::snprintf(text, sizeof text, "%.1f", static_cast<double>(score));
-      p.text(at(xi, ci), TextAlign::CenterCenter, text, 14, Color32::rgb(30, 30, 40), true);
+      p.text(at(xi, ci), TextAlign::CenterCenter, text, 14, Color32::rgb(30, 30, 40));
     }
   }
   p.rect_filled(at(J - 64, Y), at(J + 64, F), 3, Color32::rgb(120, 86, 56));
@@ -677,7 +677,7 @@ void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now
     const Vec2 c{J, F - 205 * g};
     p.rect_filled(at(c.x - w / 2, c.y - 25), at(c.x + w / 2, c.y + 25), 8, premultiplied(17, 25, 42, 215));
     p.text(at(c.x, c.y - 25 + 6), TextAlign::CenterTop, line1, 13, Color32::rgb(255, 255, 255));
-    p.text(at(c.x, c.y - 25 + 25), TextAlign::CenterTop, line2, 15, Color32::rgb(255, 220, 90), true);
+    p.text(at(c.x, c.y - 25 + 25), TextAlign::CenterTop, line2, 15, Color32::rgb(255, 220, 90));
   }
 }
 

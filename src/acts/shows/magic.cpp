@@ -476,7 +476,7 @@ void paint_magic_show(const MagicState& st, const StagePainter& sp, const Screen
       const Vec2 cc{box.x + 109, box.y - 10 + 6 * std::sin(-3 * now)};
       p.add(RectShape{at(cc.x - 20, cc.y - 28), at(cc.x + 20, cc.y + 28), 4, Color32::rgb(255, 255, 255),
                       {1, Color32::rgb(150, 150, 150)}});
-      p.text(at(cc.x - 10, cc.y - 18), TextAlign::CenterCenter, "7", 13, Color32::rgb(200, 30, 40), true);
+      p.text(at(cc.x - 10, cc.y - 18), TextAlign::CenterCenter, "7", 13, Color32::rgb(200, 30, 40));
       const Vec2 heart = at(cc.x, cc.y + 4);
       figure::draw_circle_pair(p, Color32::rgb(210, 30, 45), heart.x, heart.y, 14);
     }
@@ -502,7 +502,7 @@ void paint_magic_show(const MagicState& st, const StagePainter& sp, const Screen
     }
   }
   if (c > 0.8f)
-    p.text(at(sx, B - 4), TextAlign::CenterCenter, "THE GREAT ZEPPINI", 12, kGold, true);
+    p.text(at(sx, B - 4), TextAlign::CenterCenter, "THE GREAT ZEPPINI", 12, kGold);
   const bool cheering = st.phase == ph::reappeared || now < st.applause_until;
   paint_crowd(sp, sx - 270, sx + 270, X + 30, now, cheering ? 1.0f : 0.0f, 2);
 }
