@@ -38,6 +38,9 @@ struct ConcertState {
   float deck_top() const { return floor - 40; }
 };
 
+// Idle when fresh (ConcertState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const ConcertState& s) { return !s.running(); }
+
 // Seconds each number lasts (number 0, the walk-on, ends when the character reaches its spot).
 float concert_number_length(uint8_t number);
 // How excited the crowd is during a number.

@@ -74,6 +74,9 @@ struct DivingState {
   float mean_score() const { return (judges[0] + judges[1] + judges[2]) / 3; }
 };
 
+// Idle when fresh (DivingState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const DivingState& s) { return !s.running(); }
+
 // A score snapped to the nearest half, halves away from zero (7.25 -> 7.5).
 float snap_to_half(float score);
 

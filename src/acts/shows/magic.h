@@ -54,6 +54,9 @@ struct MagicState {
   float curtain_width() const { return (1 - 0.82f * light) * 250; }
 };
 
+// Idle when fresh (MagicState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const MagicState& s) { return !s.running(); }
+
 bool magic_start(MagicState& st, ShowHost& host);
 void next_magic_trick(MagicState& st, ShowHost& host);
 void magic_drive(MagicState& st, ShowHost& host, float dt);

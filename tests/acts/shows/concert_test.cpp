@@ -317,3 +317,19 @@ TEST(Concert, StageRisesOverNineTenthsAndSinksWhileEnding) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(ShowStates, FreshStatesAreIdleAndStartedOnesAreNot) {
+  FakeShowHost h;
+  ConcertState concert;
+  EXPECT_TRUE(act_state_idle(concert));
+  ASSERT_TRUE(concert_start(concert, h));
+  EXPECT_FALSE(act_state_idle(concert));
+  ConcertState moved = std::move(concert);
+  EXPECT_FALSE(act_state_idle(moved));
+}
+
+}  // namespace
+}  // namespace zeppik::acts
