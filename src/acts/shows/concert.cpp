@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "src/acts/kit/show_geometry.h"
 
 namespace zeppik::acts {
 
@@ -63,15 +64,11 @@ bool concert_start(ConcertState& st, ShowHost& host) {
   st.stage_x = stage_x;
   st.floor = d.usable_bottom - 5;
 
-  using sound::ActSound;
-  host.prepare_act_sounds({{ActSound::riff, 8},
-                           {ActSound::knee_slide, 1.8f},
-                           {ActSound::drum_solo, 7},
-                           {ActSound::guitar_solo, 6},
-                           {ActSound::dive, 0.9f},
-                           {ActSound::surf, 5},
-                           {ActSound::back, 0.8f},
-                           {ActSound::encore, 3.5f}});
+  // The eight numbers' music, rendered off the interface thread unless already there.
+  sound::ActSoundRequests music;
+  for (const SongPart& part : concert_song_plan())
+    music.push_back({static_cast<sound::ActSound>(part.part), part.value});
+  host.prepare_act_sounds(std::move(music));
   host.set_motion(motion::performing, kConcertAct);
   place_feet(host, {box.x + 75, st.floor});
   host.say_line("Is everybody ready to ROCK?!");

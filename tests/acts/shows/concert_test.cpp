@@ -107,6 +107,12 @@ TEST(Concert, StartRules) {
     EXPECT_EQ(st.running(), k.starts);
     if (k.starts) {
       EXPECT_TRUE(performs(h, kConcertAct));
+      // Each number's music, as long as the number lasts.
+      ASSERT_EQ(h.prepared.size(), 8u);
+      for (uint8_t n = 1; n <= 8; ++n) {
+        EXPECT_EQ(h.prepared[n - 1].first, static_cast<sound::ActSound>(n - 1));
+        EXPECT_FLOAT_EQ(h.prepared[n - 1].second, concert_number_length(n));
+      }
       EXPECT_FALSE(concert_start(st, h)) << "a running show does not start again";
     }
   }
