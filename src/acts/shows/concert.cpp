@@ -220,6 +220,14 @@ void concert_drag(ConcertState& st, ShowHost& host, float dx) {
   if (performs(host, kConcertAct) && st.number != 0) host.place_box(host.box() + Vec2{moved, 0});
 }
 
+bool concert_stage_hit(const ConcertState& st, Vec2 p) {
+  if (!st.running()) return false;
+  const float l = st.stage_x - 270, r = st.stage_x + 270, deck = st.floor - 40, rig = st.floor - 360;
+  auto in = [&p](float x0, float x1, float y0, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; };
+  return in(l, r, deck, st.floor) || in(l - 15, r + 15, rig - 8, rig + 16) || in(l - 16, l - 4, rig, st.floor) ||
+         in(r + 4, r + 16, rig, st.floor) || in(l, l + 68, deck - 120, deck) || in(r - 68, r, deck - 120, deck);
+}
+
 figure::Pose concert_pose(const ConcertState& st, float now, float a) {
   figure::Pose p = figure::neutral_pose;
   if (!st.running()) return p;

@@ -55,6 +55,12 @@ void concert_stop(ConcertState& st, ShowHost& host);
 // performs the act past the walk-on.
 void concert_drag(ConcertState& st, ShowHost& host, float dx);
 
+// Whether a global point lies on the full-size stage (deck, truss, towers or speaker stacks), bounds included;
+// elsewhere the stage window lets the pointer through.
+bool concert_stage_hit(const ConcertState& st, Vec2 p);
+// Where the stage's "drag to move the stage" hint hangs (its top centre), in global points.
+inline Vec2 concert_stage_hint(const ConcertState& st) { return {st.stage_x, st.floor - 400}; }
+
 figure::Pose concert_pose(const ConcertState& st, float now, float walk_phase);
 float concert_tilt(const ConcertState& st, float facing, float now);
 void concert_look(Look& look);

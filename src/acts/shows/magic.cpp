@@ -321,6 +321,16 @@ std::optional<std::size_t> magic_reappear_display(const MagicState& st, const st
   return std::nullopt;
 }
 
+bool magic_stage_hit(const MagicState& st, Vec2 p) {
+  if (!st.running()) return false;
+  const float l = st.stage_x - 250, r = st.stage_x + 250, floor = st.stage_floor, top = floor - 330;
+  const float cw = st.curtain_width();
+  if (p.x >= l && p.x <= r && p.y >= floor - 34 && p.y <= floor) return true;
+  if (p.y >= top - 14 && p.y <= top + 6 && p.x >= l && p.x <= r) return true;
+  const bool on_curtain = (p.x >= l && p.x <= l + cw) || (p.x >= r - cw && p.x <= r);
+  return on_curtain && p.y >= top && p.y <= floor;
+}
+
 Pose magic_pose(const MagicState& st, float w) {
   if (!st.running()) return figure::neutral_pose;
   const float t = st.timer;

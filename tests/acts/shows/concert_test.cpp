@@ -339,3 +339,33 @@ TEST(ShowStates, FreshStatesAreIdleAndStartedOnesAreNot) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(Concert, StageCatchesThePointerOnlyOverItsParts) {
+  ConcertState st;
+  st.idle = false;
+  st.stage_x = 800;
+  st.floor = 955;  // deck top 915, rig top 595; stage from 530 to 1070
+  struct Case {
+    Vec2 p;
+    bool on;
+  } cases[] = {
+      {{800, 915}, true},   {{800, 914}, false},  // the deck's top edge
+      {{530, 955}, true},   {{529.9f, 930}, false},
+      {{515, 587}, true},   {{514, 590}, false},  // the truss reaches 15 outside, 8 above and 16 below
+      {{800, 611}, true},   {{800, 612}, false},
+      {{520, 700}, true},   {{1080, 700}, true},  // the towers
+      {{1087, 700}, false}, {{530, 795}, true},   // a speaker stack's top
+      {{598, 800}, true},   {{599, 800}, false},  // 68 wide
+      {{800, 700}, false},                        // the open stage between
+  };
+  for (const Case& k : cases) EXPECT_EQ(concert_stage_hit(st, k.p), k.on) << k.p.x << "," << k.p.y;
+  EXPECT_EQ(concert_stage_hint(st), Vec2(800, 555));
+  st.idle = true;
+  EXPECT_FALSE(concert_stage_hit(st, {800, 930}));
+}
+
+}  // namespace
+}  // namespace zeppik::acts
