@@ -2,7 +2,8 @@
 # End-to-end run of a show through the real program under Xvfb with openbox: "skydive" typed into the app window's
 # chat opens a "Zeppik skydive" stage window on the display, the character's lines reach the speech tool (a
 # recording stand-in) and the chat, the stop button of the app window's notice strip ends the show and its stage
-# window goes. Screenshots of the stage and of the app window are kept.
+# window goes; a butterfly asked for in the chat flies in on the sky overlay. Screenshots of the stage, the app
+# window and the overlay are kept.
 # Usage: acts_e2e.sh <path to zeppik> <folder for the screenshots>. Exit 77 means skipped.
 set -u
 
@@ -80,4 +81,10 @@ gone "$pid" '^Zeppik skydive$' 3 || fail "the stage window stayed after the stop
 kill -0 "$pid" || fail "the program ended"
 # The show was stopped before its landing: no score was said.
 grep -q "points off\|from the bullseye\|Bullseye" "$T/spoken" && fail "the show went on to its landing"
+
+# 3. A visitor: "butterfly" brings one in from a side of the display on the sky overlay.
+send "a butterfly"
+find_window "$pid" '^Zeppik weather$' 10 >/dev/null || fail "no sky overlay for the butterfly"
+sleep 2
+import -window root "$ARTIFACTS/visitor_sky.png" 2>"$T/import.err" || fail "no screenshot of the sky overlay"
 exit 0
