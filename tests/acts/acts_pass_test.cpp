@@ -257,6 +257,38 @@ TEST_F(Acts, ChatAsksForSkydiving) {
 }
 
 
+TEST_F(Acts, TheThreeStageShowsStartShowTheirStageAndStop) {
+  struct Case {
+    std::size_t act;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {acts::act::concert, "Zeppik concert", "rock concert"},
+      {acts::act::magic, "Zeppik magic stage", "do a magic trick"},
+      {acts::act::diving, "Zeppik diving", "high dive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetUp();
+    app->chat_side->engine.chat.input = c.message;
+    send_chat_input(*app);
+    for (int i = 0; i < 200 && !act_is_running(*app, c.act); ++i) frame(0.05f);
+    ASSERT_TRUE(act_is_running(*app, c.act));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(app->life.m.state, MotionState::performing_act);
+    testing::StageHost stage;
+    show_every_act_windows(*app, stage);
+    ASSERT_EQ(stage.shown.size(), 1u);
+    EXPECT_EQ(*stage.shown[0].settings.title, c.title);
+    EXPECT_GT(stage.shown[0].shapes, 10u);
+    stop_running_shows(*app);
+    for (int i = 0; i < 20 * 60 && any_act_running(*app); ++i) frame();
+    EXPECT_FALSE(any_act_running(*app));
+    EXPECT_NE(app->life.m.state, MotionState::performing_act);
+  }
+}
+
 // ---- the character's own acts and the small visitors ----
 
 struct OwnActs : Acts {
