@@ -17,12 +17,18 @@ constexpr float kPlaneSpeed = 230;
 
 bool player_running(sound::PlayerSlot& p) { return p && p->running(); }
 
-const ScreenRect& landing_display(ShowWorld& w, const SkydiveState& s) {
+const ScreenRect& current_screen(const ShowHost& w) {
   const auto& d = w.displays();
-  return s.landing < d.size() ? d[s.landing] : w.current_screen();
+  return w.current_display() < d.size() ? d[w.current_display()] : d.front();
 }
 
-void place_box(ShowWorld& w, float x, float y) { w.place_character_at(x, y + 65); }
+const ScreenRect& landing_display(ShowHost& w, const SkydiveState& s) {
+  const auto& d = w.displays();
+  return s.landing < d.size() ? d[s.landing] : current_screen(w);
+}
+
+void place_at(ShowHost& w, float x, float y) { place_feet(w, {x, y}); }
+void place_box(ShowHost& w, float x, float y) { place_at(w, x, y + 65); }
 
 }  // namespace
 
@@ -38,8 +44,8 @@ std::string skydive_landing_line(int score, float distance) {
   return "Only " + d + " points off... ish. I'll take it!";
 }
 
-bool skydive_start(ShowWorld& w, SkydiveState& s) {
-  if (s.active || !character_can_take_show(w)) return false;
+bool skydive_start(ShowHost& w, SkydiveState& s) {
+  if (s.active || !show_may_start(w)) return false;
   const auto& displays = w.displays();
   const std::size_t di = std::min(w.current_display(), displays.size() - 1);
   const ScreenRect D = displays[di];
@@ -53,27 +59,26 @@ bool skydive_start(ShowWorld& w, SkydiveState& s) {
   }
   std::size_t landing = di;
   if (!candidates.empty()) {
-    auto k = static_cast<std::size_t>(w.draw() * static_cast<float>(candidates.size()));
+    auto k = static_cast<std::size_t>(draw(w) * static_cast<float>(candidates.size()));
     landing = candidates[std::min(k, candidates.size() - 1)];
   }
   const ScreenRect L = displays[landing];
-  const life::CharacterMotion& m = w.motion();
   float direction;
   if (landing == di) {
-    const float cx = m.x + 75;
+    const float cx = w.box().x + 75;
     direction = (cx - D.left) > (D.right - cx) ? -1.0f : 1.0f;
   } else {
     direction = D.left < L.left ? 1.0f : -1.0f;
   }
-  const float bullseye = L.left + 250 + w.draw() * (L.right - 250 - (L.left + 250));
-  const float drift = w.draw() * 80 - 40;
-  float aim = w.draw() * 140 - 70;
-  aim *= w.draw() < 0.3f ? 0.1f : 1.0f;
-  const bool tangled = w.draw() < 0.3f;
+  const float bullseye = L.left + 250 + draw(w) * (L.right - 250 - (L.left + 250));
+  const float drift = draw(w) * 80 - 40;
+  float aim = draw(w) * 140 - 70;
+  aim *= draw(w) < 0.3f ? 0.1f : 1.0f;
+  const bool tangled = draw(w) < 0.3f;
 
   w.stop_current_act();
-  w.drop_lifted_window();
-  w.render_act_sounds({{sound::ActSound::plane, 90.0f}, {sound::ActSound::plane_away, 4.0f}});
+  w.release_lifted_window();
+  w.prepare_act_sounds({{sound::ActSound::plane, 90.0f}, {sound::ActSound::plane_away, 4.0f}});
 
   sound::stop_player(s.player);
   s = SkydiveState{};
@@ -95,24 +100,18 @@ bool skydive_start(ShowWorld& w, SkydiveState& s) {
   s.aim_error = aim;
   s.tangled = tangled;
 
-  life::CharacterMotion& mm = w.motion();
-  mm.state = life::st::performing_act;
-  mm.kind = 8;
-  mm.sub = 0;
-  mm.timer = 0;
-  mm.f = {};
-  w.place_character_at(mm.x + 75, D.usable_bottom - 5);
+  w.set_motion(motion::performing, 8);
+  place_at(w, w.box().x + 75, D.usable_bottom - 5);
   w.say_line("Skydiving time! Here comes my ride...");
   return true;
 }
 
-void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
+void skydive_drive(ShowHost& w, SkydiveState& s, float dt) {
   if (!s.active) return;
   const float now = w.now();
   s.timer += dt;
   update_particles(s.particles, now, dt);
   const ScreenRect L = landing_display(w, s);
-  life::CharacterMotion& m = w.motion();
   const float d = s.direction;
 
   if (s.phase <= 2) {
@@ -120,8 +119,8 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
     s.plane_x += kPlaneSpeed * d * dt;
     const float cruise = s.row_limit + 70;
     if (s.phase == 0) {
-      m.facing = -d;
-      const float centre = m.x + 75;
+      w.set_facing(-d);
+      const float centre = w.box().x + 75;
       if (std::fabs(s.plane_x - 10 * d - centre) < 25) {
         s.phase = 1;
         s.timer = 0;
@@ -138,8 +137,8 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
     const float step = 90 * dt;
     s.plane_y += clamp_safe(cruise - s.plane_y, -step, step);
     if (s.phase == 1) {
-      w.place_character_at(s.plane_x - 10 * s.direction, s.plane_y + 296);
-      m.facing = s.direction;
+      place_at(w, s.plane_x - 10 * s.direction, s.plane_y + 296);
+      w.set_facing(s.direction);
       if (s.timer > 2) {
         s.phase = 2;
         s.timer = 0;
@@ -148,7 +147,7 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
       return;
     }
     // In the plane.
-    w.place_character_at(s.plane_x, s.plane_y + 60);
+    place_at(w, s.plane_x, s.plane_y + 60);
     const float jump_x = clamp_safe(s.bullseye_x - 120 * s.direction - 2.6f * s.drift, L.left + 90, L.right - 90);
     const float ahead = (jump_x - s.plane_x) * s.direction;
     if (ahead > -60 && ahead < 0 && s.timer > 1.5f && s.plane_x > L.left + 60 && s.plane_x < L.right - 60) {
@@ -158,7 +157,7 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
       s.jumper_y = s.plane_y + 40;
       s.vx = kPlaneSpeed * s.direction * 0.6f;
       s.vy = 0;
-      m.facing = s.direction;
+      w.set_facing(s.direction);
       w.say_line("GERONIMOOOO!");
       w.play_effect("Blow", 0.3f);
       const bool was_playing = player_running(s.player);
@@ -179,7 +178,7 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
       if (s.timer >= 1.0f && s.timer <= 1.7f) s.spin += dt * 2 * kPi / 0.7f;
       if (s.timer >= 2.2f && s.timer < 2.25f) {
         static constexpr const char* kLines[] = {"Woohoo!", "Best. Day. Ever!", "Hi, everybody!"};
-        const auto k = std::min<std::size_t>(static_cast<std::size_t>(w.draw() * 3), 2);
+        const auto k = std::min<std::size_t>(static_cast<std::size_t>(draw(w) * 3), 2);
         w.say_casually(kLines[k]);
       }
       place_box(w, s.jumper_x, s.jumper_y);
@@ -201,7 +200,7 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
       s.vy += (ty - s.vy) * dt * 3;
       s.jumper_x += s.vx * dt;
       s.jumper_y += s.vy * dt;
-      if (std::fabs(s.vx) > 8) m.facing = s.vx > 0 ? 1.0f : -1.0f;
+      if (std::fabs(s.vx) > 8) w.set_facing(s.vx > 0 ? 1.0f : -1.0f);
       place_box(w, s.jumper_x, s.jumper_y);
       if (s.landing_floor <= s.jumper_y + 65) {
         s.phase = 6;
@@ -241,21 +240,17 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
       break;
     }
     case 6: {
-      w.place_character_at(s.jumper_x + std::min(2 * s.timer, 1.0f) * m.facing * 40, s.landing_floor);
+      place_at(w, s.jumper_x + std::min(2 * s.timer, 1.0f) * w.facing() * 40, s.landing_floor);
       s.openness = std::max(s.openness - 1.2f * dt, 0.0f);
       if (s.timer > 2.6f) {
         if (!s.ending) {
           s.ending = true;
           s.end_time = now;
         }
-        life::CharacterMotion& mm = w.motion();
-        mm.state = life::st::idle;
-        mm.kind = mm.sub = 0;
-        mm.timer = 0;
-        mm.f = {};
+        w.set_motion(motion::idle);
         w.update_current_screen();
         w.settle_to_ground();
-        w.start_activity(life::wave, 0);
+        w.start_motion_activity(3, 0);  // a wave
       }
       break;
     }
@@ -263,7 +258,7 @@ void skydive_drive(ShowWorld& w, SkydiveState& s, float dt) {
   }
 }
 
-void skydive_tick(ShowWorld& w, SkydiveState& s, float dt) {
+void skydive_tick(ShowHost& w, SkydiveState& s, float dt) {
   if (!s.active) return;
   if (!w.sound_may_play()) sound::stop_player(s.player);
   if (s.ending) {
@@ -276,20 +271,14 @@ void skydive_tick(ShowWorld& w, SkydiveState& s, float dt) {
   }
 }
 
-void skydive_stop(ShowWorld& w, SkydiveState& s) {
+void skydive_stop(ShowHost& w, SkydiveState& s) {
   if (!s.active) return;
   if (!s.ending) {
     s.ending = true;
     s.end_time = w.now();
   }
   sound::stop_player(s.player);
-  life::CharacterMotion& m = w.motion();
-  if (m.state == life::st::performing_act && m.kind == 8) {
-    m.state = life::st::falling;
-    m.kind = m.sub = 0;
-    m.timer = 0;
-    m.f = {};
-  }
+  if (performs(w, 8)) w.set_motion(motion::falling);
 }
 
 figure::Pose skydive_pose(const SkydiveState& s, float now) {

@@ -8,7 +8,8 @@
 
 #include "shell/painter.h"
 #include "shell/particles.h"
-#include "src/acts/world.h"
+#include "src/acts/kit/show_host.h"
+#include "src/acts/kit/stage_paint.h"
 #include "src/figure/pose.h"
 #include "src/memory/look.h"
 
@@ -43,19 +44,18 @@ int skydive_score(float distance);
 // The line said on landing.
 std::string skydive_landing_line(int score, float distance);
 
-bool skydive_start(ShowWorld& w, SkydiveState& s);
+bool skydive_start(ShowHost& w, SkydiveState& s);
 // Every frame while the character performs the act.
-void skydive_drive(ShowWorld& w, SkydiveState& s, float dt);
+void skydive_drive(ShowHost& w, SkydiveState& s, float dt);
 // Every frame.
-void skydive_tick(ShowWorld& w, SkydiveState& s, float dt);
-void skydive_stop(ShowWorld& w, SkydiveState& s);
+void skydive_tick(ShowHost& w, SkydiveState& s, float dt);
+void skydive_stop(ShowHost& w, SkydiveState& s);
 figure::Pose skydive_pose(const SkydiveState& s, float now);
 float skydive_tilt(const SkydiveState& s, float facing, float now);
 void skydive_look(Look& look);
 bool skydive_hides_figure(const SkydiveState& s);
 
-// Paints one stage window's part of the scene; `origin` is the window's top-left in global points, (box_x, box_y)
-// the character's box.
-void paint_skydive(Painter& p, Vec2 origin, const SkydiveState& s, float now, float box_x, float box_y);
+// Paints one stage window's part of the scene; `box` is the character's box origin.
+void paint_skydive(const StagePainter& sp, const SkydiveState& s, float now, Vec2 box);
 
 }  // namespace zeppik::acts

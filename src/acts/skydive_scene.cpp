@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "src/acts/scene_paint.h"
+#include "src/acts/kit/stage_paint.h"
 #include "src/acts/skydive.h"
 
 namespace zeppik::acts {
@@ -21,13 +21,13 @@ float smoothstep(float x) {
 
 Color32 rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::rgb(r, g, b); }
 
-void paint_plane(ScenePainter& sp, float px, float py, float d, float t) {
-  Painter& p = sp.p;
-  auto at = [&](float dx, float dy) { return sp.at(px + dx * d, py + dy); };
+void paint_plane(const StagePainter& sp, float px, float py, float d, float t) {
+  Painter& p = sp.painter;
+  auto at = [&](float dx, float dy) { return sp.local({px + dx * d, py + dy}); };
   auto poly = [&](std::initializer_list<std::pair<float, float>> pts, Color32 c) {
     std::vector<Vec2> v;
-    for (auto [x, y] : pts) v.push_back(at(x, y));
-    sp.fill_concave(std::move(v), c);
+    for (auto [x, y] : pts) v.push_back({px + x * d, py + y});
+    fill_polygon(sp, v, c);
   };
   const Color32 red = rgb(200, 56, 60), white = rgb(244, 244, 248), under = rgb(206, 208, 218);
   // Landing gear.
@@ -53,7 +53,7 @@ void paint_plane(ScenePainter& sp, float px, float py, float d, float t) {
   p.circle_filled(at(57, 0), 2.6f, rgb(90, 90, 90));
 }
 
-void paint_ladder(ScenePainter& sp, float px, float py, float d, float t) {
+void paint_ladder(const StagePainter& sp, float px, float py, float d, float t) {
   const Vec2 top{px - 10 * d, py + 10};
   const float len = 150, swing = 6 * std::sin(2 * t);
   const Stroke rope{1.5f, rgb(150, 120, 80)};
@@ -61,28 +61,29 @@ void paint_ladder(ScenePainter& sp, float px, float py, float d, float t) {
     std::vector<Vec2> pts;
     for (int k = 0; k <= 6; ++k) {
       const float f = static_cast<float>(k) / 6;
-      pts.push_back(sp.at(top.x + side + swing * f, top.y + len * f));
+      pts.push_back(sp.local({top.x + side + swing * f, top.y + len * f}));
     }
-    sp.p.line(std::move(pts), rope);
+    sp.painter.line(std::move(pts), rope);
   }
   for (int k = 1; k <= 8; ++k) {
     const float y = 18.75f * static_cast<float>(k), f = y / len;
-    sp.p.line_segment(sp.at(top.x - 7 + swing * f, top.y + y), sp.at(top.x + 7 + swing * f, top.y + y), rope);
+    sp.painter.line_segment(sp.local({top.x - 7 + swing * f, top.y + y}), sp.local({top.x + 7 + swing * f, top.y + y}), rope);
   }
 }
 
 }  // namespace
 
-void paint_skydive(Painter& p, Vec2 origin, const SkydiveState& s, float now, float box_x, float box_y) {
+void paint_skydive(const StagePainter& sp, const SkydiveState& s, float now, Vec2 box) {
   if (!s.active) return;
-  ScenePainter sp{p, origin};
+  Painter& p = sp.painter;
+  const float box_x = box.x, box_y = box.y;
   const float f_in = std::clamp((now - s.start_time) / 0.9f, 0.0f, 1.0f);
   const float f_out = s.ending ? 1 - std::clamp((now - s.end_time) / 0.9f, 0.0f, 1.0f) : 1.0f;
   const float f = smoothstep(std::min(f_in, f_out));
   const float t = now;
 
   // 1. The target.
-  const Vec2 target = sp.at(s.bullseye_x, s.landing_floor - 2);
+  const Vec2 target = sp.local({s.bullseye_x, s.landing_floor - 2});
   p.ellipse(target, {80 * f, 7 * f}, 0, rgb(220, 50, 50), Stroke{});
   p.ellipse(target, {54 * f, 7 * f}, 0, rgb(255, 255, 255), Stroke{});
   p.ellipse(target, {28 * f, 7 * f}, 0, rgb(220, 50, 50), Stroke{});
@@ -94,21 +95,21 @@ void paint_skydive(Painter& p, Vec2 origin, const SkydiveState& s, float now, fl
     const float angle = s.phase == 5 ? 0.5f * std::sin(6 * t) : s.vx * 0.002f;
     const Color32 a = s.reserve ? rgb(60, 120, 220) : rgb(230, 60, 60);
     const Color32 b = s.reserve ? rgb(255, 255, 255) : rgb(250, 220, 60);
-    sp.parachute(a, b, {box_x + 75, box_y + 60}, s.openness, angle);
+    paint_parachute(sp, a, b, {box_x + 75, box_y + 60}, s.openness, angle);
   }
   // 5. The canopy cut away drifts off for 6 seconds.
   if (s.cut_away) {
     const float c = now - s.cut_time;
     if (c >= 0 && c < 6)
-      sp.parachute(rgb(230, 60, 60), rgb(250, 220, 60), {s.cut_x + 30 * c + s.drift * c, s.cut_y - 60 * c}, 0.25f,
-                   0.8f * std::sin(3 * t));
+      paint_parachute(sp, rgb(230, 60, 60), rgb(250, 220, 60), {s.cut_x + 30 * c + s.drift * c, s.cut_y - 60 * c},
+                      0.25f, 0.8f * std::sin(3 * t));
   }
   // 6. Dust and confetti.
-  sp.particles(s.particles, now);
+  paint_particles(s.particles, sp, now);
   // 7. The banner at the target while the show is on.
   if (!s.ending && f > 0.6f) {
     const std::string sub = s.score_shown ? "Score " + std::to_string(s.score) : std::string();
-    sp.title_banner("Skydiving: land on the bullseye", sub, {s.bullseye_x, s.landing_floor - 220});
+    paint_title_banner(sp, "Skydiving: land on the bullseye", sub, {s.bullseye_x, s.landing_floor - 220});
   }
   (void)kPi;
 }

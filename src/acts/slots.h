@@ -2,8 +2,8 @@
 // The act state slots: one slot per act number, each empty or holding one owned state of the type its act uses,
 // with that type's identity. Typed accessors get or create a state, so the list never knows the state types.
 //
-// A state type T answers whether it is idle through act_state_idle(const T&), found by argument-dependent lookup;
-// by default that is `t.idle()`. A freshly built T (T{}) is idle.
+// A state type T is idle when `!t.running()`, or for a type without running(), when `t.idle()`. A freshly built T
+// (T{}) is idle.
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -13,7 +13,10 @@ namespace zeppik::acts {
 
 template <typename T>
 bool act_state_idle(const T& t) {
-  return t.idle();
+  if constexpr (requires { t.running(); })
+    return !t.running();
+  else
+    return t.idle();
 }
 
 class ActSlots {

@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "src/acts/skydive.h"
-#include "src/acts/scene_paint.h"
+#include "src/acts/kit/stage_paint.h"
+#include "src/acts/shows/concert.h"
+#include "src/acts/shows/diving.h"
+#include "src/acts/shows/magic.h"
 #include "src/acts/stage.h"
-#include "src/acts/world.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
@@ -42,45 +44,62 @@ bool act_sound_may_play(const AppState& app) {
 void to_motion(CharacterMotion& m, uint8_t state) { set_motion(m, state); }
 
 // A show's view of the program.
-class AppShowWorld final : public acts::ShowWorld {
+class AppShowHost final : public acts::ShowHost {
  public:
-  explicit AppShowWorld(AppState& app) : app_(app) {}
+  explicit AppShowHost(AppState& app) : app_(app) {}
   float now() const override { return app_.life.m.clock; }
+  uint64_t& rng() override { return app_.rng.s; }
   const std::vector<ScreenRect>& displays() const override { return displays_of(app_); }
   std::size_t current_display() const override { return app_.life.m.screen_index; }
-  life::CharacterMotion& motion() override { return app_.life.m; }
-  uint64_t& rng() override { return app_.rng.s; }
+  Vec2 box() const override { return {app_.life.m.x, app_.life.m.y}; }
+  void place_box(Vec2 origin) override { life::set_point_checked(app_.life.m, origin.x, origin.y); }
+  float facing() const override { return app_.life.m.facing; }
+  void set_facing(float f) override { app_.life.m.facing = f; }
+  float walk_phase() const override { return app_.life.m.walk_phase; }
+  void set_walk_phase(float p) override { app_.life.m.walk_phase = p; }
+  uint8_t motion_state() const override { return app_.life.m.state; }
+  uint8_t motion_act() const override { return app_.life.m.kind; }
+  void set_motion(uint8_t state, uint8_t act) override {
+    zeppik::set_motion(app_.life.m, state);
+    if (state == MotionState::performing_act) app_.life.m.kind = act;
+  }
+  float ground_y() const override {
+    LifeCall r(app_);
+    return life::ground_y(r.c);
+  }
+  void settle_to_ground() override {
+    LifeCall r(app_);
+    life::settle_to_ground(r.c);
+  }
+  void update_current_screen() override {
+    LifeCall r(app_);
+    life::update_current_screen(r.c, false);
+  }
+  void start_motion_activity(uint8_t kind, uint8_t sub) override {
+    LifeCall r(app_);
+    life::start_motion_activity(r.c, kind, sub);
+  }
+  float last_frame_time() const override { return app_.controls.input.dt; }
   // No window job of the desktop tools can be pending yet: those jobs are not part of the program.
   bool window_job_pending() const override { return false; }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);
   }
-  void drop_lifted_window() override {
+  void release_lifted_window() override {
     app_.controls.lifted_window = false;
     if (app_.life.m.state == MotionState::holding_up) to_motion(app_.life.m, MotionState::idle);
   }
-  void update_current_screen() override {
-    LifeCall r(app_);
-    life::update_current_screen(r.c, false);
-  }
-  void settle_to_ground() override {
-    LifeCall r(app_);
-    life::settle_to_ground(r.c);
-  }
-  void start_activity(uint8_t kind, uint8_t sub) override {
-    LifeCall r(app_);
-    life::start_motion_activity(r.c, kind, sub);
-  }
-  void say_line(std::string_view text) override { say_line_str(app_, text); }
-  void say_casually(std::string_view text) override { zeppik::say_casually(app_, text); }
+  void clear_window_ledge() override { app_.life.m.ledge.reset(); }
+  void say_line(std::string text) override { say_line_str(app_, text); }
+  void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
   void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }
   bool sound_may_play() const override { return act_sound_may_play(app_); }
+  void prepare_act_sounds(sound::ActSoundRequests requests) override {
+    if (app_.platform) sound::start_act_sound_rendering(std::move(requests));
+  }
   sound::PlayerSlot start_act_sound(sound::ActSound s, float volume) override {
     return app_.platform ? sound::start_act_sound(*app_.platform, s, volume) : sound::PlayerSlot{};
-  }
-  void render_act_sounds(sound::ActSoundRequests requests) override {
-    if (app_.platform) sound::start_act_sound_rendering(std::move(requests));
   }
 
  private:
@@ -114,9 +133,8 @@ void skydive_windows(AppState& app, PassHost& host) {
     const acts::ActWindow w = acts::build_act_window("skydive", i, displays[i]);
     app.levels.declared_windows.push_back({w.id, w.title});
     host.show_window(w.id, w.settings, [&](Painter& p) {
-      acts::ScenePainter sp{p, w.origin};
-      (void)sp;
-      acts::paint_skydive(p, w.origin, *s, now, bx, by);
+      acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
+      acts::paint_skydive(sp, *s, now, {bx, by});
     });
     host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
     host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
@@ -127,25 +145,80 @@ void skydive_windows(AppState& app, PassHost& host) {
 
 // ---- the registry's operations ----
 
+namespace {
+
+using acts::ConcertState;
+using acts::DivingState;
+using acts::MagicState;
+using acts::SkydiveState;
+constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
+
+template <typename State>
+State* running_state(AppState& app, std::size_t n) {
+  return app.acts.slots.running<State>(n);
+}
+
+// Shows one stage window of an act on display `index` and paints it.
+template <typename Paint>
+void stage_window(AppState& app, PassHost& host, std::string_view key, std::size_t index, Paint paint) {
+  const auto& displays = displays_of(app);
+  if (index >= displays.size()) return;
+  const acts::ActWindow w = acts::build_act_window(key, index, displays[index]);
+  app.levels.declared_windows.push_back({w.id, w.title});
+  host.show_window(w.id, w.settings, [&](Painter& p) {
+    acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
+    paint(sp, displays[index]);
+  });
+  host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
+  host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
+}
+
+}  // namespace
+
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive) return true;
-  if (const acts::VisitorAct* v = acts::visitor_of(n)) return v->kind != acts::VisitorKind::toss;
+  if (n == skydive || n == kConcert || n == kMagic || n == kDiving) return true;
+  if (const acts::VisitorAct* v = acts::visitor_of(n)) {
+    switch (v->kind) {
+      case acts::VisitorKind::bird:
+      case acts::VisitorKind::butterfly:
+      case acts::VisitorKind::airplane:
+      case acts::VisitorKind::spider:
+      case acts::VisitorKind::phone: return true;
+      default: return false;
+    }
+  }
   return false;
 }
 
 bool act_is_running(AppState& app, std::size_t n) {
   switch (acts::act_index(n)) {
-    case skydive: return app.acts.slots.is_running<acts::SkydiveState>(skydive);
+    case skydive: return app.acts.slots.is_running<SkydiveState>(skydive);
+    case kConcert: return app.acts.slots.is_running<ConcertState>(kConcert);
+    case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
+    case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
     default: return false;
   }
 }
 
 bool act_start(AppState& app, std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive) {
-    AppShowWorld w(app);
-    return acts::skydive_start(w, skydive_state(app));
+  AppShowHost h(app);
+  switch (n) {
+    case skydive: return acts::skydive_start(h, skydive_state(app));
+    case kConcert: {
+      ConcertState& st = app.acts.slots.get_or_create<ConcertState>(kConcert);
+      return st.idle && acts::concert_start(st, h);
+    }
+    case kMagic: {
+      MagicState& st = app.acts.slots.get_or_create<MagicState>(kMagic);
+      return st.idle && acts::magic_start(st, h);
+    }
+    case kDiving: {
+      DivingState& st = app.acts.slots.get_or_create<DivingState>(kDiving);
+      return !st.running() && acts::diving_start(st, h);
+    }
+    default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     start_visitor_act(app, v->kind);
@@ -157,37 +230,89 @@ bool act_start(AppState& app, std::size_t n) {
 
 void act_stop(AppState& app, std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive) {
-    if (acts::SkydiveState* s = app.acts.slots.running<acts::SkydiveState>(skydive)) {
-      AppShowWorld w(app);
-      acts::skydive_stop(w, *s);
-    }
+  AppShowHost h(app);
+  switch (n) {
+    case skydive:
+      if (auto* s = running_state<SkydiveState>(app, n)) acts::skydive_stop(h, *s);
+      break;
+    case kConcert:
+      if (auto* s = running_state<ConcertState>(app, n)) acts::concert_stop(*s, h);
+      break;
+    case kMagic:
+      if (auto* s = running_state<MagicState>(app, n)) acts::magic_stop(*s, h);
+      break;
+    case kDiving:
+      if (auto* s = running_state<DivingState>(app, n)) acts::diving_stop(*s, h);
+      break;
+    default: break;
   }
 }
 
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
+  if (n != skydive && n != kConcert && n != kMagic && n != kDiving) return;
+  AppShowHost h(app);
   if (n == skydive) {
-    if (acts::SkydiveState* s = app.acts.slots.running<acts::SkydiveState>(skydive)) {
-      AppShowWorld w(app);
-      acts::skydive_tick(w, *s, dt);
-    }
+    if (auto* s = running_state<SkydiveState>(app, n)) acts::skydive_tick(h, *s, dt);
+  } else if (n == kConcert) {
+    if (auto* s = running_state<ConcertState>(app, n)) acts::concert_tick(*s, h, dt);
+  } else if (n == kMagic) {
+    if (auto* s = running_state<MagicState>(app, n)) acts::magic_tick(*s, h, dt);
+  } else if (auto* s = running_state<DivingState>(app, n)) {
+    acts::diving_tick(*s, h, dt);
   }
 }
 
 void act_windows(AppState& app, std::size_t n, PassHost& host) {
-  if (n == skydive) skydive_windows(app, host);
+  const float now = app.life.m.clock;
+  const Vec2 box{app.life.m.x, app.life.m.y};
+  switch (n) {
+    case skydive: skydive_windows(app, host); break;
+    case kConcert:
+      if (const auto* s = running_state<ConcertState>(app, n))
+        stage_window(app, host, "concert", s->display,
+                     [&](const acts::StagePainter& sp, const ScreenRect&) { acts::paint_concert_stage(*s, sp, now); });
+      break;
+    case kMagic:
+      if (const auto* s = running_state<MagicState>(app, n)) {
+        static const Look assistant{};
+        stage_window(app, host, "magic stage", s->home_display, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+          acts::paint_magic_show(*s, sp, d, now, box, assistant);
+        });
+      }
+      break;
+    case kDiving:
+      if (const auto* s = running_state<DivingState>(app, n))
+        stage_window(app, host, "diving", s->display, [&](const acts::StagePainter& sp, const ScreenRect&) {
+          acts::paint_diving_stage(*s, sp, now, app.block.look);
+        });
+      break;
+    default: break;
+  }
 }
 
 void act_drive(AppState& app, std::size_t n, float dt) {
-  if (n == skydive) {
-    AppShowWorld w(app);
-    drive_wrapped<acts::SkydiveState>(app, skydive, [&](acts::SkydiveState& s) { acts::skydive_drive(w, s, dt); }, dt);
-    return;
+  AppShowHost w(app);
+  switch (n) {
+    case skydive:
+      drive_wrapped<SkydiveState>(app, n, [&](SkydiveState& s) { acts::skydive_drive(w, s, dt); }, dt);
+      return;
+    case kConcert:
+      drive_wrapped<ConcertState>(app, n, [&](ConcertState& s) { acts::concert_drive(s, w, dt); }, dt);
+      return;
+    case kMagic:
+      drive_wrapped<MagicState>(app, n, [&](MagicState& s) { acts::magic_drive(s, w, dt); }, dt);
+      return;
+    case kDiving:
+      // The Diving Show's drive reaches its state itself.
+      if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
+      if (!app.acts.slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
+      return;
+    default:
+      // Acts that never keep the character hand it back at once.
+      to_motion(app.life.m, MotionState::idle);
   }
-  // Acts that never keep the character hand it back at once.
-  to_motion(app.life.m, MotionState::idle);
 }
 
 }  // namespace
@@ -341,20 +466,49 @@ void acts_tick_step(AppState& app, float dt) {
 
 // ---- the figure ----
 
-bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy) {
+bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& under) {
   if (app.life.m.state != MotionState::performing_act) return true;
   const std::size_t n = acts::act_index(app.life.m.kind);
-  const float now = app.life.m.clock, facing = app.life.m.facing;
-  if (n == skydive) {
-    const acts::SkydiveState* s = app.acts.slots.running<acts::SkydiveState>(skydive);
-    if (!s) return true;
-    const figure::Pose pose = acts::skydive_pose(*s, now);
-    in.act_pose = [pose](float) { return pose; };
-    in.act_tilt = acts::skydive_tilt(*s, facing, now);
+  const float now = app.life.m.clock, facing = app.life.m.facing, walk = app.life.m.walk_phase;
+  auto dress = [&](auto edit) {
     look_copy = in.look ? *in.look : Look{};
-    acts::skydive_look(look_copy);
+    edit(look_copy);
     in.look = &look_copy;
-    return !acts::skydive_hides_figure(*s);
+  };
+  auto pose_of = [&](figure::Pose pose) { in.act_pose = [pose](float) { return pose; }; };
+  switch (n) {
+    case skydive:
+      if (const auto* s = running_state<SkydiveState>(app, n)) {
+        pose_of(acts::skydive_pose(*s, now));
+        in.act_tilt = acts::skydive_tilt(*s, facing, now);
+        dress(acts::skydive_look);
+        return !acts::skydive_hides_figure(*s);
+      }
+      break;
+    case kConcert:
+      if (const auto* s = running_state<ConcertState>(app, n)) {
+        pose_of(acts::concert_pose(*s, now, walk));
+        in.act_tilt = acts::concert_tilt(*s, facing, now);
+        dress(acts::concert_look);
+        acts::paint_concert_guitar(*s, under, {0, 0}, facing);
+      }
+      break;
+    case kMagic:
+      if (const auto* s = running_state<MagicState>(app, n)) {
+        pose_of(acts::magic_pose(*s, walk));
+        dress(acts::magic_look);
+        return !acts::magic_hides_figure(*s);
+      }
+      break;
+    case kDiving:
+      if (const auto* s = running_state<DivingState>(app, n)) {
+        pose_of(acts::diving_pose(*s, walk));
+        in.act_tilt = acts::diving_tilt(*s);
+        dress(acts::dress_for_diving);
+        return !acts::diving_hides_figure(*s);
+      }
+      break;
+    default: break;
   }
   return true;
 }

@@ -129,7 +129,8 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind);
 // A paper airplane comes in from a side of the display.
 void pick_side_entry(AppState& app);
 
-// The figure while it performs: pose, tilt and costume of the act. False when the act hides the figure.
-bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy);
+// The figure while it performs: pose, tilt and costume of the act, and what the act paints under the figure in the
+// character's window. False when the act hides the figure.
+bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& under);
 
 }  // namespace zeppik

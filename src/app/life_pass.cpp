@@ -636,7 +636,7 @@ void paint_character(AppState& app, Painter& painter) {
   in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
   fill_home_draw_inputs(app, in);
   Look act_look;
-  if (!act_drawing(app, in, act_look)) return;  // the act hides the figure
+  if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,12 +76,13 @@ ShowRun seeded_run(Acts& t, uint64_t seed) {
     t.frame(1.0f / 60);
   }
   EXPECT_FALSE(t.sky()) << "the show ends by itself";
+  // The character stands near the bullseye: within the score's distance and the 40 points it walks on.
+  EXPECT_NEAR(t.app->life.m.x + 75, bullseye, 12 * (10 - score) + 6 + 40);
+  r.x = t.app->life.m.x;
   for (int i = 0; i < 4 * 60; ++i) t.frame(1.0f / 60);  // the wave after the landing
   r.score = score;
   r.lines = t.said_since(from);
   r.final_state = t.app->life.m.state;
-  r.x = t.app->life.m.x;
-  EXPECT_NEAR(t.app->life.m.x + 75, bullseye, 12 * (10 - score) + 6 + 40);
   return r;
 }
 
@@ -251,6 +254,174 @@ TEST_F(Acts, ChatAsksForSkydiving) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_TRUE(lines[0] == "Parachute packed! Probably." || lines[0] == "To the skies!") << lines[0];
   EXPECT_EQ(lines[1], "Skydiving time! Here comes my ride...");
+}
+
+
+TEST_F(Acts, TheThreeStageShowsStartShowTheirStageAndStop) {
+  struct Case {
+    std::size_t act;
+    const char* title;
+    const char* message;
+  };
+  const Case cases[] = {
+      {acts::act::concert, "Zeppik concert", "rock concert"},
+      {acts::act::magic, "Zeppik magic stage", "do a magic trick"},
+      {acts::act::diving, "Zeppik diving", "high dive"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    SetUp();
+    app->chat_side->engine.chat.input = c.message;
+    send_chat_input(*app);
+    for (int i = 0; i < 200 && !act_is_running(*app, c.act); ++i) frame(0.05f);
+    ASSERT_TRUE(act_is_running(*app, c.act));
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(app->life.m.state, MotionState::performing_act);
+    testing::StageHost stage;
+    show_every_act_windows(*app, stage);
+    ASSERT_EQ(stage.shown.size(), 1u);
+    EXPECT_EQ(*stage.shown[0].settings.title, c.title);
+    EXPECT_GT(stage.shown[0].shapes, 10u);
+    stop_running_shows(*app);
+    for (int i = 0; i < 20 * 60 && any_act_running(*app); ++i) frame();
+    EXPECT_FALSE(any_act_running(*app));
+    EXPECT_NE(app->life.m.state, MotionState::performing_act);
+  }
+}
+
+// ---- the character's own acts and the small visitors ----
+
+struct OwnActs : Acts {
+  void SetUp() override {
+    Acts::SetUp();
+    app->block.quirks = true;
+    app->block.motion = MotionChoice::Lively;
+    app->block.desktop_life = false;  // the character stays put, free for an act
+    app->acts.next_act_time = 0;
+  }
+  // Frames of 0.5 s for `seconds`, keeping the character idle and quiet; the run-clock times of each pick.
+  std::vector<float> picks_over(float seconds) {
+    std::vector<float> at;
+    // The run clock takes at most 0.1 s a frame.
+    for (float t = 0; t < seconds; t += 0.1f) {
+      set_motion(app->life.m, MotionState::idle);
+      app->say.talking_until = 0;
+      app->acts.visitor.phase = -1;
+      const float before = app->acts.next_act_time;
+      frame(0.1f);
+      if (before != 0 && app->acts.next_act_time != before && app->acts.next_act_time - app->life.m.clock > 21) {
+        at.push_back(app->life.m.clock);
+      }
+    }
+    return at;
+  }
+};
+
+TEST_F(OwnActs, FirstAtSixtySecondsThenEveryNinetyToTwoHundredForty) {
+  const float start = app->life.m.clock;
+  const std::vector<float> at = picks_over(700);
+  ASSERT_GE(at.size(), 3u);
+  EXPECT_NEAR(at[0] - start, 60, 0.3);
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 90 - 0.2f);
+    EXPECT_LE(at[i] - at[i - 1], 240 + 0.2f);
+  }
+}
+
+TEST_F(OwnActs, PlayModeComesSooner) {
+  app->block.mode = AppMode::Play;
+  const std::vector<float> at = picks_over(400);
+  ASSERT_GE(at.size(), 3u);
+  for (std::size_t i = 1; i < at.size(); ++i) {
+    EXPECT_GE(at[i] - at[i - 1], 40.5f - 0.2f);
+    EXPECT_LE(at[i] - at[i - 1], 108 + 0.2f);
+  }
+}
+
+TEST_F(OwnActs, QuietCalmOrBusyLooksAgainInTwentySeconds) {
+  struct Case {
+    const char* what;
+    std::function<void(AppState&)> set;
+  };
+  const Case cases[] = {
+      {"Work mode", [](AppState& a) { a.block.mode = AppMode::Work; }},
+      {"calm motion", [](AppState& a) { a.block.motion = MotionChoice::Calm; }},
+      {"quirks off", [](AppState& a) { a.block.quirks = false; }},
+      {"calm start", [](AppState& a) { a.block.calm_start = true; }},
+      {"talking", [](AppState& a) { a.say.talking_until = a.life.m.clock + 100; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.set(*app);
+    frame(0.5f);  // the first frame sets the first check 60 s on
+    const float first = app->acts.next_act_time;
+    for (int i = 0; i < 2000 && app->acts.next_act_time == first; ++i) {
+      c.set(*app);
+      set_motion(app->life.m, MotionState::idle);
+      frame(0.1f);
+    }
+    EXPECT_NEAR(app->acts.next_act_time - app->life.m.clock, 20, 0.2f) << c.what;
+    EXPECT_FALSE(app->acts.previous_act) << c.what;
+  }
+}
+
+TEST_F(OwnActs, SurpriseSkipsTheQuietRules) {
+  app->block.mode = AppMode::Work;
+  frame(0.5f);
+  run_command(*app, chat::cmd::RandomEvent{"random"});
+  // The busy question is asked in Work mode only for a meeting or a focus session; the pick is due at once.
+  set_motion(app->life.m, MotionState::idle);
+  frame(0.5f);
+  EXPECT_TRUE(app->acts.previous_act);
+  EXPECT_FALSE(app->acts.act_forced);
+}
+
+TEST_F(OwnActs, TheSpiderScaresAndTheRelief) {
+  app->rng.s = 77;
+  start_visitor_act(*app, acts::VisitorKind::spider);
+  ASSERT_EQ(app->acts.visitor.kind, 3);
+  bool jumped = false;
+  for (int i = 0; i < 10 * 60 && app->acts.visitor.phase != -1; ++i) {
+    frame();
+    jumped = jumped || app->life.m.state == MotionState::jumping;
+  }
+  EXPECT_TRUE(jumped);
+  EXPECT_TRUE(app->acts.scared || !app->acts.chasing);
+  for (int i = 0; i < 5 * 60; ++i) frame();
+  EXPECT_FALSE(app->acts.scared);
+}
+
+TEST_F(OwnActs, APaperAirplaneBringsANote) {
+  app->rng.s = 5;
+  start_visitor_act(*app, acts::VisitorKind::airplane);
+  for (int i = 0; i < 25 * 60 && app->acts.visitor.phase != -1; ++i) frame();
+  EXPECT_EQ(app->acts.visitor.phase, -1);
+  ASSERT_TRUE(app->acts.note);
+  EXPECT_EQ(app->acts.note->text.rfind("It says: '", 0), 0u) << app->acts.note->text;
+  for (int i = 0; i < 2 * 60; ++i) frame();
+  EXPECT_FALSE(app->acts.note);
+}
+
+TEST_F(OwnActs, ThePhoneCallSaysItsFourLinesInOrder) {
+  app->block.voice = false;
+  start_visitor_act(*app, acts::VisitorKind::phone);
+  ASSERT_EQ(app->life.m.state, MotionState::activity);
+  const uint8_t call = app->acts.phone_call;
+  std::vector<std::string> bubbles;
+  for (int i = 0; i < 9 * 60; ++i) {
+    frame();
+    if (app->say.bubble_line && (bubbles.empty() || bubbles.back() != *app->say.bubble_line))
+      bubbles.push_back(*app->say.bubble_line);
+  }
+  ASSERT_EQ(bubbles.size(), 4u) << call;
+  EXPECT_EQ(bubbles[0].rfind("Hello", 0), 0u);
+}
+
+TEST_F(OwnActs, ThePhoneCuesCrossedInOneFrameAreAllSaid) {
+  app->acts.phone_call = 1;
+  say_phone_call_lines(*app, 0.3f, 2.5f);
+  ASSERT_TRUE(app->say.bubble_line);
+  EXPECT_EQ(*app->say.bubble_line, "No, this isn't the pizza place.");
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
          EXPECT_EQ(said[0].rfind("So far I've walked ", 0), 0u) << said[0];
          EXPECT_NE(said[0].find("danced 2 times"), std::string::npos) << said[0];
        }},
-      {"stop everything: the queue empties and the activity winds down",
+      {"stop everything: the queue empties and the activity ends",
        [](Executor& t) {
          t.side().queue.push_back(cmd::AddNote{"later"});
          t.in_activity(life::sit);
@@ -222,7 +222,7 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
        cmd::StopEverything{},
        [](Executor& t, const auto&) {
          EXPECT_TRUE(t.side().queue.empty());
-         EXPECT_GE(t.app->life.m.timer, life::activity_duration(life::sit, 0) - 0.8f);
+         EXPECT_EQ(t.app->life.m.state, MotionState::idle);
          EXPECT_TRUE(std::find(t.app->block.notes.begin(), t.app->block.notes.end(), "later") ==
                      t.app->block.notes.end());
        }},
@@ -246,10 +246,10 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
        [](Executor& t, const auto&) { EXPECT_TRUE(t.app->block.welcome); }},
       // Requests whose owners are still to come reach their named functions: nothing happens to the character and
       // nothing is said.
-      {"an act (its registry is still to come)", nothing, cmd::StartAct{3},
+      {"an act whose show is still to come cannot start now", nothing, cmd::StartAct{3},
        [](Executor& t, const auto& said) {
          EXPECT_EQ(t.app->life.m.state, MotionState::idle);
-         EXPECT_TRUE(said.empty());
+         EXPECT_EQ(said, (std::vector<std::string>{"Not right now, I'm busy!"}));
        }},
       {"the weather (still to come)", nothing, cmd::StartWeather{2},
        [](Executor& t, const auto& said) { EXPECT_TRUE(said.empty()); }},

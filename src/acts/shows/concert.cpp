@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "src/acts/kit/show_geometry.h"
 
 namespace zeppik::acts {
 
@@ -63,15 +64,11 @@ bool concert_start(ConcertState& st, ShowHost& host) {
   st.stage_x = stage_x;
   st.floor = d.usable_bottom - 5;
 
-  using sound::ActSound;
-  host.prepare_act_sounds({{ActSound::riff, 8},
-                           {ActSound::knee_slide, 1.8f},
-                           {ActSound::drum_solo, 7},
-                           {ActSound::guitar_solo, 6},
-                           {ActSound::dive, 0.9f},
-                           {ActSound::surf, 5},
-                           {ActSound::back, 0.8f},
-                           {ActSound::encore, 3.5f}});
+  // The eight numbers' music, rendered off the interface thread unless already there.
+  sound::ActSoundRequests music;
+  for (const SongPart& part : concert_song_plan())
+    music.push_back({static_cast<sound::ActSound>(part.part), part.value});
+  host.prepare_act_sounds(std::move(music));
   host.set_motion(motion::performing, kConcertAct);
   place_feet(host, {box.x + 75, st.floor});
   host.say_line("Is everybody ready to ROCK?!");
@@ -223,6 +220,14 @@ void concert_drag(ConcertState& st, ShowHost& host, float dx) {
   if (performs(host, kConcertAct) && st.number != 0) host.place_box(host.box() + Vec2{moved, 0});
 }
 
+bool concert_stage_hit(const ConcertState& st, Vec2 p) {
+  if (!st.running()) return false;
+  const float l = st.stage_x - 270, r = st.stage_x + 270, deck = st.floor - 40, rig = st.floor - 360;
+  auto in = [&p](float x0, float x1, float y0, float y1) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; };
+  return in(l, r, deck, st.floor) || in(l - 15, r + 15, rig - 8, rig + 16) || in(l - 16, l - 4, rig, st.floor) ||
+         in(r + 4, r + 16, rig, st.floor) || in(l, l + 68, deck - 120, deck) || in(r - 68, r, deck - 120, deck);
+}
+
 figure::Pose concert_pose(const ConcertState& st, float now, float a) {
   figure::Pose p = figure::neutral_pose;
   if (!st.running()) return p;
@@ -355,7 +360,7 @@ void paint_concert_stage(const ConcertState& st, const StagePainter& sp, float n
     const Color32 red = Color32::rgb(200, 40, 50);
     p.circle_filled(at(d - 10, deck - 24), 24, Color32::rgb(230, 230, 235));
     p.circle_filled(at(d - 10, deck - 24), 20, red);
-    p.text(at(d - 10, deck - 24), TextAlign::CenterCenter, "Z", 16, Color32::rgb(255, 255, 255), true);
+    p.text(at(d - 10, deck - 24), TextAlign::CenterCenter, "Z", 16, Color32::rgb(255, 255, 255));
     p.rect_filled(at(d - 42, deck - 56), at(d - 22, deck - 44), 3, red);
     p.line_segment(at(d - 60, deck), at(d - 60, deck - 82), {2, Color32::rgb(160, 160, 160)});
     const float wobble = st.number == 3 ? 3 * std::sin(4 * kPi * st.beat) : 0.0f;
@@ -366,7 +371,7 @@ void paint_concert_stage(const ConcertState& st, const StagePainter& sp, float n
   // 7. The band banner.
   if (b > 0.8f)
     p.text(at(s, T - 20), TextAlign::CenterCenter, "ZEPPIK & THE WINDOWS  \u00b7  LIVE", 14,
-           Color32::rgb(255, 220, 90), true);
+           Color32::rgb(255, 220, 90));
   // 8. Particles, 9. the crowd.
   paint_particles(st.particles, sp, now);
   paint_crowd(sp, s - 390, s + 390, F + 34, now, b * concert_crowd_excitement(st.number), 1);

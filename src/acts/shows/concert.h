@@ -38,6 +38,9 @@ struct ConcertState {
   float deck_top() const { return floor - 40; }
 };
 
+// Idle when fresh (ConcertState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const ConcertState& s) { return !s.running(); }
+
 // Seconds each number lasts (number 0, the walk-on, ends when the character reaches its spot).
 float concert_number_length(uint8_t number);
 // How excited the crowd is during a number.
@@ -51,6 +54,12 @@ void concert_stop(ConcertState& st, ShowHost& host);
 // Moves the stage by a horizontal drag, kept 320 points from the display's edges; the character goes along when it
 // performs the act past the walk-on.
 void concert_drag(ConcertState& st, ShowHost& host, float dx);
+
+// Whether a global point lies on the full-size stage (deck, truss, towers or speaker stacks), bounds included;
+// elsewhere the stage window lets the pointer through.
+bool concert_stage_hit(const ConcertState& st, Vec2 p);
+// Where the stage's "drag to move the stage" hint hangs (its top centre), in global points.
+inline Vec2 concert_stage_hint(const ConcertState& st) { return {st.stage_x, st.floor - 400}; }
 
 figure::Pose concert_pose(const ConcertState& st, float now, float walk_phase);
 float concert_tilt(const ConcertState& st, float facing, float now);

@@ -554,6 +554,22 @@ bool point_on_diving_set(const DivingState& st, Vec2 p, float now) {
   return between(p.x, j - 68, j + 68) && between(p.y, g - 80, g);
 }
 
+DivingWindowPlan diving_window_plan(const DivingState& st, std::optional<Vec2> pointer, float now) {
+  DivingWindowPlan plan;
+  if (!st.running()) return plan;
+  if (!st.finished) plan.interactive = st.drag.dragging || (pointer && point_on_diving_set(st, *pointer, now));
+  const uint8_t sent = st.drag.passthrough_sent;
+  if (sent == 2 || sent == (plan.interactive ? 1 : 0)) plan.send_passthrough = !plan.interactive;
+  return plan;
+}
+
+float diving_window_done(DivingState& st, ShowHost& host, const DivingWindowPlan& plan, bool dragging, float dx) {
+  if (!st.running()) return 0;
+  st.drag.passthrough_sent = plan.interactive ? 0 : 1;
+  st.drag.dragging = dragging;
+  return diving_drag(st, host, dx);
+}
+
 void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now, const Look& look) {
   if (!st.running()) return;
   Painter& p = sp.painter;
@@ -642,7 +658,7 @@ void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now
         std::snprintf(text, sizeof text, "%d", sat_cast<int>(score));
       else
         std::snprintf(text, sizeof text, "%.1f", static_cast<double>(score));
-      p.text(at(xi, ci), TextAlign::CenterCenter, text, 14, Color32::rgb(30, 30, 40), true);
+      p.text(at(xi, ci), TextAlign::CenterCenter, text, 14, Color32::rgb(30, 30, 40));
     }
   }
   p.rect_filled(at(J - 64, Y), at(J + 64, F), 3, Color32::rgb(120, 86, 56));
@@ -661,7 +677,7 @@ void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now
     const Vec2 c{J, F - 205 * g};
     p.rect_filled(at(c.x - w / 2, c.y - 25), at(c.x + w / 2, c.y + 25), 8, premultiplied(17, 25, 42, 215));
     p.text(at(c.x, c.y - 25 + 6), TextAlign::CenterTop, line1, 13, Color32::rgb(255, 255, 255));
-    p.text(at(c.x, c.y - 25 + 25), TextAlign::CenterTop, line2, 15, Color32::rgb(255, 220, 90), true);
+    p.text(at(c.x, c.y - 25 + 25), TextAlign::CenterTop, line2, 15, Color32::rgb(255, 220, 90));
   }
 }
 

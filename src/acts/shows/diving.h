@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,9 @@ struct DivingState {
   float mean_score() const { return (judges[0] + judges[1] + judges[2]) / 3; }
 };
 
+// Idle when fresh (DivingState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const DivingState& s) { return !s.running(); }
+
 // A score snapped to the nearest half, halves away from zero (7.25 -> 7.5).
 float snap_to_half(float score);
 
@@ -106,6 +110,18 @@ void dress_for_diving(Look& look);
 float diving_board_bounce(const DivingState& st, float now);
 // Whether a global point lies on the tower, the board, the pool or the judges' stand (full-size set).
 bool point_on_diving_set(const DivingState& st, Vec2 p, float now);
+// The Diving Show's window, decided before it is shown each frame: whether it catches the pointer (never once the
+// show is finished; always while a drag is under way; else when the pointer is over the set) and the pointer
+// pass-through value to send it, when one must be sent (on the first frame, and whenever the need changes).
+struct DivingWindowPlan {
+  bool interactive = false;
+  std::optional<bool> send_passthrough;
+};
+DivingWindowPlan diving_window_plan(const DivingState& st, std::optional<Vec2> pointer, float now);
+// After the window was shown: remembers what was sent and whether a drag is under way, then moves the set by the
+// pointer's horizontal movement `dx`. Returns the distance the set moved.
+float diving_window_done(DivingState& st, ShowHost& host, const DivingWindowPlan& plan, bool dragging, float dx);
+
 // The whole scene; `look` is the character's look (the swimmer wears the swimsuit over it).
 void paint_diving_stage(const DivingState& st, const StagePainter& sp, float now, const Look& look);
 

@@ -321,6 +321,16 @@ std::optional<std::size_t> magic_reappear_display(const MagicState& st, const st
   return std::nullopt;
 }
 
+bool magic_stage_hit(const MagicState& st, Vec2 p) {
+  if (!st.running()) return false;
+  const float l = st.stage_x - 250, r = st.stage_x + 250, floor = st.stage_floor, top = floor - 330;
+  const float cw = st.curtain_width();
+  if (p.x >= l && p.x <= r && p.y >= floor - 34 && p.y <= floor) return true;
+  if (p.y >= top - 14 && p.y <= top + 6 && p.x >= l && p.x <= r) return true;
+  const bool on_curtain = (p.x >= l && p.x <= l + cw) || (p.x >= r - cw && p.x <= r);
+  return on_curtain && p.y >= top && p.y <= floor;
+}
+
 Pose magic_pose(const MagicState& st, float w) {
   if (!st.running()) return figure::neutral_pose;
   const float t = st.timer;
@@ -476,7 +486,7 @@ void paint_magic_show(const MagicState& st, const StagePainter& sp, const Screen
       const Vec2 cc{box.x + 109, box.y - 10 + 6 * std::sin(-3 * now)};
       p.add(RectShape{at(cc.x - 20, cc.y - 28), at(cc.x + 20, cc.y + 28), 4, Color32::rgb(255, 255, 255),
                       {1, Color32::rgb(150, 150, 150)}});
-      p.text(at(cc.x - 10, cc.y - 18), TextAlign::CenterCenter, "7", 13, Color32::rgb(200, 30, 40), true);
+      p.text(at(cc.x - 10, cc.y - 18), TextAlign::CenterCenter, "7", 13, Color32::rgb(200, 30, 40));
       const Vec2 heart = at(cc.x, cc.y + 4);
       figure::draw_circle_pair(p, Color32::rgb(210, 30, 45), heart.x, heart.y, 14);
     }
@@ -502,7 +512,7 @@ void paint_magic_show(const MagicState& st, const StagePainter& sp, const Screen
     }
   }
   if (c > 0.8f)
-    p.text(at(sx, B - 4), TextAlign::CenterCenter, "THE GREAT ZEPPINI", 12, kGold, true);
+    p.text(at(sx, B - 4), TextAlign::CenterCenter, "THE GREAT ZEPPINI", 12, kGold);
   const bool cheering = st.phase == ph::reappeared || now < st.applause_until;
   paint_crowd(sp, sx - 270, sx + 270, X + 30, now, cheering ? 1.0f : 0.0f, 2);
 }

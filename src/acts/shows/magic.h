@@ -54,6 +54,9 @@ struct MagicState {
   float curtain_width() const { return (1 - 0.82f * light) * 250; }
 };
 
+// Idle when fresh (MagicState{}) and once the show is over; the act state slots ask this.
+inline bool act_state_idle(const MagicState& s) { return !s.running(); }
+
 bool magic_start(MagicState& st, ShowHost& host);
 void next_magic_trick(MagicState& st, ShowHost& host);
 void magic_drive(MagicState& st, ShowHost& host, float dt);
@@ -63,6 +66,12 @@ void magic_stop(MagicState& st, ShowHost& host);
 float magic_drag(MagicState& st, ShowHost& host, float dx);
 // The display other than the home display where the character reappears, when there is one.
 std::optional<std::size_t> magic_reappear_display(const MagicState& st, const std::vector<ScreenRect>& displays);
+
+// Whether a global point lies on the stage's platform, its curtain rod or a curtain, bounds included; the open
+// middle between the curtains lets the pointer through.
+bool magic_stage_hit(const MagicState& st, Vec2 p);
+// Where the stage's "drag to move the stage" hint hangs (its top centre), in global points.
+inline Vec2 magic_stage_hint(const MagicState& st) { return {st.stage_x, st.stage_floor + 2}; }
 
 figure::Pose magic_pose(const MagicState& st, float walk_phase);
 bool magic_hides_figure(const MagicState& st);

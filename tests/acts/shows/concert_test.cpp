@@ -107,6 +107,12 @@ TEST(Concert, StartRules) {
     EXPECT_EQ(st.running(), k.starts);
     if (k.starts) {
       EXPECT_TRUE(performs(h, kConcertAct));
+      // Each number's music, as long as the number lasts.
+      ASSERT_EQ(h.prepared.size(), 8u);
+      for (uint8_t n = 1; n <= 8; ++n) {
+        EXPECT_EQ(h.prepared[n - 1].first, static_cast<sound::ActSound>(n - 1));
+        EXPECT_FLOAT_EQ(h.prepared[n - 1].second, concert_number_length(n));
+      }
       EXPECT_FALSE(concert_start(st, h)) << "a running show does not start again";
     }
   }
@@ -313,6 +319,52 @@ TEST(Concert, StageRisesOverNineTenthsAndSinksWhileEnding) {
   st.number = 4;
   for (const Case& k : {Case{30, 1}, Case{30.45f, 0.5f}, Case{30.9f, 0}, Case{31, 0}})
     EXPECT_NEAR(truss_top(k.now), 955 - 360 * k.b, 1e-3) << k.now;  // no beams once ending
+}
+
+}  // namespace
+}  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(ShowStates, FreshStatesAreIdleAndStartedOnesAreNot) {
+  FakeShowHost h;
+  ConcertState concert;
+  EXPECT_TRUE(act_state_idle(concert));
+  ASSERT_TRUE(concert_start(concert, h));
+  EXPECT_FALSE(act_state_idle(concert));
+  ConcertState moved = std::move(concert);
+  EXPECT_FALSE(act_state_idle(moved));
+}
+
+}  // namespace
+}  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(Concert, StageCatchesThePointerOnlyOverItsParts) {
+  ConcertState st;
+  st.idle = false;
+  st.stage_x = 800;
+  st.floor = 955;  // deck top 915, rig top 595; stage from 530 to 1070
+  struct Case {
+    Vec2 p;
+    bool on;
+  } cases[] = {
+      {{800, 915}, true},   {{800, 914}, false},  // the deck's top edge
+      {{530, 955}, true},   {{529.9f, 930}, false},
+      {{515, 587}, true},   {{514, 590}, false},  // the truss reaches 15 outside, 8 above and 16 below
+      {{800, 611}, true},   {{800, 612}, false},
+      {{520, 700}, true},   {{1080, 700}, true},  // the towers
+      {{1087, 700}, false}, {{530, 795}, true},   // a speaker stack's top
+      {{598, 800}, true},   {{599, 800}, false},  // 68 wide
+      {{800, 700}, false},                        // the open stage between
+  };
+  for (const Case& k : cases) EXPECT_EQ(concert_stage_hit(st, k.p), k.on) << k.p.x << "," << k.p.y;
+  EXPECT_EQ(concert_stage_hint(st), Vec2(800, 555));
+  st.idle = true;
+  EXPECT_FALSE(concert_stage_hit(st, {800, 930}));
 }
 
 }  // namespace

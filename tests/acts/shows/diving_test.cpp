@@ -420,3 +420,41 @@ TEST(Diving, SinkingTowerKeepsItsRungsAtLeastSevenPointTwoApart) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(Diving, WindowLetsThePointerThroughExceptOverTheSet) {
+  FakeShowHost h;
+  h.origin.x = 200;
+  DivingState st;
+  ASSERT_TRUE(diving_start(st, h));  // tower at 275, board level 625, ground 955
+  const Vec2 pool{275 + 200, 930}, air{275 + 150, 800};
+  struct Step {
+    std::optional<Vec2> pointer;
+    bool dragging_after;
+    bool interactive;
+    std::optional<bool> sent;
+  } steps[] = {
+      {air, false, false, true},        // the first frame always sends: let the pointer through
+      {air, false, false, {}},          // nothing changed: nothing sent
+      {pool, true, true, false},        // over the pool: catch it, and a drag begins
+      {air, true, true, {}},            // the drag keeps the pointer caught off the set
+      {std::nullopt, false, true, {}},  // still the drag of the last frame
+      {std::nullopt, false, false, true},
+  };
+  for (const Step& k : steps) {
+    const DivingWindowPlan plan = diving_window_plan(st, k.pointer, h.clock);
+    EXPECT_EQ(plan.interactive, k.interactive);
+    EXPECT_EQ(plan.send_passthrough, k.sent);
+    diving_window_done(st, h, plan, k.dragging_after, 0);
+  }
+  st.finished = true;
+  st.finish_time = h.clock;
+  const DivingWindowPlan done = diving_window_plan(st, pool, h.clock);
+  EXPECT_FALSE(done.interactive);
+  EXPECT_EQ(done.send_passthrough, std::nullopt);  // already letting everything through
+}
+
+}  // namespace
+}  // namespace zeppik::acts

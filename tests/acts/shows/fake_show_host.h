@@ -25,6 +25,7 @@ class FakeShowHost : public ShowHost {
   bool sound_on = true;
   float frame_time = 1.0f / 60;
   int rejected = 0;
+  sound::ActSoundRequests prepared;
   std::vector<std::string> transcript;  // "say: ...", "casual: ...", "effect: ...", "sound: ...", "motion: ..."
 
   float now() const override { return clock; }
@@ -77,6 +78,7 @@ class FakeShowHost : public ShowHost {
   }
   bool sound_may_play() const override { return sound_on; }
   void prepare_act_sounds(sound::ActSoundRequests requests) override {
+    prepared = requests;
     transcript.push_back("prepare: " + std::to_string(requests.size()));
   }
   sound::PlayerSlot start_act_sound(sound::ActSound s, float volume) override {

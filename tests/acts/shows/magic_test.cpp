@@ -328,3 +328,34 @@ TEST(Magic, LevitationBlunderDropsTheMagician) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+TEST(Magic, StageCatchesThePointerOverPlatformRodAndCurtains) {
+  MagicState st;
+  st.idle = false;
+  st.stage_x = 800;
+  st.stage_floor = 955;  // top 625; stage from 550 to 1050
+  struct Case {
+    float light;
+    Vec2 p;
+    bool on;
+  } cases[] = {
+      {1, {800, 921}, true},   {1, {800, 920}, false},  // the platform's top
+      {1, {800, 611}, true},   {1, {800, 610}, false},  // the rod, 14 above the top
+      {1, {595, 800}, true},   {1, {596, 800}, false},  // an open curtain is 45 wide
+      {1, {1005, 800}, true},  {1, {1004, 800}, false},
+      {0, {800, 800}, true},                            // closed curtains cover the stage
+      {1, {800, 800}, false},                           // the open middle
+      {1, {549, 930}, false},
+  };
+  for (const Case& k : cases) {
+    st.light = k.light;
+    EXPECT_EQ(magic_stage_hit(st, k.p), k.on) << k.light << " " << k.p.x << "," << k.p.y;
+  }
+  EXPECT_EQ(magic_stage_hint(st), Vec2(800, 957));
+}
+
+}  // namespace
+}  // namespace zeppik::acts

@@ -391,7 +391,7 @@ TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
   options.root_viewport.title = "Stage scenes";
   options.root_viewport.decorations = false;
   options.root_viewport.resizable = false;
-  options.fonts = {{12, false}, {12, true}, {13, false}, {14, false}, {14, true}, {15, true}, {16, true}};
+  options.fonts = {{10, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
   const RunResult result = run_native("stage scenes", std::move(options), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SceneApp>(scenes, caps));
   });
