@@ -2,6 +2,9 @@
 // Plain records and functions between the X server's answers and the program's display and window lists.
 // No X11 here: the X side fills these records, and tests fill them by hand.
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,7 +71,21 @@ struct XWindowRecord {
   XWindowType type = XWindowType::normal;
 };
 
-// The owner name: WM_CLASS class, else its instance, else the process's command name.
+// Applications' names from their desktop entries: the entry's Name= by its StartupWMClass= and by its file name
+// (without ".desktop"), both compared in lower case.
+struct AppNames {
+  std::map<std::string, std::string> by_class;
+  bool operator==(const AppNames&) const = default;
+};
+// Reads the desktop entries of these folders (their "applications" subfolders are given); an earlier folder wins.
+AppNames read_app_names(const std::vector<std::filesystem::path>& folders);
+// The name an entry gives this WM_CLASS (class first, then instance); nothing when none does.
+std::optional<std::string> app_name_for(const AppNames& names, const std::string& wm_class, const std::string& instance);
+// The names used by owner_name_of from now on (read once, off the interface thread).
+void use_app_names(std::shared_ptr<const AppNames> names);
+
+// The owner name: the desktop entry's name for its WM_CLASS, else the WM_CLASS class, else its instance, else the
+// process's command name.
 std::string owner_name_of(const XWindowRecord& w);
 
 // The window list: records given front to back; keeps viewable, not minimised, normal or dialog windows of other

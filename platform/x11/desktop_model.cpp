@@ -1,6 +1,9 @@
 #include "platform/desktop_model.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <fstream>
 
 namespace zeppik {
 namespace {
@@ -92,7 +95,58 @@ std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in) {
   return out;
 }
 
+namespace {
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+std::atomic<std::shared_ptr<const AppNames>>& app_names_in_use() {
+  static std::atomic<std::shared_ptr<const AppNames>> names;
+  return names;
+}
+}  // namespace
+
+AppNames read_app_names(const std::vector<std::filesystem::path>& folders) {
+  AppNames out;
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::filesystem::path& p = it->path();
+      if (p.extension() != ".desktop") continue;
+      std::ifstream in(p);
+      std::string line, name, wm_class;
+      bool main_group = false;
+      while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '[') {
+          main_group = line == "[Desktop Entry]";
+          continue;
+        }
+        if (!main_group) continue;
+        if (line.rfind("Name=", 0) == 0 && name.empty()) name = line.substr(5);
+        if (line.rfind("StartupWMClass=", 0) == 0) wm_class = line.substr(15);
+      }
+      if (name.empty()) continue;
+      out.by_class.emplace(lower(p.stem().string()), name);
+      if (!wm_class.empty()) out.by_class.emplace(lower(wm_class), name);
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> app_name_for(const AppNames& names, const std::string& wm_class, const std::string& instance) {
+  for (const std::string* key : {&wm_class, &instance}) {
+    if (key->empty()) continue;
+    auto it = names.by_class.find(lower(*key));
+    if (it != names.by_class.end()) return it->second;
+  }
+  return std::nullopt;
+}
+
+void use_app_names(std::shared_ptr<const AppNames> names) { app_names_in_use().store(std::move(names)); }
+
 std::string owner_name_of(const XWindowRecord& w) {
+  if (auto names = app_names_in_use().load())
+    if (auto name = app_name_for(*names, w.wm_class_class, w.wm_class_instance)) return *name;
   if (!w.wm_class_class.empty()) return w.wm_class_class;
   if (!w.wm_class_instance.empty()) return w.wm_class_instance;
   return w.comm;

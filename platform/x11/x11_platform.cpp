@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -73,6 +76,33 @@ class X11Platform final : public Platform {
   X11Platform(std::string display, int32_t own_pid)
       : ui_(display), scan_(display), acts_(display), hooks_(display), own_pid_(own_pid) {
     x11::init_threads();
+    read_app_names_once();
+  }
+
+  // The applications' names from their desktop entries, read once on a thread of their own; until they are in,
+  // windows go by their WM_CLASS.
+  static void read_app_names_once() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+      std::vector<std::filesystem::path> folders;
+      const char* home = std::getenv("HOME");
+      const char* data_home = std::getenv("XDG_DATA_HOME");
+      if (data_home && *data_home) folders.emplace_back(std::filesystem::path(data_home) / "applications");
+      else if (home && *home) folders.emplace_back(std::filesystem::path(home) / ".local/share/applications");
+      const char* dirs = std::getenv("XDG_DATA_DIRS");
+      std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
+      for (std::size_t i = 0; i <= list.size();) {
+        std::size_t j = list.find(':', i);
+        if (j == std::string::npos) j = list.size();
+        if (j > i) folders.emplace_back(std::filesystem::path(list.substr(i, j - i)) / "applications");
+        i = j + 1;
+      }
+      try {
+        std::thread([folders] { use_app_names(std::make_shared<const AppNames>(read_app_names(folders))); }).detach();
+      } catch (const std::system_error&) {
+        // No thread: the windows keep their WM_CLASS names.
+      }
+    });
   }
 
   std::vector<ScreenRect> screen_rects() override {

@@ -32,6 +32,8 @@ constexpr Box kSceneBoxes[] = {
 
 // Frames a new window may take to stand where it was sent before its reported place counts as the user's.
 constexpr int kPlaceFrames = 20;
+// Moves of the window are the user's while a drag is under way and for this long after its last move.
+constexpr float kDragSettle = 1.0f;
 }  // namespace
 
 bool on_desk_scene(Vec2 p) {
@@ -44,6 +46,7 @@ DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in) {
   DeskWindowAnswer out;
   modes::ModesState& s = app.modes;
   if (!s.desk) return out;
+  const float now = app.life.m.clock;
   modes::DeskRecord& d = *s.desk;
   if (in.outer_position && std::isfinite(in.outer_position->x) && std::isfinite(in.outer_position->y)) {
     const Vec2 p = *in.outer_position;
@@ -51,7 +54,9 @@ DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in) {
     if (!d.placed) {
       // Sent its place until it stands there (or the window manager has had its say).
       if (off <= 2 || ++s.desk_place_frames >= kPlaceFrames) d.placed = true;
-    } else if (off > 0.5f) {
+    } else if (off > 0.5f && now < s.desk_drag_until) {
+      // Moved by the user's drag: the window manager's place is the desk's, and it is kept.
+      s.desk_drag_until = now + kDragSettle;
       d.x = p.x;
       d.y = p.y;
       app.block.desk = ScenePoint{p.x, p.y};
@@ -67,12 +72,13 @@ DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in) {
       const Vec2 v = p - *s.desk_press;
       if (v.x * v.x + v.y * v.y > 9) {
         s.desk_dragging = true;
+        s.desk_drag_until = now + kDragSettle;
         out.start_drag = true;
       }
     }
     if (in.released && s.desk_press && s.desk_press_on_close && modes::on_close_button(p)) out.closed = true;
   }
-  if (!in.down) {
+  if (!in.down && now >= s.desk_drag_until) {
     if (!in.released) s.desk_press.reset();
     s.desk_dragging = false;
   }
@@ -92,6 +98,7 @@ void desk_window(AppState& app, PassHost& host) {
   if (!s.desk) {
     s.desk_place_frames = 0;
     s.desk_press.reset();
+    s.desk_passthrough.reset();
     return;
   }
   const ViewportId id = viewport_id(std::string(modes::kDeskTitle));
@@ -134,23 +141,35 @@ void desk_window(AppState& app, PassHost& host) {
     life::draw_character(app.life, in, app.modes.desk_draw_memory, p, origin);
   };
 
+  // The window never takes the keyboard focus, so the toolkit keeps no pointer position for it: the pointer is
+  // the desktop's, and the button the window's own.
   DeskWindowInput input;
+  input.pointer = pointer;
+  bool down = false;
   if (Context* ctx = host.ui_context()) {
     show_window_now(*ctx, id, decl, [&](Context& c) {
-      ImGuiIO& io = c.io();
       if (auto info = c.viewport_info()) input.outer_position = info->outer_position;
-      if (ImGui::IsMousePosValid(&io.MousePos)) input.pointer = Vec2{io.MousePos.x, io.MousePos.y};
-      input.pressed = io.MouseClicked[0];
-      input.down = io.MouseDown[0];
-      input.released = io.MouseReleased[0];
-      input.double_clicked = io.MouseDoubleClicked[0];
+      down = c.io().MouseDown[0];
       modes::paint_desk_scene(c.painter(), view);
     });
   } else {
     host.show_window(id, decl, [&](Painter& p) { modes::paint_desk_scene(p, view); });
   }
+  input.down = down;
+  input.pressed = down && !s.desk_button_down;
+  input.released = !down && s.desk_button_down;
+  s.desk_button_down = down;
+  if (input.pressed) {
+    input.double_clicked = now - s.desk_last_press < kDoubleClickTime;
+    s.desk_last_press = input.double_clicked ? -100 : now;
+  }
   const DeskWindowAnswer answer = desk_window_frame(app, input);
   if (answer.start_drag) host.send_command(id, ViewportCommand::start_drag());
+  // Clicks outside the drawn scene go through to the windows below; the input region is sent only on a change.
+  if (s.desk && s.desk_passthrough != decl.mouse_passthrough) {
+    s.desk_passthrough = decl.mouse_passthrough;
+    host.send_command(id, ViewportCommand::mouse_passthrough(*decl.mouse_passthrough));
+  }
 }
 
 }  // namespace zeppik

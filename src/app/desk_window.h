@@ -25,8 +25,8 @@ struct DeskWindowAnswer {
 // Whether a point of the window lies on the drawn scene (chair, character, desk, monitor, mug, close button).
 bool on_desk_scene(Vec2 p);
 
-// One frame of the desk window's rules over the app state: placing, adopting a moved position (saved), the close
-// button and the double-click.
+// One frame of the desk window's rules over the app state: placing, adopting the place a drag moved it to (saved),
+// the close button and the double-click.
 DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in);
 
 // Declares and paints the window while the desk is out.

@@ -53,6 +53,10 @@ struct ModesState {
   std::optional<Vec2> desk_press;
   bool desk_press_on_close = false;
   bool desk_dragging = false;
+  float desk_drag_until = -100;
+  bool desk_button_down = false;
+  std::optional<bool> desk_passthrough;  // the input region last sent
+  float desk_last_press = -100;
   life::DrawMemory desk_draw_memory;
 };
 

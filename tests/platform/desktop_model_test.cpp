@@ -2,6 +2,11 @@
 
 #include "platform/desktop_model.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 using namespace zeppik;
 
 namespace {
@@ -171,6 +176,50 @@ TEST(WindowFilter, ShiftsIntoTheSharedSpaceAndNamesOwners) {
   w.wm_class_class.clear();
   w.wm_class_instance.clear();
   EXPECT_EQ(owner_name_of(w), "firefox-bin");
+}
+
+}  // namespace
+
+namespace {
+
+struct EntryFolders : ::testing::Test {
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("zeppik-entries-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  void SetUp() override {
+    std::filesystem::create_directories(root / "a");
+    std::filesystem::create_directories(root / "b");
+  }
+  void TearDown() override {
+    use_app_names(nullptr);
+    std::filesystem::remove_all(root);
+  }
+  void entry(const std::string& folder, const std::string& file, const std::string& text) {
+    std::ofstream(root / folder / file) << text;
+  }
+};
+
+TEST_F(EntryFolders, WindowsGoByTheirDesktopEntrysNameElseTheirClass) {
+  entry("a", "us.zoom.Zoom.desktop", "[Desktop Entry]\nName=Zoom Workplace\nStartupWMClass=zoom\nExec=zoom\n");
+  entry("a", "spotify.desktop", "[Desktop Entry]\nName=Spotify\n[Desktop Action play]\nName=Play\n");
+  entry("b", "spotify.desktop", "[Desktop Entry]\nName=Spotify (system)\n");
+  entry("b", "notes.txt", "Name=Not an entry\n");
+  const AppNames names = read_app_names({root / "a", root / "b", root / "missing"});
+  EXPECT_EQ(app_name_for(names, "zoom", "zoom"), "Zoom Workplace");   // by StartupWMClass
+  EXPECT_EQ(app_name_for(names, "Spotify", "spotify"), "Spotify");     // by the file name; the earlier folder wins
+  EXPECT_EQ(app_name_for(names, "", "SPOTIFY"), "Spotify");            // the instance when the class is empty
+  EXPECT_FALSE(app_name_for(names, "notes", "notes").has_value());
+
+  XWindowRecord w;
+  w.wm_class_class = "zoom";
+  w.wm_class_instance = "zoom";
+  w.comm = "zoom";
+  EXPECT_EQ(owner_name_of(w), "zoom");
+  use_app_names(std::make_shared<const AppNames>(names));
+  EXPECT_EQ(owner_name_of(w), "Zoom Workplace");
+  w.wm_class_class = "Gedit";
+  w.wm_class_instance = "gedit";
+  EXPECT_EQ(owner_name_of(w), "Gedit");
 }
 
 }  // namespace
