@@ -49,6 +49,7 @@ void example_chips(Ui& ui, const CapabilityEntry& e, std::optional<ExampleClick>
 void capability_card(Ui& ui, const CapabilityEntry& e, std::optional<ExampleClick>& click) {
   card(ui, e.title, [&] {
     ImGui::PushID(e.title.c_str());
+    ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));  // every card as wide as the page
     label(ui, e.title, 13.5f, pal(kText), true);
     if (!e.description.empty()) label(ui, e.description, 12, pal(kMutedText), false, true);
     if (!e.examples.empty()) example_chips(ui, e, click);

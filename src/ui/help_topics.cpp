@@ -188,7 +188,7 @@ bool example_sends_at_once(const CapabilityEntry& e, std::string_view example) {
   if (std::find(changes_data.begin(), changes_data.end(), example) != changes_data.end()) return false;
   // A phrase with a vault key or a web call goes to the box, where the user sees what would be sent.
   const std::string lower = to_lower(example);
-  for (std::string_view risky : {"with key", "http://", "https://", "call the ", "log me into", "save a password"}) {
+  for (std::string_view risky : {"with key", "http://", "https://", "call the ", "log me into"}) {
     if (lower.find(risky) != std::string::npos) return false;
   }
   return true;

@@ -95,6 +95,13 @@ Appearance theme_choice_value(std::size_t index) {
 
 namespace {
 
+ImVec4 to_im(Color32 c) {
+  // Colours are premultiplied; the toolkit takes straight alpha.
+  const float a = c.a / 255.0f;
+  if (a <= 0) return ImVec4(0, 0, 0, 0);
+  return ImVec4(c.r / 255.0f / a, c.g / 255.0f / a, c.b / 255.0f / a, a);
+}
+
 void hairline(Ui& ui) {
   space(2);
   const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -107,13 +114,15 @@ void hairline(Ui& ui) {
 // A label at the left and a drop-down list at the right end of the row; the index picked, if any.
 template <typename Labels>
 std::optional<std::size_t> combo_row(Ui& ui, std::string_view id, std::string_view title, float width,
-                                     const std::string& closed, const Labels& labels, std::size_t current) {
+                                     const std::string& closed, const Labels& labels, std::size_t current,
+                                     float reserve = 0) {
   std::optional<std::size_t> picked;
   ImGui::AlignTextToFramePadding();
   label(ui, title, 13.5f, pal(kText));
   ImGui::SameLine();
   const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-  ImGui::SetCursorScreenPos(ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - width), ImGui::GetCursorScreenPos().y));
+  ImGui::SetCursorScreenPos(
+      ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - width - reserve), ImGui::GetCursorScreenPos().y));
   ImGui::SetNextItemWidth(width);
   const std::string cid = "##" + std::string(id);
   if (ImGui::BeginCombo(cid.c_str(), closed.c_str())) {
@@ -121,6 +130,7 @@ std::optional<std::size_t> combo_row(Ui& ui, std::string_view id, std::string_vi
       const std::string text(labels[i]);
       ImGui::PushID(static_cast<int>(i));
       if (ImGui::Selectable(text.c_str(), i == current)) picked = i;
+      if (i == current) ImGui::SetItemDefaultFocus();  // the keyboard starts on the current entry
       ImGui::PopID();
     }
     ImGui::EndCombo();
@@ -190,12 +200,13 @@ void sound_rows(Ui& ui, SettingsModel& m, SettingsRequests& out) {
     labels.push_back(entries[i].label);
     if (entries[i].value == b.voice_name) current = i;
   }
+  const float test_w = text_size(ui, "Test", 13.5f).x + 24 + 8;
   if (auto picked = combo_row(ui, "voice", "Voice", 190, voice_closed_text(b.voice_name, m.automatic_voice), labels,
-                              current)) {
+                              current, test_w)) {
     b.voice_name = entries[*picked].value;
   }
   ImGui::SameLine();
-  if (hint_box(ui, "Test")) out.voice_test = true;
+  if (hint_box(ui, "Test", "How I sound")) out.voice_test = true;
   // Speed: the closed text is the speed that is spoken.
   std::vector<std::string> speeds;
   std::size_t speed_now = 1;
@@ -310,6 +321,14 @@ SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
   const std::vector<std::uint8_t> subs = settings_sub_pages();
   if (std::find(subs.begin(), subs.end(), m.sub_page) == subs.end()) m.sub_page = subs.front();
   const float h = std::max(1.0f, ImGui::GetContentRegionAvail().y);
+  // Drop-down lists and the slider on the button fill, so their frames show on the cards.
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, to_im(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_Button, to_im(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_SliderGrab, to_im(pal(kAccent)));
+  ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, to_im(pal(kAccentHover)));
   ImGui::BeginChild("##settings_side", ImVec2(118, h), false, ImGuiWindowFlags_NoScrollbar);
   {
     PaintLayer layer(ui);
@@ -336,6 +355,7 @@ SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
     }
   }
   ImGui::EndChild();
+  ImGui::PopStyleColor(7);
   return out;
 }
 

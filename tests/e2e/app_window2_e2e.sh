@@ -18,6 +18,18 @@ e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert
 e2e_start_desktop "$CASE"
 mkdir -p "$ARTIFACTS"
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+# A recording stand-in for the speech tool: what the character says aloud is kept in $T/spoken.
+mkdir -p "$T/bin"
+cat >"$T/bin/espeak-ng" <<STUB
+#!/bin/sh
+case " \$* " in
+  *" --voices"*) printf ' Pty Language       Age/Gender VoiceName          File                 Other Languages\n  5  en-us           --/M      English_(America)  gmw/en-US\n'; exit 0 ;;
+esac
+cat >>"$T/spoken"
+echo >>"$T/spoken"
+STUB
+chmod +x "$T/bin/espeak-ng"
+export PATH="$T/bin:$PATH"
 title='^Talk to Zeppik$'
 
 # start [appearance]: the program with that look (memory.txt written before it starts); sets pid, root and chat.
@@ -111,12 +123,47 @@ case "$CASE" in
   settings)
     start light
     focus_window "$chat"
-    page_button 3  # the gear: Settings, Account (absent) and Help are the buttons at the right
+    page_button 2  # the gear; Help is the rightmost button
     sleep 0.5
-    shot "$chat" settings_probe
+    click_in "$chat" 60 162  # "Companion" in the side list
+    sleep 0.5
+    shot "$chat" settings_companion_probe
+    ! grep -q '^voice_speed = 85$' "$mem" 2>/dev/null || fail "memory.txt starts at the slower speed"
+    click_in "$chat" 400 505  # the Speed list
+    sleep 0.4
+    shot "$chat" settings_speed_open
+    hold Up space  # the entry above "Normal": "Slower"
+    sleep 0.5
+    shot "$chat" settings_speed_chosen
+    # The save check writes the change within its 15-second countdown.
+    saved=0
+    for _ in $(seq 1 250); do
+      if grep -q '^voice_speed = 85$' "$mem"; then saved=1; break; fi
+      sleep 0.1
+    done
+    [ "$saved" = 1 ] || fail "memory.txt holds $(grep '^voice_speed' "$mem") after choosing Slower"
+    echo "PASS: the voice speed changes on Settings and memory.txt keeps it"
     ;;
   help)
     start light
+    focus_window "$chat"
+    page_button 1
+    sleep 0.5
+    click_in "$chat" 250 182  # the search field
+    type_slowly vault
+    sleep 0.5
+    shot "$chat" help_search_vault
+    # The vault topic leads the list: its first chip, "Open my vault", is said at once and answered aloud.
+    before=$(cat "$T/spoken" 2>/dev/null | wc -l)
+    click_in "$chat" 80 348
+    spoke=0
+    for _ in $(seq 1 100); do
+      [ "$(cat "$T/spoken" 2>/dev/null | wc -l)" -gt "$before" ] && { spoke=1; break; }
+      sleep 0.1
+    done
+    [ "$spoke" = 1 ] || fail "clicking \"Open my vault\" after searching \"vault\" brought no answer"
+    shot "$chat" help_vault_clicked
+    echo "PASS: the Help search \"vault\" lists the vault topic, and its example is sent from there"
     ;;
   shots)
     for look in light dark; do
