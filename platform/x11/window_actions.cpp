@@ -146,7 +146,20 @@ Result<void> move_window(Display* d, const WindowHandle& h, PointF to, std::opti
     if (auto now = record_of(d, h.id)) {
       const int fx = now->client.x - std::max(0, now->extent_left);
       const int fy = now->client.y - std::max(0, now->extent_top);
-      if (std::abs(fx - x) < 2 && std::abs(fy - y) < 2) return {};
+      bool placed = std::abs(fx - x) < 2 && std::abs(fy - y) < 2;
+      if (placed && size) {
+        const int fw = now->client.width + std::max(0, now->extent_left) + std::max(0, now->extent_right);
+        const int fh = now->client.height + std::max(0, now->extent_top) + std::max(0, now->extent_bottom);
+        // A window that keeps a size of its own is still placed where asked: only a size that was taken is waited
+        // for, and the place decides.
+        if (std::abs(fw - (cw + l + r)) >= 2 || std::abs(fh - (ch + t + b)) >= 2) {
+          if (std::chrono::steady_clock::now() + std::chrono::milliseconds(20) < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+          }
+        }
+      }
+      if (placed) return {};
     }
     if (std::chrono::steady_clock::now() > until) return err("the window didn't move");
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

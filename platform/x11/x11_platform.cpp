@@ -28,6 +28,7 @@
 #include "platform/system_answers.h"
 #include "platform/x11/hooks.h"
 #include "platform/x11/window_actions.h"
+#include "platform/x11/window_records_xcb.h"
 #include "platform/x11/x11_util.h"
 #include "src/base/text.h"
 
@@ -74,7 +75,7 @@ class Connection {
 class X11Platform final : public Platform {
  public:
   X11Platform(std::string display, int32_t own_pid)
-      : ui_(display), scan_(display), acts_(display), hooks_(display), own_pid_(own_pid) {
+      : display_name_(display), ui_(display), scan_(display), acts_(display), hooks_(display), own_pid_(own_pid) {
     x11::init_threads();
     read_app_names_once();
   }
@@ -152,7 +153,10 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(scan_.mutex());
     Display* d = scan_.get();
     if (!d) return err("no window list");
-    auto records = x11::read_window_records(d);
+    // Over XCB when the window manager keeps a stacking list (a few round trips in all), else the X tree.
+    if (!fast_) fast_ = std::make_unique<x11::FastWindowReader>(display_name_);
+    auto records = fast_->read();
+    if (!records) records = x11::read_window_records(d);
     if (!records) return err("no window list");
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
     for (auto& r : *records) r.comm = read_comm(r.pid);
@@ -534,6 +538,8 @@ class X11Platform final : public Platform {
     return start_tool_process(speech_tool_request(r));
   }
 
+  std::string display_name_;
+  std::unique_ptr<x11::FastWindowReader> fast_;  // the window list's own XCB connection (with scan_'s lock)
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)

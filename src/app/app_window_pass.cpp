@@ -10,10 +10,20 @@
 #include "src/memory/helpers.h"
 #include "src/app/modes_pass.h"
 #include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/chat_logic.h"
+#include "src/ui/help_page.h"
+#include "src/ui/home_page.h"
+#include "src/ui/settings_page.h"
 #include "src/ui/theme.h"
+#include "src/app/app_window_commands.h"
+#include "src/app/life_pass.h"
+#include "src/app/vault_commands.h"
+#include "src/sound/playback.h"
+#include "src/sound/speech.h"
+#include "src/sound/voices.h"
 
 namespace zeppik {
 
@@ -21,6 +31,21 @@ namespace zeppik {
 namespace {
 constexpr float kDarkReadEvery = 5;
 }  // namespace
+
+bool app_window_page_built(uint8_t page) {
+  return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage;
+}
+
+// The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
+void toggle_mute(AppState& app) {
+  app.block.sound = !app.block.sound;
+  if (!app.block.sound) {
+    if (app.platform) sound::silence_all_speech(*app.platform);  // a line being spoken stops at once
+    say_casually(app, ui::kMutedLine);
+  } else {
+    say_casually(app, ui::kUnmutedLine);
+  }
+}
 
 void add_app_window_fonts(std::vector<FontRequest>& fonts) {
   for (const FontRequest& f : ui::app_window_fonts()) {
@@ -67,6 +92,40 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
   // that own them once they are part of the program.
 }
 
+void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
+  if (r.save_now) save_state_file_now(app);
+  if (r.restart_welcome) restart_welcome(app);
+  if (r.sound_test && app.platform && app.block.sound && app.block.sound_fx)
+    sound::start_sound_test(app.platform, app.block.fx_volume);
+  if (r.voice_test) speak_aloud(app, "Hi! I'm " + app.block.companion + ". This is how I sound.");
+  if (r.stop_speech && app.platform) sound::silence_all_speech(*app.platform);
+  if (r.open_vault) open_vault_window(app);
+  if (r.open_voices_folder && app.platform) {
+    // xdg-open runs on its own thread: the page never waits for it.
+    std::shared_ptr<Platform> platform = app.platform;
+    try {
+      std::thread([platform] { (void)platform->open_path_or_url(std::string(ui::kVoicesHelpAddress)); }).detach();
+    } catch (const std::system_error&) {
+      say_line_str(app, "I couldn't open the list of voices.");
+    }
+  }
+}
+
+void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
+  if (r.show_me_around) restart_welcome(app);
+  if (r.example) {
+    // The phrase goes into the chat box; one marked to be checked first waits there for Return.
+    app.app_window.tab = ui::kChatPage;
+    app.chat_side->engine.chat.input = r.example->phrase;
+    app.app_window.reset_chat_input_state = true;
+    if (r.example->send_now) {
+      send_chat_input(app);
+    } else {
+      app.chat_side->engine.chat.input_focus_request = true;
+    }
+  }
+}
+
 void app_window_step(AppState& app, Context* ctx) {
   if (!app.app_window.open || !ctx) return;
   refresh_system_dark(app);
@@ -90,11 +149,38 @@ void app_window_step(AppState& app, Context* ctx) {
   m.at_desk = app.life.m.state == MotionState::at_desk;
   m.mode_notice = app.modes.notice;
 
+  // The pages.
+  std::vector<ui::VoiceChoice> voices;
+  for (const sound::SayVoice& v : sound::cached_say_voices(app.platform)) voices.push_back({v.name, v.language});
+  std::vector<sound::SayVoice> say_voices;
+  for (const auto& v : voices) say_voices.push_back({v.name, v.language});
+  ui::SettingsModel settings{app.block, app.app_window.settings_sub_page, std::move(voices),
+                             sound::choose_say_voice(say_voices, static_cast<uint8_t>(app.block.look.gender)),
+                             std::string(kProgramVersion)};
+  ui::SettingsRequests settings_out;
+  m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { settings_out = ui::show_settings_page(ui, settings); };
+  ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};
+  ui::HelpRequests help_out;
+  m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { help_out = ui::show_help_page(ui, help); };
+
+  const std::tm local = clock.local(clock.now_unix());
+  ui::HomeModel home{app.block, local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
+                     app.tasks.focus_session.has_value(),
+                     app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a, app_window_page_built};
+  ui::HomeRequests home_out;
+  m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
+  bool mute_clicked = false;
+  m.mute_button = [&](ui::Ui& ui) { mute_clicked = ui::mute_button(ui, app.block.sound); };
+
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   // The level step keeps it just above the character (its title begins "Talk to ").
   app.levels.declared_windows.push_back(
       {ui::app_window_id(), ui::app_window_declaration(m.character_name).title.value_or(std::string())});
   carry_out_app_window_requests(app, requests);
+  carry_out_settings_requests(app, settings_out);
+  carry_out_help_requests(app, help_out);
+  if (home_out.open_page) app.app_window.tab = *home_out.open_page;
+  if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
 }
 
 

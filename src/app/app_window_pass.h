@@ -4,6 +4,7 @@
 // do nothing.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/channel.h"
@@ -24,11 +25,22 @@ struct AppWindowState {
   std::optional<bool> system_dark;       // the desktop's colour scheme, as last read (none: it says nothing)
   float system_dark_read_at = -100;      // run clock of the last reading
   ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread
+  // The pages' own state for the run (not saved).
+  uint8_t settings_sub_page = 0;         // 0 General, 1 Companion, 2 Desktop, 3 Helpers, 4 Privacy, 5 Advanced
+  uint8_t help_pane = 0;                 // 0 Help, 1 Feedback, 2 About
+  std::string help_search;
+  uint8_t customize_part = 0;            // the wardrobe's part being edited
+  bool look_changed_while_dragging = false;  // a slider or colour drag changed the look; saved when it ends
+  uint8_t welcome_step = 0;
+  std::string welcome_todo;
 };
 
 namespace ui {
 struct AppWindowRequests;
 }
+
+// Whether the app window has this page (a WindowTab) in this build.
+bool app_window_page_built(uint8_t page);
 
 // Adds every size and weight the app window draws text at to a font list, leaving out the ones already there.
 void add_app_window_fonts(std::vector<FontRequest>& fonts);

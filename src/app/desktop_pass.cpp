@@ -22,6 +22,8 @@
 #include "src/desktop/login_item.h"
 #include "src/desktop/tray_icon.h"
 #include "src/desktop/tray_popup.h"
+#include "src/ui/context_menu.h"
+#include "src/ui/theme.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -107,48 +109,88 @@ void build_once(AppState& app) {
   d.tray_shown = app.platform->show_tray_icon(desktop::tray_icon_for_panel(desktop::draw_tray_icon(false)), "Zeppik").ok();
 }
 
+// The tray menu's rows as the popup-menu painter takes them: each row's code is its place in the menu.
+std::vector<ui::MenuEntry> popup_entries(const std::vector<desktop::MenuRow>& rows) {
+  std::vector<ui::MenuEntry> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const auto& r = rows[i];
+    ui::MenuEntry e;
+    if (r.role != desktop::RowRole::separator) {
+      e.text = r.label;
+      e.checked = r.check && r.checked;
+      e.code = static_cast<uint8_t>(i);
+      e.submenu = r.role == desktop::RowRole::submenu;
+      e.enabled = r.enabled;
+      e.danger = r.role == desktop::RowRole::quit;
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
 void popup_window(AppState& app, PassHost& host, Context* ctx) {
   auto& d = app.desktop;
-  if (!d.popup || !d.menu || !ctx) return;
+  if (!d.popup || !d.menu) return;
   const ViewportId id = viewport_id("tray menu");
-  auto width = [&](const std::string& s) { return host.text_size(s, desktop::kPopupTextSize).x; };
   const auto& rows = d.menu->rows;
-  const desktop::PopupLayout layout = desktop::layout_popup(rows, width);
+  const std::vector<ui::MenuEntry> entries = popup_entries(rows);
+  // As wide as the longest label needs (the painter's rows take the window's width).
+  Vec2 size = ui::menu_window_size(entries);
+  for (const auto& e : entries)
+    size.x = std::max(size.x, std::ceil(host.text_size(e.text, 13).x) + 2 * ui::kMenuMargin + 56);
   ScreenRect screen = app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays[0];
   for (const auto& s : app.life_pass.displays)
     if (d.popup->anchor.x >= s.left && d.popup->anchor.x < s.right && d.popup->anchor.y >= s.top &&
         d.popup->anchor.y < s.bottom)
       screen = s;
   ViewportSettings decl;
-  decl.title = "Zeppik menu";
-  decl.position = desktop::popup_position({d.popup->anchor.x, d.popup->anchor.y}, layout.size, screen.left,
-                                          screen.top, screen.right, screen.bottom);
-  decl.inner_size = layout.size;
+  decl.title = std::string(kTrayMenuTitle);
+  decl.position = desktop::popup_position({d.popup->anchor.x, d.popup->anchor.y}, size, screen.left, screen.top,
+                                          screen.right, screen.bottom);
+  decl.inner_size = size;
   decl.resizable = false;
   decl.decorations = false;
   decl.transparent = true;
-  decl.active = true;
+  decl.has_shadow = true;
   decl.skip_taskbar = true;
   decl.window_level = WindowLevel::AlwaysOnTop;
-  std::optional<std::vector<std::size_t>> clicked;
-  bool close = false;
-  show_window_now(*ctx, id, decl, [&](Context& c) {
-    ImGuiIO& io = c.io();
-    std::optional<std::size_t> hovered;
-    if (ImGui::IsMousePosValid(&io.MousePos)) hovered = desktop::popup_row_at(rows, layout, {io.MousePos.x, io.MousePos.y});
-    if (io.MouseReleased[0] && hovered) clicked = std::vector<std::size_t>{*hovered};
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) close = true;
-    if (io.AppFocusLost && d.popup->had_focus) close = true;
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_AnyWindow) || io.MousePos.x >= 0) d.popup->had_focus = true;
-    desktop::paint_popup(c.painter(), rows, layout, hovered);
-  });
-  if (clicked) {
-    if (auto a = desktop::click_tray_row(*d.menu, *clicked)) {
-      d.pending.push_back(*a);
-      close = true;
-    }
+  decl.active = true;
+  float open_for = std::chrono::duration<float>(host.now() - d.popup->opened).count();
+  // The menu opens beside the pointer and a click on a tray icon does not move the keyboard focus: it closes on
+  // Escape, a choice, 20 s, or once the pointer, having been over it, leaves it for good (0.4 s).
+  bool over_now = true;
+  if (app.platform && decl.position) {
+    if (auto p = app.platform->pointer_position())
+      over_now = p->x >= decl.position->x && p->y >= decl.position->y && p->x < decl.position->x + size.x &&
+                 p->y < decl.position->y + size.y;
   }
-  if (close) d.popup.reset();
+  if (over_now) {
+    d.popup->pointer_was_over = true;
+    d.popup->left_at.reset();
+  } else if (d.popup->pointer_was_over && !d.popup->left_at) {
+    d.popup->left_at = open_for;
+  }
+  const bool left_for_good = d.popup->left_at && open_for - *d.popup->left_at > 0.4f;
+  if (open_for <= 20) open_for = std::min(open_for, 0.35f);
+  ui::MenuResult result;
+  if (ctx) {
+    const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window.system_dark);
+    result = show_window_now(*ctx, id, decl,
+                             [&](Context& inner) { return ui::show_context_menu(inner, entries, 0, open_for, dark); });
+  } else {
+    ui::MenuCloseFacts f;
+    f.now = open_for;
+    result.close = ui::menu_must_close(f);
+  }
+  // The popup takes the keyboard focus (a click on a tray icon does not move it), so Escape and a click elsewhere
+  // close it.
+  if (open_for < 0.3f) host.send_command(id, ViewportCommand::focus());
+  if (result.chosen != ui::kMenuNothing) {
+    if (auto a = desktop::click_tray_row(*d.menu, {result.chosen})) d.pending.push_back(*a);
+    d.popup.reset();
+  } else if (result.close || left_for_good) {
+    d.popup.reset();
+  }
 }
 
 int64_t unix_now(PassHost& host) {
@@ -258,7 +300,7 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
       if (d.popup) {
         d.popup.reset();
       } else {
-        d.popup = desktop::MenuPopup{c.at, std::nullopt, std::nullopt, app.life.m.clock, false};
+        d.popup = desktop::MenuPopup{c.at, std::nullopt, std::nullopt, host.now()};
       }
     }
   }

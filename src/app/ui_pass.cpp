@@ -6,6 +6,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/bubble.h"
 #include "src/app/desktop_pass.h"
+#include "src/app/context_menu.h"
 #include "src/app/frame_input.h"
 #include "src/app/home_pass.h"
 #include "src/app/home_windows.h"
@@ -127,7 +128,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::BubbleChat);
   step(45, "first extra windows");
   speech_bubble_window(app, host);
-  // context menu, daydream and offer card come here
+  if (context_menu_step(app, host)) return false;  // "Quit Zeppik": the rest of the pass is skipped
+  // daydream and offer card come here
   app_window_step(app, host.ui_context());
 
   // ---- windows ----

@@ -1,6 +1,7 @@
 #pragma once
 // What the desktop integration keeps between frames: the tray menu and its popup, the keys from anywhere, the
 // file search and its found files.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ struct MenuPopup {
   PointF anchor;                      // the click on the icon (shared space)
   std::optional<std::size_t> open_submenu;
   std::optional<std::vector<std::size_t>> hovered;
-  float opened_at = 0;                // run clock
-  bool had_focus = false;
+  std::chrono::steady_clock::time_point opened{};  // the run clock stands still while the character is hidden
+  bool pointer_was_over = false;
+  std::optional<float> left_at;  // seconds after opening when the pointer left it
 };
 
 struct DesktopState {

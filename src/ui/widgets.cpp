@@ -456,7 +456,15 @@ Rect framed(Ui& ui, const CardFrame& style, const std::function<void()>& content
   ImGui::SetCursorScreenPos(ImVec2(start.x + style.margin_lt.x, start.y + style.margin_lt.y));
   ImGui::BeginGroup();
   ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(1.0f, outer_w - style.margin_lt.x - style.margin_rb.x));
+  // Rows that take "the available width" inside the frame end at its inner right edge.
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const float kept_content_right = window->ContentRegionRect.Max.x, kept_work_right = window->WorkRect.Max.x;
+  const float inner_right = start.x + std::max(style.margin_lt.x + 1, outer_w - style.margin_rb.x);
+  window->ContentRegionRect.Max.x = std::min(kept_content_right, inner_right);
+  window->WorkRect.Max.x = std::min(kept_work_right, inner_right);
   content();
+  window->ContentRegionRect.Max.x = kept_content_right;
+  window->WorkRect.Max.x = kept_work_right;
   ImGui::PopTextWrapPos();
   ImGui::EndGroup();
   const Rect inner = item_rect();

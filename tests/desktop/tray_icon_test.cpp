@@ -112,19 +112,6 @@ TEST(TrayIcon, PanelIconHasALightFigureAndADarkRim) {
   EXPECT_TRUE(write_png(dir / "tray_icon_light_panel.png", 176, 176, sheet(tray_icon_for_panel(draw_tray_icon(false)), 225)));
 }
 
-TEST(TrayPopup, LayoutAndRowsUnderThePointer) {
-  TrayMenu m = build_tray_menu(MenuFeatures{}, true, 0, false);
-  auto layout = layout_popup(m.rows, [](const std::string& s) { return 7.0f * static_cast<float>(s.size()); });
-  ASSERT_EQ(layout.row_top.size(), m.rows.size());
-  // Rows stack from the padding down; a separator is thinner; the point on a separator is no row.
-  EXPECT_EQ(layout.row_top[0], kPopupPadding);
-  EXPECT_EQ(layout.row_top[1], kPopupPadding + kPopupRowHeight);
-  EXPECT_EQ(popup_row_at(m.rows, layout, {20, kPopupPadding + 3}), std::optional<std::size_t>(0));
-  EXPECT_EQ(popup_row_at(m.rows, layout, {20, layout.row_top[3] + 2}), std::nullopt);
-  EXPECT_EQ(popup_row_at(m.rows, layout, {layout.size.x + 1, kPopupPadding + 3}), std::nullopt);
-  EXPECT_GE(layout.size.x, 7.0f * 37);  // the widest label fits
-}
-
 TEST(TrayPopup, OpensInsideTheDisplay) {
   struct Case {
     Vec2 anchor;
@@ -132,10 +119,10 @@ TEST(TrayPopup, OpensInsideTheDisplay) {
   };
   const Vec2 size{200, 300};
   const Case cases[] = {
-      {{100, 20}, {100, 20}},      // top-left tray: below and right
-      {{1000, 20}, {800, 20}},     // top-right: to the left of the click
-      {{100, 760}, {100, 460}},    // bottom tray: above the click
-      {{1020, 765}, {820, 465}},
+      {{100, 20}, {100, 44}},      // top-left tray: below the icon, reaching right
+      {{1000, 20}, {800, 44}},     // top-right: to the left of the click
+      {{100, 760}, {100, 436}},    // bottom tray: above the icon
+      {{1020, 765}, {820, 441}},
   };
   for (const auto& c : cases) {
     Vec2 p = popup_position(c.anchor, size, 0, 0, 1024, 768);

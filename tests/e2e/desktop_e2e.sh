@@ -40,7 +40,9 @@ touch "$T/spoken" "$T/opened"
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 not_viewable() { ! viewable "$1"; }
-spoken_has() { grep -qF "$1" "$T/spoken"; }
+# What was spoken, as one line (the speech tool may be given a line in pieces).
+spoken_text() { tr '\n' ' ' <"$T/spoken" | tr -s ' '; }
+spoken_has() { spoken_text | grep -qF "$1"; }
 opened_has() { grep -qxF "$1" "$T/opened"; }
 
 # wait_for SECONDS COMMAND...: true once the command succeeds.
@@ -130,9 +132,10 @@ tray)
   click_at $((ix + 16)) $((iy + 16))
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "the tray menu did not open"
   sleep 0.5
+  viewable "$menu" || fail "the tray menu closed by itself"
   read -r mx my mw mh <<<"$(geometry "$menu")"
   # The pointer over the first row lights it.
-  xdotool mousemove --sync $((mx + 40)) $((my + 5 + 12))
+  xdotool mousemove --sync $((mx + 40)) $((my + 10 + 14))
   sleep 0.5
   import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu.png" 2>/dev/null \
     || fail "no screenshot of the tray menu"
@@ -146,7 +149,7 @@ tray)
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "the tray menu did not open while the character was hidden"
   sleep 0.5
   read -r mx my mw mh <<<"$(geometry "$menu")"
-  xdotool mousemove --sync $((mx + 40)) $((my + 5 + 12))
+  xdotool mousemove --sync $((mx + 40)) $((my + 10 + 14))
   sleep 0.5
   import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu_hidden.png" 2>/dev/null
   xdotool click 1
@@ -167,7 +170,7 @@ find)
   sleep 1
   send "find my resume"
   wait_for 20 spoken_has "Here's what I found" || fail "no list of found files: $(cat "$T/spoken")"
-  found=$(grep -F "Here's what I found" "$T/spoken")
+  found=$(spoken_text | grep -o "Here's what I found.*")
   echo "$found" | grep -qF "1. Resume 2026.pdf (in Documents)" || fail "the resume is not first: $found"
   echo "$found" | grep -qF "(in .cache)" && fail "a hidden folder was searched: $found"
   send "open 1"

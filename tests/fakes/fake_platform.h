@@ -88,6 +88,15 @@ class FakePlatform : public Platform {
   std::optional<std::string> clipboard;   // what the clipboard holds
   bool clipboard_works = true;            // false: copies do not take
 
+  // The keys from anywhere and the tray: the combinations another program holds, the presses and clicks waiting
+  // to be taken, and whether a tray takes the icon.
+  Result<std::vector<std::string>> hot_key_grab = std::vector<std::string>{};
+  std::vector<HotKey> hot_key_presses;
+  std::vector<TrayClick> tray_clicks;
+  bool tray_available = true;
+  std::vector<std::vector<uint8_t>> tray_icons;  // every icon handed over, in order
+  int hot_key_grabs = 0;
+
   // ---- what was asked (guarded by `m`, since window scans run on worker threads) ----
   mutable std::mutex m;
   std::vector<DarkModeRequest> dark_requests;
@@ -222,6 +231,28 @@ class FakePlatform : public Platform {
     std::lock_guard<std::mutex> lock(m);
     sound_starts.push_back(sound);
     return new_tool();
+  }
+
+  Result<std::vector<std::string>> grab_hot_keys() override {
+    ++hot_key_grabs;
+    return hot_key_grab;
+  }
+  std::vector<HotKey> take_hot_key_presses() override {
+    std::vector<HotKey> out;
+    out.swap(hot_key_presses);
+    return out;
+  }
+  Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string&) override {
+    if (!tray_available) return not_available("no system tray");
+    tray_icons.push_back(rgba);
+    return {};
+  }
+  void set_tray_icon(const std::vector<uint8_t>& rgba) override { tray_icons.push_back(rgba); }
+  bool tray_icon_docked() override { return tray_available; }
+  std::vector<TrayClick> take_tray_clicks() override {
+    std::vector<TrayClick> out;
+    out.swap(tray_clicks);
+    return out;
   }
 
   int32_t own_pid() const override { return pid; }

@@ -1,0 +1,28 @@
+#pragma once
+// The window list's records read over XCB: every request for every window goes out before the first answer is
+// waited for, so a refresh costs a few round trips instead of a dozen per window. Only for a desktop whose window
+// manager keeps the EWMH stacking list; otherwise the answer is nothing and the Xlib reader walks the tree.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop_model.h"
+
+namespace zeppik::x11 {
+
+class FastWindowReader {
+ public:
+  explicit FastWindowReader(const std::string& display_name);
+  ~FastWindowReader();
+  FastWindowReader(const FastWindowReader&) = delete;
+  FastWindowReader& operator=(const FastWindowReader&) = delete;
+  // Front to back; nothing without a connection or without the window manager's stacking list.
+  std::optional<std::vector<XWindowRecord>> read();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace zeppik::x11

@@ -1,0 +1,76 @@
+#pragma once
+// The small popup menu drawn in its own window: a framed list of rows with optional check marks, separators and
+// submenu arrows. The character's right-click menu uses it, and so can any other popup list of choices.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/painter.h"
+#include "shell/shell.h"
+#include "src/ui/icons.h"
+#include "src/ui/widgets.h"
+
+namespace zeppik::ui {
+
+// The code of a separator row, and the code reported when nothing was chosen.
+inline constexpr std::uint8_t kMenuSeparator = 255;
+inline constexpr std::uint8_t kMenuNothing = 255;
+
+// One row, in display order. A row whose code is kMenuSeparator is a separator: no text, never chosen.
+struct MenuEntry {
+  std::string text;
+  bool checked = false;             // shows "✓" before the text
+  std::uint8_t code = kMenuSeparator;
+  bool submenu = false;             // shows an arrow at the right end; choosing it is the caller's cue to open it
+  bool enabled = true;              // a disabled row is drawn faint and never chosen
+  bool danger = false;              // drawn in red (the quit row)
+  bool operator==(const MenuEntry&) const = default;
+};
+
+// Sizes, in points.
+inline constexpr float kMenuWidth = 210;
+inline constexpr float kMenuMargin = 10;       // the frame's inner margin on every side
+inline constexpr float kMenuRowHeight = 28;
+inline constexpr float kMenuSeparatorHeight = 9;  // 4 points, the line, 4 points
+
+// The height of the rows alone, and the window's inner size (the rows inside the frame's margins).
+float menu_rows_height(const std::vector<MenuEntry>& entries);
+Vec2 menu_window_size(const std::vector<MenuEntry>& entries);
+
+// Each row's rectangle (a separator's too), stacked from `top` with no spacing, `left` to `right`.
+std::vector<Rect> menu_row_rects(const std::vector<MenuEntry>& entries, float left, float top, float right);
+
+// The frame at `outer` and the rows inside its margins, with `hovered` (an index into entries) highlighted when it
+// is a selectable row.
+void paint_menu(Painter& p, const std::vector<MenuEntry>& entries, Rect outer, std::optional<std::size_t> hovered,
+                bool dark);
+
+// When the menu closes by itself: Escape this frame; more than 20 s after it opened; or more than 0.4 s after it
+// opened while the pointer is off it or its window does not have the keyboard focus.
+struct MenuCloseFacts {
+  bool escape = false;
+  bool pointer_over = false;
+  bool focused = false;
+  float opened_at = 0;
+  float now = 0;
+};
+bool menu_must_close(const MenuCloseFacts& f);
+
+struct MenuResult {
+  std::uint8_t chosen = kMenuNothing;     // the code of the row clicked this frame
+  bool close = false;                     // the menu closes by itself
+  std::optional<std::size_t> hovered;     // the row under the pointer (an index into entries)
+  std::optional<Rect> hovered_rect;       // its rectangle in the window, for placing a submenu beside it
+};
+
+// The framed box and the rows inside the current toolkit window; the chosen code, kMenuNothing when none.
+// A row is chosen by a press and release on it.
+std::uint8_t menu_frame(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, MenuResult* detail = nullptr);
+std::uint8_t menu_rows(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, Rect area, MenuResult* detail);
+
+// One frame of the menu, inside its window's own context: draws it, reports the choice and whether it closes.
+MenuResult show_context_menu(Context& ctx, const std::vector<MenuEntry>& entries, float opened_at, float now,
+                             bool dark);
+
+}  // namespace zeppik::ui

@@ -1,0 +1,27 @@
+#pragma once
+// The Help page of the app window: the search field, the start material, and the topics in their groups with
+// example chips to click; and the About pane.
+#include <optional>
+#include <string>
+
+#include "src/memory/block.h"
+#include "src/ui/help_topics.h"
+#include "src/ui/widgets.h"
+
+namespace zeppik::ui {
+
+struct HelpModel {
+  std::string& search;
+  std::uint8_t& pane;  // 0 Help, 2 About (Feedback has no pane here)
+  const Look& look;
+  std::string version;
+};
+
+struct HelpRequests {
+  bool show_me_around = false;         // the welcome steps again
+  std::optional<ExampleClick> example; // an example chip was clicked
+};
+
+HelpRequests show_help_page(Ui& ui, HelpModel& m);
+
+}  // namespace zeppik::ui

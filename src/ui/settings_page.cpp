@@ -1,0 +1,362 @@
+#include "src/ui/settings_page.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "src/base/text.h"
+
+namespace zeppik::ui {
+
+std::string_view settings_sub_page_name(std::uint8_t sub) {
+  switch (sub) {
+    case kSettingsGeneral: return "General";
+    case kSettingsCompanion: return "Companion";
+    case kSettingsDesktop: return "Desktop";
+    case kSettingsHelpers: return "Helpers";
+    case kSettingsPrivacy: return "Privacy";
+    default: return "Advanced";
+  }
+}
+
+std::vector<std::uint8_t> settings_sub_pages() {
+  // Helpers and Advanced have no rows in this build yet.
+  return {kSettingsGeneral, kSettingsCompanion, kSettingsDesktop, kSettingsPrivacy};
+}
+
+std::string send_after_label(std::uint8_t seconds) {
+  if (seconds == 0) return "Off";
+  return std::to_string(seconds) + " seconds";
+}
+
+std::uint8_t spoken_voice_speed(std::uint8_t v) {
+  // The speaker takes the nearest of 85, 100 and 115 (the midpoints are never whole numbers).
+  if (v < 93) return 85;
+  if (v < 108) return 100;
+  return 115;
+}
+
+std::string_view voice_speed_label(std::uint8_t v) {
+  switch (spoken_voice_speed(v)) {
+    case 85: return "Slower";
+    case 115: return "Quicker";
+    default: return "Normal";
+  }
+}
+
+std::string voice_accent(std::string_view language) {
+  std::string code = base::ascii_lower(language);
+  std::replace(code.begin(), code.end(), '-', '_');
+  struct Accent {
+    std::string_view code, name;
+  };
+  static constexpr Accent accents[] = {{"en_us", "US"},      {"en_gb", "UK"},    {"en_au", "Australia"},
+                                       {"en_ie", "Ireland"}, {"en_in", "India"}, {"en_za", "South Africa"}};
+  for (const Accent& a : accents)
+    if (code == a.code) return std::string(a.name);
+  return std::string(language);
+}
+
+std::string voice_closed_text(const std::optional<std::string>& voice_name, std::string_view automatic) {
+  if (!voice_name) return "Automatic (" + std::string(automatic) + ")";
+  // There are no Personal Voices here, so one named in the settings is never found.
+  if (voice_name->size() >= 9 && voice_name->starts_with("personal:")) return "My Personal Voice";
+  return *voice_name;
+}
+
+std::vector<VoiceListEntry> voice_list_labels(const std::vector<VoiceChoice>& voices, std::string_view automatic) {
+  std::vector<VoiceListEntry> out;
+  out.push_back({"Automatic (" + std::string(automatic) + ")", std::nullopt});
+  for (const VoiceChoice& v : voices) out.push_back({v.name + " - " + voice_accent(v.language), v.name});
+  return out;
+}
+
+bool better_voices_hint_shown(const std::vector<VoiceChoice>& voices) {
+  // espeak-ng's MBROLA voices are the smooth ones; its own list never marks any as larger.
+  return std::none_of(voices.begin(), voices.end(), [](const VoiceChoice& v) {
+    return v.name.find("(Premium)") != std::string::npos || v.name.find("(Enhanced)") != std::string::npos ||
+           v.name.starts_with("mb-");
+  });
+}
+
+std::size_t theme_choice_index(Appearance a) {
+  switch (a) {
+    case Appearance::System: return 2;
+    case Appearance::Light: return 1;
+    default: return 0;
+  }
+}
+
+Appearance theme_choice_value(std::size_t index) {
+  if (index == 0) return Appearance::Dark;
+  if (index == 1) return Appearance::Light;
+  return Appearance::System;
+}
+
+namespace {
+
+ImVec4 to_im(Color32 c) {
+  // Colours are premultiplied; the toolkit takes straight alpha.
+  const float a = c.a / 255.0f;
+  if (a <= 0) return ImVec4(0, 0, 0, 0);
+  return ImVec4(c.r / 255.0f / a, c.g / 255.0f / a, c.b / 255.0f / a, a);
+}
+
+void hairline(Ui& ui) {
+  space(2);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float w = ImGui::GetContentRegionAvail().x;
+  ui.painter().line_segment({at.x, at.y + 0.5f}, {at.x + w, at.y + 0.5f}, Stroke{1, pal(kLine)});
+  ImGui::Dummy(ImVec2(w, 1));
+  space(4);
+}
+
+// A label at the left and a drop-down list at the right end of the row; the index picked, if any.
+template <typename Labels>
+std::optional<std::size_t> combo_row(Ui& ui, std::string_view id, std::string_view title, float width,
+                                     const std::string& closed, const Labels& labels, std::size_t current,
+                                     float reserve = 0) {
+  std::optional<std::size_t> picked;
+  ImGui::AlignTextToFramePadding();
+  label(ui, title, 13.5f, pal(kText));
+  ImGui::SameLine();
+  const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorScreenPos(
+      ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - width - reserve), ImGui::GetCursorScreenPos().y));
+  ImGui::SetNextItemWidth(width);
+  const std::string cid = "##" + std::string(id);
+  if (ImGui::BeginCombo(cid.c_str(), closed.c_str())) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      const std::string text(labels[i]);
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable(text.c_str(), i == current)) picked = i;
+      if (i == current) ImGui::SetItemDefaultFocus();  // the keyboard starts on the current entry
+      ImGui::PopID();
+    }
+    ImGui::EndCombo();
+  }
+  return picked;
+}
+
+void general_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  section_title(ui, "Getting started", "");
+  section(ui, [&] {
+    label(ui,
+          "The welcome: how Zeppik should be, a first reminder, and where things are. Nothing's changed or made "
+          "unless you choose it.",
+          12.5f, pal(kMutedText), false, true);
+    if (hint_box(ui, "Show the welcome again")) out.restart_welcome = true;
+  });
+  space(6);
+  section_title(ui, "Appearance", "");
+  section(ui, [&] {
+    ImGui::AlignTextToFramePadding();
+    label(ui, "Windows", 13.5f, pal(kText));
+    ImGui::SameLine();
+    const std::vector<std::string_view> options{"Dark", "Light", "Match the desktop"};
+    float w = 8;
+    for (auto o : options) w += text_size(ui, o, 13.5f).x + 22;
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - w), ImGui::GetCursorScreenPos().y - 4));
+    if (auto picked = segmented_choice(ui, options, theme_choice_index(m.block.appearance))) {
+      m.block.appearance = theme_choice_value(*picked);
+      out.save_now = true;
+    }
+  });
+  space(6);
+  section_title(ui, "Battery", "");
+  section(ui, [&] {
+    toggle_row(ui, "battery_saver", m.block.battery_saver, "Calmer animation on battery",
+               "Fewer frames a second while unplugged. The mode doesn't change.");
+  });
+  space(8);
+  label(ui, "Show or hide Zeppik from anywhere with Ctrl+Alt+W, or from the tray icon.", 11.5f, pal(kFaintText),
+        false, true);
+  space(8);
+}
+
+void sound_rows(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  PersistentBlock& b = m.block;
+  toggle_row(ui, "sound_fx", b.sound_fx, "Action and feeling sounds",
+             "Footsteps, boings, thuds, gasps, yawns, snores, a lock turning on the vault... made inside the app.");
+  ImGui::BeginDisabled(!b.sound_fx);
+  ImGui::AlignTextToFramePadding();
+  label(ui, "Volume", 13.5f, pal(kText));
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(std::max(80.0f, ImGui::GetContentRegionAvail().x - 70));
+  ImGui::SliderFloat("##fx_volume", &b.fx_volume, 0.2f, 1.6f, "%.1f", ImGuiSliderFlags_AlwaysClamp);
+  ImGui::SameLine();
+  if (hint_box(ui, "Test", "A few of them in a row")) out.sound_test = true;
+  ImGui::EndDisabled();
+  hairline(ui);
+  if (toggle_row(ui, "voice", b.voice, "Talk out loud", "Say what's in the speech bubble.") && !b.voice)
+    out.stop_speech = true;
+
+  // Voice.
+  const std::vector<VoiceListEntry> entries = voice_list_labels(m.voices, m.automatic_voice);
+  std::vector<std::string> labels;
+  std::size_t current = entries.size();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    labels.push_back(entries[i].label);
+    if (entries[i].value == b.voice_name) current = i;
+  }
+  const float test_w = text_size(ui, "Test", 13.5f).x + 24 + 8;
+  if (auto picked = combo_row(ui, "voice", "Voice", 190, voice_closed_text(b.voice_name, m.automatic_voice), labels,
+                              current, test_w)) {
+    b.voice_name = entries[*picked].value;
+  }
+  ImGui::SameLine();
+  if (hint_box(ui, "Test", "How I sound")) out.voice_test = true;
+  // Speed: the closed text is the speed that is spoken.
+  std::vector<std::string> speeds;
+  std::size_t speed_now = 1;
+  for (std::size_t i = 0; i < std::size(kVoiceSpeedChoices); ++i) {
+    speeds.emplace_back(voice_speed_label(kVoiceSpeedChoices[i]));
+    if (kVoiceSpeedChoices[i] == spoken_voice_speed(b.voice_speed)) speed_now = i;
+  }
+  if (auto picked = combo_row(ui, "voice_speed", "Speed", 110, std::string(voice_speed_label(b.voice_speed)), speeds,
+                              speed_now)) {
+    b.voice_speed = kVoiceSpeedChoices[*picked];
+  }
+  if (better_voices_hint_shown(m.voices)) {
+    label(ui, "Sounds robotic? espeak-ng has more English voices, and MBROLA ones are much smoother (free).", 12.5f,
+          pal(kMutedText), false, true);
+    if (hint_box(ui, "Get better voices\u2026",
+                 "Opens espeak-ng's list of voices: install one (the mbrola packages, say) and pick it above."))
+      out.open_voices_folder = true;
+  }
+}
+
+void companion_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  PersistentBlock& b = m.block;
+  section_title(ui, "Companion", "How Zeppik sounds and behaves.");
+  section(ui, [&] {
+    toggle_row(ui, "sound", b.sound, "Sound", "Sound effects, and the voice if it's on.");
+    hairline(ui);
+    ImGui::BeginDisabled(!b.sound);
+    ImGui::PushID("sound_rows");
+    sound_rows(ui, m, out);
+    ImGui::PopID();
+    ImGui::EndDisabled();
+    hairline(ui);
+    // Send after a pause.
+    const float col = std::max(ImGui::GetContentRegionAvail().x - 170, 120.0f);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + col);
+    label(ui, "Send what I say after a pause", 13.5f, pal(kText), false, true);
+    label(ui,
+          "Talking with the mic: what you said is sent once you stop talking this long. Off: click the mic again or "
+          "press Return.",
+          12.5f, pal(kMutedText), false, true);
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    const float h = ImGui::GetItemRectSize().y;
+    const float right = start.x + ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(right - 120, start.y + std::max(0.0f, h * 0.5f - 12)));
+    ImGui::SetNextItemWidth(120);
+    if (ImGui::BeginCombo("##voice_send_after", send_after_label(b.voice_send_after).c_str())) {
+      for (std::uint8_t s : kSendAfterChoices) {
+        if (ImGui::Selectable(send_after_label(s).c_str(), s == b.voice_send_after)) b.voice_send_after = s;
+      }
+      ImGui::EndCombo();
+    }
+    ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + h));
+    ImGui::Dummy(ImVec2(1, 1));
+    hairline(ui);
+    toggle_row(ui, "welcome_back", b.welcome_back, "Nap while I'm away", "And say hello when I'm back.");
+  });
+}
+
+void desktop_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  PersistentBlock& b = m.block;
+  section_title(ui, "On the desktop", "What Zeppik gets up to on its own.");
+  section(ui, [&] {
+    toggle_row(ui, "quirks", b.quirks, "Random quirks and events", "Little habits and surprises now and then.");
+    hairline(ui);
+    toggle_row(ui, "desktop_life", b.desktop_life, "Playing with your windows and mouse",
+               "Climbing windows, sitting on them, chasing the pointer.");
+    hairline(ui);
+    toggle_row(ui, "offers", b.offers, "Offers of help", "Now and then I suggest something I can do for you.");
+    hairline(ui);
+    ImGui::AlignTextToFramePadding();
+    label(ui, "Reduce motion", 13.5f, pal(kText));
+    ImGui::SameLine();
+    const std::vector<std::string_view> options{"Follow the desktop", "Calm", "Lively"};
+    float w = 8;
+    for (auto o : options) w += text_size(ui, o, 13.5f).x + 22;
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
+    ImGui::SetCursorScreenPos(ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - w), ImGui::GetCursorScreenPos().y - 4));
+    if (auto picked = segmented_choice(ui, options, static_cast<std::size_t>(b.motion))) {
+      b.motion = static_cast<MotionChoice>(*picked);
+    }
+  });
+}
+
+void privacy_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  section_title(ui, "Privacy and security",
+                "Zeppik runs on this computer with no AI service: what you say to it isn't sent anywhere. It goes "
+                "online only for the web calls you set up yourself, to the address you gave.");
+  section(ui, [&] {
+    const float avail = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(120.0f, avail - 120));
+    label(ui, "Vault", 13.5f, pal(kText));
+    label(ui, "Logins, secure notes and API keys, encrypted on this computer.", 12.5f, pal(kMutedText), false, true);
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    const float h = ImGui::GetItemRectSize().y;
+    ImGui::SetCursorScreenPos(ImVec2(start.x + avail - 100, start.y + std::max(0.0f, h * 0.5f - 14)));
+    if (hint_box(ui, "Open vault")) out.open_vault = true;
+    ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(h, 28.0f)));
+    ImGui::Dummy(ImVec2(1, 1));
+  });
+}
+
+}  // namespace
+
+SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
+  SettingsRequests out;
+  const std::vector<std::uint8_t> subs = settings_sub_pages();
+  if (std::find(subs.begin(), subs.end(), m.sub_page) == subs.end()) m.sub_page = subs.front();
+  const float h = std::max(1.0f, ImGui::GetContentRegionAvail().y);
+  // Drop-down lists and the slider on the button fill, so their frames show on the cards.
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, to_im(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_Button, to_im(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, to_im(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_SliderGrab, to_im(pal(kAccent)));
+  ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, to_im(pal(kAccentHover)));
+  ImGui::BeginChild("##settings_side", ImVec2(118, h), false, ImGuiWindowFlags_NoScrollbar);
+  {
+    PaintLayer layer(ui);
+    std::vector<std::string_view> names;
+    std::size_t current = 0;
+    for (std::size_t i = 0; i < subs.size(); ++i) {
+      names.push_back(settings_sub_page_name(subs[i]));
+      if (subs[i] == m.sub_page) current = i;
+    }
+    if (auto picked = side_list(ui, names, current)) m.sub_page = subs[*picked];
+  }
+  ImGui::EndChild();
+  ImGui::SameLine(0, 12);
+  ImGui::BeginChild("settings", ImVec2(std::max(1.0f, ImGui::GetContentRegionAvail().x), h));
+  {
+    PaintLayer layer(ui);
+    page_title(ui, settings_sub_page_name(m.sub_page), "Changes take effect straight away.");
+    switch (m.sub_page) {
+      case kSettingsGeneral: general_sub_page(ui, m, out); break;
+      case kSettingsCompanion: companion_sub_page(ui, m, out); break;
+      case kSettingsDesktop: desktop_sub_page(ui, m, out); break;
+      case kSettingsPrivacy: privacy_sub_page(ui, m, out); break;
+      default: break;
+    }
+  }
+  ImGui::EndChild();
+  ImGui::PopStyleColor(7);
+  return out;
+}
+
+}  // namespace zeppik::ui

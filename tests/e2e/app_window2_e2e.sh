@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# End-to-end runs of the app window's pages and the character's right-click menu through the real program under
+# Xvfb with openbox:
+#   menu      a right-click on the character opens "Zeppik menu" beside the pointer; "Open chat" opens the app
+#             window; Escape closes the menu
+#   settings  on Settings > Companion the voice speed changes to Slower and memory.txt keeps it
+#   help      the Help search "vault" lists the vault topic: clicking its "Open my vault" chip opens the vault
+#   shots     every page and the menu in the light and the dark look, kept in the artifacts folder to look at
+# Usage: app_window2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+ARTIFACTS=${2:?folder for the screenshots}
+CASE=${3:?case}
+
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert
+e2e_start_desktop "$CASE"
+mkdir -p "$ARTIFACTS"
+mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+# A recording stand-in for the speech tool: what the character says aloud is kept in $T/spoken.
+mkdir -p "$T/bin"
+cat >"$T/bin/espeak-ng" <<STUB
+#!/bin/sh
+case " \$* " in
+  *" --voices"*) printf ' Pty Language       Age/Gender VoiceName          File                 Other Languages\n  5  en-us           --/M      English_(America)  gmw/en-US\n'; exit 0 ;;
+esac
+cat >>"$T/spoken"
+echo >>"$T/spoken"
+STUB
+chmod +x "$T/bin/espeak-ng"
+export PATH="$T/bin:$PATH"
+title='^Talk to Zeppik$'
+
+# start [appearance]: the program with that look (memory.txt written before it starts); sets pid, root and chat.
+start() {
+  local look=${1:-light}
+  mkdir -p "$XDG_DATA_HOME/Zeppik"
+  if [ -f "$mem" ]; then
+    sed -i '/^appearance = /d' "$mem"
+  fi
+  echo "appearance = $look" >>"$mem"
+  "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+  pid=$!
+  STARTED+=("$pid")
+  root=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+  chat=$(find_window "$pid" "$title" 15) || fail "no app window at start"
+  sleep 1.5  # the character has settled on the floor
+}
+
+stop() {
+  kill -TERM "$pid"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+}
+
+# click_in WINDOW X Y: a click at that point of the window's client area.
+click_in() {
+  local wx wy ww wh
+  read -r wx wy ww wh <<<"$(geometry "$1")"
+  xdotool mousemove --sync $((wx + $2)) $((wy + $3))
+  sleep 0.25
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  sleep 0.4
+}
+
+# open_menu: a right-click on the middle of the character; sets menu, the click point mx, my and where the menu
+# should be, px, py: 8 points right of the pointer at its height, kept 4 points above the bottom of the 900-point
+# display (the menu is 225 points high: seven rows and a separator inside its margins).
+open_menu() {
+  local rx ry rw rh
+  read -r rx ry rw rh <<<"$(geometry "$root")"
+  mx=$((rx + rw / 2)); my=$((ry + rh / 2))
+  px=$((mx + 8)); py=$my
+  [ "$py" -gt $((900 - 225 - 4)) ] && py=$((900 - 225 - 4))
+  xdotool mousemove --sync "$mx" "$my"
+  sleep 0.3
+  # The pointer goes onto the menu's second row at once (off it, the menu closes after 0.4 s).
+  xdotool click 3 mousemove $((px + 60)) $((py + 10 + 28 + 14))
+  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a right-click on the character opened no menu"
+  sleep 0.3
+}
+
+# page BUTTON-OFFSET: clicks one of the buttons at the right end of the tab row (1 the rightmost).
+page_button() {
+  local cx cy cw ch
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  click_in "$chat" $((cw - 12 - 15 - ($1 - 1) * 32)) 78
+}
+
+shot() { timeout 20 import -window "$1" "$ARTIFACTS/$2.png" 2>"$T/import.err" || fail "no screenshot $2"; }
+
+case "$CASE" in
+  menu)
+    start light
+    focus_window "$chat"
+    hold ctrl+w
+    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+    open_menu
+    read -r x y w h <<<"$(geometry "$menu")"
+    # Beside the pointer: its top-left 8 points right of the click (give or take the character's steps while the
+    # click travels: it walks), at the click's height kept inside the display.
+    [ $((x - px)) -ge -40 ] && [ $((x - px)) -le 40 ] && [ $((y - py)) -ge -2 ] && [ $((y - py)) -le 2 ] \
+      || fail "the menu is at $x,$y for a click at $mx,$my (wanted $px,$py)"
+    [ "$w" = 210 ] || fail "the menu is $w wide"
+    sleep 0.3
+    shot "$menu" menu_open
+    find_window "$pid" '^Zeppik menu$' 1 >/dev/null || fail "the menu closed with the pointer on it"
+    # "Open chat" is the first row.
+    xdotool mousemove --sync $((x + 60)) $((y + 10 + 14))
+    sleep 0.3
+    xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
+    gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after a choice"
+    find_window "$pid" "$title" 5 >/dev/null || fail "\"Open chat\" did not open the app window"
+    # Escape closes it.
+    open_menu
+    hold Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu"
+    kill -0 "$pid" || fail "the program ended"
+    echo "PASS: the right-click menu opens beside the pointer, Open chat opens the app window, Escape closes it"
+    ;;
+  settings)
+    start light
+    focus_window "$chat"
+    page_button 2  # the gear; Help is the rightmost button
+    sleep 0.5
+    click_in "$chat" 60 162  # "Companion" in the side list
+    sleep 0.5
+    shot "$chat" settings_companion_probe
+    ! grep -q '^voice_speed = 85$' "$mem" 2>/dev/null || fail "memory.txt starts at the slower speed"
+    click_in "$chat" 400 505  # the Speed list
+    sleep 0.4
+    shot "$chat" settings_speed_open
+    hold Up space  # the entry above "Normal": "Slower"
+    sleep 0.5
+    shot "$chat" settings_speed_chosen
+    # The save check writes the change within its 15-second countdown.
+    saved=0
+    for _ in $(seq 1 250); do
+      if grep -q '^voice_speed = 85$' "$mem"; then saved=1; break; fi
+      sleep 0.1
+    done
+    [ "$saved" = 1 ] || fail "memory.txt holds $(grep '^voice_speed' "$mem") after choosing Slower"
+    echo "PASS: the voice speed changes on Settings and memory.txt keeps it"
+    ;;
+  help)
+    start light
+    focus_window "$chat"
+    page_button 1
+    sleep 0.5
+    click_in "$chat" 250 182  # the search field
+    type_slowly vault
+    sleep 0.5
+    shot "$chat" help_search_vault
+    # The vault topic leads the list: its first chip, "Open my vault", is said at once and answered aloud.
+    before=$(cat "$T/spoken" 2>/dev/null | wc -l)
+    click_in "$chat" 80 348
+    spoke=0
+    for _ in $(seq 1 100); do
+      [ "$(cat "$T/spoken" 2>/dev/null | wc -l)" -gt "$before" ] && { spoke=1; break; }
+      sleep 0.1
+    done
+    [ "$spoke" = 1 ] || fail "clicking \"Open my vault\" after searching \"vault\" brought no answer"
+    shot "$chat" help_vault_clicked
+    echo "PASS: the Help search \"vault\" lists the vault topic, and its example is sent from there"
+    ;;
+  shots)
+    for look in light dark; do
+      start "$look"
+      focus_window "$chat"
+      shot "$chat" "page_chat_$look"
+      page_button 2
+      sleep 0.6
+      shot "$chat" "page_settings_$look"
+      page_button 1
+      sleep 0.6
+      shot "$chat" "page_help_$look"
+      open_menu
+      sleep 0.2
+      shot "$menu" "menu_$look"
+      stop
+    done
+    echo "PASS: screenshots in $ARTIFACTS"
+    ;;
+  *) fail "no case $CASE" ;;
+esac
+exit 0
