@@ -17,9 +17,6 @@ namespace zeppik {
 
 namespace {
 
-// The mode rows join the menu once switching modes is part of the program.
-constexpr bool kModeRowsOffered = false;
-
 ScreenRect current_display(const AppState& app) {
   const auto& ds = app.life_pass.displays;
   if (app.life.m.screen_index < ds.size()) return ds[app.life.m.screen_index];
@@ -43,7 +40,7 @@ void send_as_typed(AppState& app, std::string text) {
 ContextMenuFacts context_menu_facts(const AppState& app) {
   ContextMenuFacts f;
   f.mode = static_cast<std::uint8_t>(app.block.mode);
-  f.modes = kModeRowsOffered;
+  f.modes = true;
   f.show_running = app.life.m.state == MotionState::performing_act;
   f.tasks_page = app_window_page_built(ui::kTasksPage);
   f.settings_page = app_window_page_built(ui::kSettingsPage);

@@ -14,6 +14,8 @@
 #include "src/app/life_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/modes_pass.h"
+#include "src/acts/registry.h"
+#include "src/modes/homes/registry.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
@@ -81,12 +83,9 @@ bool something_running(const AppState& app) {
 }
 
 uint64_t home_index(const AppState& app) {
-  static constexpr std::string_view kHomes[] = {"bench", "hut", "tower", "campfire", "moon", "balloon"};
   if (!app.block.home) return 0;
   if (*app.block.home == "surprise_me") return 6;
-  for (uint64_t i = 0; i < 6; ++i)
-    if (*app.block.home == kHomes[i]) return i;
-  return 0;
+  return homes::home_index(*app.block.home).value_or(0);
 }
 
 void build_once(AppState& app) {
@@ -209,11 +208,17 @@ bool wake_up_reason(AppState& app, PassHost& host) {
 
 desktop::MenuFeatures available_menu_features(const AppState& app) {
   desktop::MenuFeatures f;
-  // The vault, driving and the desk are here; modes, What's new, the games and shows catalogues, the homes and
-  // an updater are not in this program yet.
+  // What's new, the games and sports catalogues and an updater are not in this program yet.
+  f.modes = true;
   f.vault = true;
   f.control = true;
   f.desk = true;
+  for (std::size_t n = 0; n < acts::kActCount; ++n) {
+    const auto& id = acts::act_identity(n);
+    if (act_available(n) && id.card && id.category == acts::ActCategory::show)
+      f.shows.emplace_back(std::string(id.card->title), static_cast<uint8_t>(n));
+  }
+  for (const auto& h : homes::registry()) f.homes.emplace_back(std::string(h.display_name), std::string(h.id));
   return f;
 }
 
@@ -264,9 +269,12 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
       break;
     case MenuKind::play_game:
     case MenuKind::play_sport:
-    case MenuKind::start_show:
       // Their rows appear with their catalogues.
       show_first(app, host);
+      break;
+    case MenuKind::start_show:
+      show_first(app, host);
+      start_act_from_ui(app, a.value);
       break;
     case MenuKind::stop_activity: stop_all_activity(app); break;
     case MenuKind::set_mode: run_command(app, chat::Command(chat::cmd::SetMode{a.value})); break;
