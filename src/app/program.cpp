@@ -29,8 +29,6 @@ NativeOptions root_window_options(Platform& platform) {
   r.has_shadow = false;
   r.window_level = WindowLevel::AlwaysOnTop;
   o.present_mode = PresentMode::AutoNoVsync;
-  // The character is drawn on the CPU: standing on the desktop all day, it needs no GL.
-  o.draw_root_on_cpu = true;
   o.max_frame_latency = 2;
   o.font_path = platform.system_font_path(false);
   o.bold_font_path = platform.system_font_path(true);
