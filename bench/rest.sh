@@ -17,7 +17,7 @@ SECS=${3:-30}
 WARM=5
 RUNS=3
 if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
-# Sleep lasts twelve seconds and a standing character soon finds something to do, so those windows are shorter.
+# Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
 SLEEP_SECS=$((SECS < 10 ? SECS : 10))
 
 for tool in Xvfb openbox xdotool xwininfo xprop; do
@@ -123,9 +123,9 @@ for run in $(seq 1 "$RUNS"); do
   sleep "$WARM"
   row "zeppik walking"; record "zeppik walking" "$(measure "$Z" "$SECS")"
 
-  press "$W" w  # the stroll ends: standing until the character picks its next thing to do
+  press "$W" s  # sitting down: at rest for ten seconds
   sleep 1
-  row "zeppik standing"; record "zeppik standing" "$(measure "$Z" "$SLEEP_SECS")"
+  row "zeppik sitting"; record "zeppik sitting" "$(measure "$Z" "$SLEEP_SECS")"
 
   press "$W" z  # asleep
   sleep 1
@@ -174,7 +174,7 @@ mean_of() {
 # The targets: CPU % of one core and resident MB (0: none).
 target_cpu() {
   case "$1" in
-    "zeppik walking") echo 2 ;; "zeppik standing" | "zeppik asleep") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
+    "zeppik walking") echo 2 ;; "zeppik sitting" | "zeppik asleep") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
     "zeppik app window open") echo 3 ;; *) echo 0 ;;
   esac
 }
@@ -187,7 +187,7 @@ target_rss() {
 read -r gl_cpu _ _ gl_rss _ _ _ <<<"$(mean_of "GLFW window 60/s" || echo "0 0 0 0 0 0 0")"
 read -r xp_cpu _ _ xp_rss _ _ _ <<<"$(mean_of "xpenguins" || echo "0 0 0 0 0 0 0")"
 
-echo "Rest bench: ${RUNS} run(s) of ${SECS} s (standing and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
+echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
 printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "program, state" "CPU % (min-max)" "RSS MB" "threads" \
   "wakeups/s" "CPU/GL" "RSS/GL" "CPU/xp" "RSS/xp" "targets"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }

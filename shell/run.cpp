@@ -19,7 +19,9 @@
 #include <set>
 #include <thread>
 
+#include "platform/cpu_window.h"
 #include "platform/native_window.h"
+#include "shell/cpu_paint.h"
 #include "shell/held_input.h"
 #include "shell/icon.h"
 #include "shell/integration.h"
@@ -173,7 +175,7 @@ Vec2 screen_origin() {
 // after a show, a resize or a focus change (a move, which a walking character makes every frame, keeps them).
 class GlfwWindow final : public NativeWindow {
  public:
-  explicit GlfwWindow(GLFWwindow* w) : w_(w), id_(next_id_++) {
+  GlfwWindow(GLFWwindow* w, bool cpu_drawn) : w_(w), id_(next_id_++), cpu_drawn_(cpu_drawn) {
     glfwSetWindowUserPointer(w_, this);
     glfwGetWindowPos(w_, &x_, &y_);
     glfwGetFramebufferSize(w_, &width_, &height_);
@@ -182,8 +184,12 @@ class GlfwWindow final : public NativeWindow {
     shown_ = glfwGetWindowAttrib(w_, GLFW_VISIBLE) != 0;
   }
   ~GlfwWindow() override {
-    if (w_) glfwDestroyWindow(w_);
+    if (!w_) return;
+    if (cpu_drawn_) native::forget_cpu_window(w_);
+    glfwDestroyWindow(w_);
   }
+  // Drawn on the CPU: nothing is rendered through the window's GL context.
+  bool cpu_drawn() const { return cpu_drawn_; }
   static GlfwWindow* of(GLFWwindow* w) { return w ? static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)) : nullptr; }
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
@@ -335,6 +341,7 @@ class GlfwWindow final : public NativeWindow {
 
   GLFWwindow* w_;
   uint64_t id_;
+  bool cpu_drawn_ = false;
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
@@ -358,6 +365,9 @@ struct WindowState final : InputState {
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
+  // A window drawn on the CPU: its painter and the picture it last showed (put again after an expose).
+  bool cpu = false;
+  CpuPainter cpu_painter;
   ~WindowState() override {
     if (glfw) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -526,6 +536,8 @@ class ShellImpl {
   EventResult window_event(const WinEvent& e);
   EventResult run_ui_and_paint(WindowId w, bool logic_only);
   void save_and_destroy();
+  void upload_textures(ViewportRecord& rec, std::vector<GLuint>& frees);
+  void cpu_render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear, bool changed);
   bool invisible_or_minimized(WindowId w) const;
   GlfwWindow* glfw_window(WindowId w) const;
 
@@ -715,6 +727,10 @@ void ShellImpl::install_callbacks(GLFWwindow* w) {
 
 Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecord& r) {
   const ViewportSettings& s = r.settings;
+  // The character's window is drawn on the CPU, every other window with GL. The character's keeps the GL
+  // window's visual (32-bit ARGB where one exists, so a compositor blends its premultiplied pixels) and roots the
+  // share group, but nothing is rendered through its context.
+  const bool cpu = r.cls == ViewportClass::Root && options_.draw_root_on_cpu;
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
@@ -741,7 +757,7 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
   GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, share_root_);
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
-  auto gw = std::make_shared<GlfwWindow>(win);
+  auto gw = std::make_shared<GlfwWindow>(win, cpu);
   {
     // The swap interval belongs to each window's own GL context.
     GLFWwindow* prev = glfwGetCurrentContext();
@@ -773,6 +789,7 @@ std::shared_ptr<InputState> ShellImpl::make_input(const ViewportRecord& r) {
   if (!gw) return nullptr;
   auto ws = std::make_shared<WindowState>();
   ws->glfw = gw->glfw();
+  ws->cpu = gw->cpu_drawn();
   ImGuiContext* prev = ImGui::GetCurrentContext();
   ws->imgui = ImGui::CreateContext(&atlas_);
   ImGui::SetCurrentContext(ws->imgui);
@@ -871,7 +888,7 @@ std::optional<ShellError> ShellImpl::resumed() {
   if (!creator_) std::abort();  // "Single-use AppCreator has unexpectedly already been taken"
   AppCreator creator = std::move(creator_);
   creator_ = nullptr;
-  CreationContext cc{&ctx_, share_root_};
+  CreationContext cc{&ctx_, gw->glfw()};
   ImGui::SetCurrentContext(state_of(kRootViewportId)->imgui);
   auto out = creator(cc);
   if (auto* e = std::get_if<std::string>(&out)) {
@@ -1109,6 +1126,12 @@ void ShellImpl::update_pointer_shape(WindowState& ws) {
 
 void ShellImpl::end_frame(WindowState& ws) {
   const float ppp = 1.0f;
+  if (ws.cpu) {
+    // Drawn from the shape lists themselves: nothing to tessellate.
+    ImGui::Render();
+    ws.held.frame_ended(ImGui::GetIO());
+    return;
+  }
   tessellate_into(ws.background, ImGui::GetBackgroundDrawList(), [this](float s, bool b) { return font(s, b); },
                   ppp);
   tessellate_into(ws.foreground, ImGui::GetForegroundDrawList(), [this](float s, bool b) { return font(s, b); },
@@ -1169,19 +1192,7 @@ std::vector<uint8_t> ShellImpl::frame_content(const ImDrawData* dd) {
   return out;
 }
 
-double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
-  ImDrawData* dd = ImGui::GetDrawData();
-  glfwMakeContextCurrent(ws.glfw);
-  // The size the window's events keep (asking the server costs a round trip every frame).
-  int fbw = 0, fbh = 0;
-  if (auto* gw = GlfwWindow::of(ws.glfw)) {
-    const auto [w, h] = gw->inner_size_px();
-    fbw = static_cast<int>(w);
-    fbh = static_cast<int>(h);
-  }
-  if (fbw <= 0 || fbh <= 0) return 0;
-  // Uploads before drawing; frees after the frame is handed on.
-  std::vector<GLuint> frees;
+void ShellImpl::upload_textures(ViewportRecord& rec, std::vector<GLuint>& frees) {
   for (const auto& c : rec.pending_textures) {
     if (c.free) {
       frees.push_back(static_cast<GLuint>(c.texture));
@@ -1198,6 +1209,44 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
                  GL_RGBA, GL_UNSIGNED_BYTE, c.rgba->data());
   }
   rec.pending_textures.clear();
+}
+
+void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear, bool changed) {
+  // Textures still reach the share group, for the GL windows that draw them.
+  if (!rec.pending_textures.empty() && share_root_) {
+    GLFWwindow* prev = glfwGetCurrentContext();
+    glfwMakeContextCurrent(share_root_);
+    std::vector<GLuint> frees;
+    upload_textures(rec, frees);
+    if (!frees.empty()) glDeleteTextures(static_cast<GLsizei>(frees.size()), frees.data());
+    glfwMakeContextCurrent(prev);
+  }
+  auto* gw = GlfwWindow::of(ws.glfw);
+  if (!gw) return;
+  const auto [w, h] = gw->inner_size_px();
+  if (w == 0 || h == 0) return;
+  // An unchanged picture (an expose) is put again from the kept image; a changed one is drawn first.
+  if (changed || !ws.cpu_painter.pixels() || ws.cpu_painter.width() != w || ws.cpu_painter.height() != h) {
+    if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
+  }
+  (void)native::show_cpu_pixels(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), ws.cpu_painter.width(),
+                                ws.cpu_painter.height());
+}
+
+double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
+  ImDrawData* dd = ImGui::GetDrawData();
+  glfwMakeContextCurrent(ws.glfw);
+  // The size the window's events keep (asking the server costs a round trip every frame).
+  int fbw = 0, fbh = 0;
+  if (auto* gw = GlfwWindow::of(ws.glfw)) {
+    const auto [w, h] = gw->inner_size_px();
+    fbw = static_cast<int>(w);
+    fbh = static_cast<int>(h);
+  }
+  if (fbw <= 0 || fbh <= 0) return 0;
+  // Uploads before drawing; frees after the frame is handed on.
+  std::vector<GLuint> frees;
+  upload_textures(rec, frees);
   glViewport(0, 0, fbw, fbh);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
@@ -1375,15 +1424,23 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
       const std::array<float, 4> clear = app_ ? app_->clear_color() : std::array<float, 4>{0, 0, 0, 0};
       const auto [pw, ph] = rec->window->inner_size_px();
       const SurfaceNow surf{rec->window->id(), pw, ph, rec->window->scale_factor()};
-      auto content_bytes = frame_content(ImGui::GetDrawData());
-      const auto* cb = reinterpret_cast<const uint8_t*>(clear.data());
-      content_bytes.insert(content_bytes.end(), cb, cb + sizeof clear);
+      std::vector<uint8_t> content_bytes;
+      if (ws.cpu) {
+        content_bytes = shape_content({&ws.background, &ws.foreground}, clear);
+      } else {
+        content_bytes = frame_content(ImGui::GetDrawData());
+        const auto* cb = reinterpret_cast<const uint8_t*>(clear.data());
+        content_bytes.insert(content_bytes.end(), cb, cb + sizeof clear);
+      }
       const Instant now = Clock::now();
       if (should_paint_root(paint_while_hidden || ws.exposed, !rec->pending_textures.empty(), surf, content_bytes,
                             rec->last_paint, now)) {
+        const bool changed = !rec->last_paint || !same_surface(surf, *rec->last_paint) ||
+                             rec->last_paint->content != content_bytes;
         rec->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, pw, ph, surf.pixels_per_point};
         ws.exposed = false;
-        display_wait = render(ws, *rec, clear);
+        if (ws.cpu) cpu_render(ws, *rec, clear, changed);
+        else display_wait = render(ws, *rec, clear);
       }
       rec->actions_requested.clear();
       if (is_first_frame_) {

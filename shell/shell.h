@@ -167,6 +167,9 @@ struct NativeOptions {
   bool return_from_loop = true;
   bool centre_on_screen = false;
   bool system_fonts = true;
+  // The root window drawn on the CPU: its painters' shapes through Cairo into an X image, nothing through its GL
+  // context. Its ImGui widgets, callback shapes and the pixels of textured meshes are not drawn then.
+  bool draw_root_on_cpu = false;
   // Called once with nothing to configure (GLFW has no loop builder), before the loop is created.
   std::function<void()> event_loop_hook;
   // Takes and returns the root window's settings, once, before the root window is made.
