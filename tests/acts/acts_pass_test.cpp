@@ -1,5 +1,6 @@
 // The acts through the real pass on a whole app over the fake platform: Skydiving from start to end, starting and
 // stopping acts, the pending start, the stop-show button and a display change.
+#include "src/modes/homes/home_state.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +28,13 @@ struct Acts : testing::AppFixture {
     app = build_app_state(platform, host.wall, host.mono);
     app->block.voice = false;
     app->block.quirks = false;  // no quirks or spontaneous acts in the way
+    app->block.modes_intro_seen = true;  // the one-time line about the modes stays out of the lines
     frame();
+    // The home, once placed, keeps the character away: these runs are about the acts.
+    if (app->home) {
+      app->home->phase = homes::Phase::staying_away;
+      app->home->phase_until = 1e9f;
+    }
     set_motion(app->life.m, MotionState::idle);
     app->life.m.x = 300;
   }
