@@ -23,9 +23,12 @@ STARTED+=("$pid")
 # Building takes a while; the window comes once the program runs.
 w=""
 for _ in $(seq 1 1200); do
-  w=$(xdotool search --all --name '^Zeppik$' 2>/dev/null | head -n1)
-  if [ -n "$w" ] && xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then break; fi
+  # The tray icon's window has the same name and stays unmapped without a tray: only a viewable one counts.
   w=""
+  for c in $(xdotool search --all --name '^Zeppik$' 2>/dev/null); do
+    if xwininfo -id "$c" 2>/dev/null | grep -q "Map State: IsViewable"; then w=$c; break; fi
+  done
+  [ -n "$w" ] && break
   kill -0 "$pid" 2>/dev/null || fail "scripts/run ended before the character showed: $(tail -5 "$T/run.err")"
   sleep 0.5
 done
