@@ -117,6 +117,7 @@ keys)
   echo "PASS: Ctrl+Alt+W hides and shows, Ctrl+Alt+M mutes and unmutes"
   ;;
 tray)
+  SEPARATOR=9  # the menu painter's separator height
   "$TRAY" >"$T/tray.out" 2>"$T/tray.err" &
   STARTED+=($!)
   wait_for 5 grep -q ready "$T/tray.out" || fail "the test tray did not start"
@@ -139,7 +140,10 @@ tray)
   sleep 0.5
   import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu.png" 2>/dev/null \
     || fail "no screenshot of the tray menu"
-  # The first row is "Hide companion".
+  # "Hide companion" comes after the three mode rows and their separator.
+  hide_y=$((my + 10 + 3 * 28 + SEPARATOR + 14))
+  xdotool mousemove --sync $((mx + 40)) "$hide_y"
+  sleep 0.3
   xdotool click 1
   wait_for 5 not_viewable "$w" || fail "Hide companion did not hide the character"
   gone "$pid" '^Zeppik menu$' 5 || fail "the menu stayed open after its row was clicked"
@@ -149,7 +153,7 @@ tray)
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "the tray menu did not open while the character was hidden"
   sleep 0.5
   read -r mx my mw mh <<<"$(geometry "$menu")"
-  xdotool mousemove --sync $((mx + 40)) $((my + 10 + 14))
+  xdotool mousemove --sync $((mx + 40)) "$hide_y"
   sleep 0.5
   import -window root -crop "$((mw + 60))x$((mh + 60))+$((mx - 30))+0" "$ARTIFACTS/desktop_tray_menu_hidden.png" 2>/dev/null
   xdotool click 1

@@ -80,11 +80,20 @@ start_zeppik() {
   STARTED+=("$ZPID")
 }
 
+# character_windows [--pid PID]: the character's windows, one id a line. The tray icon's window has the same name
+# (its tooltip), so only the 150 by 170 character windows count.
+character_windows() {
+  local w
+  for w in $(xdotool search --all "$@" --name '^Zeppik$' 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | awk '/Width:/{wd=$2} /Height:/{h=$2} END{exit !(wd==150 && h==170)}' && echo "$w"
+  done
+}
+
 # root_window PID [seconds]: prints the id of the window "Zeppik" of that process once it exists.
 root_window() {
   local pid=$1 limit=${2:-15} w
   for _ in $(seq 1 $((limit * 20))); do
-    w=$(xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
+    w=$(character_windows --pid "$pid" | head -n1)
     if [ -n "$w" ]; then echo "$w"; return 0; fi
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.05
@@ -128,7 +137,7 @@ press() {
   xdotool keyup --window "$1" "$2" 2>/dev/null
 }
 
-count_root_windows() { xdotool search --all --name '^Zeppik$' 2>/dev/null | wc -l; }
+count_root_windows() { character_windows | wc -l; }
 
 # app_window_shown PID: waits (at most 5 s) until the app window the program opens at start is on the screen, so
 # keys sent to the character do not race with its appearance; returns quietly in a build without it.
@@ -150,6 +159,8 @@ find_window() {
   local pid=$1 pattern=$2 limit=${3:-15} w
   for _ in $(seq 1 $((limit * 20))); do
     for w in $(xdotool search --all --pid "$pid" --name "$pattern" 2>/dev/null); do
+      # The tray icon is named as the character is; the character's window is the 150 by 170 one.
+      if [ "$pattern" = '^Zeppik$' ] && ! character_windows --pid "$pid" | grep -qx "$w"; then continue; fi
       if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then echo "$w"; return 0; fi
     done
     kill -0 "$pid" 2>/dev/null || return 1
