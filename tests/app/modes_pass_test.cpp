@@ -326,7 +326,14 @@ TEST_F(Modes, AMeetingWindowKeepsTheCharacterQuiet) {
       std::lock_guard<std::mutex> lock(platform->m);
       platform->windows = list;
     }
-    app->life_pass.windows = list;
+    // The standing scan sends a list every 2 s from its own thread; one it started before this change still holds
+    // the old windows. Only a scan made after it brings this list, and the scans come in order.
+    app->life_pass.windows.clear();
+    for (int i = 0; i < 1500 && app->life_pass.windows != list; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      frame();
+    }
+    ASSERT_EQ(app->life_pass.windows, list);
     frame();
   };
   show(300);
