@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "src/modes/homes/home_life.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
@@ -326,7 +327,11 @@ void spontaneous_act_step(AppState& app) {
     a.next_act_time = now + 20;
     return;
   }
-  // Out of its home (or without one): the homes are not part of the program yet, so there is none.
+  // At home, on a short walk or heading home, the home holds its own acts back.
+  if (!a.act_forced && homes::holds_back_own_acts(app.home)) {
+    a.next_act_time = now + 20;
+    return;
+  }
   if (!is_character_free(app) || talking(app)) {
     a.next_act_time = now + 20;
     return;

@@ -48,7 +48,8 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.character_free = is_character_free(app);
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_ride = [] { games::start_ride(chat::cmd::StartRide{2}); };
-  // The character's own act at the next chance comes with the spontaneous-act timer of the acts.
+  // The character's own act at the next chance: the spontaneous-act timer comes due now.
+  hi.act_now = [&app] { app.acts.next_act_time = app.life.m.clock; };
   return hi;
 }
 

@@ -372,6 +372,20 @@ TEST_F(OwnActs, QuietCalmOrBusyLooksAgainInTwentySeconds) {
   }
 }
 
+TEST_F(OwnActs, TheHomeHoldsItsOwnActsBackUntilItStaysAway) {
+  ASSERT_TRUE(app->home.has_value());
+  for (homes::Phase held : {homes::Phase::at_home, homes::Phase::out_walking, homes::Phase::heading_home}) {
+    SCOPED_TRACE(static_cast<int>(held));
+    app->home->phase = held;
+    app->home->phase_until = 1e9f;
+    app->acts.next_act_time = 0;
+    EXPECT_TRUE(picks_over(130).empty()) << "no own act at home, on a short walk or heading home";
+  }
+  app->home->phase = homes::Phase::staying_away;
+  app->acts.next_act_time = 0;
+  EXPECT_FALSE(picks_over(130).empty());
+}
+
 TEST_F(OwnActs, SurpriseSkipsTheQuietRules) {
   app->block.mode = AppMode::Work;
   frame(0.5f);
