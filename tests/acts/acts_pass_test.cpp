@@ -374,16 +374,25 @@ TEST_F(OwnActs, QuietCalmOrBusyLooksAgainInTwentySeconds) {
 
 TEST_F(OwnActs, TheHomeHoldsItsOwnActsBackUntilItStaysAway) {
   ASSERT_TRUE(app->home.has_value());
+  // Each phase is held for the whole run (home life would move on from it); the timer only looks again in 20 s.
+  auto timer_after = [&](homes::Phase phase) {
+    app->acts.next_act_time = app->life.m.clock + 1;
+    const float due = app->acts.next_act_time;
+    for (int i = 0; i < 20; ++i) {
+      app->home->phase = phase;
+      app->home->phase_until = 1e9f;
+      set_motion(app->life.m, MotionState::idle);
+      app->say.talking_until = 0;
+      app->acts.visitor.phase = -1;
+      frame(0.1f);
+    }
+    return app->acts.next_act_time - due;
+  };
   for (homes::Phase held : {homes::Phase::at_home, homes::Phase::out_walking, homes::Phase::heading_home}) {
     SCOPED_TRACE(static_cast<int>(held));
-    app->home->phase = held;
-    app->home->phase_until = 1e9f;
-    app->acts.next_act_time = 0;
-    EXPECT_TRUE(picks_over(130).empty()) << "no own act at home, on a short walk or heading home";
+    EXPECT_NEAR(timer_after(held), 20 + 0.1f, 0.25f) << "put off by 20 s";
   }
-  app->home->phase = homes::Phase::staying_away;
-  app->acts.next_act_time = 0;
-  EXPECT_FALSE(picks_over(130).empty());
+  EXPECT_GT(timer_after(homes::Phase::staying_away), 80) << "picked: the next one is 90 s or more away";
 }
 
 TEST_F(OwnActs, SurpriseSkipsTheQuietRules) {
