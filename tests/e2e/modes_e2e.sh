@@ -81,7 +81,8 @@ colours=$(convert "$shot" -format %k info: 2>/dev/null)
 chat=$(find_window "$pid" "$title" 5) || fail "no app window"
 read -r cx _ cw _ <<<"$(geometry "$chat")"
 if [ $((cx + cw / 2)) -gt 720 ]; then tx=20; else tx=980; fi
-ty=40
+# High up, but low enough that the seated character (above the desk's top) stays on the screen.
+ty=200
 # The app window (always on top) goes first, so that nothing covers the desk.
 focus_window "$chat"
 hold ctrl+w
