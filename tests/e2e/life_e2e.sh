@@ -45,12 +45,16 @@ FLOOR=730
 
 on_floor() { read -r _ y < <(root_xy "$W"); [ "$y" -ge $((FLOOR - 2)) ] && [ "$y" -le $((FLOOR + 2)) ]; }
 
-case "$CASE" in
-walk)
-  # A new character walks to its home and sits there; with its bench saved at the far right it walks there along
-  # the floor first.
+# far_bench: a new character walks to its home and sits there; with its bench saved at the far right it walks there
+# along the floor first.
+far_bench() {
   mkdir -p "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_DATA_HOME/Zeppik"
   printf 'home = bench\nbench = 1250.0,756.0\n' >"$XDG_DATA_HOME/Zeppik/memory.txt"
+}
+
+case "$CASE" in
+walk)
+  far_bench
   start_character
   wait_for 5 on_floor || fail "the character is not on the floor: $(root_xy "$W")"
   read -r x0 _ < <(root_xy "$W")
@@ -91,6 +95,7 @@ perch)
   ;;
 
 drag)
+  far_bench
   start_character
   wait_for 5 on_floor || fail "not on the floor: $(root_xy "$W")"
   read -r x0 y0 < <(root_xy "$W")
