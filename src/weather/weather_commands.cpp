@@ -1,10 +1,11 @@
 #include "src/weather/weather_commands.h"
 
+#include "src/weather/engine.h"
+
 namespace zeppik::weather {
 
-// Filled by the weather effects over the displays.
-void start_weather(const chat::cmd::StartWeather&) {}
-// Filled by the weather effects and the weather-like acts.
-void stop_weather(const chat::cmd::StopWeather&) {}
+void start_weather(WeatherCall& c, const chat::cmd::StartWeather& cmd) { start_weather(c, cmd.effect); }
+
+void stop_weather(WeatherCall& c, const chat::cmd::StopWeather&) { stop_running_weather(c); }
 
 }  // namespace zeppik::weather
