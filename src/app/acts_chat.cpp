@@ -4,6 +4,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/chat/talk_play.h"
+#include "src/weather/catalogue.h"
 
 namespace zeppik {
 
@@ -14,12 +15,14 @@ class AppPlayCatalogues final : public chat::PlayCatalogues {
   std::vector<std::string_view> game_lines(std::uint8_t g) const override { return base().game_lines(g); }
   std::vector<std::string_view> sport_lines(std::uint8_t s) const override { return base().sport_lines(s); }
   std::vector<std::string_view> ride_lines(std::uint8_t r) const override { return base().ride_lines(r); }
-  std::vector<std::string_view> weather_lines(std::uint8_t e) const override { return base().weather_lines(e); }
+  std::vector<std::string_view> weather_lines(std::uint8_t e) const override {
+    return weather::effect(e).chat_replies();
+  }
   bool fireworks_match(std::string_view text, const chat::Words& words) const override {
-    return base().fireworks_match(text, words);
+    return weather::effect(weather::fx::fireworks).matches_phrase(text, words);
   }
   bool snow_match(std::string_view text, const chat::Words& words) const override {
-    return base().snow_match(text, words);
+    return weather::effect(weather::fx::snow).matches_phrase(text, words);
   }
   std::optional<std::uint8_t> act_for_message(std::string_view text) const override {
     const std::optional<std::size_t> n = acts::find_act_for_message(text);

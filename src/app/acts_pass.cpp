@@ -15,6 +15,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
+#include "src/app/weather_pass.h"
 #include "src/life/life_commands.h"
 #include "src/sound/act_sounds.h"
 
@@ -177,7 +178,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || n == kConcert || n == kMagic || n == kDiving) return true;
+  if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == act::weather) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -218,6 +219,7 @@ bool act_start(AppState& app, std::size_t n) {
       DivingState& st = app.acts.slots.get_or_create<DivingState>(kDiving);
       return !st.running() && acts::diving_start(st, h);
     }
+    case act::weather: return start_weather_act_now(app);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -413,6 +415,7 @@ void stop_all_activity(AppState& app) {
     case MotionState::at_home: break;
     default: to_motion(app.life.m, MotionState::idle);
   }
+  end_running_weather(app);
 }
 
 bool is_anything_running(AppState& app) {

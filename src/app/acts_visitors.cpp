@@ -13,6 +13,7 @@
 #include "src/app/moves_commands.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
+#include "src/app/weather_pass.h"
 #include "src/life/life_commands.h"
 #include "src/sound/playback.h"
 
@@ -350,7 +351,8 @@ void spontaneous_act_step(AppState& app) {
   c.lively = is_lively(app);
   c.pranks = app.block.pranks;
   c.calm_start = app.block.calm_start;
-  c.weather_on = false;  // the weather effects are not part of the program yet
+  c.weather_on = weather_running(app);
+  c.weather_weight = weather_act_weight_now(app);
   if (a.previous_act) c.previous = *a.previous_act;
   c.r = draw(app);
   const std::time_t wall = static_cast<std::time_t>(pass_wall_seconds(app));
@@ -439,7 +441,8 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 
 void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
-  if (v.phase == -1 || (v.kind == 0 && v.phase == 1)) return;  // a bird on the head is drawn as it sits
+  const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
+  if (!visitor && !weather_on_screen(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -457,7 +460,10 @@ void sky_overlays(AppState& app, PassHost& host) {
     s.mouse_passthrough = true;
     s.window_level = WindowLevel::AlwaysOnTop;
     app.levels.declared_windows.push_back({id, "Zeppik weather"});
-    host.show_window(id, s, [&](Painter& p) { paint_visitor_props(app, p, d, Vec2{d.left, d.top}); });
+    host.show_window(id, s, [&](Painter& p) {
+      paint_weather_overlay(app, p, d);
+      if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
+    });
     host.send_command(id, ViewportCommand::outer_position(*s.position));
     host.send_command(id, ViewportCommand::inner_size(*s.inner_size));
   }

@@ -15,6 +15,7 @@
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/ui_pass.h"
+#include "src/app/weather_pass.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -64,6 +65,7 @@ void ZeppikApp::ui_pass(Context& ctx, Frame&) {
 void ZeppikApp::on_exit() {
   // The speech tool stops at once with its waiting line dropped; the standing window scan ends and is joined.
   if (state_->platform) sound::silence_all_speech(*state_->platform);
+  stop_weather_ambience(*state_);
   if (state_->life_pass.window_scanner) state_->life_pass.window_scanner->stop();
   // memory.txt is written whether or not anything changed.
   save_state_file_now(*state_);

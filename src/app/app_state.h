@@ -34,6 +34,7 @@
 #include "src/app/vault_step.h"
 #include "src/app/window_levels.h"
 #include "src/desktop/desktop_state.h"
+#include "src/weather/state.h"
 
 namespace zeppik {
 
@@ -88,6 +89,8 @@ struct AppState {
   // The character's home (absent until placed) and the beach window of the lounge.
   std::optional<homes::HomeState> home;
   homes::BeachScene beach;
+  // The weather: the running effect, the flood water, the particles and snow piles, the character's feel.
+  weather::WeatherState weather;
 
 };
 

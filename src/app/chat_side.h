@@ -42,6 +42,8 @@ class AppChatHost final : public chat::ChatHost {
                                                             const std::vector<std::string>& titles) override;
   // The act registry answers which act a message asks for (src/app/acts_chat.cpp).
   const chat::PlayCatalogues& play_catalogues() const override;
+  // The running weather and its water for small talk (src/app/weather_pass.cpp).
+  chat::SmallTalkScene small_talk_scene() const override;
 
  private:
   AppState& app_;

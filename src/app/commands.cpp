@@ -22,7 +22,7 @@
 #include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
-#include "src/weather/weather_commands.h"
+#include "src/app/weather_pass.h"
 
 namespace zeppik {
 
@@ -82,10 +82,10 @@ struct CarryOut {
   void operator()(const cmd::ChasePointer&) { chase_pointer(app); }
   void operator()(const cmd::PlayBall&) { play_ball(app); }
   void operator()(const cmd::StopBall&) { stop_ball(app); }
-  void operator()(const cmd::StartWeather& a) { weather::start_weather(a); }
+  void operator()(const cmd::StartWeather& a) { start_weather_command(app, a); }
   void operator()(const cmd::StopWeather& a) {
     stop_weather_acts(app);
-    weather::stop_weather(a);
+    stop_weather_command(app, a);
   }
   void operator()(const cmd::StopEverything&) { stop_all_activity(app); }
   void operator()(const cmd::RandomEvent&) {

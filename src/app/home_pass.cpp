@@ -7,6 +7,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
 #include "src/app/acts_pass.h"
+#include "src/app/weather_pass.h"
 #include "src/games/games_commands.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
@@ -38,8 +39,7 @@ homes::HomeInputs home_inputs(AppState& app) {
   homes::HomeInputs hi;
   hi.saved_choice = &app.block.home;
   hi.saved_position = &app.block.bench;
-  // No weather effect runs until the weather effects exist.
-  hi.weather = {};
+  hi.weather = running_weather_id(app);
   const auto& m = app.life.m;
   hi.busy = keeps_quiet(app) || m.state == MotionState::at_desk || app.life_pass.life_in.driving_session ||
             app.controls.drive_input.has_value() || app.block.mode == AppMode::Work;

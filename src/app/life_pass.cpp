@@ -18,6 +18,7 @@
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
 #include "src/app/say.h"
+#include "src/app/weather_pass.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/memory/helpers.h"
@@ -487,6 +488,7 @@ void set_hidden(AppState& app, PassHost& host, bool shown) {
     host.request_repaint();
     return;
   }
+  end_weather_for_hiding(app);
   if (app.life.m.state == MotionState::playing_game) set_motion(app.life.m, MotionState::idle);
   if (app.controls.drive_input) end_driving_by_letter(app);
   if (app.life.m.state == MotionState::playing_sport) set_motion(app.life.m, MotionState::idle);
@@ -635,6 +637,8 @@ void paint_character(AppState& app, Painter& painter) {
   in.character_free = is_character_free(app);
   in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
   fill_home_draw_inputs(app, in);
+  Look weather_copy;
+  weather_draw_inputs(app, in, weather_copy);
   Look act_look;
   if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});

@@ -10,6 +10,7 @@
 
 #include "platform/mathx.h"
 #include "src/life/poses.h"
+#include "src/app/weather_pass.h"
 
 namespace zeppik {
 
@@ -91,6 +92,7 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.battery_saver = app.block.battery_saver;
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
   // The acts, visitors, pets and weather join here as they come to the app state.
+  f.weather_animating = weather_on_screen(app);
   return f;
 }
 

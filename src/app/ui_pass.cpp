@@ -20,6 +20,7 @@
 #include "src/app/modes_pass.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_levels.h"
+#include "src/app/weather_pass.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -68,6 +69,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   pointer_play(app, dt);
   step(15, "desktop life");
   desktop_life_call(app, dt);
+  weather_ambience_step(app);
   step(16, "play ball");  // the ball game
   step(17, "missed reminders");
   missed_reminders_step(app);
@@ -81,7 +83,9 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(22, "quirks");  // the quirk scheduler
   quirk_step(app);
   step(23, "weather particles");  // weather particles and snow piles
+  weather_particles_pass_step(app, dt);
   step(24, "flood and comfort");  // flood water and the comfort meters
+  flood_and_comfort_step(app, dt);
   step(25, "small visitors");  // small visitors, notes and news by paper airplane
   visitors_step(app, dt);
   step(26, "spontaneous acts");  // the spontaneous acts
