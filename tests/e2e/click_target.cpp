@@ -18,12 +18,13 @@ int split_monitors(Display* d, int n) {
   const int screen = DefaultScreen(d);
   const int w = DisplayWidth(d, screen), h = DisplayHeight(d, screen);
   const int mw = DisplayWidthMM(d, screen), mh = DisplayHeightMM(d, screen);
-  int count = 0;
-  XRRMonitorInfo* old = XRRGetMonitors(d, root, False, &count);
-  for (int i = 0; old && i < count; ++i) XRRDeleteMonitor(d, root, old[i].name);
-  if (old) XRRFreeMonitors(old);
+  // The first monitor takes the screen's output, which retires the output's own automatic monitor; the others are
+  // monitors without an output of their own.
+  XRRScreenResources* res = XRRGetScreenResources(d, root);
+  const RROutput output = res && res->noutput > 0 ? res->outputs[0] : None;
   for (int i = 0; i < n; ++i) {
-    XRRMonitorInfo* m = XRRAllocateMonitor(d, 0);
+    XRRMonitorInfo* m = XRRAllocateMonitor(d, i == 0 && output != None ? 1 : 0);
+    if (i == 0 && output != None) m->outputs[0] = output;
     const std::string name = "TEST-" + std::to_string(i);
     m->name = XInternAtom(d, name.c_str(), False);
     m->primary = i == 0;
@@ -37,8 +38,13 @@ int split_monitors(Display* d, int n) {
     XRRSetMonitor(d, root, m);
     XRRFreeMonitors(m);
   }
+  if (res) XRRFreeScreenResources(res);
   XSync(d, False);
-  XRRGetMonitors(d, root, True, &count);
+  int count = 0;
+  XRRMonitorInfo* now = XRRGetMonitors(d, root, True, &count);
+  for (int i = 0; now && i < count; ++i)
+    std::printf("monitor %d %d %dx%d\n", now[i].x, now[i].y, now[i].width, now[i].height);
+  if (now) XRRFreeMonitors(now);
   std::printf("monitors %d\n", count);
   return count == n ? 0 : 1;
 }
