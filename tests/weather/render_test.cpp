@@ -1,5 +1,5 @@
 // The weather as it looks: each effect is played for a while over a scripted desktop (a backdrop, two windows and
-// the character's box), then its sky overlay is painted in a real transparent window under a private Xvfb and
+// the character), then its sky overlay is painted over that scene in a real window under a private Xvfb and
 // the screen is kept as a PNG in the build folder's artifacts/weather_*.png, for a person to look at.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -170,9 +170,8 @@ class SkySheet : public App {
       figure::FigureParams params{look};
       params.time = a.h.clock;
       figure::draw_figure(p, figure::neutral_pose, params, a.h.m.x, a.h.m.y, 150);
-    });
-    show_window_now(ctx, viewport_id("sky"), window_at({0, 0}, {1024, 768}), [&](Context& c) {
-      paint_weather(a.w, a.h, c.painter(), a.h.screens[0], {0, 0});
+      // Without a compositor a transparent window shows black, so the sky is painted over the scene here.
+      paint_weather(a.w, a.h, p, a.h.screens[0], {0, 0});
     });
     if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
       const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/weather_" + scenes_[i].name + ".png";
