@@ -1,5 +1,5 @@
 // One frame of a storm at its peak on two 4K displays side by side, with a few windows to splash on: the effects'
-// ticks, the particle step (about 1,200 drops and their splashes), the flood and feel step, and the painting of
+// ticks, the particle step (1,200 drops, the most the sky holds, and their splashes), the flood and feel step, and the painting of
 // both displays' sky overlays into their shape lists (and, in the second case, through the shell's tessellator).
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -25,7 +25,13 @@ void at_the_peak(testing::World& a) {
   a.h.m.y = 2100 - 170;
   a.h.free = false;
   start_weather(a.c, fx::storm);
-  a.run(8);  // the drops fill the sky and the first bolts have struck
+  a.run(8);  // the first bolts have struck
+  // The heaviest sky the caps allow: 1,200 drops over both displays.
+  while (a.w.sky.size() < kSkyCap) {
+    const float x = 7680 * draw(a.h), y = 2100 * draw(a.h);
+    a.w.sky.push_back({x, y, 260, 850 + 150 * draw(a.h), a.h.clock, 3, Color32::rgba_premultiplied(74, 98, 133, 200),
+                       0, SkyParticleKind::raindrop});
+  }
 }
 
 void storm_frame(benchmark::State& state, bool tessellate) {
@@ -44,7 +50,7 @@ void storm_frame(benchmark::State& state, bool tessellate) {
   Painter overlays[2];
   std::size_t shapes = 0;
   for (auto _ : state) {
-    if (a->w.end_time - a->h.clock < 1) {
+    if (a->w.end_time - a->h.clock < 1 || a->w.sky.size() < 1000) {
       state.PauseTiming();
       a = std::make_unique<testing::World>();
       at_the_peak(*a);
