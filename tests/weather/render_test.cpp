@@ -169,6 +169,12 @@ class SkySheet : public App {
       weather_look(a.w, a.h.clock, look);
       figure::FigureParams params{look};
       params.time = a.h.clock;
+      // The running effect's prop (the umbrella, the pink balloon), as the figure shows it.
+      if (const WeatherEffect* e = running_effect(a.w); e && e->held_prop().prop != kNoProp) {
+        params.prop = static_cast<int32_t>(e->held_prop().prop);
+        const uint32_t c = e->held_prop().colour;
+        if (c) params.prop_colour = Color32::rgb(uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
+      }
       figure::draw_figure(p, figure::neutral_pose, params, a.h.m.x, a.h.m.y, 150);
       // Without a compositor a transparent window shows black, so the sky is painted over the scene here.
       paint_weather(a.w, a.h, p, a.h.screens[0], {0, 0});
