@@ -213,3 +213,37 @@ focus_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
   sleep 0.3
 }
+
+# ---- talking to the character ----
+
+# e2e_record_speech: a recording stand-in for the speech tool first in PATH; each spoken text is appended to
+# $T/spoken.
+e2e_record_speech() {
+  mkdir -p "$T/bin"
+  printf '#!/bin/sh\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' "$T" "$T" >"$T/bin/espeak-ng"
+  chmod +x "$T/bin/espeak-ng"
+  export PATH="$T/bin:$PATH"
+}
+
+# chat_send WINDOW TEXT: the text typed into the chat input (the row at the bottom of the app window) and sent.
+chat_send() {
+  local cx cy cw ch
+  focus_window "$1"
+  read -r cx cy cw ch <<<"$(geometry "$1")"
+  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  type_slowly "$2"
+  hold Return
+}
+
+# spoken_match PATTERN [SECONDS]: waits until the speech stand-in was given a line matching the extended regular
+# expression PATTERN.
+spoken_match() {
+  for _ in $(seq 1 $(( ${2:-10} * 10 ))); do
+    grep -qE "$1" "$T/spoken" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}

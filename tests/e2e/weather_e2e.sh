@@ -23,31 +23,7 @@ mkdir -p "$ARTIFACTS"
 # Two side-by-side displays of 720 by 900 on the one screen.
 "$TARGET" --monitors 2 >"$T/monitors.out" 2>"$T/monitors.err" || fail "the screen could not be split: $(cat "$T/monitors.out")"
 
-# A recording stand-in for the speech tool: each spoken text is appended to a file.
-mkdir -p "$T/bin"
-printf '#!/bin/sh\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' "$T" "$T" >"$T/bin/espeak-ng"
-chmod +x "$T/bin/espeak-ng"
-export PATH="$T/bin:$PATH"
-
-say_in_chat() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
-
-# spoken PATTERN [SECONDS]: waits until the speech tool was given a line matching PATTERN.
-spoken() {
-  for _ in $(seq 1 $(( ${2:-10} * 10 ))); do
-    grep -qE "$1" "$T/spoken" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
+e2e_record_speech
 
 # weather_windows: the viewable "Zeppik weather" windows of the program, one id a line.
 weather_windows() {
@@ -77,8 +53,8 @@ chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start
 sleep 1
 
 if [ "$CASE" = ends ]; then
-  say_in_chat "an earthquake"
-  spoken "Whoa! Earthquake!" 10 || fail "the earthquake did not start: $(cat "$T/spoken" 2>/dev/null)"
+  chat_send "$chat" "an earthquake"
+  spoken_match "Whoa! Earthquake!" 10 || fail "the earthquake did not start: $(cat "$T/spoken" 2>/dev/null)"
   find_window "$pid" '^Zeppik weather$' 5 >/dev/null || fail "no weather window"
   weather_windows_are 2 || fail "not one weather window per display: $(weather_windows | wc -l)"
   # Seven seconds of shaking, then the shake dies down within a moment and the windows go.
@@ -105,9 +81,9 @@ flakes_on_top() {
 }
 
 # 1. "make it snow": the chat's reply, the start line, and one weather window per display, each over its display.
-say_in_chat "make it snow"
-spoken "Let it snow!|Br+! Snow!" 10 || fail "no reply to the request: $(cat "$T/spoken" 2>/dev/null)"
-spoken "Ooh, it's snowing!" 10 || fail "the snow did not start: $(cat "$T/spoken" 2>/dev/null)"
+chat_send "$chat" "make it snow"
+spoken_match "Let it snow!|Br+! Snow!" 10 || fail "no reply to the request: $(cat "$T/spoken" 2>/dev/null)"
+spoken_match "Ooh, it's snowing!" 10 || fail "the snow did not start: $(cat "$T/spoken" 2>/dev/null)"
 find_window "$pid" '^Zeppik weather$' 5 >/dev/null || fail "no weather window"
 sleep 0.5
 weather_windows_are 2 || fail "not one weather window per display: $(weather_windows | wc -l)"
@@ -123,8 +99,8 @@ import -window root "$ARTIFACTS/weather_snow_e2e.png" 2>"$T/import.err" || fail 
 [ "$(flakes_on_top)" -gt 0 ] || fail "no flakes coming in at the top while it snows"
 
 # 2. "stop the weather" ends the snow early: no new flakes come in, the ones in the air still fall.
-say_in_chat "stop the weather"
-spoken "Okay, clear skies!|Weather's off." 10 || fail "no reply to the stop: $(cat "$T/spoken")"
+chat_send "$chat" "stop the weather"
+spoken_match "Okay, clear skies!|Weather's off." 10 || fail "no reply to the stop: $(cat "$T/spoken")"
 sleep 2.5
 [ "$(flakes_on_top)" = 0 ] || fail "flakes still come in after the stop"
 weather_windows_are 2 || fail "the weather windows closed while flakes were still falling"

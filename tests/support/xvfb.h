@@ -89,4 +89,22 @@ class XvfbEnvironment : public ::testing::Environment {
   pid_t pid_ = 0;
 };
 
+// Saves the whole screen of the private display as a PNG with ImageMagick's import; false when it could not.
+inline bool save_screen_png(const std::string& path) {
+  std::vector<std::string> args{"import", "-display", XvfbEnvironment::display_, "-window", "root", path};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
 }  // namespace zeppik::testing_support

@@ -2,15 +2,9 @@
 // the character), then its sky overlay is painted over that scene in a real window under a private Xvfb and
 // the screen is kept as a PNG in the build folder's artifacts/weather_*.png, for a person to look at.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/shell.h"
@@ -20,30 +14,11 @@
 #include "support/xvfb.h"
 #include "tests/weather/fake_weather_host.h"
 
-extern char** environ;
-
 namespace zeppik::weather {
 namespace {
 
 using Xvfb = testing_support::XvfbEnvironment;
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
-
-bool screenshot(const std::string& path) {
-  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
-}
 
 ViewportSettings window_at(Vec2 at, Vec2 size) {
   ViewportSettings d;
@@ -181,7 +156,7 @@ class SkySheet : public App {
     });
     if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
       const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/weather_" + scenes_[i].name + ".png";
-      if (screenshot(path)) shots_->push_back(path);
+      if (testing_support::save_screen_png(path)) shots_->push_back(path);
     }
     ctx.request_repaint();
   }
