@@ -167,7 +167,7 @@ void change_section(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
   const std::vector<online::FieldError> errors =
       online::check_change_form(p, m.kept ? std::string_view(m.kept->email) : std::string_view());
   bool cancel = false;
-  section(ui, [&] {
+  section(ui, [&] { full_width([&] {
     label(ui, t.title, 13.5f, t.destructive ? account_error_colour() : pal(kText), true);
     label(ui, online::change_intro(p), 12, pal(kMutedText), false, true);
     space(4);
@@ -184,7 +184,7 @@ void change_section(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
     if (m.busy) spinner(ui);
     if (p.change_form == ChangeForm::ChangeEmailCode && link(ui, "Send a new code", m.busy, pal(kAccent)))
       out.change_send_again = true;
-  });
+  }); });
   if (cancel) online::open_change_form(p, ChangeForm::Closed);
 }
 
@@ -193,7 +193,7 @@ void logged_in_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
   const Account& a = *m.kept;
   section_title(ui, "Your Zeppik account",
                 a.verified ? "Logged in and ready." : "Logged in. One more step: confirm your email.");
-  section(ui, [&] {
+  section(ui, [&] { full_width([&] {
     label(ui, a.name, 15, pal(kText), true);
     label(ui, a.email, 13.5f, pal(kMutedText));
     if (a.verified) {
@@ -205,10 +205,10 @@ void logged_in_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
     if (rounded_button(ui, "Log out", m.busy, false, "Log out on this computer (log in again any time)"))
       out.log_out = true;
     if (m.busy) spinner(ui);
-  });
+  }); });
   space(8);
   if (!a.verified) {
-    section(ui, [&] {
+    section(ui, [&] { full_width([&] {
       label(ui, "Confirm your email", 13.5f, pal(kText), true);
       label(ui, "Enter the 6-digit code we sent to " + a.email + ".", 12, pal(kMutedText), false, true);
       space(4);
@@ -222,7 +222,7 @@ void logged_in_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
       if (p.show_field_errors && !online::parse_email_code(p.code))
         label(ui, "The 6 digits from the email.", 11.5f, account_error_colour());
       if (link(ui, "Send a new code", m.busy, pal(kAccent))) out.new_confirm_code = true;
-    });
+    }); });
   }
   notice_line(ui, p);
   space(14);
@@ -230,6 +230,29 @@ void logged_in_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
 }
 
 }  // namespace
+
+namespace {
+ImVec4 opaque(Color32 c) { return ImVec4(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f); }
+}  // namespace
+
+FieldStyle::FieldStyle() {
+  ImGui::PushStyleColor(ImGuiCol_FrameBg, opaque(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, opaque(pal(kHoverFill)));
+  ImGui::PushStyleColor(ImGuiCol_FrameBgActive, opaque(pal(kButtonFill)));
+  ImGui::PushStyleColor(ImGuiCol_Border, opaque(pal(kLine)));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 6.0f);
+}
+
+FieldStyle::~FieldStyle() {
+  ImGui::PopStyleVar(2);
+  ImGui::PopStyleColor(4);
+}
+
+void full_width(const std::function<void()>& content) {
+  ImGui::Dummy(ImVec2(std::max(1.0f, ImGui::GetContentRegionAvail().x), 0));
+  content();
+}
 
 Color32 account_error_colour() {
   return dark_mode_flag() ? Color32::rgb(0xF0, 0x6E, 0x6E) : Color32::rgb(0xCE, 0x44, 0x44);
@@ -243,6 +266,7 @@ AccountPageRequests show_account_page(Ui& ui, AccountPageModel& m) {
   ImGui::BeginChild("account", ImVec2(0, 0));
   {
     PaintLayer layer(ui);
+    FieldStyle fields;
     if (m.kept)
       logged_in_view(ui, m, out);
     else

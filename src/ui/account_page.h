@@ -2,6 +2,7 @@
 // The Account page of the app window: the sign-up, log-in and password reset forms while logged out; who is
 // logged in, the e-mail confirmation, the change and delete forms and Log out while logged in. The page switches
 // between its own forms itself; what needs the session comes back as a request.
+#include <functional>
 #include <optional>
 
 #include "src/memory/block.h"
@@ -31,5 +32,17 @@ Color32 account_error_colour();
 Color32 account_success_colour();
 
 AccountPageRequests show_account_page(Ui& ui, AccountPageModel& m);
+
+// While alive, text fields are drawn on the button fill with a hairline frame, so that they show on the cards.
+class FieldStyle {
+ public:
+  FieldStyle();
+  ~FieldStyle();
+  FieldStyle(const FieldStyle&) = delete;
+  FieldStyle& operator=(const FieldStyle&) = delete;
+};
+
+// Lays out `content` as wide as the card it is in.
+void full_width(const std::function<void()>& content);
 
 }  // namespace zeppik::ui

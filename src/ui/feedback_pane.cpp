@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "src/base/text.h"
 #include "src/ui/account_page.h"
 
 namespace zeppik::ui {
@@ -61,12 +62,26 @@ bool feedback_form(Ui& ui, online::FeedbackForm& f) {
     frame.shadow = false;
     framed(ui, frame, [&] {
       const ImVec2 at = ImGui::GetCursorScreenPos();
-      if (f.message.empty())
-        paint_text(ui, {at.x + 6, at.y + 4}, TextAlign::LeftTop, online::feedback_hint(f.kind), 12.5f,
-                   pal(kFaintText));
+      if (f.message.empty()) {
+        // The hint, broken into lines that fit the field, painted under its transparent frame.
+        float y = at.y + 4;
+        std::string line;
+        for (std::string_view word : base::split_white_space(online::feedback_hint(f.kind))) {
+          std::string wider = line.empty() ? std::string(word) : line + " " + std::string(word);
+          if (!line.empty() && text_size(ui, wider, 12.5f).x > w - 24) {
+            paint_text(ui, {at.x + 6, y}, TextAlign::LeftTop, line, 12.5f, pal(kFaintText));
+            y += row + 2;
+            wider = std::string(word);
+          }
+          line = std::move(wider);
+        }
+        paint_text(ui, {at.x + 6, y}, TextAlign::LeftTop, line, 12.5f, pal(kFaintText));
+      }
       ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
+      ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
       ImGui::InputTextMultiline("##feedback_message", &f.message, ImVec2(w - 4, row * 6 + 8),
                                 ImGuiInputTextFlags_CallbackCharFilter, Limit::callback, &f.message);
+      ImGui::PopStyleVar();
       ImGui::PopStyleColor();
     });
     label(ui, std::to_string(online::feedback_counter(f)) + " / 4000", 11.5f, pal(kFaintText));
@@ -96,6 +111,7 @@ bool show_feedback_pane(Ui& ui, FeedbackPaneModel& m) {
   ImGui::BeginChild("feedback", ImVec2(0, 0));
   {
     PaintLayer layer(ui);
+    FieldStyle fields;
     page_title(ui, "Send feedback", "Found a problem, or have an idea? Tell us: every message is read.");
     send = feedback_form(ui, m.form);
     space(8);

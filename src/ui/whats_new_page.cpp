@@ -1,5 +1,7 @@
 #include "src/ui/whats_new_page.h"
 
+#include "src/ui/account_page.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -108,7 +110,7 @@ std::optional<std::string> show_whats_new_page(Ui& ui, const std::vector<online:
       const bool is_new = std::find(snapshot.begin(), snapshot.end(), item.id) != snapshot.end();
       ImGui::PushID(item.id.c_str());
       bool pressed = false;
-      section(ui, [&] { pressed = news_item_row(ui, item, is_new); });
+      section(ui, [&] { full_width([&] { pressed = news_item_row(ui, item, is_new); }); });
       ImGui::PopID();
       if (pressed && item.action) clicked = item.action->link;
       space(8);
