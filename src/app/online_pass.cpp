@@ -1,5 +1,6 @@
 #include "src/app/online_pass.h"
 
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -18,8 +19,8 @@ namespace zeppik {
 
 namespace {
 
-// The maker API's address (a "maker_api" line of the state file, for a development server), curl through the
-// platform, and the desktop's secret store; set up on first use.
+// The maker API's address (for a development server: ZEPPIK_MAKER_API, or a "maker_api" line of the state file),
+// curl through the platform, and the desktop's secret store; set up on first use.
 online::OnlineState& online_of(AppState& app) {
   online::OnlineState& o = app.online;
   if (!o.linked) {
@@ -27,6 +28,7 @@ online::OnlineState& online_of(AppState& app) {
     std::string setting;
     for (const auto& line : app.block.unknown_lines)
       if (line.key == web::kMakerApiSettingKey) setting = line.value;
+    if (const char* env = std::getenv("ZEPPIK_MAKER_API")) setting = env;
     o.account.link.base = web::maker_api_base_from_setting(setting);
     o.account.link.curl.platform = app.platform;
     if (app.platform) o.account.link.store = online::platform_session_store(app.platform);

@@ -61,8 +61,7 @@ STARTED+=($!)
 for _ in $(seq 1 100); do [ -s "$T/port" ] && break; sleep 0.05; done
 [ -s "$T/port" ] || fail "the maker server did not start"
 port=$(cat "$T/port")
-mkdir -p "$XDG_DATA_HOME/Zeppik"
-printf 'saved_by = 1.0.110\nmaker_api = http://127.0.0.1:%s\n' "$port" >"$mem"
+export ZEPPIK_MAKER_API="http://127.0.0.1:$port"
 
 title='^Talk to Zeppik$'
 
@@ -106,6 +105,9 @@ page_button() {
   click_in "$chat" $((cw - 12 - 15 - ($1 - 1) * 32)) 78
 }
 
+# say_keys TEXT: typed into the focused field at a person's pace.
+say_keys() { xdotool type --delay 70 -- "$1"; sleep 0.2; }
+
 shot() { timeout 20 import -window "$chat" "$ARTIFACTS/$1.png" 2>"$T/import.err" || fail "no screenshot $1"; }
 
 # wait_for FILE PATTERN SECONDS: true once the file holds a line matching the pattern.
@@ -123,8 +125,39 @@ focus_window "$chat"
 # ---- news: fetched 3 s after the start, checked, kept ----
 wait_for "$T/requests" '^GET /zeppik/v1/news' 10 || fail "no news request"
 wait_for "$mem" '^news = ' 10 || fail "the signed feed was not kept"
-# Home: the What's new button, with the count.
+# Home: the What's new button with the count; What's new lists the item, and every listed item is then seen.
 click_in "$chat" 40 78
-shot online_home
-click_in "$chat" 70 300
-shot online_whats_new_probe
+shot online_e2e_home
+click_in "$chat" 100 322
+wait_for "$mem" '^news_seen = skates-1' 5 || fail "What's new did not mark the item seen"
+shot online_e2e_whats_new
+
+# The item's button opens its address through xdg-open, whole.
+click_in "$chat" 133 254
+wait_for "$T/opened" '^https://example.com/skate$' 5 || fail "Read more did not open the item's address"
+
+# ---- the account: sign up, confirm the address with "123 456" ----
+page_button 2
+shot online_e2e_signup
+click_in "$chat" 240 262
+say_keys "Ana Lee"; hold Tab
+say_keys "ana@example.com"; hold Tab
+say_keys "a long password"; hold Tab
+say_keys "a long password"; hold Return
+wait_for "$T/requests" '^POST /zeppik/v1/signup' 10 || fail "no sign-up request"
+grep -q '"email":"ana@example.com","password":"a long password","name":"Ana Lee"' "$T/requests" \
+  || fail "the sign-up body is not the form's: $(grep signup "$T/requests")"
+wait_for "$T/spoken" "Welcome aboard, Ana! You've got a Zeppik account now." 10 || fail "no greeting after the sign-up"
+wait_for "$mem" '^account_id = acc_e2e' 5 || fail "the account was not kept"
+grep -q 'tok_e2e' "$mem" && fail "the session token was written to memory.txt"
+sleep 0.5
+shot online_e2e_signed_up
+# The code field of the confirmation card (lower by the one-run note when there is no secret store).
+code_y=384
+[ "$keyring" = 1 ] || code_y=408
+click_in "$chat" 80 $code_y
+say_keys "123 456"; hold Return
+wait_for "$T/requests" '^POST /zeppik/v1/email/verify tok_e2e_1 {"code":"123456"}' 10 || fail "the code was not sent as 123456"
+wait_for "$mem" '^account_verified = true' 5 || fail "the address was not confirmed"
+sleep 0.5
+shot online_e2e_confirmed
