@@ -161,3 +161,33 @@ wait_for "$T/requests" '^POST /zeppik/v1/email/verify tok_e2e_1 {"code":"123456"
 wait_for "$mem" '^account_verified = true' 5 || fail "the address was not confirmed"
 sleep 0.5
 shot online_e2e_confirmed
+
+# ---- a restart: with the desktop's secret store the session is still there ----
+if [ "$keyring" = 1 ]; then
+  stop
+  start
+  focus_window "$chat"
+  page_button 2
+  wait_for "$T/requests" '^GET /zeppik/v1/session tok_e2e_1' 10 || fail "no session check with the kept token after the restart"
+  sleep 1
+  grep -q '^account_id = acc_e2e' "$mem" || fail "the session was lost over the restart"
+  shot online_e2e_after_restart
+else
+  echo "note: no dbus-run-session or gnome-keyring-daemon, the restart step is left out"
+fi
+
+# ---- log out, then log in: "You're logged in." ----
+click_in "$chat" 67 262
+wait_for "$T/requests" '^DELETE /zeppik/v1/session' 10 || fail "Log out did not tell the server"
+for _ in $(seq 1 50); do grep -q '^account_id' "$mem" || break; sleep 0.1; done
+grep -q '^account_id' "$mem" && fail "the account is still kept after Log out"
+sleep 0.3
+shot online_e2e_logged_out
+click_in "$chat" 240 323
+say_keys "a long password"; hold Return
+wait_for "$T/requests" '^POST /zeppik/v1/login' 10 || fail "no log-in request"
+wait_for "$T/spoken" "Welcome back, Ana!" 10 || fail "no greeting after the log-in"
+sleep 0.5
+shot online_e2e_logged_in
+stop
+echo "PASS"
