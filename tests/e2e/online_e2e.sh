@@ -69,7 +69,8 @@ start() {
   if [ "$keyring" = 1 ]; then
     rm -f "$T/zpid"
     dbus-run-session -- "$T/bin/with-keyring" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
-    STARTED+=($!)
+    session=$!
+    STARTED+=("$session")
     for _ in $(seq 1 100); do [ -s "$T/zpid" ] && break; sleep 0.05; done
     pid=$(cat "$T/zpid")
   else
@@ -82,9 +83,14 @@ start() {
   sleep 1
 }
 
+# stop: the program ends; its keyring and its session bus (ended by dbus-run-session itself) with it.
 stop() {
   kill -TERM "$pid"
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  if [ "$keyring" = 1 ]; then
+    [ -f "$T/keyring.pids" ] && for p in $(cat "$T/keyring.pids"); do kill "$p" 2>/dev/null; done
+    for _ in $(seq 1 100); do kill -0 "$session" 2>/dev/null || break; sleep 0.05; done
+  fi
 }
 
 click_in() {
