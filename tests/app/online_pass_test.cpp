@@ -13,6 +13,8 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
+#include "src/app/desktop_pass.h"
+#include "src/desktop/tray_menu.h"
 #include "src/app/online_pass.h"
 #include "src/web/transport.h"
 #include "tests/app/app_fixture.h"
@@ -92,6 +94,27 @@ TEST_F(OnlinePassFixture, APaperAirplaneBringsTheNews) {
   }
   ASSERT_TRUE(flew);
   EXPECT_EQ(*app->acts.carried_note, "\"Kites\" Something new! Open my chat window: it's in What's new, on Home.");
+}
+
+TEST_F(OnlinePassFixture, UpdatesComeWithTheReleasedApp) {
+  // No update framework here: the menu's item is there, disabled, with its version text; What's new is there too,
+  // with the unread count.
+  const desktop::MenuFeatures f = available_menu_features(*app);
+  EXPECT_FALSE(f.updater);
+  const desktop::TrayMenu menu = desktop::build_tray_menu(f, true, 0, false);
+  bool update_row = false, news_row = false;
+  for (const auto& r : menu.rows) {
+    if (r.role == desktop::RowRole::update) {
+      update_row = true;
+      EXPECT_EQ(r.label, "Check for Updates\u2026  (version 1.0.110)");
+      EXPECT_FALSE(r.enabled);
+    }
+    news_row |= r.role == desktop::RowRole::news;
+  }
+  EXPECT_TRUE(update_row);
+  EXPECT_TRUE(news_row);
+  EXPECT_EQ(kNoUpdaterLine, "Updates come with the released app.");
+  EXPECT_EQ(menu_inputs(*app).unread_news, 0u);
 }
 
 }  // namespace
