@@ -11,6 +11,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/moves_commands.h"
+#include "src/app/online_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
@@ -240,6 +241,7 @@ void visitors_step(AppState& app, float dt) {
               note.text = *app.acts.carried_note;
               note.delivered = true;
               app.acts.carried_note.reset();
+              if (!app.app_window.open) app.app_window.tab = 9;  // the news page, for when the window opens
             } else {
               note.text = pick(app, kNotes);
             }
@@ -310,7 +312,26 @@ void visitors_step(AppState& app, float dt) {
     else
       say_casually(app, line);
   }
-  // News by paper airplane comes with the news feed, which is not part of the program yet.
+  // News, by paper airplane, or at once into the chat when motion is to be calm.
+  const uint8_t state = m.state;
+  const bool placed = state == MotionState::idle || state == MotionState::activity || state == MotionState::at_desk ||
+                      state == MotionState::at_home;
+  if (t >= app.acts.next_news_check && app.acts.visitor.phase == -1 && !app.acts.note && !app.acts.carried_note &&
+      !in_meeting(app) && !app.life_pass.hidden && placed && !app.tasks.focus_session && !any_act_running(app) &&
+      not_flooded(app)) {
+    app.acts.next_news_check = t + 2;
+    if (std::optional<std::string> line = store_fetched_news(app)) {
+      app.acts.next_news_check = t + 90;
+      const bool calm = app.block.motion == MotionChoice::Calm ||
+                        (app.block.motion == MotionChoice::Follow && app.life_pass.reduce_motion);
+      if (calm) {
+        app.acts.note = NoteLine{std::move(*line), t, true};
+      } else {
+        app.acts.carried_note = std::move(*line);
+        pick_side_entry(app);
+      }
+    }
+  }
 }
 
 // ---- step 26: spontaneous acts ----

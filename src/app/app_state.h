@@ -35,6 +35,7 @@
 #include "src/app/window_levels.h"
 #include "src/desktop/desktop_state.h"
 #include "src/weather/state.h"
+#include "src/online/state.h"
 
 namespace zeppik {
 
@@ -91,6 +92,8 @@ struct AppState {
   homes::BeachScene beach;
   // The weather: the running effect, the flood water, the particles and snow piles, the character's feel.
   weather::WeatherState weather;
+  // The account, its page and the feedback form; the news fetch and What's new.
+  online::OnlineState online;
 
 };
 

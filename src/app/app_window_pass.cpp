@@ -9,6 +9,7 @@
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
 #include "src/app/modes_pass.h"
+#include "src/app/online_pass.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
@@ -33,7 +34,8 @@ constexpr float kDarkReadEvery = 5;
 }  // namespace
 
 bool app_window_page_built(uint8_t page) {
-  return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage;
+  return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
+         page == ui::kAccountPage || page == ui::kWhatsNewPage;
 }
 
 // The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
@@ -162,11 +164,13 @@ void app_window_step(AppState& app, Context* ctx) {
   ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};
   ui::HelpRequests help_out;
   m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { help_out = ui::show_help_page(ui, help); };
+  OnlinePages online_pages(app, m, help);
 
   const std::tm local = clock.local(clock.now_unix());
   ui::HomeModel home{app.block, local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec,
                      app.tasks.focus_session.has_value(),
                      app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a, app_window_page_built};
+  home.unread_news = m.unread_news;
   ui::HomeRequests home_out;
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
   bool mute_clicked = false;
@@ -179,6 +183,7 @@ void app_window_step(AppState& app, Context* ctx) {
   carry_out_app_window_requests(app, requests);
   carry_out_settings_requests(app, settings_out);
   carry_out_help_requests(app, help_out);
+  online_pages.carry_out(requests.drop_whats_new_cache);
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
 }

@@ -14,6 +14,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/modes_pass.h"
+#include "src/app/online_pass.h"
 #include "src/acts/registry.h"
 #include "src/modes/homes/registry.h"
 #include "src/app/moves_commands.h"
@@ -24,6 +25,7 @@
 #include "src/desktop/login_item.h"
 #include "src/desktop/tray_icon.h"
 #include "src/desktop/tray_popup.h"
+#include "src/ui/app_window.h"
 #include "src/ui/context_menu.h"
 #include "src/ui/theme.h"
 #include "src/sound/speech.h"
@@ -208,8 +210,9 @@ bool wake_up_reason(AppState& app, PassHost& host) {
 
 desktop::MenuFeatures available_menu_features(const AppState& app) {
   desktop::MenuFeatures f;
-  // What's new, the games and sports catalogues and an updater are not in this program yet.
+  // The games and sports catalogues and an updater are not in this program yet.
   f.modes = true;
+  f.news = true;
   f.vault = true;
   f.control = true;
   f.desk = true;
@@ -231,7 +234,7 @@ desktop::MenuInputs menu_inputs(const AppState& app) {
   in.at_desk = at_desk(app);
   in.mode = static_cast<uint8_t>(app.block.mode);
   in.home_index = home_index(app);
-  in.unread_news = 0;
+  in.unread_news = unread_news(app);
   in.update_known = app.desktop.known_update_version.has_value();
   return in;
 }
@@ -247,6 +250,7 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
       break;
     case MenuKind::whats_new:
       app.app_window.open = true;
+      app.app_window.tab = ui::kWhatsNewPage;
       show_first(app, host);
       break;
     case MenuKind::open_vault: open_vault_window(app); break;

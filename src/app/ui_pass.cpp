@@ -18,6 +18,7 @@
 #include "src/app/moves_commands.h"
 #include "src/app/desk_window.h"
 #include "src/app/modes_pass.h"
+#include "src/app/online_pass.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_levels.h"
 #include "src/app/weather_pass.h"
@@ -104,6 +105,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(32, "home tricks");  // the lasso and the lookout
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
+  account_news_feedback_step(app);
   step(35, "voice input");
   // the speaker starts a waiting line itself as soon as the one before it ends
   step(36, "dock-icon prank");  // the dock-icon prank

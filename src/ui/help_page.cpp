@@ -128,10 +128,19 @@ void about_pane(Ui& ui, HelpModel& m) {
 
 HelpRequests show_help_page(Ui& ui, HelpModel& m) {
   HelpRequests out;
-  std::vector<std::string_view> panes{"Help", "About"};
-  const std::size_t current = m.pane == 2 ? 1 : 0;
-  if (auto picked = segmented_choice(ui, panes, current)) m.pane = *picked == 1 ? 2 : 0;
+  std::vector<std::uint8_t> values{0};
+  if (m.feedback) values.push_back(1);
+  values.push_back(2);
+  std::vector<std::string_view> panes;
+  for (std::uint8_t v : values) panes.push_back(v == 0 ? "Help" : v == 1 ? "Feedback" : "About");
+  if (std::find(values.begin(), values.end(), m.pane) == values.end()) m.pane = 0;
+  const std::size_t current = static_cast<std::size_t>(std::find(values.begin(), values.end(), m.pane) - values.begin());
+  if (auto picked = segmented_choice(ui, panes, current)) m.pane = values[*picked];
   space(10);
+  if (m.pane == 1) {
+    m.feedback(ui);
+    return out;
+  }
   if (m.pane == 2) {
     ImGui::BeginChild("about", ImVec2(0, 0));
     {

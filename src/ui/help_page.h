@@ -1,6 +1,7 @@
 #pragma once
 // The Help page of the app window: the search field, the start material, and the topics in their groups with
 // example chips to click; and the About pane.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,9 +13,10 @@ namespace zeppik::ui {
 
 struct HelpModel {
   std::string& search;
-  std::uint8_t& pane;  // 0 Help, 2 About (Feedback has no pane here)
+  std::uint8_t& pane;  // 0 Help, 1 Feedback, 2 About
   const Look& look;
   std::string version;
+  std::function<void(Ui&)> feedback{};  // the Feedback pane; without it the pane is not offered
 };
 
 struct HelpRequests {

@@ -80,7 +80,9 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
     const char* text;
     std::uint8_t page;
   };
-  const Link links[] = {{"Help", kHelpPage}, {"Settings", kSettingsPage}};
+  const std::string news_label =
+      m.unread_news > 0 ? "What's new  (" + std::to_string(m.unread_news) + " new)" : std::string("What's new");
+  const Link links[] = {{news_label.c_str(), kWhatsNewPage}, {"Help", kHelpPage}, {"Settings", kSettingsPage}};
   card(ui, "More", [&] {
     bool first = true;
     for (const Link& l : links) {

@@ -29,6 +29,7 @@ struct HomeModel {
   bool focus_time = false;         // a focus session runs
   bool meeting = false;            // in a meeting
   std::function<bool(std::uint8_t)> page_built;  // which pages the window has
+  unsigned unread_news = 0;                       // news items What's new has not shown
 };
 
 struct HomeRequests {

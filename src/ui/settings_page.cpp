@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "src/base/text.h"
+#include "src/online/updates.h"
 
 namespace zeppik::ui {
 
@@ -169,6 +170,9 @@ void general_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
     toggle_row(ui, "battery_saver", m.block.battery_saver, "Calmer animation on battery",
                "Fewer frames a second while unplugged. The mode doesn't change.");
   });
+  space(6);
+  section_title(ui, "Updates", online::updates_version_line(m.version));
+  section(ui, [&] { label(ui, online::kUpdatesLine, 12.5f, pal(kMutedText), false, true); });
   space(8);
   label(ui, "Show or hide Zeppik from anywhere with Ctrl+Alt+W, or from the tray icon.", 11.5f, pal(kFaintText),
         false, true);

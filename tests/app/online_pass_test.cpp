@@ -1,0 +1,121 @@
+// The online services through real passes: the signed feed fetched from a maker server on 127.0.0.1 and kept,
+// its unread count for the tray menu and Home, and the news the character announces (by paper airplane, or at once
+// into the chat when motion is to be calm).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "online/news_signer.h"
+#include "src/app/acts_pass.h"
+#include "src/app/app.h"
+#include "src/app/chat_side.h"
+#include "src/app/desktop_pass.h"
+#include "src/desktop/tray_menu.h"
+#include "src/app/online_pass.h"
+#include "src/web/transport.h"
+#include "tests/app/app_fixture.h"
+#include "web/loopback_server.h"
+
+namespace zeppik {
+namespace {
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
+
+struct OnlinePassFixture : testing::AppFixture {
+  web::testing::LoopbackServer server;
+  EVP_PKEY* key = online::testing::load_private_key(ZEPPIK_NEWS_TEST_KEY_PEM);
+  std::string payload = "zeppik-news-v1\nchecked=3\n" +
+                        online::testing::item_line("skate-1", "news", 1765000000, "Zeppik learned to skate");
+
+  OnlinePassFixture() {
+    server.server().Get("/zeppik/v1/news", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content("{\"payload\":" + web::json_string(payload) + ",\"signature\":\"" +
+                          online::testing::sign_payload(key, payload) + "\"}",
+                      "application/json");
+    });
+    server.start();
+    ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
+    platform->real_tools = {web::kCurlProgram};
+    app = build_app_state(platform, host.wall, host.mono);
+    app->block.voice = false;
+    app->block.sound = false;
+  }
+  ~OnlinePassFixture() override {
+    ::unsetenv("ZEPPIK_MAKER_API");
+    EVP_PKEY_free(key);
+  }
+  bool said_in_chat(std::string_view line) {
+    for (const auto& l : app->chat_side->engine.chat.transcript)
+      if (l.who == 0 && l.text == line) return true;
+    return false;
+  }
+  std::string memory_text() {
+    std::ifstream f(memory_file());
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+};
+
+TEST_F(OnlinePassFixture, FetchedKeptCountedAndAnnouncedOnce) {
+  ASSERT_NE(key, nullptr);
+  app->block.motion = MotionChoice::Calm;  // the news is said at once, into the chat
+  for (int i = 0; i < 400 && app->block.news.empty(); ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(app->block.news.empty()) << "the signed feed was not kept";
+  EXPECT_NE(memory_text().find("news = "), std::string::npos);  // saved at once
+  ASSERT_EQ(current_news(*app).size(), 1u);
+  const std::string line = "A note! \"Zeppik learned to skate\" Something new! Open my chat window: it's in What's new, on Home.";
+  for (int i = 0; i < 600 && !said_in_chat(line); ++i) frame(0.05f);
+  EXPECT_TRUE(said_in_chat(line));
+  EXPECT_EQ(app->block.news_flown, (std::vector<std::string>{"skate-1"}));
+  EXPECT_EQ(unread_news(*app), 1u);  // announced, but What's new has not shown it yet
+  EXPECT_FALSE(store_fetched_news(*app));  // once only
+}
+
+TEST_F(OnlinePassFixture, APaperAirplaneBringsTheNews) {
+  payload = "zeppik-news-v1\nchecked=4\n" + online::testing::item_line("kite-2", "tip", 0, "Kites");
+  app->block.motion = MotionChoice::Lively;
+  for (int i = 0; i < 400 && app->block.news.empty(); ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(app->block.news.empty());
+  bool flew = false;
+  for (int i = 0; i < 600 && !flew; ++i) {
+    frame(0.05f);
+    flew = app->acts.visitor.phase != -1 && app->acts.visitor.kind == 2 && app->acts.carried_note.has_value();
+  }
+  ASSERT_TRUE(flew);
+  EXPECT_EQ(*app->acts.carried_note, "\"Kites\" Something new! Open my chat window: it's in What's new, on Home.");
+}
+
+TEST_F(OnlinePassFixture, UpdatesComeWithTheReleasedApp) {
+  // No update framework here: the menu's item is there, disabled, with its version text; What's new is there too,
+  // with the unread count.
+  const desktop::MenuFeatures f = available_menu_features(*app);
+  EXPECT_FALSE(f.updater);
+  const desktop::TrayMenu menu = desktop::build_tray_menu(f, true, 0, false);
+  bool update_row = false, news_row = false;
+  for (const auto& r : menu.rows) {
+    if (r.role == desktop::RowRole::update) {
+      update_row = true;
+      EXPECT_EQ(r.label, "Check for Updates\u2026  (version 1.0.110)");
+      EXPECT_FALSE(r.enabled);
+    }
+    news_row |= r.role == desktop::RowRole::news;
+  }
+  EXPECT_TRUE(update_row);
+  EXPECT_TRUE(news_row);
+  EXPECT_EQ(kNoUpdaterLine, "Updates come with the released app.");
+  EXPECT_EQ(menu_inputs(*app).unread_news, 0u);
+}
+
+}  // namespace
+}  // namespace zeppik
