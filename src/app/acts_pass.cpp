@@ -14,6 +14,7 @@
 #include "src/acts/shows/magic.h"
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
+#include "src/acts/shows/swing.h"
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -138,6 +139,11 @@ class AppShowHost final : public acts::ShowHost {
   void set_best_score(std::string_view key, uint32_t score) override {
     app_.block.best_scores[std::string(key)] = score;
   }
+  bool may_pull_windows() const override { return app_.block.lasso_windows; }
+  std::optional<acts::HaulJob> start_window_haul(const acts::HaulPlan& plan) override {
+    if (!app_.platform) return std::nullopt;
+    return acts::start_window_haul(app_.platform, plan);
+  }
 
  private:
   AppState& app_;
@@ -190,17 +196,18 @@ using acts::ConcertState;
 using acts::EagleState;
 using acts::RocketState;
 using acts::StoneState;
+using acts::SwingState;
 using acts::DivingState;
 using acts::MagicState;
 using acts::SkydiveState;
 constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
-constexpr std::size_t kBmx = act::bmx;
+constexpr std::size_t kBmx = act::bmx, kSwing = act::swing;
 constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
   return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
-         n == kCannon;
+         n == kCannon || n == kSwing;
 }
 
 template <typename State>
@@ -248,6 +255,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
     case kBmx: return app.acts.slots.is_running<BmxState>(kBmx);
+    case kSwing: return app.acts.slots.is_running<SwingState>(kSwing);
     case kStone: return app.acts.slots.is_running<StoneState>(kStone);
     case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
     case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
@@ -274,6 +282,7 @@ bool act_start(AppState& app, std::size_t n) {
       return !st.running() && acts::diving_start(st, h);
     }
     case kBmx: return acts::bmx_start(app.acts.slots.get_or_create<BmxState>(kBmx), h);
+    case kSwing: return acts::swing_start(app.acts.slots.get_or_create<SwingState>(kSwing), h);
     case kStone: return acts::stone_start(app.acts.slots.get_or_create<StoneState>(kStone), h);
     case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
     case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
@@ -307,6 +316,9 @@ void act_stop(AppState& app, std::size_t n) {
     case kBmx:
       if (auto* s = running_state<BmxState>(app, n)) acts::bmx_stop(*s, h);
       break;
+    case kSwing:
+      if (auto* s = running_state<SwingState>(app, n)) acts::swing_stop(*s, h);
+      break;
     case kStone:
       if (auto* s = running_state<StoneState>(app, n)) acts::stone_stop(*s, h);
       break;
@@ -334,6 +346,10 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   }
   if (n == kBmx) {
     if (auto* s = running_state<BmxState>(app, n)) acts::bmx_tick(*s, h);
+    return;
+  }
+  if (n == kSwing) {
+    if (auto* s = running_state<SwingState>(app, n)) acts::swing_tick_update(*s, h, dt);
     return;
   }
   if (n == kRocket) {
@@ -387,6 +403,13 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
             acts::paint_bmx_stage(*s, sp, d, i == app.life.m.screen_index, now);
           });
       break;
+    case kSwing:
+      if (const auto* s = running_state<SwingState>(app, n))
+        for (std::size_t i : acts::screen_row(displays_of(app), app.life.m.screen_index))
+          stage_window(app, host, "swing", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::swing_paint(*s, sp, d, now, box);
+          });
+      break;
     case kStone:
       if (const auto* s = running_state<StoneState>(app, n))
         for (std::size_t i : s->row)
@@ -437,6 +460,9 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       return;
     case kBmx:
       drive_wrapped<BmxState>(app, n, [&](BmxState& s) { acts::bmx_drive(s, w, dt); }, dt);
+      return;
+    case kSwing:
+      drive_wrapped<SwingState>(app, n, [&](SwingState& s) { acts::swing_drive(s, w, dt); }, dt);
       return;
     case kStone: {
       StoneState taken = app.acts.slots.take<StoneState>(n);
@@ -664,6 +690,13 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         pose_of(acts::bmx_pose(*s, now));
         in.act_tilt = acts::bmx_tilt(*s);
         if (performs(app, n)) acts::paint_bmx_bike(*s, under, {0, 0}, facing);
+      }
+      break;
+    case kSwing:
+      if (const auto* s = running_state<SwingState>(app, n)) {
+        pose_of(acts::swing_pose(*s, now, walk));
+        in.act_tilt = acts::swing_tilt(*s);
+        if (acts::swing_suited(*s)) dress(acts::swing_look);
       }
       break;
     case kStone:

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/painter.h"
 #include "shell/particles.h"
+#include "src/acts/kit/window_haul.h"
 #include "src/sound/act_sounds.h"
 
 namespace zeppik::acts {
@@ -105,6 +106,10 @@ class ShowHost {
   virtual std::optional<StandingLedge> window_ledge() const = 0;
   virtual uint32_t best_score(std::string_view key) const = 0;
   virtual void set_best_score(std::string_view key, uint32_t score) = 0;
+  // Whether the user lets the character pull other programs' windows, and a haul of one on a worker (nothing when
+  // no desktop can be reached).
+  virtual bool may_pull_windows() const = 0;
+  virtual std::optional<HaulJob> start_window_haul(const HaulPlan& plan) = 0;
 };
 
 // One draw of the shared generator, uniform in [0, 1).

@@ -125,6 +125,23 @@ class FakeShowHost : public ShowHost {
   }
   void set_best_score(std::string_view key, uint32_t score) override { best[std::string(key)] = score; }
 
+  // Window hauls: allowed or not, and each asked-for haul answered at once with `haul_answer`.
+  bool pull_windows = true;
+  std::vector<HaulPlan> hauls;
+  HaulResult haul_answer{true, true, true, {}, {}};
+  std::vector<HaulJob> haul_jobs;
+  bool may_pull_windows() const override { return pull_windows; }
+  std::optional<HaulJob> start_window_haul(const HaulPlan& plan) override {
+    hauls.push_back(plan);
+    HaulJob job{std::make_shared<Channel<HaulResult>>(), std::make_shared<std::atomic<bool>>(false)};
+    HaulResult r = haul_answer;
+    if (r.moved && !r.put_back) r.last = {plan.target.x + plan.pull, plan.target.y};
+    job.out->send(r);
+    haul_jobs.push_back(job);
+    transcript.push_back("haul: " + plan.target.owner_name);
+    return job;
+  }
+
   Vec2 feet() const { return origin + kFeetInBox; }
   // Only the lines said, in order.
   std::vector<std::string> said() const {

@@ -34,6 +34,7 @@
 #include "src/acts/shows/eagle.h"
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
+#include "src/acts/shows/swing.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/figure/figure.h"
@@ -352,6 +353,33 @@ Scene bmx_scene(const std::string& file, std::function<bool(const BmxState&, flo
           }};
 }
 
+// Zeppik Swing over three windows (or none) until `until` says so.
+Scene swing_scene(const std::string& file, bool windows, std::function<bool(const SwingState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 17;
+            if (windows)
+              h.window_list = {{"Files", 1, 150, 420, 420, 300}, {"Notes", 2, 800, 380, 500, 320},
+                               {"Mail", 3, 1350, 450, 240, 260}};
+            SwingState st;
+            swing_start(st, h);
+            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              if (performs(h, kSwingAct)) swing_drive(st, h, kDt);
+              swing_tick_update(st, h, kDt);
+            }
+            for (const WindowInfo& w : h.window_list) {
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+            }
+            swing_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
+            Look look = stage_look();
+            if (swing_suited(st)) swing_look(look);
+            draw_character(p, h, swing_pose(st, h.clock, h.walk), swing_tilt(st), look);
+          }};
+}
+
 // The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
 // the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
 // ramps, a springboard and the water line.
@@ -446,6 +474,18 @@ std::vector<Scene> all_scenes() {
       small(cannon_scene("cannon_climb_in.png", true, cannon_phase::climb_in, 0.5f)),
       small(cannon_scene("cannon_flight.png", true, cannon_phase::flight, 0.6f)),
       small(cannon_scene("cannon_landed.png", true, cannon_phase::landed, 1.0f)),
+      small(swing_scene("swing_suit_up.png", true, [](const SwingState& s) { return s.t > 0.8f; })),
+      small(swing_scene("swing_throw.png", true, [](const SwingState& s) { return s.phase == swing_phase::throw_line && s.t > 0.2f; })),
+      small(swing_scene("swing_swing.png", true,
+                        [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.5f * s.swing_duration; })),
+      small(swing_scene("swing_hop.png", true, [](const SwingState& s) { return s.phase == swing_phase::hop && s.t > 0.2f; })),
+      small(swing_scene("swing_perch.png", true, [](const SwingState& s) { return s.phase == swing_phase::on_window && s.t > 0.5f; })),
+      small(swing_scene("swing_hang.png", true, [](const SwingState& s) { return s.move == swing_move::hang; })),
+      small(swing_scene("swing_crawl.png", true, [](const SwingState& s) { return s.move == swing_move::crawl; })),
+      small(swing_scene("swing_climb.png", true,
+                        [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
+      small(swing_scene("swing_lamp_posts.png", false,
+                        [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
       small(bmx_scene("bmx_rising.png", [](const BmxState&, float e) { return e > 0.5f; })),
       small(bmx_scene("bmx_rolling.png", [](const BmxState&, float e) { return e > 2.2f; })),
       small(bmx_scene("bmx_trick.png",
