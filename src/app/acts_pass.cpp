@@ -15,6 +15,7 @@
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
+#include "src/acts/shows/tightrope.h"
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -197,17 +198,18 @@ using acts::EagleState;
 using acts::RocketState;
 using acts::StoneState;
 using acts::SwingState;
+using acts::TightropeState;
 using acts::DivingState;
 using acts::MagicState;
 using acts::SkydiveState;
 constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
-constexpr std::size_t kBmx = act::bmx, kSwing = act::swing;
+constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope;
 constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
   return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
-         n == kCannon || n == kSwing;
+         n == kCannon || n == kSwing || n == kTightrope;
 }
 
 template <typename State>
@@ -256,6 +258,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
     case kBmx: return app.acts.slots.is_running<BmxState>(kBmx);
     case kSwing: return app.acts.slots.is_running<SwingState>(kSwing);
+    case kTightrope: return app.acts.slots.is_running<TightropeState>(kTightrope);
     case kStone: return app.acts.slots.is_running<StoneState>(kStone);
     case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
     case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
@@ -283,6 +286,8 @@ bool act_start(AppState& app, std::size_t n) {
     }
     case kBmx: return acts::bmx_start(app.acts.slots.get_or_create<BmxState>(kBmx), h);
     case kSwing: return acts::swing_start(app.acts.slots.get_or_create<SwingState>(kSwing), h);
+    case kTightrope:
+      return acts::start_tightrope_walk(app.acts.slots.get_or_create<TightropeState>(kTightrope), h);
     case kStone: return acts::stone_start(app.acts.slots.get_or_create<StoneState>(kStone), h);
     case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
     case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
@@ -319,6 +324,9 @@ void act_stop(AppState& app, std::size_t n) {
     case kSwing:
       if (auto* s = running_state<SwingState>(app, n)) acts::swing_stop(*s, h);
       break;
+    case kTightrope:
+      if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_stop(*s, h);
+      break;
     case kStone:
       if (auto* s = running_state<StoneState>(app, n)) acts::stone_stop(*s, h);
       break;
@@ -350,6 +358,10 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   }
   if (n == kSwing) {
     if (auto* s = running_state<SwingState>(app, n)) acts::swing_tick_update(*s, h, dt);
+    return;
+  }
+  if (n == kTightrope) {
+    if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_tick(*s, h, dt);
     return;
   }
   if (n == kRocket) {
@@ -402,6 +414,17 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
           stage_window(app, host, "BMX", i, [&, i](const acts::StagePainter& sp, const ScreenRect& d) {
             acts::paint_bmx_stage(*s, sp, d, i == app.life.m.screen_index, now);
           });
+      break;
+    case kTightrope:
+      if (const auto* s = running_state<TightropeState>(app, n)) {
+        const auto& d = displays_of(app);
+        const float lo = std::min(s->left.x, s->right.x) - 60, hi = std::max(s->left.x, s->right.x) + 60;
+        for (std::size_t i : acts::screen_row(d, app.life.m.screen_index))
+          if (d[i].left <= hi && d[i].right >= lo)
+            stage_window(app, host, "tightrope", i, [&](const acts::StagePainter& sp, const ScreenRect& r) {
+              acts::paint_tightrope_stage(*s, sp, r, now);
+            });
+      }
       break;
     case kSwing:
       if (const auto* s = running_state<SwingState>(app, n))
@@ -463,6 +486,9 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       return;
     case kSwing:
       drive_wrapped<SwingState>(app, n, [&](SwingState& s) { acts::swing_drive(s, w, dt); }, dt);
+      return;
+    case kTightrope:
+      drive_wrapped<TightropeState>(app, n, [&](TightropeState& s) { acts::drive_tightrope_walk(s, w, dt); }, dt);
       return;
     case kStone: {
       StoneState taken = app.acts.slots.take<StoneState>(n);
@@ -690,6 +716,13 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         pose_of(acts::bmx_pose(*s, now));
         in.act_tilt = acts::bmx_tilt(*s);
         if (performs(app, n)) acts::paint_bmx_bike(*s, under, {0, 0}, facing);
+      }
+      break;
+    case kTightrope:
+      if (const auto* s = running_state<TightropeState>(app, n)) {
+        pose_of(acts::tightrope_pose(*s, now, walk));
+        in.act_tilt = acts::tightrope_tilt(*s, now);
+        acts::paint_pole_and_balls(*s, under, {0, 0}, facing, now);
       }
       break;
     case kSwing:

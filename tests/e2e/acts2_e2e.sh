@@ -6,7 +6,7 @@
 #           and cracks the screen ("Uh oh..."); "Stop the show" ends that at once too.
 #   bmx     "bmx show" lays the course out on a "Zeppik BMX" overlay and the character rides it, over the tops of
 #           two other programs' windows (xmessage), to its score line.
-#   swing   two other programs' windows stand on the display; "swing" sends the character in its suit from the
+#   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 # Screenshots of the stages are kept.
 # Usage: acts2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
@@ -106,7 +106,7 @@ if [ "$CASE" = swing ]; then
   right=$(xdotool search --sync --classname zeppik_right | head -n1)
   [ -n "$left" ] && [ -n "$right" ] || fail "the two windows did not open"
   sleep 2.5  # the window list has them
-  send "swing"
+  send "zeppik swing"
   spoken "ZEPPIK SWING!" 10 || fail "the swing did not start: $(cat "$T/spoken")"
   grep -q "Open some windows next time" "$T/spoken" && fail "the swing did not see the windows: $(cat "$T/spoken")"
   find_window "$pid" '^Zeppik swing$' 5 >/dev/null || fail "no swing overlay"

@@ -551,15 +551,22 @@ void swing_tick_update(SwingState& st, ShowHost& host, float dt) {
       host.say_casually(swing_haul_line(st.haul_name, st.haul_result));
     }
   update_particles(st.particles, now, dt);
+  // Every anchor follows its window: of that program's windows of its size, the nearest within 400 points (two
+  // windows of one program often have one size; a resized window leaves its anchor behind).
   for (SwingAnchor& a : st.route) {
     if (a.pid < 0) continue;
-    for (const WindowInfo& w : host.windows())
-      if (w.owner_pid == a.pid && std::abs(w.width - a.width) <= 2 && std::abs(w.height - a.height) <= 2) {
-        a.left = w.x;
-        a.right = w.x + w.width;
-        a.top = w.y;
-        break;
-      }
+    const WindowInfo* best = nullptr;
+    float best_d = 0;
+    for (const WindowInfo& w : host.windows()) {
+      if (w.owner_pid != a.pid || std::abs(w.width - a.width) > 2 || std::abs(w.height - a.height) > 2) continue;
+      const float d = std::abs(w.x - a.left) + std::abs(w.y - a.top);
+      if (d <= 400 && (!best || d < best_d)) best = &w, best_d = d;
+    }
+    if (best) {
+      a.left = best->x;
+      a.right = best->x + best->width;
+      a.top = best->y;
+    }
   }
   if (st.stopping && now - st.stop_time > 0.9f) st = SwingState{};
 }

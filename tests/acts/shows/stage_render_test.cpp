@@ -35,6 +35,7 @@
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
+#include "src/acts/shows/tightrope.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/figure/figure.h"
@@ -380,6 +381,30 @@ Scene swing_scene(const std::string& file, bool windows, std::function<bool(cons
           }};
 }
 
+// The Tightrope Walk between two windows of one program (or poles) until `until` says so.
+Scene rope_scene(const std::string& file, bool windows, uint64_t seed, std::function<bool(const TightropeState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = seed;
+            if (windows) h.window_list = {{"Files", 1, 100, 420, 400, 300}, {"Files", 1, 1150, 380, 380, 300}};
+            TightropeState st;
+            start_tightrope_walk(st, h);
+            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              if (performs(h, kTightropeAct)) drive_tightrope_walk(st, h, kDt);
+              tightrope_tick(st, h, kDt);
+            }
+            for (const WindowInfo& w : h.window_list) {
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+            }
+            paint_tightrope_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            draw_character(p, h, tightrope_pose(st, h.clock, h.walk), tightrope_tilt(st, h.clock), stage_look(),
+                           [&](Painter& q, Vec2 box) { paint_pole_and_balls(st, q, box, h.face, h.clock); });
+          }};
+}
+
 // The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
 // the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
 // ramps, a springboard and the water line.
@@ -486,6 +511,13 @@ std::vector<Scene> all_scenes() {
                         [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
       small(swing_scene("swing_lamp_posts.png", false,
                         [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
+      small(rope_scene("tightrope_banner.png", true, 1, [](const TightropeState& s) { return s.phase == 4; })),
+      small(rope_scene("tightrope_walk.png", true, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.2f; })),
+      small(rope_scene("tightrope_juggling.png", true, 1, [](const TightropeState& s) { return s.phase == 0 && s.t > 1; })),
+      small(rope_scene("tightrope_one_leg.png", true, 1, [](const TightropeState& s) { return s.phase == 1 && s.t > 1; })),
+      small(rope_scene("tightrope_hanging.png", true, 3, [](const TightropeState& s) { return s.phase == 7 && s.t > 1; })),
+      small(rope_scene("tightrope_bow.png", true, 1, [](const TightropeState& s) { return s.phase == 8 && s.t > 0.9f; })),
+      small(rope_scene("tightrope_poles.png", false, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.5f; })),
       small(bmx_scene("bmx_rising.png", [](const BmxState&, float e) { return e > 0.5f; })),
       small(bmx_scene("bmx_rolling.png", [](const BmxState&, float e) { return e > 2.2f; })),
       small(bmx_scene("bmx_trick.png",
