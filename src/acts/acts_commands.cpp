@@ -8,7 +8,4 @@ std::optional<std::uint8_t> act_category(std::uint8_t act) {
   return static_cast<std::uint8_t>(act_identity(act).category);
 }
 
-// Filled by the stone act of the act registry.
-void start_stone_throw() {}
-
 }  // namespace zeppik::acts

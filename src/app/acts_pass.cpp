@@ -6,9 +6,16 @@
 
 #include "src/acts/skydive.h"
 #include "src/acts/kit/stage_paint.h"
+#include "src/acts/shows/bmx.h"
+#include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/diving.h"
+#include "src/acts/shows/eagle.h"
 #include "src/acts/shows/magic.h"
+#include "src/acts/shows/rocket.h"
+#include "src/acts/shows/stone.h"
+#include "src/acts/shows/swing.h"
+#include "src/acts/shows/tightrope.h"
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -18,6 +25,7 @@
 #include "src/app/weather_pass.h"
 #include "src/life/life_commands.h"
 #include "src/sound/act_sounds.h"
+#include "src/sound/playback.h"
 
 namespace zeppik {
 
@@ -102,6 +110,42 @@ class AppShowHost final : public acts::ShowHost {
   sound::PlayerSlot start_act_sound(sound::ActSound s, float volume) override {
     return app_.platform ? sound::start_act_sound(*app_.platform, s, volume) : sound::PlayerSlot{};
   }
+  bool perched_on_window() const override { return app_.life.perch.has_value(); }
+  bool at_desk() const override {
+    return app_.modes.desk.has_value() || app_.life.m.state == MotionState::at_desk;
+  }
+  bool act_running(uint8_t act) override { return act_is_running(app_, act); }
+  void startle_until(float until) override { app_.life.m.alarmed_until = until; }
+  void throw_character(Vec2 v, float angle, float tumble) override {
+    zeppik::set_motion(app_.life.m, MotionState::thrown);
+    app_.life.m.timer = v.x;
+    app_.life.m.f = {v.y, angle, tumble, 0, 0, 0};
+  }
+  void play_voice(std::string_view text, std::string_view voice) override {
+    if (!app_.platform || app_.life_pass.hidden) return;
+    const sound::SoundRules rules{app_.block.sound, static_cast<uint8_t>(app_.block.mode), app_.block.work_sounds,
+                                  app_.tasks.focus_session.has_value(), app_.life_pass.life_in.meeting_a,
+                                  app_.tasks.calendar_meeting};
+    sound::play_voice_sound_if_on(app_.platform, rules, text, voice);
+  }
+  const WindowList& windows() const override { return app_.life_pass.windows; }
+  std::optional<acts::StandingLedge> window_ledge() const override {
+    if (!app_.life.m.ledge) return std::nullopt;
+    const life::Ledge& l = *app_.life.m.ledge;
+    return acts::StandingLedge{l.left, l.right, l.top};
+  }
+  uint32_t best_score(std::string_view key) const override {
+    const auto it = app_.block.best_scores.find(std::string(key));
+    return it == app_.block.best_scores.end() ? 0 : it->second;
+  }
+  void set_best_score(std::string_view key, uint32_t score) override {
+    app_.block.best_scores[std::string(key)] = score;
+  }
+  bool may_pull_windows() const override { return app_.block.lasso_windows; }
+  std::optional<acts::HaulJob> start_window_haul(const acts::HaulPlan& plan) override {
+    if (!app_.platform) return std::nullopt;
+    return acts::start_window_haul(app_.platform, plan);
+  }
 
  private:
   AppState& app_;
@@ -148,11 +192,26 @@ void skydive_windows(AppState& app, PassHost& host) {
 
 namespace {
 
+using acts::BmxState;
+using acts::CannonState;
 using acts::ConcertState;
+using acts::EagleState;
+using acts::RocketState;
+using acts::StoneState;
+using acts::SwingState;
+using acts::TightropeState;
 using acts::DivingState;
 using acts::MagicState;
 using acts::SkydiveState;
 constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
+constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope;
+constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
+
+// The acts of this layer whose bodies keep a state of their own type in their slot.
+bool own_show(std::size_t n) {
+  return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
+         n == kCannon || n == kSwing || n == kTightrope;
+}
 
 template <typename State>
 State* running_state(AppState& app, std::size_t n) {
@@ -179,6 +238,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
   if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == act::weather) return true;
+  if (n == skydive || own_show(n)) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -198,6 +258,13 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kConcert: return app.acts.slots.is_running<ConcertState>(kConcert);
     case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
+    case kBmx: return app.acts.slots.is_running<BmxState>(kBmx);
+    case kSwing: return app.acts.slots.is_running<SwingState>(kSwing);
+    case kTightrope: return app.acts.slots.is_running<TightropeState>(kTightrope);
+    case kStone: return app.acts.slots.is_running<StoneState>(kStone);
+    case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
+    case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
+    case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
     default: return false;
   }
 }
@@ -220,6 +287,14 @@ bool act_start(AppState& app, std::size_t n) {
       return !st.running() && acts::diving_start(st, h);
     }
     case act::weather: return start_weather_act_now(app);
+    case kBmx: return acts::bmx_start(app.acts.slots.get_or_create<BmxState>(kBmx), h);
+    case kSwing: return acts::swing_start(app.acts.slots.get_or_create<SwingState>(kSwing), h);
+    case kTightrope:
+      return acts::start_tightrope_walk(app.acts.slots.get_or_create<TightropeState>(kTightrope), h);
+    case kStone: return acts::stone_start(app.acts.slots.get_or_create<StoneState>(kStone), h);
+    case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
+    case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
+    case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -246,6 +321,27 @@ void act_stop(AppState& app, std::size_t n) {
     case kDiving:
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_stop(*s, h);
       break;
+    case kBmx:
+      if (auto* s = running_state<BmxState>(app, n)) acts::bmx_stop(*s, h);
+      break;
+    case kSwing:
+      if (auto* s = running_state<SwingState>(app, n)) acts::swing_stop(*s, h);
+      break;
+    case kTightrope:
+      if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_stop(*s, h);
+      break;
+    case kStone:
+      if (auto* s = running_state<StoneState>(app, n)) acts::stone_stop(*s, h);
+      break;
+    case kEagle:
+      if (auto* s = running_state<EagleState>(app, n)) acts::eagle_stop(*s, h);
+      break;
+    case kRocket:
+      if (auto* s = running_state<RocketState>(app, n)) acts::rocket_stop(*s, h);
+      break;
+    case kCannon:
+      if (auto* s = running_state<CannonState>(app, n)) acts::cannon_stop(*s, h);
+      break;
     default: break;
   }
 }
@@ -253,8 +349,33 @@ void act_stop(AppState& app, std::size_t n) {
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
-  if (n != skydive && n != kConcert && n != kMagic && n != kDiving) return;
+  if (n != skydive && !own_show(n)) return;
   AppShowHost h(app);
+  if (n == kEagle) {
+    if (auto* s = running_state<EagleState>(app, n)) acts::update_eagle_act(*s, h, dt);
+    return;
+  }
+  if (n == kBmx) {
+    if (auto* s = running_state<BmxState>(app, n)) acts::bmx_tick(*s, h);
+    return;
+  }
+  if (n == kSwing) {
+    if (auto* s = running_state<SwingState>(app, n)) acts::swing_tick_update(*s, h, dt);
+    return;
+  }
+  if (n == kTightrope) {
+    if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_tick(*s, h, dt);
+    return;
+  }
+  if (n == kRocket) {
+    if (auto* s = running_state<RocketState>(app, n)) acts::rocket_tick(*s, h, dt);
+    return;
+  }
+  if (n == kCannon) {
+    if (auto* s = running_state<CannonState>(app, n)) acts::cannon_tick(*s, h, dt);
+    return;
+  }
+  if (n == kStone) return;
   if (n == skydive) {
     if (auto* s = running_state<SkydiveState>(app, n)) acts::skydive_tick(h, *s, dt);
   } else if (n == kConcert) {
@@ -290,6 +411,58 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
           acts::paint_diving_stage(*s, sp, now, app.block.look);
         });
       break;
+    case kBmx:
+      if (const auto* s = running_state<BmxState>(app, n))
+        for (std::size_t i : s->row)
+          stage_window(app, host, "BMX", i, [&, i](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::paint_bmx_stage(*s, sp, d, i == app.life.m.screen_index, now);
+          });
+      break;
+    case kTightrope:
+      if (const auto* s = running_state<TightropeState>(app, n)) {
+        const auto& d = displays_of(app);
+        const float lo = std::min(s->left.x, s->right.x) - 60, hi = std::max(s->left.x, s->right.x) + 60;
+        for (std::size_t i : acts::screen_row(d, app.life.m.screen_index))
+          if (d[i].left <= hi && d[i].right >= lo)
+            stage_window(app, host, "tightrope", i, [&](const acts::StagePainter& sp, const ScreenRect& r) {
+              acts::paint_tightrope_stage(*s, sp, r, now);
+            });
+      }
+      break;
+    case kSwing:
+      if (const auto* s = running_state<SwingState>(app, n))
+        for (std::size_t i : acts::screen_row(displays_of(app), app.life.m.screen_index))
+          stage_window(app, host, "swing", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::swing_paint(*s, sp, d, now, box);
+          });
+      break;
+    case kStone:
+      if (const auto* s = running_state<StoneState>(app, n))
+        for (std::size_t i : s->row)
+          stage_window(app, host, "stone", i, [&, i](const acts::StagePainter& sp, const ScreenRect&) {
+            acts::paint_stone_overlay(*s, sp, i, now);
+          });
+      break;
+    case kEagle:
+      if (const auto* s = running_state<EagleState>(app, n))
+        for (std::size_t i = 0; i < displays_of(app).size(); ++i)
+          stage_window(app, host, "eagle", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::paint_eagle_view(*s, sp, d, now);
+          });
+      break;
+    case kRocket:
+      if (const auto* s = running_state<RocketState>(app, n))
+        stage_window(app, host, "rocket", s->display, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+          acts::paint_rocket_stage(*s, sp, d, now, box, app.block.look);
+        });
+      break;
+    case kCannon:
+      if (const auto* s = running_state<CannonState>(app, n))
+        for (std::size_t i : s->row)
+          stage_window(app, host, "cannon", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::paint_cannon(*s, sp, d, now);
+          });
+      break;
     default: break;
   }
 }
@@ -310,6 +483,37 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       // The Diving Show's drive reaches its state itself.
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
       if (!app.acts.slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
+      return;
+    case kBmx:
+      drive_wrapped<BmxState>(app, n, [&](BmxState& s) { acts::bmx_drive(s, w, dt); }, dt);
+      return;
+    case kSwing:
+      drive_wrapped<SwingState>(app, n, [&](SwingState& s) { acts::swing_drive(s, w, dt); }, dt);
+      return;
+    case kTightrope:
+      drive_wrapped<TightropeState>(app, n, [&](TightropeState& s) { acts::drive_tightrope_walk(s, w, dt); }, dt);
+      return;
+    case kStone: {
+      StoneState taken = app.acts.slots.take<StoneState>(n);
+      if (taken.running()) {
+        acts::stone_drive(taken, w);
+        app.acts.slots.put_back(n, std::move(taken));
+      }
+      const StoneState* s = running_state<StoneState>(app, n);
+      if (!s || s->finished) {
+        app.acts.slots.take<StoneState>(n);
+        if (performs(app, n)) to_motion(app.life.m, MotionState::idle);
+      }
+      return;
+    }
+    case kEagle:
+      // The eagle's tick carries the character.
+      return;
+    case kRocket:
+      drive_wrapped<RocketState>(app, n, [&](RocketState& s) { acts::drive_rocket_launch(s, w, dt); }, dt);
+      return;
+    case kCannon:
+      drive_wrapped<CannonState>(app, n, [&](CannonState& s) { acts::cannon_drive(s, w, dt); }, dt);
       return;
     default:
       // Acts that never keep the character hand it back at once.
@@ -509,6 +713,54 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         in.act_tilt = acts::diving_tilt(*s);
         dress(acts::dress_for_diving);
         return !acts::diving_hides_figure(*s);
+      }
+      break;
+    case kBmx:
+      if (const auto* s = running_state<BmxState>(app, n)) {
+        pose_of(acts::bmx_pose(*s, now));
+        in.act_tilt = acts::bmx_tilt(*s);
+        if (performs(app, n)) acts::paint_bmx_bike(*s, under, {0, 0}, facing);
+      }
+      break;
+    case kTightrope:
+      if (const auto* s = running_state<TightropeState>(app, n)) {
+        pose_of(acts::tightrope_pose(*s, now, walk));
+        in.act_tilt = acts::tightrope_tilt(*s, now);
+        acts::paint_pole_and_balls(*s, under, {0, 0}, facing, now);
+      }
+      break;
+    case kSwing:
+      if (const auto* s = running_state<SwingState>(app, n)) {
+        pose_of(acts::swing_pose(*s, now, walk));
+        in.act_tilt = acts::swing_tilt(*s);
+        if (acts::swing_suited(*s)) dress(acts::swing_look);
+      }
+      break;
+    case kStone:
+      if (const auto* s = running_state<StoneState>(app, n))
+        pose_of(acts::stone_pose(*s, now, {app.life.m.x, app.life.m.y}));
+      break;
+    case kEagle:
+      if (const auto* s = running_state<EagleState>(app, n)) {
+        pose_of(acts::eagle_pose(now));
+        in.act_tilt = acts::eagle_tilt(*s, now);
+      }
+      break;
+    case kRocket:
+      if (const auto* s = running_state<RocketState>(app, n)) {
+        pose_of(acts::rocket_pose(*s, walk));
+        dress([s](Look& l) { acts::dress_for_rocket(*s, l); });
+        // The hand point the figure recorded on its last painting.
+        acts::paint_moon_rock(*s, under, app.life_pass.draw_memory.hand_anchor);
+        return !acts::rocket_hides_figure(*s);
+      }
+      break;
+    case kCannon:
+      if (const auto* s = running_state<CannonState>(app, n)) {
+        pose_of(acts::cannon_pose(*s, walk, {app.life.m.x, app.life.m.y}));
+        in.act_tilt = acts::cannon_tilt(*s, facing);
+        dress(acts::cannon_look);
+        return !acts::cannon_hides_figure(*s);
       }
       break;
     default: break;

@@ -140,7 +140,9 @@ void refresh_life_inputs(AppState& app) {
   in.speech_running = app.life.m.clock < app.say.talking_until;
   in.driving_session = app.controls.drive_input.has_value();
   in.window_lifted = app.controls.lifted_window;
-  in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input && !app.controls.lifted_window;
+  // A show that holds the character is not to be interrupted by a hop onto a newly opened window.
+  in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input &&
+                      !app.controls.lifted_window && app.life.m.state != MotionState::performing_act;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
 

@@ -5,6 +5,7 @@
 
 #include "src/acts/acts_commands.h"
 #include "src/app/act_checks.h"
+#include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
@@ -72,8 +73,10 @@ void hold_prop(AppState& app, int32_t prop, uint32_t extra) {
 
 void throw_prop(AppState& app) {
   const life::HoldResult result = life::throw_held_prop(app.life.holding);
-  if (result.outcome == life::HoldOutcome::stone_thrown) acts::start_stone_throw();
   if (!result.line.empty()) say_casually(app, result.line);
+  // The stone that left the hands flies: the stone act starts (or the character says it is busy).
+  if (result.outcome == life::HoldOutcome::stone_thrown && !start_act_exclusive(app, acts::act::stone))
+    say_line_str(app, kActBusyLine);
 }
 
 void list_held_props(AppState&) {

@@ -2,8 +2,10 @@
 // What a stage show's body asks of the rest of the program. The body keeps its own state record and is stepped
 // with a host: the clock, the shared random generator, the displays, the character it moves, its voice and its
 // sounds. The acts layer implements this over the app state; tests implement it over a small scripted world.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/painter.h"
 #include "shell/particles.h"
+#include "src/acts/kit/window_haul.h"
 #include "src/sound/act_sounds.h"
 
 namespace zeppik::acts {
@@ -29,6 +32,11 @@ inline constexpr uint8_t performing = 26;
 
 // The character's box is 150 by 170 points; its feet stand 75 right of and 165 below the box origin.
 inline constexpr Vec2 kFeetInBox{75, 165};
+
+// The span of a window top the character stands on.
+struct StandingLedge {
+  float left = 0, right = 0, top = 0;
+};
 
 class ShowHost {
  public:
@@ -80,6 +88,28 @@ class ShowHost {
   virtual void prepare_act_sounds(sound::ActSoundRequests requests) = 0;
   // Starts a held act sound; empty when it cannot play.
   virtual sound::PlayerSlot start_act_sound(sound::ActSound sound, float volume) = 0;
+
+  // What the event acts ask besides: whether the character perches on a window or sits at its desk, whether act
+  // `act` runs, the startled face until a run-clock time, throwing the character (motion 18 with a velocity, a
+  // rotation angle and a tumble value; above 0.5 it lands dizzy), and a novelty voice saying a word when sound may
+  // play.
+  virtual bool perched_on_window() const = 0;
+  virtual bool at_desk() const = 0;
+  virtual bool act_running(uint8_t act) = 0;
+  virtual void startle_until(float until) = 0;
+  virtual void throw_character(Vec2 velocity, float angle, float tumble) = 0;
+  virtual void play_voice(std::string_view text, std::string_view voice) = 0;
+
+  // What the shows over other programs' windows read: the window list (front to back), the window top the
+  // character stands on, and the saved best scores by name (0 when none is saved).
+  virtual const WindowList& windows() const = 0;
+  virtual std::optional<StandingLedge> window_ledge() const = 0;
+  virtual uint32_t best_score(std::string_view key) const = 0;
+  virtual void set_best_score(std::string_view key, uint32_t score) = 0;
+  // Whether the user lets the character pull other programs' windows, and a haul of one on a worker (nothing when
+  // no desktop can be reached).
+  virtual bool may_pull_windows() const = 0;
+  virtual std::optional<HaulJob> start_window_haul(const HaulPlan& plan) = 0;
 };
 
 // One draw of the shared generator, uniform in [0, 1).
@@ -109,5 +139,15 @@ inline bool performs(const ShowHost& host, uint8_t act) {
 // Puts the character's feet at a point; non-finite points are left to place_box's check.
 inline void place_feet(ShowHost& host, Vec2 feet) { host.place_box(feet - kFeetInBox); }
 inline Vec2 feet_of(const ShowHost& host) { return host.box() + kFeetInBox; }
+
+// A show's last step down to the floor under the character: from 0.5 to 80 points above it the box sinks by at
+// most 700 points a second of the last frame (1/60 s before the first frame); otherwise it goes onto the floor.
+inline void settle_on_floor(ShowHost& host) {
+  const float g = host.ground_y();
+  const Vec2 box = host.box();
+  const float d = g - box.y;
+  const float frame = host.last_frame_time() > 0 ? host.last_frame_time() : 1.0f / 60;
+  host.place_box({box.x, d > 0.5f && d <= 80 ? box.y + std::min(d, 700 * frame) : g});
+}
 
 }  // namespace zeppik::acts

@@ -3,6 +3,8 @@
 // character that goes where it is put. Everything the show says or plays is written to one transcript.
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ class FakeShowHost : public ShowHost {
   bool window_job_pending() const override { return job_pending; }
   void stop_current_act() override {}
   void release_lifted_window() override {}
-  void clear_window_ledge() override {}
+  void clear_window_ledge() override { standing.reset(); }
   void say_line(std::string text) override { transcript.push_back("say: " + text); }
   void say_casually(std::string text) override { transcript.push_back("casual: " + text); }
   void play_effect(std::string_view name, float volume) override {
@@ -84,6 +86,60 @@ class FakeShowHost : public ShowHost {
   sound::PlayerSlot start_act_sound(sound::ActSound s, float volume) override {
     transcript.push_back("sound: " + std::string(sound::act_sound_name(s)));
     return {};
+  }
+
+  bool perched = false;
+  bool desk = false;
+  std::vector<uint8_t> running_acts;
+  float startled_until = 0;
+  Vec2 thrown_velocity;
+  float thrown_angle = 0, thrown_tumble = 0;
+  bool perched_on_window() const override { return perched; }
+  bool at_desk() const override { return desk; }
+  bool act_running(uint8_t a) override {
+    for (uint8_t r : running_acts)
+      if (r == a) return true;
+    return false;
+  }
+  void startle_until(float until) override { startled_until = until; }
+  void throw_character(Vec2 v, float angle, float tumble) override {
+    state = motion::thrown;
+    act = 0;
+    thrown_velocity = v;
+    thrown_angle = angle;
+    thrown_tumble = tumble;
+    transcript.push_back("motion: 18");
+  }
+  void play_voice(std::string_view text, std::string_view voice) override {
+    transcript.push_back("voice: " + std::string(text) + " " + std::string(voice));
+  }
+
+  WindowList window_list;
+  std::optional<StandingLedge> standing;
+  std::map<std::string, uint32_t, std::less<>> best;
+  const WindowList& windows() const override { return window_list; }
+  std::optional<StandingLedge> window_ledge() const override { return standing; }
+  uint32_t best_score(std::string_view key) const override {
+    const auto it = best.find(key);
+    return it == best.end() ? 0 : it->second;
+  }
+  void set_best_score(std::string_view key, uint32_t score) override { best[std::string(key)] = score; }
+
+  // Window hauls: allowed or not, and each asked-for haul answered at once with `haul_answer`.
+  bool pull_windows = true;
+  std::vector<HaulPlan> hauls;
+  HaulResult haul_answer{true, true, true, {}, {}};
+  std::vector<HaulJob> haul_jobs;
+  bool may_pull_windows() const override { return pull_windows; }
+  std::optional<HaulJob> start_window_haul(const HaulPlan& plan) override {
+    hauls.push_back(plan);
+    HaulJob job{std::make_shared<Channel<HaulResult>>(), std::make_shared<std::atomic<bool>>(false)};
+    HaulResult r = haul_answer;
+    if (r.moved && !r.put_back) r.last = {plan.target.x + plan.pull, plan.target.y};
+    job.out->send(r);
+    haul_jobs.push_back(job);
+    transcript.push_back("haul: " + plan.target.owner_name);
+    return job;
   }
 
   Vec2 feet() const { return origin + kFeetInBox; }

@@ -28,7 +28,14 @@
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "src/acts/kit/show_geometry.h"
+#include "src/acts/shows/bmx.h"
+#include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
+#include "src/acts/shows/eagle.h"
+#include "src/acts/shows/rocket.h"
+#include "src/acts/shows/stone.h"
+#include "src/acts/shows/swing.h"
+#include "src/acts/shows/tightrope.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/figure/figure.h"
@@ -113,6 +120,8 @@ struct Scene {
   std::string file;
   // Paints the scene with the toolkit's text measure.
   std::function<void(Painter&, const TextMeasure&)> paint;
+  // The least ink the scene puts down: the stages fill much of the display, an eagle or a stone far less.
+  std::size_t min_ink = 20000;
 };
 
 Look stage_look() {
@@ -128,6 +137,18 @@ void draw_character(Painter& p, const FakeShowHost& h, const figure::Pose& pose,
   params.facing = h.face;
   params.time = h.clock;
   params.tilt = tilt;
+  figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
+}
+
+// The character with something painted under it from the hand point the figure painter reports.
+void draw_with_hand(Painter& p, const FakeShowHost& h, const figure::Pose& pose, const Look& look,
+                    const std::function<void(Vec2)>& under_hand) {
+  figure::FigureParams params{look};
+  params.facing = h.face;
+  params.time = h.clock;
+  Painter probe;
+  const figure::FigurePoints pts = figure::draw_figure(probe, pose, params, h.origin.x, h.origin.y, 150);
+  under_hand(pts.hand);
   figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
 }
 
@@ -174,15 +195,8 @@ Scene magic_scene(const std::string& file, uint8_t phase, float into, std::vecto
             if (magic_hides_figure(st)) return;
             Look look = stage_look();
             magic_look(look);
-            figure::FigureParams params{look};
-            params.facing = h.face;
-            params.time = h.clock;
-            const figure::Pose pose = magic_pose(st, h.walk);
             // The wand goes under the figure, from the hand the figure painter reports.
-            Painter probe;
-            const figure::FigurePoints pts = figure::draw_figure(probe, pose, params, h.origin.x, h.origin.y, 150);
-            paint_magic_wand(st, p, pts.hand, h.face);
-            figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
+            draw_with_hand(p, h, magic_pose(st, h.walk), look, [&](Vec2 hand) { paint_magic_wand(st, p, hand, h.face); });
           }};
 }
 
@@ -201,6 +215,193 @@ Scene diving_scene(const std::string& file, uint32_t dive, uint8_t phase, float 
             Look suit = look;
             dress_for_diving(suit);
             draw_character(p, h, diving_pose(st, h.walk), diving_tilt(st), suit);
+          }};
+}
+
+// The stone act `after` seconds past its start.
+Scene stone_scene(const std::string& file, float after_crack) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 500;
+            h.generator = 77;
+            StoneState st;
+            stone_start(st, h);
+            const float until = st.crack_time + after_crack;
+            while (h.clock - st.start_time < until) {
+              h.clock += kDt;
+              stone_drive(st, h);
+            }
+            paint_stone_overlay(st, StagePainter{p, {0, 0}, measure}, 0, h.clock);
+            draw_character(p, h, stone_pose(st, h.clock, h.origin), 0, stage_look());
+          }};
+}
+
+Scene stone_flight_scene(const std::string& file, float e) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 500;
+            h.generator = 77;
+            StoneState st;
+            stone_start(st, h);
+            while (h.clock - st.start_time < e) {
+              h.clock += kDt;
+              stone_drive(st, h);
+            }
+            // The path so far, faintly, to see the bounces.
+            std::vector<Vec2> trail;
+            for (std::size_t i = 0; i < st.path.size() && i < static_cast<std::size_t>((e - 1.5f) * 60); ++i)
+              trail.push_back(st.path[i]);
+            if (trail.size() > 1) p.line(trail, {1, premultiplied(255, 255, 255, 90)});
+            paint_stone_overlay(st, StagePainter{p, {0, 0}, measure}, 0, h.clock);
+            draw_character(p, h, stone_pose(st, h.clock, h.origin), 0, stage_look());
+          }};
+}
+
+// The eagle until phase `phase` has run `into` seconds.
+Scene eagle_scene(const std::string& file, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 400;
+            h.generator = 5;
+            EagleState st;
+            eagle_start(st, h);
+            float in_phase = 0;
+            for (int i = 0; i < 60 * 30 && !(st.phase == phase && in_phase >= into); ++i) {
+              h.clock += kDt;
+              const uint8_t before = st.phase;
+              update_eagle_act(st, h, kDt);
+              in_phase = st.phase == before ? in_phase + kDt : 0;
+            }
+            paint_eagle_view(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            const bool carried = performs(h, kEagleAct);
+            draw_character(p, h, carried ? eagle_pose(h.clock) : figure::neutral_pose,
+                           carried ? eagle_tilt(st, h.clock) : 0, stage_look());
+            // Paint the eagle again over the character while it carries it (its talons hold the shoulders).
+            if (carried) {
+              EagleLook e{true, st.pos.x, st.pos.y, st.facing, st.wing, 1, st.vel.x, st.vel.y, h.clock};
+              paint_eagle_wing(p, e, 1);
+            }
+          }};
+}
+
+Scene eagle_sheet() {
+  return {"eagle_sheet.png", [](Painter& p, const TextMeasure&) {
+            for (int k = 0; k < 6; ++k) {
+              const float flap = static_cast<float>(k) * 1.05f;
+              paint_eagle(p, {false, 160 + 250.0f * static_cast<float>(k), 200, 1, flap, 1.4f, 300, 0, 0});
+              paint_eagle(p, {true, 160 + 250.0f * static_cast<float>(k), 500, -1, flap, 1.4f, 300, 200, 1});
+            }
+            paint_eagle(p, {false, 400, 800, 1, 1.57f, 2.5f, 0, 900, 0});
+            paint_eagle(p, {true, 1000, 800, -1, 0.5f, 2.5f, 420, -100, 0});
+          }};
+}
+
+Scene rocket_scene(const std::string& file, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 600;
+            h.generator = 11;
+            RocketState st;
+            start_rocket_launch(st, h);
+            play(st, h, kRocketAct, drive_rocket_launch, rocket_tick, [&] { return st.phase == phase && st.t >= into; });
+            const Look look = stage_look();
+            paint_rocket_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin, look);
+            if (rocket_hides_figure(st)) return;
+            Look dressed = look;
+            dress_for_rocket(st, dressed);
+            draw_with_hand(p, h, rocket_pose(st, h.walk), dressed, [&](Vec2 hand) { paint_moon_rock(st, p, hand); });
+          }};
+}
+
+Scene cannon_scene(const std::string& file, bool loaded, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 21;
+            CannonState st;
+            cannon_start(st, h);
+            play(st, h, kCannonAct, cannon_drive, cannon_tick,
+                 [&] { return st.loaded == loaded && st.phase == phase && st.t >= into; });
+            paint_cannon(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            if (cannon_hides_figure(st)) return;
+            Look look = stage_look();
+            cannon_look(look);
+            draw_character(p, h, cannon_pose(st, h.walk, h.origin), cannon_tilt(st, h.face), look);
+          }};
+}
+
+// The BMX Show over two windows until `until` says so.
+Scene bmx_scene(const std::string& file, std::function<bool(const BmxState&, float)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 500;
+            h.generator = 3;
+            h.window_list = {{"xterm", 10, 300, 620, 420, 300}, {"xterm", 11, 850, 560, 500, 300}};
+            BmxState st;
+            bmx_start(st, h);
+            for (int i = 0; i < 60 * 70 && st.running() && !until(st, h.clock - st.start_time); ++i) {
+              h.clock += kDt;
+              if (performs(h, kBmxAct)) bmx_drive(st, h, kDt);
+              bmx_tick(st, h);
+            }
+            for (const WindowInfo& w : h.window_list) {
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+            }
+            paint_bmx_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], true, h.clock);
+            draw_character(p, h, bmx_pose(st, h.clock), bmx_tilt(st), stage_look(),
+                           [&](Painter& q, Vec2 box) { paint_bmx_bike(st, q, box, h.face); });
+          }};
+}
+
+// Zeppik Swing over three windows (or none) until `until` says so.
+Scene swing_scene(const std::string& file, bool windows, std::function<bool(const SwingState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 17;
+            if (windows)
+              h.window_list = {{"Files", 1, 150, 420, 420, 300}, {"Notes", 2, 800, 380, 500, 320},
+                               {"Mail", 3, 1350, 450, 240, 260}};
+            SwingState st;
+            swing_start(st, h);
+            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              if (performs(h, kSwingAct)) swing_drive(st, h, kDt);
+              swing_tick_update(st, h, kDt);
+            }
+            for (const WindowInfo& w : h.window_list) {
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+            }
+            swing_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
+            Look look = stage_look();
+            if (swing_suited(st)) swing_look(look);
+            draw_character(p, h, swing_pose(st, h.clock, h.walk), swing_tilt(st), look);
+          }};
+}
+
+// The Tightrope Walk between two windows of one program (or poles) until `until` says so.
+Scene rope_scene(const std::string& file, bool windows, uint64_t seed, std::function<bool(const TightropeState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = seed;
+            if (windows) h.window_list = {{"Files", 1, 100, 420, 400, 300}, {"Files", 1, 1150, 380, 380, 300}};
+            TightropeState st;
+            start_tightrope_walk(st, h);
+            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              if (performs(h, kTightropeAct)) drive_tightrope_walk(st, h, kDt);
+              tightrope_tick(st, h, kDt);
+            }
+            for (const WindowInfo& w : h.window_list) {
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+            }
+            paint_tightrope_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            draw_character(p, h, tightrope_pose(st, h.clock, h.walk), tightrope_tilt(st, h.clock), stage_look(),
+                           [&](Painter& q, Vec2 box) { paint_pole_and_balls(st, q, box, h.face, h.clock); });
           }};
 }
 
@@ -251,6 +452,12 @@ Scene kit_sheet() {
           }};
 }
 
+// An event act's scene: a character and a small prop or an overlay's thin lines.
+Scene small(Scene s) {
+  s.min_ink = 3000;
+  return s;
+}
+
 std::vector<Scene> all_scenes() {
   return {
       kit_sheet(),
@@ -272,6 +479,57 @@ std::vector<Scene> all_scenes() {
       diving_scene("diving_splash.png", 1, 6, 0.2f),
       diving_scene("diving_swim.png", 1, 7, 0.8f),
       diving_scene("diving_cards.png", 2, 9, 0.5f),
+      small(stone_flight_scene("stone_flight.png", 3.0f)),
+      small(stone_scene("stone_crack.png", 0.4f)),
+      small(stone_scene("stone_tape.png", 6.0f)),
+      small(stone_scene("stone_fading.png", 9.6f)),
+      small(eagle_sheet()),
+      small(eagle_scene("eagle_circling.png", eagle_phase::circling, 3.0f)),
+      small(eagle_scene("eagle_swoop.png", eagle_phase::swooping, 0.3f)),
+      small(eagle_scene("eagle_carrying.png", eagle_phase::carrying, 2.0f)),
+      small(rocket_scene("rocket_building.png", 1, 3.0f)),
+      small(rocket_scene("rocket_built.png", 1, 6.0f)),
+      small(rocket_scene("rocket_countdown.png", 3, 3.0f)),
+      small(rocket_scene("rocket_liftoff.png", 4, 1.5f)),
+      small(rocket_scene("rocket_parachute.png", 6, 3.0f)),
+      small(rocket_scene("rocket_landed.png", 7, 1.0f)),
+      small(cannon_scene("cannon_dummy_seated.png", false, cannon_phase::to_cannon, 1.0f)),
+      small(cannon_scene("cannon_countdown.png", false, cannon_phase::countdown, 2.0f)),
+      small(cannon_scene("cannon_dummy_flight.png", false, cannon_phase::flight, 0.5f)),
+      small(cannon_scene("cannon_climb_in.png", true, cannon_phase::climb_in, 0.5f)),
+      small(cannon_scene("cannon_flight.png", true, cannon_phase::flight, 0.6f)),
+      small(cannon_scene("cannon_landed.png", true, cannon_phase::landed, 1.0f)),
+      small(swing_scene("swing_suit_up.png", true, [](const SwingState& s) { return s.t > 0.8f; })),
+      small(swing_scene("swing_throw.png", true, [](const SwingState& s) { return s.phase == swing_phase::throw_line && s.t > 0.2f; })),
+      small(swing_scene("swing_swing.png", true,
+                        [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.5f * s.swing_duration; })),
+      small(swing_scene("swing_hop.png", true, [](const SwingState& s) { return s.phase == swing_phase::hop && s.t > 0.2f; })),
+      small(swing_scene("swing_perch.png", true, [](const SwingState& s) { return s.phase == swing_phase::on_window && s.t > 0.5f; })),
+      small(swing_scene("swing_hang.png", true, [](const SwingState& s) { return s.move == swing_move::hang; })),
+      small(swing_scene("swing_crawl.png", true, [](const SwingState& s) { return s.move == swing_move::crawl; })),
+      small(swing_scene("swing_climb.png", true,
+                        [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
+      small(swing_scene("swing_lamp_posts.png", false,
+                        [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
+      small(rope_scene("tightrope_banner.png", true, 1, [](const TightropeState& s) { return s.phase == 4; })),
+      small(rope_scene("tightrope_walk.png", true, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.2f; })),
+      small(rope_scene("tightrope_juggling.png", true, 1, [](const TightropeState& s) { return s.phase == 0 && s.t > 1; })),
+      small(rope_scene("tightrope_one_leg.png", true, 1, [](const TightropeState& s) { return s.phase == 1 && s.t > 1; })),
+      small(rope_scene("tightrope_hanging.png", true, 3, [](const TightropeState& s) { return s.phase == 7 && s.t > 1; })),
+      small(rope_scene("tightrope_bow.png", true, 1, [](const TightropeState& s) { return s.phase == 8 && s.t > 0.9f; })),
+      small(rope_scene("tightrope_poles.png", false, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.5f; })),
+      small(bmx_scene("bmx_rising.png", [](const BmxState&, float e) { return e > 0.5f; })),
+      small(bmx_scene("bmx_rolling.png", [](const BmxState&, float e) { return e > 2.2f; })),
+      small(bmx_scene("bmx_trick.png",
+                      [](const BmxState& s, float) {
+                        return s.phase == bmx_phase::airborne && s.flight.trick != 0 &&
+                               s.flight.time > 0.45f * s.flight.duration;
+                      })),
+      small(bmx_scene("bmx_pipe.png", [](const BmxState& s, float) { return s.phase == bmx_phase::pipe && s.pipe_angle > 1; })),
+      small(bmx_scene("bmx_above_lip.png",
+                      [](const BmxState& s, float) { return s.phase == bmx_phase::above_lip && s.flight.time > 0.3f; })),
+      small(bmx_scene("bmx_popup.png", [](const BmxState& s, float) { return s.popups.size() >= 2; })),
+      small(bmx_scene("bmx_last_run.png", [](const BmxState& s, float e) { return e > 51; })),
   };
 }
 
@@ -401,7 +659,7 @@ TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
     const fs::path out = fs::path(STAGE_RENDER_DIR) / scenes[i].file;
     ASSERT_TRUE(write_png(out, caps[i])) << out;
     std::printf("stage scene: %s\n", out.c_str());
-    EXPECT_GT(inked_pixels(caps[i]), 20000u) << scenes[i].file;
+    EXPECT_GT(inked_pixels(caps[i]), scenes[i].min_ink) << scenes[i].file;
   }
 }
 

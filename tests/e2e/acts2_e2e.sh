@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# End-to-end runs of the shows through the real program under Xvfb with openbox:
+#   events  "rocket launch" typed into the app window's chat raises the launch pad on a "Zeppik rocket" stage window
+#           and the character says its first line; the right-click menu's "Stop the show" ends it at once (the
+#           stage goes, no countdown is said). Then "throw a stone": the stone flies over a "Zeppik stone" overlay
+#           and cracks the screen ("Uh oh..."); "Stop the show" ends that at once too.
+#   bmx     "bmx show" lays the course out on a "Zeppik BMX" overlay and the character rides it, over the tops of
+#           two other programs' windows (xmessage), to its score line.
+#   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
+#           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
+# Screenshots of the stages are kept.
+# Usage: acts2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+ARTIFACTS=${2:?folder for the screenshots}
+CASE=${3:-events}
+
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import xmessage
+e2e_start_desktop "$CASE"
+mkdir -p "$ARTIFACTS"
+
+# A recording stand-in for the speech tool: each spoken text is appended to a file.
+mkdir -p "$T/bin"
+printf '#!/bin/sh\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' "$T" "$T" >"$T/bin/espeak-ng"
+chmod +x "$T/bin/espeak-ng"
+export PATH="$T/bin:$PATH"
+
+send() {
+  focus_window "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  type_slowly "$1"
+  hold Return
+}
+
+# spoken TEXT [SECONDS]: waits until the speech tool was given TEXT.
+spoken() {
+  local n=$(( ${2:-10} * 10 ))
+  for _ in $(seq 1 "$n"); do
+    grep -qF "$1" "$T/spoken" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# stop_the_show NAME: a right-click on the character opens its menu beside the pointer (8 points right of it, kept
+# 4 points above the bottom of the 900-point display); while a show runs its fifth row is "Stop the show" (after
+# "Open chat", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of 10, and
+# the menu is eleven rows and two separators high (346 points). The pointer goes onto that row at once (off the
+# menu, it closes after 0.4 s).
+stop_the_show() {
+  local rx ry rw rh mx my px py menu
+  read -r rx ry rw rh <<<"$(geometry "$root")"
+  mx=$((rx + rw / 2)); my=$((ry + rh / 2))
+  px=$((mx + 8)); py=$my
+  [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
+  xdotool mousemove --sync "$mx" "$my"
+  sleep 0.2
+  xdotool click 3 mousemove $((px + 60)) $((py + 10 + 4 * 28 + 14))
+  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a right-click on the character opened no menu"
+  sleep 0.3
+  import -window "$menu" "$ARTIFACTS/acts2_menu_$1.png" 2>/dev/null
+  xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
+  gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after Stop the show"
+}
+
+"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+pid=$!
+STARTED+=("$pid")
+root=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+root=$(character_windows --pid "$pid" | head -n1)
+chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+sleep 1.5
+
+# on_top_of WINDOW: true while the character's feet (165 below its window's top, 75 in) stand on the window's top
+# edge (its frame, title bar included, give or take 30 points).
+on_top_of() {
+  local wx wy ww wh cx cy cw ch
+  read -r wx wy ww wh <<<"$(geometry "$1")"
+  read -r cx cy cw ch <<<"$(geometry "$root")"
+  local fx=$((cx + 75)) fy=$((cy + 165))
+  [ "$fx" -ge "$wx" ] && [ "$fx" -le $((wx + ww)) ] && [ "$fy" -ge $((wy - 60)) ] && [ "$fy" -le $((wy + 10)) ]
+}
+
+# reach WINDOW SECONDS: waits until the character stands on that window's top.
+reach() {
+  for _ in $(seq 1 $(($2 * 10))); do
+    on_top_of "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+if [ "$CASE" = swing ]; then
+  xmessage -name zeppik_left -geometry 400x300+150+430 "left" >/dev/null 2>&1 &
+  STARTED+=($!)
+  xmessage -name zeppik_right -geometry 420x300+900+400 "right" >/dev/null 2>&1 &
+  STARTED+=($!)
+  sleep 1
+  left=$(xdotool search --sync --classname zeppik_left | head -n1)
+  right=$(xdotool search --sync --classname zeppik_right | head -n1)
+  [ -n "$left" ] && [ -n "$right" ] || fail "the two windows did not open"
+  sleep 2.5  # the window list has them
+  send "zeppik swing"
+  spoken "ZEPPIK SWING!" 10 || fail "the swing did not start: $(cat "$T/spoken")"
+  grep -q "Open some windows next time" "$T/spoken" && fail "the swing did not see the windows: $(cat "$T/spoken")"
+  find_window "$pid" '^Zeppik swing$' 5 >/dev/null || fail "no swing overlay"
+  # The nearest window first, then the other.
+  if reach "$left" 12; then first=$left; second=$right; else first=$right; second=$left; fi
+  on_top_of "$first" || reach "$first" 1 || fail "the character never stood on a window top"
+  import -window root "$ARTIFACTS/acts2_swing_first.png" 2>/dev/null
+  reach "$second" 25 || fail "the character did not swing over to the other window"
+  import -window root "$ARTIFACTS/acts2_swing_second.png" 2>/dev/null
+  stop_the_show swing
+  gone "$pid" '^Zeppik swing$' 2 || fail "the swing overlay stayed after Stop the show"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the swing goes from one window top to the other; Stop the show ends it at once"
+  exit 0
+fi
+
+if [ "$CASE" = bmx ]; then
+  send "bmx show"
+  spoken "the BMX show! Ramps up!" 10 || fail "the BMX Show did not start: $(cat "$T/spoken")"
+  # Two windows of another program whose tops the rider can jump onto (the ride reads the window list as it goes;
+  # they open after the request so that they cover nothing the request needs).
+  xmessage -geometry 420x300+250+480 "one" >/dev/null 2>&1 &
+  STARTED+=($!)
+  xmessage -geometry 460x300+820+430 "two" >/dev/null 2>&1 &
+  STARTED+=($!)
+  stage=$(find_window "$pid" '^Zeppik BMX$' 5) || fail "no BMX overlay"
+  read -r sx sy sw sh <<<"$(geometry "$stage")"
+  [ "$sw" = 1440 ] && [ "$sh" = 900 ] || fail "the overlay is ${sw}x${sh}, not the whole display"
+  sleep 6
+  import -window root "$ARTIFACTS/acts2_bmx_ride.png" 2>/dev/null || fail "no screenshot of the ride"
+  spoken "Thank you, thank you! " 60 || fail "the ride ended without its score line: $(cat "$T/spoken")"
+  grep -qE "Thank you, thank you! [0-9]+ points(\. What a show!|, a new personal best!)" "$T/spoken" ||
+    fail "the score line is not as it should be: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik BMX$' 3 || fail "the overlay stayed after the show"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the BMX Show rides over the windows to its score line"
+  exit 0
+fi
+
+# 1. The Rocket Launch: its pad rises on the character's display; "Stop the show" ends it before the countdown.
+send "rocket launch"
+spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
+stage=$(find_window "$pid" '^Zeppik rocket$' 5) || fail "no rocket stage window"
+read -r sx sy sw sh <<<"$(geometry "$stage")"
+[ "$sw" = 1440 ] && [ "$sh" = 900 ] || fail "the rocket stage is ${sw}x${sh}, not the whole display"
+sleep 3.5  # walking to the pad, then building
+import -window root "$ARTIFACTS/acts2_rocket.png" 2>/dev/null || fail "no screenshot of the rocket"
+stop_the_show rocket
+gone "$pid" '^Zeppik rocket$' 3 || fail "the rocket stage stayed after Stop the show"
+grep -q "T-minus ten" "$T/spoken" && fail "the rocket went on to its countdown"
+kill -0 "$pid" || fail "the program ended"
+sleep 2  # the character falls back to the floor
+
+# 2. The stone: the throw, the bounces and the crack on the overlay; "Stop the show" clears it at once.
+send "throw a stone"
+stage=$(find_window "$pid" '^Zeppik stone$' 10) || fail "no stone overlay: $(cat "$T/spoken")"
+spoken "Uh oh" 14 || fail "the stone cracked nothing: $(cat "$T/spoken")"
+sleep 0.6
+import -window root "$ARTIFACTS/acts2_stone.png" 2>/dev/null || fail "no screenshot of the crack"
+stop_the_show stone
+gone "$pid" '^Zeppik stone$' 2 || fail "the stone overlay stayed after Stop the show"
+grep -q "Good as new" "$T/spoken" && fail "the stone act went on after the stop"
+kill -0 "$pid" || fail "the program ended"
+echo "PASS: the rocket and the stone start from the chat and Stop the show ends each at once"
+exit 0
