@@ -1,5 +1,6 @@
 #include "src/app/vault_commands.h"
 
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
 #include "src/app/vault_window.h"
 #include "src/app/web_calls_pass.h"
@@ -13,6 +14,9 @@ void open_vault_window(AppState& app) {
   }
   AppWebCallHost(app).open_vault_window();
 }
+
+// "Open my vault" in the chat.
+void AppChatHost::open_vault_window() { zeppik::open_vault_window(app_); }
 
 void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
   if (!app.vault.window) {

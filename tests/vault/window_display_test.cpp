@@ -131,7 +131,7 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
   items.push_back(make_item("alpha mail", "pw", VaultItemKind::Login, ""));
   RecoveryKey rk;
   UnlockedVault made;
-  auto open_vault = [&] {
+  auto open_it = [&] {
     auto v = unlock_with_secret(w.ctx.store, SlotSecret::of_passphrase(kPass));
     if (v) w.vault = std::move(*v);
   };
@@ -167,7 +167,7 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
        }},
       {"list",
        [&] {
-         open_vault();
+         open_it();
          w.page = VaultPage::ItemList;
        }},
       {"list_dark",

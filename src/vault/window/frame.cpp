@@ -161,12 +161,43 @@ bool guarded(std::string_view label, bool enabled, const std::function<bool()>& 
 }
 }  // namespace
 
+namespace {
+// A button of the app window's look; a disabled one is drawn faded.
+bool look_button(ui::Ui& ui, std::string_view label, ui::ButtonLook l, bool enabled, std::string_view tooltip) {
+  if (!enabled) {
+    l.text = ui::scale_channels(l.text, 0.45f);
+    l.fill = l.hover_fill = ui::scale_channels(l.fill, 0.55f);
+    if (l.stroke) l.stroke->color = ui::scale_channels(l.stroke->color, 0.55f);
+  }
+  return guarded(label, enabled, [&] { return ui::styled_button(ui, label, l, tooltip); });
+}
+
+ui::ButtonLook plain_look() {
+  ui::ButtonLook l;
+  l.text = ui::pal(ui::kText);
+  l.fill = ui::pal(ui::kButtonFill);
+  l.hover_fill = ui::pal(ui::kHoverFill);
+  l.stroke = Stroke{1, ui::pal(ui::kLine)};
+  l.min_height = 28;
+  return l;
+}
+
+ui::ButtonLook accent_look() {
+  ui::ButtonLook l;
+  l.text = ui::pal(ui::kTextOnAccent);
+  l.fill = ui::pal(ui::kAccent);
+  l.hover_fill = ui::pal(ui::kAccentHover);
+  l.min_height = 28;
+  return l;
+}
+}  // namespace
+
 bool button(ui::Ui& ui, std::string_view label, bool enabled, std::string_view tooltip) {
-  return guarded(label, enabled, [&] { return ui::hint_box(ui, label, tooltip); });
+  return look_button(ui, label, plain_look(), enabled, tooltip);
 }
 
 bool accent_button(ui::Ui& ui, std::string_view label, bool enabled, std::string_view tooltip) {
-  return guarded(label, enabled, [&] { return ui::accent_text(ui, label, tooltip); });
+  return look_button(ui, label, accent_look(), enabled, tooltip);
 }
 
 bool link(ui::Ui& ui, std::string_view label, bool enabled) {
@@ -174,25 +205,17 @@ bool link(ui::Ui& ui, std::string_view label, bool enabled) {
 }
 
 bool danger_button(ui::Ui& ui, std::string_view label, bool enabled) {
-  ui::ButtonLook l;
+  ui::ButtonLook l = plain_look();
   l.text = colours().error;
-  l.fill = ui::pal(ui::kButtonFill);
-  l.hover_fill = ui::pal(ui::kHoverFill);
-  l.stroke = Stroke{1, ui::pal(ui::kLine)};
-  l.min_height = 28;
-  return guarded(label, enabled, [&] { return ui::styled_button(ui, label, l); });
+  return look_button(ui, label, l, enabled, {});
 }
 
 bool wide_accent_button(ui::Ui& ui, std::string_view label, bool enabled) {
-  ui::ButtonLook l;
-  l.text = ui::pal(ui::kTextOnAccent);
-  l.fill = ui::pal(ui::kAccent);
-  l.hover_fill = ui::pal(ui::kAccentHover);
+  ui::ButtonLook l = accent_look();
   l.min_height = 34;
-  l.rounding = 8;
   const float text_w = ui::text_size(ui, label, 13.5f).x;
   l.padding = {std::max(12.0f, (ImGui::GetContentRegionAvail().x - text_w) * 0.5f), 8};
-  return guarded(label, enabled, [&] { return ui::styled_button(ui, label, l); });
+  return look_button(ui, label, l, enabled, {});
 }
 
 bool checkbox(std::string_view label, bool& value) {
@@ -328,6 +351,17 @@ bool show_vault_viewport(Context& ctx, VaultWindowState& w, VaultAppSide& side) 
 bool vault_window_content(ui::Ui& ui, bool close_requested, VaultWindowState& w, VaultAppSide& side) {
   ui::apply_theme(side.appearance, side.system_dark);
   ImGui::GetIO().IniFilename = nullptr;
+  {
+    // Fields and check boxes stand out from the cards they sit on.
+    ImGuiStyle& st = ImGui::GetStyle();
+    const bool dark = ui::dark_mode_flag();
+    st.Colors[ImGuiCol_FrameBg] = dark ? ImVec4(0.11f, 0.12f, 0.14f, 1) : ImVec4(0.96f, 0.97f, 0.98f, 1);
+    st.Colors[ImGuiCol_FrameBgHovered] = dark ? ImVec4(0.15f, 0.16f, 0.19f, 1) : ImVec4(0.93f, 0.94f, 0.96f, 1);
+    st.Colors[ImGuiCol_FrameBgActive] = st.Colors[ImGuiCol_FrameBg];
+    st.Colors[ImGuiCol_Border] = dark ? ImVec4(0.25f, 0.27f, 0.31f, 1) : ImVec4(0.80f, 0.83f, 0.88f, 1);
+    st.FrameBorderSize = 1;
+    st.FrameRounding = 7;
+  }
   // A lock made outside this window's frame: its own toolkit copies go now.
   apply_pending_toolkit_forget(w);
   const bool close = close_requested || ui::consume_close_shortcut();
