@@ -426,7 +426,7 @@ class X11Platform final : public Platform {
     t.time_limit = std::chrono::minutes(15);
     t.capture_err = false;
     auto r = run_tool_process(t);
-    if (!r) return Error{r.error()};
+    if (!r) return not_available("no file chooser: " + r.error());  // zenity is not installed
     if (!r->success()) return err("cancelled");
     auto path = chosen_path(r->out);
     if (!path) return err("no file chosen");

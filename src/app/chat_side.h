@@ -35,6 +35,7 @@ class AppChatHost final : public chat::ChatHost {
   bool focus_session() const override;
   bool meeting() const override;
   void stop_driving() override;
+  void open_vault_window() override;  // src/app/vault_commands.cpp
   void desk_screen_text(std::string_view text, bool user) override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;

@@ -141,7 +141,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   // ---- windows ----
   perf.begin(Section::Windows);
   step(46, "vault and remaining windows");
-  vault_frame_step(app);
+  vault_frame_step(app, host.ui_context());
   sky_overlays(app, host);
   show_every_act_windows(app, host);
   desk_window(app, host);

@@ -1,6 +1,8 @@
 #include "src/app/vault_commands.h"
 
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
+#include "src/app/vault_window.h"
 #include "src/app/web_calls_pass.h"
 
 namespace zeppik {
@@ -13,7 +15,17 @@ void open_vault_window(AppState& app) {
   AppWebCallHost(app).open_vault_window();
 }
 
-// Filled by the vault's website sign-in (the login looked up in the open vault, then the browser form filled).
-void sign_in_from_chat(AppState&, const chat::cmd::SignInWebsite&) {}
+// "Open my vault" in the chat.
+void AppChatHost::open_vault_window() { zeppik::open_vault_window(app_); }
+
+void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
+  if (!app.vault.window) {
+    say_line_str(app, kNoVaultLine);
+    return;
+  }
+  open_vault_window(app);
+  vault::VaultAppSide side = vault_app_side(app);
+  vault::sign_in_from_chat(*app.vault.window, side, c.site);
+}
 
 }  // namespace zeppik

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "shell/shell.h"
 #include "src/memory/block.h"
 #include "src/vault/care.h"
 #include "src/vault/system.h"
@@ -25,8 +26,11 @@ std::shared_ptr<vault::VaultWindowState> new_vault_window_state(const Folders& f
                                                                 std::shared_ptr<vault::VaultSystem> system);
 
 // The vault's per-frame step: the auto-lock check (which also clears a copied secret when its time is up), the
-// pending job's result, then the care events folded into the persistent block (saved at once when they changed it).
-void vault_frame_step(AppState& app);
+// pending job's result, website sign-in, the care events folded into the persistent block (saved at once when they
+// changed it), the repaint while work is in flight, the window itself (with `ctx`) and the printing answer.
+void vault_frame_step(AppState& app, Context* ctx = nullptr);
+// Folds the window's care events into the persistent block; saved at once when they changed it.
+void apply_vault_care_events(AppState& app);
 
 // The persistent block's care record and the vault's, which hold the same four values.
 vault::VaultCare to_vault_care(const VaultCare& c);

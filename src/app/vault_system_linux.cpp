@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "src/base/text.h"
 
 
 namespace zeppik {
@@ -107,8 +108,28 @@ std::optional<std::string> LinuxVaultSystem::choose_backup_file(bool save) {
     choice.filter = "Zeppik vault backups | *.zpk";
   }
   auto r = platform_->choose_file(choice);
-  if (!r) return std::nullopt;  // cancelled, failed or no chooser here
+  if (!r) {
+    if (r.not_available()) chooser_missing_->store(true);  // no chooser here: the window offers its own
+    return std::nullopt;  // cancelled or failed
+  }
   return *r;
+}
+
+std::optional<std::string> LinuxVaultSystem::print_text(std::string_view text) {
+  if (!platform_) return std::string("there's no printer here");
+  ToolRequest t;
+  t.argv = {"lp", "-t", "Zeppik Vault recovery kit"};
+  t.stdin_text = std::string(text);
+  t.time_limit = std::chrono::seconds(20);
+  auto r = platform_->run_tool(t);
+  if (t.stdin_text) sodium_memzero(t.stdin_text->data(), t.stdin_text->size());
+  if (!r) return std::string("the print command lp isn't installed");
+  if (r->timed_out) return std::string("the printer didn't answer");
+  if (!r->success()) {
+    std::string why = std::string(base::trim_ascii(r->err));
+    return why.empty() ? std::string("the printer refused the page") : why;
+  }
+  return std::nullopt;
 }
 
 double LinuxVaultSystem::monotonic_seconds() {

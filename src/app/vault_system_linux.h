@@ -2,6 +2,7 @@
 // The vault's desktop services on Linux, all through the platform: the clipboard, the session's lock state, the
 // backup file chooser; and the clocks. The secret storage for a device key does not exist here, so device unlock
 // answers "not available".
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ class LinuxVaultSystem final : public vault::VaultSystem {
   std::optional<vault::SessionState> read_session_state_now() const;
 
   std::optional<std::string> choose_backup_file(bool save) override;
+  bool file_chooser_available() override { return !chooser_missing_->load(); }
+  // Through the print spooler's `lp`, the text on its standard input.
+  std::optional<std::string> print_text(std::string_view text) override;
 
   double monotonic_seconds() override;
   int64_t wall_seconds() override;
@@ -54,6 +58,7 @@ class LinuxVaultSystem final : public vault::VaultSystem {
   std::shared_ptr<Platform> platform_;
   double refresh_seconds_;
   std::shared_ptr<SessionCache> session_ = std::make_shared<SessionCache>();
+  std::shared_ptr<std::atomic<bool>> chooser_missing_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace zeppik

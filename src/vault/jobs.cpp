@@ -221,11 +221,45 @@ VaultJobResult change_passphrase_job(const VaultContext& c, UnlockedVault vault,
 }
 
 VaultJobResult choose_backup_destination_job(const VaultContext& c) {
-  return job::FileChosen{c.system->choose_backup_file(true), true};
+  auto path = c.system->choose_backup_file(true);
+  const bool none = !path && !c.system->file_chooser_available();
+  return job::FileChosen{std::move(path), true, none};
 }
 
 VaultJobResult choose_backup_source_job(const VaultContext& c) {
-  return job::FileChosen{c.system->choose_backup_file(false), false};
+  auto path = c.system->choose_backup_file(false);
+  const bool none = !path && !c.system->file_chooser_available();
+  return job::FileChosen{std::move(path), false, none};
+}
+
+void spawn_job_thread(const VaultWindowState& w, std::function<void()> body) {
+  if (w.spawn) {
+    w.spawn(std::move(body));
+    return;
+  }
+  std::thread(std::move(body)).detach();
+}
+
+std::string job_start_failure_text(const std::system_error& e) {
+  return "Couldn't start that just now (" + e.code().message() + "). Nothing was changed: try again.";
+}
+
+TakenVault take_open_vault(VaultWindowState& w) {
+  auto taken = std::make_shared<std::optional<UnlockedVault>>();
+  if (w.vault) {
+    *taken = std::move(*w.vault);
+    w.vault.reset();
+  }
+  return taken;
+}
+
+UnlockedVault vault_from(const TakenVault& taken) {
+  UnlockedVault v;
+  if (taken && *taken) {
+    v = std::move(**taken);
+    taken->reset();
+  }
+  return v;
 }
 
 VaultWindowState::VaultWindowState(VaultContext context) : ctx(std::move(context)) {
@@ -261,7 +295,8 @@ struct Applier {
     w.vault = std::move(r.vault);
     wipe_typed_passphrases(w);
     if (w.unlocking_with_recovery_key) {
-      w.page = VaultPage::MakeNewKeys;
+      // The same page asks for the new passphrase now that the vault is open.
+      w.page = VaultPage::RecoveryUnlock;
       set_notice(w, 1,
                  "Your recovery key worked. Now choose a new passphrase: the vault gets new keys and a new recovery "
                  "key.");
@@ -324,23 +359,13 @@ struct Applier {
     set_notice(w, 1, "That's your recovery key: it still opens this vault. Keep it where it is.");
   }
   void operator()(job::FileChosen& r) {
+    if (r.no_chooser) {
+      w.typed_chooser_save = r.save;
+      w.typed_chooser_path.clear();
+      return;
+    }
     if (!r.path) return;
-    if (r.save) {
-      back_up_to_chosen_file(w, *r.path);
-      return;
-    }
-    auto bytes = read_backup_file(*r.path);
-    if (!bytes) {
-      set_notice(w, 0, vault_error_string(bytes.error()));
-      return;
-    }
-    auto h = parse_vault_file(*bytes);
-    if (!h) {
-      set_notice(w, 0, vault_error_string(h.error()));
-      return;
-    }
-    w.chosen_backup = ChosenBackup{*r.path, std::move(*bytes)};
-    w.checked_backup.reset();
+    choose_backup_path(w, *r.path, r.save);
   }
   void operator()(job::Failed& r) {
     set_notice(w, 0, std::move(r.message));
@@ -350,13 +375,42 @@ struct Applier {
 
 }  // namespace
 
+void choose_backup_path(VaultWindowState& w, const std::string& path, bool save) {
+  if (save) {
+    back_up_to_chosen_file(w, path);
+    return;
+  }
+  auto bytes = read_backup_file(path);
+  if (!bytes) {
+    set_notice(w, 0, vault_error_string(bytes.error()));
+    return;
+  }
+  auto h = parse_vault_file(*bytes);
+  if (!h) {
+    set_notice(w, 0, vault_error_string(h.error()));
+    return;
+  }
+  w.chosen_backup = ChosenBackup{path, std::move(*bytes)};
+  w.checked_backup.reset();
+}
+
 void apply_vault_job_result(VaultWindowState& w) {
   if (!w.job) return;
   auto result = w.job->receiver->try_recv();
   if (!result) return;
   const uint64_t epoch = w.job->epoch;
   w.job.reset();
-  if (epoch != w.epoch) return;  // stale: dropped, its secrets wipe themselves
+  if (epoch != w.epoch) {
+    // Started before the latest lock: dropped, its secrets wipe themselves. A change it already wrote is in force
+    // all the same, so that is said.
+    if (std::holds_alternative<job::PassphraseChanged>(*result))
+      set_notice(w, 1, "The vault locked, but your passphrase was changed before that: it opens with the new one.");
+    else if (auto* s = std::get_if<job::Saved>(&*result))
+      set_notice(w, 1, "The vault locked, but this was saved before that. " + s->message);
+    else if (auto* d = std::get_if<job::DeviceKeyStored>(&*result))
+      w.ctx.system->delete_device_key(d->vault.header.vault_id, d->slot_id);  // never added to the vault
+    return;
+  }
   std::visit(Applier{w}, *result);
 }
 
@@ -372,9 +426,16 @@ void forget_secret_fields(VaultWindowState& w) {
   w.recovery_key_input.wipe();
   w.editor_secret.wipe();
   for (auto& g : w.group_inputs) g.wipe();
+  w.search_text.wipe();
   std::vector<uint64_t> ids;
   ids.swap(w.secret_field_ids);
-  for (uint64_t id : ids) w.ctx.system->forget_text_field_state(id);
+  for (uint64_t id : ids) {
+    w.ctx.system->forget_text_field_state(id);
+    // The window's own toolkit context drops its copies at its next frame (a lock can come from outside it).
+    if (std::find(w.toolkit_forget.begin(), w.toolkit_forget.end(), id) == w.toolkit_forget.end())
+      w.toolkit_forget.push_back(id);
+  }
+  w.toolkit_wipe_all = true;
 }
 
 bool copy_secret(VaultWindowState& w, std::string_view secret) {
@@ -421,13 +482,20 @@ void lock_vault(VaultWindowState& w, std::optional<std::string> reason) {
   w.unlocking_with_recovery_key = w.show_secrets = w.focus_title = w.editor_is_new = w.delete_confirm_open = false;
   w.confirm_groups = {0, 0};
   w.pending_sign_in.reset();
+  w.kind_filter = 0;
+  w.focus_search = false;
+  w.rows = {};
+  w.ticked_notes.clear();
+  w.moved_notes.clear();
+  w.typed_chooser_save.reset();
+  w.typed_chooser_path.clear();
   forget_secret_fields(w);
   clear_copied_secret(w);
   w.page = VaultPage::Start;
   if (was_open) {
     std::string text = reason ? *reason : "Locked.";
     if (unsaved) text += " Unsaved changes were discarded.";
-    set_notice(w, 1, std::move(text));
+    set_notice(w, reason ? 0 : 1, std::move(text));
   }
 }
 
@@ -448,7 +516,8 @@ void check_auto_lock(VaultWindowState& w) {
   if (w.is_open()) {
     if (slept) lock_vault(w, "Locked while the computer was asleep.");
     else if (screen_locked) lock_vault(w, "Locked when the screen locked.");
-    else if (now - w.last_use > 300.0 && !w.busy()) lock_vault(w, "Locked after 5 minutes without use.");
+    else if (now - w.last_use > 300.0 && !(w.job && !w.job->waits_for_user))
+      lock_vault(w, "Locked after 5 minutes without use.");
   }
   if (w.copied && now >= w.copied->clear_at) clear_copied_secret(w);
 }
@@ -523,29 +592,30 @@ void start_new_keys_job(VaultWindowState& w, std::optional<SecretText> current) 
     if (current) current->wipe();
     return;
   }
-  UnlockedVault v = std::move(*w.vault);
-  w.vault.reset();
+  std::optional<SlotId> device = device_slot_of(w.vault->header);
+  TakenVault taken = take_open_vault(w);
   SecretText fresh = w.passphrase_input;
   w.passphrase_input.wipe();
   w.confirm_input.wipe();
-  std::optional<SlotId> device = device_slot_of(v.header);
   VaultContext c = w.ctx;
-  start_vault_job(w, "Making new keys...",
-                  [c, v = std::move(v), fresh = std::move(fresh), current = std::move(current), device]() mutable {
-                    return new_keys_job(c, std::move(v), std::move(fresh), std::move(current), device);
-                  });
+  start_vault_job(
+      w, "Making new keys...",
+      [c, taken, fresh = std::move(fresh), current = std::move(current), device]() mutable {
+        return new_keys_job(c, vault_from(taken), std::move(fresh), std::move(current), device);
+      },
+      taken);
 }
 
 void start_touch_id_on(VaultWindowState& w) {
   if (!w.vault) return;
-  UnlockedVault v = std::move(*w.vault);
-  w.vault.reset();
+  TakenVault taken = take_open_vault(w);
   SecretText pass = w.current_passphrase_input;
   w.current_passphrase_input.wipe();
   VaultContext c = w.ctx;
-  start_vault_job(w, "Turning on Touch ID unlock...", [c, v = std::move(v), pass = std::move(pass)]() mutable {
-    return turn_on_touch_id_job(c, std::move(v), std::move(pass));
-  });
+  start_vault_job(
+      w, "Turning on Touch ID unlock...",
+      [c, taken, pass = std::move(pass)]() mutable { return turn_on_touch_id_job(c, vault_from(taken), std::move(pass)); },
+      taken);
 }
 
 }  // namespace zeppik::vault

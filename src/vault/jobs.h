@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,21 +21,29 @@
 
 namespace zeppik::vault {
 
+// The vault window's pages (the numbers are stored). The second names are the same pages.
 enum class VaultPage : uint8_t {
-  Start = 0,
+  Door = 0,
   Create = 1,
-  UseRecoveryKey = 2,
+  RecoveryUnlock = 2,
   Restore = 3,
   NewRecoveryKey = 4,
-  List = 5,
-  Item = 6,
-  Editor = 7,
+  ItemList = 5,
+  ItemView = 6,
+  ItemEditor = 7,
   Settings = 8,
   ChangePassphrase = 9,
-  MakeNewKeys = 10,
+  NewKeys = 10,
   MoveNotes = 11,
   CheckRecoveryKey = 12,
+  Start = Door,
+  UseRecoveryKey = RecoveryUnlock,
+  List = ItemList,
+  Item = ItemView,
+  Editor = ItemEditor,
+  MakeNewKeys = NewKeys,
 };
+inline constexpr int kVaultPages = 13;
 
 struct PreparedPurpose {
   enum class Kind { NewKeys, Created, Restored } kind = Kind::Created;
@@ -78,6 +87,7 @@ struct RecoveryKeyChecked {
 struct FileChosen {
   std::optional<std::string> path;
   bool save = false;
+  bool no_chooser = false;  // the desktop has no file chooser: the window offers its own
 };
 struct Failed {
   std::string message;
@@ -144,12 +154,29 @@ struct CopiedSecret {
 struct RunningSignIn {
   std::shared_ptr<std::atomic<bool>> cancel;
   std::shared_ptr<void> receiver;
+  ItemId item{};
+};
+
+// What the door page last read of vault.zpk, with the file's size and change time it was read at: the header is
+// read again only when they change.
+struct DoorStatus {
+  enum class Kind { NoFile, Readable, CannotOpen } kind = Kind::NoFile;
+  std::optional<VaultHeader> header;
+  std::optional<VaultError> error;
+};
+struct DoorCache {
+  bool exists = false;
+  uint64_t size = 0;
+  int64_t changed_ns = 0;
+  DoorStatus status;
 };
 
 struct VaultWindowState {
   explicit VaultWindowState(VaultContext context);
 
   VaultContext ctx;
+  // Starts a job's thread; throws std::system_error when it cannot. Empty: a detached std::thread.
+  std::function<void(std::function<void()>)> spawn;
   VaultPage page = VaultPage::Start;
   bool window_open = false;
 
@@ -157,6 +184,8 @@ struct VaultWindowState {
     ChannelPtr<VaultJobResult> receiver;
     const char* label = "";
     uint64_t epoch = 0;
+    // A job that waits for the user (a file chooser) does not count as work in progress for the idle lock.
+    bool waits_for_user = false;
   };
   std::optional<JobSlot> job;
   uint64_t epoch = 0;
@@ -174,6 +203,7 @@ struct VaultWindowState {
   bool focus_title = false;
   bool editor_is_new = false;
   bool delete_confirm_open = false;
+  bool consent_ticked = false;  // "I understand, and choose to use the vault"
 
   SecretText passphrase_input;
   SecretText confirm_input;
@@ -196,6 +226,33 @@ struct VaultWindowState {
   std::optional<int64_t> previous_wall;
   std::optional<RunningSignIn> sign_in;
   std::optional<std::string> pending_sign_in;
+  double pending_sign_in_until = 0;  // window clock
+
+  // The item list and the move-notes page.
+  SecretText search_text;
+  int kind_filter = 0;  // 0 all, else the VaultItemKind
+  bool focus_search = false;
+  std::vector<std::string> ticked_notes;  // texts of the ticked ordinary notes (a tick follows its note)
+  std::vector<std::string> moved_notes;   // notes moved into the vault and read back
+  // The item list's rows and kind counts, rebuilt only when the items, the search or the filter change.
+  struct RowsCache {
+    std::vector<ItemRow> rows;
+    std::array<int, 4> counts{};
+    Hash32 key{};
+    bool valid = false;
+  };
+  RowsCache rows;
+  uint64_t rows_rebuilds = 0;  // how often the list was filtered and sorted (read by the benchmark)
+  // The door page's view of the vault file.
+  std::optional<DoorCache> door;
+  // Toolkit ids whose edit state the window's own toolkit context must still drop (a lock outside its frame).
+  std::vector<uint64_t> toolkit_forget;
+  bool toolkit_wipe_all = false;
+  // Printing the recovery kit: the answer of the print worker (none: printed; else the error text).
+  ChannelPtr<std::optional<std::string>> print_answer;
+  // Where the chooser was not available: the path typed in the window's own chooser (save or open).
+  std::optional<bool> typed_chooser_save;
+  std::string typed_chooser_path;
 
   bool busy() const { return job.has_value(); }
   bool is_open() const { return vault || prepared || checked_backup; }
@@ -205,18 +262,41 @@ struct VaultWindowState {
 
 void set_notice(VaultWindowState& w, int kind, std::string text);
 
-// Starts a job on its own thread with the sending end of a new capacity-1 channel, replacing any pending job.
+// Runs `body` on a new thread through the window's spawner; throws std::system_error when it cannot start.
+void spawn_job_thread(const VaultWindowState& w, std::function<void()> body);
+
+// The open vault handed to a job: the job takes it out when it runs; when its thread could not start, the
+// window takes it back.
+using TakenVault = std::shared_ptr<std::optional<UnlockedVault>>;
+TakenVault take_open_vault(VaultWindowState& w);
+// Takes the vault out of a hand-over (an empty vault when there is none, which the job's checks then refuse).
+UnlockedVault vault_from(const TakenVault& taken);
+
+// The notice of a job whose thread could not be started.
+std::string job_start_failure_text(const std::system_error& e);
+
+// Starts a job on its own thread with the sending end of a new capacity-1 channel, replacing any pending job. A
+// thread that cannot be started makes the job a failed one: its error is the notice, and a vault it was handed
+// comes back. False then.
 template <typename Job>
-void start_vault_job(VaultWindowState& w, const char* label, Job job) {
+bool start_vault_job(VaultWindowState& w, const char* label, Job job, TakenVault taken = nullptr,
+                     bool waits_for_user = false) {
   auto ch = make_channel<VaultJobResult>(1);
+  auto holder = std::make_shared<Job>(std::move(job));
   try {
-    std::thread([ch, job = std::move(job)]() mutable { ch->send(job()); }).detach();
-  } catch (const std::system_error&) {
-    std::fputs("failed to spawn thread\n", stderr);
-    std::abort();
+    spawn_job_thread(w, [ch, holder]() { ch->send((*holder)()); });
+  } catch (const std::system_error& e) {
+    if (taken && *taken) {
+      w.vault = std::move(**taken);
+      taken->reset();
+    }
+    w.job.reset();
+    set_notice(w, 0, job_start_failure_text(e));
+    return false;
   }
-  w.job = VaultWindowState::JobSlot{ch, label, w.epoch};
+  w.job = VaultWindowState::JobSlot{ch, label, w.epoch, waits_for_user};
   w.notice.reset();
+  return true;
 }
 
 void apply_vault_job_result(VaultWindowState& w);
@@ -239,6 +319,9 @@ struct SecretLookup {
 SecretLookup vault_secret_by_title(const VaultWindowState& w, std::string_view title);
 std::vector<std::string> vault_item_titles(const VaultWindowState& w);
 void back_up_to_chosen_file(VaultWindowState& w, const std::string& path);
+// A path the chooser gave: a backup is written there (save), or the file is read and checked as the backup to
+// restore from (open).
+void choose_backup_path(VaultWindowState& w, const std::string& path, bool save);
 
 // Takes the window's events and folds them into the care record; true when the record changed (save it then).
 bool update_vault_care(VaultWindowState& w, VaultCare& care, int64_t now);

@@ -43,6 +43,11 @@ class VaultSystem {
 
   // A backup file chooser (save or open dialog); none when cancelled or failed.
   virtual std::optional<std::string> choose_backup_file(bool save) = 0;
+  // Whether the desktop has a file chooser to show (false once one could not be started); without one the window
+  // offers its own.
+  virtual bool file_chooser_available() { return true; }
+  // Sends a text to the printer (any thread); none when it went, else the reason it could not.
+  virtual std::optional<std::string> print_text(std::string_view) { return std::string("there's no printer here"); }
 
   // Clocks: a monotonic one and the system time in whole seconds (which may jump, for example after sleep).
   virtual double monotonic_seconds() = 0;

@@ -160,7 +160,7 @@ std::vector<std::string_view> wrap_text(const WidgetUi& ui, std::string_view tex
 }
 
 SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_salt, SecretText& text,
-                                      std::string_view hint, bool reveal) {
+                                      std::string_view hint, bool reveal, float width) {
   SecretFieldResponse r;
   ImGui::PushID("vault-secret");
   ImGui::PushID(id_salt.data(), id_salt.data() + id_salt.size());
@@ -177,7 +177,7 @@ SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_s
   ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_EnterReturnsTrue;
   if (!reveal) flags |= ImGuiInputTextFlags_Password;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 7));
-  ImGui::SetNextItemWidth(-FLT_MIN);
+  ImGui::SetNextItemWidth(width > 0 ? width : (width < 0 ? width : -FLT_MIN));
   // The hint needs a terminator; it is a short public text, so a small local copy is fine.
   char hint_buf[128];
   const std::size_t hint_len = std::min(hint.size(), sizeof hint_buf - 1);
@@ -203,6 +203,53 @@ SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_s
   ImGui::PopID();
   ImGui::PopID();
   return r;
+}
+
+SecretFieldResponse secret_text_area(VaultWindowState& w, std::string_view id_salt, SecretText& text, float height) {
+  SecretFieldResponse r;
+  ImGui::PushID("vault-secret");
+  ImGui::PushID(id_salt.data(), id_salt.data() + id_salt.size());
+  const ImGuiID id = ImGui::GetID("##area");
+  r.id = id;
+  note_secret_field(w, r.id);
+  const std::size_t length = text_length(text);
+  text.resize(std::max(text.size(), kSecretFieldRoom));
+  text.data()[length] = '\0';
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 7));
+  ImGui::InputTextMultiline("##area", text.data(), text.size() + 1, ImVec2(-FLT_MIN, height),
+                            ImGuiInputTextFlags_CallbackResize, secret_text_resize, &text);
+  ImGui::PopStyleVar();
+  r.changed = ImGui::IsItemEdited();
+  r.active = ImGui::IsItemActive();
+  r.lost_focus = ImGui::IsItemDeactivated();
+  text.resize(text_length(text));
+  if (r.active || r.lost_focus) {
+    auto& queue = ImGui::GetIO().InputQueueCharacters;
+    zero_storage(queue, queue.Size);
+  } else if (text.empty()) {
+    if (ImGuiInputTextState* s = ImGui::GetInputTextState(id)) wipe_edit_state(*s);
+  }
+  ImGui::PopID();
+  ImGui::PopID();
+  return r;
+}
+
+void wipe_toolkit_text_state() {
+  if (!ImGui::GetCurrentContext()) return;
+  ImGuiIO& io = ImGui::GetIO();
+  zero_storage(io.InputQueueCharacters, 0);
+  io.InputQueueCharacters.resize(0);
+  ImGui::ClearActiveID();
+  // Whatever field it last edited: the state is kept for one field at a time, under that field's id.
+  wipe_edit_state(ImGui::GetCurrentContext()->InputTextState);
+}
+
+void apply_pending_toolkit_forget(VaultWindowState& w) {
+  if (!w.toolkit_wipe_all && w.toolkit_forget.empty()) return;
+  for (uint64_t id : w.toolkit_forget) forget_text_edit_state(id);
+  w.toolkit_forget.clear();
+  if (w.toolkit_wipe_all) wipe_toolkit_text_state();
+  w.toolkit_wipe_all = false;
 }
 
 void forget_text_edit_state(uint64_t field_id) {

@@ -58,8 +58,18 @@ struct SecretFieldResponse {
 // A one-line text field editing `text` in place (never through another string). Its id is made from
 // "vault-secret" and the salt within the current id scope and is noted in the window's secret-field list; its
 // characters are masked unless `reveal`; the hint shows while it is empty; it fills the available width.
+// `width` 0 fills the available width; a negative width leaves that much room at the right.
 SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_salt, SecretText& text,
-                                      std::string_view hint, bool reveal);
+                                      std::string_view hint, bool reveal, float width = 0);
+// The same as a multi-line field `height` points high, always shown in clear, in place and noted the same way.
+SecretFieldResponse secret_text_area(VaultWindowState& w, std::string_view id_salt, SecretText& text, float height);
+
+// Drops every copy of typed text the current toolkit context holds: the edit state of whatever field it was (its
+// text, its undo history), the active id and the queue of typed characters. A lock runs it in the vault window's
+// own context.
+void wipe_toolkit_text_state();
+// The window's pending forgets (a lock made outside its frame), done in its own context.
+void apply_pending_toolkit_forget(VaultWindowState& w);
 
 // Zero-fills and drops the toolkit's stored editing state of a text field (its text copies and undo history) in
 // the current toolkit context, and takes the focus from it. What a desktop's forget_text_field_state does.

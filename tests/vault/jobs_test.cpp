@@ -133,7 +133,7 @@ TEST_F(VaultJobsTest, RecoveryKeyUnlockLeadsToNewKeys) {
   VaultContext c = ctx;
   run("Checking the recovery key...", [c, rk]() mutable { return recovery_key_unlock_job(c, rk); });
   ASSERT_TRUE(w.vault.has_value()) << notice_text(w);
-  EXPECT_EQ(w.page, VaultPage::MakeNewKeys);
+  EXPECT_EQ(w.page, VaultPage::RecoveryUnlock) << "the same page asks for the new passphrase";
   EXPECT_EQ(notice_text(w),
             "Your recovery key worked. Now choose a new passphrase: the vault gets new keys and a new recovery key.");
 }

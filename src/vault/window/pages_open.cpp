@@ -1,0 +1,948 @@
+// The pages of an open vault: the item list, the item page with delete, the editor, the settings and key pages
+// and moving notes in.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <cfloat>
+
+#include "src/base/text.h"
+#include "src/vault/recovery.h"
+#include "src/vault/window/pieces.h"
+
+namespace zeppik::vault {
+
+namespace win {
+
+namespace {
+
+constexpr const char* kBullets = "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2"
+                                 "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2";
+
+const VaultItem* find_item(const VaultWindowState& w, const ItemId& id) {
+  if (!w.vault) return nullptr;
+  for (const auto& it : w.vault->items)
+    if (it.id == id) return &it;
+  return nullptr;
+}
+
+// Starts a new item of a kind (1 Login, 2 Secure note, 3 API key) in the editor.
+void start_new_item(VaultWindowState& w, int kind) {
+  ItemId id{};
+  if (auto e = random_fill(*w.ctx.rng, id.data(), id.size())) {
+    set_notice(w, 0, vault_error_string(*e));
+    return;
+  }
+  VaultItem item;
+  item.id = id;
+  item.kind = static_cast<VaultItemKind>(kind);
+  item.created = item.changed = static_cast<uint64_t>(std::max<int64_t>(0, unix_now()));
+  w.editor_draft = std::move(item);
+  w.editor_is_new = true;
+  w.show_secrets = false;
+  w.focus_title = true;
+  w.page = VaultPage::ItemEditor;
+}
+
+Hash32 rows_key(const VaultWindowState& w) {
+  // Items change only by a save (a new hash), an unlock or a restore (another vault, another hash); with the item
+  // count, the search text and the filter that names the list.
+  const uint32_t count = static_cast<uint32_t>(w.vault ? w.vault->items.size() : 0);
+  const uint8_t filter = static_cast<uint8_t>(w.kind_filter);
+  const Hash32 vault_hash = w.vault ? w.vault->hash : Hash32{};
+  const uint8_t* c = reinterpret_cast<const uint8_t*>(&count);
+  return sha256_of_parts({std::span<const uint8_t>(vault_hash.data(), vault_hash.size()),
+                          std::span<const uint8_t>(c, sizeof count), std::span<const uint8_t>(&filter, 1),
+                          as_bytes(w.search_text.view())});
+}
+
+}  // namespace
+
+const std::vector<ItemRow>& current_rows(VaultWindowState& w) {
+  VaultWindowState::RowsCache& cache = w.rows;
+  const Hash32 key = rows_key(w);
+  if (!cache.valid || cache.key != key) {
+    cache.rows = w.vault ? filter_vault_items(w.vault->items, w.search_text.view(), w.kind_filter)
+                         : std::vector<ItemRow>{};
+    sort_items_by_title(cache.rows);
+    cache.counts = {};
+    if (w.vault)
+      for (const auto& it : w.vault->items) {
+        const int k = static_cast<int>(it.kind);
+        if (k >= 1 && k <= 3) ++cache.counts[static_cast<std::size_t>(k)];
+      }
+    cache.key = key;
+    cache.valid = true;
+    ++w.rows_rebuilds;
+  }
+  return cache.rows;
+}
+
+void item_list_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  if (!w.vault) {
+    w.page = VaultPage::Door;
+    return;
+  }
+  int new_kind = 0;
+  bool settings_asked = false;
+  std::optional<ItemId> opened;
+
+  // 1. Care reminder.
+  const CareDue due = vault_care_due(side.care, w.vault->header.vault_id, w.vault->header.generation,
+                                     !w.vault->items.empty(), side.now);
+  if (due.backup || due.recovery_check) {
+    card(ui, [&] {
+      text(ui, "Looking after your vault", 13.5f, c.strong, true);
+      std::string t;
+      if (due.backup && due.recovery_check)
+        t = "It's time for a backup, and to check you can still find your recovery key.";
+      else if (due.backup && side.care.last_backup != 0)
+        t = "It's been a while since the last backup. Make a fresh one, ideally on a drive kept apart from this "
+            "computer.";
+      else if (due.backup)
+        t = "There's no backup of this vault yet. If this computer's disk failed, a backup on another drive is how "
+            "you'd get it back.";
+      else
+        t = "Can you still find your recovery key? If you forget your passphrase, it's the only way back in: no "
+            "one, Zeppik included, can open the vault without one of them.";
+      text(ui, t, 12.5f, c.weak);
+      if (due.backup) {
+        if (accent_button(ui, "Back up now...", !busy)) start_backup_chooser(w, true);
+        ImGui::SameLine();
+      }
+      if (due.recovery_check) {
+        if (button(ui, "Check my recovery key...", !busy)) {
+          w.page = VaultPage::CheckRecoveryKey;
+          w.notice.reset();
+        }
+        ImGui::SameLine();
+      }
+      if (button(ui, "Later", !busy, "Remind me in a week"))
+        w.events.push_back({4, w.vault->header.generation, w.vault->header.vault_id});
+    });
+    gap(8);
+    typed_chooser(ui, w);
+    if (w.page != VaultPage::ItemList) return;
+  }
+
+  // 3. Keys.
+  const ListKeys keys = list_shortcuts();
+  if (keys.command && keys.f) w.focus_search = true;
+  if (keys.command && keys.n && !busy) new_kind = 1;
+
+  // 4. Header row: search, "+ New", the gear.
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const std::size_t length_before = w.search_text.size();
+  if (w.focus_search) {
+    ImGui::SetKeyboardFocusHere();
+    w.focus_search = false;
+  }
+  const SecretFieldResponse search =
+      secret_text_field(w, "vault-search", w.search_text, "Search  (Ctrl+F)", true, std::max(avail - 108, 140.0f));
+  if (keys.escape && search.active && !w.search_text.empty()) {
+    w.search_text.wipe();
+    forget_text_edit_state(search.id);
+  }
+  if (w.search_text.size() != length_before) {
+    w.highlighted_row = w.search_text.empty() ? std::nullopt : std::optional<std::size_t>(0);
+  }
+  ImGui::SameLine();
+  ImGui::BeginDisabled(busy);
+  if (ui::accent_link_button(ui, busy, "+ New")) ImGui::OpenPopup("new-item-menu");
+  ImGui::EndDisabled();
+  if (ImGui::BeginPopup("new-item-menu")) {
+    if (ImGui::MenuItem("Login")) new_kind = 1;
+    if (ImGui::MenuItem("Secure note")) new_kind = 2;
+    if (ImGui::MenuItem("API key")) new_kind = 3;
+    ImGui::EndPopup();
+  }
+  ImGui::SameLine();
+  {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton("##gear", ImVec2(30, 30));
+    if (ImGui::IsItemHovered()) ui.painter().rect_filled({at.x, at.y}, {at.x + 30, at.y + 30}, 8, c.hover);
+    ui::paint_icon(ui.painter(), ui::Rect{{at.x + 5, at.y + 5}, {at.x + 25, at.y + 25}}, ui::IconKind::gear, c.weak);
+    ui::tooltip_on_hover("Vault settings");
+    ui::remember_spot("Vault settings", ui::item_rect());
+    if (clicked && !busy) settings_asked = true;
+  }
+  gap(6);
+
+  // 6. Chips.
+  const std::vector<ItemRow>& rows = current_rows(w);
+  const auto& counts = w.rows.counts;
+  const int total = static_cast<int>(w.vault->items.size());
+  {
+    WidgetUi wu = widget_ui(ui);
+    bool clicked_any = false;
+    const std::string all = "All " + std::to_string(total);
+    if (kind_chip(wu, all, w.kind_filter == 0)) {
+      w.kind_filter = 0;
+      clicked_any = true;
+    }
+    ui::remember_spot(all, ui::item_rect());
+    const char* names[4] = {"", "Logins ", "Notes ", "API keys "};
+    for (int k = 1; k <= 3; ++k) {
+      if (counts[static_cast<std::size_t>(k)] == 0) continue;
+      ImGui::SameLine(0, 6);
+      const std::string label = std::string(names[k]) + std::to_string(counts[static_cast<std::size_t>(k)]);
+      if (kind_chip(wu, label, w.kind_filter == k)) {
+        w.kind_filter = w.kind_filter == k ? 0 : k;
+        clicked_any = true;
+      }
+      ui::remember_spot(label, ui::item_rect());
+    }
+    if (clicked_any) w.highlighted_row.reset();
+  }
+  gap(6);
+
+  // 7. Rows and the keyboard selection (a chip clicked this frame has changed them).
+  current_rows(w);
+  const std::size_t n = rows.size();
+  if (n > 0) {
+    if (keys.down) w.highlighted_row = w.highlighted_row ? std::min(*w.highlighted_row + 1, n - 1) : 0;
+    if (keys.up) w.highlighted_row = w.highlighted_row ? (*w.highlighted_row == 0 ? 0 : *w.highlighted_row - 1) : 0;
+    if (w.highlighted_row) w.highlighted_row = std::min(*w.highlighted_row, n - 1);
+    if (keys.enter && !busy && w.highlighted_row && !search.active) opened = rows[*w.highlighted_row].id;
+  }
+  if (n > 0) {
+    const float h = ImGui::GetMainViewport()->Size.y;
+    const float list_h = std::min(std::max(h - 190, 160.0f), static_cast<float>(n) * 52 + 8);
+    ui::CardFrame frame;
+    frame.fill = ui::dark_mode_flag() ? Color32::rgb(0x24, 0x27, 0x2E) : Color32::rgb(255, 255, 255);
+    frame.stroke = Stroke{1, c.line};
+    frame.rounding = 12;
+    frame.margin_lt = frame.margin_rb = {4, 4};
+    frame.shadow = false;
+    ui::framed(ui, frame, [&] {
+      ImGui::BeginChild("##rows", ImVec2(ImGui::GetContentRegionAvail().x, list_h), false);
+      {
+        ui::PaintLayer layer(ui);
+        WidgetUi wu = widget_ui(ui);
+        // Only the rows in view are laid out and painted: a long list costs what a short one does.
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(n), 52);
+        while (clipper.Step()) {
+          std::vector<ItemRow> slice(rows.begin() + clipper.DisplayStart, rows.begin() + clipper.DisplayEnd);
+          std::optional<std::size_t> sel;
+          if (w.highlighted_row && *w.highlighted_row >= static_cast<std::size_t>(clipper.DisplayStart) &&
+              *w.highlighted_row < static_cast<std::size_t>(clipper.DisplayEnd))
+            sel = *w.highlighted_row - static_cast<std::size_t>(clipper.DisplayStart);
+          ImGui::PushID(clipper.DisplayStart);
+          if (auto id = item_rows(wu, slice, sel, busy)) opened = *id;
+          ImGui::PopID();
+        }
+        if (w.highlighted_row && keys.down != keys.up) {
+          const float y = static_cast<float>(*w.highlighted_row) * 52;
+          if (y < ImGui::GetScrollY()) ImGui::SetScrollY(y);
+          else if (y + 52 > ImGui::GetScrollY() + list_h) ImGui::SetScrollY(y + 52 - list_h);
+        }
+      }
+      ImGui::EndChild();
+    });
+    gap(4);
+    std::string count_line = static_cast<int>(n) < total
+                                 ? std::to_string(n) + " of " + std::to_string(total)
+                                 : std::to_string(n) + " item" + (n == 1 ? "" : "s");
+    text(ui, count_line, 11.5f, c.weak);
+  } else if (total > 0) {
+    gap(20);
+    WidgetUi wu = widget_ui(ui);
+    empty_state(wu, "?", "Nothing matches", "Try another word, or clear the search and the filter.");
+  } else {
+    gap(24);
+    WidgetUi wu = widget_ui(ui);
+    empty_state(wu, "+", "Nothing in your vault yet",
+                "Add a login, a secure note or an API key. Everything is encrypted on this computer.");
+    const float bw = ui::text_size(ui, "+ New login", 13.5f).x + 24;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ImGui::GetContentRegionAvail().x - bw) * 0.5f));
+    if (accent_button(ui, "+ New login", !busy)) new_kind = 1;
+  }
+
+  // 10. Actions.
+  if (new_kind != 0) {
+    start_new_item(w, new_kind);
+    return;
+  }
+  if (settings_asked) {
+    w.page = VaultPage::Settings;
+    w.notice.reset();
+    return;
+  }
+  if (opened) {
+    w.selected_item = *opened;
+    w.show_secrets = false;
+    w.delete_confirm_open = false;
+    w.page = VaultPage::ItemView;
+  }
+}
+
+namespace {
+
+// One field row of the item card: label over value at the left, buttons at the right.
+void field_row(ui::Ui& ui, std::string_view label, std::string_view value, Color32 value_colour, bool mono,
+               const std::function<void()>& buttons) {
+  const Colours c = colours();
+  ImGui::BeginGroup();
+  if (!label.empty()) text(ui, label, 11.5f, c.weak);
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::max(ImGui::GetContentRegionAvail().x - 130, 120.0f));
+  ui::label(ui, value, 13.5f, value_colour, mono, true);
+  ImGui::PopTextWrapPos();
+  ImGui::EndGroup();
+  if (buttons) {
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 130));
+    buttons();
+  }
+}
+
+// The toolkit's small button, its place kept under its label like the other controls.
+bool small_button(const char* label) {
+  const bool clicked = ImGui::SmallButton(label);
+  ui::remember_spot(label, ui::item_rect());
+  return clicked;
+}
+
+void separator(ui::Ui& ui) {
+  gap(2);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  const float wd = ImGui::GetContentRegionAvail().x;
+  ui.painter().line_segment({at.x, at.y}, {at.x + wd, at.y}, Stroke{1, colours().line});
+  gap(3);
+}
+
+}  // namespace
+
+void item_view_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  const VaultItem* found = w.selected_item ? find_item(w, *w.selected_item) : nullptr;
+  if (!found) {
+    w.page = VaultPage::ItemList;
+    return;
+  }
+  const VaultItem item = *found;  // the page works on a copy
+  const bool escape = list_shortcuts().escape;
+  bool back = escape && !w.delete_confirm_open;
+  bool edit = false, sign_in = false;
+  if (button(ui, "\xE2\x86\x90 All items")) back = true;
+  const bool has_target = sign_in_target_of(item).has_value();
+  ImGui::SameLine();
+  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - (has_target ? 150 : 60)));
+  if (button(ui, "Edit", !busy)) edit = true;
+  if (has_target) {
+    ImGui::SameLine();
+    const bool setting = side.signin && *side.signin;
+    if (accent_button(ui, "Sign in", !busy && setting && !w.sign_in,
+                      setting ? "Open the website and sign in with this login"
+                              : "Turn on \"Signing in to websites\" in Settings first"))
+      sign_in = true;
+  }
+  if (back) {
+    w.show_secrets = false;
+    w.page = VaultPage::ItemList;
+    return;
+  }
+  gap(8);
+  std::optional<SecretText> copy_request;
+  const bool note_kind = item.kind == VaultItemKind::SecureNote;
+  card(ui, [&] {
+    // Heading.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(44, 44));
+    letter_avatar(ui.painter(), {at.x + 22, at.y + 22}, 21, item.title.view(), ui::dark_mode_flag());
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    text(ui, item.title.view(), 16, c.strong, true);
+    text(ui, kind_display_name(item.kind), 11.5f, c.weak);
+    std::string_view tags = item.tags.view();
+    bool first = true;
+    for (std::size_t start = 0; start <= tags.size();) {
+      std::size_t comma = tags.find(',', start);
+      if (comma == std::string_view::npos) comma = tags.size();
+      std::string_view tag = base::trim_unicode(tags.substr(start, comma - start));
+      if (!tag.empty()) {
+        if (!first) ImGui::SameLine(0, 4);
+        ImGui::SameLine(0, 6);
+        ui::badge_pill(ui, tag, c.accent, c.selection);
+        first = false;
+      }
+      start = comma + 1;
+    }
+    ImGui::EndGroup();
+    const char* user_label = item.kind == VaultItemKind::ApiKey ? "Account or key id" : "Username";
+    const char* secret_label = item.kind == VaultItemKind::ApiKey ? "Key" : "Password";
+    if (!note_kind && !item.username.empty()) {
+      separator(ui);
+      field_row(ui, user_label, item.username.view(), c.strong, false, [&] {
+        if (small_button("Copy##user")) copy_request = item.username;
+      });
+    }
+    if (!note_kind && !item.password.empty()) {
+      separator(ui);
+      field_row(ui, secret_label, w.show_secrets ? item.password.view() : std::string_view(kBullets), c.strong, true,
+                [&] {
+                  if (small_button(w.show_secrets ? "Hide##secret" : "Show##secret"))
+                    w.show_secrets = !w.show_secrets;
+                  ImGui::SameLine();
+                  if (small_button("Copy##secret")) copy_request = item.password;
+                });
+    }
+    if (!item.website.empty()) {
+      separator(ui);
+      field_row(ui, "Website", item.website.view(), c.accent, false, nullptr);
+    }
+    if (!item.notes.empty()) {
+      separator(ui);
+      if (note_kind) {
+        field_row(ui, "Note", w.show_secrets ? item.notes.view() : std::string_view("Hidden"),
+                  w.show_secrets ? c.strong : c.weak, false, [&] {
+                    if (small_button(w.show_secrets ? "Hide##notes" : "Show##notes"))
+                      w.show_secrets = !w.show_secrets;
+                    ImGui::SameLine();
+                    if (small_button("Copy##notes")) copy_request = item.notes;
+                  });
+      } else {
+        field_row(ui, "Notes", item.notes.view(), c.strong, false, nullptr);
+      }
+    }
+  });
+  if (copy_request) {
+    if (copy_secret(w, copy_request->view()))
+      set_notice(w, 1, kCopiedNotice);
+    else
+      set_notice(w, 0, "Couldn't copy.");
+    copy_request->wipe();
+  }
+  if (w.copied) {
+    const double left = std::max(0.0, w.copied->clear_at - w.clock());
+    text(ui, "Clipboard clears in " + std::to_string(static_cast<int>(left + 0.5)) + " s", 11.5f, c.weak);
+    if (ui.ctx()) ui.ctx()->request_repaint_after(0.5);
+  }
+  gap(8);
+  if (!w.delete_confirm_open) {
+    if (danger_button(ui, "Delete...", !busy)) w.delete_confirm_open = true;
+  } else {
+    text(ui, "Delete this item for good?", 13.5f, c.error);
+    if (danger_button(ui, "Delete", !busy)) {
+      w.delete_confirm_open = false;
+      if (w.vault) {
+        std::vector<VaultItem> before = w.vault->items;
+        auto& items = w.vault->items;
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const VaultItem& it) { return it.id == item.id; }),
+                    items.end());
+        if (save_items_now(w, std::move(before))) {
+          set_notice(w, 1, "Deleted.");
+          w.page = VaultPage::ItemList;
+          return;
+        }
+      }
+    }
+    ImGui::SameLine();
+    if (button(ui, "Keep it")) w.delete_confirm_open = false;
+  }
+  if (edit) {
+    w.editor_draft = item;
+    w.editor_is_new = false;
+    w.focus_title = false;
+    w.page = VaultPage::ItemEditor;
+    return;
+  }
+  if (sign_in) sign_in_with_item(w, side, item.id);
+}
+
+std::optional<std::string> editor_problem(const VaultItem& d) {
+  if (base::trim_unicode(d.title.view()).empty()) return std::string("Give it a title.");
+  for (int tag = 1; tag <= 6; ++tag)
+    if (d.field(tag).size() > kMaxFieldBytes) return std::string("A field is too long (64 KB at most).");
+  return std::nullopt;
+}
+
+void item_editor_page(ui::Ui& ui, VaultWindowState& w) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  if (!w.editor_draft) {
+    w.page = VaultPage::ItemList;
+    return;
+  }
+  VaultItem draft = std::move(*w.editor_draft);
+  w.editor_draft.reset();
+  const VaultItem* stored = find_item(w, draft.id);
+  const std::optional<std::string> problem = editor_problem(draft);
+  const bool changed = !stored || *stored != draft;
+  const EditorKeys keys = editor_shortcuts();
+  bool save = false, leave = false, generate = false;
+  // Esc never drops typed changes: with unsaved changes it is taken out of this frame's input, so a field being
+  // edited keeps its text too (the toolkit would revert it).
+  const bool unsaved = item_has_unsaved_changes(editor_fields_of(draft), stored, w.editor_is_new);
+  if (keys.escape && unsaved) {
+    const int esc = ImGui::GetKeyIndex(ImGuiKey_Escape);
+    ImGuiIO& io = ImGui::GetIO();
+    if (esc >= 0 && esc < IM_ARRAYSIZE(io.KeysDown)) {
+      io.KeysDown[esc] = false;
+      io.KeysDownDuration[esc] = -1.0f;
+    }
+  }
+
+  // Header row.
+  {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(ImVec2(40, 40));
+    letter_avatar(ui.painter(), {at.x + 20, at.y + 20}, 19, draft.title.view(), ui::dark_mode_flag());
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    text(ui, w.editor_is_new ? "New item" : "Edit item", 16, c.strong, true);
+    text(ui, kind_display_name(draft.kind), 11.5f, c.weak);
+    ImGui::EndGroup();
+    ImGui::SameLine();
+    ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX(), ImGui::GetWindowContentRegionMax().x - 140));
+    if (button(ui, "Cancel", true, "Esc")) leave = true;
+    ImGui::SameLine();
+    if (accent_button(ui, "Save", !busy && !problem && changed, "Ctrl+S")) save = true;
+  }
+  gap(8);
+  const bool note_kind = draft.kind == VaultItemKind::SecureNote;
+  auto field_label = [&](std::string_view s) {
+    gap(4);
+    text(ui, s, 11.5f, c.weak);
+  };
+  card(ui, [&] {
+    ImGui::PushID("editor-main");
+    field_label("Title");
+    if (w.focus_title) {
+      ImGui::SetKeyboardFocusHere();
+      w.focus_title = false;
+    }
+    secret_text_field(w, "vault-edit-title", draft.title, "", true);
+    if (!note_kind) {
+      const bool api = draft.kind == VaultItemKind::ApiKey;
+      field_label(api ? "Account or key id" : "Username or email");
+      secret_text_field(w, "username", draft.username, "", true);
+      field_label(api ? "Key" : "Password");
+      const float width = std::max(ImGui::GetContentRegionAvail().x - 150, 120.0f);
+      secret_text_field(w, "edit-secret", draft.password, "", w.show_secrets, width);
+      ImGui::SameLine();
+      if (button(ui, w.show_secrets ? "Hide" : "Show")) w.show_secrets = !w.show_secrets;
+      if (!api) {
+        ImGui::SameLine();
+        if (accent_button(ui, "Generate", true, "A strong random password")) generate = true;
+        const StrengthLabel s = password_strength(draft.password.view());
+        if (*s.label) {
+          const Rgba rgba = ui::dark_mode_flag() ? s.dark : s.light;
+          const Color32 sc = Color32::rgba_premultiplied(rgba.r, rgba.g, rgba.b, rgba.a);
+          const ImVec2 at = ImGui::GetCursorScreenPos();
+          ImGui::Dummy(ImVec2(120, 14));
+          ui.painter().rect_filled({at.x, at.y + 4}, {at.x + 120, at.y + 10}, 3, c.track);
+          ui.painter().rect_filled({at.x, at.y + 4}, {at.x + 120 * std::clamp(s.fraction, 0.0f, 1.0f), at.y + 10}, 3,
+                                   sc);
+          ImGui::SameLine();
+          text(ui, s.label, 11.5f, sc);
+        }
+      }
+      field_label("Website");
+      secret_text_field(w, "website", draft.website, "https://...", true);
+    }
+    ImGui::PopID();
+  });
+  gap(6);
+  card(ui, [&] {
+    ImGui::PushID("editor-notes");
+    field_label(note_kind ? "Note" : "Notes");
+    if (note_kind && !w.show_secrets) {
+      // A secure note's text is hidden here as on its page until shown.
+      text(ui, draft.notes.empty() ? "Empty" : "Hidden", 13.5f, c.weak);
+      if (button(ui, "Show##note")) w.show_secrets = true;
+    } else {
+      secret_text_area(w, "notes", draft.notes, note_kind ? 7 * 17.0f + 14 : 3 * 17.0f + 14);
+      if (note_kind && button(ui, "Hide##note")) w.show_secrets = false;
+    }
+    field_label("Tags");
+    secret_text_field(w, "tags", draft.tags, "work, banking", true);
+    ImGui::PopID();
+  });
+  if (generate) {
+    auto p = generate_password(PasswordOptions{20, true, true}, *w.ctx.rng);
+    if (p) {
+      draft.password.assign(p->view());
+      p->wipe();
+      w.show_secrets = true;
+    } else {
+      set_notice(w, 0, vault_error_string(p.error()));
+    }
+  }
+  if (problem) {
+    gap(6);
+    text(ui, *problem, 11.5f, c.weak);
+  } else if (keys.command && keys.s && !busy && changed) {
+    save = true;
+  }
+  if (keys.escape && !leave && !unsaved) leave = true;
+  if (leave) {
+    w.show_secrets = false;
+    w.page = w.editor_is_new ? VaultPage::ItemList : VaultPage::ItemView;
+    if (!w.editor_is_new) w.selected_item = draft.id;
+    return;  // the draft is dropped, its texts wiped
+  }
+  if (save && w.vault) {
+    draft.changed = static_cast<uint64_t>(std::max<int64_t>(0, unix_now()));
+    std::vector<VaultItem> before = w.vault->items;
+    bool replaced = false;
+    for (auto& it : w.vault->items)
+      if (it.id == draft.id) {
+        it = draft;
+        replaced = true;
+        break;
+      }
+    if (!replaced) w.vault->items.push_back(draft);
+    if (save_items_now(w, std::move(before))) {
+      set_notice(w, 1, "Saved.");
+      w.show_secrets = false;
+      w.selected_item = draft.id;
+      w.page = VaultPage::ItemView;
+      return;
+    }
+  }
+  w.editor_draft = std::move(draft);
+}
+
+namespace {
+
+// One settings row: title and description at the left, the control at the right.
+void settings_row(ui::Ui& ui, std::string_view title, std::string_view description,
+                  const std::function<void()>& control) {
+  const Colours c = colours();
+  const float col = std::max(ImGui::GetContentRegionAvail().x - 190, 140.0f);
+  ImGui::BeginGroup();
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + col);
+  text(ui, title, 13.5f, c.strong);
+  if (!description.empty()) text(ui, description, 11.5f, c.weak);
+  ImGui::PopTextWrapPos();
+  ImGui::EndGroup();
+  ImGui::SameLine();
+  ImGui::SetCursorPosX(std::max(ImGui::GetCursorPosX() + 8, ImGui::GetWindowContentRegionMax().x - 150));
+  control();
+}
+
+void row_separator(ui::Ui& ui) {
+  gap(3);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ui.painter().line_segment({at.x, at.y}, {at.x + ImGui::GetContentRegionAvail().x, at.y}, Stroke{1, colours().line});
+  gap(3);
+}
+
+void go(VaultWindowState& w, VaultPage p) {
+  w.page = p;
+  w.notice.reset();
+}
+
+}  // namespace
+
+void settings_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  const bool escape = list_shortcuts().escape;
+  if (button(ui, "\xE2\x86\x90 All items") || escape) {
+    w.page = VaultPage::ItemList;
+    return;
+  }
+  ImGui::SameLine();
+  text(ui, "Vault settings", 16, c.strong, true);
+  gap(8);
+  typed_chooser(ui, w);
+  section_heading(ui, "Backups");
+  card(ui, [&] {
+    settings_row(ui, "Back up now",
+                 "A backup is the encrypted vault file. It opens with the passphrase and recovery key the vault had "
+                 "when it was made. Save backups outside this computer when you can (an external drive or USB "
+                 "stick): one on the same disk survives Zeppik's data being removed, but not the disk failing.",
+                 [&] {
+                   if (accent_button(ui, "Back up...", !busy)) start_backup_chooser(w, true);
+                 });
+    std::optional<std::pair<VaultId, uint32_t>> open;
+    if (w.vault) open = std::make_pair(w.vault->header.vault_id, w.vault->header.generation);
+    const std::string line = last_backup_line(side.care, open, side.now);
+    if (!line.empty()) text(ui, line, 11.5f, c.weak);
+  });
+  section_heading(ui, "Signing in to websites");
+  card(ui, [&] {
+    settings_row(ui, "Let Zeppik sign me in to websites",
+                 "Zeppik opens a login's website (https only) and fills in its username and password when you ask "
+                 "(\"log me into my bank\", or Sign in on a login). Only on that site; nothing is typed and the "
+                 "mouse isn't moved. Filling in web pages isn't available on Linux yet, so for now it stops before "
+                 "opening anything.",
+                 [&] {
+                   bool value = side.signin && *side.signin;
+                   if (ImGui::Checkbox("##signin", &value) && side.signin) {
+                     *side.signin = value;
+                     if (side.save_state) side.save_state();
+                     set_notice(w, 1, value ? "Signing in to websites is on." : "Signing in to websites is off.");
+                   }
+                 });
+  });
+  gap(4);
+  beta(ui);
+  section_heading(ui, "Unlocking");
+  card(ui, [&] {
+    settings_row(ui, "Change passphrase", "Your recovery key keeps working.", [&] {
+      if (button(ui, "Change...", !busy)) go(w, VaultPage::ChangePassphrase);
+    });
+    row_separator(ui);
+    settings_row(ui, "Check my recovery key", "Type it in to make sure the copy you kept still works.", [&] {
+      if (button(ui, "Check...", !busy)) go(w, VaultPage::CheckRecoveryKey);
+    });
+    // Touch ID unlock has no counterpart on Linux: the row is not offered.
+  });
+  section_heading(ui, "If something may have leaked");
+  card(ui, [&] {
+    settings_row(ui, "New keys and recovery key", "If your passphrase or recovery key may be known to someone.", [&] {
+      if (danger_button(ui, "Make new keys...", !busy)) go(w, VaultPage::NewKeys);
+    });
+  });
+  section_heading(ui, "More");
+  card(ui, [&] {
+    settings_row(ui, "Move notes into the vault", "Notes you asked the character to remember.", [&] {
+      if (button(ui, "Move...", !busy)) {
+        w.ticked_notes.clear();
+        w.moved_notes.clear();
+        go(w, VaultPage::MoveNotes);
+      }
+    });
+    row_separator(ui);
+    settings_row(ui, "Restore from a backup", "From a backup file you choose.", [&] {
+      if (button(ui, "Restore...", !busy)) go(w, VaultPage::Restore);
+    });
+    gap(4);
+    text(ui, "The vault: " + vault_file_path(w), 11, c.weak);
+  });
+}
+
+void change_passphrase_page(ui::Ui& ui, VaultWindowState& w) {
+  const Colours c = colours();
+  page_header(ui, 19, "Change passphrase", "Your recovery key stays the same.");
+  note(ui,
+       "The vault and its automatic snapshots open only with the new passphrase. Backups you saved before now still "
+       "open with the old one; if someone may know it, use \"New keys and recovery key\" instead.");
+  bool submitted = false;
+  card(ui, [&] {
+    text(ui, "Current passphrase", 12, c.weak);
+    secret_text_field(w, "old", w.current_passphrase_input, "", false);
+    gap(4);
+    submitted = passphrase_form(ui, w);
+  });
+  if (button(ui, "Back", !w.busy())) {
+    forget_secret_fields(w);
+    w.page = VaultPage::Settings;
+    return;
+  }
+  if (submitted && !w.current_passphrase_input.empty() && w.vault) {
+    TakenVault taken = take_open_vault(w);
+    SecretText current(w.current_passphrase_input.view()), fresh(w.passphrase_input.view());
+    w.current_passphrase_input.wipe();
+    w.passphrase_input.wipe();
+    w.confirm_input.wipe();
+    VaultContext cx = w.ctx;
+    start_vault_job(
+        w, "Changing your passphrase...",
+        [cx, taken, current = std::move(current), fresh = std::move(fresh)]() mutable {
+          return change_passphrase_job(cx, vault_from(taken), std::move(current), std::move(fresh));
+        },
+        taken);
+  }
+}
+
+void new_keys_page(ui::Ui& ui, VaultWindowState& w) {
+  const Colours c = colours();
+  page_header(ui, 19, "New keys and recovery key",
+              "Everything is encrypted again under new keys, with a new recovery key (and, if you like, a new "
+              "passphrase).");
+  note(ui,
+       "Your old recovery key and passphrase stop working on this vault. Backups made before now still open with "
+       "their old passphrase and key, and passwords someone may already have seen should be changed on their "
+       "websites. The new passphrase may be the same as now.");
+  bool submitted = false;
+  card(ui, [&] {
+    text(ui, "Current passphrase", 12, c.weak);
+    secret_text_field(w, "rekey-old", w.current_passphrase_input, "", false);
+    gap(4);
+    submitted = passphrase_form(ui, w);
+  });
+  if (button(ui, "Back", !w.busy())) {
+    forget_secret_fields(w);
+    w.page = VaultPage::Settings;
+    return;
+  }
+  if (submitted && !w.current_passphrase_input.empty()) {
+    SecretText current(w.current_passphrase_input.view());
+    w.current_passphrase_input.wipe();
+    start_new_keys_job(w, std::move(current));
+  }
+}
+
+void check_recovery_key_page(ui::Ui& ui, VaultWindowState& w) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  if (button(ui, "\xE2\x86\x90 All items", !busy)) {
+    w.recovery_key_input.wipe();
+    forget_secret_fields(w);
+    w.page = VaultPage::ItemList;
+    return;
+  }
+  gap(6);
+  page_header(ui, 19, "Check your recovery key",
+              "Type it in from the copy you kept (the printed kit or your note). It's only checked against this "
+              "vault: nothing changes.");
+  bool submitted = false;
+  card(ui, [&] {
+    secret_text_field(w, "check-recovery", w.recovery_key_input, "XXXXX-XXXXX-...", true);
+    gap(4);
+    const bool has = !base::trim_unicode(w.recovery_key_input.view()).empty();
+    if (accent_button(ui, "Check", !busy && has)) submitted = true;
+  });
+  gap(8);
+  card(ui, [&] {
+    text(ui, "Can't find it, or it's been seen by someone?", 13.5f, c.strong, true);
+    text(ui,
+         "Make new keys while you still know your passphrase: you'll get a new recovery key (and can print a kit), "
+         "and the old one stops working on this vault.",
+         12, c.weak);
+    if (button(ui, "New keys and recovery key...", !busy)) {
+      w.recovery_key_input.wipe();
+      go(w, VaultPage::NewKeys);
+    }
+  });
+  if (!submitted) return;
+  ParsedRecoveryKey parsed = parse_recovery_key(w.recovery_key_input.view());
+  if (!parsed.ok) {
+    set_notice(w, 0, parsed.message);
+    return;
+  }
+  if (!w.vault) {
+    parsed.key.wipe();
+    return;
+  }
+  TakenVault taken = take_open_vault(w);
+  w.recovery_key_input.wipe();
+  VaultContext cx = w.ctx;
+  start_vault_job(
+      w, "Checking the recovery key...",
+      [cx, taken, key = std::move(parsed.key)]() mutable { return check_recovery_key_job(cx, vault_from(taken), std::move(key)); },
+      taken);
+}
+
+void move_notes_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
+  const Colours c = colours();
+  const bool busy = w.busy();
+  if (button(ui, "\xE2\x86\x90 Settings")) {
+    w.page = VaultPage::Settings;
+    return;
+  }
+  page_header(ui, 17, "Move notes into the vault",
+              "Notes the character remembers are kept as ordinary text in Zeppik's settings file. Choose any with "
+              "something secret in them: each becomes a secure note here.");
+  if (!w.moved_notes.empty()) {
+    card(ui, [&] {
+      text(ui, std::to_string(w.moved_notes.size()) + " moved into the vault, and checked.", 13.5f, c.strong, true);
+      text(ui,
+           "They're still in the ordinary notes too. Delete them there? (Copies in backups of your computer aren't "
+           "affected; nothing can take back a copy already made.)",
+           12, c.weak);
+      if (accent_button(ui, "Delete them from the notes", !busy)) {
+        delete_moved_notes(w, side);
+      } else {
+        ImGui::SameLine();
+        if (button(ui, "Keep them there")) w.moved_notes.clear();
+      }
+    });
+    return;
+  }
+  static const std::vector<std::string> kNone;
+  const std::vector<std::string>& notes = side.notes ? *side.notes : kNone;
+  if (notes.empty()) {
+    text(ui, "There are no notes.", 13.5f, c.weak);
+    return;
+  }
+  card(ui, [&] {
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      std::string label(base::first_code_points(notes[i], 60));
+      if (label.size() < notes[i].size()) label += "...";
+      bool ticked = note_ticked(w, notes[i]);
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Checkbox(label.c_str(), &ticked)) set_note_ticked(w, notes[i], ticked);
+      ImGui::PopID();
+    }
+  });
+  const std::size_t n = ticked_count(w, notes);
+  gap(6);
+  if (accent_button(ui, "Move " + std::to_string(n) + " into the vault", n > 0 && !busy)) move_ticked_notes(w, notes);
+}
+
+}  // namespace win
+
+bool note_ticked(const VaultWindowState& w, const std::string& note) {
+  return std::find(w.ticked_notes.begin(), w.ticked_notes.end(), note) != w.ticked_notes.end();
+}
+
+void set_note_ticked(VaultWindowState& w, const std::string& note, bool ticked) {
+  auto it = std::find(w.ticked_notes.begin(), w.ticked_notes.end(), note);
+  if (ticked && it == w.ticked_notes.end()) w.ticked_notes.push_back(note);
+  if (!ticked && it != w.ticked_notes.end()) w.ticked_notes.erase(it);
+}
+
+std::size_t ticked_count(const VaultWindowState& w, const std::vector<std::string>& notes) {
+  std::size_t n = 0;
+  for (const auto& note : notes) n += note_ticked(w, note) ? 1 : 0;
+  return n;
+}
+
+void move_ticked_notes(VaultWindowState& w, const std::vector<std::string>& notes) {
+  std::vector<VaultItem> fresh;
+  std::vector<std::string> texts;
+  const uint64_t now = static_cast<uint64_t>(std::max<int64_t>(0, unix_now()));
+  for (const auto& note : notes) {
+    if (!note_ticked(w, note)) continue;
+    VaultItem item;
+    if (auto e = random_fill(*w.ctx.rng, item.id.data(), item.id.size())) {
+      set_notice(w, 0, vault_error_string(*e));
+      return;
+    }
+    item.kind = VaultItemKind::SecureNote;
+    item.created = item.changed = now;
+    item.title.assign(base::first_code_points(note, 40));
+    item.notes.assign(note);
+    fresh.push_back(std::move(item));
+    texts.push_back(note);
+  }
+  if (!w.vault || fresh.empty()) return;
+  std::vector<VaultItem> before = w.vault->items;
+  for (const auto& it : fresh) w.vault->items.push_back(it);
+  if (!save_items_now(w, std::move(before))) return;
+  set_notice(w, 1, "Moved into the vault.");
+  // Read the file back and find every new item in it, as saved: only then is deleting the plain copies offered.
+  auto file = read_vault_file(w.ctx.store);
+  if (!file || !file->has_value() || !w.vault) return;
+  auto header = parse_vault_file(**file);
+  if (!header) return;
+  auto items = open_vault_payload(*header, **file, w.vault->master);
+  if (!items) return;
+  for (const auto& it : fresh) {
+    if (std::find(items->begin(), items->end(), it) == items->end()) return;
+    if (std::find(w.vault->items.begin(), w.vault->items.end(), it) == w.vault->items.end()) return;
+  }
+  w.moved_notes = std::move(texts);
+  w.ticked_notes.clear();
+}
+
+void delete_moved_notes(VaultWindowState& w, VaultAppSide& side) {
+  std::vector<std::string> moved;
+  moved.swap(w.moved_notes);
+  if (!side.notes) return;
+  remove_moved_notes(*side.notes, moved);
+  if (side.notes_changed) side.notes_changed();
+  if (side.save_state) side.save_state();
+  w.ticked_notes.clear();
+  set_notice(w, 1, "Deleted from the ordinary notes.");
+}
+
+}  // namespace zeppik::vault

@@ -1,0 +1,43 @@
+// The end-to-end runs' helper, through the vault core: makes a vault (at the cheapest key-derivation cost, so
+// that unlocking in the run is quick) and lists the item titles of one.
+//   vault_e2e_helper create <Vault folder> <passphrase>
+//   vault_e2e_helper titles <Vault folder> <passphrase>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "src/vault/keys.h"
+
+using namespace zeppik::vault;
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s create|titles <Vault folder> <passphrase>\n", argv[0]);
+    return 2;
+  }
+  const std::string what = argv[1];
+  const VaultStore store = vault_folder(argv[2]);
+  if (what == "create") {
+    std::filesystem::create_directories(argv[2]);
+    VaultId id{};
+    if (random_bytes(id.data(), id.size())) return 1;
+    auto nv = create_vault_file(id, 1, {}, argv[3], kMinimumCost, std::nullopt, system_random());
+    if (!nv) return 1;
+    auto v = save_new_vault(store, *nv);
+    if (!v) {
+      std::fprintf(stderr, "%s\n", vault_error_string(v.error()).c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (what == "titles") {
+    auto v = unlock_with_secret(store, SlotSecret::of_passphrase(argv[3]));
+    if (!v) {
+      std::fprintf(stderr, "%s\n", vault_error_string(v.error()).c_str());
+      return 1;
+    }
+    for (const auto& it : v->items) std::printf("%s\t%s\n", std::string(it.title.view()).c_str(), kind_display_name(it.kind));
+    return 0;
+  }
+  return 2;
+}
