@@ -29,6 +29,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/say.h"
+#include "src/app/signboard_window.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
@@ -36,6 +37,7 @@
 #include "src/desktop/desktop_state.h"
 #include "src/weather/state.h"
 #include "src/online/state.h"
+#include "src/tasks/page.h"
 
 namespace zeppik {
 
@@ -74,6 +76,9 @@ struct AppState {
   SavingState saving;
   SayState say;
   TasksState tasks;
+  // The Tasks page and the Home page's task cards: typed texts, editors, the undo, the reminder forms.
+  tasks::TasksPageState tasks_page;
+  SignboardWindowState signboard;
   // The chat engine (with the one transcript) and the command queue; always present.
   const std::shared_ptr<ChatSide> chat_side;
   VaultSide vault;

@@ -13,6 +13,7 @@
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_page_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/chat_logic.h"
 #include "src/ui/help_page.h"
@@ -36,6 +37,7 @@ constexpr float kDarkReadEvery = 5;
 bool app_window_page_built(uint8_t page) {
   return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
          page == ui::kAccountPage || page == ui::kWhatsNewPage;
+         page == ui::kTasksPage;
 }
 
 // The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
@@ -172,6 +174,8 @@ void app_window_step(AppState& app, Context* ctx) {
                      app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a, app_window_page_built};
   home.unread_news = m.unread_news;
   ui::HomeRequests home_out;
+  TasksPagesFrame tasks_frame(pass_wall_seconds(app));
+  install_tasks_pages(app, m, home, settings, tasks_frame);
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
   bool mute_clicked = false;
   m.mute_button = [&](ui::Ui& ui) { mute_clicked = ui::mute_button(ui, app.block.sound); };
@@ -186,6 +190,7 @@ void app_window_step(AppState& app, Context* ctx) {
   online_pages.carry_out(requests.drop_whats_new_cache);
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
+  carry_out_tasks_pages(app, tasks_frame);
 }
 
 

@@ -12,6 +12,7 @@
 #include "src/app/home_windows.h"
 #include "src/app/life_pass.h"
 #include "src/app/pacing.h"
+#include "src/app/signboard_window.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
@@ -147,6 +148,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   desk_window(app, host);
   home_window_step(app, host);
   beach_window_step(app, host);
+  signboard_window_step(app, host);
   // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);

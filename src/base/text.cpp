@@ -143,6 +143,14 @@ std::string to_lower(std::string_view s) {
   return out;
 }
 
+std::string to_upper(std::string_view s) {
+  icu::UnicodeString u = to_icu(s);
+  u.toUpper(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  return out;
+}
+
 std::string fold_case(std::string_view s) {
   if (all_ascii(s)) return ascii_lower(s);
   icu::UnicodeString u = to_icu(s);

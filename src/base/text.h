@@ -36,6 +36,8 @@ std::string_view trim_ascii(std::string_view s);
 
 // Full Unicode lower case (root locale), with an ASCII fast path.
 std::string to_lower(std::string_view s);
+// Full Unicode upper case (root locale): "ß" becomes "SS".
+std::string to_upper(std::string_view s);
 // Unicode case folding, for comparisons that ignore case.
 std::string fold_case(std::string_view s);
 // Only A to Z lowered; every other byte kept.

@@ -213,13 +213,36 @@ std::vector<std::string> todo_labels(const std::vector<std::size_t>& indices, co
   return out;
 }
 
+namespace {
+
+bool is_word_byte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x80 || c == '\'' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The phrase occurs with no letter or digit right before or after it.
+bool has_whole_phrase(std::string_view text, std::string_view phrase) {
+  if (phrase.empty()) return false;
+  for (std::size_t at = text.find(phrase); at != std::string_view::npos; at = text.find(phrase, at + 1)) {
+    const std::size_t end = at + phrase.size();
+    if ((at == 0 || !is_word_byte(text[at - 1])) && (end == text.size() || !is_word_byte(text[end]))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::size_t> find_todo_by_words(const std::vector<std::size_t>& indices, const std::vector<Todo>& todos,
                                               std::string_view words) {
-  for (auto i : indices) {
-    if (i >= todos.size()) continue;
-    std::string title = to_lower(todos[i].title);
-    if (words.size() >= 3 && has_phrase(title, words)) return i;
-    if (title.size() >= 4 && has_phrase(words, title)) return i;
+  // A match of whole words wins over an earlier one inside a word ("tea" is not "steak").
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto contains = pass == 0 ? has_whole_phrase : has_phrase;
+    for (auto i : indices) {
+      if (i >= todos.size()) continue;
+      std::string title = to_lower(todos[i].title);
+      if (words.size() >= 3 && contains(title, words)) return i;
+      if (title.size() >= 4 && contains(words, title)) return i;
+    }
   }
   return std::nullopt;
 }

@@ -67,6 +67,10 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
   HomeRequests out;
   const auto mode = static_cast<std::uint8_t>(m.block.mode);
   page_title(ui, home_greeting(m.local_seconds, m.block.name), "");
+  if (m.quick_actions) {
+    m.quick_actions(ui);
+    space(10);
+  }
   card(ui, "Now", [&] {
     label(ui, std::string(mode_name(mode)) + " mode", 13.5f, pal(kText), true);
     ImGui::SameLine();
@@ -76,6 +80,22 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
     home_sound_row(ui, m, out);
   });
   space(10);
+  if (m.reminder_card) {
+    card(ui, "Set a reminder", [&] {
+      ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
+      m.reminder_card(ui);
+    });
+    space(10);
+  }
+  if (m.agenda_card) {
+    card(ui, "Coming up", [&] {
+      ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
+      label(ui, "Coming up", 13.5f, pal(kText), true);
+      space(2);
+      m.agenda_card(ui);
+    });
+    space(10);
+  }
   struct Link {
     const char* text;
     std::uint8_t page;

@@ -30,6 +30,11 @@ struct HomeModel {
   bool meeting = false;            // in a meeting
   std::function<bool(std::uint8_t)> page_built;  // which pages the window has
   unsigned unread_news = 0;                       // news items What's new has not shown
+  // The task cards, when the Tasks page is built: the quick actions under the greeting, the reminder form and
+  // the agenda.
+  std::function<void(Ui&)> quick_actions{};
+  std::function<void(Ui&)> reminder_card{};
+  std::function<void(Ui&)> agenda_card{};
 };
 
 struct HomeRequests {

@@ -322,7 +322,9 @@ void privacy_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
 
 SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
   SettingsRequests out;
-  const std::vector<std::uint8_t> subs = settings_sub_pages();
+  std::vector<std::uint8_t> subs = settings_sub_pages();
+  if (m.advanced_page && std::find(subs.begin(), subs.end(), kSettingsAdvanced) == subs.end())
+    subs.push_back(kSettingsAdvanced);
   if (std::find(subs.begin(), subs.end(), m.sub_page) == subs.end()) m.sub_page = subs.front();
   const float h = std::max(1.0f, ImGui::GetContentRegionAvail().y);
   // Drop-down lists and the slider on the button fill, so their frames show on the cards.
@@ -355,6 +357,9 @@ SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
       case kSettingsCompanion: companion_sub_page(ui, m, out); break;
       case kSettingsDesktop: desktop_sub_page(ui, m, out); break;
       case kSettingsPrivacy: privacy_sub_page(ui, m, out); break;
+      case kSettingsAdvanced:
+        if (m.advanced_page) m.advanced_page(ui);
+        break;
       default: break;
     }
   }

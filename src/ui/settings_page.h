@@ -3,6 +3,7 @@
 // of the Companion sub-page. Every row writes its setting of the persistent block at once; what needs more of the
 // program than the block comes back as a request.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,8 @@ struct SettingsModel {
   std::vector<VoiceChoice> voices;  // the speech tool's English voices, as last listed
   std::string automatic_voice;      // the voice the automatic choice picks now
   std::string version;
+  // The Advanced page's content, when a part of the program gives it one (the web calls of to-dos).
+  std::function<void(Ui&)> advanced_page{};
 };
 
 struct SettingsRequests {

@@ -67,13 +67,13 @@ click_in() {
 
 # open_menu: a right-click on the middle of the character; sets menu, the click point mx, my and where the menu
 # should be, px, py: 8 points right of the pointer at its height, kept 4 points above the bottom of the 900-point
-# display (the menu is 318 points high: ten rows and two separators inside its margins).
+# display (the menu is 346 points high: eleven rows and two separators inside its margins).
 open_menu() {
   local rx ry rw rh
   read -r rx ry rw rh <<<"$(geometry "$root")"
   mx=$((rx + rw / 2)); my=$((ry + rh / 2))
   px=$((mx + 8)); py=$my
-  [ "$py" -gt $((900 - 318 - 4)) ] && py=$((900 - 318 - 4))
+  [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
   xdotool mousemove --sync "$mx" "$my"
   sleep 0.3
   # The pointer goes onto the menu's second row at once (off it, the menu closes after 0.4 s).
@@ -113,11 +113,11 @@ case "$CASE" in
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
     gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after a choice"
     find_window "$pid" "$title" 5 >/dev/null || fail "\"Open chat\" did not open the app window"
-    # "Work mode" (after the four first rows and a separator, then "Companion mode") switches the mode, and
+    # "Work mode" (after the five first rows and a separator, then "Companion mode") switches the mode, and
     # memory.txt keeps it.
     open_menu
     read -r x y w h <<<"$(geometry "$menu")"
-    xdotool mousemove --sync $((x + 60)) $((y + 10 + 4 * 28 + 9 + 28 + 14))
+    xdotool mousemove --sync $((x + 60)) $((y + 10 + 5 * 28 + 9 + 28 + 14))
     sleep 0.3
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
     gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after Work mode"

@@ -1,0 +1,129 @@
+#include "src/app/signboard_window.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cfloat>
+
+#include "src/app/chat_side.h"
+
+namespace zeppik {
+
+namespace {
+
+constexpr Vec2 kSignWindowSize{400, 280};
+
+tasks::SignMeasure toolkit_measure() {
+  return [](std::string_view text, float size) {
+    ImFont* font = ImGui::GetFont();
+    if (!font) return tasks::rough_text_width(text, size);
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+  };
+}
+
+bool holding_sign(const AppState& app) {
+  return app.tasks.held_sign_text && life::in_activity(app.life.m, life::signboard) && !app.life_pass.hidden;
+}
+
+}  // namespace
+
+bool signboard_calm(const AppState& app) {
+  switch (app.block.motion) {
+    case MotionChoice::Calm: return true;
+    case MotionChoice::Follow:
+      if (app.life_pass.reduce_motion) return true;
+      break;
+    case MotionChoice::Lively: break;
+  }
+  const auto& in = app.life_pass.life_in;
+  return in.meeting_a || in.meeting_b || app.tasks.calendar_meeting;
+}
+
+bool show_signboard_window(Context& c, const tasks::SignPaint& sign, bool pointer_over) {
+  bool clicked = false;
+  const ImGuiViewport* vp = ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(vp->Pos);
+  ImGui::SetNextWindowSize(vp->Size);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::Begin("##signboard", nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleVar();
+  ImGui::SetCursorScreenPos(vp->Pos);
+  // The whole window is one focusable widget; assistive technology reads its label.
+  const std::string label = tasks::signboard_access_label(sign.message) + "##signboard";
+  clicked = ImGui::InvisibleButton(label.c_str(), ImVec2(kSignWindowSize.x, kSignWindowSize.y));
+  const bool hovered = ImGui::IsItemHovered();
+  tasks::paint_signboard(c.painter(), sign, toolkit_measure());
+  if (pointer_over || hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  if (hovered && ImGui::IsMouseClicked(0)) clicked = true;
+  ImGui::End();
+  c.request_repaint();
+  return clicked;
+}
+
+void signboard_window_step(AppState& app, PassHost& host) {
+  SignboardWindowState& s = app.signboard;
+  CharacterMotion& m = app.life.m;
+  if (!holding_sign(app)) {
+    if (!life::in_activity(m, life::signboard)) app.tasks.held_sign_text.reset();
+    if (!app.chat_side->engine.reminders.waiting_sign_text) {
+      s.last_position.reset();
+      s.passthrough = 2;
+      s.wrap_up_sign = false;
+    }
+    return;
+  }
+  const ScreenRect& screen = life::current_screen(app.life, app.life_pass.life_in);
+  const float top = std::max(m.y - 200, screen.top);
+  const Vec2 origin{m.x - 125, top};
+  tasks::SignPaint sign;
+  sign.kind = signboard_calm(app) ? 1 : 0;
+  sign.title = tasks::signboard_greeting(app.block.name, s.wrap_up_sign);
+  sign.message = *app.tasks.held_sign_text;
+  sign.anchor = {200, 305 - (top - (m.y - 200))};
+  sign.facing = m.facing < 0 ? -1.0f : 1.0f;
+  sign.t = m.timer;
+  sign.duration = tasks::kSignDuration;
+
+  const tasks::SignPose pose = tasks::sign_pose(sign.kind, sign.t, sign.duration, sign.anchor, sign.facing, 0);
+  bool over = false;
+  if (const auto& p = app.life_pass.life_in.pointer) over = tasks::pointer_over_sign(pose, Vec2{p->x, p->y} - origin);
+
+  const ViewportId id = viewport_id("signboard");
+  const std::uint8_t want = over ? 0 : 1;
+  if (s.passthrough != want) {
+    host.send_command(id, ViewportCommand::mouse_passthrough(want == 1));
+    s.passthrough = want;
+  }
+  ViewportSettings decl;
+  decl.title = kSignboardTitle;
+  decl.inner_size = kSignWindowSize;
+  decl.position = origin;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.mouse_passthrough = true;
+  decl.skip_taskbar = true;
+  decl.window_level = WindowLevel::AlwaysOnTop;
+  if (!s.last_position || std::hypot(s.last_position->x - origin.x, s.last_position->y - origin.y) > 0.5f) {
+    host.send_command(id, ViewportCommand::outer_position(origin));
+    s.last_position = origin;
+  }
+  app.levels.declared_windows.push_back({id, kSignboardTitle});
+  bool clicked = false;
+  if (Context* ctx = host.ui_context()) {
+    show_window_now(*ctx, id, decl, [&](Context& c) { clicked = show_signboard_window(c, sign, over); });
+  } else {
+    host.show_window(id, decl, [&](Painter& p) { tasks::paint_signboard(p, sign, {}); });
+  }
+  // The click puts the sign down: it fades out over the activity's last 0.45 s.
+  if (clicked && life::in_activity(m, life::signboard)) m.timer = std::max(m.timer, tasks::kSignPutDownAt);
+}
+
+}  // namespace zeppik

@@ -1,0 +1,195 @@
+// The Tasks page, the Home page's task cards and the reminder signboard in real windows under a private Xvfb;
+// screenshots in the build folder to look at (Tasks light and dark with the web-call editor open, Home, and the
+// lively and calm signs).
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "shell/shell.h"
+#include "src/tasks/signboard.h"
+#include "src/ui/app_window.h"
+#include "src/ui/home_page.h"
+#include "src/ui/tasks_page.h"
+#include "support/xvfb.h"
+
+extern char** environ;
+
+namespace zeppik {
+namespace {
+
+using Xvfb = testing_support::XvfbEnvironment;
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+bool screenshot(const std::string& path) {
+  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  for (int i = 0; i < 1000; ++i) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return false;
+}
+
+constexpr std::int64_t kMonday10 = 1772445600;  // Monday 2 March 2026, 10:00 UTC
+
+Todo todo(std::string title, std::optional<CalendarDate> date, std::optional<std::uint32_t> seconds = {},
+          bool done = false) {
+  Todo t;
+  t.title = std::move(title);
+  t.date = date;
+  if (seconds) t.time = TimeOfDay{*seconds, 0};
+  t.done = done;
+  if (done) t.done_on = "2026-03-01";
+  return t;
+}
+
+class TasksSheet : public App {
+ public:
+  explicit TasksSheet(std::vector<std::string>* shots) : shots_(shots) {
+    block_ = default_persistent_block();
+    block_.companion = "Zeppik";
+    block_.name = "Sam";
+    block_.todos = {todo("Pay rent", CalendarDate{2026, 3, 1}), todo("Call the dentist", CalendarDate{2026, 3, 2}, 54000),
+                    todo("Deploy hook", CalendarDate{2026, 3, 6}, 32400), todo("Buy milk", std::nullopt),
+                    todo("Water the plants", std::nullopt, {}, true)};
+    ApiCall call;
+    call.method = ApiMethod::Post;
+    call.url = "https://hooks.example.com/services/hook";
+    block_.todos[2].api_call = call;
+    block_.notes = {"The spare key is under the mat"};
+    engine_.reminders.reminders = {{"Time to stretch!", kMonday10 + 1200, 0, 1200, chat::ReminderKind::Plain},
+                                   {"Break time!", kMonday10 + 1500, 0, 1500, chat::ReminderKind::Work}};
+    page_state_.undo = tasks::PendingTaskUndo{todo("Book flights", std::nullopt), 0, 1e9f};
+    page_state_.api_editor = tasks::open_api_call_editor(block_.todos, 1);
+    page_state_.add_text = "pay rent friday 5pm";
+  }
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++pass_;
+    if (pass_ == 31) block_.appearance = Appearance::Dark;
+    if (pass_ == 56) {
+      // Home, in a window tall enough for the agenda.
+      block_.appearance = Appearance::Light;
+      page_ = ui::kHomePage;
+      send_window_command(ctx, ui::app_window_id(), ViewportCommand::inner_size({500, 760}));
+    }
+    if (pass_ == 81) {
+      page_state_.api_editor.reset();  // the page alone
+      page_ = ui::kTasksPage;
+    }
+    if (pass_ == 106) {
+      block_.todos.clear();
+      engine_.reminders.reminders.clear();
+      block_.notes.clear();
+      page_state_.undo.reset();
+      page_state_.add_text.clear();
+      page_ = ui::kTasksPage;
+    }
+    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
+    m.run_clock = static_cast<float>(ctx.time());
+    m.character_name = block_.companion;
+    m.pages[ui::kTasksPage] = [&](ui::Ui& ui) {
+      ui::TasksPageModel tm{block_, page_state_, engine_.reminders.reminders, false, engine_.chat.transcript, clock_,
+                            m.run_clock};
+      tm.vault_unlocked = true;
+      tm.vault_titles = {"Chat webhook", "Deploy key"};
+      last_ = ui::show_tasks_tab(ui, tm);
+    };
+    ui::HomeModel home{block_, 36000, false, false, [](std::uint8_t) { return true; }};
+    home.quick_actions = [&](ui::Ui& ui) { ui::home_quick_actions(ui, false, 0, 0); };
+    home.reminder_card = [&](ui::Ui& ui) {
+      ui::show_reminder_form(ui, {page_state_.home_form, engine_.reminders.reminders, false, engine_.chat.transcript,
+                                  clock_, "home"});
+    };
+    home.agenda_card = [&](ui::Ui& ui) {
+      ui::show_home_agenda(ui, block_.todos, engine_.reminders.reminders, chat::local_now(clock_), clock_);
+    };
+    m.pages[ui::kHomePage] = [&](ui::Ui& ui) { ui::show_home_page(ui, home); };
+    ui::show_app_window_viewport(ctx, m);
+
+    // Two signs: lively, 1.3 s in, and calm, each in its own 400 by 280 window.
+    for (int k = 0; k < 2; ++k) {
+      ViewportSettings d;
+      d.title = k == 0 ? "Zeppik reminder" : "Zeppik reminder calm";
+      d.inner_size = Vec2{400, 280};
+      d.position = Vec2{560, k == 0 ? 10.0f : 330.0f};
+      d.decorations = false;
+      d.transparent = true;
+      d.resizable = false;
+      d.active = false;
+      show_window_now(ctx, viewport_id("signboard", static_cast<std::uint64_t>(k)), d, [&](Context& c) {
+        c.painter().rect_filled({0, 0}, {400, 280}, 0, Color32::rgb(176, 200, 222));
+        const tasks::SignMeasure measure = [](std::string_view s, float size) {
+          ImFont* font = ImGui::GetFont();
+          return font ? font->CalcTextSizeA(size, FLT_MAX, 0, s.data(), s.data() + s.size()).x
+                      : tasks::rough_text_width(s, size);
+        };
+        const std::string msg = k == 0 ? "Time to stretch!" : "Time to call the plumber about the kitchen sink!";
+        tasks::paint_signboard(c.painter(),
+                               {k, tasks::signboard_greeting(block_.name, false), msg, {200, 305}, 1, 1.3f, 10, 0},
+                               measure);
+      });
+    }
+    const std::pair<int, const char*> shots[] = {
+        {28, "tasks_page_light"}, {53, "tasks_page_dark"}, {78, "home_cards"}, {103, "tasks_page_top"}, {128, "tasks_empty"}};
+    for (auto [at, name] : shots) {
+      if (pass_ == at) {
+        const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png";
+        if (screenshot(path)) shots_->push_back(path);
+      }
+    }
+    if (pass_ >= 130) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint();
+  }
+
+ private:
+  std::vector<std::string>* shots_;
+  PersistentBlock block_;
+  chat::ChatEngineState engine_;
+  tasks::TasksPageState page_state_;
+  ui::TasksPageRequests last_;
+  FixedWallClock clock_{kMonday10};
+  std::uint8_t page_ = ui::kTasksPage;
+  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
+  int pass_ = 0;
+};
+
+TEST(TasksDisplay, RendersTheTasksPageTheHomeCardsAndTheSignboard) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  std::vector<std::string> shots;
+  NativeOptions opts;
+  opts.root_viewport.inner_size = Vec2{150, 170};
+  opts.root_viewport.position = Vec2{860, 590};
+  opts.root_viewport.decorations = false;
+  opts.root_viewport.transparent = true;
+  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  opts.fonts = ui::app_window_fonts();
+  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
+    return std::unique_ptr<App>(new TasksSheet(&shots));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_EQ(shots.size(), 5u);
+  for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
+}
+
+}  // namespace
+}  // namespace zeppik
