@@ -7,6 +7,7 @@
 #include "src/modes/homes/home_life.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
+#include "src/app/games_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
@@ -439,7 +440,9 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 
 void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
-  if (v.phase == -1 || (v.kind == 0 && v.phase == 1)) return;  // a bird on the head is drawn as it sits
+  // A bird on the head is drawn as it sits.
+  const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));
+  if (!visitor && !sport_on_overlay(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -457,7 +460,10 @@ void sky_overlays(AppState& app, PassHost& host) {
     s.mouse_passthrough = true;
     s.window_level = WindowLevel::AlwaysOnTop;
     app.levels.declared_windows.push_back({id, "Zeppik weather"});
-    host.show_window(id, s, [&](Painter& p) { paint_visitor_props(app, p, d, Vec2{d.left, d.top}); });
+    host.show_window(id, s, [&](Painter& p) {
+      if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
+      paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
+    });
     host.send_command(id, ViewportCommand::outer_position(*s.position));
     host.send_command(id, ViewportCommand::inner_size(*s.inner_size));
   }

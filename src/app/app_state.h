@@ -34,6 +34,7 @@
 #include "src/app/vault_step.h"
 #include "src/app/window_levels.h"
 #include "src/desktop/desktop_state.h"
+#include "src/games/games_state.h"
 
 namespace zeppik {
 
@@ -88,6 +89,8 @@ struct AppState {
   // The character's home (absent until placed) and the beach window of the lounge.
   std::optional<homes::HomeState> home;
   homes::BeachScene beach;
+  // The mouse game and the sport being played.
+  games::GamesState games;
 
 };
 
