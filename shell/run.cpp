@@ -1120,7 +1120,9 @@ void ShellImpl::update_pointer_shape(WindowState& ws) {
     return;
   }
   glfwSetInputMode(ws.glfw, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+  static GLFWcursor* crosshair = glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
   GLFWcursor* c = want >= 0 && want < ImGuiMouseCursor_COUNT ? shapes[want] : nullptr;
+  if (want == kCrosshairPointerShape) c = crosshair;
   glfwSetCursor(ws.glfw, c ? c : shapes[ImGuiMouseCursor_Arrow]);
 }
 

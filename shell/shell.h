@@ -37,6 +37,8 @@ inline constexpr ViewportId kRootViewportId = ~0ull;
 
 // Ids derived from a text, or a text and an index (stable across runs: a fixed 64-bit hash).
 ViewportId viewport_id(std::string_view text);
+// A pointer shape beyond the toolkit's own: pass it to ImGui::SetMouseCursor for GLFW's crosshair.
+inline constexpr int kCrosshairPointerShape = 100;
 ViewportId viewport_id(std::string_view text, uint64_t index);
 
 // ---------------------------------------------------------------------------------------------------------------

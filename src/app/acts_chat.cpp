@@ -5,6 +5,9 @@
 #include "src/app/chat_side.h"
 #include "src/chat/talk_play.h"
 #include "src/weather/catalogue.h"
+#include "src/app/games_pass.h"
+#include "src/games/catalogue.h"
+#include "src/games/sport.h"
 
 namespace zeppik {
 
@@ -12,8 +15,16 @@ namespace {
 
 class AppPlayCatalogues final : public chat::PlayCatalogues {
  public:
-  std::vector<std::string_view> game_lines(std::uint8_t g) const override { return base().game_lines(g); }
-  std::vector<std::string_view> sport_lines(std::uint8_t s) const override { return base().sport_lines(s); }
+  std::vector<std::string_view> game_lines(std::uint8_t g) const override {
+    if (g < games::game_count()) return games::game_entry(g).game_chat_lines();
+    if (g < chat::kGameCount) return {kGameNotHereLine};
+    return games::game_entry(0).game_chat_lines();  // a number past the catalogue reads as the first game
+  }
+  std::vector<std::string_view> sport_lines(std::uint8_t s) const override {
+    if (s < games::sport_count()) return games::sport_entry(s).sport_chat_lines();
+    if (s < chat::kSportCount) return {kSportNotHereLine};
+    return games::sport_entry(0).sport_chat_lines();
+  }
   std::vector<std::string_view> ride_lines(std::uint8_t r) const override { return base().ride_lines(r); }
   std::vector<std::string_view> weather_lines(std::uint8_t e) const override {
     return weather::effect(e).chat_replies();

@@ -19,6 +19,7 @@
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
+#include "src/app/games_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
@@ -609,6 +610,7 @@ void stop_all_activity(AppState& app) {
   }
   for (std::size_t n = 0; n < acts::kActCount; ++n)
     if (n <= act::stone || (n >= act::sharpshooter && n <= act::broom) || n >= act::swing) act_stop(app, n);
+  end_all_play(app);
   switch (app.life.m.state) {
     case MotionState::jumping:
     case MotionState::held:
@@ -624,7 +626,7 @@ void stop_all_activity(AppState& app) {
 
 bool is_anything_running(AppState& app) {
   if (any_act_running(app)) return true;
-  if (app.life.chase_game || app.controls.lifted_window) return true;
+  if (app.life.chase_game || app.controls.lifted_window || play_is_running(app)) return true;
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 

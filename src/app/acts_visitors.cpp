@@ -7,6 +7,7 @@
 #include "src/modes/homes/home_life.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
+#include "src/app/games_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
@@ -464,6 +465,9 @@ void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
   const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
   if (!visitor && !weather_on_screen(app)) return;
+  // A bird on the head is drawn as it sits.
+  const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));
+  if (!visitor && !sport_on_overlay(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -484,6 +488,8 @@ void sky_overlays(AppState& app, PassHost& host) {
     host.show_window(id, s, [&](Painter& p) {
       paint_weather_overlay(app, p, d);
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
+      if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
+      paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
     });
     host.send_command(id, ViewportCommand::outer_position(*s.position));
     host.send_command(id, ViewportCommand::inner_size(*s.inner_size));

@@ -38,6 +38,7 @@
 #include "src/weather/state.h"
 #include "src/online/state.h"
 #include "src/tasks/page.h"
+#include "src/games/games_state.h"
 
 namespace zeppik {
 
@@ -99,6 +100,8 @@ struct AppState {
   weather::WeatherState weather;
   // The account, its page and the feedback form; the news fetch and What's new.
   online::OnlineState online;
+  // The mouse game and the sport being played.
+  games::GamesState games;
 
 };
 

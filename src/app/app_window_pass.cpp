@@ -1,4 +1,5 @@
 #include "src/app/app_window_pass.h"
+#include "src/app/games_pass.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ bool app_window_page_built(uint8_t page) {
   return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
          page == ui::kAccountPage || page == ui::kWhatsNewPage;
          page == ui::kTasksPage;
+         page == ui::kFunGamesPage;
 }
 
 // The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
@@ -177,6 +179,9 @@ void app_window_step(AppState& app, Context* ctx) {
   TasksPagesFrame tasks_frame(pass_wall_seconds(app));
   install_tasks_pages(app, m, home, settings, tasks_frame);
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
+  const ui::FunGamesModel fun = fun_games_model(app);
+  ui::FunGamesResults fun_out;
+  m.pages[ui::kFunGamesPage] = [&](ui::Ui& ui) { fun_out = ui::show_fun_games_page(ui, fun); };
   bool mute_clicked = false;
   m.mute_button = [&](ui::Ui& ui) { mute_clicked = ui::mute_button(ui, app.block.sound); };
 
@@ -189,6 +194,7 @@ void app_window_step(AppState& app, Context* ctx) {
   carry_out_help_requests(app, help_out);
   online_pages.carry_out(requests.drop_whats_new_cache);
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
+  carry_out_fun_results(app, fun_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);
 }

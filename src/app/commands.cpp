@@ -11,6 +11,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/desktop_pass.h"
 #include "src/app/files_commands.h"
+#include "src/app/games_pass.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/settings_commands.h"
@@ -94,9 +95,9 @@ struct CarryOut {
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
   void operator()(const cmd::StartRide& a) { games::start_ride(a); }
-  void operator()(const cmd::PlaySport& a) { games::start_sport(a); }
-  void operator()(const cmd::PlaySportYourTurn& a) { games::start_sport_your_turn(a); }
-  void operator()(const cmd::PlayGame& a) { games::start_game(a); }
+  void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false); }
+  void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true); }
+  void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }
   void operator()(const cmd::DockPrank& a) { desktop::dock_prank(a); }
   void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
   void operator()(const cmd::GoToDesk& a) {

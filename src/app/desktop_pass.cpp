@@ -1,4 +1,7 @@
 #include "src/app/desktop_pass.h"
+#include "src/app/games_pass.h"
+#include "src/games/catalogue.h"
+#include "src/games/sport.h"
 
 #include <imgui.h>
 
@@ -221,6 +224,8 @@ desktop::MenuFeatures available_menu_features(const AppState& app) {
     if (act_available(n) && id.card && id.category == acts::ActCategory::show)
       f.shows.emplace_back(std::string(id.card->title), static_cast<uint8_t>(n));
   }
+  for (std::size_t g = 0; g < games::game_count(); ++g) f.games.emplace_back(games::game_entry(g).game_title());
+  for (std::size_t k = 0; k < games::sport_count(); ++k) f.sports.emplace_back(games::sport_entry(k).sport_id());
   for (const auto& h : homes::registry()) f.homes.emplace_back(std::string(h.display_name), std::string(h.id));
   return f;
 }
@@ -272,9 +277,12 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
       }
       break;
     case MenuKind::play_game:
-    case MenuKind::play_sport:
-      // Their rows appear with their catalogues.
       show_first(app, host);
+      play_game_from_ui(app, a.value);
+      break;
+    case MenuKind::play_sport:
+      show_first(app, host);
+      play_sport_from_ui(app, a.value);
       break;
     case MenuKind::start_show:
       show_first(app, host);

@@ -1,4 +1,5 @@
 #include "src/app/life_pass.h"
+#include "src/app/games_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
@@ -641,6 +642,7 @@ void paint_character(AppState& app, Painter& painter) {
   fill_home_draw_inputs(app, in);
   Look weather_copy;
   weather_draw_inputs(app, in, weather_copy);
+  fill_game_draw_inputs(app, in);
   Look act_look;
   if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});

@@ -8,6 +8,7 @@
 #include "src/app/desktop_pass.h"
 #include "src/app/context_menu.h"
 #include "src/app/frame_input.h"
+#include "src/app/games_pass.h"
 #include "src/app/home_pass.h"
 #include "src/app/home_windows.h"
 #include "src/app/life_pass.h"
@@ -99,6 +100,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(28, "work schedule");  // work schedule, away watcher and the walk to the desk
   routine_step(app, dt);
   step(29, "sport and game drivers");  // the sport and game drivers
+  sport_and_game_drivers(app, dt);
   step(30, "desk glance cards");  // the desk glance cards
   desk_card_step(app);
   step(31, "home life");
@@ -118,6 +120,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::Step);
   step(39, "motion step");
   acts_motion_step(app, dt);
+  sport_lift_step(app);
   driving_rule_step(app, dt);
   step(40, "reply delivery");
   reply_delivery_step(app);
@@ -145,6 +148,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   vault_frame_step(app, host.ui_context());
   sky_overlays(app, host);
   show_every_act_windows(app, host);
+  game_windows_step(app, host);
   desk_window(app, host);
   home_window_step(app, host);
   beach_window_step(app, host);

@@ -5,8 +5,5 @@
 namespace zeppik::games {
 
 void start_ride(const chat::cmd::StartRide& c);
-void start_sport(const chat::cmd::PlaySport& c);
-void start_sport_your_turn(const chat::cmd::PlaySportYourTurn& c);
-void start_game(const chat::cmd::PlayGame& c);
 
 }  // namespace zeppik::games

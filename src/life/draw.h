@@ -33,6 +33,7 @@ struct DrawInputs {
       home_second_pose;
   std::optional<float> act_tilt, ride_tilt;
   HeldPropValue weather_prop;
+  HeldPropValue game_prop;  // a game's prop replaces the carried one while the game is played
   bool paper_flag = false;
   std::optional<PointF> glance_target;  // the point the character looks at while a glance is carried out
   uint8_t work_sign = 0;                // 1 "Focusing", 2 "In a meeting"

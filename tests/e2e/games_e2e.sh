@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# End-to-end runs of the games through the real program under Xvfb with openbox:
+#   shooter     on the app window's Fun page the Sky Shooter tile opens a "Zeppik game" window on every display
+#               and minimises the app window; clicks at the falling balloons shoot and score; once the game is over
+#               Escape ends it with "Good game! Let's play again sometime.", the window goes, the app window is
+#               back, and memory.txt keeps the best score
+#   basketball  the Basketball tile starts the user's turn with a "Zeppik aim" window; a drag back and a release
+#               made with xdotool launch the ball, which flies, and the character reacts to the shot
+# Screenshots of the Fun page, the game, its end panel and the aim window are kept in the artifacts folder.
+# Usage: games_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+ARTIFACTS=${2:?folder for the screenshots}
+CASE=${3:?case}
+HERE=$(cd "$(dirname "$0")" && pwd)
+
+source "$HERE/lib.sh"
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert python3
+e2e_start_desktop "$CASE"
+mkdir -p "$ARTIFACTS"
+mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+
+# A recording stand-in for the speech tool: each spoken text is appended to $T/spoken.
+mkdir -p "$T/bin"
+printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
+  "$T" "$T" >"$T/bin/espeak-ng"
+chmod +x "$T/bin/espeak-ng"
+export PATH="$T/bin:$PATH"
+
+# spoken TEXT [SECONDS]: waits until the speech tool was given a line matching the pattern TEXT.
+spoken() {
+  local n=$(( ${2:-10} * 10 ))
+  for _ in $(seq 1 "$n"); do
+    grep -qE "$1" "$T/spoken" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
+}
+
+# colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
+colour_in() {
+  import -window "$1" ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
+}
+
+# fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
+# for the tile of colour R G B; sets tx, ty to the tile's centre on the screen.
+fun_page() {
+  local r=$1 g=$2 b=$3 x at
+  focus_window "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  for x in 185 170 200 215 155 230; do
+    click_at $((cx + x)) $((cy + 78))
+    sleep 0.5
+    at=$(colour_in "$chat" "$r" "$g" "$b")
+    if [ -n "$at" ]; then
+      read -r tx ty <<<"$at"
+      tx=$((cx + tx)); ty=$((cy + ty))
+      return 0
+    fi
+  done
+  return 1
+}
+
+"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+pid=$!
+STARTED+=("$pid")
+find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
+chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+sleep 1.5
+
+case "$CASE" in
+shooter)
+  fun_page 84 120 230 || fail "no Sky Shooter tile on the Fun page"
+  import -window "$chat" "$ARTIFACTS/fun_page.png" 2>/dev/null
+  click_at "$tx" "$ty"
+  spoken "Sky Shooter! You aim, I shoot. Ready\?" 5 || fail "the game did not start: $(cat "$T/spoken" 2>/dev/null)"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  displays=$(xrandr --listmonitors 2>/dev/null | awk 'NR==1{print $2}')
+  [ "$(xdotool search --all --pid "$pid" --name '^Zeppik game$' 2>/dev/null | wc -l)" = "${displays:-1}" ] ||
+    fail "not one game window per display"
+  read -r gx gy gw gh <<<"$(geometry "$game")"
+  [ "$gw" = 1440 ] || fail "the game window is $gw wide, not the display's width"
+  sleep 0.5
+  xprop -id "$chat" WM_STATE 2>/dev/null | grep -q Iconic || fail "the app window was not minimised"
+  sleep 1.5
+  import -window root "$ARTIFACTS/sky_shooter.png" 2>/dev/null
+  # Shoot at the balloons until the game is over (balloons that reach the floor cost lives).
+  for _ in $(seq 1 120); do
+    grep -qE "points|A new best" "$T/spoken" 2>/dev/null && break
+    at=$(import -window root ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" 40)
+    if [ -n "$at" ]; then
+      read -r bx by <<<"$at"
+      click_at "$bx" "$by"
+      sleep 0.18
+    else
+      sleep 0.2
+    fi
+  done
+  spoken "points|A new best" 40 || fail "the game never ended: $(cat "$T/spoken")"
+  line=$(grep -E "points|A new best" "$T/spoken" | head -n1)
+  score=$(echo "$line" | grep -oE '[0-9]+' | head -n1)
+  [ "${score:-0}" -gt 0 ] || fail "no shot scored: $line"
+  sleep 0.8
+  import -window root "$ARTIFACTS/sky_shooter_end.png" 2>/dev/null
+  focus_window "$game"
+  hold Escape
+  spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik game$' 3 || fail "the game window stayed"
+  for _ in $(seq 1 60); do
+    xwininfo -id "$chat" 2>/dev/null | grep -q "Map State: IsViewable" && break
+    sleep 0.05
+  done
+  xwininfo -id "$chat" 2>/dev/null | grep -q "Map State: IsViewable" || fail "the app window did not come back"
+  # The best score reaches memory.txt (saved within a few seconds, or at the latest when the program ends).
+  for _ in $(seq 1 80); do
+    grep -q "^shooter_best = $score$" "$mem" 2>/dev/null && break
+    sleep 0.1
+  done
+  if ! grep -q "^shooter_best = $score$" "$mem" 2>/dev/null; then
+    kill -TERM "$pid"
+    wait_exit "$pid" 10
+  fi
+  grep -q "^shooter_best = $score$" "$mem" || fail "memory.txt lacks shooter_best = $score: $(grep best "$mem")"
+  echo "PASS: Sky Shooter from the Fun page scored $score, ended with Escape and kept its best"
+  ;;
+basketball)
+  fun_page 222 110 40 || fail "no Basketball tile on the Fun page"
+  import -window "$chat" "$ARTIFACTS/fun_page_sports.png" 2>/dev/null
+  click_at "$tx" "$ty"
+  spoken "drag back from anywhere and let go to shoot" 5 || fail "the sport did not start: $(cat "$T/spoken")"
+  aim=$(find_window "$pid" '^Zeppik aim$' 5) || fail "no aim window"
+  sleep 1
+  import -window root "$ARTIFACTS/aim_ready.png" 2>/dev/null
+  reaction="Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!"
+  # The character walks to its spot first; a release before it is ready shoots nothing, so drag until it reacts.
+  for i in $(seq 1 12); do
+    xdotool mousemove --sync 720 420
+    sleep 0.2
+    xdotool mousedown 1
+    for k in 1 2 3 4 5 6; do
+      xdotool mousemove --sync $((720 - 18 * k)) $((420 + 25 * k))
+      sleep 0.05
+    done
+    sleep 0.2
+    [ "$i" = 3 ] && import -window root "$ARTIFACTS/aim_drag.png" 2>/dev/null
+    xdotool mouseup 1
+    sleep 0.3
+    [ "$i" = 3 ] && import -window root "$ARTIFACTS/basketball_flight.png" 2>/dev/null
+    spoken "$reaction" 2 && break
+  done
+  spoken "$reaction" 5 || fail "no reaction to the shot: $(cat "$T/spoken")"
+  focus_window "$aim"
+  hold Escape
+  spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
+  echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
+  ;;
+*) fail "unknown case $CASE" ;;
+esac
+exit 0

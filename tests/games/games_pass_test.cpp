@@ -1,0 +1,153 @@
+// The games in the real pass over the fake platform: the arcade windows of a game over three displays, the focus
+// of the main one, the character's window letting the pointer through, the chat's and the menu's starts, and the
+// stop of everything.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "src/app/acts_pass.h"
+#include "src/app/chat_side.h"
+#include "src/app/commands.h"
+#include "src/app/games_pass.h"
+#include "src/games/running.h"
+#include "tests/app/app_fixture.h"
+
+namespace zeppik {
+namespace {
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
+
+// Records the windows each pass declares.
+struct WindowHost : testing::FakeHost {
+  std::vector<std::pair<ViewportId, std::string>> shown;
+  void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) override {
+    shown.emplace_back(id, decl.title.value_or(""));
+    Painter p;
+    paint(p);
+  }
+};
+
+struct GamesPass : ::testing::Test {
+  testing::TempDir tmp;
+  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
+  WindowHost host;
+  std::unique_ptr<AppState> app;
+
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    platform->use_folders_under(tmp.path());
+    platform->screens = {{0, 1440, 0, 25, 900, 860}, {1440, 2880, 0, 25, 900, 860}, {2880, 4320, 0, 25, 900, 860}};
+    app = build_app_state(platform, host.wall, host.mono);
+    app->block.voice = false;
+    app->block.quirks = false;
+    app->block.modes_intro_seen = true;
+    frame();
+    if (app->home) {
+      app->home->phase = homes::Phase::staying_away;
+      app->home->phase_until = 1e9f;
+    }
+    set_motion(app->life.m, MotionState::idle);
+  }
+  void frame(float dt = 1.0f / 60) {
+    host.shown.clear();
+    host.commands.clear();
+    host.next_input = RootInput{};
+    host.next_input.dt = dt;
+    host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
+    ui_pass(*app, host);
+  }
+  std::vector<std::string> said_since(std::size_t from) const {
+    std::vector<std::string> out;
+    const auto& t = app->chat_side->engine.chat.transcript;
+    for (std::size_t i = from; i < t.size(); ++i)
+      if (t[i].who == 0) out.push_back(t[i].text);
+    return out;
+  }
+  std::size_t said_count() const { return app->chat_side->engine.chat.transcript.size(); }
+  std::vector<ViewportId> arcade_windows() const {
+    std::vector<ViewportId> ids;
+    for (const auto& [id, title] : host.shown)
+      if (title == "Zeppik game") ids.push_back(id);
+    return ids;
+  }
+  int focus_commands(ViewportId id) const {
+    int n = 0;
+    for (const auto& [to, c] : host.commands) n += to == id && c.kind == ViewportCommand::Kind::Focus;
+    return n;
+  }
+};
+
+TEST_F(GamesPass, AGameOverThreeDisplaysHasItsWindowsAndFocusesOnlyTheMainOne) {
+  // The character stands on the middle display.
+  app->life.m.x = 2000;
+  frame();
+  ASSERT_EQ(app->life.m.screen_index, 1u);
+  play_game_from_ui(*app, 0);
+  ASSERT_TRUE(app->games.game);
+  app->games.game->displays = {0, 1, 2};  // as a game over the row of displays has them
+  frame();
+  const std::vector<ViewportId> want{viewport_id("arcade", 0), viewport_id("arcade"), viewport_id("arcade", 2)};
+  EXPECT_EQ(arcade_windows(), want);
+  EXPECT_EQ(focus_commands(viewport_id("arcade")), 1);
+  EXPECT_EQ(focus_commands(viewport_id("arcade", 0)), 0);
+  EXPECT_EQ(focus_commands(viewport_id("arcade", 2)), 0);
+  // Focus is asked for once, in the first frame.
+  frame();
+  EXPECT_EQ(arcade_windows().size(), 3u);
+  EXPECT_EQ(focus_commands(viewport_id("arcade")), 0);
+}
+
+TEST_F(GamesPass, TheCharacterLetsThePointerThroughWhileAGameIsOn) {
+  app->life.m.x = 300;
+  frame();
+  play_game_from_ui(*app, 1);
+  frame();
+  const auto passthrough = [&](bool on) {
+    return std::count_if(host.commands.begin(), host.commands.end(), [&](const auto& c) {
+      return c.first == kRootViewportId && c.second.kind == ViewportCommand::Kind::MousePassthrough &&
+             c.second.flag == on;
+    });
+  };
+  EXPECT_EQ(passthrough(true), 1);
+  EXPECT_EQ(arcade_windows().size(), 1u);
+  EXPECT_EQ(app->life.m.state, MotionState::playing_game);
+  stop_all_activity(*app);
+  frame();
+  EXPECT_FALSE(app->games.game);
+  EXPECT_EQ(passthrough(false), 1);
+  EXPECT_TRUE(arcade_windows().empty());
+}
+
+TEST_F(GamesPass, AChatRequestStartsTheGameAndARefusalSaysSo) {
+  app->life.m.x = 300;
+  frame();
+  const std::size_t from = said_count();
+  run_command(*app, chat::Command(chat::cmd::PlayGame{1}));
+  ASSERT_TRUE(app->games.game);
+  EXPECT_EQ(app->games.game->game, 1);
+  frame();
+  set_motion(app->life.m, MotionState::held);
+  app->games.game.reset();
+  run_command(*app, chat::Command(chat::cmd::PlayGame{0}));
+  EXPECT_FALSE(app->games.game);
+  const auto said = said_since(from);
+  EXPECT_NE(std::find(said.begin(), said.end(), "Catch the Stars! Lead the way with the mouse!"), said.end());
+  EXPECT_NE(std::find(said.begin(), said.end(), "Let me finish what I'm doing first!"), said.end());
+}
+
+TEST_F(GamesPass, TheGamePosesAndArmsTheCharacter) {
+  app->life.m.x = 300;
+  frame();
+  play_game_from_ui(*app, 0);
+  life::DrawInputs in;
+  fill_game_draw_inputs(*app, in);
+  ASSERT_TRUE(in.game_pose);
+  EXPECT_EQ(in.game_prop.kind, 20u);  // the toy gun
+  EXPECT_FLOAT_EQ(in.game_pose(1).arm2_shoulder, -0.4f);
+}
+
+}  // namespace
+}  // namespace zeppik
