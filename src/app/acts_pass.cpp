@@ -238,8 +238,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == act::weather) return true;
-  if (n == skydive || own_show(n)) return true;
+  if (n == skydive || own_show(n) || n == act::weather) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:

@@ -464,10 +464,7 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
   const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
-  if (!visitor && !weather_on_screen(app)) return;
-  // A bird on the head is drawn as it sits.
-  const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));
-  if (!visitor && !sport_on_overlay(app)) return;
+  if (!visitor && !weather_on_screen(app) && !sport_on_overlay(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -487,7 +484,6 @@ void sky_overlays(AppState& app, PassHost& host) {
     app.levels.declared_windows.push_back({id, "Zeppik weather"});
     host.show_window(id, s, [&](Painter& p) {
       paint_weather_overlay(app, p, d);
-      if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
       paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
     });

@@ -37,8 +37,7 @@ constexpr float kDarkReadEvery = 5;
 
 bool app_window_page_built(uint8_t page) {
   return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
-         page == ui::kAccountPage || page == ui::kWhatsNewPage;
-         page == ui::kTasksPage;
+         page == ui::kAccountPage || page == ui::kWhatsNewPage || page == ui::kTasksPage ||
          page == ui::kFunGamesPage;
 }
 
