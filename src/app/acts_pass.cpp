@@ -624,7 +624,7 @@ void stop_all_activity(AppState& app) {
 }
 
 bool is_anything_running(AppState& app) {
-  if (any_act_running(app)) return true;
+  if (any_act_running(app) || weather_running(app)) return true;
   if (app.life.chase_game || app.controls.lifted_window || play_is_running(app)) return true;
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }

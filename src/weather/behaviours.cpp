@@ -48,24 +48,6 @@ void storm_tick(WeatherCall& c, bool running, float dt) {
 
 namespace {
 
-// An HSV colour at value 1 with saturation `sat`, taken as linear channels, in 8-bit sRGB.
-Color32 hsv_colour(float h, float sat) {
-  const float six = 6 * h;
-  const int sector = static_cast<int>(std::floor(six)) % 6;
-  const float f = six - std::floor(six);
-  const float p = 1 - sat, q = 1 - sat * f, s = 1 - sat * (1 - f);
-  float r = 1, g = s, b = p;
-  switch (sector) {
-    case 0: r = 1, g = s, b = p; break;
-    case 1: r = q, g = 1, b = p; break;
-    case 2: r = p, g = 1, b = s; break;
-    case 3: r = p, g = q, b = 1; break;
-    case 4: r = s, g = p, b = 1; break;
-    default: r = 1, g = p, b = q; break;
-  }
-  return from_linear(r, g, b, 1);
-}
-
 bool idle_record(const life::CharacterMotion& m) { return m.state == life::st::idle; }
 
 }  // namespace
@@ -80,7 +62,7 @@ void fireworks_tick(WeatherCall& c, bool running, float dt) {
     hi -= 80;
     const float x = lo + (hi - lo) * draw(c.h);
     const float y = display_under(c.h, x).usable_bottom;
-    const Color32 colour = hsv_colour(draw(c.h), 0.8f);
+    const Color32 colour = confetti_color(draw(c.h));  // saturation 0.8, value 1, in sRGB
     const float u1 = draw(c.h), u2 = draw(c.h);
     s.sparks.push_back({x, y, 80 * u2 - 40, -(200 * u1 + 650), t, colour, true});
     c.h.play_effect("launch", 0.18f);

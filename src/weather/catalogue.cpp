@@ -23,6 +23,8 @@ void say_pick(WeatherCall& c, float r, float k, const std::array<const char*, 3>
   c.h.say_casually(lines[pick_of(r, k, 3)]);
 }
 void gesture(WeatherCall& c, uint8_t g) { c.h.start_activity(kGestureKind, g); }
+// The generator's next 24-bit draw, as the sub-kind of an activity that does not use it.
+uint8_t draw24(WeatherCall& c) { return static_cast<uint8_t>(sat_cast<uint32_t>(draw(c.h) * 16777216.0f)); }
 
 // rain and storm react alike; both leave a rainbow for 25 seconds when they end
 void rain_react(WeatherCall& c, float r) {
@@ -330,7 +332,7 @@ class Earthquake final : public WeatherEffect {
   }
   void react(WeatherCall& c, float r) const override {
     if (r < 0.5f) {
-      c.h.start_activity(life::stumble, static_cast<uint8_t>(c.h.rng() >> 40));
+      c.h.start_activity(life::stumble, draw24(c));
     } else {
       c.h.say_casually("Whoa whoa whoa!");
       gesture(c, g_scared);
@@ -356,7 +358,7 @@ class Ufo final : public WeatherEffect {
   void react(WeatherCall& c, float r) const override {
     if (r < 0.25f) {
       c.h.say_casually("Hello up there! We come in peace!");
-      c.h.start_activity(life::wave, static_cast<uint8_t>(c.h.rng() >> 40));
+      c.h.start_activity(life::wave, draw24(c));
     } else if (r < 0.4f) {
       c.h.say_casually("Eek! Don't take me up there!");
       gesture(c, g_scared);

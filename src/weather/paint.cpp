@@ -63,6 +63,20 @@ Color32 from_linear(float r, float g, float b, float a) {
   return pm(srgb_byte_from_linear(r), srgb_byte_from_linear(g), srgb_byte_from_linear(b), ab);
 }
 
+std::array<float, 3> hue_linear(float h, float saturation) {
+  const float six = 6 * h, f = six - std::floor(six);
+  const int sector = ((static_cast<int>(std::floor(six)) % 6) + 6) % 6;
+  const float p = 1 - saturation, q = 1 - saturation * f, t = 1 - saturation * (1 - f);
+  switch (sector) {
+    case 0: return {1, t, p};
+    case 1: return {q, 1, p};
+    case 2: return {p, 1, t};
+    case 3: return {p, q, 1};
+    case 4: return {t, p, 1};
+    default: return {1, p, q};
+  }
+}
+
 // ---- point lists ----
 
 Surface wave_surface(float base, float left, float t) {
@@ -396,18 +410,7 @@ void paint_disco_sky(const SkyCanvas& c) {
     const float fk = static_cast<float>(k);
     float h = fk / 5 + 0.2f * t;
     h -= std::floor(h);
-    const float six = 6 * h, f = six - std::floor(six);
-    const int sector = static_cast<int>(std::floor(six)) % 6;
-    const float p = 0.1f, q = 1 - 0.9f * f, u = 1 - 0.9f * (1 - f);
-    float r = 1, g = u, b = p;
-    switch (sector) {
-      case 0: r = 1, g = u, b = p; break;
-      case 1: r = q, g = 1, b = p; break;
-      case 2: r = p, g = 1, b = u; break;
-      case 3: r = p, g = q, b = 1; break;
-      case 4: r = u, g = p, b = 1; break;
-      default: r = 1, g = p, b = q; break;
-    }
+    const auto [r, g, b] = hue_linear(h, 0.9f);
     const Color32 colour = from_linear(0.22f * r, 0.22f * g, 0.22f * b, 0.22f);
     const float xk = w / 2 + 0.4f * w * std::sin((0.15f * fk + 0.6f) * t + fk);
     c.painter.convex_polygon({B, Vec2{xk - 70, uB} + o, Vec2{xk + 70, uB} + o}, colour, Stroke{});

@@ -2,6 +2,7 @@
 // The weather on the sky overlay of one display: snow piles, drifters, the effects' back layers, the sky
 // particles, the flood water and the front layers, all shifted by the earthquake's shake; and the painted skies
 // and pictures of the effects that have them.
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -38,6 +39,8 @@ std::vector<Vec2> shimmer_line_points(float width, float base_y, float t, int k)
 Color32 at_alpha(uint8_t r, uint8_t g, uint8_t b, float alpha);
 // A linear colour to 8-bit sRGB with premultiplied alpha.
 Color32 from_linear(float r, float g, float b, float a);
+// The linear red, green and blue of hue h in [0, 1) at value 1 and the given saturation.
+std::array<float, 3> hue_linear(float h, float saturation);
 
 // The effects' layers.
 void paint_storm_back(const SkyCanvas& c);

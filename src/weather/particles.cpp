@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "src/weather/paint.h"
 
 namespace zeppik::weather {
 
@@ -170,20 +171,7 @@ void emit_leaves(WeatherState& w, WeatherHost& h, float dt, float rate) {
 }
 
 Color32 random_bright_colour(WeatherHost& h) {
-  const float hue = draw(h);
-  const float six = 6 * hue;
-  const int s = static_cast<int>(std::floor(six)) % 6;
-  const float f = six - std::floor(six);
-  const float hi = 1, lo = 0.25f, up = 1 - 0.75f * (1 - f), down = 1 - 0.75f * f;
-  float r = hi, g = up, b = lo;
-  switch (s) {
-    case 0: r = hi, g = up, b = lo; break;
-    case 1: r = down, g = hi, b = lo; break;
-    case 2: r = lo, g = hi, b = up; break;
-    case 3: r = lo, g = down, b = hi; break;
-    case 4: r = up, g = lo, b = hi; break;
-    default: r = hi, g = lo, b = down; break;
-  }
+  const auto [r, g, b] = hue_linear(draw(h), 0.75f);
   return Color32::rgb(srgb_byte_from_linear(r), srgb_byte_from_linear(g), srgb_byte_from_linear(b));
 }
 
