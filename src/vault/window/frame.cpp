@@ -175,6 +175,9 @@ bool look_button(ui::Ui& ui, std::string_view label, ui::ButtonLook l, bool enab
     ImGui::PushID(label.data(), label.data() + label.size());
     const bool clicked = ui::styled_button(ui, shown, l, tooltip);
     ImGui::PopID();
+    // A disabled control still says why on hover (the sign-in button while the setting is off).
+    if (!enabled && !tooltip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+      ImGui::SetTooltip("%.*s", static_cast<int>(tooltip.size()), tooltip.data());
     return clicked;
   });
 }
