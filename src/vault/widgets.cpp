@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <functional>
 
 #include "shell/shell.h"
 #include "src/vault/records.h"
@@ -159,32 +160,27 @@ std::vector<std::string_view> wrap_text(const WidgetUi& ui, std::string_view tex
   return lines;
 }
 
-SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_salt, SecretText& text,
-                                      std::string_view hint, bool reveal, float width) {
+namespace {
+
+// A toolkit text widget editing `text` in place (never through another string), its id made from "vault-secret"
+// and the salt and noted in the window's secret-field list. `draw` runs the widget on the buffer and answers
+// whether Return submitted it.
+SecretFieldResponse edit_in_place(VaultWindowState& w, std::string_view id_salt, SecretText& text,
+                                  const char* widget_id, const std::function<bool(char*, std::size_t)>& draw) {
   SecretFieldResponse r;
   ImGui::PushID("vault-secret");
   ImGui::PushID(id_salt.data(), id_salt.data() + id_salt.size());
-  const ImGuiID id = ImGui::GetID("##field");
+  const ImGuiID id = ImGui::GetID(widget_id);
   r.id = id;
   note_secret_field(w, r.id);
 
-  // Edit in place: give the buffer its room (zeros past the text), let the toolkit write into it, then set the
-  // length back to what the toolkit left there.
+  // Give the buffer its room (zeros past the text), let the toolkit write into it, then set the length back to
+  // what the toolkit left there.
   const std::size_t length = text_length(text);
   text.resize(std::max(text.size(), kSecretFieldRoom));
   text.data()[length] = '\0';
-
-  ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_EnterReturnsTrue;
-  if (!reveal) flags |= ImGuiInputTextFlags_Password;
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 7));
-  ImGui::SetNextItemWidth(width > 0 ? width : (width < 0 ? width : -FLT_MIN));
-  // The hint needs a terminator; it is a short public text, so a small local copy is fine.
-  char hint_buf[128];
-  const std::size_t hint_len = std::min(hint.size(), sizeof hint_buf - 1);
-  std::memcpy(hint_buf, hint.data(), hint_len);
-  hint_buf[hint_len] = '\0';
-  r.submitted = ImGui::InputTextWithHint("##field", hint_buf, text.data(), text.size() + 1, flags,
-                                         secret_text_resize, &text);
+  r.submitted = draw(text.data(), text.size() + 1);
   ImGui::PopStyleVar();
   r.changed = ImGui::IsItemEdited();
   r.active = ImGui::IsItemActive();
@@ -205,33 +201,29 @@ SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_s
   return r;
 }
 
+}  // namespace
+
+SecretFieldResponse secret_text_field(VaultWindowState& w, std::string_view id_salt, SecretText& text,
+                                      std::string_view hint, bool reveal, float width) {
+  ImGuiInputTextFlags flags = ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_EnterReturnsTrue;
+  if (!reveal) flags |= ImGuiInputTextFlags_Password;
+  // The hint needs a terminator; it is a short public text, so a small local copy is fine.
+  char hint_buf[128];
+  const std::size_t hint_len = std::min(hint.size(), sizeof hint_buf - 1);
+  std::memcpy(hint_buf, hint.data(), hint_len);
+  hint_buf[hint_len] = '\0';
+  return edit_in_place(w, id_salt, text, "##field", [&](char* buf, std::size_t size) {
+    ImGui::SetNextItemWidth(width > 0 ? width : (width < 0 ? width : -FLT_MIN));
+    return ImGui::InputTextWithHint("##field", hint_buf, buf, size, flags, secret_text_resize, &text);
+  });
+}
+
 SecretFieldResponse secret_text_area(VaultWindowState& w, std::string_view id_salt, SecretText& text, float height) {
-  SecretFieldResponse r;
-  ImGui::PushID("vault-secret");
-  ImGui::PushID(id_salt.data(), id_salt.data() + id_salt.size());
-  const ImGuiID id = ImGui::GetID("##area");
-  r.id = id;
-  note_secret_field(w, r.id);
-  const std::size_t length = text_length(text);
-  text.resize(std::max(text.size(), kSecretFieldRoom));
-  text.data()[length] = '\0';
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(10, 7));
-  ImGui::InputTextMultiline("##area", text.data(), text.size() + 1, ImVec2(-FLT_MIN, height),
-                            ImGuiInputTextFlags_CallbackResize, secret_text_resize, &text);
-  ImGui::PopStyleVar();
-  r.changed = ImGui::IsItemEdited();
-  r.active = ImGui::IsItemActive();
-  r.lost_focus = ImGui::IsItemDeactivated();
-  text.resize(text_length(text));
-  if (r.active || r.lost_focus) {
-    auto& queue = ImGui::GetIO().InputQueueCharacters;
-    zero_storage(queue, queue.Size);
-  } else if (text.empty()) {
-    if (ImGuiInputTextState* s = ImGui::GetInputTextState(id)) wipe_edit_state(*s);
-  }
-  ImGui::PopID();
-  ImGui::PopID();
-  return r;
+  return edit_in_place(w, id_salt, text, "##area", [&](char* buf, std::size_t size) {
+    ImGui::InputTextMultiline("##area", buf, size, ImVec2(-FLT_MIN, height), ImGuiInputTextFlags_CallbackResize,
+                              secret_text_resize, &text);
+    return false;
+  });
 }
 
 void wipe_toolkit_text_state() {

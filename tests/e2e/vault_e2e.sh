@@ -44,7 +44,7 @@ open_and_unlock() {
   import -window "$vault" "$ARTIFACTS/vault_$1_door.png" 2>/dev/null
   type_slowly "$PASS"
   hold Return
-  sleep 2.5
+  sleep 3
   import -window "$vault" "$ARTIFACTS/vault_$1_list.png" 2>/dev/null
 }
 
@@ -53,15 +53,19 @@ open_and_unlock() {
 add_login() {
   focus_window "$vault"
   hold ctrl+n
-  sleep 0.5
+  sleep 1.5
   type_slowly "$1"
-  hold Tab
-  type_slowly "$2"
-  hold Tab
-  type_slowly "$3"
   sleep 0.3
+  hold Tab
+  sleep 0.5
+  type_slowly "$2"
+  sleep 0.3
+  hold Tab
+  sleep 0.5
+  type_slowly "$3"
+  sleep 0.5
   hold ctrl+s
-  sleep 1
+  sleep 1.5
 }
 
 # ---- first run ----
@@ -74,7 +78,7 @@ chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start
 sleep 1
 
 open_and_unlock first
-add_login "E2E Mail" "ann" "Secret-e2e-77"
+add_login "E2E Mail" "ann" "Secret4e2e77"
 import -window "$vault" "$ARTIFACTS/vault_first_item.png" 2>/dev/null
 titles | grep -qx $'E2E Mail\tLogin' || fail "the login is not in the vault file after Ctrl+S: $(titles)"
 focus_window "$vault"
@@ -96,7 +100,7 @@ chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at the s
 sleep 1
 open_and_unlock second
 # A second login saved now proves the vault opened: the file then holds both.
-add_login "E2E Bank" "bob" "Other-e2e-88"
+add_login "E2E Bank" "bob" "Other4e2e88"
 got=$(titles)
 echo "$got" | grep -qx $'E2E Mail\tLogin' || fail "the first login did not survive the restart: $got"
 echo "$got" | grep -qx $'E2E Bank\tLogin' || fail "the vault did not unlock after the restart: $got"

@@ -169,7 +169,17 @@ bool look_button(ui::Ui& ui, std::string_view label, ui::ButtonLook l, bool enab
     l.fill = l.hover_fill = ui::scale_channels(l.fill, 0.55f);
     if (l.stroke) l.stroke->color = ui::scale_channels(l.stroke->color, 0.55f);
   }
-  return guarded(label, enabled, [&] { return ui::styled_button(ui, label, l, tooltip); });
+  // "Show##note": the part after "##" tells two buttons of one text apart and is not shown.
+  const std::string_view shown = label.substr(0, label.find("##"));
+  return guarded(label, enabled, [&] {
+    ImGui::PushID(label.data(), label.data() + label.size());
+    const bool clicked = ui::styled_button(ui, shown, l, tooltip);
+    ImGui::PopID();
+    // A disabled control still says why on hover (the sign-in button while the setting is off).
+    if (!enabled && !tooltip.empty() && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+      ImGui::SetTooltip("%.*s", static_cast<int>(tooltip.size()), tooltip.data());
+    return clicked;
+  });
 }
 
 ui::ButtonLook plain_look() {
@@ -225,23 +235,26 @@ bool checkbox(std::string_view label, bool& value) {
   return changed;
 }
 
+void strength_row(ui::Ui& ui, std::string_view typed) {
+  const StrengthLabel strength = password_strength(typed);
+  if (!*strength.label) return;
+  const Rgba rgba = ui::dark_mode_flag() ? strength.dark : strength.light;
+  const Color32 sc = Color32::rgba_premultiplied(rgba.r, rgba.g, rgba.b, rgba.a);
+  const ImVec2 at = ImGui::GetCursorScreenPos();
+  ImGui::Dummy(ImVec2(120, 14));
+  const float y = at.y + 4;
+  ui.painter().rect_filled({at.x, y}, {at.x + 120, y + 6}, 3, colours().track);
+  ui.painter().rect_filled({at.x, y}, {at.x + 120 * std::clamp(strength.fraction, 0.0f, 1.0f), y + 6}, 3, sc);
+  ImGui::SameLine();
+  text(ui, strength.label, 11.5f, sc);
+}
+
 bool passphrase_form(ui::Ui& ui, VaultWindowState& w) {
   const Colours c = colours();
   const bool busy = w.busy();
   text(ui, "New passphrase", 11.5f, c.weak);
   secret_text_field(w, "new1", w.passphrase_input, "At least 12 characters", w.show_secrets);
-  const StrengthLabel strength = password_strength(w.passphrase_input.view());
-  if (*strength.label) {
-    const Rgba rgba = ui::dark_mode_flag() ? strength.dark : strength.light;
-    const Color32 sc = Color32::rgba_premultiplied(rgba.r, rgba.g, rgba.b, rgba.a);
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(120, 14));
-    const float y = at.y + 4;
-    ui.painter().rect_filled({at.x, y}, {at.x + 120, y + 6}, 3, c.track);
-    ui.painter().rect_filled({at.x, y}, {at.x + 120 * std::clamp(strength.fraction, 0.0f, 1.0f), y + 6}, 3, sc);
-    ImGui::SameLine();
-    text(ui, strength.label, 11.5f, sc);
-  }
+  strength_row(ui, w.passphrase_input.view());
   gap(4);
   text(ui, "The same again", 11.5f, c.weak);
   const SecretFieldResponse confirm = secret_text_field(w, "new2", w.confirm_input, "Confirm", w.show_secrets);

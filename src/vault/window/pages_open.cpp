@@ -528,18 +528,7 @@ void item_editor_page(ui::Ui& ui, VaultWindowState& w) {
       if (!api) {
         ImGui::SameLine();
         if (accent_button(ui, "Generate", true, "A strong random password")) generate = true;
-        const StrengthLabel s = password_strength(draft.password.view());
-        if (*s.label) {
-          const Rgba rgba = ui::dark_mode_flag() ? s.dark : s.light;
-          const Color32 sc = Color32::rgba_premultiplied(rgba.r, rgba.g, rgba.b, rgba.a);
-          const ImVec2 at = ImGui::GetCursorScreenPos();
-          ImGui::Dummy(ImVec2(120, 14));
-          ui.painter().rect_filled({at.x, at.y + 4}, {at.x + 120, at.y + 10}, 3, c.track);
-          ui.painter().rect_filled({at.x, at.y + 4}, {at.x + 120 * std::clamp(s.fraction, 0.0f, 1.0f), at.y + 10}, 3,
-                                   sc);
-          ImGui::SameLine();
-          text(ui, s.label, 11.5f, sc);
-        }
+        strength_row(ui, draft.password.view());
       }
       field_label("Website");
       secret_text_field(w, "website", draft.website, "https://...", true);
@@ -550,13 +539,14 @@ void item_editor_page(ui::Ui& ui, VaultWindowState& w) {
   card(ui, [&] {
     ImGui::PushID("editor-notes");
     field_label(note_kind ? "Note" : "Notes");
-    if (note_kind && !w.show_secrets) {
+    // A new note is being written and shows as typed; a stored one stays hidden until shown.
+    if (note_kind && !w.show_secrets && !w.editor_is_new && !draft.notes.empty()) {
       // A secure note's text is hidden here as on its page until shown.
-      text(ui, draft.notes.empty() ? "Empty" : "Hidden", 13.5f, c.weak);
+      text(ui, "Hidden", 13.5f, c.weak);
       if (button(ui, "Show##note")) w.show_secrets = true;
     } else {
       secret_text_area(w, "notes", draft.notes, note_kind ? 7 * 17.0f + 14 : 3 * 17.0f + 14);
-      if (note_kind && button(ui, "Hide##note")) w.show_secrets = false;
+      if (note_kind && w.show_secrets && button(ui, "Hide##note")) w.show_secrets = false;
     }
     field_label("Tags");
     secret_text_field(w, "tags", draft.tags, "work, banking", true);
@@ -718,25 +708,35 @@ void settings_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
   });
 }
 
-void change_passphrase_page(ui::Ui& ui, VaultWindowState& w) {
-  const Colours c = colours();
-  page_header(ui, 19, "Change passphrase", "Your recovery key stays the same.");
-  note(ui,
-       "The vault and its automatic snapshots open only with the new passphrase. Backups you saved before now still "
-       "open with the old one; if someone may know it, use \"New keys and recovery key\" instead.");
+namespace {
+
+// The card of the change-passphrase and new-keys pages (the current passphrase, then the new one) and their Back
+// button. True when the form was submitted with a current passphrase; the page may have been left (Back).
+bool current_and_new_passphrase(ui::Ui& ui, VaultWindowState& w, std::string_view current_salt) {
   bool submitted = false;
   card(ui, [&] {
-    text(ui, "Current passphrase", 12, c.weak);
-    secret_text_field(w, "old", w.current_passphrase_input, "", false);
+    text(ui, "Current passphrase", 12, colours().weak);
+    secret_text_field(w, current_salt, w.current_passphrase_input, "", false);
     gap(4);
     submitted = passphrase_form(ui, w);
   });
   if (button(ui, "Back", !w.busy())) {
     forget_secret_fields(w);
     w.page = VaultPage::Settings;
-    return;
+    return false;
   }
-  if (submitted && !w.current_passphrase_input.empty() && w.vault) {
+  return submitted && !w.current_passphrase_input.empty();
+}
+
+}  // namespace
+
+void change_passphrase_page(ui::Ui& ui, VaultWindowState& w) {
+  page_header(ui, 19, "Change passphrase", "Your recovery key stays the same.");
+  note(ui,
+       "The vault and its automatic snapshots open only with the new passphrase. Backups you saved before now still "
+       "open with the old one; if someone may know it, use \"New keys and recovery key\" instead.");
+  const bool submitted = current_and_new_passphrase(ui, w, "old");
+  if (submitted && w.vault) {
     TakenVault taken = take_open_vault(w);
     SecretText current(w.current_passphrase_input.view()), fresh(w.passphrase_input.view());
     w.current_passphrase_input.wipe();
@@ -753,7 +753,6 @@ void change_passphrase_page(ui::Ui& ui, VaultWindowState& w) {
 }
 
 void new_keys_page(ui::Ui& ui, VaultWindowState& w) {
-  const Colours c = colours();
   page_header(ui, 19, "New keys and recovery key",
               "Everything is encrypted again under new keys, with a new recovery key (and, if you like, a new "
               "passphrase).");
@@ -761,19 +760,8 @@ void new_keys_page(ui::Ui& ui, VaultWindowState& w) {
        "Your old recovery key and passphrase stop working on this vault. Backups made before now still open with "
        "their old passphrase and key, and passwords someone may already have seen should be changed on their "
        "websites. The new passphrase may be the same as now.");
-  bool submitted = false;
-  card(ui, [&] {
-    text(ui, "Current passphrase", 12, c.weak);
-    secret_text_field(w, "rekey-old", w.current_passphrase_input, "", false);
-    gap(4);
-    submitted = passphrase_form(ui, w);
-  });
-  if (button(ui, "Back", !w.busy())) {
-    forget_secret_fields(w);
-    w.page = VaultPage::Settings;
-    return;
-  }
-  if (submitted && !w.current_passphrase_input.empty()) {
+  const bool submitted = current_and_new_passphrase(ui, w, "rekey-old");
+  if (submitted) {
     SecretText current(w.current_passphrase_input.view());
     w.current_passphrase_input.wipe();
     start_new_keys_job(w, std::move(current));

@@ -36,6 +36,9 @@ bool danger_button(ui::Ui& ui, std::string_view label, bool enabled = true);
 bool wide_accent_button(ui::Ui& ui, std::string_view label, bool enabled);
 bool checkbox(std::string_view label, bool& value);
 
+// The strength bar of a typed password or passphrase (nothing for an empty text).
+void strength_row(ui::Ui& ui, std::string_view typed);
+
 // The new-passphrase form on passphrase_input and confirm_input; true when submitted this frame.
 bool passphrase_form(ui::Ui& ui, VaultWindowState& w);
 
