@@ -318,9 +318,12 @@ void multiline_field(Ui& ui, const char* id, std::string& text, float lines, std
   const float h = ImGui::GetTextLineHeight() * lines + ImGui::GetStyle().FramePadding.y * 2;
   ImGui::InputTextMultiline(id, &text, ImVec2(-1, h));
   if (text.empty() && !ImGui::IsItemActive()) {
+    // The hint is a faint label laid over the empty field (the paint layer lies under the field's frame).
     const Rect r = item_rect();
-    paint_text(ui, r.min + Vec2{ImGui::GetStyle().FramePadding.x, ImGui::GetStyle().FramePadding.y}, TextAlign::LeftTop,
-               hint, 13.5f, pal(kFaintText));
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(im2(r.min + Vec2{ImGui::GetStyle().FramePadding.x, ImGui::GetStyle().FramePadding.y}));
+    label(ui, hint, 13.5f, pal(kFaintText));
+    ImGui::SetCursorScreenPos(after);
   }
 }
 

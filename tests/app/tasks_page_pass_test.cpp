@@ -128,5 +128,19 @@ TEST_F(TasksPageFixture, TheSignGetsItsWindowAndAClickPutsItDown) {
   EXPECT_EQ(app->signboard.passthrough, 2);
 }
 
+TEST_F(TasksPageFixture, AFiredReminderIsHeldUpOnTheSign) {
+  for (int i = 0; i < 5; ++i) frame();
+  const float now = app->life.m.clock;
+  app->chat_side->engine.reminders.reminders.push_back(
+      {"Time to stretch!", wall_now() + 1, now, now + 1, chat::ReminderKind::Plain});
+  bool shown = false;
+  for (int i = 0; i < 60 * 20 && !shown; ++i) {
+    frame();
+    for (const auto& w : app->levels.declared_windows) shown |= w.title == kSignboardTitle;
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(app->tasks.held_sign_text, "Time to stretch!");
+}
+
 }  // namespace
 }  // namespace zeppik

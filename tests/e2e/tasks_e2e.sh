@@ -11,15 +11,15 @@ BIN=${1:?path to the zeppik binary}
 ARTIFACTS=${2:?folder for the screenshots}
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import bc
 e2e_start_desktop tasks
 mkdir -p "$ARTIFACTS"
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 title='^Talk to Zeppik$'
 
-# The reminder is held up where the character stands (no visit to the window in use), in the lively look.
+# The sign is held up where the character stands (no visit to another window).
 mkdir -p "$XDG_DATA_HOME/Zeppik"
-printf 'reminder_visits = false\nmodes_intro_seen = true\n' >"$mem"
+printf 'modes_intro_seen = true\nreminder_visits = false\n' >"$mem"
 "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 pid=$!
 STARTED+=("$pid")
@@ -52,14 +52,14 @@ wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
 focus_window "$chat"
 click_in "$chat" 192 75
 shot "$chat" tasks_e2e_empty
-click_in "$chat" 200 187
+click_in "$chat" 200 201
 type_slowly "pay rent friday 5pm"
 sleep 0.5
 shot "$chat" tasks_e2e_preview
 todo_line >/dev/null && fail "the to-do was added before Add"
 
 # 2. Add (right of the field): the row is kept in memory.txt at once, dated the coming Friday at 5:00 pm.
-click_in "$chat" 426 188
+click_in "$chat" 426 201
 wait_for 3 todo_line >/dev/null || fail "memory.txt has no pay-rent to-do after Add: $(grep '^todo' "$mem")"
 line=$(todo_line)
 case "$line" in
@@ -74,20 +74,26 @@ sleep 0.5
 shot "$chat" tasks_e2e_added
 
 # 3. The tick circle of the row under Upcoming ticks it off; a second click undoes it. Each is saved at once.
-click_in "$chat" 44 321
+click_in "$chat" 44 332
 wait_for 3 sh -c "grep -q '^todo = 1|.*|pay rent\$' '$mem'" || fail "ticking did not save it done: $(todo_line)"
 shot "$chat" tasks_e2e_ticked
-click_in "$chat" 44 321
+click_in "$chat" 44 332
 wait_for 3 sh -c "grep -q '^todo = 0|.*|pay rent\$' '$mem'" || fail "the second click did not undo it: $(grep '^todo' "$mem")"
 shot "$chat" tasks_e2e_unticked
 
-# 4. A reminder due in 3 s, typed into the chat; the signboard comes up when it fires.
+# 4. The character gets up (from its bench, if it sat down there), then a reminder due in 3 s is typed into the
+# chat; when it fires the character holds up the sign.
 click_in "$chat" 120 75  # Chat
 read -r cx cy cw ch <<<"$(geometry "$chat")"
 click_in "$chat" $((cw / 2 - 40)) $((ch - 27))
+type_slowly "get up"
+hold Return
+sleep 4
 type_slowly "remind me to stretch in 3 seconds"
 hold Return
-sign=$(find_window "$pid" '^Zeppik reminder$' 15) || fail "no signboard window after the reminder fired"
+sleep 1
+shot "$chat" tasks_e2e_chat
+sign=$(find_window "$pid" '^Zeppik reminder$' 20) || fail "no signboard window after the reminder fired: $(grep '^reminder' "$mem")"
 shown_at=$(date +%s.%N)
 read -r sx sy sw sh <<<"$(geometry "$sign")"
 [ "$sw" = 400 ] && [ "$sh" = 280 ] || fail "the signboard window is ${sw}x${sh}"

@@ -94,7 +94,14 @@ class TasksSheet : public App {
       page_ = ui::kTasksPage;
     }
     if (pass_ == 106) {
+      // The web-call editor of the first row, after a failed "Send a test call".
+      page_state_.api_editor = tasks::open_api_call_editor(block_.todos, 0);
+      page_state_.api_editor->message = "Add the address to call (https://...).";
+      page_state_.undo.reset();
+    }
+    if (pass_ == 131) {
       block_.todos.clear();
+      page_state_.api_editor.reset();
       engine_.reminders.reminders.clear();
       block_.notes.clear();
       page_state_.undo.reset();
@@ -147,14 +154,15 @@ class TasksSheet : public App {
       });
     }
     const std::pair<int, const char*> shots[] = {
-        {28, "tasks_page_light"}, {53, "tasks_page_dark"}, {78, "home_cards"}, {103, "tasks_page_top"}, {128, "tasks_empty"}};
+        {28, "tasks_page_light"}, {53, "tasks_page_dark"}, {78, "home_cards"}, {103, "tasks_page_top"},
+        {128, "tasks_api_editor"}, {153, "tasks_empty"}};
     for (auto [at, name] : shots) {
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png";
         if (screenshot(path)) shots_->push_back(path);
       }
     }
-    if (pass_ >= 130) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (pass_ >= 155) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
   }
 
@@ -187,7 +195,7 @@ TEST(TasksDisplay, RendersTheTasksPageTheHomeCardsAndTheSignboard) {
     return std::unique_ptr<App>(new TasksSheet(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  ASSERT_EQ(shots.size(), 5u);
+  ASSERT_EQ(shots.size(), 6u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 
