@@ -50,6 +50,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
       {acts::act::swing, "zeppik swing", "Zeppik swing", true},
       {acts::act::tightrope, "tightrope walk", "Zeppik tightrope", true},
       {acts::act::eagle, "is that an eagle", "Zeppik eagle", false},
+      {acts::act::kaiju, "kaiju", "Zeppik kaiju", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

@@ -32,6 +32,7 @@
 #include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/eagle.h"
+#include "src/acts/shows/kaiju.h"
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
@@ -405,6 +406,22 @@ Scene rope_scene(const std::string& file, bool windows, uint64_t seed, std::func
           }};
 }
 
+// The Kaiju Attack until phase `phase` has run `into` seconds.
+Scene kaiju_scene(const std::string& file, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 8;
+            KaijuState st;
+            kaiju_start(st, h);
+            play(st, h, kKaijuAct, update_kaiju_show, finish_kaiju_fade,
+                 [&] { return st.phase == phase && st.timer >= into; });
+            paint_kaiju_view(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
+            draw_with_hand(p, h, kaiju_pose(st, h.clock, h.walk), stage_look(),
+                           [&](Vec2 hand) { paint_kaiju_cookie_in_hand(st, p, hand); });
+          }};
+}
+
 // The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
 // the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
 // ramps, a springboard and the water line.
@@ -511,6 +528,10 @@ std::vector<Scene> all_scenes() {
                         [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
       small(swing_scene("swing_lamp_posts.png", false,
                         [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
+      small(kaiju_scene("kaiju_flee.png", 1, 3.3f)),
+      small(kaiju_scene("kaiju_cornered.png", 2, 0.5f)),
+      small(kaiju_scene("kaiju_cookie.png", 3, 0.9f)),
+      small(kaiju_scene("kaiju_nom.png", 4, 1.0f)),
       small(rope_scene("tightrope_banner.png", true, 1, [](const TightropeState& s) { return s.phase == 4; })),
       small(rope_scene("tightrope_walk.png", true, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.2f; })),
       small(rope_scene("tightrope_juggling.png", true, 1, [](const TightropeState& s) { return s.phase == 0 && s.t > 1; })),
