@@ -41,6 +41,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
     const char* message;
     const char* title;
     bool performs;  // the eagle takes the character only while carrying it
+    int frames = 120;  // until something is painted (the Kaiju's foot comes after the rumble)
   };
   const Case cases[] = {
       {acts::act::stone, "throw a stone", "Zeppik stone", true},
@@ -50,7 +51,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
       {acts::act::swing, "zeppik swing", "Zeppik swing", true},
       {acts::act::tightrope, "tightrope walk", "Zeppik tightrope", true},
       {acts::act::eagle, "is that an eagle", "Zeppik eagle", false},
-      {acts::act::kaiju, "kaiju", "Zeppik kaiju", true},
+      {acts::act::kaiju, "kaiju", "Zeppik kaiju", true, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -59,7 +60,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
     send_chat_input(*app);
     for (int i = 0; i < 200 && !act_is_running(*app, c.act); ++i) frame(0.05f);
     ASSERT_TRUE(act_is_running(*app, c.act));
-    for (int i = 0; i < 120; ++i) frame();
+    for (int i = 0; i < c.frames; ++i) frame();
     if (c.performs) EXPECT_EQ(app->life.m.state, MotionState::performing_act);
     testing::StageHost stage;
     show_every_act_windows(*app, stage);
