@@ -153,6 +153,14 @@ void draw_with_hand(Painter& p, const FakeShowHost& h, const figure::Pose& pose,
   figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
 }
 
+// Other programs' windows behind a stage, dark with a title bar.
+void paint_windows(Painter& p, const WindowList& windows) {
+  for (const WindowInfo& w : windows) {
+    p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+    p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+  }
+}
+
 // Runs a show's frames until `until` says stop (or 120 s pass).
 template <typename State, typename Drive, typename Tick>
 void play(State& st, FakeShowHost& h, uint8_t act, Drive drive, Tick tick, const std::function<bool()>& until) {
@@ -340,15 +348,9 @@ Scene bmx_scene(const std::string& file, std::function<bool(const BmxState&, flo
             h.window_list = {{"xterm", 10, 300, 620, 420, 300}, {"xterm", 11, 850, 560, 500, 300}};
             BmxState st;
             bmx_start(st, h);
-            for (int i = 0; i < 60 * 70 && st.running() && !until(st, h.clock - st.start_time); ++i) {
-              h.clock += kDt;
-              if (performs(h, kBmxAct)) bmx_drive(st, h, kDt);
-              bmx_tick(st, h);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kBmxAct, bmx_drive, [](BmxState& s, FakeShowHost& host, float) { bmx_tick(s, host); },
+                 [&] { return !st.running() || until(st, h.clock - st.start_time); });
+            paint_windows(p, h.window_list);
             paint_bmx_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], true, h.clock);
             draw_character(p, h, bmx_pose(st, h.clock), bmx_tilt(st), stage_look(),
                            [&](Painter& q, Vec2 box) { paint_bmx_bike(st, q, box, h.face); });
@@ -366,15 +368,8 @@ Scene swing_scene(const std::string& file, bool windows, std::function<bool(cons
                                {"Mail", 3, 1350, 450, 240, 260}};
             SwingState st;
             swing_start(st, h);
-            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
-              h.clock += kDt;
-              if (performs(h, kSwingAct)) swing_drive(st, h, kDt);
-              swing_tick_update(st, h, kDt);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kSwingAct, swing_drive, swing_tick_update, [&] { return !st.running() || until(st); });
+            paint_windows(p, h.window_list);
             swing_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
             Look look = stage_look();
             if (swing_suited(st)) swing_look(look);
@@ -391,15 +386,9 @@ Scene rope_scene(const std::string& file, bool windows, uint64_t seed, std::func
             if (windows) h.window_list = {{"Files", 1, 100, 420, 400, 300}, {"Files", 1, 1150, 380, 380, 300}};
             TightropeState st;
             start_tightrope_walk(st, h);
-            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
-              h.clock += kDt;
-              if (performs(h, kTightropeAct)) drive_tightrope_walk(st, h, kDt);
-              tightrope_tick(st, h, kDt);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kTightropeAct, drive_tightrope_walk, tightrope_tick,
+                 [&] { return !st.running() || until(st); });
+            paint_windows(p, h.window_list);
             paint_tightrope_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
             draw_character(p, h, tightrope_pose(st, h.clock, h.walk), tightrope_tilt(st, h.clock), stage_look(),
                            [&](Painter& q, Vec2 box) { paint_pole_and_balls(st, q, box, h.face, h.clock); });
