@@ -52,6 +52,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
       {acts::act::tightrope, "tightrope walk", "Zeppik tightrope", true},
       {acts::act::eagle, "is that an eagle", "Zeppik eagle", false},
       {acts::act::kaiju, "kaiju", "Zeppik kaiju", true, 300},
+      {acts::act::tornado, "a tornado", "Zeppik tornado", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -61,7 +62,9 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
     for (int i = 0; i < 200 && !act_is_running(*app, c.act); ++i) frame(0.05f);
     ASSERT_TRUE(act_is_running(*app, c.act));
     for (int i = 0; i < c.frames; ++i) frame();
-    if (c.performs) EXPECT_EQ(app->life.m.state, MotionState::performing_act);
+    if (c.performs) {
+      EXPECT_EQ(app->life.m.state, MotionState::performing_act);
+    }
     testing::StageHost stage;
     show_every_act_windows(*app, stage);
     ASSERT_FALSE(stage.shown.empty());

@@ -37,6 +37,7 @@
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
 #include "src/acts/shows/tightrope.h"
+#include "src/acts/shows/tornado.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/figure/figure.h"
@@ -411,6 +412,28 @@ Scene kaiju_scene(const std::string& file, uint8_t phase, float into) {
           }};
 }
 
+// The tornado over two windows until `until` says so.
+Scene tornado_scene(const std::string& file, std::function<bool(const TornadoState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 200;
+            h.generator = 4;
+            h.window_list = {{"Files", 1, 300, 300, 500, 300}, {"Notes", 2, 900, 400, 400, 300}};
+            TornadoState st;
+            tornado_start(st, h);
+            for (int i = 0; i < 60 * 40 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              tornado_tick_update(st, h, kDt);
+              if (performs(h, kTornadoAct)) tornado_flight(st, h, kDt);
+            }
+            paint_windows(p, h.window_list);
+            tornado_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            const bool held = performs(h, kTornadoAct);
+            draw_character(p, h, held ? tornado_pose(st, h.clock) : figure::neutral_pose, held ? tornado_tilt(st) : 0,
+                           stage_look());
+          }};
+}
+
 // The kit's own pieces on one sheet: every particle kind through its life, parachutes at three tilts and scales,
 // the title banner with and without a subtitle, a crowd at rest and cheering, the tightrope props, a rope, a net,
 // ramps, a springboard and the water line.
@@ -517,6 +540,9 @@ std::vector<Scene> all_scenes() {
                         [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
       small(swing_scene("swing_lamp_posts.png", false,
                         [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
+      small(tornado_scene("tornado_chase.png", [](const TornadoState& s) { return s.warned; })),
+      small(tornado_scene("tornado_carry.png", [](const TornadoState& s) { return s.stage == 1 && s.timer > 1.5f; })),
+      small(tornado_scene("tornado_pinball.png", [](const TornadoState& s) { return s.flight && s.flight->bounces >= 2; })),
       small(kaiju_scene("kaiju_flee.png", 1, 3.3f)),
       small(kaiju_scene("kaiju_cornered.png", 2, 0.5f)),
       small(kaiju_scene("kaiju_cookie.png", 3, 0.9f)),
