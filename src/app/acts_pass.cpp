@@ -11,11 +11,13 @@
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/eagle.h"
+#include "src/acts/shows/kaiju.h"
 #include "src/acts/shows/magic.h"
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
 #include "src/acts/shows/tightrope.h"
+#include "src/acts/shows/tornado.h"
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -143,6 +145,13 @@ class AppShowHost final : public acts::ShowHost {
     app_.block.best_scores[std::string(key)] = score;
   }
   bool may_pull_windows() const override { return app_.block.lasso_windows; }
+  void set_running(bool on) override { app_.life.m.run = on; }
+  void end_driving() override {
+    if (!app_.controls.drive_input) return;
+    app_.controls.drive_input.reset();
+    app_.life.m.run = false;
+    if (app_.life.m.state == MotionState::driving) to_motion(app_.life.m, MotionState::idle);
+  }
   std::optional<acts::HaulJob> start_window_haul(const acts::HaulPlan& plan) override {
     if (!app_.platform) return std::nullopt;
     return acts::start_window_haul(app_.platform, plan);
@@ -197,21 +206,24 @@ using acts::BmxState;
 using acts::CannonState;
 using acts::ConcertState;
 using acts::EagleState;
+using acts::KaijuState;
 using acts::RocketState;
 using acts::StoneState;
 using acts::SwingState;
 using acts::TightropeState;
+using acts::TornadoState;
 using acts::DivingState;
 using acts::MagicState;
 using acts::SkydiveState;
 constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
-constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope;
+constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope, kKaiju = act::kaiju;
+constexpr std::size_t kTornado = act::tornado;
 constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
   return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
-         n == kCannon || n == kSwing || n == kTightrope;
+         n == kCannon || n == kSwing || n == kTightrope || n == kKaiju || n == kTornado;
 }
 
 template <typename State>
@@ -260,6 +272,8 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
     case kBmx: return app.acts.slots.is_running<BmxState>(kBmx);
     case kSwing: return app.acts.slots.is_running<SwingState>(kSwing);
+    case kKaiju: return app.acts.slots.is_running<KaijuState>(kKaiju);
+    case kTornado: return app.acts.slots.is_running<TornadoState>(kTornado);
     case kTightrope: return app.acts.slots.is_running<TightropeState>(kTightrope);
     case kStone: return app.acts.slots.is_running<StoneState>(kStone);
     case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
@@ -289,6 +303,8 @@ bool act_start(AppState& app, std::size_t n) {
     case act::weather: return start_weather_act_now(app);
     case kBmx: return acts::bmx_start(app.acts.slots.get_or_create<BmxState>(kBmx), h);
     case kSwing: return acts::swing_start(app.acts.slots.get_or_create<SwingState>(kSwing), h);
+    case kKaiju: return acts::kaiju_start(app.acts.slots.get_or_create<KaijuState>(kKaiju), h);
+    case kTornado: return acts::tornado_start(app.acts.slots.get_or_create<TornadoState>(kTornado), h);
     case kTightrope:
       return acts::start_tightrope_walk(app.acts.slots.get_or_create<TightropeState>(kTightrope), h);
     case kStone: return acts::stone_start(app.acts.slots.get_or_create<StoneState>(kStone), h);
@@ -326,6 +342,12 @@ void act_stop(AppState& app, std::size_t n) {
       break;
     case kSwing:
       if (auto* s = running_state<SwingState>(app, n)) acts::swing_stop(*s, h);
+      break;
+    case kKaiju:
+      if (auto* s = running_state<KaijuState>(app, n)) acts::kaiju_stop(*s, h);
+      break;
+    case kTornado:
+      if (auto* s = running_state<TornadoState>(app, n)) acts::tornado_stop(*s, h);
       break;
     case kTightrope:
       if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_stop(*s, h);
@@ -365,6 +387,14 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   }
   if (n == kTightrope) {
     if (auto* s = running_state<TightropeState>(app, n)) acts::tightrope_tick(*s, h, dt);
+    return;
+  }
+  if (n == kKaiju) {
+    if (auto* s = running_state<KaijuState>(app, n)) acts::finish_kaiju_fade(*s, h, dt);
+    return;
+  }
+  if (n == kTornado) {
+    if (auto* s = running_state<TornadoState>(app, n)) acts::tornado_tick_update(*s, h, dt);
     return;
   }
   if (n == kRocket) {
@@ -416,6 +446,20 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
         for (std::size_t i : s->row)
           stage_window(app, host, "BMX", i, [&, i](const acts::StagePainter& sp, const ScreenRect& d) {
             acts::paint_bmx_stage(*s, sp, d, i == app.life.m.screen_index, now);
+          });
+      break;
+    case kTornado:
+      if (const auto* s = running_state<TornadoState>(app, n))
+        if (s->display < displays_of(app).size())
+          stage_window(app, host, "tornado", s->display, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::tornado_paint(*s, sp, d, now);
+          });
+      break;
+    case kKaiju:
+      if (const auto* s = running_state<KaijuState>(app, n))
+        for (std::size_t i : s->row)
+          stage_window(app, host, "kaiju", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+            acts::paint_kaiju_view(*s, sp, d, now, box);
           });
       break;
     case kTightrope:
@@ -493,6 +537,16 @@ void act_drive(AppState& app, std::size_t n, float dt) {
     case kTightrope:
       drive_wrapped<TightropeState>(app, n, [&](TightropeState& s) { acts::drive_tightrope_walk(s, w, dt); }, dt);
       return;
+    case kKaiju:
+      drive_wrapped<KaijuState>(app, n, [&](KaijuState& s) { acts::update_kaiju_show(s, w, dt); }, dt);
+      return;
+    case kTornado: {
+      // The flight moves the character; the carry is the tick's.
+      TornadoState* s = running_state<TornadoState>(app, n);
+      TornadoState idle;
+      acts::tornado_flight(s ? *s : idle, w, dt);
+      return;
+    }
     case kStone: {
       StoneState taken = app.acts.slots.take<StoneState>(n);
       if (taken.running()) {
@@ -721,6 +775,18 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         pose_of(acts::bmx_pose(*s, now));
         in.act_tilt = acts::bmx_tilt(*s);
         if (performs(app, n)) acts::paint_bmx_bike(*s, under, {0, 0}, facing);
+      }
+      break;
+    case kTornado:
+      if (const auto* s = running_state<TornadoState>(app, n)) {
+        pose_of(acts::tornado_pose(*s, now));
+        in.act_tilt = acts::tornado_tilt(*s);
+      }
+      break;
+    case kKaiju:
+      if (const auto* s = running_state<KaijuState>(app, n)) {
+        pose_of(acts::kaiju_pose(*s, now, walk));
+        acts::paint_kaiju_cookie_in_hand(*s, under, app.life_pass.draw_memory.hand_anchor);
       }
       break;
     case kTightrope:

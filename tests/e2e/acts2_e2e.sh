@@ -38,11 +38,11 @@ send() {
   hold Return
 }
 
-# spoken TEXT [SECONDS]: waits until the speech tool was given TEXT.
+# spoken TEXT [SECONDS]: waits until the speech tool was given TEXT (in any case: the speech text is its own).
 spoken() {
   local n=$(( ${2:-10} * 10 ))
   for _ in $(seq 1 "$n"); do
-    grep -qF "$1" "$T/spoken" 2>/dev/null && return 0
+    grep -qiF "$1" "$T/spoken" 2>/dev/null && return 0
     sleep 0.1
   done
   return 1
@@ -53,16 +53,22 @@ spoken() {
 # "Open chat", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of 10, and
 # the menu is eleven rows and two separators high (346 points). The pointer goes onto that row at once (off the
 # menu, it closes after 0.4 s).
+# A character on the move (flipping, hanging upside down) may not be under its box's middle at the moment of the
+# click: a few tries.
 stop_the_show() {
-  local rx ry rw rh mx my px py menu
-  read -r rx ry rw rh <<<"$(geometry "$root")"
-  mx=$((rx + rw / 2)); my=$((ry + rh / 2))
-  px=$((mx + 8)); py=$my
-  [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
-  xdotool mousemove --sync "$mx" "$my"
-  sleep 0.2
-  xdotool click 3 mousemove $((px + 60)) $((py + 10 + 4 * 28 + 14))
-  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a right-click on the character opened no menu"
+  local rx ry rw rh mx my px py menu=
+  for _ in 1 2 3 4 5 6; do
+    read -r rx ry rw rh <<<"$(geometry "$root")"
+    mx=$((rx + rw / 2)); my=$((ry + rh / 2))
+    px=$((mx + 8)); py=$my
+    [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
+    xdotool mousemove --sync "$mx" "$my"
+    sleep 0.1
+    xdotool click 3 mousemove $((px + 60)) $((py + 10 + 4 * 28 + 14))
+    menu=$(find_window "$pid" '^Zeppik menu$' 1) && break
+    sleep 0.4
+  done
+  [ -n "$menu" ] || fail "a right-click on the character opened no menu"
   sleep 0.3
   import -window "$menu" "$ARTIFACTS/acts2_menu_$1.png" 2>/dev/null
   xdotool mousedown 1; sleep 0.08; xdotool mouseup 1

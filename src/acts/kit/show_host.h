@@ -110,6 +110,9 @@ class ShowHost {
   // no desktop can be reached).
   virtual bool may_pull_windows() const = 0;
   virtual std::optional<HaulJob> start_window_haul(const HaulPlan& plan) = 0;
+  // The character's run flag (an idle character runs in its facing while it is set), and leaving driving mode.
+  virtual void set_running(bool on) = 0;
+  virtual void end_driving() = 0;
 };
 
 // One draw of the shared generator, uniform in [0, 1).

@@ -716,7 +716,11 @@ std::string bmx_panel_text(const BmxState& st, float now) {
     std::snprintf(time, sizeof time, "0:%02d", left);
   else
     std::snprintf(time, sizeof time, "last run!");
-  return "BMX SHOW   " + std::to_string(st.score) + "   " + time;
+  std::string text = "BMX SHOW   ";
+  text += std::to_string(st.score);
+  text += "   ";
+  text += time;
+  return text;
 }
 
 void paint_bmx_stage(const BmxState& st, const StagePainter& sp, const ScreenRect& display, bool current, float now) {
@@ -785,7 +789,8 @@ void paint_bmx_stage(const BmxState& st, const StagePainter& sp, const ScreenRec
     const float size = std::max(std::round(22 * (1 + 0.3f * (1 - std::min(age / 0.15f, 1.0f)))), 1.0f);
     const Color32 gold = premultiplied(255, 205, 40, sat_cast<uint8_t>(clamp_safe(a * 255, 0.0f, 255.0f)));
     const Color32 shadow = premultiplied(60, 30, 0, sat_cast<uint8_t>(clamp_safe(a * 200, 0.0f, 255.0f)));
-    const std::string plus = "+" + std::to_string(pop.points);
+    std::string plus = "+";
+    plus += std::to_string(pop.points);
     // A score that came down by a display's edge is kept whole on that display.
     float x = pop.x;
     if (display.left <= x && x < display.right) {

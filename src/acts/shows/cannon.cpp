@@ -378,7 +378,9 @@ std::string cannon_caption_detail(const CannonState& st) {
   if (!st.net_flag) return {};
   if (st.score == 10) return "BULLSEYE! 10";
   if (st.score == 0) return "Missed the net!";
-  return "Score " + std::to_string(st.score);
+  std::string text = "Score ";
+  text += std::to_string(st.score);
+  return text;
 }
 
 void paint_cannon(const CannonState& st, const StagePainter& sp, const ScreenRect& display, float now) {

@@ -142,6 +142,11 @@ class FakeShowHost : public ShowHost {
     return job;
   }
 
+  bool running = false;
+  bool driving_mode = false;
+  void set_running(bool on) override { running = on; }
+  void end_driving() override { driving_mode = false; }
+
   Vec2 feet() const { return origin + kFeetInBox; }
   // Only the lines said, in order.
   std::vector<std::string> said() const {

@@ -32,10 +32,12 @@
 #include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/eagle.h"
+#include "src/acts/shows/kaiju.h"
 #include "src/acts/shows/rocket.h"
 #include "src/acts/shows/stone.h"
 #include "src/acts/shows/swing.h"
 #include "src/acts/shows/tightrope.h"
+#include "src/acts/shows/tornado.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/figure/figure.h"
@@ -150,6 +152,14 @@ void draw_with_hand(Painter& p, const FakeShowHost& h, const figure::Pose& pose,
   const figure::FigurePoints pts = figure::draw_figure(probe, pose, params, h.origin.x, h.origin.y, 150);
   under_hand(pts.hand);
   figure::draw_figure(p, pose, params, h.origin.x, h.origin.y, 150);
+}
+
+// Other programs' windows behind a stage, dark with a title bar.
+void paint_windows(Painter& p, const WindowList& windows) {
+  for (const WindowInfo& w : windows) {
+    p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
+    p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
+  }
 }
 
 // Runs a show's frames until `until` says stop (or 120 s pass).
@@ -339,15 +349,9 @@ Scene bmx_scene(const std::string& file, std::function<bool(const BmxState&, flo
             h.window_list = {{"xterm", 10, 300, 620, 420, 300}, {"xterm", 11, 850, 560, 500, 300}};
             BmxState st;
             bmx_start(st, h);
-            for (int i = 0; i < 60 * 70 && st.running() && !until(st, h.clock - st.start_time); ++i) {
-              h.clock += kDt;
-              if (performs(h, kBmxAct)) bmx_drive(st, h, kDt);
-              bmx_tick(st, h);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kBmxAct, bmx_drive, [](BmxState& s, FakeShowHost& host, float) { bmx_tick(s, host); },
+                 [&] { return !st.running() || until(st, h.clock - st.start_time); });
+            paint_windows(p, h.window_list);
             paint_bmx_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], true, h.clock);
             draw_character(p, h, bmx_pose(st, h.clock), bmx_tilt(st), stage_look(),
                            [&](Painter& q, Vec2 box) { paint_bmx_bike(st, q, box, h.face); });
@@ -365,15 +369,8 @@ Scene swing_scene(const std::string& file, bool windows, std::function<bool(cons
                                {"Mail", 3, 1350, 450, 240, 260}};
             SwingState st;
             swing_start(st, h);
-            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
-              h.clock += kDt;
-              if (performs(h, kSwingAct)) swing_drive(st, h, kDt);
-              swing_tick_update(st, h, kDt);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kSwingAct, swing_drive, swing_tick_update, [&] { return !st.running() || until(st); });
+            paint_windows(p, h.window_list);
             swing_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
             Look look = stage_look();
             if (swing_suited(st)) swing_look(look);
@@ -390,18 +387,50 @@ Scene rope_scene(const std::string& file, bool windows, uint64_t seed, std::func
             if (windows) h.window_list = {{"Files", 1, 100, 420, 400, 300}, {"Files", 1, 1150, 380, 380, 300}};
             TightropeState st;
             start_tightrope_walk(st, h);
-            for (int i = 0; i < 60 * 120 && st.running() && !until(st); ++i) {
-              h.clock += kDt;
-              if (performs(h, kTightropeAct)) drive_tightrope_walk(st, h, kDt);
-              tightrope_tick(st, h, kDt);
-            }
-            for (const WindowInfo& w : h.window_list) {
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 3, Color32::rgb(40, 44, 52));
-              p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 22}, 3, Color32::rgb(90, 96, 110));
-            }
+            play(st, h, kTightropeAct, drive_tightrope_walk, tightrope_tick,
+                 [&] { return !st.running() || until(st); });
+            paint_windows(p, h.window_list);
             paint_tightrope_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
             draw_character(p, h, tightrope_pose(st, h.clock, h.walk), tightrope_tilt(st, h.clock), stage_look(),
                            [&](Painter& q, Vec2 box) { paint_pole_and_balls(st, q, box, h.face, h.clock); });
+          }};
+}
+
+// The Kaiju Attack until phase `phase` has run `into` seconds.
+Scene kaiju_scene(const std::string& file, uint8_t phase, float into) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 300;
+            h.generator = 8;
+            KaijuState st;
+            kaiju_start(st, h);
+            play(st, h, kKaijuAct, update_kaiju_show, finish_kaiju_fade,
+                 [&] { return st.phase == phase && st.timer >= into; });
+            paint_kaiju_view(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin);
+            draw_with_hand(p, h, kaiju_pose(st, h.clock, h.walk), stage_look(),
+                           [&](Vec2 hand) { paint_kaiju_cookie_in_hand(st, p, hand); });
+          }};
+}
+
+// The tornado over two windows until `until` says so.
+Scene tornado_scene(const std::string& file, std::function<bool(const TornadoState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 200;
+            h.generator = 4;
+            h.window_list = {{"Files", 1, 300, 300, 500, 300}, {"Notes", 2, 900, 400, 400, 300}};
+            TornadoState st;
+            tornado_start(st, h);
+            for (int i = 0; i < 60 * 40 && st.running() && !until(st); ++i) {
+              h.clock += kDt;
+              tornado_tick_update(st, h, kDt);
+              if (performs(h, kTornadoAct)) tornado_flight(st, h, kDt);
+            }
+            paint_windows(p, h.window_list);
+            tornado_paint(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
+            const bool held = performs(h, kTornadoAct);
+            draw_character(p, h, held ? tornado_pose(st, h.clock) : figure::neutral_pose, held ? tornado_tilt(st) : 0,
+                           stage_look());
           }};
 }
 
@@ -511,6 +540,13 @@ std::vector<Scene> all_scenes() {
                         [](const SwingState& s) { return s.move == swing_move::climb && s.move_timer < 1.8f; })),
       small(swing_scene("swing_lamp_posts.png", false,
                         [](const SwingState& s) { return s.phase == swing_phase::swing && s.t > 0.4f; })),
+      small(tornado_scene("tornado_chase.png", [](const TornadoState& s) { return s.warned; })),
+      small(tornado_scene("tornado_carry.png", [](const TornadoState& s) { return s.stage == 1 && s.timer > 1.5f; })),
+      small(tornado_scene("tornado_pinball.png", [](const TornadoState& s) { return s.flight && s.flight->bounces >= 2; })),
+      small(kaiju_scene("kaiju_flee.png", 1, 3.3f)),
+      small(kaiju_scene("kaiju_cornered.png", 2, 0.5f)),
+      small(kaiju_scene("kaiju_cookie.png", 3, 0.9f)),
+      small(kaiju_scene("kaiju_nom.png", 4, 1.0f)),
       small(rope_scene("tightrope_banner.png", true, 1, [](const TightropeState& s) { return s.phase == 4; })),
       small(rope_scene("tightrope_walk.png", true, 1, [](const TightropeState& s) { return s.phase == 5 && s.progress > 0.2f; })),
       small(rope_scene("tightrope_juggling.png", true, 1, [](const TightropeState& s) { return s.phase == 0 && s.t > 1; })),
