@@ -260,16 +260,19 @@ std::optional<std::pair<std::string, std::string>> split_kept_feed(std::string_v
 
 std::vector<NewsItem> news_items(std::string_view kept, NewsCheckCache& cache,
                                  const std::vector<unsigned char>& public_key) {
+  // The same kept text gives the same items: the check and the reading are redone only when it changes.
+  if (cache.filled && cache.kept == kept) return cache.items;
+  cache.kept = std::string(kept);
+  cache.filled = true;
+  cache.passed = false;
+  cache.items.clear();
   const auto split = split_kept_feed(kept);
   if (!split) return {};
-  if (!cache.filled || cache.kept != kept) {
-    cache.kept = std::string(kept);
-    cache.passed = verify_news_signature(split->first, split->second, public_key);
-    cache.filled = true;
-  }
+  cache.passed = verify_news_signature(split->first, split->second, public_key);
   if (!cache.passed) return {};
   std::optional<NewsFeed> feed = parse_news_payload(split->first);
-  return feed ? std::move(feed->items) : std::vector<NewsItem>{};
+  if (feed) cache.items = std::move(feed->items);
+  return cache.items;
 }
 
 std::size_t unread_news_count(const std::vector<NewsItem>& items, const std::vector<std::string>& seen) {

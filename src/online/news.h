@@ -65,11 +65,12 @@ bool verify_news_signature(std::string_view payload, std::string_view signature,
 std::string join_payload_signature(std::string_view payload, std::string_view signature);
 std::optional<std::pair<std::string, std::string>> split_kept_feed(std::string_view kept);
 
-// The last kept text checked, and whether it passed; only the interface thread uses it.
+// The last kept text checked, whether it passed, and its items; only the interface thread uses it.
 struct NewsCheckCache {
   std::string kept;
   bool passed = false;
   bool filled = false;
+  std::vector<NewsItem> items;
 };
 
 // The items of the kept feed (empty when none is kept, or it fails to split, verify or parse).

@@ -13,13 +13,17 @@ namespace {
 using online::AccountMode;
 using online::ChangeForm;
 
-void spinner(Ui& ui) {
+}  // namespace
+
+void busy_spinner(Ui& ui) {
   ImGui::SameLine();
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(20, 28));
   paint_spinner_arc(ui.painter(), Rect{{at.x, at.y}, {at.x + 20, at.y + 28}},
                     static_cast<float>(ImGui::GetTime()) * 6.0f, pal(kMutedText), 2);
 }
+
+namespace {
 
 void notice_line(Ui& ui, const online::AccountPageState& p) {
   if (!p.notice) return;
@@ -131,7 +135,7 @@ void logged_out_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
   section(ui, [&] {
     if (field_list(ui, p, online::mode_fields(p.mode), errors, m.busy, 6)) out.submit_logged_out = true;
     if (primary(ui, m.busy ? t.busy_button : t.button, m.busy, 150)) out.submit_logged_out = true;
-    if (m.busy) spinner(ui);
+    if (m.busy) busy_spinner(ui);
   });
   notice_line(ui, p);
   space(4);
@@ -181,7 +185,7 @@ void change_section(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
     if (action) out.submit_change = true;
     ImGui::SameLine();
     cancel = rounded_button(ui, "Cancel", m.busy, false);
-    if (m.busy) spinner(ui);
+    if (m.busy) busy_spinner(ui);
     if (p.change_form == ChangeForm::ChangeEmailCode && link(ui, "Send a new code", m.busy, pal(kAccent)))
       out.change_send_again = true;
   }); });
@@ -204,7 +208,7 @@ void logged_in_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
     space(6);
     if (rounded_button(ui, "Log out", m.busy, false, "Log out on this computer (log in again any time)"))
       out.log_out = true;
-    if (m.busy) spinner(ui);
+    if (m.busy) busy_spinner(ui);
   }); });
   space(8);
   if (!a.verified) {

@@ -42,6 +42,9 @@ class FieldStyle {
   FieldStyle& operator=(const FieldStyle&) = delete;
 };
 
+// A turning spinner after the item before it, while a request is in flight.
+void busy_spinner(Ui& ui);
+
 // Lays out `content` as wide as the card it is in.
 void full_width(const std::function<void()>& content);
 

@@ -20,13 +20,7 @@ bool feedback_send_button(Ui& ui, const online::FeedbackForm& f) {
   ImGui::BeginDisabled(sending);
   const bool pressed = accent_text(ui, sending ? "Sending..." : "Send");
   ImGui::EndDisabled();
-  if (sending) {
-    ImGui::SameLine();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(20, 28));
-    paint_spinner_arc(ui.painter(), Rect{{at.x, at.y}, {at.x + 20, at.y + 28}},
-                      static_cast<float>(ImGui::GetTime()) * 6.0f, pal(kMutedText), 2);
-  }
+  if (sending) busy_spinner(ui);
   return pressed && !sending;
 }
 

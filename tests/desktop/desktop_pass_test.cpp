@@ -54,7 +54,7 @@ TEST_F(DesktopPass, BuildsOnceTakesTheKeysAndShowsTheIcon) {
   EXPECT_EQ(platform->hot_key_grabs, 1);
   ASSERT_GE(platform->tray_icons.size(), 1u);
   EXPECT_EQ(platform->tray_icons[0].size(), 44u * 44u * 4u);
-  EXPECT_EQ(desktop::find_row(*app.desktop.menu, desktop::RowRole::news), nullptr) << "no news in this program";
+  EXPECT_NE(desktop::find_row(*app.desktop.menu, desktop::RowRole::news), nullptr) << "What's new is in the menu";
 }
 
 TEST_F(DesktopPass, KeysHeldByAnotherProgramAreSaidOnce) {

@@ -81,7 +81,9 @@ TEST(NewsPayload, Grammar) {
   for (const Case& c : cases) {
     const auto feed = parse_news_payload(c.payload);
     EXPECT_EQ(feed.has_value(), c.valid) << c.payload;
-    if (feed && c.valid) EXPECT_EQ(feed->checked, c.checked) << c.payload;
+    if (feed && c.valid) {
+      EXPECT_EQ(feed->checked, c.checked) << c.payload;
+    }
   }
 }
 

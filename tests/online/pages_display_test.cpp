@@ -16,6 +16,7 @@
 #include "src/ui/app_window.h"
 #include "src/ui/feedback_pane.h"
 #include "src/ui/help_page.h"
+#include "src/ui/settings_page.h"
 #include "src/ui/whats_new_page.h"
 #include "support/xvfb.h"
 
@@ -128,6 +129,7 @@ class PagesApp : public App {
            feedback_.notice = "Thank you! Your message is on its way to the Zeppik team.";
            feedback_.notice_good = true;
          }},
+        {"settings_updates", ui::kSettingsPage, [] {}},
     };
   }
 
@@ -158,6 +160,8 @@ class PagesApp : public App {
       (void)ui::show_feedback_pane(ui, fm);
     };
     m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { (void)ui::show_help_page(ui, help); };
+    ui::SettingsModel settings{block_, settings_sub_, {}, "", "1.0.110"};
+    m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { (void)ui::show_settings_page(ui, settings); };
     (void)ui::show_app_window_viewport(ctx, m);
     if (pass_ % 20 == 18) {
       const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/online_" + scenes_[scene].name + ".png";
@@ -182,6 +186,7 @@ class PagesApp : public App {
   online::FeedbackForm feedback_;
   std::string search_;
   std::uint8_t pane_ = 1;
+  std::uint8_t settings_sub_ = 0;
   std::vector<Scene> scenes_;
 };
 
@@ -200,7 +205,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
     return std::unique_ptr<App>(new PagesApp(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 11u);
+  EXPECT_EQ(shots.size(), 12u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 
