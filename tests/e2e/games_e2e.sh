@@ -38,6 +38,12 @@ spoken() {
   return 1
 }
 
+# give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
+give_focus() {
+  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  sleep 0.3
+}
+
 click_at() {
   xdotool mousemove --sync "$1" "$2"
   sleep 0.15
@@ -48,14 +54,14 @@ click_at() {
 
 # colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
 colour_in() {
-  import -window "$1" ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
+  import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
 }
 
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
 # for the tile of colour R G B; sets tx, ty to the tile's centre on the screen.
 fun_page() {
   local r=$1 g=$2 b=$3 x at
-  focus_window "$chat"
+  give_focus "$chat"
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   for x in 185 170 200 215 155 230; do
     click_at $((cx + x)) $((cy + 78))
@@ -67,6 +73,7 @@ fun_page() {
       return 0
     fi
   done
+  import -window "$chat" "$ARTIFACTS/fun_page_missing.png" 2>/dev/null
   return 1
 }
 
@@ -94,13 +101,15 @@ shooter)
   sleep 1.5
   import -window root "$ARTIFACTS/sky_shooter.png" 2>/dev/null
   # Shoot at the balloons until the game is over (balloons that reach the floor cost lives).
-  for _ in $(seq 1 120); do
+  for n in $(seq 1 80); do
     grep -qE "points|A new best" "$T/spoken" 2>/dev/null && break
-    at=$(import -window root ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" 40)
+    import -window root -depth 8 "$T/frame.ppm" 2>/dev/null
+    [ "$n" = 8 ] && convert "$T/frame.ppm" "$ARTIFACTS/sky_shooter_play.png"
+    at=$(python3 "$HERE/aim_at.py" 65 <"$T/frame.ppm")
     if [ -n "$at" ]; then
       read -r bx by <<<"$at"
       click_at "$bx" "$by"
-      sleep 0.18
+      sleep 0.05
     else
       sleep 0.2
     fi
@@ -111,7 +120,7 @@ shooter)
   [ "${score:-0}" -gt 0 ] || fail "no shot scored: $line"
   sleep 0.8
   import -window root "$ARTIFACTS/sky_shooter_end.png" 2>/dev/null
-  focus_window "$game"
+  give_focus "$game"
   hold Escape
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik game$' 3 || fail "the game window stayed"
@@ -158,7 +167,7 @@ basketball)
     spoken "$reaction" 2 && break
   done
   spoken "$reaction" 5 || fail "no reaction to the shot: $(cat "$T/spoken")"
-  focus_window "$aim"
+  give_focus "$aim"
   hold Escape
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
