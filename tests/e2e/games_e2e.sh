@@ -160,10 +160,10 @@ basketball)
       sleep 0.05
     done
     sleep 0.2
-    [ "$i" = 3 ] && import -window root "$ARTIFACTS/aim_drag.png" 2>/dev/null
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/aim_drag.png" 2>/dev/null
     xdotool mouseup 1
     sleep 0.3
-    [ "$i" = 3 ] && import -window root "$ARTIFACTS/basketball_flight.png" 2>/dev/null
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/basketball_flight.png" 2>/dev/null
     spoken "$reaction" 2 && break
   done
   spoken "$reaction" 5 || fail "no reaction to the shot: $(cat "$T/spoken")"
