@@ -173,6 +173,36 @@ basketball)
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
   echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
   ;;
+scenes)
+  # The character plays alone when asked in the chat: its basketball court on the display, then Catch the Stars.
+  send() {
+    give_focus "$chat"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    sleep 0.3
+    type_slowly "$1"
+    hold Return
+  }
+  send "lets play basketball"
+  spoken "Let's shoot some hoops!" 10 || fail "no basketball from the chat: $(cat "$T/spoken")"
+  find_window "$pid" '^Zeppik weather$' 5 >/dev/null || fail "no overlay for the court"
+  sleep 4
+  import -window root "$ARTIFACTS/basketball_court.png" 2>/dev/null
+  spoken "Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!" 20 ||
+    fail "the character's own shot got no reaction: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/basketball_court_after.png" 2>/dev/null
+  send "catch the stars"
+  spoken "Catch the Stars! Lead the way with the mouse!" 10 || fail "no Catch the Stars from the chat: $(cat "$T/spoken")"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  gone "$pid" '^Zeppik weather$' 3 || fail "the court stayed after the game started"
+  read -r gx gy gw gh <<<"$(geometry "$game")"
+  for k in 1 2 3 4 5 6; do
+    xdotool mousemove --sync $((300 + 150 * k)) 500
+    sleep 0.7
+  done
+  import -window root "$ARTIFACTS/catch_the_stars.png" 2>/dev/null
+  echo "PASS: the court and Catch the Stars, asked for in the chat"
+  ;;
 *) fail "unknown case $CASE" ;;
 esac
 exit 0
