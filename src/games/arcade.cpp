@@ -146,9 +146,9 @@ ViewportId arcade_window_id(const GameSession& s, std::size_t index) {
   return index == s.display ? viewport_id("arcade") : viewport_id("arcade", static_cast<uint64_t>(index));
 }
 
-ViewportSettings arcade_window_settings(const ScreenRect& d) {
+ViewportSettings play_window_settings(std::string_view title, const ScreenRect& d) {
   ViewportSettings w;
-  w.title = "Zeppik game";
+  w.title = std::string(title);
   w.position = Vec2{d.left, d.usable_top};
   w.inner_size = Vec2{d.right - d.left, d.usable_bottom - d.usable_top};
   w.resizable = false;
@@ -159,5 +159,7 @@ ViewportSettings arcade_window_settings(const ScreenRect& d) {
   w.window_level = WindowLevel::AlwaysOnTop;
   return w;
 }
+
+ViewportSettings arcade_window_settings(const ScreenRect& d) { return play_window_settings("Zeppik game", d); }
 
 }  // namespace zeppik::games
