@@ -101,20 +101,25 @@ shooter)
   sleep 1.5
   import -window root "$ARTIFACTS/sky_shooter.png" 2>/dev/null
   # Shoot at the balloons until the game is over (balloons that reach the floor cost lives).
-  for n in $(seq 1 80); do
+  shoot_until=$((SECONDS + 50))
+  for n in $(seq 1 400); do
+    [ "$SECONDS" -lt "$shoot_until" ] || break
     grep -qE "points|A new best" "$T/spoken" 2>/dev/null && break
     import -window root -depth 8 "$T/frame.ppm" 2>/dev/null
     [ "$n" = 8 ] && convert "$T/frame.ppm" "$ARTIFACTS/sky_shooter_play.png"
-    at=$(python3 "$HERE/aim_at.py" 65 <"$T/frame.ppm")
+    at=$(python3 "$HERE/aim_at.py" 45 <"$T/frame.ppm")
     if [ -n "$at" ]; then
+      # Three shots along the balloon's path, a little lower each time, for the time the picture took.
       read -r bx by <<<"$at"
-      click_at "$bx" "$by"
-      sleep 0.05
+      for lead in 0 30 60; do
+        click_at "$bx" $((by + lead))
+        sleep 0.05
+      done
     else
       sleep 0.2
     fi
   done
-  spoken "points|A new best" 40 || fail "the game never ended: $(cat "$T/spoken")"
+  spoken "points|A new best" 30 || fail "the game never ended: $(cat "$T/spoken")"
   line=$(grep -E "points|A new best" "$T/spoken" | head -n1)
   score=$(echo "$line" | grep -oE '[0-9]+' | head -n1)
   [ "${score:-0}" -gt 0 ] || fail "no shot scored: $line"
