@@ -194,7 +194,8 @@ class GlfwWindow final : public NativeWindow {
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
   std::optional<std::pair<int, int>> outer_position_px() const override {
-    if (!extents_known_) {
+    // An iconified window's manager does not answer the frame-extents request (GLFW would wait for it).
+    if (!extents_known_ && !iconified_) {
       glfwGetWindowFrameSize(w_, &left_, &top_, nullptr, nullptr);
       extents_known_ = true;
     }
@@ -1354,8 +1355,10 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   SurfaceNow surf{r->window->id(), w, h, r->window->scale_factor()};
   auto content_bytes = frame_content(ImGui::GetDrawData());
   const Instant now = Clock::now();
-  if (ws.exposed ||
-      should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint, paint_every(id), now)) {
+  // A minimised window is not painted: swapping the buffers of an unmapped window can stall the whole frame.
+  const bool hidden = invisible_or_minimized(r->window->id());
+  if (!hidden && (ws.exposed || should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint,
+                                             paint_every(id), now))) {
     r->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, w, h, surf.pixels_per_point};
     ws.exposed = false;
     render(ws, *r, {0, 0, 0, 0});

@@ -91,6 +91,8 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.home_at_rest = !app.life_pass.life_in.home_stepping;
   f.battery_saver = app.block.battery_saver;
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
+  f.game_running = app.games.game.has_value();
+  f.sport_exists = app.games.sport.has_value();
   // The acts, visitors, pets and weather join here as they come to the app state.
   f.weather_animating = weather_on_screen(app);
   return f;

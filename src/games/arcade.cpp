@@ -79,7 +79,7 @@ ArcadePanels paint_game_window(Painter& p, GameHost& host, Box content, bool is_
   p.text({panel.min.x + 92, py + 9}, TextAlign::LeftCenter, line, 12, Color32::rgb(220, 220, 220));
   const uint32_t m = game.streak_multiplier(s.streak);
   if (s.streak >= 5 && m > 1)
-    p.text({panel.centre().x + 70, py}, TextAlign::CenterCenter, "x" + std::to_string(m), 18,
+    p.text({panel.centre().x + 70, py}, TextAlign::CenterCenter, std::string("x").append(std::to_string(m)), 18,
            Color32::rgb(255, 210, 80));
   for (uint32_t i = 0; i < std::min<uint32_t>(s.lives, 5); ++i)
     paint_heart(p, Color32::rgb(240, 70, 100), panel.max.x - 120 + 17.0f * static_cast<float>(i), py + 1, 7);
@@ -146,9 +146,9 @@ ViewportId arcade_window_id(const GameSession& s, std::size_t index) {
   return index == s.display ? viewport_id("arcade") : viewport_id("arcade", static_cast<uint64_t>(index));
 }
 
-ViewportSettings arcade_window_settings(const ScreenRect& d) {
+ViewportSettings play_window_settings(std::string_view title, const ScreenRect& d) {
   ViewportSettings w;
-  w.title = "Zeppik game";
+  w.title = std::string(title);
   w.position = Vec2{d.left, d.usable_top};
   w.inner_size = Vec2{d.right - d.left, d.usable_bottom - d.usable_top};
   w.resizable = false;
@@ -159,5 +159,7 @@ ViewportSettings arcade_window_settings(const ScreenRect& d) {
   w.window_level = WindowLevel::AlwaysOnTop;
   return w;
 }
+
+ViewportSettings arcade_window_settings(const ScreenRect& d) { return play_window_settings("Zeppik game", d); }
 
 }  // namespace zeppik::games

@@ -42,6 +42,9 @@ ArcadeReport read_arcade_input(const ArcadeInput& in, const ArcadePanels& panels
 ViewportId arcade_window_id(const GameSession& s, std::size_t index);
 // Its declaration over a display's visible area.
 ViewportSettings arcade_window_settings(const ScreenRect& d);
+// The common declaration of the game and aim windows: over the display's visible area, transparent, undecorated,
+// out of the task bar, always on top, taking the pointer.
+ViewportSettings play_window_settings(std::string_view title, const ScreenRect& d);
 
 // The window while a sport waits for the user's shot, and the reader of its input.
 struct AimInput {

@@ -65,8 +65,13 @@ void score_thing(GameHost& host, GameSession& s, const FallingThing& t, uint32_t
   s.score += points;
   const float now = host.now();
   s.bursts.push_back({t.x, t.y, now, thing_burst_colour(t), false});
-  s.popups.push_back({m == 1 ? "+" + std::to_string(points) : "+" + std::to_string(points) + " x" + std::to_string(m),
-                      t.x, t.y, now, kWhite});
+  std::string text = "+";
+  text += std::to_string(points);
+  if (m != 1) {
+    text += " x";
+    text += std::to_string(m);
+  }
+  s.popups.push_back({std::move(text), t.x, t.y, now, kWhite});
   if (shot) {
     out.sounds.push_back({t.kind == star ? "Glass" : "Pop", 0.3f});
     if (s.streak == 10) out.say("Ten in a row!");
@@ -227,7 +232,7 @@ class SkyGame final : public CatalogueGame {
         const bool counted = std::find(gone.begin(), gone.end(), i) != gone.end();
         if (!counted) {
           gone.push_back(i);
-          if (playing) hit_by_shot(host, s, t, out);
+          if (playing) took(host, s, t, out, true);
         }
         break;
       }
@@ -245,7 +250,7 @@ class SkyGame final : public CatalogueGame {
         const float dy = t.y - c.y;
         if (!(std::abs(t.x - c.x) < 0.5f * t.size + 22 && -t.size < dy && dy < 14 && t.fall_speed > 0)) continue;
         gone.push_back(i);
-        caught(host, s, t, out);
+        took(host, s, t, out, false);
       }
     }
     // 8. The floor.
@@ -334,11 +339,12 @@ class SkyGame final : public CatalogueGame {
   }
 
  private:
-  void hit_by_shot(GameHost& host, GameSession& s, const FallingThing& t, FrameOut& out) const {
+  // A thing shot (Sky Shooter) or caught (Catch the Stars).
+  void took(GameHost& host, GameSession& s, const FallingThing& t, FrameOut& out, bool shot) const {
     const float now = host.now();
     if (t.kind == heart) {
       gain_life(s);
-      s.bursts.push_back({t.x, t.y, now, Color32::rgb(255, 90, 130), false});
+      if (shot) s.bursts.push_back({t.x, t.y, now, Color32::rgb(255, 90, 130), false});
       s.popups.push_back({"+1 life", t.x, t.y, now, Color32::rgb(255, 120, 150)});
       out.sounds.push_back({"Hero", 0.3f});
     } else if (t.kind == bomb) {
@@ -346,30 +352,12 @@ class SkyGame final : public CatalogueGame {
       s.bursts.push_back({t.x, t.y, now, Color32::rgb(255, 140, 40), true});
       s.popups.push_back({"Ouch!", t.x, t.y, now, Color32::rgb(255, 90, 70)});
       out.sounds.push_back({"Basso", 0.4f});
-      out.say("Whoa! That was a bomb!");
+      out.say(shot ? "Whoa! That was a bomb!" : "Yikes! Not the bomb!");
     } else {
       ++s.streak;
       ++s.hits;
-      score_thing(host, s, t, std::min(s.streak / 5 + 1, 5u), out, true);
-    }
-  }
-
-  void caught(GameHost& host, GameSession& s, const FallingThing& t, FrameOut& out) const {
-    const float now = host.now();
-    if (t.kind == heart) {
-      gain_life(s);
-      s.popups.push_back({"+1 life", t.x, t.y, now, Color32::rgb(255, 120, 150)});
-      out.sounds.push_back({"Hero", 0.3f});
-    } else if (t.kind == bomb) {
-      lose_life(s);
-      s.bursts.push_back({t.x, t.y, now, Color32::rgb(255, 140, 40), true});
-      s.popups.push_back({"Ouch!", t.x, t.y, now, Color32::rgb(255, 90, 70)});
-      out.sounds.push_back({"Basso", 0.4f});
-      out.say("Yikes! Not the bomb!");
-    } else {
-      ++s.streak;
-      ++s.hits;
-      score_thing(host, s, t, stepped_multiplier(s.streak, 8, 3), out, false);
+      const uint32_t m = shot ? std::min(s.streak / 5 + 1, 5u) : stepped_multiplier(s.streak, 8, 3);
+      score_thing(host, s, t, m, out, shot);
     }
   }
 

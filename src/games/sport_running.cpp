@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/mathx.h"
+#include "src/games/arcade.h"
 #include "src/games/games_state.h"
 #include "src/games/running.h"
 #include "src/games/sport.h"
@@ -282,19 +283,7 @@ void apply_aim_report(GameHost& host, const AimReport& r) {
 
 ViewportId aim_window_id() { return viewport_id("sport aim"); }
 
-ViewportSettings aim_window_settings(const ScreenRect& d) {
-  ViewportSettings w;
-  w.title = "Zeppik aim";
-  w.position = Vec2{d.left, d.usable_top};
-  w.inner_size = Vec2{d.right - d.left, d.usable_bottom - d.usable_top};
-  w.resizable = false;
-  w.transparent = true;
-  w.decorations = false;
-  w.has_shadow = false;
-  w.skip_taskbar = true;
-  w.window_level = WindowLevel::AlwaysOnTop;
-  return w;
-}
+ViewportSettings aim_window_settings(const ScreenRect& d) { return play_window_settings("Zeppik aim", d); }
 
 bool paint_sport_aim(Painter& p, GameHost& host, Vec2 content_min, Vec2 content_size, Vec2 origin,
                      const std::function<Vec2(std::string_view, float)>& measure) {

@@ -230,7 +230,8 @@ TEST_F(TasksFixture, WorkModePlayBreakAndTheConfirmedRequest) {
   app->tasks.calendar_meeting = true;
   from = lines();
   run_command(*app, cmd::RunConfirmed{chat::BoxedCommand(cmd::PlayGame{0})});
-  EXPECT_TRUE(said_since(from).empty());
+  // Only the game's own line: no question and no play-break line.
+  EXPECT_EQ(said_since(from), std::vector<std::string>{"Sky Shooter! You aim, I shoot. Ready?"});
   EXPECT_FALSE(side().engine.chat.question);
   EXPECT_FALSE(side().skip_busy_check);
   // The confirmed request itself still reaches its owner: a task is carried out.

@@ -35,19 +35,25 @@ def main():
             print(sx // n, sy // n, n)
         return
     lead = int(sys.argv[1]) if len(sys.argv) > 1 else 45
-    best = None
-    step = 3
-    for y in range(60, height - 40, step):
-        row = pos + y * width * 3
-        for x in range(0, width, step):
-            i = row + x * 3
-            if (data[i], data[i + 1], data[i + 2]) in COLOURS:
-                if best is None or y > best[1]:
-                    best = (x, y)
-    if best is None:
+    # The lowest balloon pixel is the one at the highest offset: searched from the end, pixel-aligned only.
+    top, bottom = pos + 60 * width * 3, pos + (height - 40) * width * 3
+    best = -1
+    for colour in COLOURS:
+        pattern = bytes(colour)
+        end = bottom
+        while True:
+            i = data.rfind(pattern, top, end)
+            if i < 0:
+                break
+            if (i - pos) % 3 == 0:
+                best = max(best, i)
+                break
+            end = i + 2
+    if best < 0:
         return
-    # The lowest pixel found is near the balloon's bottom; its centre is about 15 points above.
-    print(best[0], best[1] - 15 + lead)
+    x, y = ((best - pos) // 3) % width, ((best - pos) // 3) // width
+    # The lowest pixel is the knot under the balloon; its centre is about 19 points above.
+    print(x, y - 19 + lead)
 
 
 main()

@@ -38,6 +38,12 @@ spoken() {
   return 1
 }
 
+# give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
+give_focus() {
+  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  sleep 0.3
+}
+
 click_at() {
   xdotool mousemove --sync "$1" "$2"
   sleep 0.15
@@ -48,14 +54,14 @@ click_at() {
 
 # colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
 colour_in() {
-  import -window "$1" ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
+  import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
 }
 
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
 # for the tile of colour R G B; sets tx, ty to the tile's centre on the screen.
 fun_page() {
   local r=$1 g=$2 b=$3 x at
-  focus_window "$chat"
+  give_focus "$chat"
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   for x in 185 170 200 215 155 230; do
     click_at $((cx + x)) $((cy + 78))
@@ -67,6 +73,7 @@ fun_page() {
       return 0
     fi
   done
+  import -window "$chat" "$ARTIFACTS/fun_page_missing.png" 2>/dev/null
   return 1
 }
 
@@ -94,24 +101,31 @@ shooter)
   sleep 1.5
   import -window root "$ARTIFACTS/sky_shooter.png" 2>/dev/null
   # Shoot at the balloons until the game is over (balloons that reach the floor cost lives).
-  for _ in $(seq 1 120); do
+  shoot_until=$((SECONDS + 50))
+  for n in $(seq 1 400); do
+    [ "$SECONDS" -lt "$shoot_until" ] || break
     grep -qE "points|A new best" "$T/spoken" 2>/dev/null && break
-    at=$(import -window root ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" 40)
+    import -window root -depth 8 "$T/frame.ppm" 2>/dev/null
+    [ "$n" = 8 ] && convert "$T/frame.ppm" "$ARTIFACTS/sky_shooter_play.png"
+    at=$(python3 "$HERE/aim_at.py" 45 <"$T/frame.ppm")
     if [ -n "$at" ]; then
+      # Three shots along the balloon's path, a little lower each time, for the time the picture took.
       read -r bx by <<<"$at"
-      click_at "$bx" "$by"
-      sleep 0.18
+      for lead in 0 30 60; do
+        click_at "$bx" $((by + lead))
+        sleep 0.05
+      done
     else
       sleep 0.2
     fi
   done
-  spoken "points|A new best" 40 || fail "the game never ended: $(cat "$T/spoken")"
+  spoken "points|A new best" 30 || fail "the game never ended: $(cat "$T/spoken")"
   line=$(grep -E "points|A new best" "$T/spoken" | head -n1)
   score=$(echo "$line" | grep -oE '[0-9]+' | head -n1)
   [ "${score:-0}" -gt 0 ] || fail "no shot scored: $line"
   sleep 0.8
   import -window root "$ARTIFACTS/sky_shooter_end.png" 2>/dev/null
-  focus_window "$game"
+  give_focus "$game"
   hold Escape
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik game$' 3 || fail "the game window stayed"
@@ -151,18 +165,48 @@ basketball)
       sleep 0.05
     done
     sleep 0.2
-    [ "$i" = 3 ] && import -window root "$ARTIFACTS/aim_drag.png" 2>/dev/null
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/aim_drag.png" 2>/dev/null
     xdotool mouseup 1
     sleep 0.3
-    [ "$i" = 3 ] && import -window root "$ARTIFACTS/basketball_flight.png" 2>/dev/null
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/basketball_flight.png" 2>/dev/null
     spoken "$reaction" 2 && break
   done
   spoken "$reaction" 5 || fail "no reaction to the shot: $(cat "$T/spoken")"
-  focus_window "$aim"
+  give_focus "$aim"
   hold Escape
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
   echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
+  ;;
+scenes)
+  # The character plays alone when asked in the chat: its basketball court on the display, then Catch the Stars.
+  send() {
+    give_focus "$chat"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    sleep 0.3
+    type_slowly "$1"
+    hold Return
+  }
+  send "lets play basketball"
+  spoken "Let's shoot some hoops!" 10 || fail "no basketball from the chat: $(cat "$T/spoken")"
+  find_window "$pid" '^Zeppik weather$' 5 >/dev/null || fail "no overlay for the court"
+  sleep 4
+  import -window root "$ARTIFACTS/basketball_court.png" 2>/dev/null
+  spoken "Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!" 20 ||
+    fail "the character's own shot got no reaction: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/basketball_court_after.png" 2>/dev/null
+  send "catch the stars"
+  spoken "Catch the Stars! Lead the way with the mouse!" 10 || fail "no Catch the Stars from the chat: $(cat "$T/spoken")"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  gone "$pid" '^Zeppik weather$' 3 || fail "the court stayed after the game started"
+  read -r gx gy gw gh <<<"$(geometry "$game")"
+  for k in 1 2 3 4 5 6; do
+    xdotool mousemove --sync $((300 + 150 * k)) 500
+    sleep 0.7
+  done
+  import -window root "$ARTIFACTS/catch_the_stars.png" 2>/dev/null
+  echo "PASS: the court and Catch the Stars, asked for in the chat"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

@@ -12,6 +12,7 @@
 #include "src/app/commands.h"
 #include "src/app/games_pass.h"
 #include "src/games/running.h"
+#include "src/games/sky.h"
 #include "tests/app/app_fixture.h"
 
 namespace zeppik {
@@ -136,6 +137,19 @@ TEST_F(GamesPass, AChatRequestStartsTheGameAndARefusalSaysSo) {
   const auto said = said_since(from);
   EXPECT_NE(std::find(said.begin(), said.end(), "Catch the Stars! Lead the way with the mouse!"), said.end());
   EXPECT_NE(std::find(said.begin(), said.end(), "Let me finish what I'm doing first!"), said.end());
+}
+
+TEST_F(GamesPass, TheGameRunsFrameByFrameInThePass) {
+  app->life.m.x = 300;
+  frame();
+  play_game_from_ui(*app, 0);
+  const float started = app->games.game->started_at;
+  for (int i = 0; i < 180; ++i) frame();
+  ASSERT_TRUE(app->games.game);
+  EXPECT_NEAR(app->life.m.clock - started, 3, 0.1);
+  const auto& g = games::own_state_as<games::SkyGameState>(*app->games.game->state);
+  EXPECT_FALSE(g.falling.empty());
+  EXPECT_EQ(app->life.m.state, MotionState::playing_game);
 }
 
 TEST_F(GamesPass, TheGamePosesAndArmsTheCharacter) {
