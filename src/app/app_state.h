@@ -34,6 +34,7 @@
 #include "src/app/vault_step.h"
 #include "src/app/window_levels.h"
 #include "src/desktop/desktop_state.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 
@@ -72,6 +73,8 @@ struct AppState {
   SavingState saving;
   SayState say;
   TasksState tasks;
+  // The day's helpers: breaks, calendar, watchers, stopwatch and the start of the day.
+  day::DayState day;
   // The chat engine (with the one transcript) and the command queue; always present.
   const std::shared_ptr<ChatSide> chat_side;
   VaultSide vault;

@@ -3,6 +3,7 @@
 // of the Companion sub-page. Every row writes its setting of the persistent block at once; what needs more of the
 // program than the block comes back as a request.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ struct SettingsModel {
   std::vector<VoiceChoice> voices;  // the speech tool's English voices, as last listed
   std::string automatic_voice;      // the voice the automatic choice picks now
   std::string version;
+  // The three lines of the day's figures on the Helpers sub-page (time at the computer, water, stretches), asked
+  // for only while they are shown.
+  std::function<std::vector<std::string>()> today_figures;
 };
 
 struct SettingsRequests {
@@ -65,7 +69,13 @@ struct SettingsRequests {
   bool open_vault = false;
   bool open_voices_folder = false;  // where espeak-ng's voices come from
   bool stop_speech = false;      // "Talk out loud" went off
+  std::optional<bool> calendar_switched;  // "Calendar heads-up" was turned on or off
 };
+
+// The Helpers sub-page: "Helpers and reminders" with its "Wellbeing" part, and "Today".
+void show_reminder_settings(Ui& ui, PersistentBlock& block, SettingsRequests& out);
+void show_wellbeing_settings(Ui& ui, PersistentBlock& block);
+void show_today_figures(Ui& ui, const std::vector<std::string>& lines);
 
 // The page inside the app window's central area.
 SettingsRequests show_settings_page(Ui& ui, SettingsModel& m);
