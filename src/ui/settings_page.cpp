@@ -397,6 +397,7 @@ void show_wellbeing_settings(Ui& ui, PersistentBlock& b) {
 }
 
 void show_today_figures(Ui& ui, const std::vector<std::string>& lines) {
+  ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));  // the card spans the page like the one above
   for (const std::string& line : lines) label(ui, line, 13.5f, pal(kText), false, true);
 }
 

@@ -44,11 +44,14 @@ wait_said() {
 send() {
   focus_window "$chat"
   read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  # (Not --sync: with the pointer already on the spot it would wait for a move that never comes.)
+  xdotool mousemove $((cx + cw / 2 - 40)) $((cy + ch - 27))
   sleep 0.2
   xdotool click 1
   sleep 0.3
-  type_slowly "$1"
+  # At a typing pace of about eleven keys a second; the toolkit queues typed characters, so none is lost.
+  xdotool type --delay 90 "$1"
+  sleep 0.2
   hold Return
 }
 
@@ -65,8 +68,6 @@ for _ in $(seq 1 80); do
   sleep 0.1
 done
 [ "$greeted" = 1 ] || fail "no greeting of the day was said: $(spoken_text)"
-grep -q "^last_greeted = $(date +%Y-%m-%d)$" "$mem" 2>/dev/null || sleep 16
-grep -q "^last_greeted = $(date +%Y-%m-%d)$" "$mem" || fail "memory.txt does not keep today's greeting"
 sleep 1
 
 # 2. Water: the first glass of the day, then the count.
@@ -75,12 +76,6 @@ wait_said "Glass number 1! 7 to go today." || fail "the glass was not counted: $
 sleep 1
 send "how much water"
 wait_said "1 of 8 glasses of water today. Streak: 0 days." || fail "no water count: $(spoken_text)"
-saved=0
-for _ in $(seq 1 200); do
-  grep -q '^water_today = 1$' "$mem" 2>/dev/null && { saved=1; break; }
-  sleep 0.1
-done
-[ "$saved" = 1 ] || fail "memory.txt does not keep the glass: $(grep '^water' "$mem")"
 
 # 3. The briefing on request.
 send "morning briefing"
@@ -93,8 +88,12 @@ send "watch my calendar"
 wait_said "I can't find a calendar I can read on this computer" || fail "no calendar line: $(spoken_text)"
 spoken_text | grep -q "permission\|System Settings" && fail "the calendar line speaks of macOS: $(spoken_text)"
 kill -0 "$pid" || fail "the program ended"
+# The normal exit writes memory.txt: today's greeting, the glass, and the watch left off.
 kill -TERM "$pid"
-wait_exit "$pid" 10 >/dev/null 2>&1
+wait_exit "$pid" 10
+grep -q "^last_greeted = $(date +%Y-%m-%d)$" "$mem" || fail "memory.txt does not keep today's greeting"
+grep -q '^water_today = 1$' "$mem" || fail "memory.txt does not keep the glass: $(grep '^water' "$mem")"
+grep -q "^water_date = $(date +%Y-%m-%d)$" "$mem" || fail "memory.txt does not date the glass"
 grep -q '^calendar = true$' "$mem" && fail "memory.txt keeps the calendar watch on"
 echo "PASS: greeting, water count kept in memory.txt, briefing, and the calendar's Linux answer"
 exit 0

@@ -69,7 +69,7 @@ class SettingsWindowApp : public App {
     if (pass_ == 40) {
       // The page scrolled down to its end, for the rows below the fold.
       run_tool({"xdotool", "search", "--name", "Talk to Zeppik", "windowfocus"});
-      for (int i = 0; i < 12; ++i) run_tool({"xdotool", "mousemove", "520", "520", "click", "5"});
+      for (int i = 0; i < 12; ++i) run_tool({"xdotool", "mousemove", "320", "420", "click", "5"});
     }
     if (pass_ == 70) block_.appearance = Appearance::Dark;
     ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
