@@ -119,7 +119,7 @@ TEST(CheckIns, TheirWindowsAndTheirGate) {
     r.set_time(row.when);
     r.e.block.mood_checkin = row.mood;
     r.e.block.gratitude = row.gratitude;
-    for (std::size_t i = 0; i < row.open_todos; ++i) r.e.block.todos.push_back(todo("t" + std::to_string(i)));
+    for (std::size_t i = 0; i < row.open_todos; ++i) r.e.block.todos.push_back(todo(i == 0 ? "first" : "second"));
     check_in_step(r.d());
     if (!row.want) {
       EXPECT_TRUE(r.said().empty()) << row.name;
@@ -195,7 +195,11 @@ TEST(Journal, KeepsAHundredAndListsFiveNewestFirst) {
   DayRig r;
   r.set_time(at(2026, 1, 7, 20, 0));
   EXPECT_EQ(gratitude_list_reply({}), "Your gratitude journal is empty so far. I'll ask in the evening!");
-  for (int i = 0; i < 105; ++i) add_journal_entry(r.d(), "n" + std::to_string(i));
+  for (int i = 0; i < 105; ++i) {
+    std::string text = std::to_string(i);
+    text.insert(text.begin(), 'n');
+    add_journal_entry(r.d(), std::move(text));
+  }
   ASSERT_EQ(r.e.block.journal.size(), 100u);
   EXPECT_EQ(r.e.block.journal.front().text, "n5");
   EXPECT_EQ(gratitude_list_reply(r.e.block.journal),
@@ -244,6 +248,14 @@ TEST(Stopwatch, StartCheckStop) {
   r.e.run_clock = 10 + 3725;
   EXPECT_EQ(stopwatch_reply(r.d(), 1), "Stopped at 1h 02m 05s!");
   EXPECT_EQ(stopwatch_reply(r.d(), 1), "The stopwatch isn't running. Say \"start a stopwatch\".");
+}
+
+TEST(FocusTime, LinesSayTheRealLengthAndStopOnlyWhenOneRan) {
+  EXPECT_EQ(focus_time_start_line(1500), "Focus time: 25 minutes. I'll stay quiet, and nudge you if you wander off.");
+  EXPECT_EQ(focus_time_start_line(600), "Focus time: 10 minutes. I'll stay quiet, and nudge you if you wander off.");
+  EXPECT_EQ(focus_time_start_line(20), "Focus time: 1 minute. I'll stay quiet, and nudge you if you wander off.");
+  EXPECT_EQ(focus_time_stop_line(true), "Focus time stopped, before its time was up.");
+  EXPECT_EQ(focus_time_stop_line(false), "No focus time is running right now.");
 }
 
 }  // namespace
