@@ -35,6 +35,7 @@ struct Executor : testing::AppFixture {
 
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     // Silent: the fake platform records what is spoken and played.
     app->block.voice = false;

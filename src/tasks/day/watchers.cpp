@@ -43,10 +43,12 @@ std::string_view nth_line(std::string_view text, std::size_t n) {
 
 std::optional<FolderReading> scan_folder_sizes(const std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) return std::nullopt;
   FolderReading r;
   r.folder = folder;
+  std::filesystem::directory_iterator it(folder, ec);
+  // A folder that is not there (yet) holds nothing; one that cannot be opened is no reading at all.
+  if (ec == std::errc::no_such_file_or_directory) return r;
+  if (ec) return std::nullopt;
   for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (ec) break;
     const std::filesystem::path raw = it->path().filename();

@@ -10,8 +10,8 @@
 
 namespace zeppik::day {
 
-// The folder's entries by name (hidden names and entries that cannot be read are left out); nothing when the
-// folder cannot be opened. Blocking: worker threads only.
+// The folder's entries by name (hidden names and entries that cannot be read are left out); none for a folder that
+// does not exist, and no reading at all when it cannot be opened. Blocking: worker threads only.
 std::optional<FolderReading> scan_folder_sizes(const std::filesystem::path& folder);
 
 // The disk warning for the text of "df -k /" (second line: size in 1,024-byte blocks, field 4 available), when

@@ -173,7 +173,10 @@ TEST(FolderScan, RawNamesKeptHiddenNamesSkipped) {
   EXPECT_EQ(r->entries.at("a.zip").size, 1000u);
   const FolderEntry& e = r->entries.at("caf\xEF\xBF\xBD.txt");
   EXPECT_EQ(e.raw.native(), odd);  // the raw bytes, for revealing
-  EXPECT_FALSE(scan_folder_sizes(dir.path() / "missing"));
+  std::optional<FolderReading> missing = scan_folder_sizes(dir.path() / "missing");
+  ASSERT_TRUE(missing);  // not there yet: nothing in it, and nothing to complain about
+  EXPECT_TRUE(missing->entries.empty());
+  EXPECT_FALSE(scan_folder_sizes(dir.path() / "a.zip"));  // not a folder: no reading
 }
 
 }  // namespace
