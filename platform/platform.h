@@ -180,6 +180,18 @@ class Platform {
   // it answers the last known value and refreshes it in the background every few seconds.
   virtual bool reduce_motion() = 0;
 
+  // ---- readings of the day's helpers (blocking: worker threads only) ----
+  // The calendar's events as "ok" and tab-separated lines (title, start and end in seconds from now, about text);
+  // not_available where the system has no calendar to read.
+  virtual Result<std::string> calendar_reading(bool ask_for_access, int64_t horizon_seconds) {
+    return not_available("no calendar");
+  }
+  // The root file system in the columns of "df -k /" (a heading line, then name, size, used and available in
+  // 1,024-byte blocks, use percentage, mount point).
+  virtual Result<std::string> disk_usage_text() { return not_available("no disk reading"); }
+  // The memory state as one line "System-wide memory free percentage: N%".
+  virtual Result<std::string> memory_free_text() { return not_available("no memory reading"); }
+
   // ---- folders and files ----
   virtual Folders folders() = 0;
   // A private folder for caches and temporary files (created 0700, owner checked).

@@ -29,6 +29,13 @@ std::optional<BatteryState> battery_from_supplies(std::vector<PowerSupply> suppl
 // An unsigned decimal with an optional leading '+', surrounding white space allowed; nothing on anything else.
 std::optional<uint32_t> parse_unsigned(const std::string& text);
 
+// "System-wide memory free percentage: N%" from the text of /proc/meminfo (MemAvailable of MemTotal, rounded
+// down); nothing without both numbers or with a total of 0.
+std::optional<std::string> memory_free_line(const std::string& meminfo);
+// The "df -k /" columns for a file system of `blocks` blocks of `block_size` bytes, `available` of them free to
+// the user and `free_blocks` free in all.
+std::string disk_usage_columns(uint64_t blocks, uint64_t free_blocks, uint64_t available, uint64_t block_size);
+
 // The value of one key of an os-release file, unquoted; nothing when absent.
 std::optional<std::string> os_release_value(const std::string& text, const std::string& key);
 // The version text: VERSION_ID, else VERSION, else BUILD_ID, cleaned to at most 20 characters; empty when none.

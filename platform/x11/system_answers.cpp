@@ -340,3 +340,37 @@ std::optional<std::string> chosen_path(std::string path) {
 }
 
 }  // namespace zeppik
+
+namespace zeppik {
+
+std::optional<std::string> memory_free_line(const std::string& meminfo) {
+  std::optional<uint64_t> total, available;
+  std::istringstream in(meminfo);
+  std::string key;
+  uint64_t value = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    if (!(fields >> key >> value)) continue;
+    if (key == "MemTotal:") total = value;
+    if (key == "MemAvailable:") available = value;
+  }
+  if (!total || !available || *total == 0) return std::nullopt;
+  const uint64_t pct = std::min<uint64_t>(100, *available * 100 / *total);
+  return "System-wide memory free percentage: " + std::to_string(pct) + "%\n";
+}
+
+std::string disk_usage_columns(uint64_t blocks, uint64_t free_blocks, uint64_t available, uint64_t block_size) {
+  auto kib = [&](uint64_t n) {
+    // Counted in 128-bit so that a huge file system cannot overflow the product.
+    const unsigned __int128 bytes = static_cast<unsigned __int128>(n) * block_size;
+    return static_cast<uint64_t>(bytes / 1024);
+  };
+  const uint64_t size = kib(blocks), used = kib(blocks - std::min(blocks, free_blocks)), avail = kib(available);
+  const uint64_t base = used + avail;
+  const uint64_t pct = base == 0 ? 0 : (used * 100 + base - 1) / base;
+  return "Filesystem 1024-blocks Used Available Capacity Mounted on\n/ " + std::to_string(size) + " " +
+         std::to_string(used) + " " + std::to_string(avail) + " " + std::to_string(pct) + "% /\n";
+}
+
+}  // namespace zeppik

@@ -8,11 +8,14 @@
 #include <X11/extensions/scrnsaver.h>
 #include <fontconfig/fontconfig.h>
 #include <GLFW/glfw3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <fstream>
@@ -211,6 +214,24 @@ class X11Platform final : public Platform {
 
   std::optional<BatteryState> battery_state() override {
     return battery_from_supplies(read_power_supplies("/sys/class/power_supply"));
+  }
+
+  // Linux desktops keep no calendar that every program may read: the calendar is not available here.
+  Result<std::string> calendar_reading(bool, int64_t) override { return not_available("no calendar on this system"); }
+
+  Result<std::string> disk_usage_text() override {
+    struct statvfs v {};
+    if (statvfs("/", &v) != 0) return err(std::strerror(errno));
+    const uint64_t unit = v.f_frsize ? v.f_frsize : v.f_bsize;
+    return disk_usage_columns(v.f_blocks, v.f_bfree, v.f_bavail, unit);
+  }
+
+  Result<std::string> memory_free_text() override {
+    std::ifstream f("/proc/meminfo", std::ios::binary);
+    if (!f) return err("no /proc/meminfo");
+    std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (auto line = memory_free_line(text)) return *line;
+    return err("unreadable /proc/meminfo");
   }
 
   std::string os_version() override {

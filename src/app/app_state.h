@@ -39,6 +39,7 @@
 #include "src/online/state.h"
 #include "src/tasks/page.h"
 #include "src/games/games_state.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 
@@ -80,6 +81,8 @@ struct AppState {
   // The Tasks page and the Home page's task cards: typed texts, editors, the undo, the reminder forms.
   tasks::TasksPageState tasks_page;
   SignboardWindowState signboard;
+  // The day's helpers: breaks, calendar, watchers, stopwatch and the start of the day.
+  day::DayState day;
   // The chat engine (with the one transcript) and the command queue; always present.
   const std::shared_ptr<ChatSide> chat_side;
   VaultSide vault;

@@ -1,5 +1,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/games_pass.h"
+#include "src/app/day_pass.h"
+#include "src/tasks/day/wellbeing.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>
@@ -105,6 +107,7 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
   if (r.voice_test) speak_aloud(app, "Hi! I'm " + app.block.companion + ". This is how I sound.");
   if (r.stop_speech && app.platform) sound::silence_all_speech(*app.platform);
   if (r.open_vault) open_vault_window(app);
+  if (r.calendar_switched) set_calendar_watch_switch(app, *r.calendar_switched);
   if (r.open_voices_folder && app.platform) {
     // xdg-open runs on its own thread: the page never waits for it.
     std::shared_ptr<Platform> platform = app.platform;
@@ -161,7 +164,8 @@ void app_window_step(AppState& app, Context* ctx) {
   for (const auto& v : voices) say_voices.push_back({v.name, v.language});
   ui::SettingsModel settings{app.block, app.app_window.settings_sub_page, std::move(voices),
                              sound::choose_say_voice(say_voices, static_cast<uint8_t>(app.block.look.gender)),
-                             std::string(kProgramVersion)};
+                             std::string(kProgramVersion),
+                             [&app, &clock] { return day::today_figure_lines(app.block, clock); }};
   ui::SettingsRequests settings_out;
   m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { settings_out = ui::show_settings_page(ui, settings); };
   ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};

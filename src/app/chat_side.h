@@ -41,6 +41,10 @@ class AppChatHost final : public chat::ChatHost {
   void reply_scheduled(float delay) override;
   std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,
                                                             const std::vector<std::string>& titles) override;
+  // The day's helpers keep the check-in answers and open what was offered (src/app/day_pass.cpp).
+  std::string add_mood_entry(std::uint8_t mood) override;
+  void add_journal_entry(std::string_view text) override;
+  bool open_with_system(const std::vector<std::string>& args) override;
   // The act registry answers which act a message asks for (src/app/acts_chat.cpp).
   const chat::PlayCatalogues& play_catalogues() const override;
   // The running weather and its water for small talk (src/app/weather_pass.cpp).

@@ -9,6 +9,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
+#include "src/app/day_pass.h"
 #include "src/app/desktop_pass.h"
 #include "src/app/files_commands.h"
 #include "src/app/games_pass.h"
@@ -67,6 +68,13 @@ struct CarryOut {
   void task(const Arm& a) {
     ChatCall call(app);
     chat::run_task_command(call.cx, chat::Command(a));
+  }
+
+  // The day's helpers: each arm over the day's context of this moment.
+  template <typename Arm>
+  void day(void (*work)(day::Day&, const Arm&), const Arm& a) {
+    DayCall call(app);
+    work(call.d, a);
   }
 
   // Moves, acts and play.
@@ -177,19 +185,19 @@ struct CarryOut {
   void operator()(const cmd::SetCharacterName& a) { set_character_name(app, a.name); }
   void operator()(const cmd::SetQuietMode& a) { meeting_quiet_command(app, a); }
   void operator()(const cmd::StartFocus& a) { start_focus(app, a.seconds); }
-  void operator()(const cmd::MorningBriefing& a) { tasks::morning_briefing(a); }
-  void operator()(const cmd::WrapUp& a) { tasks::wrap_up(a); }
-  void operator()(const cmd::OpenMeetingLink& a) { tasks::open_meeting_link(a); }
-  void operator()(const cmd::WatchCalendar& a) { set_calendar_watch(app, a.on); }
-  void operator()(const cmd::ComingUp& a) { tasks::coming_up(a); }
+  void operator()(const cmd::MorningBriefing& a) { day(tasks::morning_briefing, a); }
+  void operator()(const cmd::WrapUp& a) { day(tasks::wrap_up, a); }
+  void operator()(const cmd::OpenMeetingLink& a) { day(tasks::open_meeting_link, a); }
+  void operator()(const cmd::WatchCalendar& a) { day(tasks::watch_calendar, a); }
+  void operator()(const cmd::ComingUp& a) { day(tasks::coming_up, a); }
   void operator()(const cmd::SetHelperOption& a) { set_helper_option(app, a.key, a.on); }
-  void operator()(const cmd::ScreenTime& a) { tasks::screen_time(a); }
-  void operator()(const cmd::Stopwatch& a) { tasks::stopwatch(a); }
-  void operator()(const cmd::LogWater& a) { tasks::log_water(a); }
-  void operator()(const cmd::WaterCount& a) { tasks::water_count(a); }
-  void operator()(const cmd::MoodSummary& a) { tasks::mood_summary(a); }
-  void operator()(const cmd::GratitudeList& a) { tasks::gratitude_list(a); }
-  void operator()(const cmd::AddJournalEntry& a) { tasks::add_journal_entry(a); }
+  void operator()(const cmd::ScreenTime& a) { day(tasks::screen_time, a); }
+  void operator()(const cmd::Stopwatch& a) { day(tasks::stopwatch, a); }
+  void operator()(const cmd::LogWater& a) { day(tasks::log_water, a); }
+  void operator()(const cmd::WaterCount& a) { day(tasks::water_count, a); }
+  void operator()(const cmd::MoodSummary& a) { day(tasks::mood_summary, a); }
+  void operator()(const cmd::GratitudeList& a) { day(tasks::gratitude_list, a); }
+  void operator()(const cmd::AddJournalEntry& a) { day(tasks::add_journal_entry, a); }
   void operator()(const cmd::SetCalm& a) { set_quirks(app, a.playful); }
   void operator()(const cmd::ChangeLook& a) { apply_settings_values(app, a.look); }
   void operator()(const cmd::SoFarSummary&) { so_far_summary(app); }

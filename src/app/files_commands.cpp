@@ -63,8 +63,11 @@ void open_folder(AppState& app, std::string_view word) {
       say_line(app, "I couldn't find your " + std::string(word) + " folder.");
     return;  // not a folder word
   }
+  // Announced once the opener has started; a start that failed is said instead.
   if (!app.platform || !app.platform->open_path_or_url(folder->string()).ok())
     say_line(app, "I couldn't open your " + std::string(word) + " folder.");
+  else
+    say_line(app, "Opening your " + std::string(word) + ".");
 }
 
 }  // namespace zeppik

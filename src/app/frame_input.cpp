@@ -1,4 +1,5 @@
 #include "src/app/frame_input.h"
+#include "src/tasks/day/calendar.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 
@@ -25,6 +26,7 @@ float wall_clock_catch_up(AppState& app, WallTime now) {
       app.tasks.calendar_events.clear();
       app.tasks.calendar_meeting = false;
       app.tasks.calendar_read_countdown = 0;
+      day::forget_calendar_reading(app.day);
       caught = g;
     }
   }

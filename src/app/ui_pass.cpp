@@ -5,6 +5,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/bubble.h"
+#include "src/app/day_pass.h"
 #include "src/app/desktop_pass.h"
 #include "src/app/context_menu.h"
 #include "src/app/frame_input.h"
@@ -79,6 +80,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(18, "due timers");
   due_reminders_step(app);
   step(19, "start of day");  // the start of day and the time-of-day moments
+  start_of_day_step(app);
   step(20, "pets");  // the pets
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
   acts_tick_step(app, dt);
@@ -95,8 +97,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   spontaneous_act_step(app);
   step(27, "meetings, focus and nudges");
   meetings_and_focus_step(app, dt);
-  // Of the day's timed helpers, the web calls and the to-dos that fall due run.
-  web_calls_step(app);
+  // The day's helpers, with the web calls and the to-dos that fall due in their place.
+  run_helper_tick(app, dt);
   step(28, "work schedule");  // work schedule, away watcher and the walk to the desk
   routine_step(app, dt);
   step(29, "sport and game drivers");  // the sport and game drivers

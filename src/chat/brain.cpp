@@ -247,10 +247,10 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
         case 3:
           if (yes) {
             if (q->kind == 2) {
-              cx.host.open_with_system({"-R", q->text});
+              if (!cx.host.open_with_system({"-R", q->text})) return reply_only("I couldn't open that folder.");
               return reply_only("Here it is!");
             }
-            cx.host.open_with_system({q->text});
+            if (!cx.host.open_with_system({q->text})) return reply_only("I couldn't open the meeting link.");
             return reply_only("Opening the meeting link. Have a good meeting!");
           }
           if (no) return reply_only("Okay!");

@@ -8,8 +8,6 @@
 
 namespace zeppik::chat {
 
-namespace {
-
 std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
   return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
@@ -20,7 +18,7 @@ std::string duration_words(std::uint32_t minutes) {
   return std::to_string(minutes / 60) + "h " + (mm < 10 ? "0" : "") + std::to_string(mm) + "m";
 }
 
-std::string thousands(std::uint64_t n) {
+std::string group_thousands(std::uint64_t n) {
   std::string digits = std::to_string(n), out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
     if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
@@ -28,6 +26,8 @@ std::string thousands(std::uint64_t n) {
   }
   return out;
 }
+
+namespace {
 
 std::vector<std::string> first_of(const std::vector<std::string>& items, std::size_t n) {
   return {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(n, items.size()))};
@@ -39,7 +39,7 @@ constexpr const char* kMonths[] = {"January", "February", "March",     "April", 
 
 }  // namespace
 
-std::string morning_briefing_text(ChatContext& cx) {
+std::string morning_briefing_text(ChatContext& cx, std::optional<std::string> meetings_line) {
   LocalNow now = local_now(cx.clock);
   std::string today = date_text(now.date);
   cx.block.last_briefing = today;
@@ -52,6 +52,7 @@ std::string morning_briefing_text(ChatContext& cx) {
                      std::to_string(now.date.day);
   if (cx.block.last_greeted == today && cx.now < 120.0f) lines.push_back("Here's your " + date + ".");
   else lines.push_back(greeting + name + "! Here's your " + date + ".");
+  if (meetings_line) lines.push_back(std::move(*meetings_line));
 
   std::vector<std::string> due_today, overdue;
   std::size_t open = 0, other = 0;
@@ -82,7 +83,7 @@ std::string morning_briefing_text(ChatContext& cx) {
     if (d.minutes > 0) parts.push_back(duration_words(d.minutes) + " at the computer");
     if (d.todos_done > 0) parts.push_back(counted(d.todos_done, "to-do", "to-dos") + " done");
     if (d.water > 0) parts.push_back(std::to_string(d.water) + " of 8 glasses of water");
-    if (d.steps > 0) parts.push_back(thousands(d.steps) + " steps for me");
+    if (d.steps > 0) parts.push_back(group_thousands(d.steps) + " steps for me");
     if (!parts.empty()) lines.push_back("Yesterday: " + join_with_and(parts) + ".");
     break;
   }

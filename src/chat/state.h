@@ -177,8 +177,9 @@ class ChatHost {
   }
   virtual std::string add_mood_entry(std::uint8_t mood) { return {}; }
   virtual void add_journal_entry(std::string_view text) {}
-  // Runs the system's open tool with these arguments, without waiting.
-  virtual void open_with_system(const std::vector<std::string>& args) {}
+  // Runs the system's open tool with these arguments ("-R" and a path reveals it), without waiting; false when it
+  // could not be started or the target was refused.
+  virtual bool open_with_system(const std::vector<std::string>& args) { return false; }
   // The names of the saved window setups.
   virtual std::vector<std::string> setup_names() const { return {}; }
   // What the games, sports, rides and weather catalogues offer the chat (by default: nothing).

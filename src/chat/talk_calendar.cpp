@@ -16,10 +16,8 @@ std::optional<ParsedMessage> coming_up_and_calendar_watch_phrase(std::string_vie
   if (question && !negated) return make_parsed_message("Let me look...", cmd::ComingUp{});
   if (!calendar) return std::nullopt;
   if (negated) return make_parsed_message("Okay, I'll stop watching your calendar.", cmd::WatchCalendar{false});
-  return make_parsed_message(
-      "I'll keep an eye on your calendar and give you a heads-up 5 minutes before things. (Your system may ask you to "
-      "allow it.)",
-      cmd::WatchCalendar{true});
+  // The reading's answer says whether the calendar can be watched.
+  return make_parsed_message("Let me look for your calendar...", cmd::WatchCalendar{true});
 }
 
 }  // namespace zeppik::chat

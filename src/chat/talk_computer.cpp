@@ -79,7 +79,8 @@ std::optional<ParsedMessage> open_standard_folder_phrase(std::string_view, const
   for (std::string_view folder :
        {"downloads", "documents", "desktop", "pictures", "music", "movies", "home", "applications"})
     if (word_in_list(folder, w))
-      return make_parsed_message("Opening your " + std::string(folder) + ".", cmd::OpenFolder{folder});
+      // The executor says "Opening your …" once the folder's opener has started, or that it could not.
+      return make_parsed_message("", cmd::OpenFolder{folder});
   return std::nullopt;
 }
 

@@ -1,39 +1,29 @@
 #include "src/tasks/tasks_commands.h"
 
+#include "src/tasks/day/calendar.h"
+#include "src/tasks/day/talks.h"
+#include "src/tasks/day/wellbeing.h"
+
 namespace zeppik::tasks {
 
-// Filled by the morning briefing of the day's helpers.
-void morning_briefing(const chat::cmd::MorningBriefing&) {}
+namespace {
+void say(day::Day& d, const std::string& line) { d.cx.host.say_line(line); }
+}  // namespace
 
-// Filled by the end-of-day wrap-up.
-void wrap_up(const chat::cmd::WrapUp&) {}
-
-// Filled by the calendar events' meeting links (it says the reply of open_meeting_link).
-void open_meeting_link(const chat::cmd::OpenMeetingLink&) {}
-
-// Filled by the calendar events (it says the reply of coming_up_reply).
-void coming_up(const chat::cmd::ComingUp&) {}
-
-// Filled by the wellbeing statistics (it says the reply of screen_time_reply).
-void screen_time(const chat::cmd::ScreenTime&) {}
-
-// Filled by the stopwatch (it says the reply of stopwatch_reply).
-void stopwatch(const chat::cmd::Stopwatch&) {}
-
-// Filled by the water count (it says the reply of log_water_glass).
-void log_water(const chat::cmd::LogWater&) {}
-
-// Filled by the water count (it says the reply of water_count_reply).
-void water_count(const chat::cmd::WaterCount&) {}
-
-// Filled by the mood check-ins (it says the reply of summarize_recent_moods).
-void mood_summary(const chat::cmd::MoodSummary&) {}
-
-// Filled by the gratitude journal (it says the reply of gratitude_list_reply).
-void gratitude_list(const chat::cmd::GratitudeList&) {}
-
-// Filled by the gratitude journal's add_journal_entry.
-void add_journal_entry(const chat::cmd::AddJournalEntry&) {}
+// Asked for in the chat, the briefing and the wrap-up take the place of the day's automatic ones.
+void morning_briefing(day::Day& d, const chat::cmd::MorningBriefing&) { day::morning_briefing(d); }
+void wrap_up(day::Day& d, const chat::cmd::WrapUp&) { day::end_of_day_wrap_up(d); }
+void open_meeting_link(day::Day& d, const chat::cmd::OpenMeetingLink&) { say(d, day::open_meeting_link(d)); }
+// Turned on, the first reading's answer tells the user whether the calendar can be watched.
+void watch_calendar(day::Day& d, const chat::cmd::WatchCalendar& c) { day::set_calendar_watch(d, c.on); }
+void coming_up(day::Day& d, const chat::cmd::ComingUp&) { say(d, day::coming_up_reply(d)); }
+void screen_time(day::Day& d, const chat::cmd::ScreenTime&) { say(d, day::screen_time_reply(d.cx.block)); }
+void stopwatch(day::Day& d, const chat::cmd::Stopwatch& c) { say(d, day::stopwatch_reply(d, c.action)); }
+void log_water(day::Day& d, const chat::cmd::LogWater&) { say(d, day::log_water_glass(d)); }
+void water_count(day::Day& d, const chat::cmd::WaterCount&) { say(d, day::water_count_reply(d.cx.block, d.cx.clock)); }
+void mood_summary(day::Day& d, const chat::cmd::MoodSummary&) { say(d, day::summarize_recent_moods(d.cx.block.moods)); }
+void gratitude_list(day::Day& d, const chat::cmd::GratitudeList&) { say(d, day::gratitude_list_reply(d.cx.block.journal)); }
+void add_journal_entry(day::Day& d, const chat::cmd::AddJournalEntry& c) { day::add_journal_entry(d, c.text); }
 
 void count_today_and_streak(PersistentBlock& b, const WallClock& clock) {
   const std::string today = today_date_key(clock);

@@ -21,8 +21,8 @@ std::string_view settings_sub_page_name(std::uint8_t sub) {
 }
 
 std::vector<std::uint8_t> settings_sub_pages() {
-  // Helpers and Advanced have no rows in this build yet.
-  return {kSettingsGeneral, kSettingsCompanion, kSettingsDesktop, kSettingsPrivacy};
+  // Advanced has no rows in this build yet.
+  return {kSettingsGeneral, kSettingsCompanion, kSettingsDesktop, kSettingsHelpers, kSettingsPrivacy};
 }
 
 std::string send_after_label(std::uint8_t seconds) {
@@ -320,6 +320,91 @@ void privacy_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
 
 }  // namespace
 
+// ---- the Helpers sub-page: reminders, nudges and wellbeing ----
+
+namespace {
+
+struct SwitchRow {
+  const char* id;
+  bool PersistentBlock::*setting;
+  const char* title;
+  const char* hint;  // empty: no hint line
+};
+
+// Rows one under the other, a hairline between two.
+void switch_rows(Ui& ui, PersistentBlock& b, const SwitchRow* rows, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) hairline(ui);
+    toggle_row(ui, rows[i].id, b.*rows[i].setting, rows[i].title, rows[i].hint);
+  }
+}
+
+void helpers_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  section_title(ui, "Helpers and reminders", "Little nudges through the day.");
+  section(ui, [&] { show_reminder_settings(ui, m.block, out); });
+  space(6);
+  section_title(ui, "Today", "");
+  section(ui, [&] { show_today_figures(ui, m.today_figures ? m.today_figures() : std::vector<std::string>{}); });
+  space(8);
+}
+
+}  // namespace
+
+void show_reminder_settings(Ui& ui, PersistentBlock& b, SettingsRequests& out) {
+  if (toggle_row(ui, "calendar", b.calendar, "Calendar heads-up", "Five minutes before events."))
+    out.calendar_switched = b.calendar;
+  static constexpr SwitchRow rows[] = {
+      {"briefing", &PersistentBlock::briefing, "Morning briefing", "Meetings, what's due, and yesterday."},
+      {"meeting_prep", &PersistentBlock::meeting_prep, "Meeting prep", "Offers the link, and stays quiet while it's on."},
+      {"wrap_up", &PersistentBlock::wrap_up, "End-of-day wrap-up", "After 6 pm."},
+      {"reminder_visits", &PersistentBlock::reminder_visits, "Come to my window",
+       "With a reminder you set when it's due, and with the end-of-day wrap-up."},
+      {"reminder_chime", &PersistentBlock::reminder_chime, "Chime for reminders",
+       "Your reminders and work timers chime, even when sound is off."},
+      {"download_alerts", &PersistentBlock::download_alerts, "Downloads", "Tell me when a download finishes."},
+      {"health_alerts", &PersistentBlock::health_alerts, "Computer health", "Warn about low disk space, memory or battery."},
+  };
+  for (const SwitchRow& row : rows) {
+    hairline(ui);
+    toggle_row(ui, row.id, b.*row.setting, row.title, row.hint);
+  }
+  hairline(ui);
+  bool open = false;
+  {
+    FontScope font(ui, 13.5f, false);
+    ImGui::PushStyleColor(ImGuiCol_Text, to_im(pal(kText)));
+    ImGui::PushStyleColor(ImGuiCol_Header, ImVec4(0, 0, 0, 0));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, to_im(pal(kHoverFill)));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, to_im(pal(kHoverFill)));
+    // Open the first time it is shown; the toolkit remembers the choice under its id after that.
+    open = ImGui::CollapsingHeader("Wellbeing###settings-wellbeing", ImGuiTreeNodeFlags_DefaultOpen);
+    ImGui::PopStyleColor(4);
+  }
+  if (open) {
+    ImGui::Indent(6);
+    show_wellbeing_settings(ui, b);
+    ImGui::Unindent(6);
+  }
+}
+
+void show_wellbeing_settings(Ui& ui, PersistentBlock& b) {
+  static constexpr SwitchRow rows[] = {
+      {"eye_breaks", &PersistentBlock::eye_breaks, "Eye breaks", "Every 20 minutes at the screen."},
+      {"posture", &PersistentBlock::posture, "Posture checks", "Every 45 minutes."},
+      {"break_nudge", &PersistentBlock::break_nudge, "Break suggestions", "After an hour at the computer."},
+      {"mood_checkin", &PersistentBlock::mood_checkin, "Daily mood check-in", ""},
+      {"gratitude", &PersistentBlock::gratitude, "Evening gratitude prompt", ""},
+      {"water_reminders", &PersistentBlock::water_reminders, "Water", "An hourly reminder to drink some."},
+      {"stand_reminders", &PersistentBlock::stand_reminders, "Stand up", "An hourly reminder to stand and stretch."},
+  };
+  switch_rows(ui, b, rows, std::size(rows));
+}
+
+void show_today_figures(Ui& ui, const std::vector<std::string>& lines) {
+  ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));  // the card spans the page like the one above
+  for (const std::string& line : lines) label(ui, line, 13.5f, pal(kText), false, true);
+}
+
 SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
   SettingsRequests out;
   std::vector<std::uint8_t> subs = settings_sub_pages();
@@ -356,6 +441,7 @@ SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
       case kSettingsGeneral: general_sub_page(ui, m, out); break;
       case kSettingsCompanion: companion_sub_page(ui, m, out); break;
       case kSettingsDesktop: desktop_sub_page(ui, m, out); break;
+      case kSettingsHelpers: helpers_sub_page(ui, m, out); break;
       case kSettingsPrivacy: privacy_sub_page(ui, m, out); break;
       case kSettingsAdvanced:
         if (m.advanced_page) m.advanced_page(ui);

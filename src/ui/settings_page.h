@@ -58,6 +58,9 @@ struct SettingsModel {
   std::string version;
   // The Advanced page's content, when a part of the program gives it one (the web calls of to-dos).
   std::function<void(Ui&)> advanced_page{};
+  // The three lines of the day's figures on the Helpers sub-page (time at the computer, water, stretches), asked
+  // for only while they are shown.
+  std::function<std::vector<std::string>()> today_figures;
 };
 
 struct SettingsRequests {
@@ -68,7 +71,13 @@ struct SettingsRequests {
   bool open_vault = false;
   bool open_voices_folder = false;  // where espeak-ng's voices come from
   bool stop_speech = false;      // "Talk out loud" went off
+  std::optional<bool> calendar_switched;  // "Calendar heads-up" was turned on or off
 };
+
+// The Helpers sub-page: "Helpers and reminders" with its "Wellbeing" part, and "Today".
+void show_reminder_settings(Ui& ui, PersistentBlock& block, SettingsRequests& out);
+void show_wellbeing_settings(Ui& ui, PersistentBlock& block);
+void show_today_figures(Ui& ui, const std::vector<std::string>& lines);
 
 // The page inside the app window's central area.
 SettingsRequests show_settings_page(Ui& ui, SettingsModel& m);

@@ -26,6 +26,7 @@ struct Acts : testing::AppFixture {
   void SetUp() override {
     platform->screens = {{0, 1440, 0, 25, 900, 860}};
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     app->block.voice = false;
     app->block.quirks = false;  // no quirks or spontaneous acts in the way
     app->block.modes_intro_seen = true;  // the one-time line about the modes stays out of the lines

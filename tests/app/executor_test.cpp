@@ -35,6 +35,7 @@ struct Executor : testing::AppFixture {
 
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     // Silent: the fake platform records what is spoken and played.
     app->block.voice = false;
@@ -346,12 +347,13 @@ TEST_F(Executor, FoldersOpenAsAbsolutePathsAndLinuxHasNoApplicationsFolder) {
     std::optional<fs::path> opened;
     const char* line;
   } cases[] = {
-      {"downloads", platform->folder_set.downloads, nullptr},
-      {"desktop", platform->folder_set.desktop, nullptr},
-      {"home", home, nullptr},
-      {"music", home / "Music", nullptr},
-      {"movies", home / "Videos", nullptr},
-      {"documents", home / "Documents", nullptr},
+      // Announced once the opener has started.
+      {"downloads", platform->folder_set.downloads, "Opening your downloads."},
+      {"desktop", platform->folder_set.desktop, "Opening your desktop."},
+      {"home", home, "Opening your home."},
+      {"music", home / "Music", "Opening your music."},
+      {"movies", home / "Videos", "Opening your movies."},
+      {"documents", home / "Documents", "Opening your documents."},
       {"applications", std::nullopt, kNoApplicationsFolderLine.data()},
       {"garage", std::nullopt, nullptr},
   };

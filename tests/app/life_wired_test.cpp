@@ -174,6 +174,7 @@ TEST(LifeWalked, WalkingAddsToTheTotalAndToTheDayWhichStartsAgainAfterMidnight) 
 struct Wired : testing::AppFixture {
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     app->block.voice = false;
     frame();

@@ -31,6 +31,7 @@ struct LifeWorld {
     platform->screens = std::move(screens);
     platform->pointer = std::nullopt;
     app.platform = platform;
+    app.day.day_started = true;  // the greeting of a new day is not what these tests listen for
     app.rng.s = seed;
     app.life_pass.window_sampler = windows;  // the test hands out the window lists
   }

@@ -39,6 +39,7 @@ constexpr const char* kPlayLine = "Play mode! Pick something from the Play or Sh
 struct Modes : testing::AppFixture {
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     app->block.voice = false;
     app->block.sound = false;
     app->block.modes_intro_seen = true;

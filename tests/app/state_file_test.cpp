@@ -37,7 +37,10 @@ struct StateFileFixture : ::testing::Test {
 
   StateFileFixture() { platform->use_folders_under(tmp.path()); }
   fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
-  void start() { app = build_app_state(platform, SysClock::now(), MonoClock::now()); }
+  void start() {
+    app = build_app_state(platform, SysClock::now(), MonoClock::now());
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+  }
   bool frame(RootInput in = {}, float dt = 1.0f / 60) {
     in.dt = dt;
     host.next_input = in;

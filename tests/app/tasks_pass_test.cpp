@@ -35,6 +35,7 @@ struct TasksFixture : testing::AppFixture {
       testing::write_file(memory_file(), memory_text);
     }
     app = build_app_state(platform, host.wall, host.mono);
+    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     // Silent: no speech tool and no sounds are started by the tests.
     app->block.voice = false;

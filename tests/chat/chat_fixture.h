@@ -25,6 +25,7 @@ struct RecordingHost : ChatHost {
   std::vector<std::uint8_t> quirks, moods;
   std::vector<std::string> journal;
   bool in_meeting = false, in_focus = false;
+  bool open_works = true;
   std::string mood_reply = "Thanks for telling me.";
 
   void say_line(std::string_view t) override {
@@ -47,8 +48,9 @@ struct RecordingHost : ChatHost {
     return mood_reply;
   }
   void add_journal_entry(std::string_view t) override { journal.emplace_back(t); }
-  void open_with_system(const std::vector<std::string>& a) override {
+  bool open_with_system(const std::vector<std::string>& a) override {
     for (auto& s : a) opened.push_back(s);
+    return open_works;
   }
 };
 

@@ -222,7 +222,7 @@ TEST(PhraseSuite, EveryFamilyIsReachable) {
       {"dark mode", "Changing the lights!", {cmd::SetDarkMode{1}}},
       {"lock my screen", "Goodnight, screen!", {cmd::SleepDisplay{}}},
       {"open the second one", "Opening it!", {cmd::OpenFoundFile{2}}},
-      {"open the downloads folder", "Opening your downloads.", {cmd::OpenFolder{"downloads"}}},
+      {"open the downloads folder", "", {cmd::OpenFolder{"downloads"}}},
       {"find my tax return file.", "Searching for \"tax return\"...", {cmd::FindFile{"tax return"}}},
       {"start the stopwatch", "", {cmd::Stopwatch{0}}},
       {"convert 10 miles to km", "10 miles is about 16.09 km.", {}},

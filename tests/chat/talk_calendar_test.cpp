@@ -20,9 +20,7 @@ TEST(TalkCalendar, MeetingsAndTheWatch) {
       {"join", std::nullopt, nullptr},
       {"what's on my calendar today", cmd::ComingUp{}, "Let me look..."},
       {"what's coming up", cmd::ComingUp{}, "Let me look..."},
-      {"watch my calendar", cmd::WatchCalendar{true},
-       "I'll keep an eye on your calendar and give you a heads-up 5 minutes before things. (Your system may ask you to "
-       "allow it.)"},
+      {"watch my calendar", cmd::WatchCalendar{true}, "Let me look for your calendar..."},
       {"stop watching my calendar", cmd::WatchCalendar{false}, "Okay, I'll stop watching your calendar."},
       {"no more calendar today", cmd::WatchCalendar{false}, nullptr},
       {"don't show my schedule", std::nullopt, nullptr},

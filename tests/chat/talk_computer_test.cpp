@@ -38,7 +38,7 @@ TEST(TalkComputer, SoundScreenFilesAndFolders) {
       {"open the second one", cmd::OpenFoundFile{2}, "Opening it!"},
       {"open number 3", cmd::OpenFoundFile{3}, nullptr},
       {"open number 7", std::nullopt, nullptr},
-      {"open the downloads folder", cmd::OpenFolder{"downloads"}, "Opening your downloads."},
+      {"open the downloads folder", cmd::OpenFolder{"downloads"}, ""},
       {"show my music folder", cmd::OpenFolder{"music"}, nullptr},
       {"show the folder", std::nullopt, nullptr},
       {"find my tax return file.", cmd::FindFile{"tax return"}, "Searching for \"tax return\"..."},

@@ -61,9 +61,7 @@ TEST(Interpreter, OwnSteps) {
   testing::use_utc();
   FixedWallClock clock(testing::kWednesday9am);
   struct Row { const char* text; const char* reply; std::optional<Command> command; };
-  const char* kWatching =
-      "I'll keep an eye on your calendar and give you a heads-up 5 minutes before things. (Your system may ask you "
-      "to allow it.)";
+  const char* kWatching = "Let me look for your calendar...";
   for (auto& row : std::vector<Row>{
            {"What mode are you in", "", cmd::DescribeMode{}},
            {"Show me around", "Here's the welcome again! It's on Home.", cmd::StartTour{}},

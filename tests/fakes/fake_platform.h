@@ -70,6 +70,10 @@ class FakePlatform : public Platform {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   Result<void> open_answer{};
+  // The day helpers' readings: the calendar (not available by default, as on Linux), disk and memory texts.
+  Result<std::string> calendar_answer = not_available("no calendar on this system");
+  Result<std::string> disk_answer = not_available("no disk reading");
+  Result<std::string> memory_answer = not_available("no memory reading");
   // Pids whose windows can be activated; others answer "no window".
   std::vector<int32_t> activatable;
   int32_t pid = 4242;
@@ -98,6 +102,7 @@ class FakePlatform : public Platform {
   int hot_key_grabs = 0;
 
   // ---- what was asked (guarded by `m`, since window scans run on worker threads) ----
+  std::vector<bool> calendar_asks;
   mutable std::mutex m;
   std::vector<DarkModeRequest> dark_requests;
   std::vector<std::string> opened;
@@ -175,6 +180,14 @@ class FakePlatform : public Platform {
     }
   }
   bool reduce_motion() override { return reduce; }
+
+  Result<std::string> calendar_reading(bool ask, int64_t) override {
+    std::lock_guard<std::mutex> lock(m);
+    calendar_asks.push_back(ask);
+    return calendar_answer;
+  }
+  Result<std::string> disk_usage_text() override { return disk_answer; }
+  Result<std::string> memory_free_text() override { return memory_answer; }
 
   Folders folders() override { return folder_set; }
   Result<std::filesystem::path> private_cache_folder() override { return cache_folder; }
