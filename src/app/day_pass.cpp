@@ -19,7 +19,7 @@
 #include "src/tasks/day/talks.h"
 #include "src/tasks/day/tick.h"
 #include "src/tasks/day/watchers.h"
-#include "src/weather/season_hook.h"
+#include "src/app/weather_pass.h"
 
 namespace zeppik {
 
@@ -179,7 +179,7 @@ void start_of_day_step(AppState& app) {
   if (now > s.next_weather_check) {
     s.next_weather_check = now + 600;
     if (!held_back && !app.block.calm_start)
-      if (std::optional<int> effect = pick_seasonal_weather(clock)) weather::start_season_effect(*effect);
+      if (std::optional<int> effect = pick_seasonal_weather(clock)) start_seasonal_weather(app, static_cast<std::uint8_t>(*effect));
   }
 }
 

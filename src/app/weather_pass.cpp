@@ -88,7 +88,6 @@ std::unique_ptr<weather::WeatherHost> make_weather_host(AppState& app) { return 
 
 void weather_particles_pass_step(AppState& app, float dt) {
   Call k(app);
-  weather::seasonal_check(k.c);
   weather::weather_particles_step(k.c, dt);
 }
 
@@ -183,6 +182,11 @@ bool weather_on_screen(const AppState& app) { return weather::is_animating(app.w
 void paint_weather_overlay(AppState& app, Painter& p, const ScreenRect& d) {
   AppWeatherHost host(app);
   weather::paint_weather(app.weather, host, p, d, Vec2{d.left, d.top});
+}
+
+void start_seasonal_weather(AppState& app, std::uint8_t effect) {
+  Call k(app);
+  weather::start_seasonal_weather(k.c, effect);
 }
 
 }  // namespace zeppik

@@ -19,7 +19,7 @@ struct AppState;
 // The weather host over the app state.
 std::unique_ptr<weather::WeatherHost> make_weather_host(AppState& app);
 
-// Step 23: the seasonal check, the end on time, the effects' ticks, the particles and snow piles.
+// Step 23: the end on time, the effects' ticks, the particles and snow piles.
 void weather_particles_pass_step(AppState& app, float dt);
 // Step 24: the flood water, the reactions and the character's feel; the water and walking speed go to life.
 void flood_and_comfort_step(AppState& app, float dt);
@@ -40,6 +40,8 @@ void stop_weather_command(AppState& app, const chat::cmd::StopWeather& c);
 bool start_weather_act_now(AppState& app);
 float weather_act_weight_now(const AppState& app);
 bool weather_running(const AppState& app);
+// The season's weather picked by the start of the day's check, for 90 s, when allowed and nothing runs.
+void start_seasonal_weather(AppState& app, std::uint8_t effect);
 
 // The figure: lean, prop and look of the running effect and the feel's tints on a drawing copy of the look.
 void weather_draw_inputs(AppState& app, life::DrawInputs& in, Look& look_copy);

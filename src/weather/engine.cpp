@@ -66,12 +66,9 @@ bool start_weather_act(WeatherCall& c) {
   return true;
 }
 
-void seasonal_check(WeatherCall& c) {
-  const float now = c.h.now();
-  if (!(now > c.w.next_seasonal_check)) return;
-  c.w.next_seasonal_check = now + 600;
-  if (c.w.running || !c.h.seasonal_allowed()) return;
-  if (const std::optional<uint8_t> n = pick_seasonal_weather(c.h.local_time())) start_effect(c, *n, kSeasonalSeconds);
+void start_seasonal_weather(WeatherCall& c, uint8_t n) {
+  if (c.w.running || !c.h.seasonal_allowed() || n >= kEffectCount) return;
+  start_effect(c, n, kSeasonalSeconds);
 }
 
 void stop_running_weather(WeatherCall& c) {

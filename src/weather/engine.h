@@ -23,8 +23,8 @@ void start_weather(WeatherCall& c, uint8_t n);
 bool start_weather_act(WeatherCall& c);
 // The weather act's weight: the sum of the candidates' weights at the local time.
 float weather_act_weight(const std::tm& local);
-// When the check is due: the next one in 600 s, and the weather of the date for 90 s if allowed and none runs.
-void seasonal_check(WeatherCall& c);
+// The season's weather (the start of the day's check picks it): effect n for 90 s, if allowed and none runs.
+void start_seasonal_weather(WeatherCall& c, uint8_t n);
 // Ends the running effect: running cleared first, then its end hook. Nothing when none runs.
 void stop_running_weather(WeatherCall& c);
 

@@ -136,7 +136,6 @@ struct WeatherState {
   std::vector<Drifter> drifters;
   std::unordered_map<std::string, SnowPile> piles;
   EffectStateMap effects;
-  float next_seasonal_check = 20;
   WeatherFeel feel;
   // The ambience loop last asked for (name and volume), or none.
   std::optional<std::pair<std::string, float>> ambience;

@@ -60,30 +60,29 @@ TEST(WeatherStart, DurationsByStart) {
     EXPECT_FLOAT_EQ(b.w.end_time - b.h.clock, 35);
   }
 
-  // The seasonal start: 31 December at 22:30, fireworks 20 seconds in, for 90 seconds.
+  // The seasonal start: 31 December at 22:30 picks fireworks, which run for 90 seconds.
   World s;
-  s.h.clock = 0;
   s.h.local.tm_mon = 11;
   s.h.local.tm_mday = 31;
   s.h.local.tm_hour = 22;
   s.h.local.tm_min = 30;
-  s.run(19.9f);
-  EXPECT_FALSE(s.w.running);
-  s.run(0.2f);
+  const std::optional<uint8_t> pick = pick_seasonal_weather(s.h.local);
+  ASSERT_EQ(pick, fx::fireworks);
+  start_seasonal_weather(s.c, *pick);
   ASSERT_TRUE(s.w.running);
   EXPECT_EQ(s.w.effect, fx::fireworks);
   EXPECT_NEAR(s.w.end_time - s.h.clock, 90, 0.15f);
-  EXPECT_NEAR(s.w.next_seasonal_check - s.h.clock, 600, 0.15f);
+  // A running effect is not replaced by the season's.
+  start_seasonal_weather(s.c, fx::snow);
+  EXPECT_EQ(s.w.effect, fx::fireworks);
 }
 
-TEST(WeatherStart, SeasonalCheckNotAllowedStillAdvances) {
+TEST(WeatherStart, SeasonalWeatherNotAllowedStartsNothing) {
   World s;
-  s.h.clock = 0;
   s.h.local.tm_mon = 0;  // January: snow
   s.h.allowed = false;
-  s.run(21);
+  start_seasonal_weather(s.c, fx::snow);
   EXPECT_FALSE(s.w.running);
-  EXPECT_GT(s.w.next_seasonal_check, 600);
   EXPECT_EQ(pick_seasonal_weather(s.h.local), fx::snow);
   s.h.local.tm_mon = 9;
   EXPECT_EQ(pick_seasonal_weather(s.h.local), fx::leaves);

@@ -92,11 +92,10 @@ struct World {
   WeatherState w;
   FakeWeatherHost h;
   WeatherCall c{w, h};
-  // One frame: the seasonal check, the particle step and the comfort step.
+  // One frame: the particle step and the comfort step.
   void frame(float dt) {
     h.clock += dt;
     h.m.clock = h.clock;
-    seasonal_check(c);
     weather_particles_step(c, dt);
     comfort_step(c, dt);
   }
