@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src/acts/skydive.h"
+#include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
 #include "src/acts/shows/concert.h"
 #include "src/acts/shows/diving.h"
@@ -151,7 +152,7 @@ using acts::ConcertState;
 using acts::DivingState;
 using acts::MagicState;
 using acts::SkydiveState;
-constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
+constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving, kHand = act::window_hand;
 
 template <typename State>
 State* running_state(AppState& app, std::size_t n) {
@@ -177,7 +178,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || n == kConcert || n == kMagic || n == kDiving) return true;
+  if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == kHand) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -197,6 +198,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kConcert: return app.acts.slots.is_running<ConcertState>(kConcert);
     case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
+    case kHand: return window_hand_running(app);
     default: return false;
   }
 }
@@ -218,6 +220,7 @@ bool act_start(AppState& app, std::size_t n) {
       DivingState& st = app.acts.slots.get_or_create<DivingState>(kDiving);
       return !st.running() && acts::diving_start(st, h);
     }
+    case kHand: return start_window_hand(app);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -244,6 +247,7 @@ void act_stop(AppState& app, std::size_t n) {
     case kDiving:
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_stop(*s, h);
       break;
+    case kHand: stop_window_hand(app); break;
     default: break;
   }
 }
@@ -251,6 +255,7 @@ void act_stop(AppState& app, std::size_t n) {
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
+  if (n == kHand) return tick_window_hand(app);
   if (n != skydive && n != kConcert && n != kMagic && n != kDiving) return;
   AppShowHost h(app);
   if (n == skydive) {
@@ -288,6 +293,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
           acts::paint_diving_stage(*s, sp, now, app.block.look);
         });
       break;
+    case kHand: show_window_hand_windows(app, host); break;
     default: break;
   }
 }
@@ -309,6 +315,7 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
       if (!app.acts.slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
       return;
+    case kHand: drive_window_hand(app, dt); return;
     default:
       // Acts that never keep the character hand it back at once.
       to_motion(app.life.m, MotionState::idle);
@@ -507,6 +514,9 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         dress(acts::dress_for_diving);
         return !acts::diving_hides_figure(*s);
       }
+      break;
+    case kHand:
+      if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
       break;
     default: break;
   }

@@ -18,6 +18,7 @@
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
 #include "src/app/say.h"
+#include "src/app/window_tools_pass.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/memory/helpers.h"
@@ -31,8 +32,8 @@ namespace {
 void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r) {
   using K = life::RequestKind;
   switch (r.kind) {
-    case K::start_window_climb: desktop::start_window_climb(r.text); break;
-    case K::start_window_peek: desktop::start_window_peek(); break;
+    case K::start_window_climb: window_climb_request(app, r.text); break;
+    case K::start_window_peek: window_peek_request(app); break;
     case K::lookout: tools::lookout_command(); break;
     case K::leave_home: leave_home_now_request(app); break;
     case K::leave_desk: life::cancel_desk_session(c); break;
@@ -53,7 +54,7 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
       app.life.pick_up_in_progress = false;
       break;
     case K::withdraw_offer: life::withdraw_offer(c); break;
-    case K::kick_window: desktop::push_kicked_window(r.x, r.y, r.dx, r.at, r.arg); break;
+    case K::kick_window: kicked_window_request(app, r.x, r.y, r.dx, r.at); break;
     case K::home_arrived: home_arrived_request(app, r.arg); break;
   }
 }
@@ -139,7 +140,8 @@ void refresh_life_inputs(AppState& app) {
   in.speech_running = app.life.m.clock < app.say.talking_until;
   in.driving_session = app.controls.drive_input.has_value();
   in.window_lifted = app.controls.lifted_window;
-  in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input && !app.controls.lifted_window;
+  in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input &&
+                     !app.controls.lifted_window && app.life.m.state != MotionState::performing_act;
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
 
