@@ -237,7 +237,12 @@ void stop_window_hand(AppState& app) {
 }
 
 void tick_window_hand(AppState& app) {
-  if (auto* s = app.acts.slots.running<WindowHandState>(kHand)) tools::drop_window_hand_state(*s, app.life.m.clock);
+  auto* s = app.acts.slots.running<WindowHandState>(kHand);
+  if (!s) return;
+  // A character taken out of the act (picked up, knocked off) ends it: the run never waits for a drive that is gone.
+  const bool held = app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kHand;
+  if (!s->run->stopping && !held) tools::stop_window_hand(*s, app.life.m.clock);
+  tools::drop_window_hand_state(*s, app.life.m.clock);
 }
 
 void drive_window_hand(AppState& app, float dt) {

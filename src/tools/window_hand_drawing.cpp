@@ -9,10 +9,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-float smooth(float u) {
-  u = std::clamp(u, 0.0f, 1.0f);
-  return u * u * (3 - 2 * u);
-}
+float smooth(float u) { return figure::smoothstep(u); }
 float fract(float v) { return v - std::floor(v); }
 
 Color32 rgba(uint8_t r, uint8_t g, uint8_t b, float a) {
@@ -186,8 +183,11 @@ void paint_camera(Ctx& c, float t, const HandFigure& f, const std::optional<std:
   const Vec2 a = f.facing > 0 ? bp + Vec2{0, -32} : bp + Vec2{-w, -32};
   c.p.rect_filled(c.at(a), c.at(a + Vec2{w, 64}), 2, Color32::rgb(40, 90, 170));
   c.p.line_segment(c.at(a + Vec2{4, 32}), c.at(a + Vec2{std::max(4.0f, w - 4), 32}), {1, Color32::rgb(240, 245, 255)});
-  if (open > 0.9f && label && *label)
+  if (open > 0.9f && label && *label) {
+    // The name goes on a pale tag pinned to the sheet, so the dark ink reads on the blue.
+    c.p.rect_filled(c.at(a + Vec2{5, 13}), c.at(a + Vec2{w - 5, 27}), 2, Color32::rgb(246, 238, 214));
     c.p.text(c.at(a + Vec2{w / 2, 20}), TextAlign::CenterCenter, **label, 8, Color32::rgb(80, 50, 25));
+  }
 }
 
 void paint_wave(Ctx& c, float t, const HandFigure& f) {

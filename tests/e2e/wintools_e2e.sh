@@ -34,27 +34,6 @@ EOF2
 
 # ---- helpers ----
 
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
-
-# spoken TEXT [SECONDS]: waits until the speech tool was given TEXT.
-spoken() {
-  local n=$(( ${2:-10} * 10 ))
-  for _ in $(seq 1 "$n"); do
-    grep -qF "$1" "$T/spoken" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # term GEOMETRY: starts a terminal; its pid is appended to TERMS.
 TERMS=()
 term() {
@@ -134,18 +113,18 @@ tidy)
   sleep 0.5
   before=$(frames)
   start_program
-  send "tidy my windows"
-  spoken "Stand back: pulling the big lever!" 10 || fail "no opening line: $(cat "$T/spoken" 2>/dev/null)"
+  send_to_chat "tidy my windows"
+  said_aloud "Stand back: pulling the big lever!" 10 || fail "no opening line: $(cat "$T/spoken" 2>/dev/null)"
   sleep 0.4
   import -window root "$ARTIFACTS/wintools_lever.png" 2>/dev/null
   # The usable area is the whole 1440 by 900 screen: two over one.
   frames_are $'0 0 720 450\n720 0 720 450\n0 450 1440 450' 15 || fail "the terminals are not in a grid"
-  spoken "Tidied: 3 windows in a grid!" 10 || fail "no closing line: $(cat "$T/spoken")"
+  said_aloud "Tidied: 3 windows in a grid!" 10 || fail "no closing line: $(cat "$T/spoken")"
   sleep 1
-  send "put my windows back"
+  send_to_chat "put my windows back"
   # A key lost on a loaded machine garbles the request: it is typed once more.
-  spoken "Rewinding..." 6 || send "put my windows back"
-  spoken "Windows put back where they were!" 15 || fail "no put-back line: $(cat "$T/spoken")"
+  said_aloud "Rewinding..." 6 || send_to_chat "put my windows back"
+  said_aloud "Windows put back where they were!" 15 || fail "no put-back line: $(cat "$T/spoken")"
   frames_are "$before" 5 || fail "the terminals are not back where they were: $before"
   echo "PASS: three terminals tidied into a grid and put back"
   ;;
@@ -155,22 +134,22 @@ setup)
   sleep 0.5
   saved=$(frames)
   start_program
-  send "save my windows as coding"
-  spoken "Say cheese, windows!" 10 || fail "no opening line: $(cat "$T/spoken" 2>/dev/null)"
+  send_to_chat "save my windows as coding"
+  said_aloud "Say cheese, windows!" 10 || fail "no opening line: $(cat "$T/spoken" 2>/dev/null)"
   sleep 2.0
   import -window root "$ARTIFACTS/wintools_camera.png" 2>/dev/null
-  spoken "Saved \"Coding\": XTerm." 10 || fail "no saved line: $(cat "$T/spoken")"
+  said_aloud "Saved \"Coding\": XTerm." 10 || fail "no saved line: $(cat "$T/spoken")"
   mem="$XDG_DATA_HOME/Zeppik/memory.txt"
   grep -q "^setup = coding|XTerm;" "$mem" || fail "memory.txt has no coding setup: $(grep '^setup' "$mem")"
   grep "^setup = coding" "$mem" | grep -qF ";$(readlink -f "$TERM_BIN")" || fail "the setup names no program file"
   for p in "${TERMS[@]}"; do kill "$p"; done
   for _ in $(seq 1 50); do [ "$(terminals | wc -l)" = 0 ] && break; sleep 0.1; done
   [ "$(terminals | wc -l)" = 0 ] || fail "the terminal did not close"
-  send "set up for coding"
-  spoken "Okay everybody, places!" 10 || fail "no opening line for the setup: $(cat "$T/spoken")"
+  send_to_chat "set up for coding"
+  said_aloud "Okay everybody, places!" 10 || fail "no opening line for the setup: $(cat "$T/spoken")"
   sleep 0.6
   import -window root "$ARTIFACTS/wintools_wave.png" 2>/dev/null
-  spoken "\"Coding\" is all set up!" 20 || fail "no set-up line: $(cat "$T/spoken")"
+  said_aloud "\"Coding\" is all set up!" 20 || fail "no set-up line: $(cat "$T/spoken")"
   frames_are "$saved" 5 || fail "the terminal is not back where it was saved: $saved"
   echo "PASS: a saved setup brought its terminal back where it was"
   ;;
@@ -179,15 +158,15 @@ lift)
   wait_terminals 1
   start_program
   w=$(terminals | head -n1)
-  send "lift the xterm window"
-  spoken "Found XTerm's window. On my way!" 10 || fail "no lift line: $(cat "$T/spoken" 2>/dev/null)"
-  spoken "Got it! Press the up arrow and I'll push it all the way up." 20 || fail "not lifted: $(cat "$T/spoken")"
+  send_to_chat "lift the xterm window"
+  said_aloud "Found XTerm's window. On my way!" 10 || fail "no lift line: $(cat "$T/spoken" 2>/dev/null)"
+  said_aloud "Got it! Press the up arrow and I'll push it all the way up." 20 || fail "not lifted: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/wintools_lift.png" 2>/dev/null
   read -r _ held_y _ _ <<<"$(frame "$w")"
   [ "$held_y" -lt 560 ] || fail "the lifted terminal did not go up: y $held_y"
   focus_window "$chat"
   hold Up
-  spoken "All the way up! There you go, XTerm." 10 || fail "not pushed all the way up: $(cat "$T/spoken")"
+  said_aloud "All the way up! There you go, XTerm." 10 || fail "not pushed all the way up: $(cat "$T/spoken")"
   read -r _ top_y _ _ <<<"$(frame "$w")"
   [ "$top_y" -le 1 ] || fail "the terminal is not at the top of the screen: y $top_y"
   echo "PASS: the terminal was lifted and pushed to the top with the up arrow"
