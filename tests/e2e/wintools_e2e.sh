@@ -159,6 +159,7 @@ lift)
   start_program
   w=$(terminals | head -n1)
   send_to_chat "lift the xterm window"
+  said_aloud "Found XTerm's window. On my way!" 6 || send_to_chat "lift the xterm window"
   said_aloud "Found XTerm's window. On my way!" 10 || fail "no lift line: $(cat "$T/spoken" 2>/dev/null)"
   said_aloud "Got it! Press the up arrow and I'll push it all the way up." 20 || fail "not lifted: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/wintools_lift.png" 2>/dev/null
