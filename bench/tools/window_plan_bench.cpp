@@ -34,6 +34,7 @@ BENCHMARK(BM_PlanTidyOf30Windows);
 // the moves on its own threads).
 void BM_TidyFrameOnTheInterfaceThread(benchmark::State& state) {
   auto desk = std::make_shared<fakes::FakePlatform>();
+  desk->window_desk = true;
   desk->windows = thirty();
   const WindowList windows = thirty();
   std::vector<WindowSetup> setups;

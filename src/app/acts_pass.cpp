@@ -408,6 +408,8 @@ void stop_all_activity(AppState& app) {
     app.controls.lifted_window = false;
     if (app.life.m.state == MotionState::holding_up) to_motion(app.life.m, MotionState::idle);
   }
+  // The window acts end with it: the peek, the climb, the hop tour and the lift.
+  end_window_acts(app);
   for (std::size_t n = 0; n < acts::kActCount; ++n)
     if (n <= act::stone || (n >= act::sharpshooter && n <= act::broom) || n >= act::swing) act_stop(app, n);
   switch (app.life.m.state) {

@@ -258,7 +258,9 @@ class FakePlatform : public Platform {
 
   int32_t own_pid() const override { return pid; }
 
-  // ---- other programs' windows: the entries of `windows` are the windows ----
+  // ---- other programs' windows: with `window_desk` on, the entries of `windows` are the windows ----
+  // Off: finding, moving and acting on windows answer not_available, as without a display.
+  bool window_desk = false;
   // A window manager that leaves windows where they are (moves and size changes do nothing).
   bool ignore_moves = false;
   // Answer of open_app; on success an application in `app_windows` gets its window added to the list.
@@ -269,6 +271,7 @@ class FakePlatform : public Platform {
   int window_moves = 0;                                            // move_window calls
 
   Result<WindowHandle> find_window(const WindowInfo& info) override {
+    if (!window_desk) return not_available("no display");
     std::lock_guard<std::mutex> lock(m);
     if (!windows) return err("not found");
     for (std::size_t i = 0; i < windows->size(); ++i) {
@@ -280,6 +283,7 @@ class FakePlatform : public Platform {
     return err("not found");
   }
   Result<void> act_on_window(const WindowHandle& h, WindowAction action) override {
+    if (!window_desk) return not_available("no display");
     std::lock_guard<std::mutex> lock(m);
     if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");
     window_acts.emplace_back((*windows)[h.id - 1], action);
@@ -293,6 +297,7 @@ class FakePlatform : public Platform {
     return {};
   }
   Result<void> move_window(const WindowHandle& h, PointF to, std::optional<PointF> size, bool confirm) override {
+    if (!window_desk) return not_available("no display");
     std::lock_guard<std::mutex> lock(m);
     ++window_moves;
     if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");

@@ -70,6 +70,7 @@ struct Life {
   WindowActsState acts;
   ActsHost h{desk, acts, c};
   Life() {
+    desk->window_desk = true;
     in.screens = kOne;
     s.m.x = 100;
     s.m.y = 730;
@@ -106,6 +107,7 @@ TEST(WindowActs, TheHopTourSkipsWindowsTooCloseToTheTop) {
 
 TEST(WindowActs, AKickIntoNothingAndAKickAtAStubbornWindowNeverSucceed) {
   auto desk = std::make_shared<fakes::FakePlatform>();
+  desk->window_desk = true;
   desk->windows = WindowList{{"Notes", 4, 500, 600, 400, 300}};
   const auto now = Clock::now();
   const PushResult nothing = place_window_job(*desk, kOne, now, 100, 850, 60);
@@ -125,6 +127,7 @@ TEST(WindowActs, AKickIntoNothingAndAKickAtAStubbornWindowNeverSucceed) {
 
 TEST(WindowActs, APushFarRightKeeps150PointsOnTheDisplay) {
   auto desk = std::make_shared<fakes::FakePlatform>();
+  desk->window_desk = true;
   desk->windows = WindowList{{"Notes", 4, 500, 600, 400, 300}};
   EXPECT_EQ(place_window_job(*desk, kOne, Clock::now(), 600, 700, 5000).kind, PushResult::moved);
   EXPECT_EQ(desk->list_windows()->at(0).x, 1440 - 150);

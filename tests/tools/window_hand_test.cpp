@@ -13,7 +13,11 @@ using chat::WindowKind;
 
 // The window hand on the fake desktop: the fake's window list is the windows it moves.
 struct Hand {
-  std::shared_ptr<fakes::FakePlatform> desk = std::make_shared<fakes::FakePlatform>();
+  std::shared_ptr<fakes::FakePlatform> desk = [] {
+    auto d = std::make_shared<fakes::FakePlatform>();
+    d->window_desk = true;
+    return d;
+  }();
   WindowList windows;
   std::vector<ScreenRect> displays{{0, 1440, 0, 25, 900, 900}};
   std::vector<WindowSetup> setups;

@@ -22,6 +22,7 @@ const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing
 struct Pass : testing::AppFixture {
   void SetUp() override {
     platform->screens = {{0, 1440, 0, 25, 900, 900}};
+    platform->window_desk = true;
     platform->windows = WindowList{{"Notes", 41, 100, 100, 500, 400}, {"Mail", 42, 700, 300, 500, 400}};
     app = build_app_state(platform, host.wall, host.mono);
     app->block.voice = false;
