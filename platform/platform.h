@@ -271,6 +271,12 @@ class Platform {
   }
   // Asks every window of the process to close (quitting the program). This program is never quit: "kept".
   virtual Result<void> quit_app(int32_t pid) { return not_available("no display"); }
+  // Starts the application named `name` from its desktop entry and leaves it running on its own. `program` (a
+  // program file remembered for it, may be empty) only helps to find the entry: nothing is started from it as it
+  // stands. Errors: "no such application" when no entry matches.
+  virtual Result<void> open_app(const std::string& name, const std::string& program) {
+    return not_available("no desktop entries");
+  }
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;

@@ -1,5 +1,6 @@
 // The Linux desktop: X11 (XRandR, EWMH, XScreenSaver), /sys, /etc/os-release, gsettings, fontconfig, xdg tools.
 #include "platform/x11/x11_platform.h"
+#include "platform/app_entries.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -507,6 +508,21 @@ class X11Platform final : public Platform {
     Display* d = acts_.get();
     if (!d) return not_available("no display");
     return x11::quit_app(d, pid, own_pid_);
+  }
+
+  Result<void> open_app(const std::string& name, const std::string& program) override {
+    auto entry = find_app_entry(read_app_entries(app_entry_folders()), name, program);
+    if (!entry) return err("no such application");
+    // setsid -f starts the program in a session of its own and returns at once: the application outlives this one.
+    std::vector<std::string> argv{"setsid", "-f"};
+    argv.insert(argv.end(), entry->exec.begin(), entry->exec.end());
+    RunOptions o;
+    o.out = Stream::discard;
+    o.err = Stream::discard;
+    auto r = run_process(argv, o);
+    if (!r) return err(r.error());
+    if (!r.value().success()) return err("couldn't start " + entry->name);
+    return {};
   }
 
   int32_t own_pid() const override { return own_pid_; }

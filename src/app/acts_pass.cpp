@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "src/acts/skydive.h"
+#include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
 #include "src/acts/shows/bmx.h"
 #include "src/acts/shows/cannon.h"
@@ -225,6 +226,7 @@ bool own_show(std::size_t n) {
   return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
          n == kCannon || n == kSwing || n == kTightrope || n == kKaiju || n == kTornado;
 }
+constexpr std::size_t kHand = act::window_hand;
 
 template <typename State>
 State* running_state(AppState& app, std::size_t n) {
@@ -250,7 +252,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || own_show(n) || n == act::weather) return true;
+  if (n == skydive || own_show(n) || n == act::weather || n == kHand) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -279,6 +281,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
     case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
     case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
+    case kHand: return window_hand_running(app);
     default: return false;
   }
 }
@@ -311,6 +314,7 @@ bool act_start(AppState& app, std::size_t n) {
     case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
     case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
     case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
+    case kHand: return start_window_hand(app);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -364,6 +368,7 @@ void act_stop(AppState& app, std::size_t n) {
     case kCannon:
       if (auto* s = running_state<CannonState>(app, n)) acts::cannon_stop(*s, h);
       break;
+    case kHand: stop_window_hand(app); break;
     default: break;
   }
 }
@@ -371,6 +376,7 @@ void act_stop(AppState& app, std::size_t n) {
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
+  if (n == kHand) return tick_window_hand(app);
   if (n != skydive && !own_show(n)) return;
   AppShowHost h(app);
   if (n == kEagle) {
@@ -507,6 +513,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
             acts::paint_cannon(*s, sp, d, now);
           });
       break;
+    case kHand: show_window_hand_windows(app, host); break;
     default: break;
   }
 }
@@ -569,6 +576,7 @@ void act_drive(AppState& app, std::size_t n, float dt) {
     case kCannon:
       drive_wrapped<CannonState>(app, n, [&](CannonState& s) { acts::cannon_drive(s, w, dt); }, dt);
       return;
+    case kHand: drive_window_hand(app, dt); return;
     default:
       // Acts that never keep the character hand it back at once.
       to_motion(app.life.m, MotionState::idle);
@@ -661,6 +669,8 @@ void stop_all_activity(AppState& app) {
     app.controls.lifted_window = false;
     if (app.life.m.state == MotionState::holding_up) to_motion(app.life.m, MotionState::idle);
   }
+  // The window acts end with it: the peek, the climb, the hop tour and the lift.
+  end_window_acts(app);
   for (std::size_t n = 0; n < acts::kActCount; ++n)
     if (n <= act::stone || (n >= act::sharpshooter && n <= act::broom) || n >= act::swing) act_stop(app, n);
   end_all_play(app);
@@ -829,6 +839,8 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         dress(acts::cannon_look);
         return !acts::cannon_hides_figure(*s);
       }
+    case kHand:
+      if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
       break;
     default: break;
   }

@@ -22,6 +22,7 @@
 #include "src/life/life.h"
 #include "src/modes/state.h"
 #include "src/modes/homes/home_state.h"
+#include "src/tools/window_acts.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -105,6 +106,8 @@ struct AppState {
   online::OnlineState online;
   // The mouse game and the sport being played.
   games::GamesState games;
+  // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
+  tools::WindowActsState window_acts;
 
 };
 

@@ -155,6 +155,7 @@ void app_window_step(AppState& app, Context* ctx) {
   m.anything_running = app.life_pass.life_in.anything_running;
   m.driving = app.controls.drive_input.has_value();
   m.at_desk = app.life.m.state == MotionState::at_desk;
+  m.window_hand_at_work = app.window_acts.lifted.has_value();
   m.mode_notice = app.modes.notice;
 
   // The pages.

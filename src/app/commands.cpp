@@ -18,6 +18,7 @@
 #include "src/app/settings_commands.h"
 #include "src/app/vault_commands.h"
 #include "src/app/web_calls_pass.h"
+#include "src/app/window_tools_pass.h"
 #include "src/chat/task_commands.h"
 #include "src/desktop/desktop_commands.h"
 #include "src/games/games_commands.h"
@@ -106,7 +107,7 @@ struct CarryOut {
   void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false); }
   void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true); }
   void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }
-  void operator()(const cmd::DockPrank& a) { desktop::dock_prank(a); }
+  void operator()(const cmd::DockPrank&) { dock_prank_command(app); }
   void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
   void operator()(const cmd::GoToDesk& a) {
     if (a.arrive)
@@ -127,12 +128,12 @@ struct CarryOut {
   // Windows, tools and the desktop.
   void operator()(const cmd::FetchDockApp& a) {
     get_up(app);
-    desktop::fetch_dock_app(a);
+    fetch_app_command(app, a.app);
   }
-  void operator()(const cmd::PeekWindow& a) { desktop::peek_window(a); }
-  void operator()(const cmd::ClimbWindow& a) { desktop::climb_window(a); }
-  void operator()(const cmd::HopWindows& a) { desktop::hop_windows(a); }
-  void operator()(const cmd::PushWindow& a) { desktop::push_window(a); }
+  void operator()(const cmd::PeekWindow& a) { peek_window_command(app, a.app); }
+  void operator()(const cmd::ClimbWindow& a) { climb_window_command(app, a.app); }
+  void operator()(const cmd::HopWindows&) { hop_windows_command(app); }
+  void operator()(const cmd::PushWindow& a) { push_window_command(app, a.app); }
   void operator()(const cmd::OpenVault&) { open_vault_window(app); }
   void operator()(const cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
   void operator()(const cmd::CallApi& a) { run_chat_web_call_command(app, a.request); }
@@ -145,7 +146,7 @@ struct CarryOut {
   void operator()(const cmd::Lasso& a) { desktop::lasso(a); }
   void operator()(const cmd::Shoot& a) { tools::shoot(a); }
   void operator()(const cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
-  void operator()(const cmd::WindowSetups& a) { tools::window_setups(a); }
+  void operator()(const cmd::WindowSetups& a) { window_setups_command(app, a.request); }
   void operator()(const cmd::MacJob& a) { tools::use_gadget(a); }
   void operator()(const cmd::Presentation& a) { tools::presentation(a); }
   void operator()(const cmd::DeskItems& a) { tools::desk_items(a); }
@@ -153,8 +154,8 @@ struct CarryOut {
   void operator()(const cmd::Lookout& a) { tools::lookout(a); }
   void operator()(const cmd::OpenAccessibilitySettings&) { open_accessibility_settings(app); }
   void operator()(const cmd::WindowKick& a) { kick_window(app, a.flying); }
-  void operator()(const cmd::LiftWindow& a) { desktop::lift_window(a); }
-  void operator()(const cmd::LiftAllTheWay& a) { desktop::lift_all_the_way(a); }
+  void operator()(const cmd::LiftWindow& a) { lift_window_command(app, a.app); }
+  void operator()(const cmd::LiftAllTheWay&) { lift_all_the_way_command(app); }
 
   // Tasks, helpers, modes and settings.
   void operator()(const cmd::AddReminder& a) { task(a); }

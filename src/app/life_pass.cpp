@@ -20,6 +20,7 @@
 #include "src/tools/tools_commands.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
+#include "src/app/window_tools_pass.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/memory/helpers.h"
@@ -33,8 +34,8 @@ namespace {
 void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r) {
   using K = life::RequestKind;
   switch (r.kind) {
-    case K::start_window_climb: desktop::start_window_climb(r.text); break;
-    case K::start_window_peek: desktop::start_window_peek(); break;
+    case K::start_window_climb: window_climb_request(app, r.text); break;
+    case K::start_window_peek: window_peek_request(app); break;
     case K::lookout: tools::lookout_command(); break;
     case K::leave_home: leave_home_now_request(app); break;
     case K::leave_desk: life::cancel_desk_session(c); break;
@@ -55,7 +56,7 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
       app.life.pick_up_in_progress = false;
       break;
     case K::withdraw_offer: life::withdraw_offer(c); break;
-    case K::kick_window: desktop::push_kicked_window(r.x, r.y, r.dx, r.at, r.arg); break;
+    case K::kick_window: kicked_window_request(app, r.x, r.y, r.dx, r.at); break;
     case K::home_arrived: home_arrived_request(app, r.arg); break;
   }
 }

@@ -9,6 +9,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
+#include "src/app/window_tools_pass.h"
 #include "src/desktop/desktop_commands.h"
 #include "src/life/life.h"
 #include "src/life/life_commands.h"
@@ -22,7 +23,7 @@ void run_or_walk(AppState& app, bool run) {
   // The stroll ends without its closing line.
   app.life.m.walk_style = 0;
   app.life.m.stroll_until = 0;
-  desktop::end_window_jobs();
+  end_window_acts(app);
   app.life.chase_game = false;
   app.life.m.run = run;
   life::wind_down_activity(app.life.m);

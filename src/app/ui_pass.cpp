@@ -23,6 +23,7 @@
 #include "src/app/modes_pass.h"
 #include "src/app/online_pass.h"
 #include "src/app/web_calls_pass.h"
+#include "src/app/window_tools_pass.h"
 #include "src/app/window_levels.h"
 #include "src/app/weather_pass.h"
 #include "src/sound/speech.h"
@@ -115,6 +116,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   // the speaker starts a waiting line itself as soon as the one before it ends
   step(36, "dock-icon prank");  // the dock-icon prank
   step(37, "window push");  // the window push
+  window_push_step(app, dt);
   step(38, "queued command");
   queued_command_step(app);
 
@@ -127,9 +129,12 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(40, "reply delivery");
   reply_delivery_step(app);
   step(41, "app fetch");  // the app fetch
+  app_fetch_step(app);
   step(42, "kick and window-job results");  // the kick and the window jobs' results
+  kick_results_step(app);
   file_search_results_step(app);
   step(43, "window acts");  // lift, edge walk, stroll, peek, climb, hop tour
+  window_acts_step(app);
 
   // ---- draw ----
   perf.begin(Section::Draw);

@@ -160,6 +160,18 @@ std::string fold_case(std::string_view s) {
   return out;
 }
 
+std::string capitalize_first(std::string_view s) {
+  if (s.empty()) return {};
+  std::size_t i = 0;
+  next_code_point(s, i);
+  icu::UnicodeString u = to_icu(s.substr(0, i));
+  u.toUpper(icu::Locale::getRoot());
+  std::string out;
+  u.toUTF8String(out);
+  out.append(s.substr(i));
+  return out;
+}
+
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
   for (char& ch : out)

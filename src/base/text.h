@@ -42,6 +42,8 @@ std::string to_upper(std::string_view s);
 std::string fold_case(std::string_view s);
 // Only A to Z lowered; every other byte kept.
 std::string ascii_lower(std::string_view s);
+// The first character upper-cased by its full mapping (which may be several characters), the rest unchanged.
+std::string capitalize_first(std::string_view s);
 
 // The pieces between runs of Unicode White_Space; empty pieces dropped.
 std::vector<std::string_view> split_white_space(std::string_view s);

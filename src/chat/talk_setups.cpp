@@ -70,9 +70,26 @@ std::optional<std::string> normalize_window_name(std::string_view name) {
   std::string s = to_lower(name);
   for (char& c : s)
     if (c == '"' || c == '\'' || c == ';' || c == '|') c = ' ';
-  auto parts = split_white(s);
+  List parts;
+  for (auto w : split_white(s))
+    if (is_name_word(w)) parts.push_back(w);
   if (parts.empty() || parts.size() > 3) return std::nullopt;
-  return join_words(List(parts.begin(), parts.end()));
+  return join_words(parts);
+}
+
+bool is_name_word(std::string_view word) {
+  if (word.size() > 6) return true;
+  for (std::string_view f : {"a", "an", "my", "the", "now", "desk", "setup", "set-up", "layout", "please"})
+    if (word == f) return false;
+  return true;
+}
+
+bool text_has_all_words(std::string_view text, const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  const std::string lower = to_lower(text);
+  for (const auto& w : words)
+    if (lower.find(w) == std::string::npos) return false;
+  return true;
 }
 
 std::optional<std::string> setup_name(const List& words) {

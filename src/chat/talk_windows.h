@@ -55,7 +55,13 @@ bool is_polite_filler(std::string_view word);
 // Saved window setups: `setup_names` are the saved setups' names (empty in the interpreter's own pass).
 std::optional<WindowOrder> parse_setup_phrases(std::string_view text, const std::vector<std::string>& setup_names);
 std::optional<std::string> setup_name(const std::vector<std::string_view>& words);
-// Lower case, `"`, `'`, `;` and `|` as spaces, 1 to 3 words joined by single spaces.
+// Lower case, `"`, `'`, `;` and `|` as spaces, the filler words dropped (is_name_word), 1 to 3 words joined by single
+// spaces.
 std::optional<std::string> normalize_window_name(std::string_view name);
+// A word of a window or setup name (the caller lower-cases): none of "a", "an", "my", "the", "now", "desk", "setup",
+// "set-up", "layout", "please"; a word longer than 6 letters always is.
+bool is_name_word(std::string_view word);
+// The lower-cased text holds every word of a non-empty list (as substrings).
+bool text_has_all_words(std::string_view text, const std::vector<std::string>& words);
 
 }  // namespace zeppik::chat

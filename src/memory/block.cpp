@@ -499,7 +499,7 @@ void rd_setup(Block& b, std::string_view, std::string_view v, ReadState& st) {
     if (!ok || !(n[2] > 0) || !(n[3] > 0) || !(n[6] > 0) || !(n[7] > 0)) continue;
     SetupWindow w;
     w.app = std::string(f[0]);
-    w.title = f.size() > 9 ? std::string(f[9]) : std::string();
+    w.path = f.size() > 9 ? std::string(f[9]) : std::string();
     w.x = n[0], w.y = n[1], w.width = n[2], w.height = n[3];
     w.display_x = n[4], w.display_y = n[5], w.display_width = n[6], w.display_height = n[7];
     s.windows.push_back(std::move(w));
@@ -526,7 +526,7 @@ std::string format_setup_value(const WindowSetup& s) {
       v += setup_number(n);
     }
     v += ';';
-    v += replace_chars(w.title, "|;\n\r");
+    v += replace_chars(w.path, "|;\n\r");
   }
   return one_line(v);
 }

@@ -98,7 +98,7 @@ struct JournalEntry {
 // One window of a saved window setup: its frame and the frame of the display it was on, in points.
 struct SetupWindow {
   std::string app;
-  std::string title;
+  std::string path;  // the program file of the window's application, empty when unknown
   double x = 0, y = 0, width = 0, height = 0;
   double display_x = 0, display_y = 0, display_width = 0, display_height = 0;
   friend bool operator==(const SetupWindow&, const SetupWindow&) = default;

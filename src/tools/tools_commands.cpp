@@ -5,9 +5,6 @@ namespace zeppik::tools {
 // Filled by the sharpshooter's shoot_command.
 void shoot(const chat::cmd::Shoot&) {}
 
-// Filled by the saved window setups' window_setups_command.
-void window_setups(const chat::cmd::WindowSetups&) {}
-
 // Filled by the gadgets command.
 void use_gadget(const chat::cmd::MacJob&) {}
 

@@ -1,11 +1,10 @@
 #pragma once
-// The executor's calls into the desktop tools: the sharpshooter, window setups, gadgets, presentations, desk items and the lookout.
+// The executor's calls into the desktop tools: the sharpshooter, gadgets, presentations, desk items and the lookout.
 #include "src/chat/command.h"
 
 namespace zeppik::tools {
 
 void shoot(const chat::cmd::Shoot& c);
-void window_setups(const chat::cmd::WindowSetups& c);
 void use_gadget(const chat::cmd::MacJob& c);
 void set_volume(const chat::cmd::SetSound& c);
 void sleep_display(const chat::cmd::SleepDisplay& c);

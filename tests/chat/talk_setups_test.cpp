@@ -46,7 +46,9 @@ TEST(TalkSetups, RequestsTable) {
   EXPECT_EQ(setup("switch to coding", saved), (SetupOrder{SK::ApplySetup, "coding", true}));
   EXPECT_EQ(setup("switch to writing", saved), std::nullopt);
   EXPECT_EQ(normalize_window_name("Deep \"Work\""), "deep work");
-  EXPECT_EQ(normalize_window_name("a b c d"), std::nullopt);
+  // Four name words are too many; a filler word does not count ("a" is dropped, leaving three).
+  EXPECT_EQ(normalize_window_name("b c d e"), std::nullopt);
+  EXPECT_EQ(normalize_window_name("a b c d"), "b c d");
 }
 
 }  // namespace

@@ -209,6 +209,28 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
 }
 
+# send_to_chat TEXT: typed into the chat input (the row at the bottom of the app window $chat) and sent with Return.
+send_to_chat() {
+  focus_window "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.2
+  xdotool click 1
+  sleep 0.3
+  type_slowly "$1"
+  hold Return
+}
+
+# said_aloud TEXT [SECONDS]: waits until the recording speech tool stand-in wrote TEXT to $T/spoken.
+said_aloud() {
+  local n=$(( ${2:-10} * 10 ))
+  for _ in $(seq 1 "$n"); do
+    grep -qF "$1" "$T/spoken" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 focus_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
   sleep 0.3

@@ -1,6 +1,7 @@
 #pragma once
 // A Platform from scripted data: tests set the answers, then read what the code under test asked for.
 // Every field is public on purpose; nothing here touches X11, the file system outside the given folders, or tools.
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -269,6 +270,67 @@ class FakePlatform : public Platform {
   }
 
   int32_t own_pid() const override { return pid; }
+
+  // ---- other programs' windows: with `window_desk` on, the entries of `windows` are the windows ----
+  // Off: finding, moving and acting on windows answer not_available, as without a display.
+  bool window_desk = false;
+  // A window manager that leaves windows where they are (moves and size changes do nothing).
+  bool ignore_moves = false;
+  // Answer of open_app; on success an application in `app_windows` gets its window added to the list.
+  Result<void> open_app_answer{};
+  std::map<std::string, WindowInfo> app_windows;
+  std::vector<std::pair<std::string, std::string>> apps_opened;  // (name, program) asked for, in order
+  std::vector<std::pair<WindowInfo, WindowAction>> window_acts;    // act_on_window, in order
+  int window_moves = 0;                                            // move_window calls
+
+  Result<WindowHandle> find_window(const WindowInfo& info) override {
+    if (!window_desk) return not_available("no display");
+    std::lock_guard<std::mutex> lock(m);
+    if (!windows) return err("not found");
+    for (std::size_t i = 0; i < windows->size(); ++i) {
+      const WindowInfo& w = (*windows)[i];
+      if ((info.owner_pid == 0 || w.owner_pid == info.owner_pid) && std::abs(w.x - info.x) < 2 &&
+          std::abs(w.y - info.y) < 2)
+        return WindowHandle{i + 1, w};
+    }
+    return err("not found");
+  }
+  Result<void> act_on_window(const WindowHandle& h, WindowAction action) override {
+    if (!window_desk) return not_available("no display");
+    std::lock_guard<std::mutex> lock(m);
+    if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");
+    window_acts.emplace_back((*windows)[h.id - 1], action);
+    if (action == WindowAction::raise) {
+      WindowInfo w = (*windows)[h.id - 1];
+      windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
+      windows->insert(windows->begin(), w);
+    } else {
+      windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
+    }
+    return {};
+  }
+  Result<void> move_window(const WindowHandle& h, PointF to, std::optional<PointF> size, bool confirm) override {
+    if (!window_desk) return not_available("no display");
+    std::lock_guard<std::mutex> lock(m);
+    ++window_moves;
+    if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");
+    WindowInfo& w = (*windows)[h.id - 1];
+    if (!ignore_moves) {
+      w.x = std::round(to.x);
+      w.y = std::round(to.y);
+      if (size) w.width = std::round(size->x), w.height = std::round(size->y);
+    }
+    if (confirm && (std::abs(w.x - std::round(to.x)) >= 2 || std::abs(w.y - std::round(to.y)) >= 2))
+      return err("the window didn't move");
+    return {};
+  }
+  Result<void> open_app(const std::string& name, const std::string& program) override {
+    std::lock_guard<std::mutex> lock(m);
+    apps_opened.emplace_back(name, program);
+    if (!open_app_answer) return open_app_answer;
+    if (auto it = app_windows.find(name); it != app_windows.end() && windows) windows->push_back(it->second);
+    return {};
+  }
 
   Result<SessionLock> session_lock_state(const std::string& id) override {
     std::lock_guard<std::mutex> lock(m);

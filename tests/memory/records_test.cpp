@@ -186,9 +186,9 @@ TEST(RecordLines, WindowSetups) {
   ASSERT_EQ(b.setups[0].windows.size(), 1u);
   EXPECT_EQ(b.setups[0].windows[0], (SetupWindow{"Safari", "Docs", 0, 25, 800, 600, 0, 0, 1440, 900}));
   EXPECT_EQ(b.setups[1].windows.at(0).app, "Safari");
-  EXPECT_EQ(b.setups[1].windows.at(0).title, "");
+  EXPECT_EQ(b.setups[1].windows.at(0).path, "");
   EXPECT_FLOAT_EQ(static_cast<float>(b.setups[1].windows.at(0).x), 0.4f);
-  EXPECT_EQ(b.setups[2].windows.at(0).title, "T");
+  EXPECT_EQ(b.setups[2].windows.at(0).path, "T");
   // Numbers are written rounded, halves away from zero, saturated to 32 bits.
   WindowSetup s{"S", {{"A", "T", 2.5, -2.5, 1e12, 10, 0, 0, 1, 1}}};
   EXPECT_EQ(format_setup_value(s), "S|A;3;-3;2147483647;10;0;0;1;1;T");

@@ -1,0 +1,279 @@
+#include "src/app/window_tools_pass.h"
+
+#include <cmath>
+
+#include "src/acts/registry.h"
+#include "src/app/act_checks.h"
+#include "src/app/acts_pass.h"
+#include "src/app/app_state.h"
+#include "src/app/home_pass.h"
+#include "src/app/life_pass.h"
+#include "src/app/pass_host.h"
+#include "src/app/say.h"
+#include "src/app/state_file_hooks.h"
+#include "src/acts/stage.h"
+#include "src/life/life.h"
+#include "src/tools/window_hand_drawing.h"
+
+namespace zeppik {
+
+namespace {
+
+using tools::WindowHandState;
+constexpr std::size_t kHand = acts::act::window_hand;
+
+WindowHandState& hand(AppState& app) { return app.acts.slots.get_or_create<WindowHandState>(kHand); }
+
+tools::HandHost hand_host(AppState& app) {
+  tools::HandHost h{app.platform,
+                    app.life_pass.windows,
+                    app.life_pass.displays,
+                    app.block.setups,
+                    app.life.m.clock,
+                    app.life.m.x,
+                    app.life.m.y,
+                    app.life.m.facing,
+                    [&app](const std::string& line) { say_line(app, line); },
+                    [&app](std::string_view name, float volume) { play_effect(app, name, volume); },
+                    [&app] { save_state_file_now(app); },
+                    [&app](float until) { app.life.m.smile_until = until; },
+                    [&app](float until) { app.life_pass.accessibility_hint_until = until; }};
+  return h;
+}
+
+// The window acts with the frame's desktop-life context; lines and sounds go out when the call ends.
+template <typename Body>
+auto with_acts(AppState& app, Body body) {
+  LifeCall call(app);
+  tools::ActsHost h{app.platform, app.window_acts, call.c};
+  return body(h);
+}
+
+// What desktop life and the rest of the pass read of the window acts.
+void publish_flags(AppState& app) {
+  const tools::WindowActsState& s = app.window_acts;
+  app.controls.lifted_window = s.lifted.has_value();
+  app.life_pass.life_in.window_lifted = s.lifted.has_value() || s.lift_job.has_value();
+  app.life_pass.life_in.dock_fetch_running = s.fetch.has_value();
+  app.life_pass.life_in.hop_route = s.hop.has_value();
+  app.life_pass.life_in.window_act_running = s.lifted || s.climb || s.hop || s.push || s.peek;
+  if (s.accessibility_hint_until > app.life_pass.accessibility_hint_until)
+    app.life_pass.accessibility_hint_until = s.accessibility_hint_until;
+}
+
+}  // namespace
+
+// ---- the executor's arms ----
+
+void window_setups_command(AppState& app, const chat::WindowOrder& request) {
+  using SK = chat::SetupOrder::Kind;
+  if (request.kind == chat::WindowKind::Setups && request.setup) {
+    if (request.setup->kind == SK::ListSetups) return say_line(app, tools::setups_list_line(app.block.setups));
+    if (request.setup->kind == SK::DeleteSetup) {
+      const tools::DeleteAnswer a = tools::delete_setup(app.block.setups, request.setup->name);
+      if (a.deleted) {
+        save_state_file_now(app);
+        play_effect(app, "Pop", 0.25f);
+      }
+      return say_line(app, a.line);
+    }
+  }
+  if (window_hand_running(app)) return say_line_str(app, tools::kHandsFullLine);
+  hand(app).pending = request;
+  start_act_exclusive(app, kHand);
+  // A start that did not happen at once is not kept for later.
+  if (!window_hand_running(app)) {
+    hand(app).pending.reset();
+    if (app.acts.pending && app.acts.pending->act == kHand) app.acts.pending.reset();
+  }
+}
+
+void lift_window_command(AppState& app, const std::string& word) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_lift(h, word); });
+  publish_flags(app);
+}
+
+void lift_all_the_way_command(AppState& app) {
+  app.window_acts.up_request = true;
+}
+
+void peek_window_command(AppState& app, const std::string& word) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_peek(h, word); });
+}
+
+void climb_window_command(AppState& app, const std::string& word) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_climb(h, word); });
+}
+
+void hop_windows_command(AppState& app) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_hopping(h); });
+}
+
+void push_window_command(AppState& app, const std::string& word) {
+  const bool started = with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_push(h, word); });
+  if (!started) say_line_str(app, "Hang on, I'm in the middle of something!");
+}
+
+void fetch_app_command(AppState& app, const std::string& word) {
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::start_dock_fetch(h, word);
+    return true;
+  });
+}
+
+void dock_prank_command(AppState& app) { say_line_str(app, tools::kNoDockPrankLine); }
+
+// ---- desktop life's requests ----
+
+void kicked_window_request(AppState& app, float x, float y, float dx, float at) {
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::start_kick_job(h, x, y, dx, at);
+    return true;
+  });
+}
+
+void window_peek_request(AppState& app) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_peek(h, ""); });
+}
+
+void window_climb_request(AppState& app, const std::string& name) {
+  with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_climb(h, name); });
+}
+
+void end_window_acts(AppState& app) {
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::end_window_jobs(h);
+    return true;
+  });
+  publish_flags(app);
+}
+
+// ---- the pass's steps ----
+
+void window_push_step(AppState& app, float dt) {
+  if (!app.window_acts.push) return;
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::push_step(h, dt);
+    return true;
+  });
+}
+
+void app_fetch_step(AppState& app) {
+  if (!app.window_acts.fetch) return;
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::fetch_step(h);
+    return true;
+  });
+}
+
+void kick_results_step(AppState& app) {
+  if (!app.window_acts.kick) return;
+  with_acts(app, [&](tools::ActsHost& h) {
+    tools::kick_results_step(h);
+    return true;
+  });
+  publish_flags(app);
+}
+
+void window_acts_step(AppState& app) {
+  // The up arrow on the character or in the app window, while a window is held.
+  if (app.controls.input.up_pressed || app.app_window.up_arrow) app.window_acts.up_request = true;
+  app.app_window.up_arrow = false;
+  if (app.window_acts.any() || app.window_acts.up_request) {
+    with_acts(app, [&](tools::ActsHost& h) {
+      tools::lift_step(h);
+      tools::peek_step(h);
+      tools::climb_step(h);
+      tools::hop_step(h);
+      return true;
+    });
+  }
+  publish_flags(app);
+}
+
+// ---- act 25 ----
+
+bool window_hand_running(AppState& app) { return app.acts.slots.is_running<WindowHandState>(kHand); }
+
+bool start_window_hand(AppState& app) {
+  WindowHandState& s = hand(app);
+  std::optional<tools::WindowRequest> r = std::move(s.pending);
+  s.pending.reset();
+  if (!r || s.run || app.window_acts.kick || app.window_acts.push) return false;
+  if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
+  const uint8_t st = app.life.m.state;
+  if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
+        st == MotionState::driving)) {
+    say_line_str(app, tools::kTiedUpLine);
+    return false;
+  }
+  tools::HandHost h = hand_host(app);
+  tools::PlanAnswer plan = tools::plan_hand_request(h, s, *r);
+  if (auto* refusal = std::get_if<std::string>(&plan)) {
+    say_line(app, *refusal);
+    return false;
+  }
+  {
+    LifeCall call(app);
+    life::stop_current_act(call.c);
+  }
+  end_window_acts(app);
+  set_motion(app.life.m, MotionState::performing_act);
+  app.life.m.kind = static_cast<uint8_t>(kHand);
+  {
+    LifeCall call(app);
+    const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
+    life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
+  }
+  tools::begin_hand_run(hand(app), h, *r, std::move(std::get<tools::WindowPlan>(plan)));
+  return true;
+}
+
+void stop_window_hand(AppState& app) {
+  if (!window_hand_running(app)) return;
+  tools::stop_window_hand(hand(app), app.life.m.clock);
+  if (app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kHand)
+    set_motion(app.life.m, MotionState::idle);
+}
+
+void tick_window_hand(AppState& app) {
+  auto* s = app.acts.slots.running<WindowHandState>(kHand);
+  if (!s) return;
+  // A character taken out of the act (picked up, knocked off) ends it: the run never waits for a drive that is gone.
+  const bool held = app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kHand;
+  if (!s->run->stopping && !held) tools::stop_window_hand(*s, app.life.m.clock);
+  tools::drop_window_hand_state(*s, app.life.m.clock);
+}
+
+void drive_window_hand(AppState& app, float dt) {
+  WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  if (s && !s->run->stopping) {
+    tools::HandHost h = hand_host(app);
+    tools::drive_window_hand(*s->run, h, dt);
+  }
+  s = app.acts.slots.running<WindowHandState>(kHand);
+  if (!s || s->run->stopping) set_motion(app.life.m, MotionState::idle);
+}
+
+void show_window_hand_windows(AppState& app, PassHost& host) {
+  const WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  if (!s || s->run->stopping) return;
+  const tools::CurrentHandJob job = tools::current_hand_job(*s);
+  const tools::HandFigure who{{app.life.m.x, app.life.m.y}, app.life.m.facing};
+  const auto& displays = app.life_pass.displays;
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    const acts::ActWindow w = acts::build_act_window("windowhand", i, displays[i]);
+    app.levels.declared_windows.push_back({w.id, w.title});
+    host.show_window(w.id, w.settings, [&](Painter& p) { tools::paint_window_hand(p, w.origin, job, who); });
+    host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
+    host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
+  }
+}
+
+std::optional<figure::Pose> window_hand_act_pose(AppState& app) {
+  const WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  if (!s) return std::nullopt;
+  return tools::window_hand_pose(tools::current_hand_job(*s), {{app.life.m.x, app.life.m.y}, app.life.m.facing});
+}
+
+}  // namespace zeppik

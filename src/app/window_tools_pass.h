@@ -1,0 +1,51 @@
+#pragma once
+// The window tools on the app: the window hand (act 25) with its requests and saved setups, and the character's
+// own window acts, from the executor's arms to their steps in the pass and their windows.
+#include <cstdint>
+#include <string>
+
+#include "src/chat/command.h"
+#include "src/figure/pose.h"
+#include "src/tools/window_acts.h"
+#include "src/tools/window_hand.h"
+
+namespace zeppik {
+
+struct AppState;
+class PassHost;
+
+// ---- the executor's arms ----
+// Every window request: list and delete are answered at once, the rest goes to the window hand.
+void window_setups_command(AppState& app, const chat::WindowOrder& request);
+void lift_window_command(AppState& app, const std::string& app_word);
+void lift_all_the_way_command(AppState& app);
+void peek_window_command(AppState& app, const std::string& app_word);
+void climb_window_command(AppState& app, const std::string& app_word);
+void hop_windows_command(AppState& app);
+void push_window_command(AppState& app, const std::string& app_word);
+void fetch_app_command(AppState& app, const std::string& app_word);
+void dock_prank_command(AppState& app);
+
+// ---- desktop life's requests ----
+void kicked_window_request(AppState& app, float x, float y, float dx, float at);
+void window_peek_request(AppState& app);
+void window_climb_request(AppState& app, const std::string& app_name);
+// A walk or a run ends the peek, the climb, the hop tour and the lift.
+void end_window_acts(AppState& app);
+
+// ---- the pass's steps ----
+void window_push_step(AppState& app, float dt);         // step 37
+void app_fetch_step(AppState& app);                     // step 41
+void kick_results_step(AppState& app);                  // step 42
+void window_acts_step(AppState& app);                   // step 43: lift, peek, climb, hop tour
+
+// ---- act 25, the window hand ----
+bool window_hand_running(AppState& app);
+bool start_window_hand(AppState& app);
+void stop_window_hand(AppState& app);
+void tick_window_hand(AppState& app);
+void drive_window_hand(AppState& app, float dt);
+void show_window_hand_windows(AppState& app, PassHost& host);
+std::optional<figure::Pose> window_hand_act_pose(AppState& app);
+
+}  // namespace zeppik

@@ -1,0 +1,282 @@
+#include "src/tools/window_plan.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mathx.h"
+#include "src/acts/stage.h"
+#include "src/base/text.h"
+#include "src/tools/window_setups.h"
+
+namespace zeppik::tools {
+
+namespace {
+
+using chat::TileLayout;
+using chat::WindowKind;
+
+std::string can_not_see(std::string_view name) { return "I can't see a " + std::string(name) + " window."; }
+
+const std::string& name_or_empty(const std::optional<std::string>& n) {
+  static const std::string kEmpty;
+  return n ? *n : kEmpty;
+}
+
+WindowJob job_for(const WindowInfo& w, JobKind kind, uint8_t flag = 0, Frame target = {}) {
+  return WindowJob{w.owner_name, w.owner_pid, frame_of(w), target, kind, flag};
+}
+
+WindowPlan one_job(WindowJob job, std::string closing) {
+  WindowPlan p;
+  p.jobs.push_back(std::move(job));
+  p.closing_line = std::move(closing);
+  return p;
+}
+
+Frame snapped(Frame f) {
+  const float l = std::round(f.x), t = std::round(f.y);
+  return {l, t, std::round(f.x + f.width) - l, std::round(f.y + f.height) - t};
+}
+
+PlanAnswer plan_reel_in(const PlanInputs& in, const WindowRequest& r) {
+  auto w = find_app_window(in.windows, name_or_empty(r.app));
+  if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to reel in!");
+  return one_job(job_for(*w, JobKind::reel), "Reeled in " + w->owner_name + "!");
+}
+
+PlanAnswer plan_clear_screen(const PlanInputs& in) {
+  if (in.windows.empty()) return std::string("Your screen's already clear!");
+  WindowPlan p;
+  for (std::size_t i = 0; i < in.windows.size() && i < 10; ++i) p.jobs.push_back(job_for(in.windows[i], JobKind::reel));
+  p.closing_line = p.jobs.size() == 1 ? "All clear!"
+                                      : "What a catch: " + std::to_string(p.jobs.size()) + " windows! All clear.";
+  return p;
+}
+
+PlanAnswer plan_side_by_side(const PlanInputs& in, const WindowRequest& r) {
+  std::vector<WindowInfo> found;
+  const std::size_t names = std::min<std::size_t>(r.apps.size(), 2);
+  for (std::size_t i = 0; i < std::max<std::size_t>(names, 1); ++i) {
+    const std::string name = i < r.apps.size() ? r.apps[i] : std::string();
+    auto w = find_app_window(in.windows, name);
+    if (!w) return name.empty() ? std::string("There's no window to snap!") : can_not_see(name);
+    if (found.empty() || !same_window(found.front(), *w)) found.push_back(*w);
+  }
+  const ScreenRect d = screen_for_window(in.displays, found[0].x, found[0].width);
+  const float half = (d.right - d.left) * 0.5f;
+  const float y = d.usable_top, h = d.usable_bottom - d.usable_top;
+  const uint8_t flag = static_cast<uint8_t>(r.side);
+  if (found.size() == 1) {
+    if (flag == 2) return std::string("Side by side with what? Name two windows!");
+    const Frame t{flag == 1 ? d.left : d.left + half, y, half, h};
+    return one_job(job_for(found[0], JobKind::shove, flag, t), found[0].owner_name + ", snapped into place!");
+  }
+  WindowPlan p;
+  p.jobs.push_back(job_for(found[0], JobKind::shove, 1, {d.left, y, half, h}));
+  p.jobs.push_back(job_for(found[1], JobKind::shove, 0, {d.left + half, y, half, h}));
+  p.closing_line = found[0].owner_name + " and " + found[1].owner_name + ", side by side!";
+  return p;
+}
+
+PlanAnswer plan_resize(const PlanInputs& in, const WindowRequest& r) {
+  auto w = find_app_window(in.windows, name_or_empty(r.app));
+  if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to pump up!");
+  const ScreenRect d = screen_for_window(in.displays, w->x, w->width);
+  const Frame area = usable_area(d);
+  if (r.bigger) return one_job(job_for(*w, JobKind::pump, 1, area), w->owner_name + ", all pumped up!");
+  // The floor of 420 by 300 never makes the window larger than its display's usable area.
+  const float nw = std::min(std::max(0.66f * w->width, 420.0f), std::max(area.width, 1.0f));
+  const float nh = std::min(std::max(0.66f * w->height, 300.0f), std::max(area.height, 1.0f));
+  float x = w->x + w->width / 2 - nw / 2, y = w->y + w->height / 2 - nh / 2;
+  x = clamp_safe(x, d.left, d.right - nw);
+  y = clamp_safe(y, d.usable_top, d.usable_bottom - nh);
+  return one_job(job_for(*w, JobKind::pump, 0, {x, y, nw, nh}), "Pssss... " + w->owner_name + "'s a bit smaller now.");
+}
+
+PlanAnswer plan_to_front(const PlanInputs& in, const WindowRequest& r) {
+  auto w = find_app_window(in.windows, name_or_empty(r.app));
+  if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to bring up!");
+  return one_job(job_for(*w, JobKind::lasso), "Yee-haw! Here's " + w->owner_name + "!");
+}
+
+PlanAnswer plan_just_one(const PlanInputs& in, const WindowRequest& r) {
+  auto w = find_app_window(in.windows, name_or_empty(r.app));
+  if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to keep!");
+  const std::size_t home = screen_index_for(in.displays, w->x, w->width);
+  std::vector<WindowInfo> others;
+  for (const auto& o : in.windows) {
+    if (others.size() >= 10) break;
+    if (o.owner_pid != w->owner_pid && screen_index_for(in.displays, o.x, o.width) == home) others.push_back(o);
+  }
+  const ScreenRect d = screen_for_window(in.displays, w->x, w->width);
+  const Frame a = usable_area(d);
+  const bool fills = std::fabs(w->x - a.x) <= 4 && std::fabs(w->y - a.y) <= 4 && std::fabs(w->width - a.width) <= 4 &&
+                     std::fabs(w->height - a.height) <= 4;
+  if (fills && others.empty()) return "It's just " + w->owner_name + " already!";
+  WindowPlan p;
+  for (const auto& o : others) p.jobs.push_back(job_for(o, JobKind::reel));
+  if (!fills) p.jobs.push_back(job_for(*w, JobKind::pump, 1, a));
+  p.closing_line = "Just " + w->owner_name + " now!";
+  return p;
+}
+
+PlanAnswer plan_tidy(const PlanInputs& in, const WindowRequest& r) {
+  WindowList ws;
+  if (r.layout == TileLayout::MainWithRest) {
+    auto m = find_app_window(in.windows, name_or_empty(r.app));
+    if (!m) return can_not_see(name_or_empty(r.app));
+    const std::size_t home = screen_index_for(in.displays, m->x, m->width);
+    ws.push_back(*m);
+    for (const auto& o : in.windows) {
+      if (ws.size() >= 5) break;
+      if (!same_window(o, *m) && large_window(o) && screen_index_for(in.displays, o.x, o.width) == home) ws.push_back(o);
+    }
+  } else {
+    ws = list_screen_windows(in.windows, in.displays, r.layout == TileLayout::Grid ? 9 : 4);
+  }
+  if (ws.empty()) return std::string("There aren't any windows to tidy!");
+  const ScreenRect d = screen_for_window(in.displays, ws[0].x, ws[0].width);
+  const std::vector<Frame> frames = tile_frames(r.layout, ws.size(), usable_area(d));
+  const std::string n = std::to_string(ws.size());
+  std::string message;
+  if (ws.size() == 1) {
+    message = "Just " + ws[0].owner_name + " here: it's got the whole screen now!";
+  } else {
+    switch (r.layout) {
+      case TileLayout::Grid: message = "Tidied: " + n + " windows in a grid!"; break;
+      case TileLayout::Columns: message = n + " windows in columns!"; break;
+      case TileLayout::Rows: message = n + " windows in rows!"; break;
+      case TileLayout::MainWithRest: message = ws[0].owner_name + " up front, the rest beside it!"; break;
+    }
+  }
+  WindowPlan p;
+  p.jobs.push_back(job_for(ws[0], JobKind::lever, 1));
+  for (std::size_t i = 0; i < ws.size(); ++i) p.moves.push_back(WindowMove{ws[i], frames[i]});
+  p.closing_line = message + " (Say \"put my windows back\" to undo.)";
+  return p;
+}
+
+PlanAnswer plan_put_back(const PlanInputs& in) {
+  if (!in.tidy || in.tidy->moves.empty()) return std::string("There's no window tidy to put back!");
+  WindowPlan p;
+  p.jobs.push_back(job_for(in.tidy->moves.front().window, JobKind::lever, 0));
+  p.moves = in.tidy->moves;
+  p.closing_line = "Windows put back where they were!";
+  return p;
+}
+
+}  // namespace
+
+Frame usable_area(const ScreenRect& d) {
+  return {d.left, d.usable_top, d.right - d.left, d.usable_bottom - d.usable_top};
+}
+
+std::size_t screen_index_for(const std::vector<ScreenRect>& displays, float x, float width) {
+  std::vector<std::size_t> all(displays.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return acts::nearest_screen_in_list(displays, all, x + width / 2, 0);
+}
+
+ScreenRect screen_for_window(const std::vector<ScreenRect>& displays, float x, float width) {
+  if (displays.empty()) return ScreenRect{0, 1440, 0, 25, 900, 900};
+  return displays[screen_index_for(displays, x, width)];
+}
+
+WindowList list_screen_windows(const WindowList& windows, const std::vector<ScreenRect>& displays, std::size_t limit) {
+  WindowList out;
+  if (windows.empty()) return out;
+  const std::size_t home = screen_index_for(displays, windows[0].x, windows[0].width);
+  for (const auto& w : windows) {
+    if (out.size() >= limit) break;
+    if (large_window(w) && screen_index_for(displays, w.x, w.width) == home) out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<Frame> tile_frames(TileLayout layout, std::size_t n, Frame a) {
+  std::vector<Frame> out;
+  if (n == 0) return out;
+  const float fn = static_cast<float>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const float fi = static_cast<float>(i);
+    Frame f;
+    switch (layout) {
+      case TileLayout::Grid: {
+        const std::size_t c = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(std::sqrt(fn))));
+        const std::size_t r = (n + c - 1) / c;
+        const std::size_t row = i / c, col = i % c;
+        const std::size_t k = row == r - 1 ? n - c * row : c;
+        f = {a.x + a.width * static_cast<float>(col) / static_cast<float>(k),
+             a.y + a.height * static_cast<float>(row) / static_cast<float>(r), a.width / static_cast<float>(k),
+             a.height / static_cast<float>(r)};
+        break;
+      }
+      case TileLayout::Columns: f = {a.x + fi * a.width / fn, a.y, a.width / fn, a.height}; break;
+      case TileLayout::Rows: f = {a.x, a.y + fi * a.height / fn, a.width, a.height / fn}; break;
+      case TileLayout::MainWithRest: {
+        if (n < 2) {
+          f = a;
+          break;
+        }
+        const float u = std::round(a.width * 2 / 3);
+        if (i == 0) {
+          f = {a.x, a.y, u, a.height};
+        } else {
+          const float rest = fn - 1;
+          f = {a.x + u, a.y + (fi - 1) * a.height / rest, a.width - u, a.height / rest};
+        }
+        break;
+      }
+    }
+    out.push_back(snapped(f));
+  }
+  return out;
+}
+
+bool app_name_matches(std::string_view owner, std::string_view name) {
+  const std::string o = base::to_lower(owner), n = base::to_lower(base::trim_unicode(name));
+  if (n.empty()) return true;
+  if (o.empty()) return false;
+  if (o.find(n) != std::string::npos || n.find(o) != std::string::npos) return true;
+  // A few everyday names for the programs that answer to them.
+  static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kAliases = {
+      {"terminal", {"xterm", "uxterm", "konsole", "gnome-terminal", "terminator", "alacritty", "kitty", "tilix"}},
+      {"browser", {"firefox", "chromium", "chrome", "epiphany", "web"}},
+      {"chrome", {"chromium", "google-chrome"}},
+      {"code", {"vscodium", "visual studio code"}},
+      {"files", {"nautilus", "thunar", "dolphin", "nemo", "pcmanfm"}},
+      {"finder", {"nautilus", "thunar", "dolphin", "nemo", "pcmanfm", "files"}},
+      {"notes", {"gedit", "text editor", "mousepad", "kate"}},
+  };
+  for (const auto& [alias, programs] : kAliases) {
+    if (n != alias) continue;
+    for (auto p : programs)
+      if (o.find(p) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::optional<WindowInfo> find_app_window(const WindowList& windows, std::string_view name) {
+  for (const auto& w : windows)
+    if (app_name_matches(w.owner_name, name)) return w;
+  return std::nullopt;
+}
+
+PlanAnswer run_window_plan(const PlanInputs& in, const WindowRequest& r) {
+  switch (r.kind) {
+    case WindowKind::Minimise: return plan_reel_in(in, r);
+    case WindowKind::ClearScreen: return plan_clear_screen(in);
+    case WindowKind::SideBySide: return plan_side_by_side(in, r);
+    case WindowKind::Resize: return plan_resize(in, r);
+    case WindowKind::BringToFront: return plan_to_front(in, r);
+    case WindowKind::MinimiseAllBut: return plan_just_one(in, r);
+    case WindowKind::Tile: return plan_tidy(in, r);
+    case WindowKind::PutBack: return plan_put_back(in);
+    case WindowKind::Setups:
+      if (!r.setup) return std::string("What should I call it? Say \"save my windows as coding\".");
+      return plan_setup(in, *r.setup);
+  }
+  return std::string("Hmm, that one wouldn't budge.");
+}
+
+}  // namespace zeppik::tools

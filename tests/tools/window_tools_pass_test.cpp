@@ -1,0 +1,115 @@
+// The window tools through the real pass on a whole app over the fake desktop: the executor's window arms reach
+// the window hand and the window acts, a tidy runs as act 25 and is read back, the up arrow pushes a lifted window
+// all the way up, and the Dock prank says that Linux has no Dock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "src/acts/registry.h"
+#include "src/app/acts_pass.h"
+#include "src/app/app.h"
+#include "src/app/commands.h"
+#include "src/app/window_tools_pass.h"
+#include "src/modes/homes/home_state.h"
+#include "tests/app/app_fixture.h"
+
+namespace zeppik {
+namespace {
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
+
+struct Pass : testing::AppFixture {
+  void SetUp() override {
+    platform->screens = {{0, 1440, 0, 25, 900, 900}};
+    platform->window_desk = true;
+    platform->windows = WindowList{{"Notes", 41, 100, 100, 500, 400}, {"Mail", 42, 700, 300, 500, 400}};
+    app = build_app_state(platform, host.wall, host.mono);
+    app->block.voice = false;
+    app->block.quirks = false;
+    app->block.modes_intro_seen = true;
+    frame();
+    if (app->home) {
+      app->home->phase = homes::Phase::staying_away;
+      app->home->phase_until = 1e9f;
+    }
+    set_motion(app->life.m, MotionState::idle);
+    app->life.m.x = 300;
+    app->life.m.y = 730;
+    // The standing window scan's first list.
+    ASSERT_TRUE(frames_until([&] { return !app->life_pass.windows.empty(); }, 3));
+  }
+  std::vector<std::string> said() const {
+    std::vector<std::string> out;
+    for (const auto& l : transcript(*app))
+      if (l.who == 0) out.push_back(l.text);
+    return out;
+  }
+  bool said_line(const std::string& line) const {
+    for (const auto& l : said())
+      if (l == line) return true;
+    return false;
+  }
+  // Frames of 1/60 s (with a little real time for the workers) until `done` or `seconds` of run clock.
+  template <typename Done>
+  bool frames_until(Done done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      frame(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
+};
+
+TEST_F(Pass, ATidyRunsAsTheWindowHandAndSaysItsLineOnlyAfterTheWindowsMoved) {
+  chat::WindowOrder tidy;
+  tidy.kind = chat::WindowKind::Tile;
+  run_command(*app, chat::cmd::WindowSetups{tidy});
+  EXPECT_TRUE(act_is_running(*app, acts::act::window_hand));
+  EXPECT_EQ(app->life.m.state, MotionState::performing_act);
+  EXPECT_TRUE(said_line("Stand back: pulling the big lever!"));
+  // A second request while it works.
+  run_command(*app, chat::cmd::WindowSetups{tidy});
+  EXPECT_TRUE(said_line("One thing at a time, I've only got two hands!"));
+  ASSERT_TRUE(frames_until([&] { return said_line("Tidied: 2 windows in a grid! (Say \"put my windows back\" to undo.)"); }, 10))
+      << ::testing::PrintToString(said());
+  const WindowList now = platform->list_windows().value();
+  EXPECT_EQ(now[0].x, 0);
+  EXPECT_EQ(now[0].width, 720);
+  EXPECT_EQ(now[1].x, 720);
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::window_hand); }, 2));
+  EXPECT_NE(app->life.m.state, MotionState::performing_act);
+}
+
+TEST_F(Pass, ListingSetupsIsAnsweredAtOnceAndTheDockPrankSaysThereIsNoDock) {
+  chat::WindowOrder list;
+  list.kind = chat::WindowKind::Setups;
+  list.setup = chat::SetupOrder{chat::SetupOrder::Kind::ListSetups, "", false};
+  run_command(*app, chat::cmd::WindowSetups{list});
+  EXPECT_TRUE(said_line("No setups yet! Set your windows out how you like them and say \"save my windows as coding\"."));
+  run_command(*app, chat::cmd::DockPrank{});
+  EXPECT_TRUE(said_line(tools::kNoDockPrankLine));
+}
+
+TEST_F(Pass, TheUpArrowPushesALiftedWindowAllTheWayUp) {
+  platform->windows = WindowList{{"Notes", 41, 250, 560, 400, 300}};
+  run_command(*app, chat::cmd::LiftWindow{"notes"});
+  ASSERT_TRUE(frames_until([&] { return said_line("Found Notes's window. On my way!"); }, 3));
+  ASSERT_TRUE(frames_until([&] { return said_line("Got it! Press the up arrow and I'll push it all the way up."); }, 15));
+  EXPECT_LT(platform->list_windows().value().at(0).y, 560);
+  app->app_window.up_arrow = true;
+  ASSERT_TRUE(frames_until([&] { return said_line("All the way up! There you go, Notes."); }, 10));
+  EXPECT_EQ(platform->list_windows().value().at(0).y, 25);
+  EXPECT_FALSE(app->window_acts.lifted);
+}
+
+TEST_F(Pass, AKickAtNothingSaysSoAfterTheImpact) {
+  platform->windows = WindowList{};
+  app->life.m.facing = 1;
+  run_command(*app, chat::cmd::WindowKick{true});
+  ASSERT_TRUE(frames_until([&] { return said_line("Whoosh! Nothing there to kick."); }, 5));
+}
+
+}  // namespace
+}  // namespace zeppik
