@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "src/acts/skydive.h"
 #include "src/acts/kit/stage_paint.h"
@@ -10,13 +11,16 @@
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
 #include "src/acts/stage.h"
+#include "src/acts/trip.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
+#include "src/app/home_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/life/life_commands.h"
+#include "src/weather/engine.h"
 #include "src/sound/act_sounds.h"
 
 namespace zeppik {
@@ -109,6 +113,21 @@ class AppShowHost final : public acts::ShowHost {
 
 acts::SkydiveState& skydive_state(AppState& app) { return app.acts.slots.get_or_create<acts::SkydiveState>(skydive); }
 
+acts::TripState& trip_state(AppState& app) { return app.acts.slots.get_or_create<acts::TripState>(act::trip); }
+
+bool on_ledge(const AppState& app) { return app.life.m.ledge.has_value(); }
+
+// The edge chance may become a trip: quiet times allow one, the character is free and not talking, strolling or
+// playing with the pointer, and it is not at home.
+bool may_take_trip(const AppState& app) {
+  const auto& m = app.life.m;
+  const float now = m.clock;
+  if (!quiet_check(app, kQuietTrips) || !is_character_free(app) || app.say.talking_until > now) return false;
+  if (m.walk_style == 1 || app.life.flee_until > now || app.life.follow_until > now) return false;
+  const uint8_t phase = homes::home_phase(app);
+  return !homes::home_placed(app) || phase == 2 || phase == 3;
+}
+
 bool performs(const AppState& app, std::size_t n) {
   return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == n;
 }
@@ -174,11 +193,25 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
   host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
 }
 
+void trip_windows(AppState& app, PassHost& host) {
+  const acts::TripState* s = app.acts.slots.running<acts::TripState>(act::trip);
+  if (!s) return;
+  const float now = app.life.m.clock;
+  Look look = app.block.look;
+  weather::weather_look(app.weather, now, look);
+  const acts::TripFigure fig{look, app.life.m.smile_until > now};
+  const acts::TripRun& run = *s->run;
+  for (std::size_t i : run.row)
+    stage_window(app, host, "trip", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+      acts::paint_trip(sp, d, run, now, fig);
+    });
+}
+
 }  // namespace
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == act::weather) return true;
+  if (n == skydive || n == kConcert || n == kMagic || n == kDiving || n == act::weather || n == act::trip) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -198,6 +231,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kConcert: return app.acts.slots.is_running<ConcertState>(kConcert);
     case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
     case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
+    case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
     default: return false;
   }
 }
@@ -220,6 +254,7 @@ bool act_start(AppState& app, std::size_t n) {
       return !st.running() && acts::diving_start(st, h);
     }
     case act::weather: return start_weather_act_now(app);
+    case act::trip: return start_trip_outing(app);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -246,6 +281,9 @@ void act_stop(AppState& app, std::size_t n) {
     case kDiving:
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_stop(*s, h);
       break;
+    case act::trip:
+      if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
+      break;
     default: break;
   }
 }
@@ -253,6 +291,14 @@ void act_stop(AppState& app, std::size_t n) {
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
+  if (n == act::trip) {
+    // The walk raises the edge chance; it is read and cleared here every frame.
+    const bool edge = std::exchange(app.life.m.edge_bumped, false);
+    if (!edge) return;
+    AppShowHost h(app);
+    acts::take_trip_chance(h, trip_state(app), edge, may_take_trip(app), on_ledge(app));
+    return;
+  }
   if (n != skydive && n != kConcert && n != kMagic && n != kDiving) return;
   AppShowHost h(app);
   if (n == skydive) {
@@ -271,6 +317,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
   const Vec2 box{app.life.m.x, app.life.m.y};
   switch (n) {
     case skydive: skydive_windows(app, host); break;
+    case act::trip: trip_windows(app, host); break;
     case kConcert:
       if (const auto* s = running_state<ConcertState>(app, n))
         stage_window(app, host, "concert", s->display,
@@ -310,6 +357,9 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       // The Diving Show's drive reaches its state itself.
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
       if (!app.acts.slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
+      return;
+    case act::trip:
+      drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
       return;
     default:
       // Acts that never keep the character hand it back at once.
@@ -435,6 +485,12 @@ void start_act_command(AppState& app, uint8_t a) {
   if (!start_act_exclusive(app, a)) say_line_str(app, kActBusyLine);
 }
 
+bool start_trip_outing(AppState& app) {
+  AppShowHost h(app);
+  const auto fraction = acts::pick_next_trip(h);
+  return fraction && acts::trip_start(h, trip_state(app), on_ledge(app), true, *fraction);
+}
+
 void surprise_me(AppState& app) {
   app.acts.next_act_time = app.life.m.clock;
   app.acts.act_forced = true;
@@ -502,6 +558,9 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         dress(acts::magic_look);
         return !acts::magic_hides_figure(*s);
       }
+      break;
+    case act::trip:
+      if (app.acts.slots.is_running<acts::TripState>(n)) return false;  // the trip paints the character itself
       break;
     case kDiving:
       if (const auto* s = running_state<DivingState>(app, n)) {
