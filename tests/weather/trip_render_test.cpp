@@ -27,7 +27,7 @@ struct Scene {
 
 std::vector<Scene> scenes() {
   return {{"driving", 0.1f, 1.8f},         {"flying_trouble", 0.4f, 1.9f}, {"flying_parachute", 0.4f, 4.6f},
-          {"swimming_shark", 0.65f, 2.6f}, {"swimming_leap", 0.65f, 4.1f},  {"ballooning", 0.85f, 4.0f}};
+          {"swimming_shark", 0.65f, 2.6f}, {"swimming_leap", 0.65f, 4.45f},  {"ballooning", 0.85f, 4.0f}};
 }
 
 ViewportSettings window_at(Vec2 at, Vec2 size) {
