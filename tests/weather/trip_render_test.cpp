@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "src/acts/trip.h"
 #include "support/xvfb.h"
+#include "tests/weather/sheet.h"
 #include "tests/acts/shows/fake_show_host.h"
 
 namespace zeppik::acts {
@@ -30,16 +31,7 @@ std::vector<Scene> scenes() {
           {"swimming_shark", 0.65f, 2.6f}, {"swimming_leap", 0.65f, 4.45f},  {"ballooning", 0.85f, 4.0f}};
 }
 
-ViewportSettings window_at(Vec2 at, Vec2 size) {
-  ViewportSettings d;
-  d.position = at;
-  d.inner_size = size;
-  d.decorations = false;
-  d.transparent = true;
-  d.resizable = false;
-  d.active = false;
-  return d;
-}
+ViewportSettings window_at(Vec2 at, Vec2 size) { return testing_support::sheet_window_at(at, size); }
 
 class TripSheet : public App {
  public:
@@ -97,16 +89,7 @@ TEST(TripRender, PaintsEveryKindToPng) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   std::filesystem::create_directories(ZEPPIK_SHOT_DIR);
   std::vector<std::string> shots;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{1, 1};
-  opts.root_viewport.position = Vec2{1020, 760};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new TripSheet(&shots));
-  });
+  const RunResult r = testing_support::run_sheet([&] { return std::unique_ptr<App>(new TripSheet(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_EQ(shots.size(), scenes().size());
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
