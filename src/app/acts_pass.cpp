@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "src/acts/skydive.h"
 #include "src/app/window_tools_pass.h"
@@ -20,14 +21,17 @@
 #include "src/acts/shows/tightrope.h"
 #include "src/acts/shows/tornado.h"
 #include "src/acts/stage.h"
+#include "src/acts/trip.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/games_pass.h"
+#include "src/app/home_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/life/life_commands.h"
+#include "src/weather/engine.h"
 #include "src/sound/act_sounds.h"
 #include "src/sound/playback.h"
 
@@ -164,6 +168,21 @@ class AppShowHost final : public acts::ShowHost {
 
 acts::SkydiveState& skydive_state(AppState& app) { return app.acts.slots.get_or_create<acts::SkydiveState>(skydive); }
 
+acts::TripState& trip_state(AppState& app) { return app.acts.slots.get_or_create<acts::TripState>(act::trip); }
+
+bool on_ledge(const AppState& app) { return app.life.m.ledge.has_value(); }
+
+// The edge chance may become a trip: quiet times allow one, the character is free and not talking, strolling or
+// playing with the pointer, and it is not at home.
+bool may_take_trip(const AppState& app) {
+  const auto& m = app.life.m;
+  const float now = m.clock;
+  if (!quiet_check(app, kQuietTrips) || !is_character_free(app) || app.say.talking_until > now) return false;
+  if (m.walk_style == 1 || app.life.flee_until > now || app.life.follow_until > now) return false;
+  const uint8_t phase = homes::home_phase(app);
+  return !homes::home_placed(app) || phase == 2 || phase == 3;
+}
+
 bool performs(const AppState& app, std::size_t n) {
   return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == n;
 }
@@ -248,11 +267,25 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
   host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
 }
 
+void trip_windows(AppState& app, PassHost& host) {
+  const acts::TripState* s = app.acts.slots.running<acts::TripState>(act::trip);
+  if (!s) return;
+  const float now = app.life.m.clock;
+  Look look = app.block.look;
+  weather::weather_look(app.weather, now, look);
+  const acts::TripFigure fig{look, app.life.m.smile_until > now};
+  const acts::TripRun& run = *s->run;
+  for (std::size_t i : run.row)
+    stage_window(app, host, "trip", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+      acts::paint_trip(sp, d, run, now, fig);
+    });
+}
+
 }  // namespace
 
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
-  if (n == skydive || own_show(n) || n == act::weather || n == kHand) return true;
+  if (n == skydive || own_show(n) || n == act::weather || n == kHand || n == act::trip) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -282,6 +315,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
     case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
     case kHand: return window_hand_running(app);
+    case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
     default: return false;
   }
 }
@@ -315,6 +349,7 @@ bool act_start(AppState& app, std::size_t n) {
     case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
     case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
     case kHand: return start_window_hand(app);
+    case act::trip: return start_trip_outing(app);
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -369,6 +404,9 @@ void act_stop(AppState& app, std::size_t n) {
       if (auto* s = running_state<CannonState>(app, n)) acts::cannon_stop(*s, h);
       break;
     case kHand: stop_window_hand(app); break;
+    case act::trip:
+      if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
+      break;
     default: break;
   }
 }
@@ -376,6 +414,14 @@ void act_stop(AppState& app, std::size_t n) {
 namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
+  if (n == act::trip) {
+    // The walk raises the edge chance; it is read and cleared here every frame.
+    const bool edge = std::exchange(app.life.m.edge_bumped, false);
+    if (!edge) return;
+    AppShowHost h(app);
+    acts::take_trip_chance(h, trip_state(app), edge, may_take_trip(app), on_ledge(app));
+    return;
+  }
   if (n == kHand) return tick_window_hand(app);
   if (n != skydive && !own_show(n)) return;
   AppShowHost h(app);
@@ -428,6 +474,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
   const Vec2 box{app.life.m.x, app.life.m.y};
   switch (n) {
     case skydive: skydive_windows(app, host); break;
+    case act::trip: trip_windows(app, host); break;
     case kConcert:
       if (const auto* s = running_state<ConcertState>(app, n))
         stage_window(app, host, "concert", s->display,
@@ -577,6 +624,9 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       drive_wrapped<CannonState>(app, n, [&](CannonState& s) { acts::cannon_drive(s, w, dt); }, dt);
       return;
     case kHand: drive_window_hand(app, dt); return;
+    case act::trip:
+      drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
+      return;
     default:
       // Acts that never keep the character hand it back at once.
       to_motion(app.life.m, MotionState::idle);
@@ -704,6 +754,12 @@ void start_act_command(AppState& app, uint8_t a) {
   if (!start_act_exclusive(app, a)) say_line_str(app, kActBusyLine);
 }
 
+bool start_trip_outing(AppState& app) {
+  AppShowHost h(app);
+  const auto fraction = acts::pick_next_trip(h);
+  return fraction && acts::trip_start(h, trip_state(app), on_ledge(app), true, *fraction);
+}
+
 void surprise_me(AppState& app) {
   app.acts.next_act_time = app.life.m.clock;
   app.acts.act_forced = true;
@@ -771,6 +827,9 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         dress(acts::magic_look);
         return !acts::magic_hides_figure(*s);
       }
+      break;
+    case act::trip:
+      if (app.acts.slots.is_running<acts::TripState>(n)) return false;  // the trip paints the character itself
       break;
     case kDiving:
       if (const auto* s = running_state<DivingState>(app, n)) {

@@ -102,6 +102,8 @@ void stop_running_shows(AppState& app);
 // ---- the executor's arms ----
 void start_act_command(AppState& app, uint8_t act);
 void surprise_me(AppState& app);
+// An outing from home: a trip of a kind picked by weight; true when it started.
+bool start_trip_outing(AppState& app);
 // The weather-like acts stop (the weather effect itself is ended by the weather's own stop).
 void stop_weather_acts(AppState& app);
 

@@ -47,6 +47,7 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.speaking = app.say.bubble_until > m.clock || app.chat_side->engine.chat.pending_reply.has_value();
   hi.character_free = is_character_free(app);
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
+  hi.start_trip = [&app] { return start_trip_outing(app); };
   hi.start_ride = [] { games::start_ride(chat::cmd::StartRide{2}); };
   // The character's own act at the next chance: the spontaneous-act timer comes due now.
   hi.act_now = [&app] { app.acts.next_act_time = app.life.m.clock; };

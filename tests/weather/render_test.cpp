@@ -12,6 +12,7 @@
 #include "src/weather/behaviours.h"
 #include "src/weather/paint.h"
 #include "support/xvfb.h"
+#include "tests/weather/sheet.h"
 #include "tests/weather/fake_weather_host.h"
 
 namespace zeppik::weather {
@@ -20,16 +21,7 @@ namespace {
 using Xvfb = testing_support::XvfbEnvironment;
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
 
-ViewportSettings window_at(Vec2 at, Vec2 size) {
-  ViewportSettings d;
-  d.position = at;
-  d.inner_size = size;
-  d.decorations = false;
-  d.transparent = true;
-  d.resizable = false;
-  d.active = false;
-  return d;
-}
+ViewportSettings window_at(Vec2 at, Vec2 size) { return testing_support::sheet_window_at(at, size); }
 
 // A world on one 1024 by 768 display with two windows, played for `seconds` with `effect` started.
 struct Scene {
@@ -174,16 +166,7 @@ TEST(WeatherRender, PaintsEveryEffectToPng) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   std::filesystem::create_directories(ZEPPIK_SHOT_DIR);
   std::vector<std::string> shots;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{1, 1};
-  opts.root_viewport.position = Vec2{1020, 760};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new SkySheet(&shots));
-  });
+  const RunResult r = testing_support::run_sheet([&] { return std::unique_ptr<App>(new SkySheet(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_EQ(shots.size(), scenes().size());
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;

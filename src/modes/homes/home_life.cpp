@@ -374,9 +374,10 @@ void phase_rules(std::optional<HomeState>& h, life::Ctx& c, const HomeInputs& hi
       if (!s.play_next && idle && hi.character_free && !hi.speaking) {
         s.play_next = true;
         const float r = c.r();
-        // No trip kind is offered until the trips exist, so the outing is a ride or an act of its own choosing.
         if (!hi.may_play || hi.may_play()) {
-          if (r < 0.7f) {
+          if (r < 0.45f && hi.start_trip && hi.start_trip()) {
+            // off on a trip
+          } else if (r < 0.7f) {
             if (hi.start_ride) hi.start_ride();
           } else if (hi.act_now) {
             hi.act_now();

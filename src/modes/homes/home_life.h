@@ -28,8 +28,10 @@ struct HomeInputs {
   bool character_free = true;
   bool lookout_running = false;
   std::optional<float> lookout_facing;
-  // Outings: a ride (board ride 2) and the character's own act chosen at the next chance.
+  // Outings: a trip (true when one started), a ride (board ride 2) and the character's own act chosen at the
+  // next chance.
   std::function<bool()> may_play;
+  std::function<bool()> start_trip;
   std::function<void()> start_ride;
   std::function<void()> act_now;
 };

@@ -182,6 +182,35 @@ std::vector<Phase> run(World& w, float seconds, float dt, std::vector<std::strin
   return phases;
 }
 
+// An excursion tries a trip on a low draw; a trip that starts takes the place of the ride.
+TEST(HomeDay, AnExcursionTriesATripFirst) {
+  auto day = [](bool trip_starts) {
+    World w;
+    w.choice = "hut";
+    w.place(100);
+    const Vec2 target = home_target_point(w.h, w.s, w.in);
+    w.s.m.x = target.x;
+    w.s.m.y = target.y;
+    w.h.reset();
+    auto ctx = w.ctx();
+    place_home(w.h, ctx, w.hi);
+    std::pair<int, int> tries_rides{0, 0};
+    w.hi.start_trip = [&, trip_starts] {
+      ++tries_rides.first;
+      return trip_starts;
+    };
+    w.hi.start_ride = [&] { ++tries_rides.second; };
+    w.hi.may_play = [] { return true; };
+    run(w, 4 * 2400, 0.1f);
+    return tries_rides;
+  };
+  const auto failing = day(false), starting = day(true);
+  ASSERT_GT(failing.first, 0);
+  EXPECT_EQ(starting.first, failing.first);
+  // Each trip that failed went on to the ride; those that started did not.
+  EXPECT_EQ(starting.second, failing.second - failing.first);
+}
+
 TEST(HomeDay, ASeededDayAlternatesWalksAndExcursionsAndAFloodSendsItUpTheRoof) {
   World w;
   w.choice = "hut";
