@@ -165,8 +165,8 @@ void app_window_step(AppState& app, Context* ctx) {
   for (const auto& v : voices) say_voices.push_back({v.name, v.language});
   ui::SettingsModel settings{app.block, app.app_window.settings_sub_page, std::move(voices),
                              sound::choose_say_voice(say_voices, static_cast<uint8_t>(app.block.look.gender)),
-                             std::string(kProgramVersion),
-                             [&app, &clock] { return day::today_figure_lines(app.block, clock); }};
+                             std::string(kProgramVersion)};
+  settings.today_figures = [&app, &clock] { return day::today_figure_lines(app.block, clock); };
   ui::SettingsRequests settings_out;
   m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { settings_out = ui::show_settings_page(ui, settings); };
   ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};

@@ -183,12 +183,6 @@ void start_of_day_step(AppState& app) {
   }
 }
 
-void toggle_focus_time(AppState& app, float seconds) {
-  const bool ran = app.tasks.focus_session.has_value();
-  start_focus(app, seconds);
-  say_line(app, seconds > 0 ? day::focus_time_start_line(seconds) : day::focus_time_stop_line(ran));
-}
-
 void set_calendar_watch_switch(AppState& app, bool on) {
   DayCall call(app);
   day::set_calendar_watch(call.d, on);

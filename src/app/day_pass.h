@@ -49,9 +49,6 @@ struct DayCall {
 void run_helper_tick(AppState& app, float dt);
 // The greeting of a new day, the late-night yawns and the season's weather.
 void start_of_day_step(AppState& app);
-// Focus time of the Home page's quick actions: a quiet spell of that length, or (0 or less) the end of the one
-// that runs; the character says which.
-void toggle_focus_time(AppState& app, float seconds);
 // The calendar switch of the settings page and the chat.
 void set_calendar_watch_switch(AppState& app, bool on);
 

@@ -224,14 +224,4 @@ std::string stopwatch_reply(Day& d, std::uint32_t action) {
   return elapsed() + " so far.";
 }
 
-std::string focus_time_start_line(float seconds) {
-  const long minutes = std::max(1L, std::lround(seconds / 60.0f));
-  return "Focus time: " + counted(static_cast<std::uint64_t>(minutes), "minute", "minutes") +
-         ". I'll stay quiet, and nudge you if you wander off.";
-}
-
-std::string focus_time_stop_line(bool session_ran) {
-  return session_ran ? "Focus time stopped, before its time was up." : "No focus time is running right now.";
-}
-
 }  // namespace zeppik::day

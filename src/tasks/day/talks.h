@@ -27,11 +27,6 @@ std::string open_meeting_link(Day& d);
 // action: 0 start, 1 stop, any other value checks.
 std::string stopwatch_reply(Day& d, std::uint32_t action);
 
-// Focus time from the Home page: the start line names the real length ("Focus time: 25 minutes. …"); the stop line
-// says the spell ended early only when one ran.
-std::string focus_time_start_line(float seconds);
-std::string focus_time_stop_line(bool session_ran);
-
 // What the character says when the calendar cannot be read on this system.
 inline constexpr const char* kNoCalendarLine =
     "I can't find a calendar I can read on this computer, so I can't give you heads-ups before meetings.";

@@ -74,8 +74,8 @@ class SettingsWindowApp : public App {
     if (pass_ == 70) block_.appearance = Appearance::Dark;
     ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
     m.run_clock = static_cast<float>(ctx.time());
-    ui::SettingsModel settings{block_, sub_page_, {}, "English (America)", "1.0",
-                               [this] { return day::today_figure_lines(block_, clock_); }};
+    ui::SettingsModel settings{block_, sub_page_, {}, "English (America)", "1.0"};
+    settings.today_figures = [this] { return day::today_figure_lines(block_, clock_); };
     m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) {
       ui::SettingsRequests r = ui::show_settings_page(ui, settings);
       o_->calendar_reported |= r.calendar_switched.has_value();

@@ -250,13 +250,5 @@ TEST(Stopwatch, StartCheckStop) {
   EXPECT_EQ(stopwatch_reply(r.d(), 1), "The stopwatch isn't running. Say \"start a stopwatch\".");
 }
 
-TEST(FocusTime, LinesSayTheRealLengthAndStopOnlyWhenOneRan) {
-  EXPECT_EQ(focus_time_start_line(1500), "Focus time: 25 minutes. I'll stay quiet, and nudge you if you wander off.");
-  EXPECT_EQ(focus_time_start_line(600), "Focus time: 10 minutes. I'll stay quiet, and nudge you if you wander off.");
-  EXPECT_EQ(focus_time_start_line(20), "Focus time: 1 minute. I'll stay quiet, and nudge you if you wander off.");
-  EXPECT_EQ(focus_time_stop_line(true), "Focus time stopped, before its time was up.");
-  EXPECT_EQ(focus_time_stop_line(false), "No focus time is running right now.");
-}
-
 }  // namespace
 }  // namespace zeppik::day::testing
