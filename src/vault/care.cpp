@@ -153,8 +153,10 @@ bool item_has_unsaved_changes(const EditorFields& f, const VaultItem* saved, boo
   return false;
 }
 
-bool item_matches_search(const VaultItem& item, std::string_view search) {
-  SecretText needle = lower_utf8(base::trim_unicode(search));
+namespace {
+
+// The search against one item, with the needle already trimmed and lower-cased.
+bool item_matches_needle(const VaultItem& item, const SecretText& needle) {
   if (needle.empty()) return true;
   for (const SecretText* f : {&item.title, &item.username, &item.website, &item.tags}) {
     SecretText hay = lower_utf8(f->view());
@@ -163,19 +165,36 @@ bool item_matches_search(const VaultItem& item, std::string_view search) {
   return false;
 }
 
+}  // namespace
+
+bool item_matches_search(const VaultItem& item, std::string_view search) {
+  return item_matches_needle(item, lower_utf8(base::trim_unicode(search)));
+}
+
 std::vector<ItemRow> filter_vault_items(const std::vector<VaultItem>& items, std::string_view search, int kind_filter) {
   std::vector<ItemRow> rows;
+  const SecretText needle = lower_utf8(base::trim_unicode(search));
   for (const auto& it : items) {
     if (kind_filter != 0 && static_cast<int>(it.kind) != kind_filter) continue;
-    if (!item_matches_search(it, search)) continue;
+    if (!item_matches_needle(it, needle)) continue;
     rows.push_back(ItemRow{std::string(it.title.view()), std::string(it.username.view()), it.id, it.kind});
   }
   return rows;
 }
 
 void sort_items_by_title(std::vector<ItemRow>& rows) {
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const ItemRow& a, const ItemRow& b) { return name_before(a.title, b.title); });
+  // Each title is lower-cased once, not once per comparison; the order is name_before's.
+  std::vector<SecretText> keys;
+  keys.reserve(rows.size());
+  for (const ItemRow& r : rows) keys.push_back(lower_utf8(r.title));
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&keys](std::size_t a, std::size_t b) { return keys[a].view() < keys[b].view(); });
+  std::vector<ItemRow> sorted;
+  sorted.reserve(rows.size());
+  for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
 }
 
 std::string row_second_line(const ItemRow& row) {
