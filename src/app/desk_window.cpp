@@ -14,6 +14,7 @@
 #include "src/life/draw.h"
 #include "src/memory/helpers.h"
 #include "src/modes/desk_scene.h"
+#include "src/weather/engine.h"
 
 namespace zeppik {
 
@@ -135,7 +136,9 @@ void desk_window(AppState& app, PassHost& host) {
   const modes::DeskRecord desk = *s.desk;
   view.draw_character = [&app, &desk, now](Painter& p, Vec2 origin) {
     life::DrawInputs in;
-    in.look = &app.block.look;
+    Look look = app.block.look;  // the weather's tints on a drawing copy
+    weather::weather_look(app.weather, app.life.m.clock, look);
+    in.look = &look;
     in.character_free = false;
     in.desk_pose = [&desk](float t) { return modes::desk_pose(desk, t); };
     life::draw_character(app.life, in, app.modes.desk_draw_memory, p, origin);

@@ -15,6 +15,7 @@
 #include "src/memory/helpers.h"
 #include "src/modes/homes/scenes.h"
 #include "src/ui/chat_logic.h"
+#include "src/weather/engine.h"
 
 namespace zeppik {
 
@@ -114,7 +115,9 @@ void paint_home_window(const AppState& app, Painter& painter) {
       const bool night = lt.hour < 6 || lt.hour >= 22;
       const life::HomeActivityFrame f =
           life::home_activity_pose(homes::seat_pose(h->kind, t), k.stands, night, h->activity, t, h->activity_started_at);
-      figure::FigureParams params{app.block.look};
+      Look look = app.block.look;  // the weather's tints on a drawing copy
+      weather::weather_look(app.weather, t, look);
+      figure::FigureParams params{look};
       params.facing = app.life.m.facing;
       params.time = t;
       params.tilt = -0.1f;
