@@ -66,7 +66,7 @@ bool AppDayEnv::perch_on_window_in_use() {
 
 void AppDayEnv::leave_desk() { leave_desk_for_request(app_); }
 
-void AppDayEnv::show_wrap_up_sign() { app_.day.wrap_up_sign = true; }
+void AppDayEnv::show_wrap_up_sign() { app_.signboard.wrap_up_sign = true; }
 
 ChannelPtr<day::CalendarAnswer> AppDayEnv::start_calendar_read(bool ask) {
   if (!app_.platform) return nullptr;

@@ -97,9 +97,6 @@ struct DayState {
   float last_battery_warning = 0;
   std::vector<std::pair<float, std::uint32_t>> battery_samples;
 
-  // The wrap-up's sign: the signboard shows its wrap-up heading over the sign text.
-  bool wrap_up_sign = false;
-
   // The stopwatch.
   bool stopwatch_running = false;
   float stopwatch_started = 0;
