@@ -134,7 +134,7 @@ case "$CASE" in
   settings)
     start light
     focus_window "$chat"
-    page_button 2  # the gear; Help is the rightmost button
+    page_button 3  # the gear; Help is the rightmost button, Account next to it
     sleep 0.5
     click_in "$chat" 60 162  # "Companion" in the side list
     sleep 0.5
@@ -181,7 +181,7 @@ case "$CASE" in
       start "$look"
       focus_window "$chat"
       shot "$chat" "page_chat_$look"
-      page_button 2
+      page_button 3
       sleep 0.6
       shot "$chat" "page_settings_$look"
       page_button 1

@@ -133,8 +133,12 @@ wait_for "$T/requests" '^GET /zeppik/v1/news' 10 || fail "no news request"
 wait_for "$mem" '^news = ' 10 || fail "the signed feed was not kept"
 # Home: the What's new button with the count; What's new lists the item, and every listed item is then seen.
 click_in "$chat" 40 78
+# The "More" card with the What's new button is the Home page's last: the page is scrolled to its end.
+xdotool mousemove --sync $(( $(geometry "$chat" | cut -d' ' -f1) + 250 )) $(( $(geometry "$chat" | cut -d' ' -f2) + 400 ))
+for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
+sleep 0.5
 shot online_e2e_home
-click_in "$chat" 100 322
+click_in "$chat" 100 517
 wait_for "$mem" '^news_seen = skates-1' 5 || fail "What's new did not mark the item seen"
 shot online_e2e_whats_new
 

@@ -48,9 +48,9 @@ wait_for() {  # wait_for SECONDS COMMAND...: true once the command succeeds
   return 1
 }
 
-# 1. The Tasks tab (the third of Home, Chat and Tasks), the add field, the typed words and their preview.
+# 1. The Tasks tab (after Home, Chat and Fun), the add field, the typed words and their preview.
 focus_window "$chat"
-click_in "$chat" 192 75
+click_in "$chat" 258 75
 shot "$chat" tasks_e2e_empty
 click_in "$chat" 200 201
 type_slowly "pay rent friday 5pm"
