@@ -49,9 +49,9 @@ spoken() {
 }
 
 # stop_the_show NAME: a right-click on the character opens its menu beside the pointer (8 points right of it, kept
-# 4 points above the bottom of the 900-point display); while a show runs its fifth row is "Stop the show" (after
-# "Open chat", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of 10, and
-# the menu is eleven rows and two separators high (346 points). The pointer goes onto that row at once (off the
+# 4 points above the bottom of the 900-point display); while a show runs its sixth row is "Stop the show" (after
+# "Open chat", "Tasks", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of
+# 10, and the menu is twelve rows and two separators high (374 points). The pointer goes onto that row at once (off the
 # menu, it closes after 0.4 s).
 # A character on the move (flipping, hanging upside down) may not be under its box's middle at the moment of the
 # click: a few tries.
@@ -61,10 +61,10 @@ stop_the_show() {
     read -r rx ry rw rh <<<"$(geometry "$root")"
     mx=$((rx + rw / 2)); my=$((ry + rh / 2))
     px=$((mx + 8)); py=$my
-    [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
+    [ "$py" -gt $((900 - 374 - 4)) ] && py=$((900 - 374 - 4))
     xdotool mousemove --sync "$mx" "$my"
     sleep 0.1
-    xdotool click 3 mousemove $((px + 60)) $((py + 10 + 4 * 28 + 14))
+    xdotool click 3 mousemove $((px + 60)) $((py + 10 + 5 * 28 + 14))
     menu=$(find_window "$pid" '^Zeppik menu$' 1) && break
     sleep 0.4
   done
