@@ -116,9 +116,15 @@ if [ "$CASE" = swing ]; then
   spoken "ZEPPIK SWING!" 10 || fail "the swing did not start: $(cat "$T/spoken")"
   grep -q "Open some windows next time" "$T/spoken" && fail "the swing did not see the windows: $(cat "$T/spoken")"
   find_window "$pid" '^Zeppik swing$' 5 >/dev/null || fail "no swing overlay"
-  # The nearest window first, then the other.
-  if reach "$left" 12; then first=$left; second=$right; else first=$right; second=$left; fi
-  on_top_of "$first" || reach "$first" 1 || fail "the character never stood on a window top"
+  # The nearest window first, then the other: watch both at once, since the character stays on the first for only
+  # 8 to 11 seconds before it swings on.
+  first=
+  for _ in $(seq 1 200); do
+    if on_top_of "$left"; then first=$left; second=$right; break; fi
+    if on_top_of "$right"; then first=$right; second=$left; break; fi
+    sleep 0.1
+  done
+  [ -n "$first" ] || fail "the character never stood on a window top"
   import -window root "$ARTIFACTS/acts2_swing_first.png" 2>/dev/null
   reach "$second" 25 || fail "the character did not swing over to the other window"
   import -window root "$ARTIFACTS/acts2_swing_second.png" 2>/dev/null

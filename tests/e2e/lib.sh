@@ -53,7 +53,8 @@ e2e_start_desktop() {
 
   # ---- the X server and the window manager ----
 
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
+  # No key repeat: a key held a little long on a loaded machine must not type twice.
+  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -ardelay 30000 3>"$T/display" 2>"$T/xvfb.log" &
   STARTED+=($!)
   # A loaded machine can take a while to start the server and the window manager.
   for _ in $(seq 1 400); do [ -s "$T/display" ] && break; sleep 0.05; done
