@@ -21,6 +21,7 @@
 #include "platform/channel.h"
 #include "platform/result.h"
 #include "platform/tools.h"
+#include "platform/voice.h"
 
 namespace zeppik {
 
@@ -277,6 +278,10 @@ class Platform {
   virtual Result<void> open_app(const std::string& name, const std::string& program) {
     return not_available("no desktop entries");
   }
+
+  // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,
+  // its model or a capture tool; the error kVoiceNoLanguage when the user's language is one the model lacks.
+  virtual Result<ListeningSessionPtr> start_listening() { return not_available("no recogniser"); }
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;

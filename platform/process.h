@@ -63,6 +63,8 @@ class ChildProcess {
     Stream out = Stream::discard;
     Stream err = Stream::discard;
     std::vector<std::string> extra_env;
+    // The owner reads the captured streams itself, as they come, through output_fd() and error_fd().
+    bool keep_output = false;
   };
 
   static Result<ChildProcess> spawn(const std::vector<std::string>& argv, const SpawnOptions& options);
@@ -86,13 +88,19 @@ class ChildProcess {
 
   pid_t pid() const { return pid_; }
   bool valid() const { return pid_ > 0; }
+  // The reading ends of the captured streams kept with keep_output (closed with the child's handle), else -1.
+  int output_fd() const { return out_fd_; }
+  int error_fd() const { return err_fd_; }
 
  private:
   struct Writer;
   void reap_blocking();
   void finish_writer();
 
+  void close_fds();
+
   pid_t pid_ = -1;
+  int out_fd_ = -1, err_fd_ = -1;
   bool reaped_ = false;
   ProcessOutput ending_;
   Writer* writer_ = nullptr;

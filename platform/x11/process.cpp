@@ -353,9 +353,14 @@ Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, c
   Started& s = started.value();
   ChildProcess child;
   child.pid_ = s.pid;
-  // Captured output is not read by a long-running child's owner; keeping the pipe would stall the child.
-  s.out.reset();
-  s.err.reset();
+  if (options.keep_output) {
+    child.out_fd_ = s.out.release();
+    child.err_fd_ = s.err.release();
+  } else {
+    // Captured output is not read by a long-running child's owner; keeping the pipe would stall the child.
+    s.out.reset();
+    s.err.reset();
+  }
   if (options.stdin_data && !options.stdin_data->empty()) {
     int fd = s.in.release();
     child.writer_ = new Writer;
@@ -378,8 +383,14 @@ Result<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& argv, c
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(other.pid_), reaped_(other.reaped_), ending_(other.ending_), writer_(other.writer_) {
+    : pid_(other.pid_),
+      out_fd_(other.out_fd_),
+      err_fd_(other.err_fd_),
+      reaped_(other.reaped_),
+      ending_(other.ending_),
+      writer_(other.writer_) {
   other.pid_ = -1;
+  other.out_fd_ = other.err_fd_ = -1;
   other.writer_ = nullptr;
 }
 
@@ -387,7 +398,11 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     if (valid() && !reaped_) kill();
     finish_writer();
+    close_fds();
     pid_ = other.pid_;
+    out_fd_ = other.out_fd_;
+    err_fd_ = other.err_fd_;
+    other.out_fd_ = other.err_fd_ = -1;
     reaped_ = other.reaped_;
     ending_ = other.ending_;
     writer_ = other.writer_;
@@ -400,6 +415,13 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
 ChildProcess::~ChildProcess() {
   if (valid() && !reaped_) kill();
   finish_writer();
+  close_fds();
+}
+
+void ChildProcess::close_fds() {
+  if (out_fd_ >= 0) ::close(out_fd_);
+  if (err_fd_ >= 0) ::close(err_fd_);
+  out_fd_ = err_fd_ = -1;
 }
 
 void ChildProcess::finish_writer() {

@@ -525,6 +525,10 @@ class X11Platform final : public Platform {
     return {};
   }
 
+  Result<ListeningSessionPtr> start_listening() override {
+    return start_listening_from(microphone_capture_command(), speech_model_folder());
+  }
+
   int32_t own_pid() const override { return own_pid_; }
 
  private:

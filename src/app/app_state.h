@@ -34,6 +34,7 @@
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/vault_step.h"
+#include "src/app/voice_input.h"
 #include "src/app/window_levels.h"
 #include "src/desktop/desktop_state.h"
 #include "src/weather/state.h"
@@ -90,6 +91,7 @@ struct AppState {
   // The web calls waiting for the vault and in flight, made on first use (web_calls_side()).
   std::shared_ptr<WebCallsSide> web_calls;
   AppWindowState app_window;
+  VoiceInputState voice_input;
   WindowLevelsState levels;
   // The acts: their state slots, the pending start, the spontaneous acts, the small visitors and notes.
   ActsState acts;

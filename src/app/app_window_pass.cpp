@@ -26,6 +26,7 @@
 #include "src/app/app_window_commands.h"
 #include "src/app/life_pass.h"
 #include "src/app/vault_commands.h"
+#include "src/app/voice_input.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/sound/voices.h"
@@ -95,8 +96,7 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
   if (r.say) say_line_str(app, *r.say);
   if (r.stop_all_activity) stop_all_activity(app);
   if (r.switch_mode) say_line(app, switch_mode(app, static_cast<AppMode>(*r.switch_mode > 2 ? 0 : *r.switch_mode), false));
-  // Voice input and the Accessibility pane are carried out by the parts
-  // that own them once they are part of the program.
+  if (r.toggle_voice_input) toggle_voice_input(app);
 }
 
 void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
@@ -157,6 +157,7 @@ void app_window_step(AppState& app, Context* ctx) {
   m.at_desk = app.life.m.state == MotionState::at_desk;
   m.window_hand_at_work = app.window_acts.lifted.has_value();
   m.mode_notice = app.modes.notice;
+  m.voice = voice_input_state(app.voice_input);
 
   // The pages.
   std::vector<ui::VoiceChoice> voices;

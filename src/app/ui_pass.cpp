@@ -1,4 +1,5 @@
 #include "src/app/ui_pass.h"
+#include "src/app/voice_input.h"
 #include "src/app/app_state.h"
 
 #include "src/app/act_checks.h"
@@ -112,8 +113,9 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
   account_news_feedback_step(app);
-  step(35, "voice input");
   // the speaker starts a waiting line itself as soon as the one before it ends
+  step(35, "voice input");
+  voice_input_step(app);
   step(36, "dock-icon prank");  // the dock-icon prank
   step(37, "window push");  // the window push
   window_push_step(app, dt);

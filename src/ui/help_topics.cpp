@@ -84,8 +84,9 @@ const std::vector<CapabilityEntry>& capability_table() {
         "POST https://example.com/hook {\"text\": \"hi\"} with key Team API key"},
        "", true, false},
       {"Talk instead of typing",
-       "There's no speech recognition for me on Linux, so the mic stays away: typing works every time.", {}, "", true,
-       true},
+       "Click the mic beside the message box, say it, and click the mic again: it's sent like a typed message. "
+       "Speech recognition in US English, on this computer only; nothing is recorded or sent anywhere.",
+       {}, "A microphone", true, true},
       {"Little tools", "", {"Start a stopwatch", "5 miles in km", "Flip a coin", "Should I have tea or coffee?"}, "",
        true, true},
       {"Again, or try now", "Repeat the last fun thing, or try your last request again.", {"Again", "Try it now"}, "",

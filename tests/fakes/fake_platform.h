@@ -51,6 +51,34 @@ class FakeTool final : public RunningTool {
   std::shared_ptr<State> s_;
 };
 
+// A scripted listening session: the test writes what has been heard into its hearing record and reads how often
+// the microphone was closed.
+struct FakeHearing {
+  std::mutex m;
+  HeardSpeech heard;
+  int stops = 0;
+  bool ended = false;  // the session was destroyed
+};
+class FakeListeningSession final : public ListeningSession {
+ public:
+  explicit FakeListeningSession(std::shared_ptr<FakeHearing> h) : h_(std::move(h)) {}
+  ~FakeListeningSession() override {
+    std::lock_guard<std::mutex> lock(h_->m);
+    h_->ended = true;
+  }
+  HeardSpeech heard() override {
+    std::lock_guard<std::mutex> lock(h_->m);
+    return h_->heard;
+  }
+  void stop() override {
+    std::lock_guard<std::mutex> lock(h_->m);
+    ++h_->stops;
+  }
+
+ private:
+  std::shared_ptr<FakeHearing> h_;
+};
+
 class FakePlatform : public Platform {
  public:
   // ---- scripted answers ----
@@ -352,6 +380,15 @@ class FakePlatform : public Platform {
     if (!clipboard_works) return false;
     clipboard = text;
     return true;
+  }
+
+  // Listening: an error here makes start_listening fail with it; each session started gets a new hearing record.
+  Result<void> listening_answer{};
+  std::vector<std::shared_ptr<FakeHearing>> hearings;
+  Result<ListeningSessionPtr> start_listening() override {
+    if (!listening_answer) return Error{listening_answer.error(), listening_answer.not_available()};
+    hearings.push_back(std::make_shared<FakeHearing>());
+    return ListeningSessionPtr(std::make_unique<FakeListeningSession>(hearings.back()));
   }
 
   // A new scripted tool (with `m` held).

@@ -1,0 +1,120 @@
+#include "src/app/voice_input.h"
+
+#include <cmath>
+
+#include "src/app/app_state.h"
+#include "src/app/chat_side.h"
+#include "src/app/say.h"
+#include "src/app/tasks_pass.h"
+#include "src/base/text.h"
+#include "src/sound/speech.h"
+
+namespace zeppik {
+
+namespace {
+
+bool has_words(std::string_view s) { return !base::trim_unicode(s).empty(); }
+
+// Whole seconds from `since` to `now`.
+float whole_seconds(float now, float since) { return std::floor(now - since); }
+
+std::string joined(const std::string& prefix, const std::string& heard) {
+  return prefix.empty() ? heard : prefix + " " + heard;
+}
+
+void stop_listening(RecognitionSession& s, float now) {
+  if (s.stopped_at) return;
+  s.stopped_at = now;
+  s.session->stop();
+}
+
+// The trimmed final text once the recogniser is done with it, or 1.5 s after the stop at the latest.
+std::optional<std::string> take_heard_text(const RecognitionSession& s, const HeardSpeech& heard, float now) {
+  if (!s.stopped_at) return std::nullopt;
+  if (!heard.done && now - *s.stopped_at < kFinalTextWait) return std::nullopt;
+  return std::string(base::trim_unicode(heard.text));
+}
+
+std::string& chat_input(AppState& app) { return app.chat_side->engine.chat.input; }
+
+void start_listening(AppState& app) {
+  if (!app.platform) return;
+  Result<ListeningSessionPtr> started = app.platform->start_listening();
+  if (!started) {
+    say_line(app, voice_failure_line(started.error(), started.not_available()));
+    return;
+  }
+  sound::silence_all_speech(*app.platform);
+  VoiceInputState& v = app.voice_input;
+  v.voice_prefix = std::string(base::trim_unicode(chat_input(app)));
+  v.last_heard_text.clear();
+  v.last_heard_change = app.life.m.clock;
+  v.listening.reset();  // a session left over ends before the new one is kept
+  v.listening = RecognitionSession{std::move(*started), std::nullopt, app.life.m.clock};
+  app.chat_side->engine.chat.input_focus_request = true;
+}
+
+}  // namespace
+
+std::string voice_failure_line(const std::string& failure, bool not_available) {
+  if (not_available || failure == "no recogniser") return "Voice input isn't available on this computer right now.";
+  if (failure == kVoiceNoLanguage) return "I can't understand speech in your computer's language yet, sorry.";
+  if (failure == "no microphone") return "I can't find a microphone. Is one connected?";
+  if (failure == "microphone busy") return "The microphone wouldn't start. Is another app using it?";
+  return "Voice input isn't available on this computer right now.";
+}
+
+ui::VoiceState voice_input_state(const VoiceInputState& v) {
+  if (!v.listening) return ui::VoiceState::Off;
+  return v.listening->stopped_at ? ui::VoiceState::Sending : ui::VoiceState::Listening;
+}
+
+void toggle_voice_input(AppState& app) {
+  VoiceInputState& v = app.voice_input;
+  if (v.listening) {
+    // A session already stopped is left to finish; the click starts nothing new.
+    stop_listening(*v.listening, app.life.m.clock);
+    return;
+  }
+  // Linux asks no permission for the microphone or the recogniser: listening starts at once.
+  start_listening(app);
+}
+
+void end_voice_input(AppState& app) {
+  VoiceInputState& v = app.voice_input;
+  if (!v.listening) return;
+  stop_listening(*v.listening, app.life.m.clock);
+  v.listening.reset();
+}
+
+void voice_input_step(AppState& app) {
+  VoiceInputState& v = app.voice_input;
+  if (!v.listening) return;
+  RecognitionSession& s = *v.listening;
+  const float now = app.life.m.clock;
+  if (!s.stopped_at && whole_seconds(now, s.started_at) >= kListeningCap) stop_listening(s, now);
+  const HeardSpeech heard = s.session->heard();
+  if (!heard.failure.empty() && heard.text.empty()) {
+    // The microphone gave no sound at all: said like a failed start, and the field keeps what was typed.
+    v.listening.reset();
+    v.voice_prefix.clear();
+    say_line(app, voice_failure_line(heard.failure, false));
+    return;
+  }
+  if (!heard.text.empty()) chat_input(app) = joined(v.voice_prefix, heard.text);
+  if (heard.text != v.last_heard_text) {
+    v.last_heard_text = heard.text;
+    v.last_heard_change = now;
+  } else if (!s.stopped_at && app.block.voice_send_after != 0 && has_words(heard.text) &&
+             whole_seconds(now, v.last_heard_change) >= static_cast<float>(app.block.voice_send_after)) {
+    stop_listening(s, now);
+  }
+  std::optional<std::string> final_text = take_heard_text(s, heard, now);
+  if (!final_text) return;
+  v.listening.reset();
+  chat_input(app) = joined(v.voice_prefix, *final_text);
+  v.voice_prefix.clear();
+  if (has_words(chat_input(app))) send_chat_input(app);
+}
+
+}  // namespace zeppik
