@@ -99,12 +99,14 @@ class ChatWindowApp : public App {
     if (pass_ == 40) {
       block_.appearance = Appearance::Dark;
       engine_.chat.pending_reply.reset();
+      engine_.chat.input = "add buy milk";  // heard so far, while the microphone listens
     }
     if (pass_ == 62) {
       // A fresh conversation: the greeting and the phrases to try.
       block_.appearance = Appearance::Light;
       engine_.chat.transcript.resize(1);
       engine_.chat.cards.clear();
+      engine_.chat.input.clear();
       notice_ = false;
       engine_.chat.input_focus_request = true;
     }
@@ -133,6 +135,7 @@ class ChatWindowApp : public App {
       m.run_clock = static_cast<float>(ctx.time());
       m.character_name = block_.companion;
       if (notice_) m.mode_notice = std::string("Work mode");
+      if (pass_ > 40 && pass_ <= 60) m.voice = ui::VoiceState::Listening;
       auto r = ui::show_app_window_viewport(ctx, m);
       if (pass_ < 80) o_->had_requests |= r.send_message || r.take_back.has_value();
       if (r.send_message && o_->sent_text.empty()) {
