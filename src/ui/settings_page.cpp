@@ -1,5 +1,9 @@
 #include "src/ui/settings_page.h"
 
+#include <array>
+
+#include "src/modes/modes.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -339,7 +343,47 @@ void switch_rows(Ui& ui, PersistentBlock& b, const SwitchRow* rows, std::size_t 
   }
 }
 
+// "From {start} to {end}": the Work schedule's hours, each a drop-down of the 24 hours.
+void work_hours_row(Ui& ui, PersistentBlock& b) {
+  static const std::array<std::string, 24> hours = modes::hour_choices();
+  const Color32 muted = pal(kMutedText);
+  auto picker = [&](const char* id, std::uint8_t& hour) {
+    ImGui::SetNextItemWidth(86);  // "12 am" and the arrow
+    const std::string cid = std::string("##") + id;
+    if (ImGui::BeginCombo(cid.c_str(), modes::format_hour_am_pm(hour).c_str())) {
+      for (std::size_t h = 0; h < hours.size(); ++h) {
+        ImGui::PushID(static_cast<int>(h));
+        if (ImGui::Selectable(hours[h].c_str(), h == hour)) hour = static_cast<std::uint8_t>(h);
+        if (h == hour) ImGui::SetItemDefaultFocus();
+        ImGui::PopID();
+      }
+      ImGui::EndCombo();
+    }
+  };
+  ImGui::AlignTextToFramePadding();
+  label(ui, "From", 13.5f, muted);
+  ImGui::SameLine();
+  picker("work_start", b.work_start);
+  ImGui::SameLine();
+  ImGui::AlignTextToFramePadding();
+  label(ui, "to", 13.5f, muted);
+  ImGui::SameLine();
+  picker("work_end", b.work_end);
+}
+
+void work_mode_settings(Ui& ui, PersistentBlock& b) {
+  toggle_row(ui, "work_sounds", b.work_sounds, "Sound effects in Work mode", "");
+  hairline(ui);
+  toggle_row(ui, "auto_work", b.auto_work, "Work mode on a schedule",
+             "Weekdays, switching back to Companion when the hours end. A mode you pick yourself stays until the "
+             "next start or end.");
+  if (b.auto_work) work_hours_row(ui, b);
+}
+
 void helpers_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
+  section_title(ui, "Work and focus", "Work mode is quiet at the desk: no shows, games or surprises of its own accord.");
+  section(ui, [&] { work_mode_settings(ui, m.block); });
+  space(6);
   section_title(ui, "Helpers and reminders", "Little nudges through the day.");
   section(ui, [&] { show_reminder_settings(ui, m.block, out); });
   space(6);

@@ -62,6 +62,8 @@ class SettingsWindowApp : public App {
     block_.stretches_today = 2;
     block_.stretch_streak = 1;
     block_.eye_breaks = true;
+    block_.auto_work = true;  // the schedule's hours show under its switch
+    block_.work_start = 0;
   }
 
   void ui_pass(Context& ctx, Frame&) override {
