@@ -97,9 +97,11 @@ std::string switch_mode(AppState& app, AppMode mode, bool by_schedule) {
       }
       break;
     case AppMode::Companion:
+      app.acts.next_act_time = now + 60;
       if (!by_schedule) come_out_to_user(app);
       break;
     case AppMode::Play:
+      app.acts.next_act_time = now + 8;
       if (is_character_free(app) && !talking(app)) play_quirk(app, 10);
       break;
   }

@@ -111,7 +111,12 @@ TEST_F(Modes, EverySwitchSaysItsLineAndDoesItsWork) {
     app->block.calm_start = true;
     app->life_pass.hidden = c.hidden;
     if (c.at_home) set_motion(app->life.m, MotionState::at_home);
+    app->acts.next_act_time = -1;
     const std::string line = switch_mode(*app, c.to, c.by_schedule);
+    // A new Companion mode puts the character's own next act a minute off; Play brings it within 8 s.
+    const float now = app->life.m.clock;
+    const float next = c.from == c.to ? -1 : c.to == AppMode::Companion ? now + 60 : c.to == AppMode::Play ? now + 8 : -1;
+    EXPECT_FLOAT_EQ(app->acts.next_act_time, next) << c.name;
     EXPECT_EQ(line, c.line) << c.name;
     EXPECT_EQ(app->block.mode, c.to) << c.name;
     EXPECT_EQ(fs::exists(memory_file()), c.written) << c.name;
