@@ -19,6 +19,7 @@
 #include "src/app/tasks_page_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/chat_logic.h"
+#include "src/ui/customize_page.h"
 #include "src/ui/help_page.h"
 #include "src/ui/home_page.h"
 #include "src/ui/settings_page.h"
@@ -41,7 +42,7 @@ constexpr float kDarkReadEvery = 5;
 bool app_window_page_built(uint8_t page) {
   return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
          page == ui::kAccountPage || page == ui::kWhatsNewPage || page == ui::kTasksPage ||
-         page == ui::kFunGamesPage;
+         page == ui::kFunGamesPage || page == ui::kCustomizePage;
 }
 
 // The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
@@ -119,6 +120,19 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
   }
 }
 
+// A change made in the wardrobe: saved at once, the pleased face for a moment, a "Tink", and now and then a word.
+void look_changed_in_wardrobe(AppState& app) {
+  const float now = app.life.m.clock;
+  save_state_file_now(app);
+  app.app_window.look_saved_at = now;
+  app.app_window.look_reaction_until = now + 1.2f;
+  play_effect(app, "Tink", 0.3f);
+  if (app.rng.next_unit() < 0.3f) {
+    static constexpr const char* kLines[4] = {"Ooh, I like it!", "How do I look?", "Fancy!", "Stylish!"};
+    say_casually(app, kLines[std::min<uint32_t>(static_cast<uint32_t>(app.rng.next_unit() * 4), 3)]);
+  }
+}
+
 void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
   if (r.show_me_around) restart_welcome(app);
   if (r.example) {
@@ -187,6 +201,10 @@ void app_window_step(AppState& app, Context* ctx) {
   const ui::FunGamesModel fun = fun_games_model(app);
   ui::FunGamesResults fun_out;
   m.pages[ui::kFunGamesPage] = [&](ui::Ui& ui) { fun_out = ui::show_fun_games_page(ui, fun); };
+  ui::CustomizeModel customize{app.block, app.app_window.customize_part, app.life.m.clock,
+                               app.app_window.look_reaction_until, app.app_window.look_saved_at, app.rng.s};
+  ui::CustomizeResults customize_out;
+  m.pages[ui::kCustomizePage] = [&](ui::Ui& ui) { customize_out = ui::show_customize_page(ui, customize); };
   bool mute_clicked = false;
   m.mute_button = [&](ui::Ui& ui) { mute_clicked = ui::mute_button(ui, app.block.sound); };
 
@@ -197,6 +215,7 @@ void app_window_step(AppState& app, Context* ctx) {
   carry_out_app_window_requests(app, requests);
   carry_out_settings_requests(app, settings_out);
   carry_out_help_requests(app, help_out);
+  if (customize_out.changed) look_changed_in_wardrobe(app);
   online_pages.carry_out(requests.drop_whats_new_cache);
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
   carry_out_fun_results(app, fun_out);

@@ -29,8 +29,9 @@ struct AppWindowState {
   uint8_t settings_sub_page = 0;         // 0 General, 1 Companion, 2 Desktop, 3 Helpers, 4 Privacy, 5 Advanced
   uint8_t help_pane = 0;                 // 0 Help, 1 Feedback, 2 About
   std::string help_search;
-  uint8_t customize_part = 0;            // the wardrobe's part being edited
-  bool look_changed_while_dragging = false;  // a slider or colour drag changed the look; saved when it ends
+  uint8_t customize_part = 0;            // the wardrobe's tab: 0 Identity, 1 Hair, 2 Clothes, 3 Extras
+  float look_reaction_until = 0;         // the wardrobe's stage shows the pleased face until then (run clock)
+  float look_saved_at = -100;            // the wardrobe's last save (run clock)
   uint8_t welcome_step = 0;
   std::string welcome_todo;
 };

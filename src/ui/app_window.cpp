@@ -110,17 +110,31 @@ void header_row(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
 
 void tab_strip(Ui& ui, AppWindowModel& m) {
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 0));
+  auto shown_tab = [&](std::size_t i) {
+    const std::uint8_t target = tab_target(i, m.page);
+    return target == kChatPage || m.pages[target] || (i == 2 && m.pages[kFunMovesPage]);
+  };
+  // Each tab is its label and 40 points (the icon and the margins); when every tab is there the margins shrink so
+  // that the row leaves room for the Settings, Account and Help buttons at its right end.
+  float labels = 0;
+  int tabs = 0;
+  for (std::size_t i = 0; i < 5; ++i)
+    if (shown_tab(i)) labels += text_size(ui, kTabs[i].label, 13.5f).x + 2, ++tabs;
+  int right_buttons = 0;
+  for (std::uint8_t page : {kSettingsPage, kAccountPage, kHelpPage}) right_buttons += m.pages[page] ? 1 : 0;
+  const float room = t_panel_right - ImGui::GetCursorScreenPos().x - 32.0f * right_buttons - 6;
+  const float pad = tabs > 0 ? std::clamp((room - labels) / tabs, 34.0f, 40.0f) : 40.0f;
   bool first = true;
   for (std::size_t i = 0; i < 5; ++i) {
     const std::uint8_t target = tab_target(i, m.page);
-    if (target != kChatPage && !m.pages[target] && !(i == 2 && m.pages[kFunMovesPage])) continue;
+    if (!shown_tab(i)) continue;
     if (!first) ImGui::SameLine();
     first = false;
     const bool selected = tab_selected(i, m.page);
     const std::string_view lab = kTabs[i].label;
     const float lw = text_size(ui, lab, 13.5f).x;
     ImGui::PushID(static_cast<int>(i));
-    const bool clicked = ImGui::InvisibleButton("##tab", ImVec2(lw + 40, 40));
+    const bool clicked = ImGui::InvisibleButton("##tab", ImVec2(lw + pad, 40));
     ImGui::PopID();
     const Rect r = item_rect();
     const Rect shrunk{{r.min.x + 2, r.min.y + 6}, {r.max.x - 2, r.max.y - 6}};
