@@ -6,6 +6,8 @@
 #           and cracks the screen ("Uh oh..."); "Stop the show" ends that at once too.
 #   bmx     "bmx show" lays the course out on a "Zeppik BMX" overlay and the character rides it, over the tops of
 #           two other programs' windows (xmessage), to its score line.
+#   bandit  "catch the bandit" sends a bandit in on a "Zeppik bandit" window of his own size; the character spots
+#           him ("Hey! Stop, thief!") and he runs off; "Stop the show" ends the chase at once.
 #   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 # Screenshots of the stages are kept.
@@ -126,6 +128,32 @@ if [ "$CASE" = swing ]; then
   gone "$pid" '^Zeppik swing$' 2 || fail "the swing overlay stayed after Stop the show"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the swing goes from one window top to the other; Stop the show ends it at once"
+  exit 0
+fi
+
+if [ "$CASE" = bandit ]; then
+  # Another program's window whose top the bandit and the character may run over.
+  xmessage -geometry 460x300+320+460 "desk" >/dev/null 2>&1 &
+  STARTED+=($!)
+  sleep 2.5  # the window list has it
+  send "catch the bandit"
+  bandit=$(find_window "$pid" '^Zeppik bandit$' 10) || fail "no bandit window: $(cat "$T/spoken")"
+  read -r bx by bw bh <<<"$(geometry "$bandit")"
+  [ "$bw" = 150 ] && [ "$bh" = 170 ] || fail "the bandit's window is ${bw}x${bh}, not his 150 by 170 box"
+  spoken "Stop, thief!" 10 || fail "the character never spotted the bandit: $(cat "$T/spoken")"
+  # He runs: his window moves away from where it was.
+  moved=
+  for _ in $(seq 1 100); do
+    read -r nx ny nw nh <<<"$(geometry "$bandit")"
+    [ "$nx" != "$bx" ] || [ "$ny" != "$by" ] && { moved=1; break; }
+    sleep 0.1
+  done
+  [ -n "$moved" ] || fail "the bandit's window never moved"
+  import -window root "$ARTIFACTS/acts2_bandit_chase.png" 2>/dev/null
+  stop_the_show bandit
+  gone "$pid" '^Zeppik bandit$' 3 || fail "the bandit stayed after Stop the show"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the bandit comes at the chat's word, runs, and Stop the show ends the chase at once"
   exit 0
 fi
 
