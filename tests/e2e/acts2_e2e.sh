@@ -8,6 +8,8 @@
 #           two other programs' windows (xmessage), to its score line.
 #   bandit  "catch the bandit" sends a bandit in on a "Zeppik bandit" window of his own size; the character spots
 #           him ("Hey! Stop, thief!") and he runs off; "Stop the show" ends the chase at once.
+#   stage   "rock concert": a press on the deck and a drag toward the display's middle moves the stage, the
+#           character on it along.
 #   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 # Screenshots of the stages are kept.
@@ -128,6 +130,44 @@ if [ "$CASE" = swing ]; then
   gone "$pid" '^Zeppik swing$' 2 || fail "the swing overlay stayed after Stop the show"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the swing goes from one window top to the other; Stop the show ends it at once"
+  exit 0
+fi
+
+if [ "$CASE" = stage ]; then
+  # The greetings first, so that the typing goes into a settled chat.
+  spoken "to-do list" 20
+  sleep 1
+  send "rock concert"
+  stage=$(find_window "$pid" '^Zeppik concert$' 10) || fail "no concert stage: $(cat "$T/spoken")"
+  spoken "One, two, three, FOUR!" 25 || fail "the concert never began its first number: $(cat "$T/spoken")"
+  sleep 0.5
+  # The character stands on the deck's top (its feet 165 below its window's top); the deck is 40 deep and reaches
+  # 270 to each side.
+  read -r cx cy cw ch <<<"$(geometry "$root")"
+  # The drag goes toward the middle of the display, where the stage has room to move.
+  dir=1; [ $((cx + 75)) -gt 720 ] && dir=-1
+  px=$((cx + 75 - 130 * dir)); py=$((cy + 165 + 20))
+  xdotool mousemove --sync "$px" "$py"
+  sleep 0.8  # over the deck the stage stops letting the pointer through
+  import -window root "$ARTIFACTS/acts2_stage_hover.png" 2>/dev/null
+  xdotool mousedown 1
+  for k in $(seq 1 15); do
+    xdotool mousemove --sync $((px + 20 * k * dir)) "$py"
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  moved=
+  for _ in $(seq 1 15); do
+    read -r nx ny nw nh <<<"$(geometry "$root")"
+    [ $(((nx - cx) * dir)) -ge 240 ] && { moved=1; break; }
+    sleep 0.1
+  done
+  [ -n "$moved" ] || fail "dragging the deck did not carry the stage and the character along ($cx to $nx)"
+  import -window root "$ARTIFACTS/acts2_stage_dragged.png" 2>/dev/null
+  stop_the_show stage
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: a press and drag on the concert's deck moves the stage with the character on it"
   exit 0
 fi
 
