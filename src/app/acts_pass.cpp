@@ -8,6 +8,7 @@
 #include "src/acts/skydive.h"
 #include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
+#include "src/acts/shows/bandit.h"
 #include "src/acts/shows/bmx.h"
 #include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
@@ -161,6 +162,28 @@ class AppShowHost final : public acts::ShowHost {
     if (!app_.platform) return std::nullopt;
     return acts::start_window_haul(app_.platform, plan);
   }
+  void smile_until(float until) override { app_.life.m.smile_until = until; }
+  void hop_to(Vec2 box, std::optional<acts::StandingLedge> perch) override {
+    if (perch)
+      app_.life.m.ledge = life::Ledge{perch->left, perch->right, perch->top};
+    else
+      app_.life.m.ledge.reset();
+    LifeCall r(app_);
+    life::start_hop_to(r.c, box.x, box.y);
+  }
+  bool jump_to_next_display(float direction, float least_speed) override {
+    LifeCall r(app_);
+    const auto next = life::adjacent_screen(r.c.s, r.c.in, direction);
+    if (!next) return false;
+    app_.life.m.ledge.reset();
+    app_.life.m.facing = direction > 0 ? 1.0f : -1.0f;
+    life::start_screen_jump(r.c, *next, least_speed);
+    return true;
+  }
+  void add_dust(const Dust& d) override {
+    app_.life.particles.push_back(
+        life::DustParticle{d.kind, d.at.x, d.at.y, d.velocity.x, d.velocity.y, app_.life.m.clock, d.life, d.colour});
+  }
 
  private:
   AppState& app_;
@@ -207,6 +230,7 @@ void skydive_windows(AppState& app, PassHost& host) {
     if (i >= displays.size()) continue;
     const acts::ActWindow w = acts::build_act_window("skydive", i, displays[i]);
     app.levels.declared_windows.push_back({w.id, w.title});
+    if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
     host.show_window(w.id, w.settings, [&](Painter& p) {
       acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
       acts::paint_skydive(sp, *s, now, {bx, by});
@@ -222,6 +246,7 @@ void skydive_windows(AppState& app, PassHost& host) {
 
 namespace {
 
+using acts::BanditState;
 using acts::BmxState;
 using acts::CannonState;
 using acts::ConcertState;
@@ -237,13 +262,13 @@ using acts::MagicState;
 using acts::SkydiveState;
 constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = act::diving;
 constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope, kKaiju = act::kaiju;
-constexpr std::size_t kTornado = act::tornado;
+constexpr std::size_t kTornado = act::tornado, kBandit = act::bandit;
 constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
   return n == kBmx || n == kConcert || n == kMagic || n == kDiving || n == kStone || n == kEagle || n == kRocket ||
-         n == kCannon || n == kSwing || n == kTightrope || n == kKaiju || n == kTornado;
+         n == kCannon || n == kSwing || n == kTightrope || n == kKaiju || n == kTornado || n == kBandit;
 }
 constexpr std::size_t kHand = act::window_hand;
 
@@ -259,6 +284,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
   if (index >= displays.size()) return;
   const acts::ActWindow w = acts::build_act_window(key, index, displays[index]);
   app.levels.declared_windows.push_back({w.id, w.title});
+  if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
   host.show_window(w.id, w.settings, [&](Painter& p) {
     acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
     paint(sp, displays[index]);
@@ -314,6 +340,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
     case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
     case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
+    case kBandit: return app.acts.slots.is_running<BanditState>(kBandit);
     case kHand: return window_hand_running(app);
     case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
     default: return false;
@@ -348,6 +375,7 @@ bool act_start(AppState& app, std::size_t n) {
     case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
     case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
     case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
+    case kBandit: return acts::bandit_start(app.acts.slots.get_or_create<BanditState>(kBandit), h);
     case kHand: return start_window_hand(app);
     case act::trip: return start_trip_outing(app);
     default: break;
@@ -403,6 +431,9 @@ void act_stop(AppState& app, std::size_t n) {
     case kCannon:
       if (auto* s = running_state<CannonState>(app, n)) acts::cannon_stop(*s, h);
       break;
+    case kBandit:
+      if (auto* s = running_state<BanditState>(app, n)) acts::bandit_stop(*s, h);
+      break;
     case kHand: stop_window_hand(app); break;
     case act::trip:
       if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
@@ -457,6 +488,14 @@ void act_tick(AppState& app, std::size_t n, float dt) {
     if (auto* s = running_state<CannonState>(app, n)) acts::cannon_tick(*s, h, dt);
     return;
   }
+  if (n == kBandit) {
+    // The whole chase runs here; it works on a state taken out of its slot.
+    if (!running_state<BanditState>(app, n)) return;
+    BanditState taken = app.acts.slots.take<BanditState>(n);
+    acts::bandit_update(taken, h, dt);
+    app.acts.slots.put_back(n, std::move(taken));
+    return;
+  }
   if (n == kStone) return;
   if (n == skydive) {
     if (auto* s = running_state<SkydiveState>(app, n)) acts::skydive_tick(h, *s, dt);
@@ -476,23 +515,42 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
     case skydive: skydive_windows(app, host); break;
     case act::trip: trip_windows(app, host); break;
     case kConcert:
-      if (const auto* s = running_state<ConcertState>(app, n))
-        stage_window(app, host, "concert", s->display,
-                     [&](const acts::StagePainter& sp, const ScreenRect&) { acts::paint_concert_stage(*s, sp, now); });
+      if (auto* s = running_state<ConcertState>(app, n)) {
+        DraggableStage stage{"concert", s->display, &s->drag, s->ending,
+                             [s](Vec2 p) { return acts::concert_stage_hit(*s, p); }, acts::concert_stage_hint(*s),
+                             "drag to move the stage",
+                             [&](const acts::StagePainter& sp, const ScreenRect&) { acts::paint_concert_stage(*s, sp, now); }};
+        const float dx = show_draggable_stage(app, host, stage);
+        AppShowHost h(app);
+        if (dx != 0) acts::concert_drag(*s, h, dx);
+      }
       break;
     case kMagic:
-      if (const auto* s = running_state<MagicState>(app, n)) {
+      if (auto* s = running_state<MagicState>(app, n)) {
         static const Look assistant{};
-        stage_window(app, host, "magic stage", s->home_display, [&](const acts::StagePainter& sp, const ScreenRect& d) {
-          acts::paint_magic_show(*s, sp, d, now, box, assistant);
-        });
+        DraggableStage stage{"magic stage", s->home_display, &s->drag, s->ending,
+                             [s](Vec2 p) { return acts::magic_stage_hit(*s, p); }, acts::magic_stage_hint(*s),
+                             "drag to move the stage",
+                             [&](const acts::StagePainter& sp, const ScreenRect& d) {
+                               acts::paint_magic_show(*s, sp, d, now, box, assistant);
+                             }};
+        const float dx = show_draggable_stage(app, host, stage);
+        AppShowHost h(app);
+        if (dx != 0) acts::magic_drag(*s, h, dx);
       }
       break;
     case kDiving:
-      if (const auto* s = running_state<DivingState>(app, n))
-        stage_window(app, host, "diving", s->display, [&](const acts::StagePainter& sp, const ScreenRect&) {
-          acts::paint_diving_stage(*s, sp, now, app.block.look);
-        });
+      if (auto* s = running_state<DivingState>(app, n)) {
+        DraggableStage stage{"diving", s->display, &s->drag, s->finished,
+                             [s, now](Vec2 p) { return acts::point_on_diving_set(*s, p, now); },
+                             {s->tower_x + 207.5f * s->dir, s->floor_y + 3}, "drag to move the pool",
+                             [&](const acts::StagePainter& sp, const ScreenRect&) {
+                               acts::paint_diving_stage(*s, sp, now, app.block.look);
+                             }};
+        const float dx = show_draggable_stage(app, host, stage);
+        AppShowHost h(app);
+        if (dx != 0) acts::diving_drag(*s, h, dx);
+      }
       break;
     case kBmx:
       if (const auto* s = running_state<BmxState>(app, n))
@@ -559,6 +617,16 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
           stage_window(app, host, "cannon", i, [&](const acts::StagePainter& sp, const ScreenRect& d) {
             acts::paint_cannon(*s, sp, d, now);
           });
+      break;
+    case kBandit:
+      if (const auto* s = running_state<BanditState>(app, n))
+        if (const auto w = acts::bandit_window(*s)) {
+          app.levels.declared_windows.push_back({w->id, *w->settings.title});
+          host.show_window(w->id, w->settings, [&](Painter& p) {
+            acts::paint_bandit(*s, p, {0, 0}, now, [&host](std::string_view t, float size) { return host.text_size(t, size).x; });
+          });
+          host.send_command(w->id, ViewportCommand::outer_position(*w->settings.position));
+        }
       break;
     case kHand: show_window_hand_windows(app, host); break;
     default: break;
@@ -743,6 +811,14 @@ bool is_anything_running(AppState& app) {
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 
+bool card_act_running(const AppState& app) {
+  // The running checks only read the app state.
+  AppState& a = const_cast<AppState&>(app);
+  for (std::size_t n = 0; n < acts::kActCount; ++n)
+    if (acts::act_identity(n).card && act_is_running(a, n)) return true;
+  return false;
+}
+
 void stop_running_shows(AppState& app) {
   for (std::size_t n = 0; n < acts::kActCount; ++n)
     if (acts::act_identity(n).card && act_is_running(app, n)) act_stop(app, n);
@@ -790,6 +866,7 @@ void acts_tick_step(AppState& app, float dt) {
   retry_pending_act_start(app);
   tick_every_act(app, dt);
   app.life_pass.life_in.anything_running = is_anything_running(app);
+  app.life_pass.life_in.bandit_chase = app.acts.slots.is_running<BanditState>(kBandit);
 }
 
 // ---- the figure ----
@@ -898,6 +975,7 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
         dress(acts::cannon_look);
         return !acts::cannon_hides_figure(*s);
       }
+      break;
     case kHand:
       if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
       break;

@@ -9,6 +9,7 @@
 
 #include "src/acts/registry.h"
 #include "src/acts/slots.h"
+#include "src/app/acts_stages.h"
 #include "src/figure/pose.h"
 #include "src/life/draw.h"
 #include "src/memory/look.h"
@@ -69,6 +70,8 @@ struct ActsState {
   std::vector<ScreenRect> arrangement;
   bool friend_visit = false;
   float friend_visit_end = 0;
+  // The button and the pointer of a drag on a show's stage.
+  StagePointerMemory stage_pointer;
 };
 
 // ---- the registry's operations ----
@@ -98,6 +101,8 @@ void stop_all_activity(AppState& app);
 bool is_anything_running(AppState& app);
 // The stop-show button: every running act with a card stops.
 void stop_running_shows(AppState& app);
+// Whether an act with a card runs (the menu then offers to stop the show).
+bool card_act_running(const AppState& app);
 
 // ---- the executor's arms ----
 void start_act_command(AppState& app, uint8_t act);

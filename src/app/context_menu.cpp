@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/mathx.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
@@ -41,7 +42,7 @@ ContextMenuFacts context_menu_facts(const AppState& app) {
   ContextMenuFacts f;
   f.mode = static_cast<std::uint8_t>(app.block.mode);
   f.modes = true;
-  f.show_running = app.life.m.state == MotionState::performing_act;
+  f.show_running = card_act_running(app);
   f.tasks_page = app_window_page_built(ui::kTasksPage);
   f.settings_page = app_window_page_built(ui::kSettingsPage);
   return f;

@@ -247,7 +247,7 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
        [](Executor& t, const auto&) { EXPECT_TRUE(t.app->block.welcome); }},
       // Requests whose owners are still to come reach their named functions: nothing happens to the character and
       // nothing is said.
-      {"an act whose show is still to come cannot start now", nothing, cmd::StartAct{3},
+      {"an act whose show is still to come cannot start now", nothing, cmd::StartAct{24},
        [](Executor& t, const auto& said) {
          EXPECT_EQ(t.app->life.m.state, MotionState::idle);
          EXPECT_EQ(said, (std::vector<std::string>{"Not right now, I'm busy!"}));

@@ -6,6 +6,10 @@
 #           and cracks the screen ("Uh oh..."); "Stop the show" ends that at once too.
 #   bmx     "bmx show" lays the course out on a "Zeppik BMX" overlay and the character rides it, over the tops of
 #           two other programs' windows (xmessage), to its score line.
+#   bandit  "catch the bandit" sends a bandit in on a "Zeppik bandit" window of his own size; the character spots
+#           him ("Hey! Stop, thief!") and he runs off; "Stop the show" ends the chase at once.
+#   stage   "rock concert": a press on the deck and a drag toward the display's middle moves the stage, the
+#           character on it along.
 #   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 # Screenshots of the stages are kept.
@@ -132,6 +136,70 @@ if [ "$CASE" = swing ]; then
   gone "$pid" '^Zeppik swing$' 2 || fail "the swing overlay stayed after Stop the show"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the swing goes from one window top to the other; Stop the show ends it at once"
+  exit 0
+fi
+
+if [ "$CASE" = stage ]; then
+  # The greetings first, so that the typing goes into a settled chat.
+  spoken "to-do list" 20
+  sleep 1
+  send "rock concert"
+  stage=$(find_window "$pid" '^Zeppik concert$' 10) || fail "no concert stage: $(cat "$T/spoken")"
+  spoken "One, two, three, FOUR!" 25 || fail "the concert never began its first number: $(cat "$T/spoken")"
+  sleep 0.5
+  # The character stands on the deck's top (its feet 165 below its window's top); the deck is 40 deep and reaches
+  # 270 to each side.
+  read -r cx cy cw ch <<<"$(geometry "$root")"
+  # The drag goes toward the middle of the display, where the stage has room to move.
+  dir=1; [ $((cx + 75)) -gt 720 ] && dir=-1
+  px=$((cx + 75 - 130 * dir)); py=$((cy + 165 + 20))
+  xdotool mousemove --sync "$px" "$py"
+  sleep 0.8  # over the deck the stage stops letting the pointer through
+  import -window root "$ARTIFACTS/acts2_stage_hover.png" 2>/dev/null
+  xdotool mousedown 1
+  for k in $(seq 1 15); do
+    xdotool mousemove --sync $((px + 20 * k * dir)) "$py"
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  moved=
+  for _ in $(seq 1 15); do
+    read -r nx ny nw nh <<<"$(geometry "$root")"
+    [ $(((nx - cx) * dir)) -ge 240 ] && { moved=1; break; }
+    sleep 0.1
+  done
+  [ -n "$moved" ] || fail "dragging the deck did not carry the stage and the character along ($cx to $nx)"
+  import -window root "$ARTIFACTS/acts2_stage_dragged.png" 2>/dev/null
+  stop_the_show stage
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: a press and drag on the concert's deck moves the stage with the character on it"
+  exit 0
+fi
+
+if [ "$CASE" = bandit ]; then
+  # Another program's window whose top the bandit and the character may run over.
+  xmessage -geometry 460x300+320+460 "desk" >/dev/null 2>&1 &
+  STARTED+=($!)
+  sleep 2.5  # the window list has it
+  send "catch the bandit"
+  bandit=$(find_window "$pid" '^Zeppik bandit$' 10) || fail "no bandit window: $(cat "$T/spoken")"
+  read -r bx by bw bh <<<"$(geometry "$bandit")"
+  [ "$bw" = 150 ] && [ "$bh" = 170 ] || fail "the bandit's window is ${bw}x${bh}, not his 150 by 170 box"
+  spoken "Stop, thief!" 10 || fail "the character never spotted the bandit: $(cat "$T/spoken")"
+  # He runs: his window moves away from where it was.
+  moved=
+  for _ in $(seq 1 100); do
+    read -r nx ny nw nh <<<"$(geometry "$bandit")"
+    [ "$nx" != "$bx" ] || [ "$ny" != "$by" ] && { moved=1; break; }
+    sleep 0.1
+  done
+  [ -n "$moved" ] || fail "the bandit's window never moved"
+  import -window root "$ARTIFACTS/acts2_bandit_chase.png" 2>/dev/null
+  stop_the_show bandit
+  gone "$pid" '^Zeppik bandit$' 3 || fail "the bandit stayed after Stop the show"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the bandit comes at the chat's word, runs, and Stop the show ends the chase at once"
   exit 0
 fi
 

@@ -113,6 +113,20 @@ class ShowHost {
   // The character's run flag (an idle character runs in its facing while it is set), and leaving driving mode.
   virtual void set_running(bool on) = 0;
   virtual void end_driving() = 0;
+
+  // What the chase over the windows asks besides: the pleased face until a run-clock time; a hop (motion 14, apex
+  // 60 above the higher end) to a box position, standing afterwards on `perch` (none: the floor); the jump over to
+  // the display adjoining on a side (false when none adjoins there); a dust particle drawn with the character.
+  virtual void smile_until(float until) = 0;
+  virtual void hop_to(Vec2 box, std::optional<StandingLedge> perch) = 0;
+  virtual bool jump_to_next_display(float direction, float least_speed) = 0;
+  struct Dust {
+    uint32_t kind = 3;  // 1 a red "!", 3 a coloured speck
+    Vec2 at, velocity;
+    float life = 1;
+    uint32_t colour = 0;  // 0xRRGGBB
+  };
+  virtual void add_dust(const Dust& d) = 0;
 };
 
 // One draw of the shared generator, uniform in [0, 1).
@@ -125,6 +139,24 @@ struct StageDrag {
   uint8_t passthrough_sent = 2;
   bool operator==(const StageDrag&) const = default;
 };
+
+// A draggable stage's window this frame: whether it catches the pointer (a drag under way, or the pointer over the
+// stage's parts), and the pass-through command to send (only on the first frame and when that changes).
+struct StagePointerPlan {
+  bool over = false;
+  std::optional<bool> passthrough;
+};
+inline StagePointerPlan plan_stage_pointer(const StageDrag& d, bool pointer_on_stage) {
+  StagePointerPlan p;
+  p.over = d.dragging || pointer_on_stage;
+  if (d.passthrough_sent == 2 || d.passthrough_sent == (p.over ? 1 : 0)) p.passthrough = !p.over;
+  return p;
+}
+// After the window was shown: what was sent, and whether a drag is under way.
+inline void remember_stage_pointer(StageDrag& d, const StagePointerPlan& p, bool dragging) {
+  d.passthrough_sent = p.over ? 0 : 1;
+  d.dragging = dragging;
+}
 
 // The test every show's start makes first (its own state idle is the caller's part): no window job pending and
 // the character idle, in a timed activity, lifting or driving.

@@ -82,6 +82,7 @@ void start_hop(SwingState& st, ShowHost& host, float y) {
   st.hop_duration =
       std::max(std::sqrt(3600 * std::max(g.y - apex, 1.0f)) / 1800 + std::sqrt(2 * std::max(y - apex, 1.0f) / 1800),
                0.35f);
+  host.smile_until(host.now() + st.hop_duration + 0.7f);
   host.startle_until(host.now() + 0.5f);
   st.phase = ph::hop;
   st.t = 0;
@@ -169,6 +170,12 @@ bool grapple(SwingState& st, ShowHost& host, const SwingAnchor& k) {
   return true;
 }
 
+// The haul's line; a haul that went as planned gets the pleased face for 2 seconds.
+void report_haul(SwingState& st, ShowHost& host) {
+  if (st.haul_result->error.empty()) host.smile_until(host.now() + 2);
+  host.say_casually(swing_haul_line(st.haul_name, st.haul_result));
+}
+
 void haul_step(SwingState& st, ShowHost& host, const SwingAnchor& k) {
   place_feet(host, {st.window_x, k.top});
   st.hand = {st.window_x + 44 * facing_of(host), k.top - 86};
@@ -179,7 +186,7 @@ void haul_step(SwingState& st, ShowHost& host, const SwingAnchor& k) {
   st.move_timer = 1.5f + draw(host);
   st.haul_taken = true;
   // A haul still under way is reported when its worker answers (the tick keeps asking).
-  if (st.haul_result) host.say_casually(swing_haul_line(st.haul_name, st.haul_result));
+  if (st.haul_result) report_haul(st, host);
 }
 
 void next_move(SwingState& st, ShowHost& host, const SwingAnchor& k, float now) {
@@ -269,6 +276,7 @@ void on_window(SwingState& st, ShowHost& host, float dt, float now) {
       place_grip(host, {x + 39 * f * std::cos(a), k.top + 65 * std::sin(a)});
       if (st.move_timer <= 0) {
         if (st.move == mv::flip_down) {
+          host.smile_until(now + 1.5f);
           st.move = mv::hang;
           st.move_timer = 2.5f + draw(host);
           st.peeked = true;
@@ -305,6 +313,7 @@ void on_window(SwingState& st, ShowHost& host, float dt, float now) {
         host.set_facing(-side);
         st.move = mv::idle;
         st.move_timer = 1.5f + draw(host);
+        host.smile_until(now + 1.5f);
       }
       break;
     }
@@ -460,6 +469,7 @@ void swing_drive(SwingState& st, ShowHost& host, float dt) {
       if (t > 0.35f) {
         st.phase = ph::swing;
         st.t = 0;
+        host.smile_until(now + st.swing_duration);
         host.say_casually(pick_line(host, {"Zip!", "Here we gooo!", "Hang on, window!"}));
       }
       break;
@@ -548,7 +558,7 @@ void swing_tick_update(SwingState& st, ShowHost& host, float dt) {
   if (st.haul && st.haul_taken && !st.haul_result && !st.stopping)
     if (auto r = st.haul->out->try_recv()) {
       st.haul_result = std::move(*r);
-      host.say_casually(swing_haul_line(st.haul_name, st.haul_result));
+      report_haul(st, host);
     }
   update_particles(st.particles, now, dt);
   // Every anchor follows its window: of that program's windows of its size, the nearest within 400 points (two

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "src/acts/registry.h"
+#include "src/acts/shows/concert.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
+#include "src/app/desktop_pass.h"
 #include "src/modes/homes/home_state.h"
 #include "tests/acts/stage_host.h"
 #include "tests/app/app_fixture.h"
@@ -53,6 +55,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
       {acts::act::eagle, "is that an eagle", "Zeppik eagle", false},
       {acts::act::kaiju, "kaiju", "Zeppik kaiju", true, 300},
       {acts::act::tornado, "a tornado", "Zeppik tornado", false},
+      {acts::act::bandit, "catch the bandit", "Zeppik bandit", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -75,6 +78,117 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
     EXPECT_FALSE(any_act_running(*app));
     EXPECT_NE(app->life.m.state, MotionState::performing_act);
   }
+}
+
+TEST_F(Shows, TheBanditChaseRunsInItsTickWithItsOwnWindowAndIsOfferedAsAShow) {
+  app->chat_side->engine.chat.input = "catch the bandit";
+  send_chat_input(*app);
+  for (int i = 0; i < 200 && !act_is_running(*app, acts::act::bandit); ++i) frame(0.05f);
+  ASSERT_TRUE(act_is_running(*app, acts::act::bandit));
+  EXPECT_TRUE(card_act_running(*app)) << "the menu offers to stop the show";
+  frame();
+  EXPECT_TRUE(app->life_pass.life_in.bandit_chase);
+  testing::StageHost stage;
+  show_every_act_windows(*app, stage);
+  ASSERT_EQ(stage.shown.size(), 1u);
+  const ViewportSettings& w = stage.shown[0].settings;
+  EXPECT_EQ(*w.inner_size, Vec2(150, 170));
+  EXPECT_TRUE(*w.mouse_passthrough);
+  // He is spotted after 2.8 seconds and the character runs after him in its own idle state.
+  for (int i = 0; i < 4 * 60; ++i) frame();
+  EXPECT_EQ(app->life.m.state == MotionState::performing_act, false);
+  stop_running_shows(*app);
+  frame();
+  EXPECT_FALSE(act_is_running(*app, acts::act::bandit));
+  EXPECT_FALSE(app->life.m.run) << "the run flag goes with the chase";
+  // The shows' menus and the chat offer it like the other shows.
+  bool listed = false;
+  for (const auto& [title, n] : available_menu_features(*app).shows) listed |= n == acts::act::bandit;
+  EXPECT_TRUE(listed);
+}
+
+TEST(StageDrag, PassThroughIsSentOnlyWhenItMustChange) {
+  struct Case {
+    const char* name;
+    acts::StageDrag memory;
+    bool on_stage;
+    bool over;
+    std::optional<bool> sent;
+  };
+  const Case cases[] = {
+      {"first frame, pointer elsewhere", {false, 2}, false, false, true},
+      {"first frame, pointer on the stage", {false, 2}, true, true, false},
+      {"still elsewhere", {false, 1}, false, false, std::nullopt},
+      {"enters the stage", {false, 1}, true, true, false},
+      {"stays on the stage", {false, 0}, true, true, std::nullopt},
+      {"leaves the stage", {false, 0}, false, false, true},
+      {"a drag keeps catching the pointer off the stage", {true, 0}, false, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const acts::StagePointerPlan p = acts::plan_stage_pointer(c.memory, c.on_stage);
+    EXPECT_EQ(p.over, c.over) << c.name;
+    EXPECT_EQ(p.passthrough, c.sent) << c.name;
+  }
+}
+
+TEST(StageDrag, APressOverTheStageDragsItByThePointersMovement) {
+  StagePointerMemory mem;
+  acts::StageDrag drag;
+  struct Step {
+    std::optional<Vec2> pointer;
+    bool on_stage, down;
+    bool dragging;
+    float dx;
+  };
+  const Step steps[] = {
+      {Vec2{500, 700}, false, true, false, 0},   // a press off the stage does nothing
+      {Vec2{500, 700}, false, false, false, 0},
+      {Vec2{600, 700}, true, false, false, 0},   // over it, no button
+      {Vec2{600, 700}, true, true, true, 0},     // the press starts the drag
+      {Vec2{640, 690}, true, true, true, 40},
+      {Vec2{2000, 100}, false, true, true, 1360},  // off the stage and the display: the drag goes on
+      {Vec2{1990, 100}, false, true, true, -10},
+      {Vec2{1990, 100}, false, false, false, 0},   // released
+      {Vec2{2100, 100}, false, true, false, 0},    // a later press elsewhere starts nothing
+  };
+  int k = 0;
+  for (const Step& s : steps) {
+    const acts::StagePointerPlan plan = acts::plan_stage_pointer(drag, s.on_stage);
+    const StageDragStep got = step_stage_drag(mem, plan, drag.dragging, {s.pointer, s.down});
+    acts::remember_stage_pointer(drag, plan, got.dragging);
+    EXPECT_EQ(got.dragging, s.dragging) << "step " << k;
+    EXPECT_FLOAT_EQ(got.dx, s.dx) << "step " << k;
+    ++k;
+  }
+}
+
+TEST_F(Shows, TheConcertStageCatchesThePointerOnlyOverItsParts) {
+  app->chat_side->engine.chat.input = "rock concert";
+  send_chat_input(*app);
+  for (int i = 0; i < 200 && !act_is_running(*app, acts::act::concert); ++i) frame(0.05f);
+  ASSERT_TRUE(act_is_running(*app, acts::act::concert));
+  auto passthrough_sent = [](const testing::StageHost& h) {
+    std::vector<bool> out;
+    for (const auto& [id, c] : h.commands)
+      if (c.kind == ViewportCommand::Kind::MousePassthrough) out.push_back(c.flag);
+    return out;
+  };
+  acts::ConcertState* st = app->acts.slots.running<acts::ConcertState>(acts::act::concert);
+  ASSERT_TRUE(st);
+  st->drag = {};  // a stage that has sent nothing yet
+  app->life_pass.life_in.pointer = PointF{5, 5};  // far from the stage
+  testing::StageHost first;
+  show_every_act_windows(*app, first);
+  EXPECT_EQ(passthrough_sent(first), std::vector<bool>{true});
+  testing::StageHost again;
+  show_every_act_windows(*app, again);
+  EXPECT_TRUE(passthrough_sent(again).empty()) << "nothing changed, nothing is sent";
+  app->life_pass.life_in.pointer = PointF{st->stage_x + 100, st->floor - 10};  // on the deck
+  testing::StageHost over;
+  show_every_act_windows(*app, over);
+  EXPECT_EQ(passthrough_sent(over), std::vector<bool>{false});
+  ASSERT_FALSE(over.shown.empty());
+  EXPECT_FALSE(*over.shown[0].settings.mouse_passthrough);
 }
 
 }  // namespace

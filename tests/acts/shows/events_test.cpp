@@ -29,6 +29,7 @@ struct EagleRun {
   Vec2 thrown;
   float tumble = 0;
   Vec2 final_box;
+  float startled_at_swoop = 0;  // seconds of the startled face left when the swoop begins
 };
 
 EagleRun run_eagle(uint64_t seed, float box_x) {
@@ -43,7 +44,10 @@ EagleRun run_eagle(uint64_t seed, float box_x) {
   for (int i = 0; i < 60 * 60 && st.running(); ++i) {
     h.clock += kDt;
     update_eagle_act(st, h, kDt);
-    if (st.running() && st.phase != r.phases.back()) r.phases.push_back(st.phase);
+    if (st.running() && st.phase != r.phases.back()) {
+      r.phases.push_back(st.phase);
+      if (st.phase == eagle_phase::swooping) r.startled_at_swoop = h.startled_until - h.clock;
+    }
     // The thrown character lands on its own: the fake lets it stand again at once.
     if (h.state == motion::thrown) {
       r.thrown = h.thrown_velocity;
@@ -65,6 +69,7 @@ TEST(EagleAct, SeededRunCarriesTheCharacterToTheFarEdge) {
   ASSERT_GE(casual.size(), 5u);
   EXPECT_EQ(casual[0], "Huh? Is that... an eagle up there?");
   EXPECT_EQ(casual[1], "Uh oh... it's coming this way!");
+  EXPECT_FLOAT_EQ(a.startled_at_swoop, 3) << "the character keeps a startled face as it comes";
   EXPECT_EQ(casual[2], "HEY! Put me down!");
   EXPECT_EQ(casual[3], "Whoaaaa!");
   EXPECT_EQ(casual.back(), "AAAAAH!");

@@ -147,6 +147,36 @@ class FakeShowHost : public ShowHost {
   void set_running(bool on) override { running = on; }
   void end_driving() override { driving_mode = false; }
 
+  // The chase's moves land at once: a hop puts the box at its target, a jump over puts the character on the next
+  // display's floor at its near edge.
+  float smiling_until = 0;
+  std::vector<ShowHost::Dust> dust;
+  void smile_until(float until) override { smiling_until = until; }
+  void hop_to(Vec2 box, std::optional<StandingLedge> perch) override {
+    if (std::fabs(box.x - origin.x) > 1) face = box.x > origin.x ? 1.0f : -1.0f;
+    origin = box;
+    standing = perch;
+    char t[48];
+    std::snprintf(t, sizeof t, "hop: %.0f,%.0f", static_cast<double>(box.x), static_cast<double>(box.y));
+    transcript.push_back(t);
+  }
+  bool jump_to_next_display(float direction, float) override {
+    const ScreenRect& cur = screens[screen];
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      if (i == screen) continue;
+      const bool meets = direction > 0 ? std::fabs(screens[i].left - cur.right) <= 2
+                                       : std::fabs(screens[i].right - cur.left) <= 2;
+      if (!meets) continue;
+      screen = i;
+      origin = {direction > 0 ? screens[i].left + 10 : screens[i].right - 160, screens[i].usable_bottom - 170};
+      standing.reset();
+      transcript.push_back("jump: " + std::to_string(i));
+      return true;
+    }
+    return false;
+  }
+  void add_dust(const ShowHost::Dust& d) override { dust.push_back(d); }
+
   Vec2 feet() const { return origin + kFeetInBox; }
   // Only the lines said, in order.
   std::vector<std::string> said() const {

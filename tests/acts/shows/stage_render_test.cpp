@@ -28,6 +28,7 @@
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "src/acts/kit/show_geometry.h"
+#include "src/acts/shows/bandit.h"
 #include "src/acts/shows/bmx.h"
 #include "src/acts/shows/cannon.h"
 #include "src/acts/shows/concert.h"
@@ -306,6 +307,72 @@ Scene eagle_sheet() {
           }};
 }
 
+// The bandit in each of his phases, a row at a time; the hiding one half behind a window's right edge.
+Scene bandit_sheet() {
+  return {"bandit_sheet.png", [](Painter& p, const TextMeasure& measure) {
+            struct Shot {
+              uint8_t phase;
+              float jump_time;
+              const char* speech;
+              bool loot;
+            };
+            const Shot poses[] = {
+                {bandit_phase::entering, 0, "Hehehe... nobody's looking...", true},
+                {bandit_phase::fleeing, 0, "Uh oh!", true},
+                {bandit_phase::jump_up, -0.1f, nullptr, true},
+                {bandit_phase::jump_up, 0.3f, "Hup!", true},
+                {bandit_phase::taunting, 0, "Nyah nyah!", true},
+                {bandit_phase::waiting, 0, nullptr, true},
+                {bandit_phase::stumbled, 0, "Whoa! Oof!", true},
+                {bandit_phase::hiding, 0, nullptr, true},
+                {bandit_phase::caught, 0, "Okay, okay! You got me!", false},
+                {bandit_phase::leaving, 0, "I'll be back!", false},
+            };
+            for (std::size_t k = 0; k < std::size(poses); ++k) {
+              BanditState st;
+              st.idle = false;
+              st.phase = poses[k].phase;
+              st.jump.time = poses[k].jump_time;
+              st.loot = poses[k].loot;
+              st.facing = k % 2 ? -1.0f : 1.0f;
+              st.run_cycle = 0.9f * static_cast<float>(k);
+              if (poses[k].speech) {
+                st.speech = poses[k].speech;
+                st.speech_until = 10;
+              }
+              const Vec2 at{60 + 300.0f * static_cast<float>(k % 5), 120 + 380.0f * static_cast<float>(k / 5)};
+              st.pos = at;
+              if (st.phase == bandit_phase::hiding) {
+                st.hide = {at.x + 80, 1, 100, 100, std::nullopt};
+                p.rect_filled({at.x - 60, at.y - 20}, {at.x + 80, at.y + 200}, 3, Color32::rgb(40, 44, 52));
+              }
+              p.line_segment({at.x - 20, at.y + 166}, {at.x + 170, at.y + 166}, {2, Color32::rgb(90, 96, 110)});
+              paint_bandit(st, p, at, 1.3f, measure);
+            }
+          }};
+}
+
+// The bandit taunting from a window top while the character stands below.
+Scene bandit_ledge_scene() {
+  return {"bandit_ledge.png", [](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.window_list = {{"Editor", 1, 500, 520, 520, 420}, {"Files", 2, 1100, 380, 380, 300}};
+            paint_windows(p, h.window_list);
+            BanditState st;
+            st.idle = false;
+            st.phase = bandit_phase::taunting;
+            st.place = {true, 500, 1020, 520};
+            st.pos = {700, 520 - 165};
+            st.facing = -1;
+            st.speech = "Over here, slowpoke!";
+            st.speech_until = 10;
+            h.origin = {560, h.ground_y()};
+            h.face = 1;
+            draw_character(p, h, figure::neutral_pose, 0, stage_look());
+            paint_bandit(st, p, st.pos, 2.0f, measure);
+          }};
+}
+
 Scene rocket_scene(const std::string& file, uint8_t phase, float into) {
   return {file, [=](Painter& p, const TextMeasure& measure) {
             FakeShowHost h;
@@ -513,6 +580,8 @@ std::vector<Scene> all_scenes() {
       small(stone_scene("stone_tape.png", 6.0f)),
       small(stone_scene("stone_fading.png", 9.6f)),
       small(eagle_sheet()),
+      small(bandit_sheet()),
+      small(bandit_ledge_scene()),
       small(eagle_scene("eagle_circling.png", eagle_phase::circling, 3.0f)),
       small(eagle_scene("eagle_swoop.png", eagle_phase::swooping, 0.3f)),
       small(eagle_scene("eagle_carrying.png", eagle_phase::carrying, 2.0f)),

@@ -72,6 +72,8 @@ struct SwingRun {
   std::vector<std::size_t> stops;
   uint8_t final_motion = 255;
   std::size_t hauls = 0;
+  // Frames of the swings and of the hops, and of those the ones with the pleased face.
+  std::size_t swing_frames = 0, pleased_swing_frames = 0, hop_frames = 0, pleased_hop_frames = 0;
 };
 
 SwingRun run_swing(uint64_t seed, WindowList windows, bool pull = true) {
@@ -89,6 +91,15 @@ SwingRun run_swing(uint64_t seed, WindowList windows, bool pull = true) {
     if (performs(h, kSwingAct)) swing_drive(st, h, kDt);
     swing_tick_update(st, h, kDt);
     if (!st.running() || st.stopping) continue;
+    const bool pleased = h.clock < h.smiling_until;
+    if (st.phase == swing_phase::swing) {
+      ++r.swing_frames;
+      r.pleased_swing_frames += pleased;
+    }
+    if (st.phase == swing_phase::hop) {
+      ++r.hop_frames;
+      r.pleased_hop_frames += pleased;
+    }
     if (st.phase != r.phases.back()) {
       r.phases.push_back(st.phase);
       if (st.phase == swing_phase::landed) r.stops.push_back(st.index);
@@ -117,6 +128,10 @@ TEST(Swing, SeededRunFromWindowToWindowAndBack) {
   EXPECT_EQ(said.back(), "And back to normal. Zeppik Swing, signing off!");
   EXPECT_EQ(a.transcript.back(), "say: And back to normal. Zeppik Swing, signing off!");
   EXPECT_LE(a.hauls, 1u);
+  EXPECT_GT(a.swing_frames, 0u);
+  EXPECT_EQ(a.pleased_swing_frames, a.swing_frames) << "the pleased face holds through every swing";
+  EXPECT_GT(a.hop_frames, 0u);
+  EXPECT_EQ(a.pleased_hop_frames, a.hop_frames) << "and through every hop onto a window";
   EXPECT_EQ(run_swing(17, windows).transcript, a.transcript);
   // Not allowed to pull windows: no haul whatever the draws.
   for (uint64_t seed = 1; seed < 6; ++seed) EXPECT_EQ(run_swing(seed, windows, false).hauls, 0u);
