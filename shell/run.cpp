@@ -369,6 +369,9 @@ struct WindowState final : InputState {
   // A window drawn on the CPU: its painter and the picture it last showed (put again after an expose).
   bool cpu = false;
   CpuPainter cpu_painter;
+  // The painters' shapes as triangles, made only for a frame that is painted (the decision compares the shapes).
+  std::unique_ptr<ImDrawList> painted_bg, painted_fg;
+  const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   ~WindowState() override {
     if (glfw) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -546,6 +549,8 @@ class ShellImpl {
   void begin_frame(WindowState& ws, ViewportRecord& rec);
   void update_pointer_shape(WindowState& ws);
   void end_frame(WindowState& ws);
+  void tessellate_painters(WindowState& ws);
+  static std::vector<uint8_t> gl_frame_content(const WindowState& ws, const std::array<float, 4>& clear);
   void apply_pending_commands(bool drop_unknown);
   double render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear);
   static std::vector<uint8_t> frame_content(const ImDrawData* dd);
@@ -1128,19 +1133,41 @@ void ShellImpl::update_pointer_shape(WindowState& ws) {
 }
 
 void ShellImpl::end_frame(WindowState& ws) {
-  const float ppp = 1.0f;
   if (ws.cpu) {
     // Drawn from the shape lists themselves: nothing to tessellate.
     ImGui::Render();
     ws.held.frame_ended(ImGui::GetIO());
     return;
   }
-  tessellate_into(ws.background, ImGui::GetBackgroundDrawList(), [this](float s, bool b) { return font(s, b); },
-                  ppp);
-  tessellate_into(ws.foreground, ImGui::GetForegroundDrawList(), [this](float s, bool b) { return font(s, b); },
-                  ppp);
+  // The painters' shapes are tessellated only when the frame is painted (see render).
+  ws.toolkit_bg = ImGui::GetBackgroundDrawList();
   ImGui::Render();
   ws.held.frame_ended(ImGui::GetIO());
+}
+
+// The painters' shapes into the window's own draw lists, drawn under (background) and over (foreground) the
+// toolkit's. Runs with the window's context current, in the frame being painted.
+void ShellImpl::tessellate_painters(WindowState& ws) {
+  const ImGuiIO& io = ImGui::GetIO();
+  auto one = [&](std::unique_ptr<ImDrawList>& dl, const Painter& p) {
+    if (!dl) dl = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    dl->_ResetForNewFrame();
+    dl->PushTextureID(io.Fonts->TexID);
+    dl->PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
+    tessellate_into(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f);
+    dl->_PopUnusedDrawCmd();
+  };
+  one(ws.painted_bg, ws.background);
+  one(ws.painted_fg, ws.foreground);
+}
+
+// What a GL window's frame shows, as bytes: the painters' shapes (compared before anything is tessellated), the
+// toolkit's own draw data and the clear colour.
+std::vector<uint8_t> ShellImpl::gl_frame_content(const WindowState& ws, const std::array<float, 4>& clear) {
+  std::vector<uint8_t> out = shape_content({&ws.background, &ws.foreground}, clear);
+  auto widgets = frame_content(ImGui::GetDrawData());
+  out.insert(out.end(), widgets.begin(), widgets.end());
+  return out;
 }
 
 void ShellImpl::apply_pending_commands(bool drop_unknown) {
@@ -1254,7 +1281,24 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   glDisable(GL_SCISSOR_TEST);
   glClearColor(clear[0], clear[1], clear[2], clear[3]);
   glClear(GL_COLOR_BUFFER_BIT);
-  if (dd && dd->Valid && dd->TotalVtxCount > 0 && gl_.ok) {
+  // The toolkit's background list, the painters' background shapes, the toolkit's windows and foreground, the
+  // painters' foreground shapes: the order in which they were once all in the toolkit's own lists.
+  tessellate_painters(ws);
+  std::vector<const ImDrawList*> lists;
+  int total_vertices = 0;
+  auto add = [&](const ImDrawList* l) {
+    if (!l || l->VtxBuffer.Size == 0) return;
+    lists.push_back(l);
+    total_vertices += l->VtxBuffer.Size;
+  };
+  if (dd && dd->Valid) {
+    int i = 0;
+    if (dd->CmdListsCount > 0 && dd->CmdLists[0] == ws.toolkit_bg) add(dd->CmdLists[i++]);
+    add(ws.painted_bg.get());
+    for (; i < dd->CmdListsCount; ++i) add(dd->CmdLists[i]);
+    add(ws.painted_fg.get());
+  }
+  if (total_vertices > 0 && gl_.ok) {
     if (!ws.vao) {
       glGenVertexArrays(1, &ws.vao);
       glGenBuffers(1, &ws.vbo);
@@ -1292,8 +1336,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     glActiveTexture(GL_TEXTURE0);
     const float sx = dd->DisplaySize.x > 0 ? static_cast<float>(fbw) / dd->DisplaySize.x : 1.0f;
     const float sy = dd->DisplaySize.y > 0 ? static_cast<float>(fbh) / dd->DisplaySize.y : 1.0f;
-    for (int n = 0; n < dd->CmdListsCount; ++n) {
-      const ImDrawList* l = dd->CmdLists[n];
+    for (const ImDrawList* l : lists) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l->VtxBuffer.Size) * sizeof(ImDrawVert),
                    l->VtxBuffer.Data, GL_STREAM_DRAW);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l->IdxBuffer.Size) * sizeof(ImDrawIdx),
@@ -1353,7 +1396,7 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   r->info.close_requested = false;
   const auto [w, h] = r->window->inner_size_px();
   SurfaceNow surf{r->window->id(), w, h, r->window->scale_factor()};
-  auto content_bytes = frame_content(ImGui::GetDrawData());
+  auto content_bytes = gl_frame_content(ws, {0, 0, 0, 0});
   const Instant now = Clock::now();
   // A minimised window is not painted: swapping the buffers of an unmapped window can stall the whole frame.
   const bool hidden = invisible_or_minimized(r->window->id());
@@ -1433,9 +1476,7 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
       if (ws.cpu) {
         content_bytes = shape_content({&ws.background, &ws.foreground}, clear);
       } else {
-        content_bytes = frame_content(ImGui::GetDrawData());
-        const auto* cb = reinterpret_cast<const uint8_t*>(clear.data());
-        content_bytes.insert(content_bytes.end(), cb, cb + sizeof clear);
+        content_bytes = gl_frame_content(ws, clear);
       }
       const Instant now = Clock::now();
       if (should_paint_root(paint_while_hidden || ws.exposed, !rec->pending_textures.empty(), surf, content_bytes,

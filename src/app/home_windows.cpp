@@ -102,7 +102,9 @@ void paint_home_window(const AppState& app, Painter& painter) {
   const auto& in = app.life_pass.life_in;
   homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
   homes::SceneInputs si;
-  si.t = s.m.clock;
+  // The scene's grass, flowers and flames move on the figure's rest steps, so the window's picture repeats
+  // between steps and is not painted again.
+  si.t = figure::rest_step_time(s.m.clock);
   const LocalTime lt = pass_local_time(app);
   si.hour = lt.hour;
   si.steps = steps_text(app);

@@ -17,6 +17,11 @@
 #include <string>
 #include <thread>
 
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
+
 #include "platform/native_window.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
@@ -325,6 +330,116 @@ TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
   EXPECT_EQ(c.key_released_at, 8);
   EXPECT_EQ(c.clicked_at, 7);
   EXPECT_EQ(c.click_released_at, 8);
+}
+
+// What a window shows is painted from its shapes only when they change: a picture drawn over the window behind the
+// shell's back stays while the shapes are the same, and a changed shape is painted at once. For the root and for an
+// extra window with a widget in it.
+enum class Seen : uint8_t { Other, Blue, Green, Yellow };
+
+Seen pixel_at(GLFWwindow* w, int x, int y) {
+  if (!w) return Seen::Other;
+  Display* d = glfwGetX11Display();
+  XWindowAttributes wa;
+  if (!XGetWindowAttributes(d, glfwGetX11Window(w), &wa) || wa.map_state != IsViewable) return Seen::Other;
+  XImage* img = XGetImage(d, glfwGetX11Window(w), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return Seen::Other;
+  const unsigned long px = XGetPixel(img, 0, 0);
+  const unsigned r = (px >> 16) & 0xff, g = (px >> 8) & 0xff, b = px & 0xff;
+  XDestroyImage(img);
+  if (b > 200 && r < 60 && g < 60) return Seen::Blue;
+  if (g > 200 && r < 60 && b < 60) return Seen::Green;
+  if (r > 200 && g > 200 && b < 60) return Seen::Yellow;
+  return Seen::Other;
+}
+
+struct Repaints {
+  // Per window: the painted blue seen, the green put over it still there a pass later, the yellow painted.
+  bool blue[2] = {}, green_kept[2] = {}, yellow[2] = {};
+  bool green_check_skipped = false;  // the pass after the green came more than 0.8 s later (a loaded machine)
+};
+
+class RepaintApp : public App {
+ public:
+  explicit RepaintApp(Repaints* r) : r_(r) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++passes_;
+    const ViewportId extra = viewport_id("extra");
+    GLFWwindow* wins[2] = {static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)),
+                           static_cast<GLFWwindow*>(ctx.native_window(extra))};
+    // What the previous pass painted, read before this pass paints.
+    const Seen seen[2] = {pixel_at(wins[0], 75, 85), pixel_at(wins[1], 40, 60)};
+    switch (phase_) {
+      case 0:  // blue until both windows show it, then green over both behind the shell's back
+        if (seen[0] == Seen::Blue && seen[1] == Seen::Blue) {
+          r_->blue[0] = r_->blue[1] = true;
+          Display* d = glfwGetX11Display();
+          for (GLFWwindow* w : wins) {
+            const Window xw = glfwGetX11Window(w);
+            GC gc = XCreateGC(d, xw, 0, nullptr);
+            XSetForeground(d, gc, 0xff00ff00ul);
+            XFillRectangle(d, xw, gc, 0, 0, 400, 400);
+            XFreeGC(d, gc);
+          }
+          XSync(d, False);
+          green_at_ = std::chrono::steady_clock::now();
+          phase_ = 1;
+        }
+        break;
+      case 1:  // the same shapes again: nothing was painted over the green
+        if (std::chrono::steady_clock::now() - green_at_ > std::chrono::milliseconds(800)) {
+          r_->green_check_skipped = true;
+        } else {
+          for (int i = 0; i < 2; ++i) r_->green_kept[i] = seen[i] == Seen::Green;
+        }
+        phase_ = 2;
+        break;
+      default:  // yellow until both windows show it
+        for (int i = 0; i < 2; ++i) r_->yellow[i] = r_->yellow[i] || seen[i] == Seen::Yellow;
+        if (r_->yellow[0] && r_->yellow[1]) done_ = true;
+        break;
+    }
+    const Color32 c = phase_ < 2 ? Color32{0, 0, 255, 255} : Color32{255, 255, 0, 255};
+    ctx.painter().circle_filled({75, 85}, 40, c);
+    ViewportSettings w;
+    w.title = "extra";
+    w.inner_size = Vec2{160, 120};
+    w.position = Vec2{400, 100};
+    w.decorations = false;
+    show_window_now(ctx, extra, w, [&](Context& inner) {
+      inner.painter().rect_filled({10, 30}, {70, 90}, 0, c);
+      ImGui::SetNextWindowPos(ImVec2(80, 0));
+      ImGui::Begin("w", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+      ImGui::TextUnformatted("text");
+      ImGui::End();
+    });
+    if (done_ || passes_ > 600) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (passes_ > 700) std::exit(3);
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  Repaints* r_;
+  int passes_ = 0, phase_ = 0;
+  bool done_ = false;
+  std::chrono::steady_clock::time_point green_at_{};
+};
+
+TEST(ShellOnDisplay, OnlyChangedShapesArePainted) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Repaints r;
+  RunResult run = run_native("Zeppik", root_options(), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<RepaintApp>(&r));
+  });
+  ASSERT_TRUE(run.ok()) << (run.error ? run.error->text() : "refused");
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "root" : "extra window");
+    EXPECT_TRUE(r.blue[i]);
+    if (!r.green_check_skipped) {
+      EXPECT_TRUE(r.green_kept[i]) << "an unchanged picture was painted again";
+    }
+    EXPECT_TRUE(r.yellow[i]) << "a changed shape was not painted";
+  }
 }
 
 TEST(ShellStart, ScreenshotVariableRefusesStartBeforeAnyWindow) {
