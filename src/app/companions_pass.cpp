@@ -166,6 +166,7 @@ void ball_window_step(AppState& app, PassHost& host) {
   } else {
     host.show_window(id, decl, [&](Painter& p) { companions::paint_ball(p, ball, Vec2{0, 0}); });
   }
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
   // A press and release on the ball's window is a click: the ball flies off.
   const bool clicked = s.ball_button_down && !down;
   s.ball_button_down = down;
@@ -185,6 +186,7 @@ void pet_window_step(AppState& app, PassHost& host) {
   app.levels.declared_windows.push_back({id, kPetTitle});
   const float now = app.life.m.clock;
   host.show_window(id, decl, [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now); });
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
 }
 
 void friend_window_step(AppState& app, PassHost& host) {
@@ -197,6 +199,7 @@ void friend_window_step(AppState& app, PassHost& host) {
   app.levels.declared_windows.push_back({id, kFriendTitle});
   const float now = app.life.m.clock;
   host.show_window(id, decl, [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
 }
 
 }  // namespace zeppik

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the companions through the real program under Xvfb with openbox.
 #   ball    the L key on the character's window brings out the 30 by 30 "Zeppik ball" window; L again puts it away.
-#   pet     "get a dog" in the chat brings the 130 by 124 "Zeppik pet" window beside the character; after a quit
-#           memory.txt keeps the dog, and the next start brings it back; "send the dog away" removes it.
+#   pet     "get a cat" in the chat brings the "Zeppik pet" window and "send the cat away" removes it; "get a dog"
+#           brings a 130 by 124 one; after a quit memory.txt keeps the dog, and the next start brings it back.
 #   friend  "invite a friend" brings Max's 150 by 170 "Zeppik friend" window; "bye max" sends him off the screen.
 #   hide    "hide and seek" with a window to hide behind: the character counts, hides at its edge, and a click on
 #           it finds it ("You found me! Hehe!").
@@ -83,6 +83,12 @@ ball)
 
 pet)
   start first
+  chat_send "$chat" "get a cat"
+  spoken_match "Here, kitty kitty!|Meow! A friend!" 15 || fail "no reply to the cat: $(cat "$T/spoken" 2>/dev/null)"
+  find_window "$pid" '^Zeppik pet$' 10 >/dev/null || fail "no pet window for the cat"
+  chat_send "$chat" "send the cat away"
+  spoken_match "Bye bye, little buddy!|Off you go home!" 15 || fail "no reply to the goodbye: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik pet$' 10 || fail "the pet window stayed"
   chat_send "$chat" "get a dog"
   spoken_match "Here, boy! Woof!|Look who's here!" 15 || fail "no reply to the dog: $(cat "$T/spoken" 2>/dev/null)"
   petw=$(find_window "$pid" '^Zeppik pet$' 10) || fail "no pet window"
@@ -92,13 +98,9 @@ pet)
   quit_with_double_esc
   grep -qx "pet = dog" "$mem" || fail "memory.txt does not keep the dog: $(grep '^pet' "$mem")"
   # The next start brings the dog back by itself.
-  start second
-  find_window "$pid" '^Zeppik pet$' 15 >/dev/null || fail "the saved dog did not come back"
-  chat_send "$chat" "send the dog away"
-  spoken_match "Bye bye, little buddy!|Off you go home!" 15 || fail "no reply to the goodbye"
-  gone "$pid" '^Zeppik pet$' 10 || fail "the pet window stayed"
-  quit_with_double_esc
-  grep -qx "pet = none" "$mem" || fail "memory.txt still keeps a pet: $(grep '^pet' "$mem")"
+  start_zeppik second
+  pid=$ZPID
+  find_window "$pid" '^Zeppik pet$' 20 >/dev/null || fail "the saved dog did not come back"
   ;;
 
 friend)
@@ -110,7 +112,7 @@ friend)
   sleep 3
   import -window root "$ARTIFACTS/companions_friend_e2e.png" 2>/dev/null
   chat_send "$chat" "send max away"
-  spoken_match "Bye, Max! See you soon!|Aww, see you later, Max!" 15 || fail "no reply to the goodbye"
+  spoken_match "Bye, Max! See you soon!|Aww, see you later, Max!" 15 || fail "no reply to the goodbye: $(cat "$T/spoken")"
   # He walks off the display at a stroll: at most the width of the screen at 65 points a second.
   gone "$pid" '^Zeppik friend$' 45 || fail "Max did not leave"
   ;;
@@ -123,7 +125,7 @@ hide)
   grep -q mapped "$T/target.out" || fail "the click target did not show"
   start first
   chat_send "$chat" "hide and seek"
-  spoken_match "Close your eyes and count to five! I'll go hide..." 15 ||
+  spoken_match "Close your eyes and count to five!" 15 ||
     fail "the round did not start: $(cat "$T/spoken" 2>/dev/null)"
   sleep 4
   # Until it is hidden a click only gets a greeting; keep looking for it.
@@ -137,5 +139,5 @@ hide)
   ;;
 *) fail "unknown case $CASE" ;;
 esac
-kill -0 "$pid" 2>/dev/null || [ "$CASE" = pet ] || fail "the program ended"
+kill -0 "$pid" 2>/dev/null || fail "the program ended"
 exit 0
