@@ -143,6 +143,18 @@ void friend_and_hide_step(AppState& app, float dt) {
   companions::hide_and_seek_step(call.x);
 }
 
+void app_remarks_step(AppState& app, float dt) {
+  const float now = app.life.m.clock;
+  const bool may = is_character_free(app) && now >= app.say.talking_until && !is_quiet(app) &&
+                   app.block.mode != AppMode::Work && !app.modes.meeting_app && !app.tasks.focus_session;
+  const std::optional<std::string> line = companions::app_remark(app.companions.remarks, app.modes.front_app, now,
+                                                                  dt, may, [&app] { return app.rng.next_unit(); });
+  if (!line) return;
+  say_casually(app, *line);
+  LifeCall call(app);
+  life::start_motion_activity(call.c, life::wave, 0);
+}
+
 // ---- the windows ----
 
 void ball_window_step(AppState& app, PassHost& host) {

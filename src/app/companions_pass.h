@@ -55,6 +55,9 @@ void pets_step(AppState& app, float dt);
 // The friend and hide and seek.
 void friend_and_hide_step(AppState& app, float dt);
 
+// Once a second: a remark on the application the user switched to, with a wave.
+void app_remarks_step(AppState& app, float dt);
+
 // ---- the windows ----
 void ball_window_step(AppState& app, PassHost& host);
 void pet_window_step(AppState& app, PassHost& host);

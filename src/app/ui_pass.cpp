@@ -90,6 +90,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
   friend_and_hide_step(app, dt);
   acts_tick_step(app, dt);
+  app_remarks_step(app, dt);
   battery_reading_step(app, dt);
   step(22, "quirks");  // the quirk scheduler
   quirk_step(app);

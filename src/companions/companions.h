@@ -3,6 +3,7 @@
 // writes the companions' record and desktop life's state through desktop life's frame context, so what a rule
 // wants from the rest of the program (sounds, lines, novelty voices) comes back in the context's events.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,13 @@ void start_friend_smell_reaction(FriendState& f, float now);
 figure::Pose friend_pose(const FriendState& f, float t);
 // Max in his window (origin: the window's top-left).
 void paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock);
+
+// ---- passing remarks ----
+// The application in front, looked at once a second: a switch to another one may bring a remark ("Ooh, {app}!"),
+// at most every 45 s, never about the first one seen, and only when `may_remark`. The name is outside text: it
+// goes into the line as it is (control characters dropped, at most 60 bytes), never read as a pattern.
+std::optional<std::string> app_remark(AppRemarks& r, const std::optional<std::string>& front, float now, float dt,
+                                      bool may_remark, const std::function<float()>& draw);
 
 // ---- hide and seek ----
 // Picks a spot behind a window edge or off a display edge and counts to five; refuses with a line with nowhere to go.

@@ -129,6 +129,14 @@ void friend_step(Ctx& x, float dt) {
   const float now = x.now();
   const float cx = m.x + 75;
   auto gap = [&] { return cx - (f.x + 75); };
+  const float phase_before = f.walk_phase;
+  struct LegsMoved {
+    FriendState* f;
+    float before;
+    ~LegsMoved() {
+      if (f) f->walking = f->walk_phase != before;
+    }
+  } legs{&f, phase_before};
 
   // Show-script moves first: they hold the friend until the script frees him.
   if (f.script_mode != kFriendUnscripted && f.phase != FriendPhase::leaving) {
@@ -213,6 +221,7 @@ void friend_step(Ctx& x, float dt) {
       f.walk_phase += 5.6f * dt;
       const float fx = f.x + 75;
       if ((f.facing > 0 && fx > d.right + 80) || (f.facing < 0 && fx < d.left - 80)) {
+        legs.f = nullptr;
         x.s.friend_max.reset();
         return;
       }
@@ -307,8 +316,7 @@ figure::Pose friend_pose(const FriendState& f, float t) {
     }
     default: break;
   }
-  if (f.walk_phase != 0 && (f.running || f.phase == FriendPhase::leaving || f.script_mode == 1))
-    return life::locomotion_pose(f.running ? 1 : 0, f.walk_phase, 0);
+  if (f.walking) return life::locomotion_pose(f.running ? 1 : 0, f.walk_phase, 0);
   return neutral;
 }
 

@@ -82,6 +82,7 @@ struct FriendState {
   float facing = 1;
   float walk_phase = 0;
   bool running = false;
+  bool walking = false;    // his legs move this frame
   float next_game_at = 0;  // the next high five
   float next_turn_at = 0;
   uint8_t script_mode = kFriendUnscripted;
@@ -109,12 +110,20 @@ struct HideAndSeek {
   float peek_x = 0;
 };
 
+// The remarks on the application the user switched to.
+struct AppRemarks {
+  float countdown = 0;  // a look every second
+  std::optional<std::string> last_app;
+  float next_remark_at = 0;
+};
+
 struct CompanionsState {
   std::optional<BallState> ball;
   std::optional<PetState> pet;
   std::optional<FriendState> friend_max;
   TagGame tag;
   HideAndSeek hide;
+  AppRemarks remarks;
   bool pet_restored = false;     // the saved pet has been brought back (once, at start)
   bool ball_button_down = false;  // the primary button is down on the ball's window
 };

@@ -107,6 +107,7 @@ void friend_and_ball(Painter& p) {
   }
   FriendState walking;
   walking.running = true;
+  walking.walking = true;
   walking.walk_phase = 2.1f;
   paint_friend(p, walking, Vec2{10, 260}, kClock);
   for (int i = 0; i < 6; ++i) {
