@@ -1,4 +1,5 @@
 #include "src/app/act_checks.h"
+#include "src/companions/companions.h"
 #include "src/app/app_state.h"
 
 #include <ctime>
@@ -68,6 +69,7 @@ bool is_character_free(const AppState& app) {
   if (app.controls.drive_input) return false;
   if (app.controls.lifted_window) return false;
   if (app.life.chase_game || app.life.perch) return false;
+  if (companions::holds_character(app.companions)) return false;  // the ball is out or a round of hide and seek runs
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/moves_commands.h"
+#include "src/app/companions_pass.h"
 #include "src/app/online_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
@@ -117,9 +118,9 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind) {
     case acts::VisitorKind::toss:
       say_line_str(app, "I'd toss an icon off the Dock, but Linux has no Dock to toss one from.");
       break;
-    // The friend, the ball and the sport challenge come with their own parts of the program.
-    case acts::VisitorKind::friend_max:
-    case acts::VisitorKind::ball:
+    case acts::VisitorKind::friend_max: friend_visitor(app); break;
+    case acts::VisitorKind::ball: ball_visitor(app); break;
+    // The sport challenge comes with its own part of the program.
     case acts::VisitorKind::sport: break;
   }
 }
@@ -340,7 +341,10 @@ void visitors_step(AppState& app, float dt) {
 void spontaneous_act_step(AppState& app) {
   const float now = app.life.m.clock;
   ActsState& a = app.acts;
-  if (a.friend_visit && now > a.friend_visit_end) a.friend_visit = false;
+  if (a.friend_visit && now > a.friend_visit_end) {
+    a.friend_visit = false;
+    friend_visit_ends(app);
+  }
   if (a.next_act_time == 0) {
     a.next_act_time = now + 60;
     return;

@@ -42,6 +42,7 @@
 #include "src/tasks/page.h"
 #include "src/games/games_state.h"
 #include "src/tasks/day/day_state.h"
+#include "src/companions/state.h"
 
 namespace zeppik {
 
@@ -110,6 +111,8 @@ struct AppState {
   games::GamesState games;
   // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
   tools::WindowActsState window_acts;
+  // The play ball, the pet, the friend Max with tag, and hide and seek.
+  companions::CompanionsState companions;
 
 };
 

@@ -1,4 +1,5 @@
 #include "src/app/life_pass.h"
+#include "src/app/companions_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
@@ -144,7 +145,8 @@ void refresh_life_inputs(AppState& app) {
   in.window_lifted = app.controls.lifted_window;
   // A show that holds the character is not to be interrupted by a hop onto a newly opened window.
   in.character_free = !app.tasks.focus_session && !app.tasks.calendar_meeting && !app.controls.drive_input &&
-                      !app.controls.lifted_window && app.life.m.state != MotionState::performing_act;
+                      !app.controls.lifted_window && app.life.m.state != MotionState::performing_act &&
+                      !companions_hold_character(app);
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
 }
 
@@ -368,7 +370,7 @@ std::optional<std::string> click_mention(const std::vector<Todo>& todos, const s
 void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   const float now = app.life.m.clock;
   const PointerGesture& g = app.life_pass.gesture;
-  if (g.clicked) {
+  if (g.clicked && !found_hiding_character(app)) {
     host.send_command(kRootViewportId, ViewportCommand::focus());
     app.life_pass.pending_click = true;
     app.life_pass.pending_click_at = now;
@@ -403,6 +405,7 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   if (app.life_pass.pending_click && now - app.life_pass.pending_click_at >= kClickDelay) {
     app.life_pass.pending_click = false;
     if (!can_be_petted(app.life.m.state)) return;
+    if (found_hiding_character(app) || app.life_pass.life_in.dock_fetch_running) return;
     if (now - app.life_pass.last_click_at > kClickRunGap) app.life_pass.click_count = 0;
     app.life_pass.last_click_at = now;
     const uint32_t n = app.life_pass.click_count;

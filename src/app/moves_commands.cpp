@@ -1,4 +1,5 @@
 #include "src/app/moves_commands.h"
+#include "src/app/companions_pass.h"
 #include "src/app/home_pass.h"
 
 #include <string>
@@ -138,15 +139,9 @@ void leave_desk_for_request(AppState& app) {
 
 void leave_home(AppState& app) { leave_home_request(app); }
 
-void play_ball(AppState& app) {
-  LifeCall r(app);
-  life::start_ball_play(r.c);
-}
+void play_ball(AppState& app) { start_ball_play(app); }
 
-void stop_ball(AppState& app) {
-  LifeCall r(app);
-  life::take_ball_away(r.c);
-}
+void stop_ball(AppState& app) { take_ball_away(app); }
 
 void play_quirk(AppState& app, uint8_t kind) {
   LifeCall r(app);
@@ -159,33 +154,16 @@ void play_any_quirk(AppState& app) {
   life::play_any_quirk(r.c);
 }
 
-void place_pet(AppState& app, uint8_t pet) {
-  if (pet > static_cast<uint8_t>(PetKind::None)) return;  // 0 dog, 1 cat, 2 none: nothing else is a pet
-  app.block.pet = static_cast<PetKind>(pet);
-  LifeCall r(app);
-  life::place_pet(r.c, pet);
-}
+void place_pet(AppState& app, uint8_t pet) { choose_pet(app, pet); }
 
-void friend_visit(AppState& app, bool arrive) {
-  LifeCall r(app);
-  if (arrive)
-    life::friend_arrives(r.c);
-  else
-    life::friend_leaves(r.c);
-}
+void friend_visit(AppState& app, bool arrive) { friend_visit_command(app, arrive); }
 
-void play_tag(AppState& app) {
-  LifeCall r(app);
-  life::start_tag_with_friend(r.c);
-}
+void play_tag(AppState& app) { tag_command(app); }
 
 void go_home(AppState& app) { go_home_request(app); }
 
 void set_home(AppState& app, std::string_view home) { set_home_request(app, home); }
 
-void hide_and_seek(AppState& app) {
-  LifeCall r(app);
-  life::start_hide_and_seek(r.c);
-}
+void hide_and_seek(AppState& app) { hide_and_seek_command(app); }
 
 }  // namespace zeppik

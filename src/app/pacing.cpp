@@ -11,6 +11,7 @@
 #include "platform/mathx.h"
 #include "src/life/poses.h"
 #include "src/app/weather_pass.h"
+#include "src/companions/state.h"
 
 namespace zeppik {
 
@@ -96,6 +97,13 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   // The acts, visitors, pets and weather join here as they come to the app state.
   f.weather_animating = weather_on_screen(app);
   f.bandit_chase_active = app.life_pass.life_in.bandit_chase;
+  const companions::CompanionsState& cs = app.companions;
+  f.ball_out = cs.ball.has_value();
+  f.pet_lively = cs.pet && (cs.pet->trick != companions::kNoTrick || cs.pet->goal != companions::kNoGoal ||
+                            cs.pet->reaction != 0 || now < cs.pet->line_until);
+  f.friend_lively = cs.friend_max && (cs.friend_max->phase != companions::FriendPhase::copying &&
+                                          cs.friend_max->phase != companions::FriendPhase::smell ||
+                                      now < cs.friend_max->line_until);
   return f;
 }
 

@@ -27,6 +27,7 @@
 #include "src/app/window_tools_pass.h"
 #include "src/app/window_levels.h"
 #include "src/app/weather_pass.h"
+#include "src/app/companions_pass.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -61,6 +62,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   display_refresh(app, host, dt);
   step(10, "keyboard shortcuts");
   keyboard_shortcuts(app);
+  ball_key(app);
   step(11, "clicks and petting");
   read_pointer_gesture(app.life_pass.gesture, raw, app.life.m.clock);
   clicks_and_petting(app, host, dt);
@@ -77,6 +79,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   desktop_life_call(app, dt);
   weather_ambience_step(app);
   step(16, "play ball");  // the ball game
+  play_ball_step(app, dt);
   step(17, "missed reminders");
   missed_reminders_step(app);
   step(18, "due timers");
@@ -84,8 +87,11 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(19, "start of day");  // the start of day and the time-of-day moments
   start_of_day_step(app);
   step(20, "pets");  // the pets
+  pets_step(app, dt);
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
+  friend_and_hide_step(app, dt);
   acts_tick_step(app, dt);
+  app_remarks_step(app, dt);
   battery_reading_step(app, dt);
   step(22, "quirks");  // the quirk scheduler
   quirk_step(app);
@@ -155,6 +161,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   perf.begin(Section::Windows);
   step(46, "vault and remaining windows");
   vault_frame_step(app, host.ui_context());
+  ball_window_step(app, host);
   sky_overlays(app, host);
   show_every_act_windows(app, host);
   game_windows_step(app, host);
@@ -162,6 +169,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   home_window_step(app, host);
   beach_window_step(app, host);
   signboard_window_step(app, host);
+  pet_window_step(app, host);
+  friend_window_step(app, host);
   // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);

@@ -39,7 +39,7 @@ class AppWeatherHost final : public weather::WeatherHost {
   bool character_free() const override { return is_character_free(app_); }
   bool speaking() const override { return app_.life.m.clock < app_.say.talking_until; }
   bool no_activity() const override { return motion_is(app_.life.m, MotionState::idle); }
-  bool fetch_or_ball() const override { return app_.life_pass.life_in.dock_fetch_running; }
+  bool fetch_or_ball() const override { return app_.life_pass.life_in.dock_fetch_running || app_.companions.ball; }
   bool sheltered() const override { return homes::character_inside(app_.home, app_.life.m); }
   bool on_water_ride() const override { return false; }  // no ride runs on water in the program
   bool seasonal_allowed() const override {

@@ -1,0 +1,217 @@
+#include "src/app/companions_pass.h"
+
+#include <cmath>
+#include <string>
+
+#include <imgui.h>
+
+#include "src/app/act_checks.h"
+#include "src/app/app_state.h"
+#include "src/app/pass_host.h"
+#include "src/app/say.h"
+
+namespace zeppik {
+
+namespace {
+
+ViewportSettings companion_window(const char* title, Vec2 at, Vec2 size) {
+  ViewportSettings decl;
+  decl.title = std::string(title);
+  decl.position = at;
+  decl.inner_size = size;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.skip_taskbar = true;
+  return decl;
+}
+
+}  // namespace
+
+CompanionCall::CompanionCall(AppState& app) : life(app), x{app.companions, life.c} {
+  x.sound_fx = app.block.sound_fx;
+  x.liveliness = app.block.liveliness;
+  x.character_free = is_character_free(app);
+}
+
+bool companions_hold_character(const AppState& app) { return companions::holds_character(app.companions); }
+
+// ---- the executor's arms ----
+
+void start_ball_play(AppState& app) {
+  CompanionCall call(app);
+  companions::start_ball_play(call.x);
+}
+
+void take_ball_away(AppState& app) {
+  CompanionCall call(app);
+  companions::take_ball_away(call.x);
+}
+
+void choose_pet(AppState& app, uint8_t kind) {
+  if (kind > static_cast<uint8_t>(PetKind::None)) return;  // 0 dog, 1 cat, 2 none: nothing else is a pet
+  app.block.pet = static_cast<PetKind>(kind);
+  app.companions.pet_restored = true;
+  CompanionCall call(app);
+  companions::place_pet(call.x, kind);
+}
+
+void friend_visit_command(AppState& app, bool arrive) {
+  CompanionCall call(app);
+  if (arrive)
+    companions::friend_arrives(call.x);
+  else
+    companions::friend_leaves(call.x);
+}
+
+void tag_command(AppState& app) {
+  CompanionCall call(app);
+  companions::start_tag_with_friend(call.x);
+}
+
+void hide_and_seek_command(AppState& app) {
+  CompanionCall call(app);
+  companions::start_hide_and_seek(call.x);
+}
+
+void friend_visitor(AppState& app) {
+  {
+    CompanionCall call(app);
+    companions::friend_arrives(call.x);
+  }
+  app.acts.friend_visit = true;
+  app.acts.friend_visit_end = app.life.m.clock + 35;
+  say_casually(app, "Oh! Is that Max?");
+}
+
+void ball_visitor(AppState& app) {
+  CompanionCall call(app);
+  companions::roll_in_ball(call.x);
+}
+
+void friend_visit_ends(AppState& app) {
+  if (!app.companions.friend_max) return;
+  companions::FriendState& f = *app.companions.friend_max;
+  f.script_mode = companions::kFriendUnscripted;
+  f.phase = companions::FriendPhase::leaving;
+  f.line = "See you later!";
+  f.line_until = app.life.m.clock + 3;
+}
+
+// ---- keys and clicks ----
+
+void ball_key(AppState& app) {
+  if (!app.controls.input.l_pressed) return;
+  CompanionCall call(app);
+  companions::toggle_ball(call.x);
+}
+
+bool found_hiding_character(AppState& app) {
+  if (app.companions.hide.phase != 2) return false;
+  CompanionCall call(app);
+  return companions::found_in_hide_and_seek(call.x);
+}
+
+// ---- the pass's steps ----
+
+void restore_saved_pet(AppState& app) {
+  if (app.companions.pet_restored || !app.life_pass.character_placed) return;
+  app.companions.pet_restored = true;
+  if (app.block.pet == PetKind::None) return;
+  CompanionCall call(app);
+  companions::place_pet(call.x, static_cast<uint8_t>(app.block.pet));
+}
+
+void play_ball_step(AppState& app, float dt) {
+  if (!app.companions.ball) return;
+  CompanionCall call(app);
+  companions::ball_step(call.x, dt);
+}
+
+void pets_step(AppState& app, float dt) {
+  restore_saved_pet(app);
+  if (!app.companions.pet) return;
+  CompanionCall call(app);
+  companions::pet_step(call.x, dt);
+}
+
+void friend_and_hide_step(AppState& app, float dt) {
+  CompanionCall call(app);
+  companions::friend_step(call.x, dt);
+  companions::hide_and_seek_step(call.x);
+}
+
+void app_remarks_step(AppState& app, float dt) {
+  const float now = app.life.m.clock;
+  const bool may = is_character_free(app) && now >= app.say.talking_until && !is_quiet(app) &&
+                   app.block.mode != AppMode::Work && !app.modes.meeting_app && !app.tasks.focus_session;
+  const std::optional<std::string> line = companions::app_remark(app.companions.remarks, app.modes.front_app, now,
+                                                                  dt, may, [&app] { return app.rng.next_unit(); });
+  if (!line) return;
+  say_casually(app, *line);
+  LifeCall call(app);
+  life::start_motion_activity(call.c, life::wave, 0);
+}
+
+// ---- the windows ----
+
+void ball_window_step(AppState& app, PassHost& host) {
+  auto& s = app.companions;
+  if (!s.ball) {
+    s.ball_button_down = false;
+    return;
+  }
+  const ViewportId id = viewport_id("ball");
+  const companions::BallState ball = *s.ball;
+  const float half = companions::kBallWindow / 2;
+  ViewportSettings decl = companion_window(kBallTitle, Vec2{ball.x - half, ball.y - half},
+                                           Vec2{companions::kBallWindow, companions::kBallWindow});
+  app.levels.declared_windows.push_back({id, kBallTitle});
+  bool down = false;
+  if (Context* ctx = host.ui_context()) {
+    show_window_now(*ctx, id, decl, [&](Context& c) {
+      down = c.io().MouseDown[0];
+      companions::paint_ball(c.painter(), ball, Vec2{0, 0});
+    });
+  } else {
+    host.show_window(id, decl, [&](Painter& p) { companions::paint_ball(p, ball, Vec2{0, 0}); });
+  }
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
+  // A press and release on the ball's window is a click: the ball flies off.
+  const bool clicked = s.ball_button_down && !down;
+  s.ball_button_down = down;
+  if (clicked) {
+    CompanionCall call(app);
+    companions::ball_clicked(call.x);
+  }
+}
+
+void pet_window_step(AppState& app, PassHost& host) {
+  if (!app.companions.pet) return;
+  const ViewportId id = viewport_id("pet");
+  const companions::PetState& pet = *app.companions.pet;
+  ViewportSettings decl = companion_window(kPetTitle, Vec2{pet.box_x, pet.box_y},
+                                           Vec2{companions::kPetWidth, companions::kPetHeight});
+  decl.mouse_passthrough = true;
+  app.levels.declared_windows.push_back({id, kPetTitle});
+  const float now = app.life.m.clock;
+  host.show_window(id, decl, [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now); });
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
+}
+
+void friend_window_step(AppState& app, PassHost& host) {
+  if (!app.companions.friend_max) return;
+  const ViewportId id = viewport_id("friend");
+  const companions::FriendState& f = *app.companions.friend_max;
+  ViewportSettings decl = companion_window(kFriendTitle, Vec2{f.x, f.y},
+                                           Vec2{companions::kFriendWidth, companions::kFriendHeight});
+  decl.mouse_passthrough = true;
+  app.levels.declared_windows.push_back({id, kFriendTitle});
+  const float now = app.life.m.clock;
+  host.show_window(id, decl, [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
+  host.send_command(id, ViewportCommand::outer_position(*decl.position));
+}
+
+}  // namespace zeppik
