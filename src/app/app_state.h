@@ -23,6 +23,7 @@
 #include "src/modes/state.h"
 #include "src/modes/homes/home_state.h"
 #include "src/tools/window_acts.h"
+#include "src/tools/desk_tools_state.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -108,6 +109,8 @@ struct AppState {
   games::GamesState games;
   // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
   tools::WindowActsState window_acts;
+  // The desk tools: the keep-awake child, the stepping-away mark, the spotlight and the stickies' pop-ins.
+  tools::DeskToolsState desk_tools;
 
 };
 
