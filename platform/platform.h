@@ -130,6 +130,13 @@ struct WindowHandle {
   bool operator==(const WindowHandle&) const = default;
 };
 
+// The pixels of a rectangle of the shared space: 8-bit RGBA, rows top to bottom, width x height x 4 bytes.
+struct RegionCapture {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+};
+
 // What can be done to another program's window (never script text).
 enum class WindowAction : uint8_t { raise, minimise, close };
 
@@ -282,6 +289,15 @@ class Platform {
   // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,
   // its model or a capture tool; the error kVoiceNoLanguage when the user's language is one the model lacks.
   virtual Result<ListeningSessionPtr> start_listening() { return not_available("no recogniser"); }
+
+  // ---- screen captures and the screen saver (any thread) ----
+  // The pixels of a rectangle of the shared space, in points rounded to whole pixels; not_available without a
+  // display, an error when the rectangle lies off every screen.
+  virtual Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) {
+    return not_available("no display");
+  }
+  // Holds the screen saver and display blanking off (or lets them run again).
+  virtual Result<void> suspend_screen_saver(bool on) { return not_available("no display"); }
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;

@@ -31,6 +31,7 @@
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
 #include "platform/x11/hooks.h"
+#include "platform/x11/screen_capture.h"
 #include "platform/x11/window_actions.h"
 #include "platform/x11/window_records_xcb.h"
 #include "platform/x11/x11_util.h"
@@ -79,7 +80,7 @@ class Connection {
 class X11Platform final : public Platform {
  public:
   X11Platform(std::string display, int32_t own_pid)
-      : display_name_(display), ui_(display), scan_(display), acts_(display), hooks_(display), own_pid_(own_pid) {
+      : display_name_(display), ui_(display), scan_(display), acts_(display), capture_(display), hooks_(display), own_pid_(own_pid) {
     x11::init_threads();
     read_app_names_once();
   }
@@ -529,6 +530,26 @@ class X11Platform final : public Platform {
     return start_listening_from(microphone_capture_command(), speech_model_folder());
   }
 
+  // ---- screen captures and the screen saver, on their own connection (worker threads) ----
+  Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override {
+    std::lock_guard<std::mutex> lock(capture_.mutex());
+    Display* d = capture_.get();
+    if (!d) return not_available("no display");
+    const PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
+    return x11::capture_root(d, x + static_cast<int32_t>(origin.x), y + static_cast<int32_t>(origin.y), width,
+                             height);
+  }
+  Result<void> suspend_screen_saver(bool on) override {
+    std::lock_guard<std::mutex> lock(capture_.mutex());
+    Display* d = capture_.get();
+    if (!d) return not_available("no display");
+    int ev = 0, er = 0;
+    if (!XScreenSaverQueryExtension(d, &ev, &er)) return not_available("no screen saver extension");
+    XScreenSaverSuspend(d, on ? True : False);
+    XFlush(d);
+    return {};
+  }
+
   int32_t own_pid() const override { return own_pid_; }
 
  private:
@@ -584,6 +605,7 @@ class X11Platform final : public Platform {
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)
+  Connection capture_;  // screen captures and the screen saver (worker threads)
   x11::DesktopHooks hooks_;  // the keys from anywhere and the tray icon (interface thread)
   int32_t own_pid_;
 

@@ -1,5 +1,6 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
+#include "src/app/desk_tools_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +313,7 @@ void trip_windows(AppState& app, PassHost& host) {
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
   if (n == skydive || own_show(n) || n == act::weather || n == kHand || n == act::trip) return true;
+  if (n == act::gadgets || n == act::broom) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
       case acts::VisitorKind::bird:
@@ -342,6 +344,8 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
     case kBandit: return app.acts.slots.is_running<BanditState>(kBandit);
     case kHand: return window_hand_running(app);
+    case act::gadgets: return gadgets_running(app);
+    case act::broom: return broom_running(app);
     case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
     default: return false;
   }
@@ -377,6 +381,8 @@ bool act_start(AppState& app, std::size_t n) {
     case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
     case kBandit: return acts::bandit_start(app.acts.slots.get_or_create<BanditState>(kBandit), h);
     case kHand: return start_window_hand(app);
+    case act::gadgets: return start_gadgets(app);
+    case act::broom: return start_broom(app);
     case act::trip: return start_trip_outing(app);
     default: break;
   }
@@ -435,6 +441,8 @@ void act_stop(AppState& app, std::size_t n) {
       if (auto* s = running_state<BanditState>(app, n)) acts::bandit_stop(*s, h);
       break;
     case kHand: stop_window_hand(app); break;
+    case act::gadgets: gadgets_stop(app); break;
+    case act::broom: broom_stop(app); break;
     case act::trip:
       if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
       break;
@@ -454,6 +462,9 @@ void act_tick(AppState& app, std::size_t n, float dt) {
     return;
   }
   if (n == kHand) return tick_window_hand(app);
+  if (n == act::gadgets) return tend_gadgets(app);
+  if (n == act::broom) return broom_tick(app);
+  if (n == act::desk_items) return desk_items_tick(app, dt);
   if (n != skydive && !own_show(n)) return;
   AppShowHost h(app);
   if (n == kEagle) {
@@ -629,6 +640,9 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
         }
       break;
     case kHand: show_window_hand_windows(app, host); break;
+    case act::gadgets: show_gadget_overlays(app, host); break;
+    case act::broom: show_broom_windows(app, host); break;
+    case act::desk_items: show_desk_items_windows(app, host); break;
     default: break;
   }
 }
@@ -692,6 +706,8 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       drive_wrapped<CannonState>(app, n, [&](CannonState& s) { acts::cannon_drive(s, w, dt); }, dt);
       return;
     case kHand: drive_window_hand(app, dt); return;
+    case act::gadgets: gadgets_drive_act(app, dt); return;
+    case act::broom: drive_broom(app, dt); return;
     case act::trip:
       drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
       return;
@@ -979,6 +995,7 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
     case kHand:
       if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
       break;
+    case act::gadgets: return !gadgets_hide_figure(app);
     default: break;
   }
   return true;

@@ -23,6 +23,7 @@
 #include "src/modes/state.h"
 #include "src/modes/homes/home_state.h"
 #include "src/tools/window_acts.h"
+#include "src/tools/desk_tools_state.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -113,6 +114,8 @@ struct AppState {
   tools::WindowActsState window_acts;
   // The play ball, the pet, the friend Max with tag, and hide and seek.
   companions::CompanionsState companions;
+  // The desk tools: the keep-awake child, the stepping-away mark, the spotlight and the stickies' pop-ins.
+  tools::DeskToolsState desk_tools;
 
 };
 

@@ -11,6 +11,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/day_pass.h"
 #include "src/app/desktop_pass.h"
+#include "src/app/desk_tools_pass.h"
 #include "src/app/files_commands.h"
 #include "src/app/games_pass.h"
 #include "src/app/moves_commands.h"
@@ -137,9 +138,9 @@ struct CarryOut {
   void operator()(const cmd::OpenVault&) { open_vault_window(app); }
   void operator()(const cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
   void operator()(const cmd::CallApi& a) { run_chat_web_call_command(app, a.request); }
-  void operator()(const cmd::SetSound& a) { tools::set_volume(a); }
+  void operator()(const cmd::SetSound& a) { volume_command(app, a.action, a.level); }
   void operator()(const cmd::SetDarkMode& a) { set_dark_mode(app, a.choice); }
-  void operator()(const cmd::SleepDisplay& a) { tools::sleep_display(a); }
+  void operator()(const cmd::SleepDisplay&) { sleep_display_command(app); }
   void operator()(const cmd::FindFile& a) { start_file_search(app, a.query); }
   void operator()(const cmd::OpenFoundFile& a) { open_found_file(app, a.index); }
   void operator()(const cmd::OpenFolder& a) { open_folder(app, a.folder); }
@@ -147,9 +148,9 @@ struct CarryOut {
   void operator()(const cmd::Shoot& a) { tools::shoot(a); }
   void operator()(const cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
   void operator()(const cmd::WindowSetups& a) { window_setups_command(app, a.request); }
-  void operator()(const cmd::MacJob& a) { tools::use_gadget(a); }
-  void operator()(const cmd::Presentation& a) { tools::presentation(a); }
-  void operator()(const cmd::DeskItems& a) { tools::desk_items(a); }
+  void operator()(const cmd::MacJob& a) { gadget_command(app, a.job); }
+  void operator()(const cmd::Presentation& a) { broom_command(app, a.action); }
+  void operator()(const cmd::DeskItems& a) { desk_items_command(app, a.request); }
   void operator()(const cmd::AnswerSaveDialog& a) { tools::answer_save_dialog(a); }
   void operator()(const cmd::Lookout& a) { tools::lookout(a); }
   void operator()(const cmd::OpenAccessibilitySettings&) { open_accessibility_settings(app); }

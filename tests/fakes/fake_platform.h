@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -120,6 +121,10 @@ class FakePlatform : public Platform {
   Result<std::string> file_choice = err("cancelled");
   std::optional<std::string> clipboard;   // what the clipboard holds
   bool clipboard_works = true;            // false: copies do not take
+  // Screen captures: a picture of this colour per capture (none: not available), and the rectangles asked for.
+  std::optional<std::array<uint8_t, 3>> capture_colour;
+  std::vector<std::array<int64_t, 4>> captures;
+  std::vector<bool> saver_suspends;
 
   // The keys from anywhere and the tray: the combinations another program holds, the presses and clicks waiting
   // to be taken, and whether a tray takes the icon.
@@ -369,6 +374,21 @@ class FakePlatform : public Platform {
     std::lock_guard<std::mutex> lock(m);
     choices.push_back(c);
     return file_choice;
+  }
+  Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override {
+    std::lock_guard<std::mutex> lock(m);
+    captures.push_back({x, y, width, height});
+    if (!capture_colour) return not_available("no display");
+    RegionCapture c{width, height, {}};
+    c.pixels.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
+      c.pixels.insert(c.pixels.end(), {(*capture_colour)[0], (*capture_colour)[1], (*capture_colour)[2], 255});
+    return c;
+  }
+  Result<void> suspend_screen_saver(bool on) override {
+    std::lock_guard<std::mutex> lock(m);
+    saver_suspends.push_back(on);
+    return {};
   }
   std::optional<std::string> clipboard_text() override {
     std::lock_guard<std::mutex> lock(m);

@@ -1,0 +1,63 @@
+#include "src/tools/broom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <thread>
+
+namespace zeppik::tools {
+
+namespace {
+bool quick(BroomJob j) { return j == BroomJob::end_presentation || j == BroomJob::put_back; }
+}  // namespace
+
+std::string broom_opening(BroomJob job) {
+  switch (job) {
+    case BroomJob::put_back: return "Putting it all back...";
+    case BroomJob::tidy_desktop:
+    case BroomJob::tidy_downloads: return "Tidy-up time! Where's my broom...";
+    default: return "";
+  }
+}
+float broom_sweep_time(BroomJob job) { return quick(job) ? 1.3f : 2.3f; }
+float broom_result_time(BroomJob job) { return quick(job) ? 1.6f : 2.6f; }
+float broom_swing(BroomJob job) { return quick(job) ? 7.0f : 5.0f; }
+
+ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places) {
+  auto ch = make_channel<BroomResult>();
+  try {
+    std::thread([ch, job, places] { ch->send(broom_job(job, places, std::chrono::system_clock::now())); }).detach();
+  } catch (const std::system_error& e) {
+    BroomResult r;
+    r.job = job;
+    r.failure = e.what();
+    ch->send(r);
+  }
+  return ch;
+}
+
+void paint_broom(Painter& p, Vec2 o, const BroomRun& run, Vec2 ch, float facing, float now) {
+  const float f = ch.y + 165;
+  auto L = [&](Vec2 v) { return Vec2{v.x - o.x, v.y - o.y}; };
+  if (!run.done) {
+    const float s = std::sin(broom_swing(run.job) * run.elapsed);
+    const Vec2 head{ch.x + 75 + (34 + 14 * s) * facing, f - 4};
+    const Vec2 hand{ch.x + 75 + 10 * facing, ch.y + 78};
+    const Vec2 d = head - hand;
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    const Vec2 end = len > 0 ? hand - d * (18 / len) : hand;
+    p.line_segment(L(end), L(head), {3, Color32::rgb(150, 105, 55)});
+    p.convex_polygon({L({head.x - 14, head.y}), L({head.x + 14, head.y}), L({head.x + 18.2f, head.y + 6}),
+                      L({head.x - 18.2f, head.y + 6})},
+                     Color32::rgb(215, 180, 90), {});
+  }
+  if (!run.box_label.empty() && run.elapsed >= 1.5f) {
+    const float a = run.done ? 1 - std::clamp(now - run.done_at - 1.5f, 0.0f, 1.0f) : 1;
+    const float c = ch.x + 75 - 60 * facing;
+    p.rect_filled(L({c - 36, f - 40}), L({c + 36, f}), 2, Color32::rgb(196, 150, 96).gamma_multiply(a));
+    p.rect_filled(L({c - 36, f - 40}), L({c + 36, f - 33}), 1, Color32::rgb(170, 125, 75).gamma_multiply(a));
+    p.text(L({c, f - 20 + 3}), TextAlign::CenterCenter, run.box_label, 9.5f, Color32::rgb(70, 45, 20).gamma_multiply(a));
+  }
+}
+
+}  // namespace zeppik::tools

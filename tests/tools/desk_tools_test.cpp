@@ -1,0 +1,432 @@
+// The desk tools without a desktop: the gadgets' small texts and numbers, the screenshots and the colour pick
+// over the fake screen, the volume read back, keeping awake, the tidy-up and put-back in a private folder tree,
+// and the desk items' stickies, selectors and hourglass.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "support/temp_dir.h"
+#include "tests/fakes/fake_platform.h"
+#include "platform/png_write.h"
+#include "src/tools/desk_items.h"
+#include "src/tools/gadgets.h"
+#include "src/tools/tidy.h"
+
+namespace zeppik::tools {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+using fakes::FakePlatform;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+void put(const fs::path& p, const std::string& s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+
+// ---- small texts and numbers ----
+
+TEST(GadgetTexts, AmixerOutput) {
+  struct Case {
+    const char* out;
+    std::optional<VolumeReading> want;
+  } cases[] = {
+      {"Simple mixer control 'Master',0\n  Mono: Playback 39 [61%] [-24.00dB] [on]\n", VolumeReading{61, false}},
+      {"  Front Left: Playback 65536 [100%] [off]\n  Front Right: Playback 65536 [100%] [off]\n",
+       VolumeReading{100, true}},
+      {"  Front Left: Playback 0 [0%] [on]\n", VolumeReading{0, false}},
+      {"  Capabilities: pvolume\n  Limits: Playback 0 - 65536\n", std::nullopt},
+      {"  Mono: Playback [abc%] [on]\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_amixer(c.out), c.want) << c.out;
+}
+
+TEST(GadgetTexts, AwakeDurationAndColourCode) {
+  const std::pair<uint32_t, const char*> phrases[] = {{1800, " for 30 minutes"}, {60, " for 1 minute"},
+                                                      {3600, " for 1 hour"},     {7200, " for 2 hours"},
+                                                      {5400, " for 90 minutes"}, {59, " for 0 minutes"}};
+  for (auto [s, want] : phrases) EXPECT_EQ(awake_duration_phrase(s), want) << s;
+  EXPECT_EQ(colour_hex(255, 136, 0), "#FF8800");
+  EXPECT_EQ(colour_hex(0, 0, 0), "#000000");
+  EXPECT_EQ(colour_hex(10, 171, 255), "#0AABFF");
+}
+
+TEST(GadgetTexts, CaptureRectanglesAtFractionalPoints) {
+  EXPECT_EQ(colour_patch_rect(100.5f, 200.4f), (std::array<int32_t, 4>{100, 199, 3, 3}));
+  EXPECT_EQ(colour_patch_rect(-0.5f, 0.49f), (std::array<int32_t, 4>{-2, -1, 3, 3}));
+  EXPECT_EQ(capture_rect(10.4f, 20.5f, 0.3f, 99.5f), (std::array<int64_t, 4>{10, 21, 1, 100}));
+  EXPECT_EQ(capture_rect(std::nanf(""), 0, 1920, 1080), (std::array<int64_t, 4>{0, 0, 1920, 1080}));
+}
+
+TEST(GadgetTexts, VolumeLineUsesTheLevelReadBack) {
+  EXPECT_EQ(volume_line(VolumeChange::up, 0, VolumeReading{73, false}, 50), "Volume at 73%.");
+  EXPECT_EQ(volume_line(VolumeChange::up, 0, std::nullopt, 95), "Volume at 100%.");
+  EXPECT_EQ(volume_line(VolumeChange::down, 0, std::nullopt, 5), "Volume at 0%.");
+  EXPECT_EQ(volume_line(VolumeChange::set, 250, std::nullopt, 50), "Volume at 100%.");
+  EXPECT_EQ(volume_line(VolumeChange::mute, 0, VolumeReading{40, true}, 50), "Shhh! Muted.");
+  EXPECT_EQ(amixer_change_args(VolumeChange::set, 180).back(), "100%");
+  EXPECT_EQ(amixer_change_args(VolumeChange::down, 0).back(), "10%-");
+}
+
+// ---- the tools over the fake desktop ----
+
+struct LocalTime {
+  LocalTime() {
+    old = getenv("TZ") ? getenv("TZ") : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+  ~LocalTime() {
+    setenv("TZ", old.c_str(), 1);
+    tzset();
+  }
+  std::string old;
+};
+
+std::chrono::system_clock::time_point march_3_2026_140509() {
+  return std::chrono::system_clock::from_time_t(1772546709);  // 2026-03-03 14:05:09 UTC
+}
+
+TEST(GadgetTools, ScreenshotsOfTwoDisplaysAreNamedAndNeverOverwrite) {
+  LocalTime utc;
+  TempDir dir;
+  FakePlatform p;
+  p.capture_colour = std::array<uint8_t, 3>{20, 40, 60};
+  const std::vector<ScreenRect> two{{0, 64, 0, 0, 48, 48}, {64, 96, 0, 0, 20, 20}};
+  GadgetResult r = take_screenshots(p, two, dir.path() / "Pictures", march_3_2026_140509());
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.saved, 2u);
+  EXPECT_EQ(r.folder_name, "Pictures");
+  const fs::path a = dir.path() / "Pictures/Zeppik Screenshot 2026-03-03 at 14.05.09.png";
+  const fs::path b = dir.path() / "Pictures/Zeppik Screenshot 2026-03-03 at 14.05.09 (2).png";
+  auto pic = decode_png(slurp(b));
+  ASSERT_TRUE(pic.ok()) << pic.error();
+  EXPECT_EQ(pic->width, 32u);
+  EXPECT_EQ(pic->height, 20u);
+  EXPECT_EQ(pic->pixels[0], 20);
+  EXPECT_EQ((p.captures[1]), (std::array<int64_t, 4>{64, 0, 32, 20}));
+  // The same second again: the files there are kept as they are.
+  put(a, "mine");
+  r = take_screenshots(p, two, dir.path() / "Pictures", march_3_2026_140509());
+  EXPECT_EQ(r.saved, 0u);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(slurp(a), "mine");
+  // No display at all: nothing on screen to capture, and the camera says so.
+  p.capture_colour.reset();
+  EXPECT_FALSE(take_screenshots(p, {}, dir.path() / "Pictures", march_3_2026_140509()).ok);
+}
+
+TEST(GadgetTools, ColourPickTakesThePixelUnderThePointer) {
+  FakePlatform p;
+  p.capture_colour = std::array<uint8_t, 3>{255, 136, 0};
+  GadgetResult r = capture_colour_patch(p, {100.5f, 200.4f});
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(colour_hex(r.rgb[0], r.rgb[1], r.rgb[2]), "#FF8800");
+  EXPECT_EQ(p.captures.back(), (std::array<int64_t, 4>{100, 199, 3, 3}));
+  p.capture_colour.reset();
+  EXPECT_FALSE(capture_colour_patch(p, {1, 1}).ok);
+}
+
+TEST(GadgetTools, VolumeIsChangedThenReadBack) {
+  FakePlatform p;
+  ProcessOutput read;
+  read.exit_code = 0;
+  read.out = "  Mono: Playback 44 [70%] [on]\n";
+  p.tool_answers.insert_or_assign("amixer", Result<ProcessOutput>(read));
+  GadgetResult r = change_and_read_volume(p, VolumeChange::up, 0);
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.volume->percent, 70);
+  ASSERT_EQ(p.tool_runs.size(), 2u);
+  EXPECT_EQ(p.tool_runs[0].argv, (std::vector<std::string>{"amixer", "-q", "sset", "Master", "10%+"}));
+  EXPECT_EQ(p.tool_runs[1].argv, (std::vector<std::string>{"amixer", "sget", "Master"}));
+  EXPECT_GT(p.tool_runs[0].time_limit.count(), 0);
+  p.tool_answers.clear();
+  EXPECT_TRUE(change_and_read_volume(p, VolumeChange::mute, 0).volume_tool_missing);
+}
+
+TEST(GadgetTools, KeepAwakeIsTiedToThisProgram) {
+  FakePlatform p;
+  EXPECT_EQ(keep_awake_args(4242, 7200),
+            (std::vector<std::string>{"systemd-inhibit", "--what=idle:sleep", "--who=Zeppik", "--why=Coffee break",
+                                      "--mode=block", "timeout", "7200", "tail", "--pid=4242", "-f", "/dev/null"}));
+  auto k = spawn_keep_awake(p, std::nullopt);
+  ASSERT_TRUE(k);
+  EXPECT_TRUE(k->child);
+  EXPECT_TRUE(k->saver_held);
+  end_keep_awake(p, *k);
+  EXPECT_EQ(p.saver_suspends, (std::vector<bool>{true, false}));
+  // Without systemd-inhibit the screen saver alone is held off.
+  p.missing_tools = {"systemd-inhibit"};
+  k = spawn_keep_awake(p, 600);
+  ASSERT_TRUE(k);
+  EXPECT_FALSE(k->child);
+  EXPECT_TRUE(k->saver_held);
+}
+
+TEST(GadgetTools, RecentFilesNewestFirstWithinTwoWeeks) {
+  TempDir dir;
+  for (const char* f : {"a.txt", "b.txt", "old.txt", ".hidden/x.txt", "node_modules/m.js"}) put(dir.path() / f, "x");
+  const std::string d = dir.path().string();
+  const std::string xbel = "<xbel>\n"
+                           "<bookmark href=\"file://" + d + "/a.txt\" added=\"2026-03-01T10:00:00Z\" modified=\"2026-03-01T10:00:00Z\">\n"
+                           "<bookmark href=\"file://" + d + "/b.txt\" modified=\"2026-03-02T10:00:00.5Z\" visited=\"2026-03-02T11:00:00Z\">\n"
+                           "<bookmark href=\"file://" + d + "/old.txt\" modified=\"2026-01-01T10:00:00Z\">\n"
+                           "<bookmark href=\"file://" + d + "/.hidden/x.txt\" modified=\"2026-03-02T10:00:00Z\">\n"
+                           "<bookmark href=\"file://" + d + "/node_modules/m.js\" modified=\"2026-03-02T10:00:00Z\">\n"
+                           "<bookmark href=\"file://" + d + "/gone.txt\" modified=\"2026-03-02T10:00:00Z\">\n"
+                           "<bookmark href=\"https://example.com/\" modified=\"2026-03-02T10:00:00Z\">\n</xbel>\n";
+  EXPECT_EQ(recent_files_from_xbel(xbel, march_3_2026_140509(), 5),
+            (std::vector<std::string>{d + "/b.txt", d + "/a.txt"}));
+}
+
+// ---- the gadget act ----
+
+struct ActRig {
+  std::shared_ptr<FakePlatform> p = std::make_shared<FakePlatform>();
+  GadgetHost h;
+  std::vector<std::string> said;
+  std::vector<std::string> copied;
+  float facing = 1;
+  ActRig() {
+    h.platform = p;
+    h.displays = {{0, 64, 0, 0, 48, 48}};
+    h.say = [this](std::string s) { said.push_back(std::move(s)); };
+    h.say_casually = [this](std::string_view s) { said.emplace_back(s); };
+    h.effect = [](std::string_view, float) {};
+    h.shutter = [] {};
+    h.offer_files = [](std::vector<std::string>) {};
+    h.copy = [this](const std::string& s) {
+      copied.push_back(s);
+      return true;
+    };
+    h.sleep_display = [] {};
+    h.facing = &facing;
+  }
+  // Frames of 1/30 s until the run ends (or ten seconds of frames pass).
+  void play(GadgetRun& run) {
+    for (int i = 0; i < 300 && !run.finished; ++i) {
+      h.now += 1.0f / 30;
+      drive_gadgets(run, h, 1.0f / 30);
+      if (run.job) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+};
+
+TEST(GadgetAct, CameraHidesTheCharacterAndReportsTheFolder) {
+  ActRig rig;
+  TempDir dir;
+  rig.h.pictures = dir.path() / "Pictures";
+  rig.p->capture_colour = std::array<uint8_t, 3>{1, 2, 3};
+  GadgetRun run;
+  run.request.kind = GadgetKind::camera;
+  bool hidden_seen = false;
+  for (int i = 0; i < 300 && !run.finished; ++i) {
+    rig.h.now += 1.0f / 30;
+    drive_gadgets(run, rig.h, 1.0f / 30);
+    hidden_seen |= run.hidden;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(hidden_seen);
+  EXPECT_FALSE(run.hidden);
+  ASSERT_EQ(rig.said.size(), 1u);
+  EXPECT_EQ(rig.said[0], "Got it! Saved to your Pictures.");
+  EXPECT_GE(run.elapsed, 2.6f);
+}
+
+TEST(GadgetAct, MagnifyingGlassCountsDownAndCopiesTheCode) {
+  ActRig rig;
+  rig.p->capture_colour = std::array<uint8_t, 3>{255, 136, 0};
+  rig.h.pointer = PointF{10, 10};
+  GadgetRun run;
+  run.request.kind = GadgetKind::magnifying_glass;
+  rig.play(run);
+  EXPECT_EQ(rig.said, (std::vector<std::string>{"2...", "1...", "That's #FF8800: copied to your clipboard!"}));
+  EXPECT_EQ(rig.copied, (std::vector<std::string>{"#FF8800"}));
+  EXPECT_EQ(rig.facing, -1);  // the pointer is left of the character
+  EXPECT_GE(run.elapsed, 4.6f);
+}
+
+TEST(GadgetAct, VolumeWithoutAmixerSaysSo) {
+  ActRig rig;
+  GadgetRun run;
+  run.request.kind = GadgetKind::volume;
+  rig.play(run);
+  EXPECT_EQ(rig.said, (std::vector<std::string>{kNoVolumeLine}));
+}
+
+// ---- the tidy-up ----
+
+struct TidyRig {
+  TempDir dir;
+  TidyPlaces places;
+  TidyRig() {
+    places = {dir.path() / "Desktop", dir.path() / "Downloads", dir.path() / "data/last-tidy.txt"};
+    fs::create_directories(places.desktop);
+    fs::create_directories(places.downloads);
+  }
+  BroomResult run(BroomJob job) { return broom_job(job, places, std::chrono::system_clock::now()); }
+  void age(const fs::path& p, int days) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(24 * days));
+  }
+};
+
+TEST(Tidy, ScreenshotNames) {
+  const std::pair<const char*, bool> names[] = {
+      {"Screenshot 2024-05-01 at 10.00.00.png", true}, {"Screen Shot 2020.png", true},
+      {"Screen Recording 1.mov", true},                 {"Zeppik Screenshot 2026.png", true},
+      {"Screenshot.png", false},                         {"screenshot 2024-05-01.png", false},
+      {"My Screenshot 2024.png", false}};
+  for (auto [n, want] : names) EXPECT_EQ(is_screenshot_name(n), want) << n;
+  EXPECT_EQ(numbered_name("a.png", 2), "a 2.png");
+  EXPECT_EQ(numbered_name(".bashrc", 3), ".bashrc 3");
+  EXPECT_EQ(numbered_name("archive.tar.gz", 2), "archive.tar 2.gz");
+}
+
+TEST(Tidy, DesktopClashesGetNumbersAndNothingIsOverwritten) {
+  TidyRig t;
+  const std::string name = "Screenshot 2024-05-01 at 10.00.00.png";
+  put(t.places.desktop / kScreenshotsFolder / name, "first");
+  put(t.places.desktop / kScreenshotsFolder / ("Screenshot 2024-05-01 at 10.00.00 2.png"), "second");
+  put(t.places.desktop / name, "third");
+  put(t.places.desktop / "notes.txt", "keep");
+  fs::create_directories(t.places.desktop / "Screen Recording clips");
+  BroomResult r = t.run(BroomJob::tidy_desktop);
+  ASSERT_EQ(r.moves.size(), 1u);
+  EXPECT_EQ(r.moves[0].to, t.places.desktop / kScreenshotsFolder / "Screenshot 2024-05-01 at 10.00.00 3.png");
+  EXPECT_EQ(slurp(t.places.desktop / kScreenshotsFolder / name), "first");
+  EXPECT_EQ(slurp(r.moves[0].to), "third");
+  EXPECT_TRUE(fs::exists(t.places.desktop / "notes.txt"));
+  EXPECT_TRUE(fs::is_directory(t.places.desktop / "Screen Recording clips"));
+  EXPECT_EQ(broom_result_line(r),
+            "Swept 1 screenshot into the Screenshots folder on your Desktop. Say \"put it back\" to undo.");
+}
+
+TEST(Tidy, NothingToSweepLeavesTheLastLog) {
+  TidyRig t;
+  put(t.places.desktop / "Screenshot one more.png", "x");
+  ASSERT_EQ(t.run(BroomJob::tidy_desktop).moves.size(), 1u);
+  const std::string log = slurp(t.places.log_file);
+  BroomResult r = t.run(BroomJob::tidy_desktop);
+  EXPECT_TRUE(r.moves.empty());
+  EXPECT_EQ(slurp(t.places.log_file), log);
+  EXPECT_EQ(broom_result_line(r), "Your Desktop's already spotless: no screenshots lying around!");
+  EXPECT_EQ(t.run(BroomJob::put_back).put_back, 1u);
+}
+
+TEST(Tidy, DownloadsTakesOldItemsAndSkipsPartialOnes) {
+  TidyRig t;
+  for (const char* n : {"movie.mp4.part", "file.crdownload", "x.download", ".DS_Store", "old.zip", "new.zip"}) {
+    put(t.places.downloads / n, "x");
+    if (std::string(n) != "new.zip") t.age(t.places.downloads / n, 40);
+  }
+  fs::create_directories(t.places.downloads / "old folder");
+  t.age(t.places.downloads / "old folder", 40);
+  fs::create_directories(t.places.downloads / kOldDownloadsFolder);
+  t.age(t.places.downloads / kOldDownloadsFolder, 40);
+  BroomResult r = t.run(BroomJob::tidy_downloads);
+  ASSERT_EQ(r.moves.size(), 2u);
+  EXPECT_EQ(r.moves[0].from.filename(), "old folder");
+  EXPECT_EQ(r.moves[1].from.filename(), "old.zip");
+  for (const char* n : {"movie.mp4.part", "file.crdownload", "x.download", ".DS_Store", "new.zip"})
+    EXPECT_TRUE(fs::exists(t.places.downloads / n)) << n;
+  EXPECT_EQ(broom_result_line(r), "Moved 2 things older than a month into Old Downloads (in your Downloads). Say "
+                                  "\"put it back\" to undo.");
+}
+
+TEST(Tidy, LogEscapesTabsAndLineFeeds) {
+  const std::vector<TidyMove> moves{{"/h/Desktop/Screenshot a\tb.png", "/h/Desktop/Screenshots/Screenshot a\tb.png"},
+                                    {"/h/Desktop/Screenshot c\nd\\e.png", "/h/Desktop/Screenshots/Screenshot c\nd\\e.png"}};
+  const std::string text = tidy_log_text(moves);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 2);
+  EXPECT_EQ(parse_tidy_log(text), moves);
+  // A line without a tab is skipped; everything after the first tab is the moved path.
+  EXPECT_EQ(parse_tidy_log("no tab here\n/a\t/b\tc\n"), (std::vector<TidyMove>{{"/a", "/b\tc"}}));
+}
+
+TEST(Tidy, PutBackNeverOverwritesAndStaysInsideItsFolders) {
+  TidyRig t;
+  for (const char* n : {"Screenshot one.png", "Screenshot two.png", "Screenshot three.png"})
+    put(t.places.desktop / n, n);
+  ASSERT_EQ(t.run(BroomJob::tidy_desktop).moves.size(), 3u);
+  // Something new in one old spot; one tidied file moved away by the user.
+  put(t.places.desktop / "Screenshot one.png", "new one");
+  fs::rename(t.places.desktop / kScreenshotsFolder / "Screenshot two.png", t.dir.path() / "elsewhere.png");
+  BroomResult r = t.run(BroomJob::put_back);
+  EXPECT_EQ(r.put_back, 1u);
+  EXPECT_EQ(r.failed, 2u);
+  EXPECT_EQ(slurp(t.places.desktop / "Screenshot one.png"), "new one");
+  EXPECT_EQ(slurp(t.places.desktop / "Screenshot three.png"), "Screenshot three.png");
+  EXPECT_FALSE(fs::exists(t.places.log_file));
+  EXPECT_EQ(broom_result_line(r),
+            "Put 1 thing back. 2 couldn't go back: something's in their old spot now, or they've moved.");
+  // A log that names places outside the two folders moves nothing.
+  put(t.dir.path() / "secret.txt", "s");
+  put(t.places.log_file, tidy_log_text({{t.dir.path() / "Desktop/../../victim.txt", t.dir.path() / "secret.txt"},
+                                         {t.places.desktop / "x.png", t.dir.path() / "secret.txt"},
+                                         {t.places.desktop / "..", t.places.desktop / kScreenshotsFolder / ".."}}));
+  r = t.run(BroomJob::put_back);
+  EXPECT_EQ(r.put_back, 0u);
+  EXPECT_EQ(r.failed, 3u);
+  EXPECT_TRUE(fs::exists(t.dir.path() / "secret.txt"));
+  EXPECT_EQ(broom_result_line(t.run(BroomJob::put_back)), "Nothing to put back!");
+}
+
+// ---- desk items ----
+
+TEST(DeskItems, EightStickiesPersistAndTheNinthIsRefused) {
+  std::vector<std::string> s;
+  EXPECT_EQ(add_sticky(s, "  ...!! ").line, "What should the sticky say? Try \"stick a note: call the bank\".");
+  for (int i = 1; i <= 8; ++i) EXPECT_TRUE(add_sticky(s, "note " + std::to_string(i) + "!").changed);
+  EXPECT_EQ(s.front(), "note 1");
+  StickyAnswer ninth = add_sticky(s, "one more");
+  EXPECT_FALSE(ninth.changed);
+  EXPECT_EQ(ninth.line, "The screen's full of stickies! Take one down first (\"remove sticky 1\").");
+  EXPECT_TRUE(remove_stickies(s, std::string("1")).changed);
+  EXPECT_NE(add_sticky(s, "fits now").line.find("Sticky 8"), std::string::npos);
+}
+
+TEST(DeskItems, Selectors) {
+  const std::vector<std::string> s{"Call the bank", "Buy milk", "call mum", "Bank the cheque"};
+  const std::pair<const char*, std::vector<std::size_t>> cases[] = {
+      {"1", {0}},     {"+2", {1}},     {"fourth", {3}},    {"0", {}},        {"5", {}},
+      {"+", {}},      {"BANK", {0, 3}}, {"call bank", {0}}, {"nothing", {}},  {"  ", {}}};
+  for (const auto& [sel, want] : cases) EXPECT_EQ(sticky_selector(s, sel), want) << sel;
+  std::vector<std::string> list = s;
+  EXPECT_EQ(remove_stickies(list, std::string("bank")).line, "Peeled off 2 stickies!");
+  EXPECT_EQ(list, (std::vector<std::string>{"Buy milk", "call mum"}));
+  EXPECT_EQ(remove_stickies(list, std::nullopt).line, "Peeled off 2 stickies!");
+  EXPECT_EQ(remove_stickies(list, std::nullopt).line, "There aren't any stickies up!");
+}
+
+TEST(DeskItems, HourglassTexts) {
+  const std::pair<float, const char*> cases[] = {{245, "4:05"}, {3725, "1:02:05"}, {244.2f, "4:05"},
+                                                 {0, "0:00"},   {-3, "0:00"},      {3600, "1:00:00"}};
+  for (auto [s, want] : cases) EXPECT_EQ(hourglass_text(s), want) << s;
+}
+
+TEST(DeskItems, SpotlightFollowsAndLosesItsTarget) {
+  DeskItemsState s;
+  WindowList w{{"Firefox", 7, 10, 20, 300, 200}, {"Terminal", 8, 400, 20, 300, 200}};
+  EXPECT_EQ(spotlight_on(s, w, "terminal"), "Lights, camera... Terminal! Say \"spotlight off\" when you're done.");
+  update_desk_items(s, w, 0.016f);
+  EXPECT_EQ(s.spot[0], 400);  // jumps on at first
+  w.erase(w.begin() + 1);
+  EXPECT_EQ(update_desk_items(s, w, 0.016f), "Terminal's window went away: house lights up!");
+  EXPECT_EQ(spotlight_off(s), "The spotlight's not on!");
+  EXPECT_EQ(spotlight_follow(s, {}), "I can't see a window to follow with the spotlight.");
+}
+
+}  // namespace
+}  // namespace zeppik::tools
