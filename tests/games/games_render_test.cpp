@@ -317,6 +317,7 @@ std::vector<Scene> all_scenes() {
                    g.power_ups.push_back({500, 300, h.clock - 2, shield});
                    g.power_ups.push_back({950, 250, h.clock - 1, guns});
                    g.shield_until = h.clock + 4;
+                   g.invulnerable_until = 0;
                    g.rapid_until = h.clock + 3;
                    if (g.plane) g.plane->armour = 2;
                    paint_arcade(p, h, m);
