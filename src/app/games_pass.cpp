@@ -217,23 +217,24 @@ void aim_window(AppState& app, PassHost& host) {
   games::apply_aim_report(gh, report);
 }
 
-// Once the Fishing game that put the character on its rock is over, the rock goes and the character drops.
-void leave_fishing_rock(AppState& app) {
+// Once the Fishing game that sat the character on a window top or on its rock is over, the character comes down
+// to the floor it stood on before (the rock goes with the game).
+void leave_fishing_spot(AppState& app) {
   GamesState& g = app.games;
   if (g.game) {
-    if (const auto rock = games::fishing_rock(*g.game)) {
-      g.rock_perch = rock;
+    if (const auto spot = games::fishing_spot(*g.game)) {
+      g.fishing_perch = spot;
       return;
     }
   }
-  if (!g.rock_perch) return;
+  if (!g.fishing_perch) return;
   auto& m = app.life.m;
-  if (m.ledge && m.ledge->left == g.rock_perch->left && m.ledge->right == g.rock_perch->right &&
-      m.ledge->top == g.rock_perch->top) {
+  if (m.ledge && m.ledge->left == g.fishing_perch->left && m.ledge->right == g.fishing_perch->right &&
+      m.ledge->top == g.fishing_perch->top) {
     m.ledge.reset();
     if (m.state == MotionState::idle || m.state == MotionState::playing_game) life::start_falling(m, 0);
   }
-  g.rock_perch.reset();
+  g.fishing_perch.reset();
 }
 
 }  // namespace
@@ -244,7 +245,7 @@ void sport_and_game_drivers(AppState& app, float dt) {
   AppGameHost host(app);
   games::sport_step(host, dt);
   games::game_step(host, dt);
-  leave_fishing_rock(app);
+  leave_fishing_spot(app);
   app.life_pass.life_in.game_running = app.games.game.has_value();
   app.life_pass.life_in.sport_running = app.games.sport.has_value();
 }
@@ -270,7 +271,7 @@ void game_windows_step(AppState& app, PassHost& host) {
       games::merge_report(merged, arcade_window(app, host, gh, d, d == g.game->display, focus));
     }
     games::apply_arcade_report(gh, merged);
-    leave_fishing_rock(app);
+    leave_fishing_spot(app);
   }
   app_window_during_games(app, host);
 }

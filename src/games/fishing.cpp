@@ -88,7 +88,8 @@ class FishingGame final : public CatalogueGame {
     if (const auto spot = choose_fishing_spot(host.windows(), d, c)) {
       u = spot->facing;
       E = spot->end;
-      host.set_perch(GameLedge{spot->left, spot->right, spot->top});
+      g->spot = GameLedge{spot->left, spot->right, spot->top};
+      host.set_perch(g->spot);
       const float T = E - 12 * u;
       host.start_hop({T - 75, spot->top - 165});
       near_end = E + 40 * u;
@@ -100,6 +101,7 @@ class FishingGame final : public CatalogueGame {
       g->rock_left = std::min(v, t);
       g->rock_right = std::max(v, t);
       g->rock_top = fy - 250;
+      g->spot = GameLedge{g->rock_left, g->rock_right, g->rock_top};
       host.set_perch(std::nullopt);
       host.start_climb();
       g->climb_target = {t - 12 * u - 75, fy - 250 - 165};
@@ -149,7 +151,7 @@ class FishingGame final : public CatalogueGame {
       case getting_there:
         if (g.on_rock && host.motion_state() == 12) {
           if (host.box().y <= g.rock_top - 8) {
-            host.set_perch(GameLedge{g.rock_left, g.rock_right, g.rock_top});
+            host.set_perch(g.spot);
             host.start_pull_up(g.climb_target);
           }
         } else if (host.motion_state() == 0) {
@@ -334,11 +336,11 @@ const Game& fishing_game() {
   return g;
 }
 
-std::optional<GameLedge> fishing_rock(const GameSession& s) {
+std::optional<GameLedge> fishing_spot(const GameSession& s) {
   if (s.game != 4 || !s.state) return std::nullopt;
   const auto* g = dynamic_cast<const FishingState*>(s.state.get());
-  if (!g || !g->on_rock) return std::nullopt;
-  return GameLedge{g->rock_left, g->rock_right, g->rock_top};
+  if (!g) return std::nullopt;
+  return g->spot;
 }
 
 }  // namespace zeppik::games

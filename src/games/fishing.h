@@ -41,6 +41,7 @@ struct FishingState final : GameOwnState {
   uint32_t casts_left = 10;
   uint32_t caught = 0;
   uint8_t best_catch = kNoCatch;
+  GameLedge spot{};  // the ledge the character is put on: the free window top, or the rock's top
 };
 
 // The window-top end a spot is chosen from: its x, the side the pond lies on, and the top.
@@ -54,7 +55,8 @@ std::optional<FishingSpot> choose_fishing_spot(const WindowList& windows, const 
 float bite_window(uint32_t casts_left);
 
 const Game& fishing_game();
-// The rock of a Fishing game in progress (the character stands on it), for the pass to take it away afterwards.
-std::optional<GameLedge> fishing_rock(const GameSession& s);
+// The spot of a Fishing game in progress (the window top or the rock the character sits on), for the pass to bring
+// the character down from it afterwards.
+std::optional<GameLedge> fishing_spot(const GameSession& s);
 
 }  // namespace zeppik::games

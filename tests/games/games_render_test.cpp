@@ -143,7 +143,10 @@ void paint_arcade(Painter& p, WorldHost& h, const Measure& measure) {
   params.facing = h.face;
   params.time = h.clock;
   params.prop = game.game_held_prop(s, *s.state);
-  const figure::Pose pose = game.game_pose(h, s, *s.state, h.timer);
+  // The character painter asks the game for the pose only in the game's motion; climbing it has its climb.
+  const figure::Pose pose = h.state_ == motion::game ? game.game_pose(h, s, *s.state, h.timer)
+                            : h.state_ == 12           ? figure::climb_pose_a
+                                                       : figure::neutral_pose;
   // The hand point the game reads is where the figure painter puts the wrist.
   Painter probe;
   const Vec2 box = h.at - kOrigin;
