@@ -82,7 +82,7 @@ fun_page() {
         break  # not the Fun page (its first tile, Sky Shooter's, is missing): try the next tab position
       fi
       xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch * 2 / 3))
-      xdotool click --repeat 2 --delay 80 5
+      xdotool click --repeat 3 --delay 60 5
       sleep 0.4
     done
   done
@@ -231,7 +231,8 @@ pump)
   spoken "Balloon Pump! Hold to pump" 5 || fail "the game did not start: $(cat "$T/spoken")"
   game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
   read -r gx gy gw gh <<<"$(geometry "$game")"
-  px=$((gx + gw / 2)); py=$((gy + gh / 2))
+  # Pressed left of where the app window sits, should the window manager keep it up over the game.
+  px=$((gx + 150)); py=$((gy + gh / 3))
   sleep 1.5  # the first balloon comes after a second
   xdotool mousemove --sync "$px" "$py"
   xdotool mousedown 1
