@@ -13,6 +13,8 @@
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/games/arcade.h"
+#include "src/games/bonk.h"
+#include "src/games/fishing.h"
 #include "src/games/running.h"
 #include "src/games/catalogue.h"
 #include "src/games/sport.h"
@@ -81,6 +83,29 @@ class AppGameHost final : public games::GameHost {
   void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
   void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }
   std::map<std::string, uint32_t>& best_scores() override { return app_.block.best_scores; }
+  const WindowList& windows() const override { return app_.life_pass.life_in.windows; }
+  std::optional<Vec2> pointer() const override {
+    const auto& p = app_.life_pass.life_in.pointer;
+    return p ? std::optional<Vec2>(Vec2{p->x, p->y}) : std::nullopt;
+  }
+  void set_happy_until(float t) override { app_.life.m.smile_until = t; }
+  void set_scared_until(float t) override { app_.life.m.alarmed_until = t; }
+  void set_perch(std::optional<games::GameLedge> l) override {
+    if (l)
+      app_.life.m.ledge = life::Ledge{l->left, l->right, l->top};
+    else
+      app_.life.m.ledge.reset();
+  }
+  void start_hop(Vec2 to) override {
+    LifeCall r(app_);
+    life::start_hop_to(r.c, to.x, to.y);
+  }
+  void start_climb() override { zeppik::set_motion(app_.life.m, MotionState::rising, 0); }
+  void start_pull_up(Vec2 to) override {
+    auto& m = app_.life.m;
+    zeppik::set_motion(m, MotionState::pulling_up, 0);
+    m.f = {m.x, m.y, to.x, to.y, 0, 0};
+  }
 
  private:
   AppState& app_;
@@ -126,6 +151,7 @@ games::ArcadeReport arcade_window(AppState& app, PassHost& host, games::GameHost
       const games::Game& game = games::game_entry(s.game);
       if (s.finished == 0 && game.play_cursor() == games::PlayCursor::crosshair)
         ImGui::SetMouseCursor(kCrosshairPointerShape);
+      if (games::game_hides_pointer(s)) ImGui::SetMouseCursor(ImGuiMouseCursor_None);
     });
   }
   host.send_command(id, ViewportCommand::outer_position(*decl.position));
@@ -191,6 +217,26 @@ void aim_window(AppState& app, PassHost& host) {
   games::apply_aim_report(gh, report);
 }
 
+// Once the Fishing game that sat the character on a window top or on its rock is over, the character comes down
+// to the floor it stood on before (the rock goes with the game).
+void leave_fishing_spot(AppState& app) {
+  GamesState& g = app.games;
+  if (g.game) {
+    if (const auto spot = games::fishing_spot(*g.game)) {
+      g.fishing_perch = spot;
+      return;
+    }
+  }
+  if (!g.fishing_perch) return;
+  auto& m = app.life.m;
+  if (m.ledge && m.ledge->left == g.fishing_perch->left && m.ledge->right == g.fishing_perch->right &&
+      m.ledge->top == g.fishing_perch->top) {
+    m.ledge.reset();
+    if (m.state == MotionState::idle || m.state == MotionState::playing_game) life::start_falling(m, 0);
+  }
+  g.fishing_perch.reset();
+}
+
 }  // namespace
 
 std::unique_ptr<games::GameHost> make_game_host(AppState& app) { return std::make_unique<AppGameHost>(app); }
@@ -199,6 +245,7 @@ void sport_and_game_drivers(AppState& app, float dt) {
   AppGameHost host(app);
   games::sport_step(host, dt);
   games::game_step(host, dt);
+  leave_fishing_spot(app);
   app.life_pass.life_in.game_running = app.games.game.has_value();
   app.life_pass.life_in.sport_running = app.games.sport.has_value();
 }
@@ -224,6 +271,7 @@ void game_windows_step(AppState& app, PassHost& host) {
       games::merge_report(merged, arcade_window(app, host, gh, d, d == g.game->display, focus));
     }
     games::apply_arcade_report(gh, merged);
+    leave_fishing_spot(app);
   }
   app_window_during_games(app, host);
 }

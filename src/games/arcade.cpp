@@ -64,23 +64,25 @@ ArcadePanels paint_game_window(Painter& p, GameHost& host, Box content, bool is_
   paint_popups(p, s, map, now);
   if (!is_main) return panels;
   const float cx = content.centre().x;
-  // 4a-g. The status panel.
-  const Box panel = centred({cx, content.min.y + 34}, {430, 46});
+  // 4a-g. The status panel; a status line too long for it (Dogfight's, with its timers) widens it, so that the
+  // line never runs under the multiplier, the hearts or the close button.
+  const uint32_t best = std::max(s.score, s.best_at_start);
+  const std::optional<std::string> status = s.state ? game.status_text(host, *s.state) : std::nullopt;
+  const std::string line = status ? *status + "   Best " + std::to_string(best)
+                                  : "Level " + std::to_string(s.level) + "   Best " + std::to_string(best);
+  const float line_width = measure(line, 12).x;
+  const Box panel = centred({cx, content.min.y + 34}, {std::max(430.0f, 92 + line_width + 180), 46});
   panels.status = panel;
   const float py = panel.centre().y;
   p.rect_filled(panel.min, panel.max, 14, rgba(17, 20, 34, 215));
   p.text({panel.min.x + 16, py}, TextAlign::LeftCenter, std::to_string(s.score), 24, Color32::rgb(255, 255, 255));
   p.text({panel.min.x + 92, py - 8}, TextAlign::LeftCenter, std::string(game.game_title()), 11,
          Color32::rgb(170, 170, 170));
-  const uint32_t best = std::max(s.score, s.best_at_start);
-  const std::optional<std::string> status = s.state ? game.status_text(host, *s.state) : std::nullopt;
-  const std::string line = status ? *status + "   Best " + std::to_string(best)
-                                  : "Level " + std::to_string(s.level) + "   Best " + std::to_string(best);
   p.text({panel.min.x + 92, py + 9}, TextAlign::LeftCenter, line, 12, Color32::rgb(220, 220, 220));
   const uint32_t m = game.streak_multiplier(s.streak);
   if (s.streak >= 5 && m > 1)
-    p.text({panel.centre().x + 70, py}, TextAlign::CenterCenter, std::string("x").append(std::to_string(m)), 18,
-           Color32::rgb(255, 210, 80));
+    p.text({std::max(panel.centre().x + 70, panel.min.x + 92 + line_width + 25), py}, TextAlign::CenterCenter,
+           std::string("x").append(std::to_string(m)), 18, Color32::rgb(255, 210, 80));
   for (uint32_t i = 0; i < std::min<uint32_t>(s.lives, 5); ++i)
     paint_heart(p, Color32::rgb(240, 70, 100), panel.max.x - 120 + 17.0f * static_cast<float>(i), py + 1, 7);
   const Box close = centred({panel.max.x - 24, py}, {28, 28});

@@ -3,6 +3,10 @@
 #include <array>
 
 #include "src/chat/talk_play.h"
+#include "src/games/balloon_pump.h"
+#include "src/games/bonk.h"
+#include "src/games/dogfight.h"
+#include "src/games/fishing.h"
 
 namespace zeppik::games {
 
@@ -42,8 +46,9 @@ const GameIdentity& catch_stars_identity() {
 
 namespace {
 
-const std::array<const Game*, 2>& entries() {
-  static const std::array<const Game*, 2> all{&sky_shooter_game(), &catch_stars_game()};
+const std::array<const Game*, 6>& entries() {
+  static const std::array<const Game*, 6> all{&sky_shooter_game(), &catch_stars_game(), &bandit_bonk_game(),
+                                              &balloon_pump_game(), &fishing_game(), &dogfight_game()};
   return all;
 }
 

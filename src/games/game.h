@@ -75,6 +75,12 @@ struct GameSession {
   uint8_t game = 0;
 };
 
+// A span of a window top (or of the fishing rock) the character can stand on, in screen points.
+struct GameLedge {
+  float left = 0, right = 0, top = 0;
+  bool operator==(const GameLedge&) const = default;
+};
+
 // What the games area keeps in the app state (games_state.h).
 struct GamesState;
 
@@ -118,6 +124,23 @@ class GameHost {
   virtual void play_effect(std::string_view name, float volume) = 0;
   // The saved best scores.
   virtual std::map<std::string, uint32_t>& best_scores() = 0;
+
+  // What some games read of the desktop: the other programs' windows (front to back) and the pointer's screen
+  // position when it is known.
+  virtual const WindowList& windows() const {
+    static const WindowList none;
+    return none;
+  }
+  virtual std::optional<Vec2> pointer() const { return std::nullopt; }
+  // The character's face: happy, or scared, until a run-clock time.
+  virtual void set_happy_until(float) {}
+  virtual void set_scared_until(float) {}
+  // The ledge the character stands on (none: the floor), and its moves onto a spot: the hop from its box to a new
+  // box position, the climb straight up (state 12) and the pull-up over an edge to a box position (state 13).
+  virtual void set_perch(std::optional<GameLedge>) {}
+  virtual void start_hop(Vec2) {}
+  virtual void start_climb() {}
+  virtual void start_pull_up(Vec2) {}
 };
 
 // Screen points to a window's points and back.

@@ -13,6 +13,7 @@ struct GamesState {
   bool raise_arcade = false;          // the main arcade window asks for focus in its next frame
   bool app_window_minimized = false;  // the app window was minimised for a game
   bool root_passthrough = false;      // the character's window lets the pointer through (sent last)
+  std::optional<GameLedge> fishing_perch;  // where Fishing sat the character; it comes down after the game
 };
 
 }  // namespace zeppik::games

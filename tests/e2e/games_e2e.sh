@@ -4,6 +4,8 @@
 #               and minimises the app window; clicks at the falling balloons shoot and score; once the game is over
 #               Escape ends it with "Good game! Let's play again sometime.", the window goes, the app window is
 #               back, and memory.txt keeps the best score
+#   pump        the Balloon Pump tile starts the game; a balloon pumped and tied off, then three popped while the
+#               button is held, end it; its score is spoken and kept in memory.txt
 #   basketball  the Basketball tile starts the user's turn with a "Zeppik aim" window; a drag back and a release
 #               made with xdotool launch the ball, which flies, and the character reacts to the shot
 # Screenshots of the Fun page, the game, its end panel and the aim window are kept in the artifacts folder.
@@ -58,20 +60,31 @@ colour_in() {
 }
 
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
-# for the tile of colour R G B; sets tx, ty to the tile's centre on the screen.
+# for the tile of colour R G B, scrolling the page down with the wheel while the tile is further down; sets tx, ty to
+# the tile's centre on the screen.
 fun_page() {
-  local r=$1 g=$2 b=$3 x at
+  local r=$1 g=$2 b=$3 x at turn
   give_focus "$chat"
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   for x in 185 170 200 215 155 230; do
     click_at $((cx + x)) $((cy + 78))
     sleep 0.5
-    at=$(colour_in "$chat" "$r" "$g" "$b")
-    if [ -n "$at" ]; then
-      read -r tx ty <<<"$at"
-      tx=$((cx + tx)); ty=$((cy + ty))
-      return 0
-    fi
+    for turn in 0 1 2 3 4 5 6 7; do
+      at=$(colour_in "$chat" "$r" "$g" "$b")
+      if [ -n "$at" ]; then
+        read -r tx ty <<<"$at"
+        # A tile only just in view is scrolled up a little more first.
+        if [ "$ty" -le $((ch - 40)) ] || [ "$turn" = 7 ]; then
+          tx=$((cx + tx)); ty=$((cy + ty))
+          return 0
+        fi
+      elif [ "$turn" = 0 ] && [ -z "$(colour_in "$chat" 84 120 230)" ]; then
+        break  # not the Fun page (its first tile, Sky Shooter's, is missing): try the next tab position
+      fi
+      xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch * 2 / 3))
+      xdotool click --repeat 3 --delay 60 5
+      sleep 0.4
+    done
   done
   import -window "$chat" "$ARTIFACTS/fun_page_missing.png" 2>/dev/null
   return 1
@@ -156,12 +169,13 @@ basketball)
   import -window root "$ARTIFACTS/aim_ready.png" 2>/dev/null
   reaction="Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!"
   # The character walks to its spot first; a release before it is ready shoots nothing, so drag until it reacts.
+  # The drags are made left of the app window, which stays open over the aim window while a sport is on.
   for i in $(seq 1 12); do
-    xdotool mousemove --sync 720 420
+    xdotool mousemove --sync 250 420
     sleep 0.2
     xdotool mousedown 1
     for k in 1 2 3 4 5 6; do
-      xdotool mousemove --sync $((720 - 18 * k)) $((420 + 25 * k))
+      xdotool mousemove --sync $((250 - 18 * k)) $((420 + 25 * k))
       sleep 0.05
     done
     sleep 0.2
@@ -207,6 +221,47 @@ scenes)
   done
   import -window root "$ARTIFACTS/catch_the_stars.png" 2>/dev/null
   echo "PASS: the court and Catch the Stars, asked for in the chat"
+  ;;
+pump)
+  # Balloon Pump from the Fun page's Casual tiles: one balloon pumped and tied off, then the button held down until
+  # three balloons have popped, which ends the game; its score is spoken and kept in memory.txt.
+  fun_page 225 90 110 || fail "no Balloon Pump tile on the Fun page"
+  import -window "$chat" "$ARTIFACTS/fun_page_casual.png" 2>/dev/null
+  click_at "$tx" "$ty"
+  spoken "Balloon Pump! Hold to pump" 5 || fail "the game did not start: $(cat "$T/spoken")"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  read -r gx gy gw gh <<<"$(geometry "$game")"
+  # Pressed left of where the app window sits, should the window manager keep it up over the game.
+  px=$((gx + 150)); py=$((gy + gh / 3))
+  sleep 1.5  # the first balloon comes after a second
+  xdotool mousemove --sync "$px" "$py"
+  xdotool mousedown 1
+  sleep 0.9
+  import -window root "$ARTIFACTS/balloon_pump.png" 2>/dev/null
+  xdotool mouseup 1
+  sleep 1.2
+  # Held down, each balloon swells past its bursting size within three seconds and the next one comes at once.
+  xdotool mousedown 1
+  spoken "points|A new best" 40 || { xdotool mouseup 1; fail "the game never ended: $(cat "$T/spoken")"; }
+  xdotool mouseup 1
+  line=$(grep -E "points|A new best" "$T/spoken" | head -n1)
+  score=$(echo "$line" | grep -oE '[0-9]+' | head -n1)
+  sleep 0.8
+  import -window root "$ARTIFACTS/balloon_pump_end.png" 2>/dev/null
+  give_focus "$game"
+  hold Escape
+  spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik game$' 3 || fail "the game window stayed"
+  for _ in $(seq 1 80); do
+    grep -q "^pump_best = $score$" "$mem" 2>/dev/null && break
+    sleep 0.1
+  done
+  if ! grep -q "^pump_best = $score$" "$mem" 2>/dev/null; then
+    kill -TERM "$pid"
+    wait_exit "$pid" 10
+  fi
+  grep -q "^pump_best = $score$" "$mem" || fail "memory.txt lacks pump_best = $score: $(grep best "$mem")"
+  echo "PASS: Balloon Pump from the Fun page ended after three pops with $score points, kept in memory.txt"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

@@ -11,6 +11,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/games_pass.h"
+#include "src/games/fishing.h"
 #include "src/games/running.h"
 #include "src/games/sky.h"
 #include "tests/app/app_fixture.h"
@@ -161,6 +162,73 @@ TEST_F(GamesPass, TheGamePosesAndArmsTheCharacter) {
   ASSERT_TRUE(in.game_pose);
   EXPECT_EQ(in.game_prop.kind, 20u);  // the toy gun
   EXPECT_FLOAT_EQ(in.game_pose(1).arm2_shoulder, -0.4f);
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// The four later games asked for in the chat: the reply is one of the game's chat lines, the game starts with its
+// intro line and its windows (Dogfight's on all three displays), and it runs frame by frame.
+TEST_F(GamesPass, TheLaterGamesStartFromTheChat) {
+  struct Case {
+    std::string message;
+    uint8_t game;
+    std::size_t windows;
+    std::string intro;
+  } cases[] = {
+      {"let's play bandit bonk", 2, 1, "Bandit Bonk! Bonk 'em when they pop up!"},
+      {"balloon pump game", 3, 1, "Balloon Pump! Hold to pump... but not too much!"},
+      {"let's go fishing", 4, 1, "Gone fishing! Let me find a good spot..."},
+      {"play dogfight", 5, 3, "Scramble! Bandits incoming! I'll watch your six from down here."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetUp();
+    app->life.m.x = 300;
+    frame();
+    const std::size_t from = said_count();
+    app->chat_side->engine.chat.input = c.message;
+    send_chat_input(*app);
+    for (int i = 0; i < 100 && !app->games.game; ++i) frame(0.05f);
+    ASSERT_TRUE(app->games.game);
+    EXPECT_EQ(app->games.game->game, c.game);
+    for (int i = 0; i < 60; ++i) frame();
+    ASSERT_TRUE(app->games.game);
+    EXPECT_EQ(arcade_windows().size(), c.windows);
+    const auto said = said_since(from);
+    EXPECT_NE(std::find(said.begin(), said.end(), c.intro), said.end());
+    EXPECT_EQ(std::find(said.begin(), said.end(), std::string(kGameNotHereLine)), said.end());
+    const auto lines = games::game_entry(c.game).game_chat_lines();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string& s) {
+      return std::find(lines.begin(), lines.end(), s) != lines.end();
+    }));
+  }
+}
+
+// Fishing climbs its rock in the pass, reaches its first cast, and once the game is stopped the rock is gone and
+// the character is back on the floor.
+TEST_F(GamesPass, FishingClimbsItsRockAndLeavesItAfterwards) {
+  app->life.m.x = 300;
+  frame();
+  play_game_from_ui(*app, 4);
+  ASSERT_TRUE(app->games.game);
+  const auto& g = games::own_state_as<games::FishingState>(*app->games.game->state);
+  ASSERT_TRUE(g.on_rock);
+  for (int i = 0; i < 5 * 60 && g.phase == games::getting_there; ++i) frame();
+  ASSERT_TRUE(app->games.game);
+  EXPECT_EQ(g.phase, games::casting);
+  EXPECT_EQ(app->life.m.state, MotionState::playing_game);
+  ASSERT_TRUE(app->life.m.ledge);
+  EXPECT_FLOAT_EQ(app->life.m.ledge->top, g.rock_top);
+  EXPECT_NEAR(app->life.m.y, g.rock_top - 165, 1);
+  stop_games_from_ui(*app);
+  for (int i = 0; i < 3 * 60; ++i) frame();
+  EXPECT_FALSE(app->games.game);
+  EXPECT_FALSE(app->life.m.ledge);
+  EXPECT_NEAR(app->life.m.y, 860 - 170, 1);
 }
 
 }  // namespace
