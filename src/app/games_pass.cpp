@@ -11,6 +11,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
+#include "src/app/rides_pass.h"
 #include "src/app/say.h"
 #include "src/games/arcade.h"
 #include "src/games/running.h"
@@ -236,6 +237,7 @@ void paint_sport_on_overlay(AppState& app, PassHost& host, Painter& p, const Scr
 }
 
 void fill_game_draw_inputs(AppState& app, life::DrawInputs& in) {
+  fill_ride_draw_inputs(app, in);
   const games::GamesState& g = app.games;
   if (g.sport) {
     in.sport_pose = [&app](float t) {

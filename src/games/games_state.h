@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "src/games/game.h"
+#include "src/games/rides.h"
 #include "src/games/sport.h"
 
 namespace zeppik::games {
@@ -13,6 +14,7 @@ struct GamesState {
   bool raise_arcade = false;          // the main arcade window asks for focus in its next frame
   bool app_window_minimized = false;  // the app window was minimised for a game
   bool root_passthrough = false;      // the character's window lets the pointer through (sent last)
+  RideState ride;                     // the board ride
 };
 
 }  // namespace zeppik::games

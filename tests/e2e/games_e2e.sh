@@ -6,6 +6,10 @@
 #               back, and memory.txt keeps the best score
 #   basketball  the Basketball tile starts the user's turn with a "Zeppik aim" window; a drag back and a release
 #               made with xdotool launch the ball, which flies, and the character reacts to the shot
+#   soccer      the Soccer tile starts the penalty shootout in the user's turn; a dragged kick leaves from the
+#               ball on the floor and the character reacts to it; Escape ends the sport
+#   ride        asked in the chat to go skateboarding, the character rides its board along the floor, jumps with a
+#               trick line and ends the ride with its end line
 # Screenshots of the Fun page, the game, its end panel and the aim window are kept in the artifacts folder.
 # Usage: games_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -177,6 +181,49 @@ basketball)
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
   echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
+  ;;
+soccer)
+  fun_page 60 150 90 || fail "no Soccer tile on the Fun page"
+  click_at "$tx" "$ty"
+  spoken "Penalty shootout time!" 5 || fail "soccer did not start: $(cat "$T/spoken")"
+  spoken "drag back from anywhere and let go to shoot" 5 || fail "the user's turn did not start: $(cat "$T/spoken")"
+  aim=$(find_window "$pid" '^Zeppik aim$' 5) || fail "no aim window"
+  reaction="GOOOAL!|Top corner!|Back of the net!|Off the crossbar!|Over the bar!|Noooo!|Into the stands..."
+  # A release before the character stands at the ball kicks nothing, so kick until it reacts.
+  for i in $(seq 1 12); do
+    xdotool mousemove --sync 720 420
+    sleep 0.2
+    xdotool mousedown 1
+    for k in 1 2 3 4 5 6; do
+      xdotool mousemove --sync $((720 - 20 * k)) $((420 + 12 * k))
+      sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.25
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/soccer_kick.png" 2>/dev/null
+    spoken "$reaction" 3 && break
+  done
+  spoken "$reaction" 6 || fail "no reaction to the kick: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/soccer_after_kick.png" 2>/dev/null
+  give_focus "$aim"
+  hold Escape
+  spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
+  echo "PASS: a penalty kick dragged on the aim window flew from the ball and got its reaction"
+  ;;
+ride)
+  give_focus "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.3
+  type_slowly "let's go skateboarding"
+  hold Return
+  spoken "Skate or die! Well... skate, anyway.|Let's roll!" 10 || fail "no ride from the chat: $(cat "$T/spoken")"
+  spoken "Ollie!|Kickflip!|Rad!" 15 || fail "no trick on the ride: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/ride_skateboard.png" 2>/dev/null
+  spoken "Sick! Skating is the best." 25 || fail "the ride never ended: $(cat "$T/spoken")"
+  echo "PASS: a skateboard ride asked for in the chat, with its trick and its end line"
   ;;
 scenes)
   # The character plays alone when asked in the chat: its basketball court on the display, then Catch the Stars.
