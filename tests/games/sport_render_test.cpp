@@ -68,7 +68,7 @@ std::vector<Scene> scenes() {
                    SportSession& s = *h.state.sport;
                    s.ball_x = s.target_x - 120;
                    s.spot_x = s.ball_x - 34;
-                   frames(h, 3);
+                   frames(h, 40);
                    AimReport press, drag;
                    press.press = press.pointer = Vec2{520, 520};
                    drag.pointer = Vec2{430, 540};
