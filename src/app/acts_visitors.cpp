@@ -117,10 +117,10 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind) {
     case acts::VisitorKind::toss:
       say_line_str(app, "I'd toss an icon off the Dock, but Linux has no Dock to toss one from.");
       break;
-    // The friend, the ball and the sport challenge come with their own parts of the program.
+    case acts::VisitorKind::sport: sport_visitor_arrives(app); break;
+    // The friend and the ball come with their own parts of the program.
     case acts::VisitorKind::friend_max:
-    case acts::VisitorKind::ball:
-    case acts::VisitorKind::sport: break;
+    case acts::VisitorKind::ball: break;
   }
 }
 

@@ -273,6 +273,20 @@ void play_sport_command(AppState& app, uint8_t sport, bool your_turn) {
   if (!started) say_line_str(app, "Let me finish what I'm doing first!");
 }
 
+void sport_visitor_arrives(AppState& app) {
+  const float d = app.rng.next_unit();
+  const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(d * 5), 4);
+  AppGameHost host(app);
+  if (i < games::sport_count()) {
+    games::start_sport(host, i);
+    return;
+  }
+  const uint8_t m = app.life.m.state;
+  if ((m != MotionState::idle && m != MotionState::activity) || host.window_job_pending()) return;
+  host.stop_current_act();
+  games::begin_ride(*make_ride_host(app), 2);
+}
+
 void play_sport_from_ui(AppState& app, uint8_t sport) {
   AppGameHost host(app);
   games::play_sport_from_menu(host, sport);

@@ -164,9 +164,9 @@ class Golf final : public SharedSportBodies {
     address.leg1_hip = 0.18f, address.leg1_knee = 0.3f, address.leg2_hip = -0.18f, address.leg2_knee = 0.3f;
     address.arm1_shoulder = c, address.arm2_shoulder = c - 0.05f;
     address.arm1_elbow = address.arm2_elbow = 0.05f;
-    address.lean = 0.3f, address.head_pitch = 0.3f;
+    address.lean = 0.3f, address.bend = 0.3f;
     figure::Pose watch = address;
-    watch.lean = 0.05f, watch.head_pitch = -0.28f;
+    watch.lean = 0.05f, watch.bend = -0.28f;
     return putt ? address : figure::blend_poses(address, watch, smoothstep01((u - 1.8f) / 0.4f));
   }
   int32_t held_prop(const SportSession& s, bool) const override {

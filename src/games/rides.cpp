@@ -95,8 +95,12 @@ void start_ride(RideHost& host, std::size_t k) {
   if ((m != 0 && m != 7) || host.window_job_pending()) return;
   host.stop_current_act();
   if (k >= kRideCount) k = 0;
-  const Ride& ride = ride_entry(k);
-  ride.ride_start_hook(host);
+  ride_entry(k).ride_start_hook(host);
+  begin_ride(host, k);
+}
+
+void begin_ride(RideHost& host, std::size_t k) {
+  if (k >= kRideCount) k = 0;
   const float c = host.now();
   RideState& r = host.ride();
   r = RideState{};

@@ -99,6 +99,9 @@ class RideHost {
 
 // Starts ride k when the character is idle or in a timed activity and no window job waits; else does nothing.
 void start_ride(RideHost& host, std::size_t k);
+// The ride record set for ride k from now, without the start checks or the ride's start hook (the sport
+// visitor's skateboard).
+void begin_ride(RideHost& host, std::size_t k);
 // One frame of the ride while the character's motion state is riding.
 void ride_step(RideHost& host, float dt);
 // Whether a ride runs on water now (the weather's flood rises for it).

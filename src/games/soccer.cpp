@@ -153,7 +153,7 @@ class Soccer final : public SharedSportBodies {
     wind.body_x = -8, wind.lean = -0.15f, wind.leg1_hip = 0.9f, wind.leg1_knee = 1.7f, wind.leg2_knee = 0.25f;
     wind.arm1_shoulder = -0.7f, wind.arm1_elbow = 0.4f, wind.arm2_shoulder = 0.9f, wind.arm2_elbow = 0.5f;
     figure::Pose kick = wind;
-    kick.body_x = -15, kick.lean = -0.35f, kick.head_pitch = -0.2f, kick.leg1_hip = 1.45f, kick.leg1_knee = 0;
+    kick.body_x = -15, kick.lean = -0.35f, kick.bend = -0.2f, kick.leg1_hip = 1.45f, kick.leg1_knee = 0;
     kick.arm1_shoulder = -1.1f, kick.arm2_shoulder = 1.3f;
     figure::Pose p = figure::blend_poses(ready, wind, smoothstep01(t / 0.3f));
     p = figure::blend_poses(p, kick, smoothstep01((t - 0.3f) / 0.12f));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
@@ -235,6 +236,32 @@ TEST_F(GamesPass, TheSurfRideRaisesTheWater) {
   ASSERT_EQ(app->life.m.state, MotionState::riding);
   for (int i = 0; i < 60 * 3; ++i) frame();
   EXPECT_GT(app->weather.water_depth, 35);
+}
+
+TEST_F(GamesPass, TheSportVisitorStartsASportOrTheSkateboard) {
+  std::size_t visitor = acts::kActCount;
+  for (std::size_t n = 0; n < acts::kActCount; ++n)
+    if (const acts::VisitorAct* v = acts::visitor_of(n); v && v->kind == acts::VisitorKind::sport) visitor = n;
+  ASSERT_LT(visitor, acts::kActCount);
+  ASSERT_TRUE(act_available(visitor));
+  app->life.m.x = 300;
+  frame();
+  bool sport = false, ride = false;
+  for (int i = 0; i < 60 && !(sport && ride); ++i) {
+    end_all_play(*app);
+    app->games.ride = {};
+    set_motion(app->life.m, MotionState::idle);
+    act_start(*app, visitor);
+    if (app->games.sport) sport = true;
+    if (app->games.ride.active) {
+      ride = true;
+      EXPECT_EQ(app->games.ride.ride_index, 2);
+      EXPECT_EQ(app->life.m.state, MotionState::riding);
+      EXPECT_FALSE(app->games.sport);
+    }
+  }
+  EXPECT_TRUE(sport);
+  EXPECT_TRUE(ride);
 }
 
 }  // namespace
