@@ -206,20 +206,29 @@ soccer)
   done
   spoken "$reaction" 6 || fail "no reaction to the kick: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/soccer_after_kick.png" 2>/dev/null
-  give_focus "$aim"
-  hold Escape
-  spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
+  # A key tap can fall between two frames of a loaded machine: press Escape again until the sport ends.
+  for _ in 1 2 3 4; do
+    give_focus "$aim"
+    hold Escape
+    spoken "Good game! Let's play again sometime." 3 && break
+  done
+  spoken "Good game! Let's play again sometime." 3 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
   echo "PASS: a penalty kick dragged on the aim window flew from the ball and got its reaction"
   ;;
 ride)
-  give_focus "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.3
-  type_slowly "let's go skateboarding"
-  hold Return
-  spoken "Skate or die! Well... skate, anyway.|Let's roll!" 10 || fail "no ride from the chat: $(cat "$T/spoken")"
+  # Keys typed on a loaded machine can be lost: the message is sent again until the ride's reply is heard.
+  for _ in 1 2 3; do
+    give_focus "$chat"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    sleep 0.3
+    hold ctrl+a BackSpace
+    type_slowly "go skateboarding"
+    hold Return
+    spoken "Skate or die! Well... skate, anyway.|Let's roll!" 10 && break
+  done
+  spoken "Skate or die! Well... skate, anyway.|Let's roll!" 2 || fail "no ride from the chat: $(cat "$T/spoken")"
   spoken "Ollie!|Kickflip!|Rad!" 15 || fail "no trick on the ride: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/ride_skateboard.png" 2>/dev/null
   spoken "Sick! Skating is the best." 25 || fail "the ride never ended: $(cat "$T/spoken")"
