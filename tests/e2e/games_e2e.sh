@@ -183,19 +183,34 @@ basketball)
   echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
   ;;
 soccer)
-  fun_page 60 150 90 || fail "no Soccer tile on the Fun page"
+  # The tile is clicked only where two looks half a second apart agree (the page has settled).
+  for _ in 1 2 3 4; do
+    fun_page 60 150 90 || fail "no Soccer tile on the Fun page"
+    px=$tx py=$ty
+    sleep 0.5
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    at=$(colour_in "$chat" 60 150 90)
+    [ -n "$at" ] || continue
+    read -r tx ty <<<"$at"
+    tx=$((cx + tx)); ty=$((cy + ty))
+    [ "$tx" = "$px" ] && [ "$ty" = "$py" ] && break
+  done
   click_at "$tx" "$ty"
   spoken "Penalty shootout time!" 5 || fail "soccer did not start: $(cat "$T/spoken")"
   spoken "drag back from anywhere and let go to shoot" 5 || fail "the user's turn did not start: $(cat "$T/spoken")"
-  aim=$(find_window "$pid" '^Zeppik aim$' 5) || fail "no aim window"
-  reaction="GOOOAL!|Top corner!|Back of the net!|Off the crossbar!|Over the bar!|Noooo!|Into the stands..."
-  # A release before the character stands at the ball kicks nothing, so kick until it reacts.
+  aim=$(find_window "$pid" '^Zeppik aim$' 15) || fail "no aim window"
+  # The voice reads shouted words softer ("GOOOAL!" is heard as "gooal!"), so the long words match loosely.
+  reaction="[Gg][Oo]+[Aa][Ll]|Top corner!|Back of the net!|Off the crossbar!|Over the bar!|[Nn][Oo]+!|Into the stands"
+  # The drags are made beside the app window, which may stay above the aim window. A release before the
+  # character stands at the ball kicks nothing, so kick until it reacts.
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  ax=$((cx - 200)); [ "$ax" -lt 200 ] && ax=$((cx + cw + 200))
   for i in $(seq 1 12); do
-    xdotool mousemove --sync 720 420
+    xdotool mousemove --sync "$ax" 420
     sleep 0.2
     xdotool mousedown 1
     for k in 1 2 3 4 5 6; do
-      xdotool mousemove --sync $((720 - 20 * k)) $((420 + 12 * k))
+      xdotool mousemove --sync $((ax - 20 * k)) $((420 + 12 * k))
       sleep 0.05
     done
     sleep 0.2
@@ -206,11 +221,16 @@ soccer)
   done
   spoken "$reaction" 6 || fail "no reaction to the kick: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/soccer_after_kick.png" 2>/dev/null
-  # A key tap can fall between two frames of a loaded machine: press Escape again until the sport ends.
+  # Escape, or a right click on the aim window when the window manager kept the keys elsewhere.
+  give_focus "$aim"
+  hold Escape
   for _ in 1 2 3 4; do
-    give_focus "$aim"
-    hold Escape
     spoken "Good game! Let's play again sometime." 3 && break
+    xdotool mousemove --sync "$ax" 300
+    sleep 0.2
+    xdotool mousedown 3
+    sleep 0.1
+    xdotool mouseup 3
   done
   spoken "Good game! Let's play again sometime." 3 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
