@@ -274,6 +274,7 @@ void play_sport_command(AppState& app, uint8_t sport, bool your_turn) {
 }
 
 void sport_visitor_arrives(AppState& app) {
+  if (play_is_running(app)) return;  // a match or a game already on is never replaced
   const float d = app.rng.next_unit();
   const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(d * 5), 4);
   AppGameHost host(app);
