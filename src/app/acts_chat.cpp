@@ -7,6 +7,7 @@
 #include "src/weather/catalogue.h"
 #include "src/app/games_pass.h"
 #include "src/games/catalogue.h"
+#include "src/games/rides.h"
 #include "src/games/sport.h"
 
 namespace zeppik {
@@ -25,7 +26,10 @@ class AppPlayCatalogues final : public chat::PlayCatalogues {
     if (s < chat::kSportCount) return {kSportNotHereLine};
     return games::sport_entry(0).sport_chat_lines();
   }
-  std::vector<std::string_view> ride_lines(std::uint8_t r) const override { return base().ride_lines(r); }
+  std::vector<std::string_view> ride_lines(std::uint8_t r) const override {
+    const auto lines = games::ride_entry(r).ride_opening_lines();
+    return {lines.begin(), lines.end()};
+  }
   std::vector<std::string_view> weather_lines(std::uint8_t e) const override {
     return weather::effect(e).chat_replies();
   }

@@ -320,7 +320,8 @@ bool act_available(std::size_t n) {
       case acts::VisitorKind::butterfly:
       case acts::VisitorKind::airplane:
       case acts::VisitorKind::spider:
-      case acts::VisitorKind::phone: return true;
+      case acts::VisitorKind::phone:
+      case acts::VisitorKind::sport: return true;
       default: return false;
     }
   }

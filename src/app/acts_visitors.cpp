@@ -120,8 +120,7 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind) {
       break;
     case acts::VisitorKind::friend_max: friend_visitor(app); break;
     case acts::VisitorKind::ball: ball_visitor(app); break;
-    // The sport challenge comes with its own part of the program.
-    case acts::VisitorKind::sport: break;
+    case acts::VisitorKind::sport: sport_visitor_arrives(app); break;
   }
 }
 

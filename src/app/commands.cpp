@@ -22,7 +22,7 @@
 #include "src/app/window_tools_pass.h"
 #include "src/chat/task_commands.h"
 #include "src/desktop/desktop_commands.h"
-#include "src/games/games_commands.h"
+#include "src/app/rides_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
@@ -104,7 +104,7 @@ struct CarryOut {
     surprise_me(app);
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
-  void operator()(const cmd::StartRide& a) { games::start_ride(a); }
+  void operator()(const cmd::StartRide& a) { start_ride_command(app, a.ride); }
   void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false); }
   void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true); }
   void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }

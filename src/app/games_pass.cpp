@@ -11,6 +11,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
+#include "src/app/rides_pass.h"
 #include "src/app/say.h"
 #include "src/games/arcade.h"
 #include "src/games/bonk.h"
@@ -284,6 +285,7 @@ void paint_sport_on_overlay(AppState& app, PassHost& host, Painter& p, const Scr
 }
 
 void fill_game_draw_inputs(AppState& app, life::DrawInputs& in) {
+  fill_ride_draw_inputs(app, in);
   const games::GamesState& g = app.games;
   if (g.sport) {
     in.sport_pose = [&app](float t) {
@@ -317,6 +319,21 @@ void play_sport_command(AppState& app, uint8_t sport, bool your_turn) {
   AppGameHost host(app);
   const bool started = your_turn ? games::start_sport_your_turn(host, sport) : games::start_sport(host, sport);
   if (!started) say_line_str(app, "Let me finish what I'm doing first!");
+}
+
+void sport_visitor_arrives(AppState& app) {
+  if (play_is_running(app)) return;  // a match or a game already on is never replaced
+  const float d = app.rng.next_unit();
+  const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(d * 5), 4);
+  AppGameHost host(app);
+  if (i < games::sport_count()) {
+    games::start_sport(host, i);
+    return;
+  }
+  const uint8_t m = app.life.m.state;
+  if ((m != MotionState::idle && m != MotionState::activity) || host.window_job_pending()) return;
+  host.stop_current_act();
+  games::begin_ride(*make_ride_host(app), 2);
 }
 
 void play_sport_from_ui(AppState& app, uint8_t sport) {

@@ -36,6 +36,8 @@ void play_game_command(AppState& app, uint8_t game);
 void play_sport_command(AppState& app, uint8_t sport, bool your_turn);
 // A sport of the chat's list that this build does not have.
 inline constexpr const char* kSportNotHereLine = "I don't know that sport yet!";
+// The sport visitor: one of the four sports, or the skateboard (a fifth of the time).
+void sport_visitor_arrives(AppState& app);
 // After the motion step: the character's lift while it jumps to shoot.
 void sport_lift_step(AppState& app);
 // The menu's and the Fun page's entries.

@@ -8,7 +8,7 @@
 #include "src/app/say.h"
 #include "src/app/acts_pass.h"
 #include "src/app/weather_pass.h"
-#include "src/games/games_commands.h"
+#include "src/app/rides_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
 
@@ -48,7 +48,7 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.character_free = is_character_free(app);
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_trip = [&app] { return start_trip_outing(app); };
-  hi.start_ride = [] { games::start_ride(chat::cmd::StartRide{2}); };
+  hi.start_ride = [&app] { start_ride_command(app, 2); };
   // The character's own act at the next chance: the spontaneous-act timer comes due now.
   hi.act_now = [&app] { app.acts.next_act_time = app.life.m.clock; };
   return hi;

@@ -11,6 +11,7 @@
 #include "src/app/context_menu.h"
 #include "src/app/frame_input.h"
 #include "src/app/games_pass.h"
+#include "src/app/rides_pass.h"
 #include "src/app/home_pass.h"
 #include "src/app/home_windows.h"
 #include "src/app/life_pass.h"
@@ -133,6 +134,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(39, "motion step");
   acts_motion_step(app, dt);
   sport_lift_step(app);
+  ride_motion_step(app, dt);
   driving_rule_step(app, dt);
   step(40, "reply delivery");
   reply_delivery_step(app);

@@ -6,6 +6,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
+#include "src/app/rides_pass.h"
 #include "src/app/say.h"
 #include "src/chat/talk_small.h"
 #include "src/modes/homes/home_life.h"
@@ -41,7 +42,7 @@ class AppWeatherHost final : public weather::WeatherHost {
   bool no_activity() const override { return motion_is(app_.life.m, MotionState::idle); }
   bool fetch_or_ball() const override { return app_.life_pass.life_in.dock_fetch_running || app_.companions.ball; }
   bool sheltered() const override { return homes::character_inside(app_.home, app_.life.m); }
-  bool on_water_ride() const override { return false; }  // no ride runs on water in the program
+  bool on_water_ride() const override { return ride_on_water(app_); }
   bool seasonal_allowed() const override {
     return is_lively(app_) && !work_timer_running(app_) && !is_quiet(app_) && !app_.block.calm_start;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/mathx.h"
 #include "src/chat/text.h"
+#include "src/games/ball_sports.h"
 #include "src/games/games_state.h"
 #include "src/games/sport.h"
 
@@ -148,7 +149,7 @@ class Basketball final : public Sport {
     const float t = (timer - 0.42f) / 0.42f;
     return t >= 0 && t < 1 ? 152 * t * (1 - t) : 0.0f;
   }
-  figure::Pose shot_pose(float t) const override {
+  figure::Pose shot_pose(const SportSession&, float t) const override {
     const figure::Pose ready = pose_of(105, 0, 0, 0.1f, 0.3f, -0.1f, 0.3f);
     const figure::Pose set = pose_of(114, 0.8f, 0.15f, 2.3f, 1.6f, 2.1f, 1.6f);
     const figure::Pose release = pose_of(104, 0, -0.25f, 2.8f, 0.1f, 2.5f, 0.4f);
@@ -194,9 +195,9 @@ class Basketball final : public Sport {
   }
 };
 
-const std::array<const Sport*, 1>& sports() {
+const std::array<const Sport*, 4>& sports() {
   static const Basketball basketball;
-  static const std::array<const Sport*, 1> all{&basketball};
+  static const std::array<const Sport*, 4> all{&basketball, &soccer_sport(), &golf_sport(), &bowling_sport()};
   return all;
 }
 

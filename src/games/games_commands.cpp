@@ -2,7 +2,5 @@
 
 namespace zeppik::games {
 
-// Filled by the board rides.
-void start_ride(const chat::cmd::StartRide&) {}
 
 }  // namespace zeppik::games

@@ -4,6 +4,5 @@
 
 namespace zeppik::games {
 
-void start_ride(const chat::cmd::StartRide& c);
 
 }  // namespace zeppik::games

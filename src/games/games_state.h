@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "src/games/game.h"
+#include "src/games/rides.h"
 #include "src/games/sport.h"
 
 namespace zeppik::games {
@@ -14,6 +15,7 @@ struct GamesState {
   bool app_window_minimized = false;  // the app window was minimised for a game
   bool root_passthrough = false;      // the character's window lets the pointer through (sent last)
   std::optional<GameLedge> fishing_perch;  // where Fishing sat the character; it comes down after the game
+  RideState ride;                     // the board ride
 };
 
 }  // namespace zeppik::games

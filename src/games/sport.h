@@ -115,7 +115,7 @@ class Sport {
   virtual void next_shot(GameHost& host, SportSession& s, const ScreenRect& d) const = 0;
   virtual std::string result_line(const SportSession& s) const = 0;
   virtual float jump_height(const SportSession& s, float timer) const = 0;
-  virtual figure::Pose shot_pose(float timer) const = 0;
+  virtual figure::Pose shot_pose(const SportSession& s, float timer) const = 0;
   virtual bool dribbles() const = 0;
   virtual int32_t held_prop(const SportSession& s, bool holding) const = 0;
   virtual ScoreLabel paint_scene(SceneBrush& b, const SportSession& s, float now) const = 0;

@@ -378,10 +378,10 @@ std::optional<figure::Pose> sport_pose(GameHost& host, float timer) {
   if (!gs.sport) return std::nullopt;
   const SportSession& s = *gs.sport;
   const Sport& sport = sport_entry(s.sport);
-  if (s.phase != SportPhase::pausing) return sport.shot_pose(timer);
+  if (s.phase != SportPhase::pausing) return sport.shot_pose(s, timer);
   const float dt = host.now() - s.phase_started_at;
   const float w = smoothstep01(4 * dt) * (1 - smoothstep01((dt - 1.2f) / 0.3f));
-  figure::Pose reaction = sport.shot_pose(std::max(timer, 5.0f));
+  figure::Pose reaction = sport.shot_pose(s, std::max(timer, 5.0f));
   if (s.last_hit) {
     reaction.arm1_shoulder = 2.9f, reaction.arm1_elbow = 0.2f, reaction.arm2_shoulder = 2.7f,
     reaction.arm2_elbow = 0.2f, reaction.hip_y = 103;
@@ -390,7 +390,7 @@ std::optional<figure::Pose> sport_pose(GameHost& host, float timer) {
     reaction.arm1_shoulder = 2.4f, reaction.arm1_elbow = 2.0f, reaction.arm2_shoulder = 2.3f,
     reaction.arm2_elbow = 2.0f, reaction.bend = 0.3f, reaction.hip_y = 107;
   }
-  return figure::blend_poses(sport.shot_pose(std::max(timer, 5.0f)), reaction, w);
+  return figure::blend_poses(sport.shot_pose(s, std::max(timer, 5.0f)), reaction, w);
 }
 
 int32_t sport_held_prop(GameHost& host) {

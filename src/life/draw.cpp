@@ -106,7 +106,8 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   } else if (m.state == st::activity && m.kind == drink) {
     prop = {9, 0};
     override_prop = true;
-  } else if ((m.state == st::playing_game || m.state == st::playing_sport) && !in.game_prop.none()) {
+  } else if ((m.state == st::playing_game || m.state == st::playing_sport || m.state == st::riding) &&
+             !in.game_prop.none()) {
     prop = in.game_prop;
     override_prop = true;
   }

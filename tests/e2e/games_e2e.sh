@@ -8,6 +8,10 @@
 #               button is held, end it; its score is spoken and kept in memory.txt
 #   basketball  the Basketball tile starts the user's turn with a "Zeppik aim" window; a drag back and a release
 #               made with xdotool launch the ball, which flies, and the character reacts to the shot
+#   soccer      the Soccer tile starts the penalty shootout in the user's turn; a dragged kick leaves from the
+#               ball on the floor and the character reacts to it; Escape ends the sport
+#   ride        asked in the chat to go skateboarding, the character rides its board along the floor, jumps with a
+#               trick line and ends the ride with its end line
 # Screenshots of the Fun page, the game, its end panel and the aim window are kept in the artifacts folder.
 # Usage: games_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -191,6 +195,78 @@ basketball)
   spoken "Good game! Let's play again sometime." 5 || fail "Escape did not end the sport: $(cat "$T/spoken")"
   gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
   echo "PASS: a basketball shot dragged on the aim window flew and got its reaction"
+  ;;
+soccer)
+  # The tile is clicked only where two looks half a second apart agree (the page has settled).
+  for _ in 1 2 3 4; do
+    fun_page 60 150 90 || fail "no Soccer tile on the Fun page"
+    px=$tx py=$ty
+    sleep 0.5
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    at=$(colour_in "$chat" 60 150 90)
+    [ -n "$at" ] || continue
+    read -r tx ty <<<"$at"
+    tx=$((cx + tx)); ty=$((cy + ty))
+    [ "$tx" = "$px" ] && [ "$ty" = "$py" ] && break
+  done
+  click_at "$tx" "$ty"
+  spoken "Penalty shootout time!" 5 || fail "soccer did not start: $(cat "$T/spoken")"
+  spoken "drag back from anywhere and let go to shoot" 5 || fail "the user's turn did not start: $(cat "$T/spoken")"
+  aim=$(find_window "$pid" '^Zeppik aim$' 15) || fail "no aim window"
+  # The voice reads shouted words softer ("GOOOAL!" is heard as "gooal!"), so the long words match loosely.
+  reaction="[Gg][Oo]+[Aa][Ll]|Top corner!|Back of the net!|Off the crossbar!|Over the bar!|[Nn][Oo]+!|Into the stands"
+  # The drags are made beside the app window, which may stay above the aim window. A release before the
+  # character stands at the ball kicks nothing, so kick until it reacts.
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  ax=$((cx - 200)); [ "$ax" -lt 200 ] && ax=$((cx + cw + 200))
+  for i in $(seq 1 12); do
+    xdotool mousemove --sync "$ax" 420
+    sleep 0.2
+    xdotool mousedown 1
+    for k in 1 2 3 4 5 6; do
+      xdotool mousemove --sync $((ax - 20 * k)) $((420 + 12 * k))
+      sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.25
+    [ "$i" = 1 ] && import -window root "$ARTIFACTS/soccer_kick.png" 2>/dev/null
+    spoken "$reaction" 3 && break
+  done
+  spoken "$reaction" 6 || fail "no reaction to the kick: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/soccer_after_kick.png" 2>/dev/null
+  # Escape, or a right click on the aim window when the window manager kept the keys elsewhere.
+  give_focus "$aim"
+  hold Escape
+  for _ in 1 2 3 4; do
+    spoken "Good game! Let's play again sometime." 3 && break
+    xdotool mousemove --sync "$ax" 300
+    sleep 0.2
+    xdotool mousedown 3
+    sleep 0.1
+    xdotool mouseup 3
+  done
+  spoken "Good game! Let's play again sometime." 3 || fail "Escape did not end the sport: $(cat "$T/spoken")"
+  gone "$pid" '^Zeppik aim$' 3 || fail "the aim window stayed"
+  echo "PASS: a penalty kick dragged on the aim window flew from the ball and got its reaction"
+  ;;
+ride)
+  # Keys typed on a loaded machine can be lost: the message is sent again until the ride's reply is heard.
+  for _ in 1 2 3; do
+    give_focus "$chat"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    sleep 0.3
+    hold ctrl+a BackSpace
+    type_slowly "go skateboarding"
+    hold Return
+    spoken "Skate or die! Well... skate, anyway.|Let's roll!" 10 && break
+  done
+  spoken "Skate or die! Well... skate, anyway.|Let's roll!" 2 || fail "no ride from the chat: $(cat "$T/spoken")"
+  spoken "Ollie!|Kickflip!|Rad!" 15 || fail "no trick on the ride: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/ride_skateboard.png" 2>/dev/null
+  spoken "Sick! Skating is the best." 25 || fail "the ride never ended: $(cat "$T/spoken")"
+  echo "PASS: a skateboard ride asked for in the chat, with its trick and its end line"
   ;;
 scenes)
   # The character plays alone when asked in the chat: its basketball court on the display, then Catch the Stars.

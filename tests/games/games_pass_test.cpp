@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
@@ -162,6 +163,106 @@ TEST_F(GamesPass, TheGamePosesAndArmsTheCharacter) {
   ASSERT_TRUE(in.game_pose);
   EXPECT_EQ(in.game_prop.kind, 20u);  // the toy gun
   EXPECT_FLOAT_EQ(in.game_pose(1).arm2_shoulder, -0.4f);
+}
+
+TEST_F(GamesPass, EachSportStartsFromTheChatsCommandWithItsOwnLine) {
+  app->life.m.x = 300;
+  frame();
+  const char* intro[] = {"Let's shoot some hoops!", "Penalty shootout time!", "Fore! Time for a hole of golf.",
+                         "Let's go bowling!"};
+  for (uint8_t k = 0; k < 4; ++k) {
+    end_all_play(*app);
+    set_motion(app->life.m, MotionState::idle);
+    const std::size_t from = said_count();
+    run_command(*app, chat::Command(chat::cmd::PlaySport{k}));
+    ASSERT_TRUE(app->games.sport) << int(k);
+    EXPECT_EQ(app->games.sport->sport, k);
+    const auto said = said_since(from);
+    EXPECT_NE(std::find(said.begin(), said.end(), intro[k]), said.end()) << int(k);
+    EXPECT_EQ(std::find(said.begin(), said.end(), kSportNotHereLine), said.end());
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_TRUE(app->games.sport) << int(k);
+  }
+  // The Fun page lists the four in catalogue order.
+  const ui::FunGamesModel m = fun_games_model(*app);
+  ASSERT_EQ(m.sports.size(), 4u);
+  EXPECT_EQ(m.sports[2].title, "Golf");
+}
+
+TEST_F(GamesPass, ASnowRideEndsTheRunningWeatherStartsSnowAndSeatsTheCharacterOnItsBoard) {
+  app->life.m.x = 300;
+  frame();
+  run_command(*app, chat::Command(chat::cmd::StartWeather{3}));  // rain
+  frame();
+  ASSERT_TRUE(app->weather.running);
+  const std::size_t from = said_count();
+  run_command(*app, chat::Command(chat::cmd::StartRide{0}));
+  EXPECT_EQ(app->life.m.state, MotionState::riding);
+  EXPECT_TRUE(app->weather.running);
+  EXPECT_EQ(app->weather.effect, 15);
+  EXPECT_NEAR(app->weather.end_time - app->life.m.clock, 36, 0.01);
+  const float x0 = app->life.m.x;
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_EQ(app->life.m.state, MotionState::riding);
+  EXPECT_NE(app->life.m.x, x0);
+  life::DrawInputs in;
+  fill_game_draw_inputs(*app, in);
+  ASSERT_TRUE(in.ride_pose);
+  EXPECT_FLOAT_EQ(in.ride_pose(0).hip_y, 108);
+  EXPECT_EQ(in.game_prop.kind, 5u);  // the snowboard
+  ASSERT_TRUE(in.ride_tilt);
+  // The whole ride: it ends with its line, on the ground.
+  for (int i = 0; i < 60 * 18 && app->games.ride.active; ++i) frame();
+  EXPECT_EQ(app->games.ride.active, 0u);
+  EXPECT_NE(app->life.m.state, MotionState::riding);
+  const auto said = said_since(from);
+  EXPECT_NE(std::find(said.begin(), said.end(), "Gnarly! That was awesome!"), said.end());
+  // A second snow ride while the snow still falls does not restart it.
+  set_motion(app->life.m, MotionState::idle);
+  const float end = app->weather.end_time;
+  run_command(*app, chat::Command(chat::cmd::StartRide{1}));
+  EXPECT_EQ(app->life.m.state, MotionState::riding);
+  EXPECT_FLOAT_EQ(app->weather.end_time, end);
+  // Stopping everything ends the ride silently.
+  stop_all_activity(*app);
+  frame();
+  EXPECT_EQ(app->games.ride.active, 0u);
+  EXPECT_NE(app->life.m.state, MotionState::riding);
+}
+
+TEST_F(GamesPass, TheSurfRideRaisesTheWater) {
+  app->life.m.x = 300;
+  frame();
+  run_command(*app, chat::Command(chat::cmd::StartRide{3}));
+  ASSERT_EQ(app->life.m.state, MotionState::riding);
+  for (int i = 0; i < 60 * 3; ++i) frame();
+  EXPECT_GT(app->weather.water_depth, 35);
+}
+
+TEST_F(GamesPass, TheSportVisitorStartsASportOrTheSkateboard) {
+  std::size_t visitor = acts::kActCount;
+  for (std::size_t n = 0; n < acts::kActCount; ++n)
+    if (const acts::VisitorAct* v = acts::visitor_of(n); v && v->kind == acts::VisitorKind::sport) visitor = n;
+  ASSERT_LT(visitor, acts::kActCount);
+  ASSERT_TRUE(act_available(visitor));
+  app->life.m.x = 300;
+  frame();
+  bool sport = false, ride = false;
+  for (int i = 0; i < 60 && !(sport && ride); ++i) {
+    end_all_play(*app);
+    app->games.ride = {};
+    set_motion(app->life.m, MotionState::idle);
+    act_start(*app, visitor);
+    if (app->games.sport) sport = true;
+    if (app->games.ride.active) {
+      ride = true;
+      EXPECT_EQ(app->games.ride.ride_index, 2);
+      EXPECT_EQ(app->life.m.state, MotionState::riding);
+      EXPECT_FALSE(app->games.sport);
+    }
+  }
+  EXPECT_TRUE(sport);
+  EXPECT_TRUE(ride);
 }
 
 }  // namespace
