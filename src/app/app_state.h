@@ -28,6 +28,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
 #include "src/app/life_pass.h"
+#include "src/app/music_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/say.h"
 #include "src/app/signboard_window.h"
@@ -108,6 +109,8 @@ struct AppState {
   games::GamesState games;
   // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
   tools::WindowActsState window_acts;
+  // The music being heard and the probe that listens for it.
+  MusicPassState music;
 
 };
 
