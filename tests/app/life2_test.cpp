@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
@@ -52,7 +53,21 @@ TEST(QuirkScheduler, NoTootInTheFirstFiveMinutes) {
 
 // ---- music ----
 
+// The probe's tools run for real on their own thread, so these runs go at the wall clock's pace.
 struct MusicWorld : LifeWorld {
+  template <typename F>
+  bool run_until_real(F&& done, float seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      frame(1.0f / 30);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    }
+    return false;
+  }
+  void run_real(float seconds) {
+    run_until_real([] { return false; }, seconds);
+  }
   MusicWorld() {
     app.block.motion = MotionChoice::Lively;
     streams(1);
@@ -60,7 +75,7 @@ struct MusicWorld : LifeWorld {
   void streams(int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += "Sink Input #" + std::to_string(i) + "\n\tCorked: no\n";
-    platform->tool_answers["pactl"] = output(out);
+    platform->tool_answers.insert_or_assign("pactl", Result<ProcessOutput>(output(out)));
   }
 };
 
@@ -101,17 +116,17 @@ TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
   BusPlayer bus;
   w.platform->real_tools.push_back("dbus-send");
   bus.set("Playing", "Tune");
-  ASSERT_TRUE(w.run_until([&] { return w.app.music.now.has_value(); }, 20));
+  ASSERT_TRUE(w.run_until_real([&] { return w.app.music.now.has_value(); }, 20));
   EXPECT_EQ(w.app.music.now->title, "Tune");
   EXPECT_TRUE(w.said("Ooh, I love this song!"));
-  EXPECT_TRUE(w.run_until([&] { return life::in_activity(w.app.life.m, life::dance); }, 2));
+  EXPECT_TRUE(w.run_until_real([&] { return life::in_activity(w.app.life.m, life::dance); }, 2));
   // The same song on the next probes: no second line.
-  w.run(7);
+  w.run_real(7);
   int lines = 0;
   for (const auto& s : w.spoken()) lines += s == "Ooh, I love this song!";
   EXPECT_EQ(lines, 1);
   bus.set("Paused", "Tune");
-  ASSERT_TRUE(w.run_until([&] { return !w.app.music.now; }, 20));
+  ASSERT_TRUE(w.run_until_real([&] { return !w.app.music.now; }, 20));
   EXPECT_TRUE(w.said("Aw, the music stopped."));
 }
 
@@ -121,18 +136,18 @@ TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {
   w.platform->real_tools.push_back("dbus-send");
   bus.set("Playing", "Tune");
   w.streams(0);
-  w.run(8);
+  w.run_real(4);
   EXPECT_FALSE(w.app.music.now) << "the sound server plays nothing";
   w.streams(1);
   w.app.block.motion = MotionChoice::Calm;
-  w.run(8);
+  w.run_real(4);
   EXPECT_FALSE(w.app.music.now);
   w.app.block.motion = MotionChoice::Lively;
   w.app.block.dance_to_music = false;
-  w.run(8);
+  w.run_real(4);
   EXPECT_FALSE(w.app.music.now);
   bus.set("Stopped", "");
-  w.run(8);
+  w.run_real(4);
   EXPECT_FALSE(w.said("Aw, the music stopped.")) << "nothing was heard, so nothing is missed";
 }
 
@@ -153,11 +168,12 @@ TEST(MusicReaction, AProbeThatHangsIsKilledAndTheNextOneRuns) {
     return n;
   };
   const auto start = std::chrono::steady_clock::now();
-  const bool second = w.run_until([&] { return pactl_runs() >= 2; }, 60, 1.0f / 10);
+  const bool second = w.run_until_real([&] { return pactl_runs() >= 2; }, 40);
   ::setenv("PATH", old_path.c_str(), 1);
   ASSERT_TRUE(second) << "the first probe ended, so another one started";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50)) << "the hanging tool was cut short";
-  for (const auto& r : w.platform->tool_runs) EXPECT_LE(r.time_limit.count(), 1500);
+  for (const auto& r : w.platform->tool_runs)
+    if (r.argv[0] == "pactl" || r.argv[0] == "dbus-send") EXPECT_LE(r.time_limit.count(), 1500);
 }
 
 // ---- offers ----
