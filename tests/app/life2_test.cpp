@@ -12,6 +12,9 @@
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/daydream_window.h"
+#include "src/app/home_pass.h"
+#include "src/life/daydream.h"
+#include "src/modes/homes/registry.h"
 #include "src/app/music_pass.h"
 #include "src/app/offer_window.h"
 #include "src/memory/block.h"
@@ -238,6 +241,32 @@ TEST(OfferCard, APerchedIdleCharacterOffersAndTheCardGoesWhenItIsDraggedOff) {
   w.frame();
   w.frame();
   EXPECT_EQ(w.app.life.offer.answer, 255) << "off the window, the card is dropped at once";
+}
+
+// ---- the daydream ----
+
+TEST(Daydream, TheBubbleShowsWhileTheCharacterRestsAndDreamsAtHome) {
+  LifeWorld w;
+  w.app.home = homes::HomeState{};
+  set_motion(w.app.life.m, MotionState::at_home, 5);
+  const LocalTime lt = pass_local_time(w.app);
+  const bool stands = homes::home_kind(w.app.home->kind).stands;
+  float dreaming = -1;
+  for (float t = 1; t < 5000 && dreaming < 0; t += 0.5f)
+    if (auto into = life::daydream_time(stands, lt.hour < 6 || lt.hour >= 22, t); into && *into > 2 && *into < 6)
+      dreaming = t;
+  ASSERT_GT(dreaming, 0);
+  w.app.life.m.clock = dreaming;
+  EXPECT_TRUE(daydream_now(w.app));
+  daydream_window_step(w.app, w.host);
+  bool declared = false;
+  for (const auto& c : w.host.commands) declared = declared || c.first == viewport_id("daydream");
+  EXPECT_TRUE(declared);
+  w.app.home->stepping_out = true;
+  EXPECT_FALSE(daydream_now(w.app)) << "stepping out ends it";
+  w.app.home->stepping_out = false;
+  set_motion(w.app.life.m, MotionState::idle);
+  EXPECT_FALSE(daydream_now(w.app)) << "away from home there is no daydream";
 }
 
 // ---- settings ----
