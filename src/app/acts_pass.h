@@ -53,7 +53,7 @@ struct ActsState {
   std::optional<uint8_t> previous_act;
   // The quirks.
   uint8_t last_quirk_kind = 255;
-  float last_rare_quirk_time = -1e9f;
+  float last_rare_quirk_time = 0;  // so no toot comes in the first 300 s of a run
   // The small visitors, notes and news.
   SmallVisitor visitor;
   std::optional<NoteLine> note;

@@ -17,6 +17,7 @@
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
+#include "src/life/edge_acts.h"
 #include "src/life/life_commands.h"
 #include "src/sound/playback.h"
 
@@ -145,7 +146,7 @@ void quirk_step(AppState& app) {
   if (next == 0) next = now + 15 + 20 * draw(app);
   if (is_quiet(app) || !is_lively(app) || now < next || !is_character_free(app) || talking(app) ||
       app.life.m.state == MotionState::activity && app.life.m.kind == life::dizzy || app.acts.chasing ||
-      !not_flooded(app) || reply_pending(app))
+      !not_flooded(app) || reply_pending(app) || app.life.m.walk_style != 0 || app.life.m.run)
     return;
   const bool play = app.block.mode == AppMode::Play;
   next = now + (15 + 20 * draw(app)) * (play ? 0.45f : 1.0f);
@@ -153,7 +154,8 @@ void quirk_step(AppState& app) {
   if (play && app.life.m.state == MotionState::idle) (void)draw(app);
   uint8_t k = static_cast<uint8_t>(std::min(static_cast<int>(13 * draw(app)), 12));
   if (k == app.acts.last_quirk_kind) k = k == 12 ? 0 : k + 1;
-  // The toot gag needs the pet or the friend behind the character; neither is part of the program yet.
+  // The toot-faint (13) needs the pet or the friend behind the character; neither is part of the program yet, so
+  // only the plain trip (2) is drawn here.
   if (k == 2 || k == 13) {
     if (now - app.acts.last_rare_quirk_time < 300) {
       std::vector<uint8_t> kinds;
@@ -467,7 +469,10 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
   const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
-  if (!visitor && !weather_on_screen(app) && !sport_on_overlay(app)) return;
+  // The perch gags' props that reach far beyond the character window: the yo-yo, the paper plane, the spider.
+  const CharacterMotion& cm = app.life.m;
+  const bool gag_prop = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
+  if (!visitor && !gag_prop && !weather_on_screen(app) && !sport_on_overlay(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -489,6 +494,12 @@ void sky_overlays(AppState& app, PassHost& host) {
       paint_weather_overlay(app, p, d);
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
       paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
+      if (gag_prop) {
+        const Vec2 at = character_position(app), origin{d.left, d.top};
+        life::paint_overlay_act(p, [origin](Vec2 q) { return q - origin; }, cm.sub, cm.timer,
+                                at + app.life_pass.draw_memory.hand_anchor, at + app.life_pass.draw_memory.head_anchor,
+                                cm.shown_facing);
+      }
     });
     host.send_command(id, ViewportCommand::outer_position(*s.position));
     host.send_command(id, ViewportCommand::inner_size(*s.inner_size));

@@ -29,6 +29,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
 #include "src/app/life_pass.h"
+#include "src/app/music_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/say.h"
 #include "src/app/signboard_window.h"
@@ -116,6 +117,8 @@ struct AppState {
   companions::CompanionsState companions;
   // The desk tools: the keep-awake child, the stepping-away mark, the spotlight and the stickies' pop-ins.
   tools::DeskToolsState desk_tools;
+  // The music being heard and the probe that listens for it.
+  MusicPassState music;
 
 };
 

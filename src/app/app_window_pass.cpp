@@ -26,6 +26,8 @@
 #include "src/ui/theme.h"
 #include "src/app/app_window_commands.h"
 #include "src/app/life_pass.h"
+#include "src/app/home_pass.h"
+#include "src/modes/homes/registry.h"
 #include "src/app/vault_commands.h"
 #include "src/app/voice_input.h"
 #include "src/sound/playback.h"
@@ -109,6 +111,7 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
   if (r.stop_speech && app.platform) sound::silence_all_speech(*app.platform);
   if (r.open_vault) open_vault_window(app);
   if (r.calendar_switched) set_calendar_watch_switch(app, *r.calendar_switched);
+  if (r.set_home) set_home_request(app, *r.set_home);
   if (r.open_voices_folder && app.platform) {
     // xdg-open runs on its own thread: the page never waits for it.
     std::shared_ptr<Platform> platform = app.platform;
@@ -183,7 +186,11 @@ void app_window_step(AppState& app, Context* ctx) {
                              std::string(kProgramVersion)};
   settings.today_figures = [&app, &clock] { return day::today_figure_lines(app.block, clock); };
   ui::SettingsRequests settings_out;
-  m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { settings_out = ui::show_settings_page(ui, settings); };
+  m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) {
+    for (const auto& k : homes::registry()) settings.homes.push_back({std::string(k.id), std::string(k.display_name)});
+    settings.homes.push_back({"surprise_me", "Surprise me"});
+    settings_out = ui::show_settings_page(ui, settings);
+  };
   ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};
   ui::HelpRequests help_out;
   m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { help_out = ui::show_help_page(ui, help); };

@@ -14,6 +14,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_pass.h"
+#include "src/app/offer_window.h"
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
 #include "src/desktop/desktop_commands.h"
@@ -22,6 +23,7 @@
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/app/window_tools_pass.h"
+#include "src/sound/act_sounds.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/memory/helpers.h"
@@ -59,6 +61,13 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
     case K::withdraw_offer: life::withdraw_offer(c); break;
     case K::kick_window: kicked_window_request(app, r.x, r.y, r.dx, r.at); break;
     case K::home_arrived: home_arrived_request(app, r.arg); break;
+    case K::prepare_toot_sounds:
+      sound::start_act_sound_rendering({{sound::ActSound::toot, 0.95f}, {sound::ActSound::squeak, 0.5f}});
+      break;
+    case K::act_sound:
+      if (app.platform && !app.life_pass.hidden)
+        sound::play_act_sound(app.platform, r.text == "squeak" ? sound::ActSound::squeak : sound::ActSound::toot, r.dx);
+      break;
   }
 }
 
@@ -148,6 +157,20 @@ void refresh_life_inputs(AppState& app) {
                       !app.controls.lifted_window && app.life.m.state != MotionState::performing_act &&
                       !companions_hold_character(app);
   in.quiet_check = [&app](uint8_t cls) { return quiet_check(app, cls); };
+  in.make_offer = [&app] { return make_offer(app); };
+  {
+    const life::OfferCard& card = app.life.offer;
+    const float now = app.life.m.clock;
+    in.offer_card_age = card.answer == 255 ? -1 : now - card.shown_at;
+    in.offer_pending = card.answer == 2;
+    in.offer_answered_age = card.answer <= 1 ? now - card.answered_at : -1;
+  }
+  {
+    const FixedWallClock wall(pass_wall_seconds(app));
+    const std::tm local = wall.local(wall.now_unix());
+    in.local_hour = local.tm_hour;
+    in.local_minute = local.tm_min;
+  }
 }
 
 // ---- window lists ----

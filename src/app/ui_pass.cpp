@@ -23,6 +23,9 @@
 #include "src/app/moves_commands.h"
 #include "src/app/desk_window.h"
 #include "src/app/modes_pass.h"
+#include "src/app/music_pass.h"
+#include "src/app/offer_window.h"
+#include "src/app/daydream_window.h"
 #include "src/app/online_pass.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_tools_pass.h"
@@ -118,6 +121,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   home_step(app, dt);
   step(32, "home tricks");  // the lasso and the lookout
   step(33, "held prop and music");  // held-prop expiry and the music reaction
+  music_step(app, dt);
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result
   account_news_feedback_step(app);
   // the speaker starts a waiting line itself as soon as the one before it ends
@@ -156,7 +160,8 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(45, "first extra windows");
   speech_bubble_window(app, host);
   if (context_menu_step(app, host)) return false;  // "Quit Zeppik": the rest of the pass is skipped
-  // daydream and offer card come here
+  daydream_window_step(app, host);
+  offer_card_window_step(app, host);
   app_window_step(app, host.ui_context());
 
   // ---- windows ----

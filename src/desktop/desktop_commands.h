@@ -8,5 +8,7 @@
 namespace zeppik::desktop {
 
 void lasso(const chat::cmd::Lasso& c);
+// Whether the lasso from home can be offered (it lassoes windows while the user is away).
+bool lasso_from_home_ready();
 
 }  // namespace zeppik::desktop

@@ -250,8 +250,10 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
                        head.y - 17 + 4 * std::sin(ang), 4);
     }
   }
-  if (m.walk_style == 1 && m.state == st::idle && !walks_along(s, in)) {
-    const float cyc = std::fmod(now, 3.5f);
+  const bool whistling = now < m.whistle_until;
+  if (whistling || (m.walk_style == 1 && m.state == st::idle && !walks_along(s, in))) {
+    // Whistled notes rise on a quicker cycle than the stroll's hummed ones.
+    const float cyc = whistling ? std::fmod(now, 2.3f) : std::fmod(now, 3.5f);
     for (int note = 0; note < 2; ++note) {
       const float p = note == 0 ? cyc / 1.8f : (cyc - 0.5f) / 1.8f;
       if (p < 0 || p >= 1) continue;

@@ -95,6 +95,7 @@ struct CharacterMotion {
   bool jumped = false;
   float hurry_until = 0;
   float alarmed_until = 0, smile_until = 0;
+  float whistle_until = 0;  // rising music notes beside the head until then
   float talk_blend = 0;
   std::optional<float> quiet;
   bool edge_bumped = false;
@@ -201,12 +202,11 @@ struct LifeInputs {
   float liveliness = 1;
   // tempo / 120 of the playing song when it asked for the running dance; nothing otherwise
   std::optional<float> dance_tempo_factor;
+  int local_hour = 12, local_minute = 0;  // the local time of day, for the time-of-day lines
   float offer_card_age = -1;        // seconds since the offer card was shown; -1 when no card is on screen
   bool offer_pending = true;        // the card waits for an answer
   float offer_answered_age = -1;    // seconds since it was answered; -1 when not answered
-  // Hooks of other areas; empty hooks do nothing. The gag dealer answers a card (0 roll, 1..5 perch routines);
-  // the offer picker answers whether it made an offer.
-  std::function<std::optional<uint8_t>(bool room, uint64_t& rng)> deal_gag;
+  // Hooks of other areas; empty hooks do nothing. The offer picker answers whether it made an offer.
   std::function<bool()> make_offer;
   std::function<bool(uint8_t quiet_class)> quiet_check;
 };
@@ -235,6 +235,8 @@ enum class RequestKind : uint8_t {
   withdraw_offer,
   kick_window,         // push the window at (x, y) by dx, with the impact at clock `at`
   home_arrived,        // a home path step ended: `arg` is its kind
+  prepare_toot_sounds, // the toot and squeak act sounds are rendered in the background
+  act_sound,           // the act sound `text` at volume `dx`
 };
 struct Request {
   RequestKind kind;
@@ -259,6 +261,21 @@ struct LifeEvents {
   }
 };
 
+// The card offering help, while one is on screen: answer 255 none, 2 pending, 1 accepted, 0 declined.
+struct OfferCard {
+  uint8_t answer = 255;
+  float shown_at = 0, answered_at = 0;
+  uint8_t kind = 0;
+  // The buttons take a click only after the pointer came into the fully shown card from outside it.
+  bool pointer_seen_outside = false, pointer_entered = false;
+};
+
+// The shuffled deck of gag cards, dealt from the end.
+struct GagDeck {
+  std::vector<uint8_t> cards;
+  std::optional<uint8_t> last;
+};
+
 // Everything desktop life keeps between frames.
 struct LifeState {
   CharacterMotion m;
@@ -272,6 +289,10 @@ struct LifeState {
   float next_quiet_hop_at = 0;
   bool perched_ever = false;
   bool pick_up_in_progress = false;
+  GagDeck gag_deck;
+  OfferCard offer;
+  uint8_t last_offer_kind = 255;
+  float toot_direction = 1;  // the side of the toot's victim
 
   // window census and the front-window candidate
   std::optional<std::map<int32_t, uint32_t>> census;

@@ -12,10 +12,6 @@ void cancel_desk_session(Ctx&) {}
 void start_ball_play(Ctx&) {}
 // Filled by the ball play (its record and the running flag it clears).
 void take_ball_away(Ctx&) {}
-// Filled by the quirk scheduler's play_quirk.
-void play_quirk(Ctx&, std::uint8_t) {}
-// Filled by the quirk scheduler.
-void play_any_quirk(Ctx&) {}
 // Filled by the pet.
 void place_pet(Ctx&, std::uint8_t) {}
 // Filled by the friend visit.
@@ -37,7 +33,5 @@ void home_path_arrived(Ctx&, std::uint8_t) {}
 void place_beach(Ctx&) {}
 // Filled by the beach window.
 void give_up_beach(Ctx&) {}
-// Filled by the offers of help (the offer card).
-void withdraw_offer(Ctx&) {}
 
 }  // namespace zeppik::life

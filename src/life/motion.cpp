@@ -3,6 +3,7 @@
 
 #include "src/life/life.h"
 #include "src/life/poses.h"
+#include "src/life/quirks.h"
 #include "src/memory/look.h"
 
 namespace zeppik::life {
@@ -247,6 +248,7 @@ void activity_frame(Ctx& c, float dt) {
     }
     return;
   }
+  quirk_tick(c, m.kind, t, t + dt, dt);
   if (m.kind == push_ups) {
     const int n = static_cast<int>(std::floor((t - 0.6f) / 1.2f));
     const int k = static_cast<int>(std::floor((t + dt - 0.6f) / 1.2f));

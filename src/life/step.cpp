@@ -3,6 +3,7 @@
 
 #include "src/life/life.h"
 #include "src/life/poses.h"
+#include "src/life/quirks.h"
 
 namespace zeppik::life {
 
@@ -131,7 +132,7 @@ void seated_loop(Ctx& c) {
               const float room = D > 0 ? std::floor((m.x + 75 - m.ledge->left - 40) / D) : 0;
               const uint8_t k = static_cast<uint8_t>(std::clamp(room, 0.0f, 255.0f));
               std::optional<uint8_t> card;
-              if (c.in.deal_gag) card = c.in.deal_gag(k > 0, c.rng);
+              card = deal_gag(c.s.gag_deck, k > 0, c.rng);
               if (card && *card == 0) {
                 p.step = 5;
                 p.step_arg = std::min<uint8_t>(k, 2);

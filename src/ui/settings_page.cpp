@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <array>
 
 #include "src/base/text.h"
 #include "src/online/updates.h"
@@ -280,23 +281,64 @@ void desktop_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
   PersistentBlock& b = m.block;
   section_title(ui, "On the desktop", "What Zeppik gets up to on its own.");
   section(ui, [&] {
-    toggle_row(ui, "quirks", b.quirks, "Random quirks and events", "Little habits and surprises now and then.");
+    toggle_row(ui, "quirks", b.quirks, "Random quirks and events", "Trips, birds, a paper airplane now and then.");
     hairline(ui);
-    toggle_row(ui, "desktop_life", b.desktop_life, "Playing with your windows and mouse",
-               "Climbing windows, sitting on them, chasing the pointer.");
+    {
+      // The motion row: title and hint at the left, the drop-down list at the right.
+      const float avail = ImGui::GetContentRegionAvail().x;
+      const float col = std::max(avail - 170, 120.0f);
+      const ImVec2 start = ImGui::GetCursorScreenPos();
+      ImGui::BeginGroup();
+      ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 2));
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::min(col, 500.0f));
+      label(ui, "Reduce motion", 13.5f, pal(kText), false, true);
+      label(ui,
+            "Calm: no wandering off to hop on windows, no tricks, no random events (it still answers you). Follow the "
+            "desktop uses your desktop's reduce-motion setting.",
+            12.5f, pal(kMutedText), false, true);
+      ImGui::PopTextWrapPos();
+      ImGui::PopStyleVar();
+      ImGui::EndGroup();
+      const float h = ImGui::GetItemRectSize().y;
+      static constexpr std::array<const char*, 3> kMotion = {"Follow the desktop", "Calm", "Lively"};
+      const auto current = std::min<std::size_t>(static_cast<std::size_t>(b.motion), 2);
+      ImGui::SetCursorScreenPos(ImVec2(start.x + avail - 150, start.y + std::max(0.0f, h * 0.5f - 12)));
+      ImGui::SetNextItemWidth(150);
+      if (ImGui::BeginCombo("##motion", kMotion[current])) {
+        for (std::size_t i = 0; i < kMotion.size(); ++i)
+          if (ImGui::Selectable(kMotion[i], i == current)) b.motion = static_cast<MotionChoice>(i);
+        ImGui::EndCombo();
+      }
+      ImGui::SetCursorScreenPos(ImVec2(start.x, start.y + std::max(h, 26.0f)));
+      ImGui::Dummy(ImVec2(1, 1));
+    }
     hairline(ui);
-    toggle_row(ui, "offers", b.offers, "Offers of help", "Now and then I suggest something I can do for you.");
+    toggle_row(ui, "desktop_life", b.desktop_life, "Play with your windows and mouse",
+               "Hops onto whichever window you're using (or open) and sits in its corner, keeps its balance when you "
+               "move it, jumps ship or falls when it goes, follows and chases the cursor, runs from a fast one, gets "
+               "dizzy if you circle it. Never in Work mode, focus or meetings.");
     hairline(ui);
-    ImGui::AlignTextToFramePadding();
-    label(ui, "Reduce motion", 13.5f, pal(kText));
-    ImGui::SameLine();
-    const std::vector<std::string_view> options{"Follow the desktop", "Calm", "Lively"};
-    float w = 8;
-    for (auto o : options) w += text_size(ui, o, 13.5f).x + 22;
-    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-    ImGui::SetCursorScreenPos(ImVec2(std::max(ImGui::GetCursorScreenPos().x, right - w), ImGui::GetCursorScreenPos().y - 4));
-    if (auto picked = segmented_choice(ui, options, static_cast<std::size_t>(b.motion))) {
-      b.motion = static_cast<MotionChoice>(*picked);
+    toggle_row(ui, "offers", b.offers, "Offer help now and then",
+               "Sitting up on a window, a little card pops up beside them: your vault when you might need a "
+               "password, a focus timer, a water reminder, your list. Never in Work mode, focus or meetings, and not "
+               "often.");
+    hairline(ui);
+    toggle_row(ui, "dance_to_music", b.dance_to_music, "Dance when music plays",
+               "Your music app, or music playing in a browser tab. Titles are matched only on this computer, never "
+               "stored or sent.");
+    if (!m.homes.empty()) {
+      hairline(ui);
+      std::vector<std::string> labels;
+      std::size_t current = 0;
+      for (std::size_t i = 0; i < m.homes.size(); ++i) {
+        labels.push_back(m.homes[i].name);
+        if (b.home && *b.home == m.homes[i].id) current = i;
+      }
+      const ImVec2 row = ImGui::GetCursorScreenPos();
+      if (auto picked = combo_row(ui, "home", "Home", 150, labels[current], labels, current))
+        out.set_home = m.homes[*picked].id;
+      if (ImGui::IsMouseHoveringRect(row, ImVec2(row.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y)))
+        ImGui::SetTooltip("Where they live: drag it anywhere on the screen to move it.");
     }
   });
 }

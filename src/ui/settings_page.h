@@ -61,6 +61,11 @@ struct SettingsModel {
   // The three lines of the day's figures on the Helpers sub-page (time at the computer, water, stretches), asked
   // for only while they are shown.
   std::function<std::vector<std::string>()> today_figures;
+  // The homes the Home row offers, in the homes' order, with "Surprise me" last; no row without them.
+  struct HomeChoice {
+    std::string id, name;
+  };
+  std::vector<HomeChoice> homes{};
 };
 
 struct SettingsRequests {
@@ -72,6 +77,7 @@ struct SettingsRequests {
   bool open_voices_folder = false;  // where espeak-ng's voices come from
   bool stop_speech = false;      // "Talk out loud" went off
   std::optional<bool> calendar_switched;  // "Calendar heads-up" was turned on or off
+  std::optional<std::string> set_home;    // a home (or "surprise_me") was chosen in the Home row
 };
 
 // The Helpers sub-page: "Helpers and reminders" with its "Wellbeing" part, and "Today".

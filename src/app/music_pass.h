@@ -1,0 +1,25 @@
+#pragma once
+// The music step of the pass: a probe of what plays every 3 s on its own worker, and the character's reaction to a
+// new song (a line and a dance), its dancing while the song lasts, and its line when the music stops.
+#include <optional>
+
+#include "platform/channel.h"
+#include "src/life/music.h"
+
+namespace zeppik {
+
+struct AppState;
+
+struct MusicPassState {
+  ChannelPtr<std::optional<life::NowPlaying>> probe;  // the running probe's answer; none when no probe runs
+  float countdown = 0;
+  std::optional<life::NowPlaying> now;  // the song being heard
+  bool left_desk_for_music = false;
+};
+
+// Step 33: the probe, the reaction and the dancing.
+void music_step(AppState& app, float dt);
+// Dances to the current song while the character is idle or in an activity.
+void start_music_dance(AppState& app);
+
+}  // namespace zeppik

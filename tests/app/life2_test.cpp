@@ -1,0 +1,291 @@
+// The character's small touches through the real pass: the quirk scheduler's toot rule, the music reaction with
+// its probe over the session bus tools, offers of help and their answers, and the desktop-life settings' defaults.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "src/app/acts_pass.h"
+#include "src/app/chat_side.h"
+#include "src/app/daydream_window.h"
+#include "src/app/home_pass.h"
+#include "src/life/daydream.h"
+#include "src/modes/homes/registry.h"
+#include "src/app/music_pass.h"
+#include "src/app/offer_window.h"
+#include "src/memory/block.h"
+#include "src/memory/store.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/life_world.h"
+#include "tests/support/temp_dir.h"
+
+namespace zeppik {
+namespace {
+
+using testing::LifeWorld;
+
+const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
+
+ProcessOutput output(std::string out) {
+  ProcessOutput o;
+  o.exit_code = 0;
+  o.out = std::move(out);
+  return o;
+}
+
+// ---- quirks ----
+
+TEST(QuirkScheduler, NoTootInTheFirstFiveMinutes) {
+  LifeWorld w;
+  w.app.block.motion = MotionChoice::Lively;
+  bool tripped = false;
+  // Many quirks are tried over the first 300 s; none of them is the trip and toot.
+  for (float t = 0; t < 295; t += 1.0f / 20) {
+    w.frame(1.0f / 20);
+    if (life::in_activity(w.app.life.m, life::trip_and_fall)) tripped = true;
+    if (w.app.life.m.state != MotionState::idle && w.app.life.m.state != MotionState::activity)
+      w.place(600, w.floor_y());
+  }
+  EXPECT_FALSE(tripped);
+  EXPECT_NE(w.app.acts.last_quirk_kind, 255) << "quirks were played";
+}
+
+// ---- music ----
+
+// The probe's tools run for real on their own thread, so these runs go at the wall clock's pace.
+struct MusicWorld : LifeWorld {
+  template <typename F>
+  bool run_until_real(F&& done, float seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      frame(1.0f / 30);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    }
+    return false;
+  }
+  void run_real(float seconds) {
+    run_until_real([] { return false; }, seconds);
+  }
+  MusicWorld() {
+    app.block.motion = MotionChoice::Lively;
+    streams(1);
+  }
+  void streams(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += "Sink Input #" + std::to_string(i) + "\n\tCorked: no\n";
+    platform->tool_answers.insert_or_assign("pactl", Result<ProcessOutput>(output(out)));
+  }
+};
+
+// The fake answers one tool name with one output, so the bus tool's three questions are told apart by a real
+// stand-in script that reads its arguments.
+std::filesystem::path bus_stand_in(const std::filesystem::path& dir) {
+  const auto path = dir / "dbus-send";
+  std::ofstream f(path);
+  f << "#!/bin/sh\n"
+       "state=$(cat \"$(dirname \"$0\")/state\" 2>/dev/null)\n"
+       "case \"$*\" in\n"
+       "  *ListNames*) printf '   array [\\n      string \"org.mpris.MediaPlayer2.stand_in\"\\n   ]\\n' ;;\n"
+       "  *PlaybackStatus*) printf '   variant       string \"%s\"\\n' \"${state%%|*}\" ;;\n"
+       "  *Metadata*) printf '   variant  array [\\n     dict entry(\\n        string \"xesam:title\"\\n"
+       "        variant   string \"%s\"\\n     )\\n   ]\\n' \"${state#*|}\" ;;\n"
+       "esac\n";
+  f.close();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+struct BusPlayer {
+  testing::TempDir dir;
+  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  BusPlayer() {
+    bus_stand_in(dir.path());
+    ::setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
+    set("Stopped", "");
+  }
+  ~BusPlayer() { ::setenv("PATH", old_path.c_str(), 1); }
+  void set(const std::string& status, const std::string& title) {
+    std::ofstream(dir.path() / "state") << status << "|" << title;
+  }
+};
+
+TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
+  MusicWorld w;
+  BusPlayer bus;
+  w.platform->real_tools.push_back("dbus-send");
+  bus.set("Playing", "Tune");
+  ASSERT_TRUE(w.run_until_real([&] { return w.app.music.now.has_value(); }, 20));
+  EXPECT_EQ(w.app.music.now->title, "Tune");
+  EXPECT_TRUE(w.said("Ooh, I love this song!"));
+  EXPECT_TRUE(w.run_until_real([&] { return life::in_activity(w.app.life.m, life::dance); }, 2));
+  // The same song on the next probes: no second line.
+  w.run_real(7);
+  int lines = 0;
+  for (const auto& s : w.spoken()) lines += s == "Ooh, I love this song!";
+  EXPECT_EQ(lines, 1);
+  bus.set("Paused", "Tune");
+  ASSERT_TRUE(w.run_until_real([&] { return !w.app.music.now; }, 20));
+  EXPECT_TRUE(w.said("Aw, the music stopped."));
+}
+
+TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {
+  MusicWorld w;
+  BusPlayer bus;
+  w.platform->real_tools.push_back("dbus-send");
+  bus.set("Playing", "Tune");
+  w.streams(0);
+  w.run_real(4);
+  EXPECT_FALSE(w.app.music.now) << "the sound server plays nothing";
+  w.streams(1);
+  w.app.block.motion = MotionChoice::Calm;
+  w.run_real(4);
+  EXPECT_FALSE(w.app.music.now);
+  w.app.block.motion = MotionChoice::Lively;
+  w.app.block.dance_to_music = false;
+  w.run_real(4);
+  EXPECT_FALSE(w.app.music.now);
+  bus.set("Stopped", "");
+  w.run_real(4);
+  EXPECT_FALSE(w.said("Aw, the music stopped.")) << "nothing was heard, so nothing is missed";
+}
+
+TEST(MusicReaction, AProbeThatHangsIsKilledAndTheNextOneRuns) {
+  MusicWorld w;
+  testing::TempDir dir;
+  {
+    std::ofstream f(dir.path() / "pactl");
+    f << "#!/bin/sh\nexec sleep 60\n";
+  }
+  std::filesystem::permissions(dir.path() / "pactl", std::filesystem::perms::owner_all);
+  const std::string old_path = std::getenv("PATH");
+  ::setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
+  w.platform->real_tools.push_back("pactl");
+  auto pactl_runs = [&] {
+    int n = 0;
+    for (const auto& r : w.platform->tool_runs) n += !r.argv.empty() && r.argv[0] == "pactl";
+    return n;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const bool second = w.run_until_real([&] { return pactl_runs() >= 2; }, 40);
+  ::setenv("PATH", old_path.c_str(), 1);
+  ASSERT_TRUE(second) << "the first probe ended, so another one started";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50)) << "the hanging tool was cut short";
+  for (const auto& r : w.platform->tool_runs)
+    if (r.argv[0] == "pactl" || r.argv[0] == "dbus-send") EXPECT_LE(r.time_limit.count(), 1500);
+}
+
+// ---- offers ----
+
+TEST(OfferAnswers, AcceptingAndDecliningDoWhatTheCardSays) {
+  struct Case {
+    uint8_t kind, answer;
+    const char* line;
+  };
+  for (const Case& c : {Case{1, 1, "Focus time! 25 minutes, then a break."},
+                        Case{2, 1, "Done: I'll remind you to drink water every hour."},
+                        Case{3, 1, "What needs doing?"},
+                        Case{6, 1, "Done: I'll nudge you to stand and stretch every hour."},
+                        Case{8, 0, "Okay, no lasso. (It's in Settings if you change your mind.)"},
+                        Case{2, 0, "No worries! I'm right here if you need me."}}) {
+    LifeWorld w;
+    w.app.life.m.clock = 100;
+    w.app.block.water_reminders = c.kind == 6;
+    w.app.life.offer = life::OfferCard{2, 95, 0, c.kind};
+    answer_offer(w.app, c.answer);
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    EXPECT_EQ(w.app.say.bubble_line.value_or(""), c.line);
+    EXPECT_EQ(w.app.life.offer.answer, c.answer);
+    EXPECT_FLOAT_EQ(w.app.life.offer.answered_at, 100);
+    EXPECT_TRUE(w.played(c.answer ? "chime" : "dismiss"));
+    const auto& rem = w.app.chat_side->engine.reminders;
+    if (c.answer == 1 && c.kind == 1) EXPECT_EQ(rem.reminders.back().kind, chat::ReminderKind::Work);
+    if (c.answer == 1 && c.kind == 2) EXPECT_TRUE(w.app.block.water_reminders);
+    if (c.answer == 1 && c.kind == 3) EXPECT_EQ(w.app.chat_side->engine.chat.input, "add a task to ");
+    if (c.answer == 1 && c.kind == 6) EXPECT_FLOAT_EQ(rem.last_stand_nudge, 100 - 1800) << "half an hour apart";
+    if (c.kind == 8) EXPECT_TRUE(w.app.block.lasso_asked);
+    answer_offer(w.app, 1 - c.answer);
+    EXPECT_EQ(w.app.life.offer.answer, c.answer) << "a second click changes nothing";
+  }
+}
+
+TEST(OfferChoice, TheKindOfferedLastNeverComesNextAndTheRemindersOnlyWhileOff) {
+  LifeWorld w;
+  const FixedWallClock wall(1'800'000'000);
+  w.app.block.water_reminders = w.app.block.stand_reminders = true;
+  auto avail = available_offer_kinds(w.app, wall);
+  EXPECT_FALSE(avail[2]);
+  EXPECT_FALSE(avail[6]);
+  EXPECT_TRUE(avail[0] && avail[1] && avail[3] && avail[4]);
+  for (int i = 0; i < 50; ++i) {
+    const uint8_t before = w.app.life.last_offer_kind;
+    ASSERT_TRUE(make_offer(w.app));
+    EXPECT_NE(w.app.life.offer.kind, before);
+    EXPECT_EQ(w.app.life.offer.answer, 2);
+  }
+}
+
+TEST(OfferCard, APerchedIdleCharacterOffersAndTheCardGoesWhenItIsDraggedOff) {
+  LifeWorld w;
+  w.app.block.motion = MotionChoice::Lively;
+  w.app.block.quirks = false;
+  w.set_windows({WindowInfo{"Editor", 501, 300, 300, 900, 500}});
+  ASSERT_TRUE(w.run_until([&] { return w.app.life.offer.answer == 2; }, 240)) << "an offer comes while perched";
+  EXPECT_TRUE(life::in_activity(w.app.life.m, life::offer_present));
+  EXPECT_TRUE(w.played("card"));
+  life::clear_perch(w.app.life);
+  w.frame();
+  w.frame();
+  EXPECT_EQ(w.app.life.offer.answer, 255) << "off the window, the card is dropped at once";
+}
+
+// ---- the daydream ----
+
+TEST(Daydream, TheBubbleShowsWhileTheCharacterRestsAndDreamsAtHome) {
+  LifeWorld w;
+  w.app.home = homes::HomeState{};
+  set_motion(w.app.life.m, MotionState::at_home, 5);
+  const LocalTime lt = pass_local_time(w.app);
+  const bool stands = homes::home_kind(w.app.home->kind).stands;
+  float dreaming = -1;
+  for (float t = 1; t < 5000 && dreaming < 0; t += 0.5f)
+    if (auto into = life::daydream_time(stands, lt.hour < 6 || lt.hour >= 22, t); into && *into > 2 && *into < 6)
+      dreaming = t;
+  ASSERT_GT(dreaming, 0);
+  w.app.life.m.clock = dreaming;
+  EXPECT_TRUE(daydream_now(w.app));
+  daydream_window_step(w.app, w.host);
+  bool declared = false;
+  for (const auto& c : w.host.commands) declared = declared || c.first == viewport_id("daydream");
+  EXPECT_TRUE(declared);
+  w.app.home->stepping_out = true;
+  EXPECT_FALSE(daydream_now(w.app)) << "stepping out ends it";
+  w.app.home->stepping_out = false;
+  set_motion(w.app.life.m, MotionState::idle);
+  EXPECT_FALSE(daydream_now(w.app)) << "away from home there is no daydream";
+}
+
+// ---- settings ----
+
+TEST(DesktopLifeSettings, AFreshStateFileHasTheDefaults) {
+  testing::TempDir dir;
+  const LoadOutcome load = load_memory_file(dir.path(), std::nullopt);
+  EXPECT_EQ(load.status, LoadStatus::Fresh);
+  const PersistentBlock& b = load.block;
+  EXPECT_TRUE(b.quirks);
+  EXPECT_EQ(b.motion, MotionChoice::Follow);
+  EXPECT_TRUE(b.desktop_life);
+  EXPECT_TRUE(b.offers);
+  EXPECT_FALSE(b.lasso_windows);
+  EXPECT_TRUE(b.dance_to_music);
+  EXPECT_FALSE(b.pranks);
+  EXPECT_FALSE(b.home);
+  EXPECT_EQ(b.sharp_weapon, SharpWeapon::Bow);
+}
+
+}  // namespace
+}  // namespace zeppik
