@@ -1,6 +1,7 @@
 #include "src/app/daydream_window.h"
 
 #include "src/app/app_state.h"
+#include "src/app/home_windows.h"
 #include "src/app/home_pass.h"
 #include "src/app/pass_host.h"
 #include "src/life/daydream.h"
@@ -33,18 +34,8 @@ void daydream_window_step(AppState& app, PassHost& host) {
   const Vec2 head{m.x + 75 - origin.x, m.y + 30 - origin.y};
   const uint8_t topic = life::daydream_topic(m.clock);
   const ViewportId id = viewport_id("daydream");
-  ViewportSettings decl;
-  decl.title = kDaydreamTitle;
-  decl.inner_size = life::kDaydreamSize;
+  ViewportSettings decl = scene_declaration(kDaydreamTitle, life::kDaydreamSize, true);
   decl.position = origin;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.skip_taskbar = true;
-  decl.mouse_passthrough = true;
-  decl.window_level = WindowLevel::AlwaysOnTop;
   host.send_command(id, ViewportCommand::outer_position(origin));
   app.levels.declared_windows.push_back({id, kDaydreamTitle});
   host.show_window(id, decl, [&](Painter& p) { life::paint_daydream_window(p, topic, *t, head); });

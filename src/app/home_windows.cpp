@@ -37,20 +37,6 @@ void send_to(PassHost& host, ViewportId id, ViewportSettings& decl, Vec2 to) {
     host.send_command(id, ViewportCommand::outer_position(to));
 }
 
-ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough) {
-  ViewportSettings decl;
-  decl.title = title;
-  decl.inner_size = size;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.mouse_passthrough = passthrough;
-  decl.skip_taskbar = true;
-  decl.window_level = WindowLevel::AlwaysOnTop;
-  return decl;
-}
 
 // Shows a scene window: the whole content catches presses (a press starts the window drag), double-clicks and
 // the hover cursor; the paint callback draws in window points.
@@ -91,6 +77,21 @@ std::string steps_text(const AppState& app) {
 }
 
 }  // namespace
+
+ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough) {
+  ViewportSettings decl;
+  decl.title = title;
+  decl.inner_size = size;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.mouse_passthrough = passthrough;
+  decl.skip_taskbar = true;
+  decl.window_level = WindowLevel::AlwaysOnTop;
+  return decl;
+}
 
 std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(homes::home_kind(kind).display_name); }
 

@@ -9,6 +9,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
+#include "src/app/home_windows.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
@@ -214,17 +215,8 @@ void offer_card_window_step(AppState& app, PassHost& host) {
   const bool armed = life::offer_buttons_armed(card, now, inside);
 
   const ViewportId id = viewport_id("offer");
-  ViewportSettings decl;
-  decl.title = kOfferTitle;
-  decl.inner_size = life::kOfferCardSize;
+  ViewportSettings decl = scene_declaration(kOfferTitle, life::kOfferCardSize, false);
   decl.position = origin;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.skip_taskbar = true;
-  decl.window_level = WindowLevel::AlwaysOnTop;
   host.send_command(id, ViewportCommand::outer_position(origin));
   app.levels.declared_windows.push_back({id, kOfferTitle});
   const float age = now - card.shown_at;

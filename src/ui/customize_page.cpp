@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,9 @@ void wardrobe_heading(Ui& ui, std::string_view text) {
   label(ui, text, 14, strong_text(), true);
 }
 
-template <typename T, std::size_t N>
-bool option_tiles(Ui& ui, std::string_view id, const Option<T> (&options)[N], T& value) {
+template <typename T, std::size_t Extent>
+bool option_tiles(Ui& ui, std::string_view id, std::span<const Option<T>, Extent> options, T& value) {
+  const std::size_t N = options.size();
   bool changed = false;
   const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
   ImGui::PushID(id.data(), id.data() + id.size());
@@ -227,35 +229,6 @@ const std::vector<Option<std::int32_t>>& carry_options() {
   return list;
 }
 
-bool carry_tiles(Ui& ui, std::int32_t& carry) {
-  const auto& options = carry_options();
-  bool changed = false;
-  const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
-  ImGui::PushID("carry");
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(6, 6));
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    const bool selected = options[i].value == carry;
-    ButtonLook look;
-    look.text_size = 12.5f;
-    look.min_height = 28;
-    look.rounding = 14;
-    look.text = selected ? pal(kAccent) : pal(kText);
-    look.fill = selected ? soft_accent() : surface();
-    look.hover_fill = selected ? soft_accent() : pal(kHoverFill);
-    look.stroke = selected ? Stroke{1.5f, pal(kAccent)} : Stroke{1, border()};
-    wrap_item(text_size(ui, options[i].label, 12.5f).x + 24, i == 0, right);
-    ImGui::PushID(static_cast<int>(i));
-    if (styled_button(ui, options[i].label, look) && !selected) {
-      carry = options[i].value;
-      changed = true;
-    }
-    ImGui::PopID();
-  }
-  ImGui::PopStyleVar();
-  ImGui::PopID();
-  return changed;
-}
-
 void show_tab(Ui& ui, CustomizeModel& m, Look& look, CustomizeResults& out, bool& changed) {
   switch (m.tab) {
     case 0:
@@ -264,22 +237,22 @@ void show_tab(Ui& ui, CustomizeModel& m, Look& look, CustomizeResults& out, bool
       wardrobe_heading(ui, "Height");
       look_slider("##height", "Shorter to taller", look.height, kLookHeightMin, kLookHeightMax, out, changed);
       wardrobe_heading(ui, "Eyes");
-      changed |= option_tiles(ui, "eyes", kEyes, look.eyes);
+      changed |= option_tiles(ui, "eyes", std::span(kEyes), look.eyes);
       break;
     case 1:
       wardrobe_heading(ui, "Style");
-      changed |= option_tiles(ui, "hair", kHairStyles, look.hair_style);
+      changed |= option_tiles(ui, "hair", std::span(kHairStyles), look.hair_style);
       wardrobe_heading(ui, "Facial hair");
-      changed |= option_tiles(ui, "facial", kFacialHair, look.facial_hair);
+      changed |= option_tiles(ui, "facial", std::span(kFacialHair), look.facial_hair);
       wardrobe_heading(ui, "Colour");
       changed |= colour_row(ui, "Hair colour", kHairColours, look.hair_colour);
       break;
     case 2:
       wardrobe_heading(ui, "Top");
-      changed |= option_tiles(ui, "top", kTops, look.top_kind);
+      changed |= option_tiles(ui, "top", std::span(kTops), look.top_kind);
       changed |= colour_row(ui, "Top colour", kClothingPalette, look.top_colour);
       wardrobe_heading(ui, "Jacket");
-      if (option_tiles(ui, "jacket", kJackets, look.jacket_kind)) {
+      if (option_tiles(ui, "jacket", std::span(kJackets), look.jacket_kind)) {
         look.jacket_colour = jacket_default_colour(look.jacket_kind);
         changed = true;
       }
@@ -287,11 +260,11 @@ void show_tab(Ui& ui, CustomizeModel& m, Look& look, CustomizeResults& out, bool
         changed |= colour_row(ui, "Jacket colour", kClothingPalette, look.jacket_colour);
       if (look.top_kind != TopKind::Dress) {
         wardrobe_heading(ui, "Bottoms");
-        changed |= option_tiles(ui, "bottoms", kBottoms, look.bottom_kind);
+        changed |= option_tiles(ui, "bottoms", std::span(kBottoms), look.bottom_kind);
         changed |= colour_row(ui, "Bottoms colour", kClothingPalette, look.bottom_colour);
       }
       wardrobe_heading(ui, "Shoes");
-      changed |= option_tiles(ui, "shoes", kShoes, look.shoe_kind);
+      changed |= option_tiles(ui, "shoes", std::span(kShoes), look.shoe_kind);
       changed |= colour_row(ui, "Shoe colour", kShoeColours, look.shoe_colour);
       break;
     case 3:
@@ -300,7 +273,7 @@ void show_tab(Ui& ui, CustomizeModel& m, Look& look, CustomizeResults& out, bool
       ImGui::SameLine(0, 16);
       changed |= ImGui::Checkbox("Sunglasses", &look.glasses);
       wardrobe_heading(ui, "Hat");
-      changed |= option_tiles(ui, "hat", kHats, look.hat);
+      changed |= option_tiles(ui, "hat", std::span(kHats), look.hat);
       space(6);
       changed |= optional_item(ui, "Scarf", look.scarf, kScarfFirst);
       changed |= optional_item(ui, "Backpack", look.backpack, kBackpackFirst);
@@ -330,7 +303,7 @@ void show_tab(Ui& ui, CustomizeModel& m, Look& look, CustomizeResults& out, bool
                     1.5f, ignore, none);
       }
       wardrobe_heading(ui, "Carrying");
-      changed |= carry_tiles(ui, look.carry);
+      changed |= option_tiles(ui, "carry", std::span(carry_options()), look.carry);
       break;
     default: break;
   }
