@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/base/dates.h"
 #include "src/memory/todo.h"
@@ -67,9 +68,16 @@ bool is_character_free(const AppState& app) {
   if (app.tasks.focus_session || app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b) return false;
   if (!motion_is(app.life.m, MotionState::idle)) return false;
   if (app.controls.drive_input) return false;
-  if (app.controls.lifted_window) return false;
-  if (app.life.chase_game || app.life.perch) return false;
+  // A registry act holds the character (the Bandit Chase counts only while its chase is still under way). The
+  // running questions read the act slots and never change them.
+  if (any_act_running(const_cast<AppState&>(app))) return false;
+  const tools::WindowActsState& w = app.window_acts;
+  if (w.fetch || w.lifted || app.controls.lifted_window || w.climb_job || w.climb || w.hop_job || w.hop) return false;
   if (companions::holds_character(app.companions)) return false;  // the ball is out or a round of hide and seek runs
+  if (app.companions.friend_max) return false;
+  if (app.life.chase_game || app.life.perch) return false;
+  // A sport or a game on the desktop, or a window being pushed.
+  if (app.games.sport || app.games.game || w.push || w.kick) return false;
   return true;
 }
 

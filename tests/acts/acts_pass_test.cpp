@@ -307,11 +307,13 @@ struct OwnActs : Acts {
     app->block.desktop_life = false;  // the character stays put, free for an act
     app->acts.next_act_time = 0;
   }
-  // Frames of 0.5 s for `seconds`, keeping the character idle and quiet; the run-clock times of each pick.
+  // Frames of 0.1 s for `seconds`, keeping the character idle, quiet and free (an act that started is ended at
+  // once, as a running act holds the character); the run-clock times of each pick.
   std::vector<float> picks_over(float seconds) {
     std::vector<float> at;
     // The run clock takes at most 0.1 s a frame.
     for (float t = 0; t < seconds; t += 0.1f) {
+      stop_every_act(*app);
       set_motion(app->life.m, MotionState::idle);
       app->say.talking_until = 0;
       app->acts.visitor.phase = -1;

@@ -260,6 +260,20 @@ TEST(ActChecks, FreeAndQuietChecks) {
   app.tasks.calendar_meeting = true;
   EXPECT_FALSE(is_character_free(app)) << "a meeting holds it even while idle";
   app.tasks.calendar_meeting = false;
+  // A sport, a game, a visiting friend and a window climb each hold the idle character.
+  app.games.sport.emplace();
+  EXPECT_FALSE(is_character_free(app)) << "a sport is on";
+  app.games.sport.reset();
+  app.games.game.emplace();
+  EXPECT_FALSE(is_character_free(app)) << "a game is on";
+  app.games.game.reset();
+  app.companions.friend_max.emplace();
+  EXPECT_FALSE(is_character_free(app)) << "the friend is on screen";
+  app.companions.friend_max.reset();
+  app.window_acts.climb.emplace();
+  EXPECT_FALSE(is_character_free(app)) << "a window climb is under way";
+  app.window_acts.climb.reset();
+  EXPECT_TRUE(is_character_free(app));
 
   app.block.calm_start = true;
   app.block.motion = MotionChoice::Lively;
