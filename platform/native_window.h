@@ -24,6 +24,9 @@ Result<void> set_skip_taskbar(GLFWwindow* window, bool on);
 // _NET_WM_STATE_STICKY: shown on every workspace.
 Result<void> set_on_all_workspaces(GLFWwindow* window, bool on);
 Result<void> set_window_level(GLFWwindow* window, WindowLevel level);
+// Asks the window manager not to give the window the keyboard when it is mapped (_NET_WM_USER_TIME 0), for
+// windows that open beside the one the user is typing into. Set before the window is first shown.
+Result<void> set_no_focus_on_map(GLFWwindow* window);
 // The X11 window id; 0 when there is none.
 uint64_t x11_window_id(GLFWwindow* window);
 

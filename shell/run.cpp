@@ -786,6 +786,8 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   if (s.mouse_passthrough.value_or(false)) (void)native::set_click_through(win, true);
   // Set before the window is mapped as well, so the window manager places it on every workspace from the start.
   if (s.on_all_workspaces.value_or(false)) (void)native::set_on_all_workspaces(win, true);
+  // A window that opens without the keyboard must not take it from the window the user is typing into either.
+  if (!s.active.value_or(true)) (void)native::set_no_focus_on_map(win);
   if (s.visible.value_or(true)) gw->execute(ViewportCommand::visible(true));
   return std::shared_ptr<NativeWindow>(gw);
 }

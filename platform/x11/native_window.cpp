@@ -102,6 +102,18 @@ Result<void> set_window_level(GLFWwindow* window, WindowLevel level) {
   return {};
 }
 
+Result<void> set_no_focus_on_map(GLFWwindow* window) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  // A user time of 0 tells an EWMH window manager the window was not opened by the user's own action, so it
+  // keeps the keyboard where it is.
+  unsigned long zero = 0;
+  XChangeProperty(n->d, n->w, x11::atom(n->d, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&zero), 1);
+  XFlush(n->d);
+  return {};
+}
+
 uint64_t x11_window_id(GLFWwindow* window) {
   if (!window) return 0;
   return static_cast<uint64_t>(glfwGetX11Window(window));

@@ -84,9 +84,13 @@ two_together)
   start_zeppik b
   b=$ZPID
   dismiss_alert 20 || fail "no 'already open' alert"
-  sleep 1
-  alive=0
-  for p in "$a" "$b"; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+  # The losing copy ends once its alert is closed; on a loaded machine that takes a moment.
+  for _ in $(seq 1 100); do
+    alive=0
+    for p in "$a" "$b"; do kill -0 "$p" 2>/dev/null && alive=$((alive + 1)); done
+    [ "$alive" = 1 ] && break
+    sleep 0.1
+  done
   [ "$alive" = 1 ] || fail "$alive copies running"
   for p in "$a" "$b"; do
     if ! kill -0 "$p" 2>/dev/null; then

@@ -44,6 +44,9 @@ wait_for() {
 FLOOR=730
 
 on_floor() { read -r _ y < <(root_xy "$W"); [ "$y" -ge $((FLOOR - 2)) ] && [ "$y" -le $((FLOOR + 2)) ]; }
+# on_ground: on the floor, or already seated on its bench there (the seat sits the window a few points lower), as a
+# character that started near its bench is before a slow machine has looked.
+on_ground() { read -r _ y < <(root_xy "$W"); [ "$y" -ge $((FLOOR - 2)) ] && [ "$y" -le $((FLOOR + 10)) ]; }
 
 # far_bench: a new character walks to its home and sits there; with its bench saved at the far right it walks there
 # along the floor first.
@@ -97,7 +100,7 @@ perch)
 drag)
   far_bench
   start_character
-  wait_for 5 on_floor || fail "not on the floor: $(root_xy "$W")"
+  wait_for 5 on_ground || fail "not on the floor: $(root_xy "$W")"
   read -r x0 y0 < <(root_xy "$W")
   # Take hold of the chest and carry it 400 points up and across, slowly, then let go.
   gx=$((x0 + 75))
@@ -117,7 +120,7 @@ drag)
   xdotool mouseup 1
   [ $((hy)) -le $((y0 - 300)) ] || fail "held at y $hy, not carried up from $y0"
   [ $((hx - x0)) -ge 250 ] || [ $((x0 - hx)) -ge 250 ] || fail "held at x $hx, not carried across from $x0"
-  wait_for 10 on_floor || fail "did not come down after the drop: $(root_xy "$W")"
+  wait_for 10 on_ground || fail "did not come down after the drop: $(root_xy "$W")"
   echo "PASS: a drag carried the character from ($x0, $y0) to ($hx, $hy) and it fell back to the floor"
   ;;
 

@@ -46,13 +46,20 @@ seated() {
   return 1
 }
 
+# quit_with_double_esc PID: two presses of Esc typed as a keyboard types them, into the character's window once it
+# has the keyboard. (Keys sent straight to a window carry no time, and the toolkit's input method drops a second
+# such press of the same key after the program has seen real typing.)
 quit_with_double_esc() {
   local root
   root=$(find_window "$1" '^Zeppik$' 5) || fail "no character window to quit"
-  focus_window "$root"
-  press "$root" Escape
-  sleep 0.3
-  press "$root" Escape
+  for _ in 1 2; do
+    focus_window "$root"
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$root" ] || fail "the character's window does not take the keyboard"
+    xdotool keydown Escape
+    sleep 0.25
+    xdotool keyup Escape
+    sleep 0.3
+  done
   wait_exit "$1" 10
   [ "$STATUS" = 0 ] || fail "the program did not quit on a double Esc ($STATUS)"
 }
