@@ -996,7 +996,10 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
     case kHand:
       if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
       break;
-    case act::gadgets: return !gadgets_hide_figure(app);
+    case act::gadgets:
+      pose_of(gadgets_act_pose(app));
+      return !gadgets_hide_figure(app);
+    case act::broom: pose_of(broom_act_pose(app)); break;
     default: break;
   }
   return true;

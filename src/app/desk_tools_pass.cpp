@@ -22,6 +22,7 @@
 #include "src/desktop/files.h"
 #include "src/life/life.h"
 #include "src/tools/broom.h"
+#include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
 
 namespace zeppik {
@@ -295,19 +296,31 @@ bool gadgets_hide_figure(AppState& app) {
   return s && s->run->hidden;
 }
 
+tools::GadgetScene gadget_scene(const AppState& app) {
+  tools::GadgetScene sc;
+  sc.character = {app.life.m.x, app.life.m.y};
+  sc.facing = app.life.m.facing;
+  sc.now = app.life.m.clock;
+  if (app.life_pass.life_in.pointer) sc.pointer = Vec2{app.life_pass.life_in.pointer->x, app.life_pass.life_in.pointer->y};
+  return sc;
+}
+
 void show_gadget_overlays(AppState& app, PassHost& host) {
   const GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
   if (!s || s->run->finished || s->run->hidden) return;
   const tools::GadgetRun& run = *s->run;
-  // The flashlight: the displays dimmed but for a circle of light around the pointer.
-  if (run.request.kind != GadgetKind::flashlight || !app.life_pass.life_in.pointer) return;
-  const PointF ptr = *app.life_pass.life_in.pointer;
-  const float t = run.elapsed;
-  const float r = 40 + 60 * std::max(0.0f, 1 - std::min(t, 1.0f));
+  tools::GadgetScene sc = gadget_scene(app);
   for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i)
     overlay(app, host, "gadgets", i, [&](Painter& p, Vec2 o, const ScreenRect& d) {
-      tools::paint_flashlight(p, o, d, {ptr.x, ptr.y}, r, std::min(1.0f, t / 0.3f));
+      sc.origin = o;
+      sc.display = d;
+      tools::paint_gadgets(p, run, sc);
     });
+}
+
+figure::Pose gadgets_act_pose(AppState& app) {
+  const GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  return tools::gadgets_pose(s ? &*s->run : nullptr, gadget_scene(app));
 }
 
 // ---- act 27 ----
@@ -395,6 +408,11 @@ void drive_broom(AppState& app, float dt) {
   }
   s = app.acts.slots.running<BroomState>(kBroom);
   if (!s || s->run->done) set_motion(app.life.m, MotionState::idle);
+}
+
+figure::Pose broom_act_pose(AppState& app) {
+  const BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  return tools::broom_pose(s ? &*s->run : nullptr);
 }
 
 void show_broom_windows(AppState& app, PassHost& host) {

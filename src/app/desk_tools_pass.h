@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "src/chat/command.h"
+#include "src/figure/pose.h"
 
 namespace zeppik {
 
@@ -25,6 +26,8 @@ void gadgets_stop(AppState& app);
 void tend_gadgets(AppState& app);
 void gadgets_drive_act(AppState& app, float dt);
 void show_gadget_overlays(AppState& app, PassHost& host);
+// The character's pose while a gadget runs.
+figure::Pose gadgets_act_pose(AppState& app);
 bool gadgets_hide_figure(AppState& app);
 
 bool broom_running(AppState& app);
@@ -33,6 +36,8 @@ void broom_stop(AppState& app);
 void broom_tick(AppState& app);
 void drive_broom(AppState& app, float dt);
 void show_broom_windows(AppState& app, PassHost& host);
+// The character's pose while the broom sweeps.
+figure::Pose broom_act_pose(AppState& app);
 
 // ---- act 28, never holding the character ----
 void desk_items_tick(AppState& app, float dt);

@@ -60,4 +60,14 @@ void paint_broom(Painter& p, Vec2 o, const BroomRun& run, Vec2 ch, float facing,
   }
 }
 
+figure::Pose broom_pose(const BroomRun* run) {
+  if (!run) return figure::neutral_pose;
+  const float s = std::sin(broom_swing(run->job) * run->elapsed);
+  const figure::Pose sweep =
+      figure::make_pose(105, 0, 0.3f, 0, 2, 0.25f, 0.25f, -0.25f, 0.2f, 0.55f + 0.35f * s, 0.4f, 0.9f + 0.3f * s, 0.9f);
+  const float sweep_time = broom_sweep_time(run->job);
+  if (run->elapsed < sweep_time) return sweep;
+  return figure::blend_poses(sweep, figure::neutral_pose, figure::smoothstep((run->elapsed - sweep_time) / 0.3f));
+}
+
 }  // namespace zeppik::tools

@@ -5,6 +5,7 @@
 
 #include "platform/channel.h"
 #include "shell/painter.h"
+#include "src/figure/pose.h"
 #include "src/tools/tidy.h"
 
 namespace zeppik::tools {
@@ -30,6 +31,9 @@ std::string broom_opening(BroomJob job);
 float broom_sweep_time(BroomJob job);
 float broom_result_time(BroomJob job);
 float broom_swing(BroomJob job);
+
+// The character's pose: sweeping while the broom works, easing back to standing afterwards; neutral without a run.
+figure::Pose broom_pose(const BroomRun* run);
 
 // Starts the job on a thread of its own.
 ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places);

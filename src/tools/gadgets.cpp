@@ -362,7 +362,10 @@ bool drive_gadgets(GadgetRun& run, GadgetHost& h, float dt) {
           const VolumeChange mode = run.request.volume;
           if (m->volume_tool_missing) run.line = kNoVolumeLine;
           else run.line = volume_line(mode, run.request.value, m->volume, run.volume.percent);
-          if (m->volume) run.volume = *m->volume;
+          if (m->volume) {
+            run.volume = *m->volume;
+            run.volume_read = true;
+          }
           break;
         }
         case GadgetResult::Kind::recent_files: run.files = m->files; break;
@@ -459,16 +462,6 @@ bool drive_gadgets(GadgetRun& run, GadgetHost& h, float dt) {
     return true;
   }
   return false;
-}
-
-void paint_flashlight(Painter& p, Vec2 o, const ScreenRect& d, Vec2 at, float radius, float alpha) {
-  const Vec2 c = at - o;
-  const float far = std::hypot(d.right - d.left, d.bottom - d.top) + std::hypot(at.x - d.left, at.y - d.top);
-  const Color32 dim = Color32::rgba_premultiplied(0, 0, 0, 170).gamma_multiply(alpha);
-  // One wide ring from the edge of the light outwards: a single stroke, so no seams between pieces.
-  const float width = far - radius;
-  p.circle_stroke(c, radius + width / 2, {width, dim});
-  p.circle_stroke(c, radius, {3, Color32::rgba_premultiplied(120, 110, 60, 140).gamma_multiply(alpha)});
 }
 
 }  // namespace zeppik::tools

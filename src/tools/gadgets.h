@@ -106,6 +106,8 @@ struct GadgetRun {
   float colour_at = 0;
   float elapsed = 0;
   VolumeReading volume;
+  bool volume_read = false;     // the level has been read back after the change
+  uint8_t volume_before = 50;   // where the dial starts: no level is read before the change
   bool step_done = false;
   bool hidden = false;
   bool said_a = false, said_b = false;  // the flashlight's and the countdown's casual lines
@@ -146,9 +148,6 @@ bool drive_gadgets(GadgetRun& run, GadgetHost& h, float dt);
 float gadget_end_time(const GadgetRun& run, float now);
 // The volume line for a change when no reading came back.
 std::string volume_line(VolumeChange mode, uint8_t value, const std::optional<VolumeReading>& after, uint8_t before);
-
-// The flashlight's overlay on display `d`: everything dimmed but a circle of light round `at`.
-void paint_flashlight(Painter& p, Vec2 origin, const ScreenRect& d, Vec2 at, float radius, float alpha);
 
 inline constexpr const char* kOneGadgetLine = "One gadget at a time!";
 inline constexpr const char* kAlreadyFreeLine = "Your computer's already free to sleep!";

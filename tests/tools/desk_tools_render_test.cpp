@@ -1,5 +1,5 @@
 // The desk tools as they look: the stickies with the hourglass and the following spotlight, the broom at work
-// beside its labelled box, and the flashlight on the pointer, each painted over a scripted desktop in a real
+// beside its labelled box, and every gadget at a telling moment, each painted over a scripted desktop in a real
 // window under a private Xvfb; the screens are kept in the build folder's artifacts/desk_tools_*.png.
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "src/tools/broom.h"
 #include "src/tools/desk_items.h"
+#include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
 #include "support/xvfb.h"
 #include "tests/weather/sheet.h"
@@ -56,7 +57,45 @@ std::vector<Scene> scenes() {
                    paint_broom(p, {0, 0}, run, {400, 730 - 170}, 1, 12);
                    p.rect_filled({400, 560}, {550, 730}, 0, Color32::rgba_premultiplied(60, 60, 80, 90));
                  }});
-  out.push_back({"flashlight", [](Painter& p) { paint_flashlight(p, {0, 0}, kDisplay, {700, 300}, 48, 1); }});
+  // The gadgets, each at a telling moment; the character's window stands at (400, 560), feet on the floor.
+  auto gadget = [&out](std::string name, GadgetKind kind, float elapsed, float now, auto edit) {
+    out.push_back({"gadget_" + name, [=](Painter& p) {
+                     GadgetRun run;
+                     run.request.kind = kind;
+                     run.elapsed = elapsed;
+                     edit(run);
+                     GadgetScene sc;
+                     sc.display = kDisplay;
+                     sc.character = {400, 560};
+                     sc.now = now;
+                     sc.pointer = Vec2{700, 300};
+                     p.rect_stroke({400, 560}, {550, 730}, 0, {1, Color32::rgba_premultiplied(40, 40, 60, 120)});
+                     paint_gadgets(p, run, sc);
+                   }});
+  };
+  auto none = [](GadgetRun&) {};
+  gadget("camera", GadgetKind::camera, 0.5f, 10, none);
+  gadget("flash", GadgetKind::camera, 1.2f, 10.5f, [](GadgetRun& r) {
+    r.result_in = true;
+    r.result_at = 10.4f;
+  });
+  gadget("photo", GadgetKind::camera, 1.8f, 10.9f, [](GadgetRun& r) {
+    r.result_in = true;
+    r.result_at = 10.3f;
+  });
+  gadget("coffee", GadgetKind::coffee, 1.0f, 10.3f, none);
+  gadget("blinds", GadgetKind::stepping_away, 1.2f, 10, none);
+  gadget("flashlight", GadgetKind::flashlight, 1.5f, 10, none);
+  gadget("mute", GadgetKind::volume, 1.3f, 10, [](GadgetRun& r) { r.request.volume = VolumeChange::mute; });
+  gadget("dial", GadgetKind::volume, 0.8f, 10, [](GadgetRun& r) { r.request.volume = VolumeChange::up; });
+  gadget("cabinet", GadgetKind::filing_cabinet, 1.2f, 10, none);
+  gadget("magnifier", GadgetKind::magnifying_glass, 1.5f, 10, none);
+  gadget("swatch", GadgetKind::magnifying_glass, 3.5f, 10, [](GadgetRun& r) {
+    r.colour_known = true;
+    r.pick_point = {690, 290};
+    r.colour[0] = 0xE0, r.colour[1] = 0x6C, r.colour[2] = 0x2A;
+    r.colour_at = 9.0f;
+  });
   return out;
 }
 

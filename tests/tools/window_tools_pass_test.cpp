@@ -1,6 +1,6 @@
 // The window tools through the real pass on a whole app over the fake desktop: the executor's window arms reach
 // the window hand and the window acts, a tidy runs as act 25 and is read back, the up arrow pushes a lifted window
-// all the way up, and the Dock prank says that Linux has no Dock.
+// all the way up, the Dock prank says that Linux has no Dock, and a gadget shows its props and pose.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,8 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/commands.h"
+#include "src/app/desk_tools_pass.h"
+#include "src/tools/gadgets.h"
 #include "src/app/window_tools_pass.h"
 #include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
@@ -109,6 +111,25 @@ TEST_F(Pass, AKickAtNothingSaysSoAfterTheImpact) {
   app->life.m.facing = 1;
   run_command(*app, chat::cmd::WindowKick{true});
   ASSERT_TRUE(frames_until([&] { return said_line("Whoosh! Nothing there to kick."); }, 5));
+}
+
+TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
+  run_command(*app, chat::cmd::SetSound{0, 0});  // volume up
+  ASSERT_TRUE(act_is_running(*app, acts::act::gadgets));
+  auto overlay_declared = [&] {
+    for (const auto& w : app->levels.declared_windows)
+      if (w.title == "Zeppik gadgets") return true;
+    return false;
+  };
+  ASSERT_TRUE(frames_until(overlay_declared, 1));
+  // Half way through the turn the arm is on the dial, not hanging at rest.
+  ASSERT_TRUE(frames_until([&] { return app->acts.slots.running<tools::GadgetsState>(acts::act::gadgets)->run->elapsed >= 0.8f; }, 2));
+  EXPECT_GT(gadgets_act_pose(*app).arm1_shoulder, 1.0f);
+  // Once the act is over neither the overlay nor the pose is left.
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::gadgets); }, 5));
+  frame();
+  EXPECT_FALSE(overlay_declared());
+  EXPECT_EQ(gadgets_act_pose(*app), figure::neutral_pose);
 }
 
 }  // namespace
