@@ -1,6 +1,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/desk_tools_pass.h"
+#include "src/app/sharpshooter_pass.h"
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +348,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case kHand: return window_hand_running(app);
     case act::gadgets: return gadgets_running(app);
     case act::broom: return broom_running(app);
+    case act::sharpshooter: return sharpshooter_running(app);
     case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
     default: return false;
   }
@@ -384,6 +386,7 @@ bool act_start(AppState& app, std::size_t n) {
     case kHand: return start_window_hand(app);
     case act::gadgets: return start_gadgets(app);
     case act::broom: return start_broom(app);
+    case act::sharpshooter: return start_sharpshooter(app);
     case act::trip: return start_trip_outing(app);
     default: break;
   }
@@ -444,6 +447,7 @@ void act_stop(AppState& app, std::size_t n) {
     case kHand: stop_window_hand(app); break;
     case act::gadgets: gadgets_stop(app); break;
     case act::broom: broom_stop(app); break;
+    case act::sharpshooter: sharpshooter_stop(app); break;
     case act::trip:
       if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
       break;
@@ -465,6 +469,7 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   if (n == kHand) return tick_window_hand(app);
   if (n == act::gadgets) return tend_gadgets(app);
   if (n == act::broom) return broom_tick(app);
+  if (n == act::sharpshooter) return sharpshooter_tick(app);
   if (n == act::desk_items) return desk_items_tick(app, dt);
   if (n != skydive && !own_show(n)) return;
   AppShowHost h(app);
@@ -643,6 +648,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
     case kHand: show_window_hand_windows(app, host); break;
     case act::gadgets: show_gadget_overlays(app, host); break;
     case act::broom: show_broom_windows(app, host); break;
+    case act::sharpshooter: sharpshooter_show_windows(app, host); break;
     case act::desk_items: show_desk_items_windows(app, host); break;
     default: break;
   }
@@ -709,6 +715,7 @@ void act_drive(AppState& app, std::size_t n, float dt) {
     case kHand: drive_window_hand(app, dt); return;
     case act::gadgets: gadgets_drive_act(app, dt); return;
     case act::broom: drive_broom(app, dt); return;
+    case act::sharpshooter: drive_sharpshooter(app, dt); return;
     case act::trip:
       drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
       return;
@@ -1000,6 +1007,10 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
       pose_of(gadgets_act_pose(app));
       return !gadgets_hide_figure(app);
     case act::broom: pose_of(broom_act_pose(app)); break;
+    case act::sharpshooter:
+      pose_of(sharpshooter_act_pose(app));
+      if (auto prop = sharpshooter_held_prop(app)) in.game_prop = life::HeldPropValue{static_cast<uint32_t>(*prop), 0};
+      break;
     default: break;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/settings_commands.h"
+#include "src/app/sharpshooter_pass.h"
 #include "src/app/vault_commands.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_tools_pass.h"
@@ -145,13 +146,13 @@ struct CarryOut {
   void operator()(const cmd::OpenFoundFile& a) { open_found_file(app, a.index); }
   void operator()(const cmd::OpenFolder& a) { open_folder(app, a.folder); }
   void operator()(const cmd::Lasso& a) { desktop::lasso(a); }
-  void operator()(const cmd::Shoot& a) { tools::shoot(a); }
+  void operator()(const cmd::Shoot& a) { shoot_command(app, a.request); }
   void operator()(const cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
   void operator()(const cmd::WindowSetups& a) { window_setups_command(app, a.request); }
   void operator()(const cmd::MacJob& a) { gadget_command(app, a.job); }
   void operator()(const cmd::Presentation& a) { broom_command(app, a.action); }
   void operator()(const cmd::DeskItems& a) { desk_items_command(app, a.request); }
-  void operator()(const cmd::AnswerSaveDialog& a) { tools::answer_save_dialog(a); }
+  void operator()(const cmd::AnswerSaveDialog& a) { answer_save_dialog_command(app, a.answer); }
   void operator()(const cmd::Lookout& a) { tools::lookout(a); }
   void operator()(const cmd::OpenAccessibilitySettings&) { open_accessibility_settings(app); }
   void operator()(const cmd::WindowKick& a) { kick_window(app, a.flying); }

@@ -315,6 +315,8 @@ class FakePlatform : public Platform {
   std::vector<std::pair<std::string, std::string>> apps_opened;  // (name, program) asked for, in order
   std::vector<std::pair<WindowInfo, WindowAction>> window_acts;    // act_on_window, in order
   int window_moves = 0;                                            // move_window calls
+  bool windows_stay_open = false;  // a close is asked for but the windows stay (a program asking to save)
+  std::vector<int32_t> quits;      // quit_app, in order
 
   Result<WindowHandle> find_window(const WindowInfo& info) override {
     if (!window_desk) return not_available("no display");
@@ -337,9 +339,17 @@ class FakePlatform : public Platform {
       WindowInfo w = (*windows)[h.id - 1];
       windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
       windows->insert(windows->begin(), w);
-    } else {
+    } else if (!(action == WindowAction::close && windows_stay_open)) {
       windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
     }
+    return {};
+  }
+  Result<void> quit_app(int32_t app_pid) override {
+    if (!window_desk) return not_available("no display");
+    std::lock_guard<std::mutex> lock(m);
+    quits.push_back(app_pid);
+    if (app_pid == pid) return err("kept");
+    if (windows) std::erase_if(*windows, [&](const WindowInfo& w) { return w.owner_pid == app_pid; });
     return {};
   }
   Result<void> move_window(const WindowHandle& h, PointF to, std::optional<PointF> size, bool confirm) override {

@@ -13,6 +13,7 @@
 #include "src/tools/desk_items.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
+#include "src/tools/sharpshooter.h"
 #include "support/xvfb.h"
 #include "tests/weather/sheet.h"
 
@@ -90,6 +91,21 @@ std::vector<Scene> scenes() {
   gadget("dial", GadgetKind::volume, 0.8f, 10, [](GadgetRun& r) { r.request.volume = VolumeChange::up; });
   gadget("cabinet", GadgetKind::filing_cabinet, 1.2f, 10, none);
   gadget("magnifier", GadgetKind::magnifying_glass, 1.5f, 10, none);
+  // The Sharpshooter mid-volley with each weapon at a window's close button (the window drawn by the backdrop).
+  for (auto [name, weapon] : {std::pair{"bow", Weapon::bow}, {"slingshot", Weapon::slingshot}, {"rifle", Weapon::rifle}}) {
+    out.push_back({std::string("sharpshooter_") + name, [weapon](Painter& p) {
+                     ShotRun run;
+                     run.weapon = weapon;
+                     run.phase = ShotPhase::firing;
+                     run.target = ShotWindow{{"Notes", 41, 300, 200, 360, 220}, {638, 204, 16, 16}};
+                     const Vec2 c{646, 212}, from = muzzle_point(weapon, {400, 560}, c);
+                     // One projectile on its way, one just landed, and an older mark.
+                     run.shots = {{from, c + Vec2{2, -1}, 9.85f}, {from, c + Vec2{-2, 2}, 10.0f - 0.45f}};
+                     run.impacts = {{c + Vec2{-2, 2}, 9.9f}, {c + Vec2{3, 3}, 8.0f}};
+                     paint_sharpshooter(p, {0, 0}, run, 10);
+                     p.rect_stroke({400, 560}, {550, 730}, 0, {1, Color32::rgba_premultiplied(40, 40, 60, 120)});
+                   }});
+  }
   gadget("swatch", GadgetKind::magnifying_glass, 3.5f, 10, [](GadgetRun& r) {
     r.colour_known = true;
     r.pick_point = {690, 290};
@@ -102,7 +118,7 @@ std::vector<Scene> scenes() {
 class DeskSheet : public App {
  public:
   explicit DeskSheet(std::vector<std::string>* shots) : shots_(shots), scenes_(scenes()) {}
-  void ui_pass(Context& ctx, Frame&) override {
+  void ui_pass(Context& ctx, zeppik::Frame&) override {
     ++pass_;
     const std::size_t i = static_cast<std::size_t>(pass_ / kPassesPerScene);
     if (i >= scenes_.size()) {

@@ -1,6 +1,6 @@
 // The window tools through the real pass on a whole app over the fake desktop: the executor's window arms reach
 // the window hand and the window acts, a tidy runs as act 25 and is read back, the up arrow pushes a lifted window
-// all the way up, the Dock prank says that Linux has no Dock, and a gadget shows its props and pose.
+// all the way up, the Dock prank says that Linux has no Dock, a gadget shows its props and pose, and the Sharpshooter closes a window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +11,8 @@
 #include "src/app/app.h"
 #include "src/app/commands.h"
 #include "src/app/desk_tools_pass.h"
+#include "src/app/sharpshooter_pass.h"
+#include "src/tools/sharpshooter.h"
 #include "src/tools/gadgets.h"
 #include "src/app/window_tools_pass.h"
 #include "src/modes/homes/home_state.h"
@@ -130,6 +132,47 @@ TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
   frame();
   EXPECT_FALSE(overlay_declared());
   EXPECT_EQ(gadgets_act_pose(*app), figure::neutral_pose);
+}
+
+TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
+  chat::ShootOrder close;
+  close.target = "notes";
+  run_command(*app, chat::cmd::Shoot{close});
+  ASSERT_TRUE(act_is_running(*app, acts::act::sharpshooter));
+  EXPECT_TRUE(said_line("Ready, aim...") || said_line("One arrow, one X!")) << ::testing::PrintToString(said());
+  EXPECT_EQ(sharpshooter_held_prop(*app), std::optional<int32_t>(22));  // the bow, the setting's default
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_TRUE(said_line("Hold your horses, I'm already on it!"));
+  auto overlay_declared = [&] {
+    for (const auto& w : app->levels.declared_windows)
+      if (w.title == "Zeppik sharpshooter") return true;
+    return false;
+  };
+  ASSERT_TRUE(frames_until(overlay_declared, 1));
+  ASSERT_TRUE(frames_until([&] { return said_line("Got it! Notes's window is closed."); }, 15))
+      << ::testing::PrintToString(said());
+  const WindowList now = platform->list_windows().value();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(now[0].owner_name, "Mail");
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::sharpshooter); }, 3));
+  EXPECT_NE(app->life.m.state, MotionState::performing_act);
+  EXPECT_FALSE(sharpshooter_held_prop(*app));
+}
+
+TEST_F(Pass, ShootingWithoutATargetOrAtADialogSaysWhy) {
+  chat::ShootOrder close;
+  close.target = "safari";
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_TRUE(said_line("I can't see a safari window to shoot at.")) << ::testing::PrintToString(said());
+  EXPECT_FALSE(act_is_running(*app, acts::act::sharpshooter));
+  chat::ShootOrder press;
+  press.press = true;
+  run_command(*app, chat::cmd::Shoot{press});
+  run_command(*app, chat::cmd::AnswerSaveDialog{chat::SaveDialogAnswer{}});
+  int n = 0;
+  for (const auto& l : said()) n += l == tools::kNoDialogButtonsLine;
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(platform->window_acts.size(), 0u);
 }
 
 }  // namespace

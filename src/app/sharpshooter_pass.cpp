@@ -1,0 +1,179 @@
+#include "src/app/sharpshooter_pass.h"
+
+#include "src/acts/registry.h"
+#include "src/acts/stage.h"
+#include "src/app/acts_pass.h"
+#include "src/app/app_state.h"
+#include "src/app/home_pass.h"
+#include "src/app/life_pass.h"
+#include "src/app/pass_host.h"
+#include "src/app/say.h"
+#include "src/app/window_tools_pass.h"
+#include "src/life/life.h"
+#include "src/sound/act_sounds.h"
+#include "src/tools/sharpshooter.h"
+#include "src/tools/window_plan.h"
+
+namespace zeppik {
+
+namespace {
+
+using tools::SharpshooterState;
+using tools::Weapon;
+constexpr std::size_t kSlot = acts::act::sharpshooter;
+
+SharpshooterState& state(AppState& app) { return app.acts.slots.get_or_create<SharpshooterState>(kSlot); }
+
+bool performs(const AppState& app) {
+  return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kSlot;
+}
+
+sound::ActSound act_sound_of(Weapon w) {
+  return w == Weapon::bow ? sound::ActSound::twang : w == Weapon::slingshot ? sound::ActSound::snap : sound::ActSound::shot;
+}
+
+tools::ShotHost shot_host(AppState& app) {
+  tools::ShotHost h;
+  h.platform = app.platform;
+  h.now = app.life.m.clock;
+  h.character = {app.life.m.x, app.life.m.y};
+  h.facing = &app.life.m.facing;
+  h.random = [&app] { return app.rng.next_unit(); };
+  h.say = [&app](std::string s) { say_line(app, std::move(s)); };
+  h.shot_sound = [&app](Weapon w) {
+    // The effects' rules (sound on, work sounds in Work mode, no focus spell, no meeting) without their spacing.
+    const bool quiet = !app.block.sound || app.tasks.focus_session.has_value() || app.tasks.calendar_meeting ||
+                       app.life_pass.life_in.meeting_a || (app.block.mode == AppMode::Work && !app.block.work_sounds);
+    if (!quiet && app.platform && !app.life_pass.hidden) sound::play_act_sound(app.platform, act_sound_of(w), 0.35f);
+  };
+  h.done = [&app] {
+    app.life.m.smile_until = app.life.m.clock + 1.5f;
+    if (performs(app)) set_motion(app.life.m, MotionState::idle);
+  };
+  return h;
+}
+
+}  // namespace
+
+void shoot_command(AppState& app, const chat::ShootOrder& order) {
+  // Another program's dialog buttons cannot be read or pressed on Linux.
+  if (order.press) return say_line_str(app, tools::kNoDialogButtonsLine);
+  SharpshooterState& s = state(app);
+  if (s.run && !s.run->finished) return say_line_str(app, tools::kAlreadyOnItLine);
+  tools::ShotRequest r;
+  r.target_app = order.target;
+  r.exit_app = order.quit;
+  if (order.weapon <= 2) r.weapon_override = static_cast<Weapon>(order.weapon);
+  s.pending = r;
+  if (!start_act_exclusive(app, kSlot)) state(app).pending.reset();
+}
+
+void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer&) {
+  say_line_str(app, tools::kNoDialogButtonsLine);
+}
+
+bool sharpshooter_running(AppState& app) { return app.acts.slots.is_running<SharpshooterState>(kSlot); }
+
+bool start_sharpshooter(AppState& app) {
+  SharpshooterState& s = state(app);
+  std::optional<tools::ShotRequest> r = std::move(s.pending);
+  s.pending.reset();
+  if (!r || (s.run && !s.run->finished)) return false;
+  if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
+  const uint8_t st = app.life.m.state;
+  if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
+        st == MotionState::driving)) {
+    say_line_str(app, tools::kTiedUpLine);
+    return false;
+  }
+  const std::string name = r->target_app.value_or("");
+  const std::optional<WindowInfo> w = tools::find_app_window(app.life_pass.windows, name);
+  if (!w) {
+    if (name.empty()) say_line(app, tools::kNoWindowLine);
+    else say_line(app, "I can't see a " + name + " window to shoot at.");
+    return false;
+  }
+  {
+    LifeCall call(app);
+    life::stop_current_act(call.c);
+  }
+  end_window_acts(app);
+  set_motion(app.life.m, MotionState::performing_act);
+  app.life.m.kind = static_cast<uint8_t>(kSlot);
+  {
+    LifeCall call(app);
+    const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
+    life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
+  }
+  const float dx = w->x + 20 - (app.life.m.x + 75);
+  if (std::abs(dx) > 24) app.life.m.facing = dx > 0 ? 1.0f : -1.0f;
+  const Weapon weapon = r->weapon_override.value_or(static_cast<Weapon>(app.block.sharp_weapon));
+  say_line_str(app, tools::shot_opening(weapon, app.rng.next_unit()));
+  play_effect(app, "Tink", 0.3f);
+  if (app.platform) sound::start_act_sound_rendering({{act_sound_of(weapon), tools::weapon_spec(weapon).sound_length}});
+  tools::ShotHost h = shot_host(app);
+  state(app).run = tools::begin_shot(*r, *w, weapon, h);
+  return true;
+}
+
+void sharpshooter_stop(AppState& app) {
+  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (!s) return;
+  if (!s->run->finished) {
+    s->run->finished = true;
+    s->run->finished_at = app.life.m.clock;
+  }
+  s->run->job.reset();
+  s->run->pending_line.reset();
+  if (performs(app)) set_motion(app.life.m, MotionState::idle);
+}
+
+void sharpshooter_tick(AppState& app) {
+  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (!s) return;
+  // A character taken out of the act (picked up, dropped) ends the run.
+  if (!s->run->finished && !performs(app)) {
+    s->run->finished = true;
+    s->run->finished_at = app.life.m.clock;
+    s->run->job.reset();
+    s->run->pending_line.reset();
+  }
+  if (s->run->finished && app.life.m.clock - s->run->finished_at > 1) s->run.reset();
+}
+
+void drive_sharpshooter(AppState& app, float dt) {
+  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (s && !s->run->finished) {
+    tools::ShotHost h = shot_host(app);
+    tools::aim_shot(*s->run, h, dt);
+  }
+  s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if ((!s || s->run->finished) && performs(app)) set_motion(app.life.m, MotionState::idle);
+}
+
+void sharpshooter_show_windows(AppState& app, PassHost& host) {
+  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (!s) return;
+  const float now = app.life.m.clock;
+  for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i) {
+    const ScreenRect& d = app.life_pass.displays[i];
+    const acts::ActWindow w = acts::build_act_window("sharpshooter", i, d);
+    app.levels.declared_windows.push_back({w.id, w.title});
+    host.show_window(w.id, w.settings, [&](Painter& p) { tools::paint_sharpshooter(p, w.origin, *s->run, now); });
+    host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
+    host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
+  }
+}
+
+figure::Pose sharpshooter_act_pose(AppState& app) {
+  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  return tools::sharpshooter_pose(s ? &*s->run : nullptr, {app.life.m.x, app.life.m.y}, app.life.m.clock);
+}
+
+std::optional<int32_t> sharpshooter_held_prop(AppState& app) {
+  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (!s) return std::nullopt;
+  return tools::weapon_spec(s->run->weapon).held_prop;
+}
+
+}  // namespace zeppik

@@ -1,0 +1,142 @@
+#pragma once
+// The Sharpshooter: the character closes another program's window (or every window of it, and then the program)
+// by shooting its close button with a bow, a slingshot or a rifle. The run is a state machine stepped every frame;
+// reading the program's windows and closing one go through the platform on short worker threads. Linux gives no
+// way to read or press another program's dialog buttons, so a window that stays open after its close (a save
+// prompt, most likely) is left to the user, and said so.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/channel.h"
+#include "platform/platform.h"
+#include "shell/painter.h"
+#include "src/figure/pose.h"
+#include "src/tools/window_plan.h"
+
+namespace zeppik::tools {
+
+enum class Weapon : uint8_t { bow = 0, slingshot = 1, rifle = 2 };
+
+struct WeaponSpec {
+  int32_t held_prop;     // the figure's prop
+  float shot_interval;   // s
+  float speed;           // points per second
+  float barrel;          // points
+  float sound_length;    // s, the rendered act sound
+};
+const WeaponSpec& weapon_spec(Weapon w);
+// Shots at one close button: 1 bow, 2 slingshot, 3 rifle.
+uint32_t shot_volley_size(Weapon w);
+
+struct ShotRequest {
+  std::optional<std::string> target_app;  // none: the frontmost window
+  bool exit_app = false;                  // close every window, then quit the program
+  std::optional<Weapon> weapon_override;
+};
+
+// One window of the target program as read back, with where its close button is aimed at.
+struct ShotWindow {
+  WindowInfo info;
+  Frame close_button;
+};
+// The close button's frame: the window manager draws it in the title bar's right end.
+Frame close_button_of(const WindowInfo& w);
+// The target program's windows of a window list, front to back.
+std::vector<ShotWindow> windows_of(const WindowList& list, int32_t pid);
+
+struct Shot {
+  Vec2 from, to;
+  float fired_at = 0;
+};
+struct Impact {
+  Vec2 point;
+  float at = 0;
+};
+
+// The one message of a worker job: a reading, or the answer of a close or a quit (none: done).
+struct ShotJobResult {
+  std::optional<std::vector<ShotWindow>> windows;
+  std::optional<std::string> windows_failed;
+  std::optional<std::optional<std::string>> pressed;
+};
+
+enum class ShotPhase : uint8_t { drawing = 0, reading, aiming, firing, pressing, rechecking, waiting, done };
+
+struct ShotRun {
+  ChannelPtr<ShotJobResult> job;
+  std::string app_name;
+  int32_t pid = 0;
+  std::vector<Shot> shots;
+  std::vector<Impact> impacts;
+  std::vector<ShotWindow> windows;
+  std::vector<Frame> closed;  // close buttons already shot at
+  std::optional<ShotWindow> target;
+  bool quitting = false;      // the quit job is under way
+  ShotRequest request;
+  std::optional<std::string> pending_line;
+  bool finished = false;
+  float finished_at = 0;
+  Vec2 aim;
+  float phase_time = 0;
+  uint32_t fired = 0;
+  float job_started_at = 0;
+  uint32_t closes = 0;
+  uint32_t stays = 0;  // readings in a row that still show a window already shot at
+  Weapon weapon = Weapon::bow;
+  ShotPhase phase = ShotPhase::drawing;
+};
+
+struct SharpshooterState {
+  std::optional<ShotRequest> pending;
+  std::optional<ShotRun> run;
+  bool running() const { return run.has_value(); }
+};
+
+// What a step needs of the app.
+struct ShotHost {
+  std::shared_ptr<Platform> platform;
+  float now = 0;
+  Vec2 character;          // the character's window position
+  float* facing = nullptr;
+  std::function<float()> random;  // [0, 1)
+  std::function<void(std::string)> say;
+  std::function<void(Weapon)> shot_sound;
+  std::function<void()> done;  // the run ended: the face hold and the character let go
+};
+
+// The point the weapon rests at: beside the character, at hip height.
+Vec2 rest_point(Vec2 character, float facing);
+// The weapon's muzzle on the line from the shoulder to the aim point.
+Vec2 muzzle_point(Weapon w, Vec2 character, Vec2 aim);
+// When a shot arrives.
+float shot_flight_time(const Shot& s, float speed);
+// The opening line for a draw r in [0, 1).
+std::string shot_opening(Weapon w, float r);
+
+// Jobs (worker threads).
+ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid);
+ChannelPtr<ShotJobResult> start_close_job(std::shared_ptr<Platform> p, WindowInfo w);
+ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pid);
+
+// The run for a found window, its first reading started.
+ShotRun begin_shot(const ShotRequest& r, const WindowInfo& w, Weapon weapon, ShotHost& h);
+// One frame of the run.
+void aim_shot(ShotRun& run, ShotHost& h, float dt);
+// What to do with a reading of the program's windows.
+void answer_reading(ShotRun& run, ShotHost& h, std::vector<ShotWindow> reading);
+
+// ---- seen ----
+// The overlay: the aim marker, the projectiles and their marks, faded out over the second after the end.
+void paint_sharpshooter(Painter& p, Vec2 origin, const ShotRun& run, float now);
+// The character's pose: raising the weapon, aiming at `aim`, lowering it at the end.
+figure::Pose sharpshooter_pose(const ShotRun* run, Vec2 character, float now);
+
+inline constexpr const char* kAlreadyOnItLine = "Hold your horses, I'm already on it!";
+inline constexpr const char* kNoWindowLine = "There's no window to shoot at!";
+inline constexpr const char* kNoDialogButtonsLine =
+    "I can't press another program's buttons on Linux: that one's yours to click.";
+
+}  // namespace zeppik::tools

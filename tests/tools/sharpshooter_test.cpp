@@ -1,0 +1,244 @@
+// The Sharpshooter over the fake desktop: a close is one volley at the close button and the window really goes,
+// the rifle fires three shots 0.24 s apart, an exit closes every window before the quit, a window that stays open
+// is left to the user (Linux has no way to press its prompt), a silent job gives up after 12 s; the arrow, the
+// overlay's marks and the shooting pose.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <thread>
+
+#include "src/acts/kit/shot_trail.h"
+#include "src/tools/sharpshooter.h"
+#include "tests/fakes/fake_platform.h"
+
+namespace zeppik::tools {
+namespace {
+
+using fakes::FakePlatform;
+
+struct Shooting : ::testing::Test {
+  std::shared_ptr<FakePlatform> platform = std::make_shared<FakePlatform>();
+  float facing = 1;
+  float now = 0;
+  std::vector<std::string> said;
+  bool done = false;
+  std::vector<Weapon> sounds;
+
+  void SetUp() override {
+    platform->window_desk = true;
+    platform->windows = WindowList{{"Notes", 41, 600, 200, 500, 400}, {"Mail", 42, 100, 100, 400, 300}};
+  }
+  ShotHost host() {
+    ShotHost h;
+    h.platform = platform;
+    h.now = now;
+    h.character = {200, 560};
+    h.facing = &facing;
+    h.random = [] { return 0.5f; };
+    h.say = [this](std::string s) { said.push_back(std::move(s)); };
+    h.shot_sound = [this](Weapon w) { sounds.push_back(w); };
+    h.done = [this] { done = true; };
+    return h;
+  }
+  ShotRun begin(ShotRequest r, Weapon w, std::size_t window = 0) {
+    ShotHost h = host();
+    return begin_shot(r, platform->windows->at(window), w, h);
+  }
+  // Frames of 1/60 s, with a little real time for the workers, until the run ends or `seconds` pass.
+  void run_to_end(ShotRun& run, float seconds = 20) {
+    for (int i = 0; i < static_cast<int>(seconds * 60) && !run.finished; ++i) {
+      now += 1.0f / 60;
+      ShotHost h = host();
+      aim_shot(run, h, 1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  }
+  std::size_t closes() const {
+    std::size_t n = 0;
+    for (const auto& [w, a] : platform->window_acts) n += a == WindowAction::close;
+    return n;
+  }
+};
+
+TEST_F(Shooting, APlainCloseIsOneArrowAndTheWindowGoes) {
+  ShotRun run = begin({std::string("notes"), false, {}}, Weapon::bow);
+  EXPECT_EQ(run.app_name, "Notes");
+  run_to_end(run);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 1u);
+  EXPECT_EQ(platform->windows->size(), 1u);
+  EXPECT_EQ(platform->windows->front().owner_name, "Mail");
+  EXPECT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(run.impacts.size(), 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Got it! Notes's window is closed.");
+  EXPECT_TRUE(done);
+  EXPECT_EQ(facing, 1);  // the close button is to the right
+}
+
+TEST_F(Shooting, VolleysByWeapon) {
+  for (auto [weapon, shots] : {std::pair{Weapon::bow, 1u}, {Weapon::slingshot, 2u}, {Weapon::rifle, 3u}}) {
+    SetUp();
+    platform->window_acts.clear();
+    sounds.clear();
+    ShotRun run = begin({std::string("notes"), false, {}}, weapon);
+    std::vector<float> fired;
+    for (int i = 0; i < 600 && !run.finished; ++i) {
+      now += 1.0f / 60;
+      ShotHost h = host();
+      const std::size_t before = sounds.size();
+      aim_shot(run, h, 1.0f / 60);
+      if (sounds.size() > before) fired.push_back(now);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    ASSERT_EQ(fired.size(), shots) << static_cast<int>(weapon);
+    for (std::size_t i = 1; i < fired.size(); ++i)
+      EXPECT_NEAR(fired[i] - fired[i - 1], weapon_spec(weapon).shot_interval, 1.5f / 60);
+    EXPECT_EQ(closes(), 1u);
+  }
+}
+
+TEST_F(Shooting, AnExitClosesEveryWindowThenQuits) {
+  platform->windows = WindowList{{"Notes", 41, 600, 200, 500, 400}, {"Notes", 41, 300, 150, 400, 300},
+                                 {"Notes", 41, 50, 50, 300, 200}, {"Mail", 42, 100, 100, 400, 300}};
+  ShotRun run = begin({std::string("notes"), true, {}}, Weapon::rifle);
+  run_to_end(run, 30);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 3u);
+  ASSERT_EQ(platform->quits.size(), 1u);
+  EXPECT_EQ(platform->quits[0], 41);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Notes's down! Target neutralized.");
+}
+
+TEST_F(Shooting, AWindowThatStaysOpenIsLeftToTheUser) {
+  platform->windows_stay_open = true;
+  ShotRun run = begin({std::string("notes"), false, {}}, Weapon::bow);
+  run_to_end(run, 30);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 1u);  // shot once, never again in the same run
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0],
+            "Notes is still open: it may be asking you something. I can't press its buttons on Linux, so that one's "
+            "yours.");
+}
+
+TEST_F(Shooting, AWindowGoneBeforeTheShotAndAQuitThatIsRefused) {
+  const WindowInfo notes = platform->windows->at(0);
+  platform->windows = WindowList{{"Mail", 42, 100, 100, 400, 300}};
+  ShotHost h = host();
+  ShotRun run = begin_shot({std::string("notes"), false, {}}, notes, Weapon::bow, h);
+  run_to_end(run);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Looks like it's gone already!");
+  EXPECT_EQ(closes(), 0u);
+  // This program itself is never quit: the run ends instead of closing and quitting in a loop.
+  said.clear();
+  platform->windows_stay_open = false;
+  platform->windows = WindowList{{"Zeppik", platform->pid, 600, 200, 500, 400}};
+  ShotRun own = begin({std::nullopt, true, {}}, Weapon::bow);
+  run_to_end(own, 30);
+  ASSERT_TRUE(own.finished);
+  EXPECT_EQ(platform->quits.size(), 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "That one stays: I won't quit it.");
+}
+
+TEST_F(Shooting, ASilentJobGivesUpAfterTwelveSeconds) {
+  ShotRun run = begin({std::string("notes"), false, {}}, Weapon::bow);
+  run.job = make_channel<ShotJobResult>(1);  // a reading that never answers
+  run.job_started_at = now;
+  run_to_end(run, 14);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Hmm, it's not answering. I'll leave it to you!");
+  EXPECT_EQ(closes(), 0u);
+}
+
+TEST(ShotPieces, OpeningsMuzzleAndFlight) {
+  EXPECT_EQ(shot_opening(Weapon::bow, 0.2f), "Ready, aim...");
+  EXPECT_EQ(shot_opening(Weapon::slingshot, 0.7f), "Ping, coming right up!");
+  EXPECT_EQ(shot_opening(Weapon::rifle, 0.5f), "Stand back, I've got this!");
+  const Vec2 m = muzzle_point(Weapon::rifle, {100, 500}, {175 + 300, 562});
+  EXPECT_NEAR(m.x, 175 + 82, 1e-3);
+  EXPECT_NEAR(m.y, 562, 1e-3);
+  EXPECT_EQ(muzzle_point(Weapon::bow, {100, 500}, {175, 562}), (Vec2{175, 562}));
+  EXPECT_NEAR(shot_flight_time({{0, 0}, {300, 400}, 2}, 1000), 2.5f, 1e-5);
+  EXPECT_EQ(weapon_spec(Weapon::bow).held_prop, 22);
+  EXPECT_EQ(weapon_spec(Weapon::rifle).held_prop, 21);
+}
+
+TEST(ShotTrail, ArrowPiecesAndFade) {
+  Painter p;
+  acts::paint_shot_trail(p, {0, 0}, {100, 200}, {1, 0}, 1);
+  ASSERT_EQ(p.size(), 7u);
+  auto seg = [&](std::size_t i) { return p[i].as<LineSegmentShape>(); };
+  EXPECT_EQ(seg(0).points[0], (Vec2{70, 200}));
+  EXPECT_EQ(seg(0).points[1], (Vec2{100, 200}));
+  EXPECT_EQ(seg(1).points[1], (Vec2{94, 203}));
+  EXPECT_EQ(seg(2).points[1], (Vec2{94, 197}));
+  EXPECT_EQ(seg(3).points[0], (Vec2{76, 200}));
+  EXPECT_EQ(seg(3).points[1], (Vec2{72, 203.5f}));
+  EXPECT_EQ(seg(4).points[1], (Vec2{72, 196.5f}));
+  EXPECT_EQ(seg(6).points[0], (Vec2{72, 200}));
+  EXPECT_EQ(seg(6).points[1], (Vec2{68, 196.5f}));
+  EXPECT_EQ(seg(0).stroke.color, Color32::rgb(120, 80, 45));
+  Painter half;
+  acts::paint_shot_trail(half, {0, 0}, {100, 200}, {1, 0}, 0.5f);
+  EXPECT_EQ(acts::to_color_byte(0.5f, 1), 127);
+  EXPECT_EQ(half[0].as<LineSegmentShape>().stroke.color, Color32::rgba_premultiplied(60, 40, 22, 127));
+  Painter none;
+  acts::paint_shot_trail(none, {0, 0}, {100, 200}, {1, 0}, 0);
+  EXPECT_EQ(none.size(), 0u);
+}
+
+TEST(ShotOverlay, MarkerOnlyWhileAimingAndMarksFadeAfterTheEnd) {
+  ShotRun run;
+  run.weapon = Weapon::rifle;
+  run.target = ShotWindow{{"Notes", 41, 600, 200, 500, 400}, {1078, 204, 16, 16}};
+  run.phase = ShotPhase::aiming;
+  run.impacts = {{{1086, 212}, 1.0f}};
+  Painter aiming;
+  paint_sharpshooter(aiming, {0, 0}, run, 5);
+  run.phase = ShotPhase::rechecking;
+  Painter after;
+  paint_sharpshooter(after, {0, 0}, run, 5);
+  EXPECT_EQ(aiming.size(), after.size() + 2);  // the red marker
+  // The bullet hole stays: five cracks and two discs, painted in the overlay's own coordinates.
+  EXPECT_EQ(after.size(), 7u);
+  Painter moved;
+  paint_sharpshooter(moved, {1024, 0}, run, 5);
+  EXPECT_EQ(moved[6].as<CircleShape>().center, (Vec2{1086 - 1024, 212}));
+  run.finished = true;
+  run.finished_at = 5;
+  Painter half;
+  paint_sharpshooter(half, {0, 0}, run, 5.5f);
+  EXPECT_EQ(half[6].as<CircleShape>().fill.a, static_cast<uint8_t>(0.95f * 0.5f * 255));
+  Painter gone;
+  paint_sharpshooter(gone, {0, 0}, run, 6.0f);
+  EXPECT_EQ(gone.size(), 0u);
+}
+
+TEST(ShotPose, AimsAtTheAimPointAndRecoils) {
+  EXPECT_EQ(sharpshooter_pose(nullptr, {0, 0}, 0), figure::neutral_pose);
+  ShotRun run;
+  run.phase = ShotPhase::firing;
+  run.weapon = Weapon::bow;
+  run.aim = {200 + 75 - 300, 560 + 62};  // level, to the left: the same pose as to the right
+  const figure::Pose level = sharpshooter_pose(&run, {200, 560}, 3);
+  EXPECT_NEAR(level.arm1_shoulder, std::numbers::pi_v<float> / 2, 1e-4);
+  EXPECT_NEAR(level.arm2_shoulder, std::numbers::pi_v<float> / 2 - 0.2f, 1e-4);
+  run.weapon = Weapon::rifle;
+  run.shots = {{{0, 0}, {10, 10}, 3.0f}};
+  EXPECT_NEAR(sharpshooter_pose(&run, {200, 560}, 3.0f).arm1_shoulder, std::numbers::pi_v<float> / 2 - 0.3f, 1e-4);
+  // Raising the weapon: the draw pose at 0.35 s.
+  run.phase = ShotPhase::drawing;
+  run.phase_time = 0.35f;
+  run.shots.clear();
+  EXPECT_NEAR(sharpshooter_pose(&run, {200, 560}, 3).arm1_elbow, 1.1f, 1e-4);
+}
+
+}  // namespace
+}  // namespace zeppik::tools
