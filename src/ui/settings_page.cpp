@@ -340,6 +340,20 @@ void desktop_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
       if (ImGui::IsMouseHoveringRect(row, ImVec2(row.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y)))
         ImGui::SetTooltip("Where they live: drag it anywhere on the screen to move it.");
     }
+    hairline(ui);
+    {
+      static constexpr std::array<const char*, 3> kWeapons = {"Bow and arrow", "Slingshot", "Rifle"};
+      const auto current = std::min<std::size_t>(static_cast<std::size_t>(b.sharp_weapon), 2);
+      const ImVec2 row = ImGui::GetCursorScreenPos();
+      if (auto picked = combo_row(ui, "sharp_weapon", "Closing windows with", 150, kWeapons[current], kWeapons, current);
+          picked && *picked != current) {
+        b.sharp_weapon = static_cast<SharpWeapon>(*picked);
+        out.save_now = true;
+      }
+      if (ImGui::IsMouseHoveringRect(row, ImVec2(row.x + ImGui::GetContentRegionAvail().x, ImGui::GetItemRectMax().y)))
+        ImGui::SetTooltip("What they shoot a window's X with when you say \"close Firefox\" (or say \"use the "
+                          "slingshot\")");
+    }
   });
 }
 

@@ -159,6 +159,22 @@ TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
   EXPECT_FALSE(sharpshooter_held_prop(*app));
 }
 
+TEST_F(Pass, TheWeaponSettingAndARequestsOwnWeaponArmTheCharacter) {
+  app->block.sharp_weapon = SharpWeapon::Rifle;
+  chat::ShootOrder close;
+  close.target = "mail";
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_EQ(sharpshooter_held_prop(*app), std::optional<int32_t>(21));
+  EXPECT_TRUE(said_line("Lock and load!") || said_line("Stand back, I've got this!"));
+  run_command(*app, chat::cmd::StopEverything{});
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::sharpshooter); }, 3));
+  // The stop drops the character; once it stands again it takes the next request.
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::idle; }, 5));
+  close.weapon = 1;  // "with the slingshot"
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_EQ(sharpshooter_held_prop(*app), std::optional<int32_t>(23)) << ::testing::PrintToString(said()) << int(app->life.m.state);
+}
+
 TEST_F(Pass, ShootingWithoutATargetOrAtADialogSaysWhy) {
   chat::ShootOrder close;
   close.target = "safari";
