@@ -4,7 +4,8 @@
 #   tidy:  "tidy my windows" puts three terminals in a grid, "put my windows back" restores them;
 #   setup: "save my windows as coding", the terminal closed, "set up for coding" starts it again from its desktop
 #          entry and puts it back where it was;
-#   lift:  "lift the xterm window", then the up arrow, pushes the terminal to the top of the screen.
+#   lift:  "lift the xterm window", then the up arrow, pushes the terminal to the top of the screen;
+#   close: "close xterm with the rifle" shoots one terminal's close button and that window closes.
 # Frames are read back with xwininfo and the window manager's frame extents; what the character says is read from a
 # recording stand-in for the speech tool. Screenshots of the window hand's props are kept in the artifacts folder.
 # Usage: wintools_e2e.sh <zeppik> <terminal stand-in> <artifacts folder> <case>. Exit 77 means skipped.
@@ -171,6 +172,20 @@ lift)
   read -r _ top_y _ _ <<<"$(frame "$w")"
   [ "$top_y" -le 1 ] || fail "the terminal is not at the top of the screen: y $top_y"
   echo "PASS: the terminal was lifted and pushed to the top with the up arrow"
+  ;;
+close)
+  term 500x300+700+200
+  term 400x250+100+500
+  wait_terminals 2
+  start_program
+  send_to_chat "close xterm with the rifle"
+  said_aloud "Lock and load!" 6 || said_aloud "Stand back, I've got this!" 1 || send_to_chat "close xterm with the rifle"
+  said_aloud "Lock and load!" 10 || said_aloud "Stand back, I've got this!" 1 || fail "no opening line: $(cat "$T/spoken" 2>/dev/null)"
+  sleep 1.6
+  import -window root "$ARTIFACTS/wintools_sharpshooter.png" 2>/dev/null
+  said_aloud "Got it! XTerm's window is closed." 20 || fail "no closing line: $(cat "$T/spoken")"
+  wait_terminals 1
+  echo "PASS: the character shot one terminal's close button and the window closed"
   ;;
 *) fail "unknown case $CASE" ;;
 esac
