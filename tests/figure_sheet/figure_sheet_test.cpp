@@ -41,6 +41,9 @@
 #include "src/life/edge_acts.h"
 #include "src/life/life.h"
 #include "src/memory/look.h"
+#include "src/tools/broom.h"
+#include "src/tools/gadget_drawing.h"
+#include "src/tools/sharpshooter.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -446,8 +449,64 @@ Sheet pair_sheet() {
   return s;
 }
 
+// The desk tools' poses: the Sharpshooter aiming each weapon (level, up and down), the gadgets at their telling
+// moments and the broom mid-sweep (figure_sheet_tools.png).
+Sheet tools_sheet() {
+  Sheet s;
+  s.file = "figure_sheet_tools.png";
+  static std::vector<figure::Pose> poses;
+  poses.clear();
+  poses.reserve(32);
+  auto keep = [](figure::Pose p) {
+    poses.push_back(p);
+    return &poses.back();
+  };
+  const std::pair<const char*, Vec2> aims[] = {{"aim level", {375, 62}}, {"aim up", {300, -200}}, {"aim down", {300, 165}}};
+  for (const auto& a : aims) s.columns.push_back(a.first);
+  for (auto [name, weapon] : {std::pair{"bow", tools::Weapon::bow}, {"slingshot", tools::Weapon::slingshot},
+                              {"rifle", tools::Weapon::rifle}}) {
+    s.rows.push_back(name);
+    auto& row = s.cells.emplace_back();
+    for (const auto& a : aims) {
+      tools::ShotRun run;
+      run.weapon = weapon;
+      run.phase = tools::ShotPhase::firing;
+      run.aim = a.second;
+      row.push_back(Figure{default_look(), tools::weapon_spec(weapon).held_prop,
+                           keep(tools::sharpshooter_pose(&run, {0, 0}, 0)), 1, {}});
+    }
+  }
+  s.rows.push_back("gadgets");
+  auto& g = s.cells.emplace_back();
+  const std::pair<tools::GadgetKind, float> gadgets[] = {
+      {tools::GadgetKind::camera, 0.6f}, {tools::GadgetKind::coffee, 1.0f}, {tools::GadgetKind::filing_cabinet, 1.0f}};
+  for (auto [kind, e] : gadgets) {
+    tools::GadgetRun run;
+    run.request.kind = kind;
+    run.elapsed = e;
+    tools::GadgetScene sc;
+    g.push_back(Figure{default_look(), -1, keep(tools::gadgets_pose(&run, sc)), 1, {}});
+  }
+  s.rows.push_back("dial, torch, broom");
+  auto& h = s.cells.emplace_back();
+  {
+    tools::GadgetRun run;
+    run.request.kind = tools::GadgetKind::volume;
+    run.elapsed = 0.9f;
+    h.push_back(Figure{default_look(), -1, keep(tools::gadgets_pose(&run, {})), 1, {}});
+    run.request.kind = tools::GadgetKind::flashlight;
+    tools::GadgetScene sc;
+    sc.pointer = Vec2{300, -100};
+    h.push_back(Figure{default_look(), -1, keep(tools::gadgets_pose(&run, sc)), 1, {}});
+    tools::BroomRun broom;
+    broom.elapsed = 0.3f;
+    h.push_back(Figure{default_look(), -1, keep(tools::broom_pose(&broom)), 1, {}});
+  }
+  return s;
+}
+
 std::vector<Sheet> all_sheets() {
-  return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet(), life_sheet(), pair_sheet()};
+  return {looks_sheet(), hats_sheet(), hair_sheet(), props_sheet(), life_sheet(), pair_sheet(), tools_sheet()};
 }
 
 // Geometry of a sheet (window points).
