@@ -153,7 +153,25 @@ case "$CASE" in
       sleep 0.1
     done
     [ "$saved" = 1 ] || fail "memory.txt holds $(grep '^voice_speed' "$mem") after choosing Slower"
-    echo "PASS: the voice speed changes on Settings and memory.txt keeps it"
+    # "Start at login", the Companion section's last row: scrolled to the end of the page, its switch writes the
+    # desktop's autostart entry, and a second click takes it away.
+    autostart="$XDG_CONFIG_HOME/autostart/zeppik.desktop"
+    [ ! -e "$autostart" ] || fail "an autostart entry exists before the switch was touched"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    xdotool mousemove --sync $((cx + 300)) $((cy + 300))
+    for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
+    sleep 0.6
+    shot "$chat" settings_companion_end
+    click_in "$chat" 442 510
+    for _ in $(seq 1 50); do [ -e "$autostart" ] && break; sleep 0.1; done
+    [ -e "$autostart" ] || fail "\"Start at login\" wrote no autostart entry"
+    grep -q '^Exec=' "$autostart" || fail "the autostart entry has no Exec line: $(cat "$autostart")"
+    sleep 0.4
+    shot "$chat" settings_start_at_login_on
+    click_in "$chat" 442 510
+    for _ in $(seq 1 50); do [ -e "$autostart" ] || break; sleep 0.1; done
+    [ ! -e "$autostart" ] || fail "turning \"Start at login\" off left the autostart entry"
+    echo "PASS: the voice speed changes on Settings and memory.txt keeps it; Start at login writes and removes the autostart entry"
     ;;
   help)
     start light
