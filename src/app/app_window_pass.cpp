@@ -207,6 +207,8 @@ void app_window_step(AppState& app, Context* ctx) {
   ui::HomeRequests home_out;
   TasksPagesFrame tasks_frame(pass_wall_seconds(app));
   install_tasks_pages(app, m, home, settings, tasks_frame);
+  WelcomeFrame welcome_frame;
+  install_welcome_card(app, home, welcome_frame);
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
   const ui::FunGamesModel fun = fun_games_model(app);
   ui::FunGamesResults fun_out;
@@ -231,6 +233,7 @@ void app_window_step(AppState& app, Context* ctx) {
   carry_out_fun_results(app, fun_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);
+  carry_out_welcome(app, welcome_frame);
 }
 
 
