@@ -1,6 +1,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/day_pass.h"
+#include "src/app/desktop_pass.h"
 #include "src/tasks/day/wellbeing.h"
 #include "src/app/app_state.h"
 
@@ -112,6 +113,7 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
   if (r.open_vault) open_vault_window(app);
   if (r.calendar_switched) set_calendar_watch_switch(app, *r.calendar_switched);
   if (r.set_home) set_home_request(app, *r.set_home);
+  if (r.start_at_login) set_start_at_login_from_ui(app, *r.start_at_login);
   if (r.open_voices_folder && app.platform) {
     // xdg-open runs on its own thread: the page never waits for it.
     std::shared_ptr<Platform> platform = app.platform;
@@ -185,6 +187,7 @@ void app_window_step(AppState& app, Context* ctx) {
                              sound::choose_say_voice(say_voices, static_cast<uint8_t>(app.block.look.gender)),
                              std::string(kProgramVersion)};
   settings.today_figures = [&app, &clock] { return day::today_figure_lines(app.block, clock); };
+  if (app.platform) settings.starts_at_login = [&app] { return start_at_login_enabled(app); };
   ui::SettingsRequests settings_out;
   m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) {
     for (const auto& k : homes::registry()) settings.homes.push_back({std::string(k.id), std::string(k.display_name)});
@@ -204,6 +207,8 @@ void app_window_step(AppState& app, Context* ctx) {
   ui::HomeRequests home_out;
   TasksPagesFrame tasks_frame(pass_wall_seconds(app));
   install_tasks_pages(app, m, home, settings, tasks_frame);
+  WelcomeFrame welcome_frame;
+  install_welcome_card(app, home, welcome_frame);
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
   const ui::FunGamesModel fun = fun_games_model(app);
   ui::FunGamesResults fun_out;
@@ -228,6 +233,7 @@ void app_window_step(AppState& app, Context* ctx) {
   carry_out_fun_results(app, fun_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);
+  carry_out_welcome(app, welcome_frame);
 }
 
 

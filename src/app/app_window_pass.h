@@ -9,6 +9,8 @@
 
 #include "platform/channel.h"
 #include "shell/shell.h"
+#include "src/tasks/reminder_form.h"
+#include "src/ui/welcome_steps.h"
 
 namespace zeppik {
 
@@ -32,8 +34,11 @@ struct AppWindowState {
   uint8_t customize_part = 0;            // the wardrobe's tab: 0 Identity, 1 Hair, 2 Clothes, 3 Extras
   float look_reaction_until = 0;         // the wardrobe's stage shows the pleased face until then (run clock)
   float look_saved_at = -100;            // the wardrobe's last save (run clock)
-  uint8_t welcome_step = 0;
-  std::string welcome_todo;
+  // The welcome steps (only `welcome` itself is saved: a restart begins them again at the first step).
+  uint8_t welcome_step = 0;            // 0 reminder, 1 first to-do, 2 focus, 3 how should I be
+  bool welcome_focus_started = false;  // the welcome started a focus time (it runs while the focus session does)
+  tasks::ReminderForm welcome_form;
+  ui::WelcomeTodoState welcome_todo;
 };
 
 namespace ui {

@@ -291,10 +291,7 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
     case MenuKind::stop_activity: stop_all_activity(app); break;
     case MenuKind::set_mode: run_command(app, chat::Command(chat::cmd::SetMode{a.value})); break;
     case MenuKind::set_sound: set_sound_on(app, a.value != 0); break;
-    case MenuKind::start_at_login:
-      if (auto failure = desktop::set_start_at_login(autostart_file(app), own_program_path(app), a.value != 0))
-        say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
-      break;
+    case MenuKind::start_at_login: set_start_at_login_from_ui(app, a.value != 0); break;
     case MenuKind::check_updates: say_line_str(app, kNoUpdaterLine); break;
     case MenuKind::set_home: set_home(app, a.text); break;
     case MenuKind::quit:
@@ -383,5 +380,14 @@ void open_found_file(AppState& app, uint64_t number) {
 }
 
 void open_accessibility_settings(AppState& app) { say_line_str(app, kNoAccessibilityNeededLine); }
+
+bool start_at_login_enabled(AppState& app) { return desktop::login_item_enabled(autostart_file(app)); }
+
+void set_start_at_login_from_ui(AppState& app, bool on) {
+  if (auto failure = desktop::set_start_at_login(autostart_file(app), own_program_path(app), on))
+    say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
+  // The tray's check mark reads the entry again on its next refresh.
+  if (app.desktop.menu) app.desktop.menu->refresh_mode = 2;
+}
 
 }  // namespace zeppik

@@ -21,8 +21,10 @@ namespace {
 
 bool vault_open(const AppState& app) { return app.vault.window && web::vault_is_unlocked(*app.vault.window); }
 
+}  // namespace
+
 // The form's sentence goes through the chat as if typed; whatever the user was typing in the chat stays there.
-void carry_out_form(AppState& app, tasks::ReminderForm& form, const ui::ReminderFormRequests& r) {
+void carry_out_reminder_form(AppState& app, tasks::ReminderForm& form, const ui::ReminderFormRequests& r) {
   std::vector<chat::Reminder>& reminders = app.chat_side->engine.reminders.reminders;
   if (r.change_at) say_line_str(app, tasks::change_form_reminder(form, reminders, *r.change_at));
   if (r.cancel_at) say_line_str(app, tasks::cancel_form_reminder(reminders, *r.cancel_at));
@@ -35,8 +37,6 @@ void carry_out_form(AppState& app, tasks::ReminderForm& form, const ui::Reminder
     input = std::move(draft);
   }
 }
-
-}  // namespace
 
 void toggle_focus_time(AppState& app, float seconds) {
   if (seconds > 0) {
@@ -89,14 +89,14 @@ void carry_out_tasks_pages(AppState& app, TasksPagesFrame& f) {
     if (f.quick->focus_seconds) toggle_focus_time(app, *f.quick->focus_seconds);
   }
   if (f.open_tasks) app.app_window.tab = ui::kTasksPage;
-  if (f.home_form) carry_out_form(app, page.home_form, *f.home_form);
+  if (f.home_form) carry_out_reminder_form(app, page.home_form, *f.home_form);
   if (f.open_call && *f.open_call < app.block.todos.size()) {
     page.api_editor = tasks::open_api_call_editor(app.block.todos, *f.open_call);
     app.app_window.tab = ui::kTasksPage;
   }
   if (!f.tasks) return;
   const ui::TasksPageRequests& r = *f.tasks;
-  carry_out_form(app, page.tasks_form, r.form);
+  carry_out_reminder_form(app, page.tasks_form, r.form);
   const chat::LocalNow now = chat::local_now(f.clock);
   bool save = false;
   if (r.cancel_reminder) {

@@ -34,6 +34,10 @@ void install_tasks_pages(AppState& app, ui::AppWindowModel& m, ui::HomeModel& ho
 // Carries out what they asked for.
 void carry_out_tasks_pages(AppState& app, TasksPagesFrame& frame);
 
+// A reminder form's requests: its sentence said through the chat (what the user was typing there stays), and its
+// change and cancel buttons.
+void carry_out_reminder_form(AppState& app, tasks::ReminderForm& form, const ui::ReminderFormRequests& r);
+
 // Focus time from the Home page: above 0 starts it for that many seconds, else stops it; said once it is done.
 void toggle_focus_time(AppState& app, float seconds);
 

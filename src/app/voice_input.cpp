@@ -7,6 +7,10 @@
 #include "src/app/say.h"
 #include "src/app/tasks_pass.h"
 #include "src/base/text.h"
+#include "src/chat/clause.h"
+#include "src/chat/interpret.h"
+#include "src/chat/phrases.h"
+#include "src/app/web_calls_pass.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -69,6 +73,36 @@ ui::VoiceState voice_input_state(const VoiceInputState& v) {
   return v.listening->stopped_at ? ui::VoiceState::Sending : ui::VoiceState::Listening;
 }
 
+bool message_reaches_vault_or_web(const AppState& app, std::string_view text) {
+  namespace cmd = chat::cmd;
+  // The checks the chat makes before anything else: a website sign-in, a web call, the vault or a secret.
+  if (chat::website_sign_in_request(text)) return true;
+  if (web_call_request_from_chat(app, text, true)) return true;
+  if (chat::vault_phrase_kind(text) != chat::VaultAnswer::Neither || chat::message_holds_secret(text)) return true;
+  // Then the requests it reads, the whole text and each of several requests, cut where the chat cuts them.
+  FixedWallClock clock(pass_wall_seconds(app));
+  auto reaches = [&](std::string_view clause) {
+    std::uint64_t rng = 1;  // a reading only: the chat's own generator is left alone
+    const chat::ParsedMessage m = chat::interpret_clause(clause, rng, clock, {});
+    return m.command && (m.command->is<cmd::SignInWebsite>() || m.command->is<cmd::OpenVault>() ||
+                         m.command->is<cmd::CallApi>());
+  };
+  const std::string whole = chat::working_text(text);
+  if (reaches(whole)) return true;
+  for (std::string_view sep : {" and then ", ", then ", " then ", " and also ", " and "}) {
+    if (whole.find(sep) == std::string::npos) continue;
+    std::size_t pos = 0;
+    while (true) {
+      const std::size_t at = whole.find(sep, pos);
+      if (reaches(std::string_view(whole).substr(pos, at == std::string::npos ? std::string::npos : at - pos)))
+        return true;
+      if (at == std::string::npos) break;
+      pos = at + sep.size();
+    }
+  }
+  return false;
+}
+
 void toggle_voice_input(AppState& app) {
   VoiceInputState& v = app.voice_input;
   if (v.listening) {
@@ -114,7 +148,13 @@ void voice_input_step(AppState& app) {
   v.listening.reset();
   chat_input(app) = joined(v.voice_prefix, *final_text);
   v.voice_prefix.clear();
-  if (has_words(chat_input(app))) send_chat_input(app);
+  if (!has_words(chat_input(app))) return;
+  // Signing in, the vault and web calls are sent only by the user's own hand: the words wait in the field.
+  if (message_reaches_vault_or_web(app, chat_input(app))) {
+    app.chat_side->engine.chat.input_focus_request = true;
+    return;
+  }
+  send_chat_input(app);
 }
 
 }  // namespace zeppik

@@ -4,6 +4,7 @@
 // after `voice_send_after` seconds of silence once something was heard, or after 55 seconds.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/voice.h"
 #include "src/ui/chat_logic.h"
@@ -37,6 +38,9 @@ void voice_input_step(AppState& app);
 void end_voice_input(AppState& app);
 // What the chat row shows.
 ui::VoiceState voice_input_state(const VoiceInputState& v);
+// Whether a message would sign in to a website, open the vault or make a web call (in any of its requests): heard,
+// such a message waits in the chat field for the user to send it.
+bool message_reaches_vault_or_web(const AppState& app, std::string_view text);
 // The line said when a session cannot start or cannot hear; empty for an unknown failure word.
 std::string voice_failure_line(const std::string& failure, bool not_available);
 

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "src/ui/app_window.h"
+#include "src/ui/welcome_steps.h"
 
 namespace zeppik::ui {
 
@@ -67,6 +68,13 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
   HomeRequests out;
   const auto mode = static_cast<std::uint8_t>(m.block.mode);
   page_title(ui, home_greeting(m.local_seconds, m.block.name), "");
+  if (m.welcome_card) {
+    framed(ui, welcome_card_style(), [&] {
+      ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
+      m.welcome_card(ui);
+    });
+    space(10);
+  }
   if (m.quick_actions) {
     m.quick_actions(ui);
     space(10);
@@ -80,7 +88,7 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
     home_sound_row(ui, m, out);
   });
   space(10);
-  if (m.reminder_card) {
+  if (m.reminder_card && !m.welcome_card) {
     card(ui, "Set a reminder", [&] {
       ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, 0));
       m.reminder_card(ui);
@@ -102,12 +110,19 @@ HomeRequests show_home_page(Ui& ui, const HomeModel& m) {
   };
   const std::string news_label =
       m.unread_news > 0 ? "What's new  (" + std::to_string(m.unread_news) + " new)" : std::string("What's new");
-  const Link links[] = {{news_label.c_str(), kWhatsNewPage}, {"Help", kHelpPage}, {"Settings", kSettingsPage}};
+  const Link links[] = {{news_label.c_str(), kWhatsNewPage},
+                        {"Help", kHelpPage},
+                        {"Settings", kSettingsPage},
+                        {"Account", kAccountPage}};
   card(ui, "More", [&] {
     bool first = true;
     for (const Link& l : links) {
       if (m.page_built && !m.page_built(l.page)) continue;
-      if (!first) ImGui::SameLine();
+      if (!first) {
+        // The row wraps when the window is narrow.
+        ImGui::SameLine();
+        if (ImGui::GetContentRegionAvail().x < text_size(ui, l.text, 13.5f).x + 24) ImGui::NewLine();
+      }
       first = false;
       if (hint_box(ui, l.text)) out.open_page = l.page;
     }

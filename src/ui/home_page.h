@@ -35,6 +35,9 @@ struct HomeModel {
   std::function<void(Ui&)> quick_actions{};
   std::function<void(Ui&)> reminder_card{};
   std::function<void(Ui&)> agenda_card{};
+  // The welcome steps' body while the welcome is on: the page frames it at the top, and leaves out its own
+  // reminder card (the welcome has one).
+  std::function<void(Ui&)> welcome_card{};
 };
 
 struct HomeRequests {

@@ -274,6 +274,13 @@ void companion_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
     ImGui::Dummy(ImVec2(1, 1));
     hairline(ui);
     toggle_row(ui, "welcome_back", b.welcome_back, "Nap while I'm away", "And say hello when I'm back.");
+    if (m.starts_at_login) {
+      hairline(ui);
+      // Not a setting of the state file: the switch shows whether the autostart entry is there now.
+      bool at_login = m.starts_at_login();
+      if (toggle_row(ui, "start_at_login", at_login, "Start at login", "Open Zeppik when you log in to this computer."))
+        out.start_at_login = at_login;
+    }
   });
 }
 

@@ -66,6 +66,8 @@ struct SettingsModel {
     std::string id, name;
   };
   std::vector<HomeChoice> homes{};
+  // Whether the program starts at login now (read each frame the row shows); no row without it.
+  std::function<bool()> starts_at_login{};
 };
 
 struct SettingsRequests {
@@ -78,6 +80,7 @@ struct SettingsRequests {
   bool stop_speech = false;      // "Talk out loud" went off
   std::optional<bool> calendar_switched;  // "Calendar heads-up" was turned on or off
   std::optional<std::string> set_home;    // a home (or "surprise_me") was chosen in the Home row
+  std::optional<bool> start_at_login;     // "Start at login" was switched
 };
 
 // The Helpers sub-page: "Helpers and reminders" with its "Wellbeing" part, and "Today".

@@ -166,3 +166,48 @@ TEST_F(VoiceFixture, FailuresAreSaidAndLeaveTheFieldAsItWas) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// Heard words that would sign in, open the vault or make a web call wait in the field, focused, for the user's own
+// Return; everything else is sent as before. A request hidden among several counts too.
+TEST_F(VoiceFixture, VaultSignInAndWebCallsWaitInTheFieldForTheUser) {
+  struct Case {
+    std::string heard;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"open my vault", true},
+      {"log me into github", true},
+      {"get https://example.com/status", true},
+      {"tell me a joke and then open my vault", true},
+      {"my password is hunter2", true},
+      {"tell me a joke", false},
+      {"what time is it", false},
+      {"remind me to stretch in 20 minutes", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.heard);
+    app->chat_side->engine.chat.transcript.clear();
+    app->chat_side->engine.chat.input_focus_request = false;
+    field().clear();
+    toggle_voice_input(*app);
+    hear(c.heard, true);
+    toggle_voice_input(*app);
+    frame();
+    EXPECT_EQ(state(), ui::VoiceState::Off);
+    if (c.waits) {
+      EXPECT_TRUE(sent().empty());
+      EXPECT_EQ(field(), c.heard);
+      EXPECT_TRUE(app->chat_side->engine.chat.input_focus_request);
+      EXPECT_TRUE(said().empty());  // nothing opened, nothing answered
+    } else {
+      EXPECT_EQ(sent(), std::vector<std::string>{c.heard});
+    }
+    EXPECT_EQ(message_reaches_vault_or_web(*app, c.heard), c.waits);
+  }
+}
+
+}  // namespace
+}  // namespace zeppik

@@ -109,6 +109,31 @@ TEST_F(DesktopPass, StartAtLoginFromTheMenu) {
   EXPECT_TRUE(said("I couldn't change starting at login: no home folder"));
 }
 
+// The Settings row shares the menu's work: the entry written or removed, the menu's check mark read again at
+// once, and a failure said.
+TEST_F(DesktopPass, StartAtLoginFromTheSettingsRow) {
+  pass();
+  const auto file = platform->folder_set.autostart_file;
+  EXPECT_FALSE(start_at_login_enabled(app));
+  set_start_at_login_from_ui(app, true);
+  EXPECT_TRUE(start_at_login_enabled(app));
+  EXPECT_NE(zeppik::testing::read_file(file).find("Exec=\"/usr/bin/zeppik\""), std::string::npos);
+  ASSERT_TRUE(app.desktop.menu.has_value());
+  pass();
+  EXPECT_TRUE(app.desktop.menu->login);
+  set_start_at_login_from_ui(app, false);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  pass();
+  EXPECT_FALSE(app.desktop.menu->login);
+  // Turned off twice: still off, nothing said.
+  set_start_at_login_from_ui(app, false);
+  EXPECT_FALSE(said("I couldn't change starting at login: no home folder"));
+  platform->folder_set.autostart_file.clear();
+  set_start_at_login_from_ui(app, true);
+  EXPECT_TRUE(said("I couldn't change starting at login: no home folder"));
+  EXPECT_FALSE(start_at_login_enabled(app));
+}
+
 TEST_F(DesktopPass, MenuRowsDoTheirWork) {
   pass();
   app.app_window.open = false;

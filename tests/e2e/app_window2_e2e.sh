@@ -5,6 +5,7 @@
 #             window; Escape closes the menu
 #   settings  on Settings > Companion the voice speed changes to Slower and memory.txt keeps it
 #   help      the Help search "vault" lists the vault topic: clicking its "Open my vault" chip opens the vault
+#   welcome   "show me around" shows the welcome steps on Home; a first to-do, focus not now, and Calm for Work mode
 #   shots     every page and the menu in the light and the dark look, kept in the artifacts folder to look at
 # Usage: app_window2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -153,7 +154,25 @@ case "$CASE" in
       sleep 0.1
     done
     [ "$saved" = 1 ] || fail "memory.txt holds $(grep '^voice_speed' "$mem") after choosing Slower"
-    echo "PASS: the voice speed changes on Settings and memory.txt keeps it"
+    # "Start at login", the Companion section's last row: scrolled to the end of the page, its switch writes the
+    # desktop's autostart entry, and a second click takes it away.
+    autostart="$XDG_CONFIG_HOME/autostart/zeppik.desktop"
+    [ ! -e "$autostart" ] || fail "an autostart entry exists before the switch was touched"
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    xdotool mousemove --sync $((cx + 300)) $((cy + 300))
+    for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
+    sleep 0.6
+    shot "$chat" settings_companion_end
+    click_in "$chat" 442 510
+    for _ in $(seq 1 50); do [ -e "$autostart" ] && break; sleep 0.1; done
+    [ -e "$autostart" ] || fail "\"Start at login\" wrote no autostart entry"
+    grep -q '^Exec=' "$autostart" || fail "the autostart entry has no Exec line: $(cat "$autostart")"
+    sleep 0.4
+    shot "$chat" settings_start_at_login_on
+    click_in "$chat" 442 510
+    for _ in $(seq 1 50); do [ -e "$autostart" ] || break; sleep 0.1; done
+    [ ! -e "$autostart" ] || fail "turning \"Start at login\" off left the autostart entry"
+    echo "PASS: the voice speed changes on Settings and memory.txt keeps it; Start at login writes and removes the autostart entry"
     ;;
   help)
     start light
@@ -175,6 +194,56 @@ case "$CASE" in
     [ "$spoke" = 1 ] || fail "clicking \"Open my vault\" after searching \"vault\" brought no answer"
     shot "$chat" help_vault_clicked
     echo "PASS: the Help search \"vault\" lists the vault topic, and its example is sent from there"
+    ;;
+  welcome)
+    # "show me around" in the chat brings the welcome card to the top of Home; its steps are clicked through: the
+    # reminder skipped, a first to-do said in the chat and found in memory.txt, focus not now, and Calm, which
+    # switches to Work mode and seats the character at its desk. In the dark look, "Skip the welcome" ends it.
+    start light
+    chat_send "$chat" "show me around"
+    for _ in $(seq 1 50); do grep -q '^welcome = true$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    sleep 1
+    shot "$chat" welcome_step1_light
+    click_in "$chat" 83 412  # "Skip this step" under the reminder form
+    sleep 0.6
+    shot "$chat" welcome_step2_light
+    click_in "$chat" 160 283  # the to-do field
+    type_slowly "water plants"
+    hold shift+1 shift+1 shift+1
+    sleep 0.4
+    shot "$chat" welcome_step2_typed
+    click_in "$chat" 72 344  # "Add to-do": "Add water plants to my list" is said in the chat
+    added=0
+    for _ in $(seq 1 100); do grep -q '|water plants$' "$mem" 2>/dev/null && { added=1; break; }; sleep 0.1; done
+    [ "$added" = 1 ] || fail "the welcome's to-do is not in memory.txt: $(grep '^todo' "$mem")"
+    sleep 1
+    shot "$chat" welcome_step2_added
+    click_in "$chat" 57 333  # "Next", under 'Added: "water plants".'
+    sleep 0.6
+    shot "$chat" welcome_step3_light
+    click_in "$chat" 162 297  # "Not now"
+    sleep 0.6
+    shot "$chat" welcome_step4_light
+    click_in "$chat" 200 315  # the "Calm" card
+    for _ in $(seq 1 100); do grep -qi '^mode = work$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    grep -qi '^mode = work$' "$mem" || fail "Calm did not switch to Work mode: $(grep '^mode' "$mem")"
+    for _ in $(seq 1 150); do grep -q '^welcome = false$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    grep -q '^welcome = false$' "$mem" || fail "the welcome did not end after Calm: $(grep '^welcome' "$mem")"
+    find_window "$pid" '^Zeppik desk$' 30 >/dev/null || fail "Calm did not seat the character at its desk"
+    sleep 0.5
+    shot "$chat" welcome_done_light
+    stop
+    start dark
+    chat_send "$chat" "show me around"
+    for _ in $(seq 1 50); do grep -q '^welcome = true$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    sleep 1
+    shot "$chat" welcome_step1_dark
+    click_in "$chat" 407 186  # "Skip the welcome"
+    for _ in $(seq 1 150); do grep -q '^welcome = false$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    grep -q '^welcome = false$' "$mem" || fail "\"Skip the welcome\" did not end it"
+    sleep 0.5
+    shot "$chat" welcome_skipped_dark
+    echo "PASS: show me around shows the welcome on Home; its to-do is said and kept, Calm switches to Work mode, Skip ends it"
     ;;
   shots)
     for look in light dark; do
