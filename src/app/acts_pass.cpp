@@ -9,6 +9,7 @@
 #include "src/acts/custom_show.h"
 #include "src/acts/skydive.h"
 #include "src/app/companions_pass.h"
+#include "src/app/sets_pass.h"
 #include "src/companions/companions.h"
 #include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
@@ -282,13 +283,6 @@ constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::r
 constexpr std::size_t kCustom = act::custom_show;
 using acts::CustomShowState;
 
-// The Sets folder inside the data folder; none when the data folder is not known.
-std::optional<std::string> sets_folder_of(const AppState& app) {
-  if (!app.platform) return std::nullopt;
-  const Folders f = app.platform->folders();
-  if (f.data.empty() || !f.data.is_absolute()) return std::nullopt;
-  return (f.data / "Sets").string();
-}
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
@@ -414,7 +408,7 @@ bool act_start(AppState& app, std::size_t n) {
     case kCustom:
       return acts::custom_show_start(h, app.acts.slots.get_or_create<CustomShowState>(kCustom),
                                      {app.block.custom_shows, &app.chat_side->engine.chat.last_message,
-                                      &app.acts.pending_set, sets_folder_of(app)});
+                                      &app.acts.pending_set, sets_folder(app)});
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {

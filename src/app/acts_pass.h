@@ -14,6 +14,7 @@
 #include "src/figure/pose.h"
 #include "src/life/draw.h"
 #include "src/memory/look.h"
+#include "src/shows/editor.h"
 #include "src/shows/script.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
@@ -78,6 +79,9 @@ struct ActsState {
   std::vector<acts::GuestCharacter> guests;
   // The set the editor's Play handed over, waiting for its show to begin.
   std::optional<shows::ShowScript> pending_set;
+  // The sets editor of the Moves and Shows page, and set files dropped on the app window for it.
+  shows::SetsEditorState sets_editor;
+  std::vector<std::string> dropped_set_files;
 };
 
 // ---- the registry's operations ----

@@ -36,11 +36,8 @@ class Flow {
       first_ = false;
       return;
     }
-    ImGui::SameLine(0, 6);
-    if (ImGui::GetCursorScreenPos().x + width > right_) {
-      ImGui::NewLine();
-      ImGui::Dummy(ImVec2(0, 0));
-    }
+    // The next button goes on the same row when it fits, else it starts the next row.
+    if (ImGui::GetItemRectMax().x + 6 + width <= right_) ImGui::SameLine(0, 6);
   }
   float width_of(std::string_view text, float size, Vec2 padding) const { return text_size(ui_, text, size).x + 2 * padding.x; }
 
@@ -111,10 +108,13 @@ void show_sets_editor(Ui& ui, shows::SetsEditorState& e, shows::EditorControls& 
   if (check.failing_line) {
     const float y = box_at.y + ImGui::GetStyle().FramePadding.y + (static_cast<float>(*check.failing_line) - 1) * row - scroll;
     if (y >= box_at.y && y + row <= box_at.y + height) {
-      ImDrawList* dl = ImGui::GetWindowDrawList();
+      // Over the box's own child window, kept inside the box.
+      ImDrawList* dl = ImGui::GetForegroundDrawList();
+      dl->PushClipRect(box_at, ImVec2(box_at.x + width, box_at.y + height), true);
       const ImU32 red = IM_COL32(c.failure.r, c.failure.g, c.failure.b, 255);
       dl->AddRectFilled(ImVec2(box_at.x + 1, y), ImVec2(box_at.x + 4, y + row), red);
       dl->AddRect(ImVec2(box_at.x + 1, y), ImVec2(box_at.x + width - 1, y + row), IM_COL32(c.failure.r, c.failure.g, c.failure.b, 150));
+      dl->PopClipRect();
     }
   }
   space(4);
@@ -125,8 +125,14 @@ void show_sets_editor(Ui& ui, shows::SetsEditorState& e, shows::EditorControls& 
   {
     Flow f(ui);
     auto button = [&](const char* text, bool enabled, bool& flag, std::string_view tip = {}) {
+      ButtonLook look = set_look(c, false, 14, 12.5f);
+      if (!enabled) {
+        look.text = c.muted;
+        look.text.a = 150;
+        look.hover_fill = look.fill;
+      }
       ImGui::BeginDisabled(!enabled);
-      if (flow_button(ui, f, text, set_look(c, false, 14, 12.5f), tip)) flag = true;
+      if (flow_button(ui, f, text, look, tip) && enabled) flag = true;
       ImGui::EndDisabled();
     };
     button("Play", check.ok, out.play);
@@ -145,8 +151,14 @@ void show_sets_editor(Ui& ui, shows::SetsEditorState& e, shows::EditorControls& 
     ImGui::SameLine(0, 6);
     bool any = false;
     for (unsigned char ch : e.rename_text) any = any || !std::isspace(ch);
+    ButtonLook look = set_look(c, false, 14, 12.5f);
+    if (!any) {
+      look.text = c.muted;
+      look.text.a = 150;
+      look.hover_fill = look.fill;
+    }
     ImGui::BeginDisabled(!any);
-    if (styled_button(ui, "Rename", set_look(c, false, 14, 12.5f))) out.rename = true;
+    if (styled_button(ui, "Rename", look) && any) out.rename = true;
     ImGui::EndDisabled();
   }
   space(6);
