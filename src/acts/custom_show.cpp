@@ -402,6 +402,15 @@ bool begin_custom_show(SetHost& h, CustomShowState& s, shows::ShowScript show) {
   const float x = h.box().x;
   h.place_box({x, d->usable_bottom - 170});
   drop_custom_show(s);
+  // The set's music cues are rendered off the interface thread unless already there.
+  sound::ActSoundRequests music;
+  for (const shows::ShowStep& step : show.steps)
+    if (const auto* m = step.get<st::Music>(); m && m->cue != 255) {
+      const auto cue = static_cast<sound::ActSound>(m->cue);
+      if (std::none_of(music.begin(), music.end(), [&](const auto& r) { return r.first == cue; }))
+        music.push_back({cue, 30.0f});
+    }
+  if (!music.empty()) h.prepare_act_sounds(std::move(music));
   s.active = true;
   s.show = std::move(show);
   s.step_start_x = feet_of(h).x;

@@ -238,6 +238,10 @@ void app_window_step(AppState& app, Context* ctx) {
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
   carry_out_fun_results(app, fun_out);
   if (fun_switch) app.app_window.tab = *fun_switch;
+  // A set file dropped on the app window goes to the sets editor while the editor is shown.
+  std::vector<std::string> dropped = ctx->take_dropped_files(ui::app_window_id());
+  if (!dropped.empty() && app.app_window.tab == ui::kFunMovesPage && moves.editor)
+    app.acts.dropped_set_files = std::move(dropped);
   carry_out_moves_shows(app, moves_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);

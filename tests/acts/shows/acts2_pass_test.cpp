@@ -9,6 +9,7 @@
 #include "src/acts/custom_show.h"
 #include "src/acts/shows/concert.h"
 #include "src/app/companions_pass.h"
+#include "src/app/sets_pass.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
@@ -244,6 +245,40 @@ TEST_F(Shows, GalaNightFromTheChatBringsItsGuestsInTheirOwnWindowsAndTheyLeave) 
   for (int i = 0; i < 20 * 60 && !app->acts.guests.empty(); ++i) frame();
   EXPECT_TRUE(app->acts.guests.empty()) << "the guests walk off once the show stops";
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+TEST_F(Shows, TheEditorImportsADroppedFileAndItsPlayStartsTheCustomShow) {
+  ASSERT_TRUE(sets_folder(*app)) << "the fake platform knows a data folder";
+  const std::string path = ::testing::TempDir() + "/dropped.set";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("show Dropped In\nsay one\nsay two\nwait 1\n", f);
+    std::fclose(f);
+  }
+  app->acts.dropped_set_files = {path};
+  carry_out_moves_shows(*app, {});
+  EXPECT_EQ(app->acts.sets_editor.set_status,
+            "Imported \"Dropped In\". It will say 2 lines: read it through, then Play or Save.");
+  EXPECT_TRUE(app->acts.dropped_set_files.empty());
+  ui::MovesShowsResults r;
+  r.controls.play = true;
+  carry_out_moves_shows(*app, r);
+  ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
+  EXPECT_EQ(app->acts.slots.running<acts::CustomShowState>(acts::act::custom_show)->show.name, "Dropped In");
+  EXPECT_FALSE(app->acts.pending_set);
+  // The page lists the Custom Show's tile only while custom shows are on, and the editor with it.
+  EXPECT_TRUE(moves_shows_model(*app).editor);
+  app->block.custom_shows = false;
+  const ui::MovesShowsModel off = moves_shows_model(*app);
+  EXPECT_FALSE(off.editor);
+  for (uint8_t a : off.show_acts) EXPECT_NE(a, acts::act::custom_show);
 }
 
 }  // namespace
