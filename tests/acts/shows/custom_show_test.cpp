@@ -5,31 +5,12 @@
 
 #include "src/acts/custom_show.h"
 #include "src/shows/samples.h"
-#include "tests/acts/shows/fake_show_host.h"
+#include "tests/acts/shows/fake_set_host.h"
 
 namespace zeppik::acts {
 namespace {
 
-using testing::FakeShowHost;
-
-class FakeSetHost : public FakeShowHost, public SetHost {
- public:
-  bool life_on = true;
-  companions::CompanionsState comp;
-  std::vector<GuestCharacter> guest_list;
-  bool friend_can_come = true;
-  int friend_left = 0;
-  bool desktop_life_on() const override { return life_on; }
-  companions::CompanionsState& companions() override { return comp; }
-  void friend_arrives() override {
-    if (friend_can_come && !comp.friend_max) comp.friend_max = companions::FriendState{};
-  }
-  void friend_leaves() override {
-    ++friend_left;
-    if (comp.friend_max) comp.friend_max->phase = companions::FriendPhase::leaving;
-  }
-  std::vector<GuestCharacter>& guests() override { return guest_list; }
-};
+using testing::FakeSetHost;
 
 shows::ShowScript parse(std::string_view text) {
   auto r = shows::parse_show_script(text);
