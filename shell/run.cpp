@@ -366,6 +366,7 @@ struct WindowState final : InputState {
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
+  std::vector<std::string> dropped;  // paths of files dropped on the window, until the app takes them
   // A window drawn on the CPU: its painter and the picture it last showed (put again after an expose).
   bool cpu = false;
   CpuPainter cpu_painter;
@@ -456,6 +457,10 @@ class ShellImpl {
     return r->info;
   }
   bool close_requested() const { return close_seen_.count(current_viewport()) > 0; }
+  std::vector<std::string> take_dropped_files(ViewportId id) {
+    WindowState* s = state_of(id);
+    return s ? std::exchange(s->dropped, {}) : std::vector<std::string>{};
+  }
   void* native_window(ViewportId id) const {
     const auto* r = table_.find(id);
     return r && r->window ? static_cast<GlfwWindow*>(r->window.get())->glfw() : nullptr;
@@ -620,6 +625,7 @@ Painter& Context::painter() { return impl_->painter(false); }
 Painter& Context::foreground_painter() { return impl_->painter(true); }
 std::optional<ViewportInfo> Context::viewport_info(ViewportId id) const { return impl_->info(id); }
 bool Context::close_requested() const { return impl_->close_requested(); }
+std::vector<std::string> Context::take_dropped_files(ViewportId id) { return impl_->take_dropped_files(id); }
 void* Context::native_window(ViewportId id) const { return impl_->native_window(id); }
 double Context::time() const { return impl_->time(); }
 uint64_t Context::cumulative_pass_nr(ViewportId id) const { return impl_->pass_nr(id); }
@@ -711,6 +717,13 @@ void cb_iconify(GLFWwindow* w, int iconified) {
   note(WinEvent::Kind::Iconified, w, iconified);
 }
 void cb_refresh(GLFWwindow* w) { note(WinEvent::Kind::Refresh, w); }
+void cb_drop(GLFWwindow* w, int count, const char** paths) {
+  with_window_context(w, [&](WindowState& ws) {
+    for (int i = 0; i < count; ++i)
+      if (paths[i]) ws.dropped.emplace_back(paths[i]);
+  });
+  note(WinEvent::Kind::Input, w);
+}
 
 }  // namespace
 
@@ -727,6 +740,7 @@ void ShellImpl::install_callbacks(GLFWwindow* w) {
   glfwSetWindowCloseCallback(w, cb_close);
   glfwSetWindowIconifyCallback(w, cb_iconify);
   glfwSetWindowRefreshCallback(w, cb_refresh);
+  glfwSetDropCallback(w, cb_drop);
 }
 
 // ---- windows ----

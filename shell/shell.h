@@ -281,6 +281,8 @@ class Context {
   void* native_window(ViewportId id) const;
   // A close event reached the current viewport's window since its last pass.
   bool close_requested() const;
+  // The paths of files dropped on a viewport's window since the last call (each given once).
+  std::vector<std::string> take_dropped_files(ViewportId id);
   // Seconds since the run started (the input clock).
   double time() const;
   // Passes run so far for a viewport.

@@ -7,7 +7,11 @@
 #include <cmath>
 #include <utility>
 
+#include "src/acts/custom_show.h"
 #include "src/acts/skydive.h"
+#include "src/app/companions_pass.h"
+#include "src/app/sets_pass.h"
+#include "src/companions/companions.h"
 #include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
 #include "src/acts/shows/bandit.h"
@@ -64,7 +68,7 @@ bool act_sound_may_play(const AppState& app) {
 void to_motion(CharacterMotion& m, uint8_t state) { set_motion(m, state); }
 
 // A show's view of the program.
-class AppShowHost final : public acts::ShowHost {
+class AppShowHost final : public acts::SetHost {
  public:
   explicit AppShowHost(AppState& app) : app_(app) {}
   float now() const override { return app_.life.m.clock; }
@@ -186,6 +190,17 @@ class AppShowHost final : public acts::ShowHost {
     app_.life.particles.push_back(
         life::DustParticle{d.kind, d.at.x, d.at.y, d.velocity.x, d.velocity.y, app_.life.m.clock, d.life, d.colour});
   }
+  bool desktop_life_on() const override { return app_.block.desktop_life; }
+  companions::CompanionsState& companions() override { return app_.companions; }
+  void friend_arrives() override {
+    CompanionCall call(app_);
+    companions::friend_arrives(call.x);
+  }
+  void friend_leaves() override {
+    CompanionCall call(app_);
+    companions::friend_leaves(call.x);
+  }
+  std::vector<acts::GuestCharacter>& guests() override { return app_.acts.guests; }
 
  private:
   AppState& app_;
@@ -266,6 +281,9 @@ constexpr std::size_t kConcert = act::concert, kMagic = act::magic, kDiving = ac
 constexpr std::size_t kBmx = act::bmx, kSwing = act::swing, kTightrope = act::tightrope, kKaiju = act::kaiju;
 constexpr std::size_t kTornado = act::tornado, kBandit = act::bandit;
 constexpr std::size_t kStone = act::stone, kEagle = act::eagle, kRocket = act::rocket, kCannon = act::cannon;
+constexpr std::size_t kCustom = act::custom_show;
+using acts::CustomShowState;
+
 
 // The acts of this layer whose bodies keep a state of their own type in their slot.
 bool own_show(std::size_t n) {
@@ -314,6 +332,7 @@ void trip_windows(AppState& app, PassHost& host) {
 bool act_available(std::size_t n) {
   n = acts::act_index(n);
   if (n == skydive || own_show(n) || n == act::weather || n == kHand || n == act::trip) return true;
+  if (n == kCustom) return true;
   if (n == act::gadgets || n == act::broom) return true;
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
     switch (v->kind) {
@@ -350,6 +369,7 @@ bool act_is_running(AppState& app, std::size_t n) {
     case act::broom: return broom_running(app);
     case act::sharpshooter: return sharpshooter_running(app);
     case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
+    case kCustom: return app.acts.slots.is_running<CustomShowState>(kCustom);
     default: return false;
   }
 }
@@ -388,6 +408,10 @@ bool act_start(AppState& app, std::size_t n) {
     case act::broom: return start_broom(app);
     case act::sharpshooter: return start_sharpshooter(app);
     case act::trip: return start_trip_outing(app);
+    case kCustom:
+      return acts::custom_show_start(h, app.acts.slots.get_or_create<CustomShowState>(kCustom),
+                                     {app.block.custom_shows, &app.chat_side->engine.chat.last_message,
+                                      &app.acts.pending_set, sets_folder(app)});
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -450,6 +474,9 @@ void act_stop(AppState& app, std::size_t n) {
     case act::sharpshooter: sharpshooter_stop(app); break;
     case act::trip:
       if (auto* s = running_state<acts::TripState>(app, n)) acts::trip_act_stop(h, *s);
+      break;
+    case kCustom:
+      if (auto* s = running_state<CustomShowState>(app, n)) acts::custom_show_stop(h, *s);
       break;
     default: break;
   }
@@ -650,6 +677,12 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
     case act::broom: show_broom_windows(app, host); break;
     case act::sharpshooter: sharpshooter_show_windows(app, host); break;
     case act::desk_items: show_desk_items_windows(app, host); break;
+    case kCustom:
+      if (const auto* s = running_state<CustomShowState>(app, n); s && acts::custom_show_has_stage(*s))
+        stage_window(app, host, "set", app.life.m.screen_index, [&](const acts::StagePainter& sp, const ScreenRect& d) {
+          acts::paint_custom_show(sp, d, *s, now);
+        });
+      break;
     default: break;
   }
 }
@@ -719,6 +752,18 @@ void act_drive(AppState& app, std::size_t n, float dt) {
     case act::trip:
       drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
       return;
+    case kCustom: {
+      CustomShowState taken = app.acts.slots.take<CustomShowState>(n);
+      if (taken.active) {
+        acts::play_show_script(w, taken, dt);
+        app.acts.slots.put_back(n, std::move(taken));
+      }
+      // A state put back while something else refilled the slot is dropped with its music.
+      if (taken.active) acts::drop_custom_show(taken);
+      if (CustomShowState* s = running_state<CustomShowState>(app, n); s && s->finished) acts::drop_custom_show(*s);
+      if (!app.acts.slots.is_running<CustomShowState>(n) && performs(app, n)) to_motion(app.life.m, MotionState::idle);
+      return;
+    }
     default:
       // Acts that never keep the character hand it back at once.
       to_motion(app.life.m, MotionState::idle);
@@ -1010,6 +1055,13 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
     case act::sharpshooter:
       pose_of(sharpshooter_act_pose(app));
       if (auto prop = sharpshooter_held_prop(app)) in.game_prop = life::HeldPropValue{static_cast<uint32_t>(*prop), 0};
+      break;
+    case kCustom:
+      if (const auto* s = running_state<CustomShowState>(app, n)) {
+        pose_of(acts::custom_show_pose(*s, walk));
+        in.act_tilt = acts::custom_show_tilt(*s, facing);
+        if (s->held_prop_index >= 0) dress([s](Look& l) { l.carry = s->held_prop_index; });
+      }
       break;
     default: break;
   }

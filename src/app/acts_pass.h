@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "src/acts/guests.h"
 #include "src/acts/registry.h"
 #include "src/acts/slots.h"
 #include "src/app/acts_stages.h"
 #include "src/figure/pose.h"
 #include "src/life/draw.h"
 #include "src/memory/look.h"
+#include "src/shows/editor.h"
+#include "src/shows/script.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
 
@@ -72,6 +75,13 @@ struct ActsState {
   float friend_visit_end = 0;
   // The button and the pointer of a drag on a show's stage.
   StagePointerMemory stage_pointer;
+  // The guests a user's show brought on stage, in the order they came.
+  std::vector<acts::GuestCharacter> guests;
+  // The set the editor's Play handed over, waiting for its show to begin.
+  std::optional<shows::ShowScript> pending_set;
+  // The sets editor of the Moves and Shows page, and set files dropped on the app window for it.
+  shows::SetsEditorState sets_editor;
+  std::vector<std::string> dropped_set_files;
 };
 
 // ---- the registry's operations ----

@@ -1,5 +1,6 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/games_pass.h"
+#include "src/app/sets_pass.h"
 #include "src/app/day_pass.h"
 #include "src/app/desktop_pass.h"
 #include "src/tasks/day/wellbeing.h"
@@ -212,7 +213,17 @@ void app_window_step(AppState& app, Context* ctx) {
   m.pages[ui::kHomePage] = [&](ui::Ui& ui) { home_out = ui::show_home_page(ui, home); };
   const ui::FunGamesModel fun = fun_games_model(app);
   ui::FunGamesResults fun_out;
-  m.pages[ui::kFunGamesPage] = [&](ui::Ui& ui) { fun_out = ui::show_fun_games_page(ui, fun); };
+  std::optional<std::uint8_t> fun_switch;
+  m.pages[ui::kFunGamesPage] = [&](ui::Ui& ui) {
+    fun_switch = ui::fun_page_switcher(ui, ui::kFunGamesPage);
+    fun_out = ui::show_fun_games_page(ui, fun);
+  };
+  ui::MovesShowsModel moves = moves_shows_model(app);
+  ui::MovesShowsResults moves_out;
+  m.pages[ui::kFunMovesPage] = [&](ui::Ui& ui) {
+    fun_switch = ui::fun_page_switcher(ui, ui::kFunMovesPage);
+    moves_out = ui::show_moves_shows_page(ui, moves);
+  };
   ui::CustomizeModel customize{app.block, app.app_window.customize_part, app.life.m.clock,
                                app.app_window.look_reaction_until, app.app_window.look_saved_at, app.rng.s};
   ui::CustomizeResults customize_out;
@@ -231,6 +242,12 @@ void app_window_step(AppState& app, Context* ctx) {
   online_pages.carry_out(requests.drop_whats_new_cache);
   if (home_out.open_page) app.app_window.tab = *home_out.open_page;
   carry_out_fun_results(app, fun_out);
+  if (fun_switch) app.app_window.tab = *fun_switch;
+  // A set file dropped on the app window goes to the sets editor while the editor is shown.
+  std::vector<std::string> dropped = ctx->take_dropped_files(ui::app_window_id());
+  if (!dropped.empty() && app.app_window.tab == ui::kFunMovesPage && moves.editor)
+    app.acts.dropped_set_files = std::move(dropped);
+  carry_out_moves_shows(app, moves_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);
   carry_out_welcome(app, welcome_frame);

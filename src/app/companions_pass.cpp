@@ -9,6 +9,7 @@
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
+#include "src/acts/guests.h"
 
 namespace zeppik {
 
@@ -143,6 +144,16 @@ void friend_and_hide_step(AppState& app, float dt) {
   companions::hide_and_seek_step(call.x);
 }
 
+void guests_step(AppState& app, float dt) {
+  auto& guests = app.acts.guests;
+  const auto& ds = app.life_pass.displays;
+  if (guests.empty() || ds.empty()) return;  // no display known: nothing to do
+  const std::size_t i = app.life.m.screen_index;
+  const ScreenRect& d = ds[i < ds.size() ? i : ds.size() - 1];
+  acts::step_guests(guests, d, app.life.m.x + 75, app.life.m.clock, dt);
+  acts::drop_departed_guests(guests, d.left, d.right);
+}
+
 void app_remarks_step(AppState& app, float dt) {
   const float now = app.life.m.clock;
   const bool may = is_character_free(app) && now >= app.say.talking_until && !is_quiet(app) &&
@@ -212,6 +223,19 @@ void friend_window_step(AppState& app, PassHost& host) {
   const float now = app.life.m.clock;
   host.show_window(id, decl, [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
   host.send_command(id, ViewportCommand::outer_position(*decl.position));
+}
+
+void guest_windows_step(AppState& app, PassHost& host) {
+  const float now = app.life.m.clock;
+  for (const acts::GuestCharacter& g : app.acts.guests) {
+    const std::string title = acts::guest_window_title(g.kind);
+    const ViewportId id = viewport_id("guest", g.kind);
+    ViewportSettings decl = companion_window(title.c_str(), Vec2{g.x, g.y}, Vec2{150, 170});
+    decl.mouse_passthrough = true;
+    app.levels.declared_windows.push_back({id, title});
+    host.show_window(id, decl, [&](Painter& p) { acts::paint_guest(p, g, Vec2{0, 0}, now); });
+    host.send_command(id, ViewportCommand::outer_position(*decl.position));
+  }
 }
 
 }  // namespace zeppik

@@ -54,6 +54,8 @@ void play_ball_step(AppState& app, float dt);
 void pets_step(AppState& app, float dt);
 // The friend and hide and seek.
 void friend_and_hide_step(AppState& app, float dt);
+// The guests a user's show brought: their walks and actions, and those that have walked off leave the list.
+void guests_step(AppState& app, float dt);
 
 // Once a second: a remark on the application the user switched to, with a wave.
 void app_remarks_step(AppState& app, float dt);
@@ -62,5 +64,7 @@ void app_remarks_step(AppState& app, float dt);
 void ball_window_step(AppState& app, PassHost& host);
 void pet_window_step(AppState& app, PassHost& host);
 void friend_window_step(AppState& app, PassHost& host);
+// One "Zeppik guest NAME" window per guest on stage, following it.
+void guest_windows_step(AppState& app, PassHost& host);
 
 }  // namespace zeppik

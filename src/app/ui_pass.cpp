@@ -94,6 +94,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   pets_step(app, dt);
   step(21, "friend, guests and acts");  // friend, guests, acts' ticks, hide-and-seek, front app, battery
   friend_and_hide_step(app, dt);
+  guests_step(app, dt);
   acts_tick_step(app, dt);
   app_remarks_step(app, dt);
   battery_reading_step(app, dt);
@@ -178,6 +179,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   signboard_window_step(app, host);
   pet_window_step(app, host);
   friend_window_step(app, host);
+  guest_windows_step(app, host);
   // the remaining extra windows come here
   step(47, "reduce motion refresh");
   refresh_reduce_motion(app);

@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "src/acts/registry.h"
+#include "src/acts/custom_show.h"
 #include "src/acts/shows/concert.h"
+#include "src/app/companions_pass.h"
+#include "src/app/sets_pass.h"
+#include "src/app/tasks_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
@@ -189,6 +193,92 @@ TEST_F(Shows, TheConcertStageCatchesThePointerOnlyOverItsParts) {
   EXPECT_EQ(passthrough_sent(over), std::vector<bool>{false});
   ASSERT_FALSE(over.shown.empty());
   EXPECT_FALSE(*over.shown[0].settings.mouse_passthrough);
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+TEST_F(Shows, PlayWhileAnotherShowStopsKeepsTheSetUntilItsShowBegins) {
+  ASSERT_TRUE(start_act_exclusive(*app, acts::act::concert));
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_TRUE(act_is_running(*app, acts::act::concert));
+  app->acts.pending_set = *shows::parse_show_script("show Mine\nsay This is my own line\nwait 2\n");
+  app->chat_side->engine.chat.last_message = "run my show gala night";
+  start_act_from_ui(*app, acts::act::custom_show);
+  for (int i = 0; i < 12 * 60 && !act_is_running(*app, acts::act::custom_show); ++i) {
+    frame();
+    if (!act_is_running(*app, acts::act::custom_show)) EXPECT_TRUE(app->acts.pending_set) << "kept while waiting";
+  }
+  ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
+  EXPECT_FALSE(app->acts.pending_set);
+  const auto* s = app->acts.slots.running<acts::CustomShowState>(acts::act::custom_show);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->show.name, "Mine");
+  EXPECT_TRUE(card_act_running(*app)) << "the Stop show banner offers to stop it";
+  stop_running_shows(*app);
+  frame();
+  EXPECT_FALSE(act_is_running(*app, acts::act::custom_show));
+}
+
+TEST_F(Shows, GalaNightFromTheChatBringsItsGuestsInTheirOwnWindowsAndTheyLeave) {
+  app->chat_side->engine.chat.input = "run my show gala night";
+  send_chat_input(*app);
+  for (int i = 0; i < 200 && !act_is_running(*app, acts::act::custom_show); ++i) frame(0.05f);
+  ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
+  bool basil = false, stage_seen = false;
+  for (int i = 0; i < 40 * 60 && !basil; ++i) {
+    frame();
+    testing::StageHost stage;
+    guest_windows_step(*app, stage);
+    show_every_act_windows(*app, stage);
+    for (const auto& w : stage.shown) {
+      basil |= *w.settings.title == "Zeppik guest Basil" && w.shapes > 0;
+      stage_seen |= *w.settings.title == "Zeppik set";
+    }
+  }
+  EXPECT_TRUE(basil);
+  EXPECT_TRUE(stage_seen);
+  stop_running_shows(*app);
+  for (int i = 0; i < 20 * 60 && !app->acts.guests.empty(); ++i) frame();
+  EXPECT_TRUE(app->acts.guests.empty()) << "the guests walk off once the show stops";
+  EXPECT_NE(app->life.m.state, MotionState::performing_act);
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+TEST_F(Shows, TheEditorImportsADroppedFileAndItsPlayStartsTheCustomShow) {
+  ASSERT_TRUE(sets_folder(*app)) << "the fake platform knows a data folder";
+  const std::string path = ::testing::TempDir() + "/dropped.set";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("show Dropped In\nsay one\nsay two\nwait 1\n", f);
+    std::fclose(f);
+  }
+  app->acts.dropped_set_files = {path};
+  carry_out_moves_shows(*app, {});
+  EXPECT_EQ(app->acts.sets_editor.set_status,
+            "Imported \"Dropped In\". It will say 2 lines: read it through, then Play or Save.");
+  EXPECT_TRUE(app->acts.dropped_set_files.empty());
+  ui::MovesShowsResults r;
+  r.controls.play = true;
+  carry_out_moves_shows(*app, r);
+  ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
+  EXPECT_EQ(app->acts.slots.running<acts::CustomShowState>(acts::act::custom_show)->show.name, "Dropped In");
+  EXPECT_FALSE(app->acts.pending_set);
+  // The page lists the Custom Show's tile only while custom shows are on, and the editor with it.
+  EXPECT_TRUE(moves_shows_model(*app).editor);
+  app->block.custom_shows = false;
+  const ui::MovesShowsModel off = moves_shows_model(*app);
+  EXPECT_FALSE(off.editor);
+  for (uint8_t a : off.show_acts) EXPECT_NE(a, acts::act::custom_show);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace zeppik::acts::testing {
 
-class FakeShowHost : public ShowHost {
+class FakeShowHost : public virtual ShowHost {
  public:
   std::vector<ScreenRect> screens{{0, 1600, 0, 30, 1000, 960}};
   std::size_t screen = 0;

@@ -1,0 +1,114 @@
+// The Moves and Shows page under a private Xvfb: a fresh editor, the example set, a broken line with its red check
+// line, and the dark look, each kept as a screenshot to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+
+#include "platform/process.h"
+#include "shell/shell.h"
+#include "src/ui/app_window.h"
+#include "src/ui/moves_shows_page.h"
+#include "support/xvfb.h"
+
+namespace zeppik {
+namespace {
+
+using Xvfb = testing_support::XvfbEnvironment;
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+struct Outcome {
+  std::vector<std::string> shots;
+  int frames = 0;
+  bool used = false;
+};
+
+class MovesApp : public App {
+ public:
+  explicit MovesApp(Outcome* o) : o_(o) {
+    block_ = default_persistent_block();
+    sets_.set_names = {"gala-copy.set", "my-show.set"};
+    sets_.current_set = "my-show.set";
+    for (const char* t : {"My Show", "Skydiving", "Rock Concert", "Magic Show"}) {
+      ui::TileEntry e;
+      e.title = t;
+      e.description = "A show across your screens.";
+      e.action = "Watch";
+      tiles_.push_back(e);
+    }
+  }
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++pass_;
+    if (pass_ == 25) sets_.editor_text = std::string(shows::kNewSetText);
+    if (pass_ == 50) {
+      sets_.editor_text = "show Broken\nsay fine\nwlak left\nwave 2\n";
+      sets_.set_status = "Saved as my-show.set";
+      sets_.set_status_ok = true;
+    }
+    if (pass_ == 75) block_.appearance = Appearance::Dark;
+    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
+    m.run_clock = static_cast<float>(ctx.time());
+    ui::MovesShowsModel mm;
+    mm.show_on = pass_ >= 75;
+    mm.editor = true;
+    mm.shows = tiles_;
+    mm.show_acts = {30, 8, 9, 7};
+    mm.sets = &sets_;
+    m.pages[ui::kFunMovesPage] = [&](ui::Ui& ui) {
+      (void)ui::fun_page_switcher(ui, ui::kFunMovesPage);
+      const ui::MovesShowsResults r = ui::show_moves_shows_page(ui, mm);
+      o_->used |= r.move || r.start_act || r.controls.play || r.controls.save;
+      // After the first picture the page is looked at from its end, where the editor is.
+      if (pass_ > 20) ImGui::SetScrollY(ImGui::GetScrollMaxY());
+    };
+    ui::show_app_window_viewport(ctx, m);
+    ++o_->frames;
+    const std::pair<int, const char*> shots[] = {{20, "top"}, {24, "fresh"}, {45, "example"}, {70, "broken"}, {95, "dark"}};
+    for (auto [at, name] : shots)
+      if (pass_ == at) {
+        const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/moves_shows_" + name + ".png";
+        auto r = run_process({"import", "-display", Xvfb::display_, "-window", "root", path}, "",
+                             std::chrono::seconds(10));
+        if (r && r->success()) o_->shots.push_back(path);
+      }
+    if (pass_ >= 100) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint();
+  }
+
+ private:
+  Outcome* o_;
+  PersistentBlock block_;
+  chat::ChatEngineState engine_;
+  FixedWallClock clock_{1'700'000'000};
+  std::uint8_t page_ = ui::kFunMovesPage;
+  shows::SetsEditorState sets_;
+  std::vector<ui::TileEntry> tiles_;
+  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
+  int pass_ = 0;
+};
+
+TEST(MovesShowsDisplay, RendersTheEditorInItsStates) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
+  Outcome o;
+  NativeOptions opts;
+  opts.root_viewport.inner_size = Vec2{150, 170};
+  opts.root_viewport.position = Vec2{1100, 700};
+  opts.root_viewport.decorations = false;
+  opts.root_viewport.transparent = true;
+  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  opts.fonts = ui::app_window_fonts();
+  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
+    return std::unique_ptr<App>(new MovesApp(&o));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_GE(o.frames, 100);
+  EXPECT_FALSE(o.used);
+  EXPECT_EQ(o.shots.size(), 5u);
+}
+
+}  // namespace
+}  // namespace zeppik
