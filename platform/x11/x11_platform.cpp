@@ -69,12 +69,15 @@ class Connection {
     return dpy_;
   }
   std::mutex& mutex() { return m_; }
+  // The monitor list of this connection (under its lock).
+  x11::MonitorWatch& watch() { return watch_; }
 
  private:
   std::string name_;
   Display* dpy_ = nullptr;
   bool tried_ = false;
   std::mutex m_;
+  x11::MonitorWatch watch_;
 };
 
 class X11Platform final : public Platform {
@@ -115,21 +118,21 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return screens_from_monitors(display_inputs(d));
+    return screens_from_monitors(x11::read_display_inputs(d, true, &ui_.watch()));
   }
 
   PointF primary_origin() override {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return primary_origin_of(x11::read_display_inputs(d, false));
+    return primary_origin_of(x11::read_display_inputs(d, false, &ui_.watch()));
   }
 
   std::optional<PointF> pointer_position() override {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return std::nullopt;
-    PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
+    PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &ui_.watch()));
     Window root_ret, child_ret;
     int rx, ry, wx, wy;
     unsigned int mask;
@@ -143,7 +146,7 @@ class X11Platform final : public Platform {
     ScreenList l;
     Display* d = ui_.get();
     if (!d) return l;
-    DisplayInputs in = display_inputs(d);
+    DisplayInputs in = x11::read_display_inputs(d, true, &ui_.watch());
     l.screens = screens_from_monitors(in);
     PointF origin = primary_origin_of(in);
     Window root_ret, child_ret;
@@ -163,7 +166,7 @@ class X11Platform final : public Platform {
     auto records = fast_->read();
     if (!records) records = x11::read_window_records(d);
     if (!records) return err("no window list");
-    PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
+    PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &scan_.watch()));
     for (auto& r : *records) r.comm = read_comm(r.pid);
     return filter_windows(*records, own_pid_, origin);
   }
@@ -553,7 +556,6 @@ class X11Platform final : public Platform {
   int32_t own_pid() const override { return own_pid_; }
 
  private:
-  DisplayInputs display_inputs(Display* d) { return x11::read_display_inputs(d); }
 
   static std::optional<bool> read_dark_mode() {
     auto out = run_tool_output("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}, kToolLimit);

@@ -167,21 +167,62 @@ bool ewmh_wm_running(Display* d) {
   return !self.empty() && self[0] == check[0];
 }
 
-DisplayInputs read_display_inputs(Display* d, bool with_panels) {
-  DisplayInputs in;
-  Window root = DefaultRootWindow(d);
-  in.root_width = DisplayWidth(d, DefaultScreen(d));
-  in.root_height = DisplayHeight(d, DefaultScreen(d));
-  int ev = 0, er = 0;
-  if (XRRQueryExtension(d, &ev, &er)) {
-    int n = 0;
-    XRRMonitorInfo* mons = XRRGetMonitors(d, root, True, &n);
-    if (mons) {
-      for (int i = 0; i < n; ++i)
-        in.monitors.push_back({{mons[i].x, mons[i].y, mons[i].width, mons[i].height}, mons[i].primary != 0});
-      XRRFreeMonitors(mons);
+namespace {
+std::vector<MonitorPixels> ask_monitors(Display* d) {
+  std::vector<MonitorPixels> out;
+  int n = 0;
+  XRRMonitorInfo* mons = XRRGetMonitors(d, DefaultRootWindow(d), True, &n);
+  if (mons) {
+    for (int i = 0; i < n; ++i)
+      out.push_back({{mons[i].x, mons[i].y, mons[i].width, mons[i].height}, mons[i].primary != 0});
+    XRRFreeMonitors(mons);
+  }
+  return out;
+}
+}  // namespace
+
+const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
+  if (!started_) {
+    started_ = true;
+    int er = 0;
+    randr_ = XRRQueryExtension(d, &event_base_, &er) != 0;
+    // Selected before the first reading, so a change after that reading is always told. A monitor set or deleted
+    // by a client is told only as a ConfigureNotify of the root window.
+    if (randr_) {
+      XRRSelectInput(d, DefaultRootWindow(d),
+                     RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+      XSelectInput(d, DefaultRootWindow(d), StructureNotifyMask);
     }
   }
+  if (!randr_) return cache_;
+  // What the server has sent so far, without waiting for anything.
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
+        (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d))) {
+      XRRUpdateConfiguration(&e);
+      valid_ = false;
+    }
+  }
+  if (!valid_) {
+    cache_ = ask_monitors(d);
+    valid_ = true;
+  }
+  return cache_;
+}
+
+DisplayInputs read_display_inputs(Display* d, bool with_panels, MonitorWatch* watch) {
+  DisplayInputs in;
+  Window root = DefaultRootWindow(d);
+  if (watch) {
+    in.monitors = watch->monitors(d);
+  } else {
+    int ev = 0, er = 0;
+    if (XRRQueryExtension(d, &ev, &er)) in.monitors = ask_monitors(d);
+  }
+  in.root_width = DisplayWidth(d, DefaultScreen(d));
+  in.root_height = DisplayHeight(d, DefaultScreen(d));
   if (with_panels && ewmh_wm_running(d)) {
     auto wa = cardinals(d, root, atom(d, "_NET_WORKAREA"));
     auto cur = cardinals(d, root, atom(d, "_NET_CURRENT_DESKTOP"));

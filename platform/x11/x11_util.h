@@ -23,8 +23,26 @@ std::vector<long> cardinals(Display* d, Window w, Atom property, Atom type = Any
 std::vector<Window> windows_of(Display* d, Window w, Atom property);
 std::vector<Atom> atoms_of(Display* d, Window w, Atom property);
 
-// XRandR monitors and the root size; with_panels adds the current work area and the panels' struts.
-DisplayInputs read_display_inputs(Display* d, bool with_panels = true);
+// The XRandR monitor list of one connection, asked of the server once and again only after the server told of a
+// change of screens, outputs or monitors (the connection selects those events on the root window at its first
+// use). The connection's other events are not wanted by anyone: they are dropped as they are read.
+// Used under the connection's own lock.
+class MonitorWatch {
+ public:
+  // The monitors as XRRGetMonitors gives them; the root size in Xlib's screen record is kept current too.
+  const std::vector<MonitorPixels>& monitors(Display* d);
+
+ private:
+  bool started_ = false;
+  bool randr_ = false;
+  bool valid_ = false;
+  int event_base_ = 0;
+  std::vector<MonitorPixels> cache_;
+};
+
+// XRandR monitors and the root size; with_panels adds the current work area and the panels' struts. With a
+// watch, the monitors come from it (no round trip while the screens stay as they are).
+DisplayInputs read_display_inputs(Display* d, bool with_panels = true, MonitorWatch* watch = nullptr);
 
 // Top-level windows front to back: the EWMH stacking list when a window manager keeps one, else the X tree.
 std::optional<std::vector<XWindowRecord>> read_window_records(Display* d);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -152,6 +153,49 @@ TEST_F(X11Test, DisplaysPointerAndIdleTime) {
   auto idle = platform->idle_seconds();
   ASSERT_TRUE(idle.has_value());
   EXPECT_GE(*idle, 0.0);
+}
+
+// The monitor list is kept between readings and read again when the server tells of a change: a monitor added
+// and taken away shows in the screens, the primary origin follows it, and the pointer is measured from it.
+TEST_F(X11Test, ScreensFollowAMonitorAddedAndRemoved) {
+  ASSERT_EQ(platform->screen_rects().size(), 1u);
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(d, &ev, &er) || !XRRQueryVersion(d, &major, &minor) || major * 100 + minor < 105)
+    GTEST_SKIP() << "the server has no RandR 1.5 monitors";
+  auto wait_for = [&](std::size_t n) {
+    std::vector<ScreenRect> screens;
+    for (int i = 0; i < 100; ++i) {
+      screens = platform->screen_rects();
+      if (screens.size() == n) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return screens;
+  };
+  // A second monitor to the right of the first, made primary: the origin moves to it.
+  XRRMonitorInfo* m = XRRAllocateMonitor(d, 0);
+  ASSERT_NE(m, nullptr);
+  m->name = XInternAtom(d, "ZEPPIK-TEST", False);
+  m->primary = True;
+  m->x = 640;
+  m->y = 0;
+  m->width = 640;
+  m->height = 400;
+  m->mwidth = 160;
+  m->mheight = 100;
+  XRRSetMonitor(d, DefaultRootWindow(d), m);
+  XFree(m);
+  XSync(d, False);
+  EXPECT_EQ(wait_for(2).size(), 2u);
+  EXPECT_EQ(platform->primary_origin(), (PointF{640, 0}));
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 700, 50);
+  XSync(d, False);
+  EXPECT_EQ(platform->pointer_position(), (PointF{60, 50}));
+  // Taken away again: back to the one screen, measured from the root's corner.
+  XRRDeleteMonitor(d, DefaultRootWindow(d), XInternAtom(d, "ZEPPIK-TEST", False));
+  XSync(d, False);
+  EXPECT_EQ(wait_for(1), (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 800}}));
+  EXPECT_EQ(platform->primary_origin(), (PointF{0, 0}));
+  EXPECT_EQ(platform->pointer_position(), (PointF{700, 50}));
 }
 
 TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
