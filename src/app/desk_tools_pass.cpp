@@ -51,16 +51,7 @@ bool take_character(AppState& app, std::size_t n) {
   if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
         st == MotionState::driving))
     return false;
-  {
-    LifeCall call(app);
-    life::stop_current_act(call.c);
-  }
-  end_window_acts(app);
-  set_motion(app.life.m, MotionState::performing_act);
-  app.life.m.kind = static_cast<uint8_t>(n);
-  LifeCall call(app);
-  const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
-  life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
+  take_floor_for_act(app, static_cast<uint8_t>(n));
   return true;
 }
 

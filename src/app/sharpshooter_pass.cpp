@@ -93,18 +93,7 @@ bool start_sharpshooter(AppState& app) {
     else say_line(app, "I can't see a " + name + " window to shoot at.");
     return false;
   }
-  {
-    LifeCall call(app);
-    life::stop_current_act(call.c);
-  }
-  end_window_acts(app);
-  set_motion(app.life.m, MotionState::performing_act);
-  app.life.m.kind = static_cast<uint8_t>(kSlot);
-  {
-    LifeCall call(app);
-    const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
-    life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
-  }
+  take_floor_for_act(app, static_cast<uint8_t>(kSlot));
   const float dx = w->x + 20 - (app.life.m.x + 75);
   if (std::abs(dx) > 24) app.life.m.facing = dx > 0 ? 1.0f : -1.0f;
   const Weapon weapon = r->weapon_override.value_or(static_cast<Weapon>(app.block.sharp_weapon));

@@ -140,6 +140,19 @@ void window_climb_request(AppState& app, const std::string& name) {
   with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_climb(h, name); });
 }
 
+void take_floor_for_act(AppState& app, uint8_t act) {
+  {
+    LifeCall call(app);
+    life::stop_current_act(call.c);
+  }
+  end_window_acts(app);
+  set_motion(app.life.m, MotionState::performing_act);
+  app.life.m.kind = act;
+  LifeCall call(app);
+  const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
+  life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
+}
+
 void end_window_acts(AppState& app) {
   with_acts(app, [&](tools::ActsHost& h) {
     tools::end_window_jobs(h);
@@ -213,18 +226,7 @@ bool start_window_hand(AppState& app) {
     say_line(app, *refusal);
     return false;
   }
-  {
-    LifeCall call(app);
-    life::stop_current_act(call.c);
-  }
-  end_window_acts(app);
-  set_motion(app.life.m, MotionState::performing_act);
-  app.life.m.kind = static_cast<uint8_t>(kHand);
-  {
-    LifeCall call(app);
-    const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
-    life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
-  }
+  take_floor_for_act(app, static_cast<uint8_t>(kHand));
   tools::begin_hand_run(hand(app), h, *r, std::move(std::get<tools::WindowPlan>(plan)));
   return true;
 }

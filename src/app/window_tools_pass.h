@@ -32,6 +32,9 @@ void window_peek_request(AppState& app);
 void window_climb_request(AppState& app, const std::string& app_name);
 // A walk or a run ends the peek, the climb, the hop tour and the lift.
 void end_window_acts(AppState& app);
+// A desktop tool's act takes the character: whatever it was doing stops, the window acts end, and it stands on the
+// floor of its display performing act `act`.
+void take_floor_for_act(AppState& app, uint8_t act);
 
 // ---- the pass's steps ----
 void window_push_step(AppState& app, float dt);         // step 37

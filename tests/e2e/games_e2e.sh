@@ -27,12 +27,7 @@ e2e_start_desktop "$CASE"
 mkdir -p "$ARTIFACTS"
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 
-# A recording stand-in for the speech tool: each spoken text is appended to $T/spoken.
-mkdir -p "$T/bin"
-printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
-  "$T" "$T" >"$T/bin/espeak-ng"
-chmod +x "$T/bin/espeak-ng"
-export PATH="$T/bin:$PATH"
+e2e_record_speech
 
 # spoken TEXT [SECONDS]: waits until the speech tool was given a line matching the pattern TEXT.
 spoken() {
@@ -44,23 +39,12 @@ spoken() {
   return 1
 }
 
-# give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
-give_focus() {
-  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
-  sleep 0.3
-}
-
 click_at() {
   xdotool mousemove --sync "$1" "$2"
   sleep 0.15
   xdotool mousedown 1
   sleep 0.06
   xdotool mouseup 1
-}
-
-# colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
-colour_in() {
-  import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
 }
 
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits

@@ -62,9 +62,16 @@ e2e_start_desktop() {
   export DISPLAY=":$(head -n1 "$T/display")"
 
   openbox --sm-disable >"$T/openbox.log" 2>&1 &
-  STARTED+=($!)
+  local wm=$!
+  STARTED+=($wm)
   for _ in $(seq 1 400); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    # A window manager started before a loaded server was ready gives up at once: start it again.
+    if ! kill -0 "$wm" 2>/dev/null; then
+      openbox --sm-disable >>"$T/openbox.log" 2>&1 &
+      wm=$!
+      STARTED+=($wm)
+    fi
     sleep 0.05
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
@@ -232,6 +239,18 @@ said_aloud() {
   return 1
 }
 
+# give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
+give_focus() {
+  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  sleep 0.3
+}
+
+# colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
+colour_in() {
+  import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$(dirname "${BASH_SOURCE[0]}")/aim_at.py" "$2" "$3" "$4" |
+    awk '{print $1, $2}'
+}
+
 focus_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
   sleep 0.3
@@ -243,7 +262,8 @@ focus_window() {
 # $T/spoken.
 e2e_record_speech() {
   mkdir -p "$T/bin"
-  printf '#!/bin/sh\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' "$T" "$T" >"$T/bin/espeak-ng"
+  printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
+    "$T" "$T" >"$T/bin/espeak-ng"
   chmod +x "$T/bin/espeak-ng"
   export PATH="$T/bin:$PATH"
 }

@@ -17,25 +17,7 @@ e2e_start_desktop
 mkdir -p "$ARTIFACTS"
 sets="$XDG_DATA_HOME/Zeppik/Sets"
 
-mkdir -p "$T/bin"
-printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
-  "$T" "$T" >"$T/bin/espeak-ng"
-chmod +x "$T/bin/espeak-ng"
-export PATH="$T/bin:$PATH"
-
-spoken() {
-  local n=$(( ${2:-10} * 10 ))
-  for _ in $(seq 1 "$n"); do
-    grep -qF "$1" "$T/spoken" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-give_focus() {
-  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
-  sleep 0.3
-}
+e2e_record_speech
 
 click_at() {
   xdotool mousemove --sync "$1" "$2"
@@ -44,10 +26,6 @@ click_at() {
   sleep 0.08
   xdotool mouseup 1
   sleep 0.4
-}
-
-colour_in() {
-  import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$HERE/aim_at.py" "$2" "$3" "$4" | awk '{print $1, $2}'
 }
 
 # text_box: "top bottom" (client-area points) of the editor's white text box: the longest white run down the
@@ -108,9 +86,8 @@ to_the_end() {
   sleep 0.6
 }
 
-"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
-pid=$!
-STARTED+=("$pid")
+start_zeppik zeppik
+pid=$ZPID
 find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
 chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
 sleep 1.5
@@ -137,17 +114,17 @@ import -window "$chat" "$ARTIFACTS/sets_editor_gala.png" 2>/dev/null
 tinted "$chat" 30 150 105 || fail "the check line is not a success after picking Gala night"
 # The buttons sit 65 points above the window's bottom edge while no set is selected (no rename row below).
 click_at $((cx + 37)) $((cy + ch - 65))
-spoken "Ladies and gentlemen, tonight's guests of honour!" 20 || fail "the set's first line was not spoken: $(cat "$T/spoken" 2>/dev/null)"
+said_aloud "Ladies and gentlemen, tonight's guests of honour!" 20 || fail "the set's first line was not spoken: $(cat "$T/spoken" 2>/dev/null)"
 find_window "$pid" '^Zeppik set$' 5 >/dev/null || fail "no stage window for the set's curtains and spotlight"
 find_window "$pid" '^Zeppik guest Basil$' 20 >/dev/null || fail "Basil's guest window did not come"
 find_window "$pid" '^Zeppik guest Odette$' 20 >/dev/null || fail "Odette's guest window did not come"
-spoken "Count Basil Fitzwhistle the Third!" 10 || fail "a later line was not spoken"
+said_aloud "Count Basil Fitzwhistle the Third!" 10 || fail "a later line was not spoken"
 sleep 1
 import -window root "$ARTIFACTS/sets_gala_show.png" 2>/dev/null
 # The guests leave at the end of the set and their windows go.
 gone "$pid" '^Zeppik guest Basil$' 150 || fail "Basil's window stayed"
 gone "$pid" '^Zeppik guest Odette$' 20 || fail "Odette's window stayed"
-spoken "Thank you, Count Basil! Thank you, Lady Odette!" 5 || fail "the set's last line was not spoken"
+said_aloud "Thank you, Count Basil! Thank you, Lady Odette!" 5 || fail "the set's last line was not spoken"
 gone "$pid" '^Zeppik set$' 20 || fail "the stage window stayed after the show"
 
 # 3. Save writes the set file.

@@ -15,6 +15,7 @@
 #include "shell/shell.h"
 #include "src/ui/app_window.h"
 #include "src/ui/settings_page.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -99,13 +100,7 @@ TEST(DesktopSettingsDisplay, RendersTheRows) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   setenv("TZ", "UTC", 1);
   Outcome o;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{150, 170};
-  opts.root_viewport.position = Vec2{1100, 700};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{1100, 700});
   opts.fonts = ui::app_window_fonts();
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
     return std::unique_ptr<App>(new SettingsWindowApp(&o));

@@ -10,6 +10,7 @@
 #include "shell/shell.h"
 #include "src/ui/app_window.h"
 #include "src/ui/customize_page.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 namespace zeppik {
@@ -127,9 +128,7 @@ class CustomizeApp : public App {
     for (auto [at, name] : shots)
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/customize_" + name + ".png";
-        auto r = run_process({"import", "-display", Xvfb::display_, "-window", "root", path}, "",
-                             std::chrono::seconds(10));
-        if (r && r->success()) o_->shots.push_back(path);
+        if (testing_support::capture_screen(Xvfb::display_, path)) o_->shots.push_back(path);
       }
     if (pass_ >= 125) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
@@ -150,13 +149,7 @@ class CustomizeApp : public App {
 TEST(CustomizeDisplay, RendersEveryTab) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   Outcome o;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{150, 170};
-  opts.root_viewport.position = Vec2{1100, 700};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{1100, 700});
   opts.fonts = ui::app_window_fonts();
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
     return std::unique_ptr<App>(new CustomizeApp(&o));

@@ -17,6 +17,7 @@
 #include "src/chat/brain.h"
 #include "src/chat/task_commands.h"
 #include "src/ui/app_window.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -180,13 +181,7 @@ class ChatWindowApp : public App {
 TEST(AppWindowDisplay, OpensAndRendersTheChatPage) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   Outcome o;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{150, 170};
-  opts.root_viewport.position = Vec2{860, 580};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 580});
   opts.fonts = ui::app_window_fonts();
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
     return std::unique_ptr<App>(new ChatWindowApp(&o));

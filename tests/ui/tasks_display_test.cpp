@@ -19,6 +19,7 @@
 #include "src/ui/app_window.h"
 #include "src/ui/home_page.h"
 #include "src/ui/tasks_page.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -183,13 +184,7 @@ TEST(TasksDisplay, RendersTheTasksPageTheHomeCardsAndTheSignboard) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
   std::vector<std::string> shots;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{150, 170};
-  opts.root_viewport.position = Vec2{860, 590};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 590});
   opts.fonts = ui::app_window_fonts();
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
     return std::unique_ptr<App>(new TasksSheet(&shots));

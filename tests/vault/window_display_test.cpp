@@ -15,6 +15,7 @@
 #include "shell/shell.h"
 #include "src/ui/theme.h"
 #include "src/vault/window/vault_window.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 #include "tests/vault/vault_test_util.h"
 
@@ -242,13 +243,7 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
        }},
   };
   std::vector<std::string> shots;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{150, 170};
-  opts.root_viewport.position = Vec2{1200, 700};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{1200, 700});
   opts.fonts = ui::app_window_fonts();
   const std::size_t count = stages.size();
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "shell/shell.h"
+#include "support/shell_options.h"
 
 namespace zeppik::testing_support {
 
@@ -22,13 +23,7 @@ inline ViewportSettings sheet_window_at(Vec2 at, Vec2 size) {
 }
 
 inline RunResult run_sheet(const std::function<std::unique_ptr<App>()>& make) {
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{1, 1};
-  opts.root_viewport.position = Vec2{1020, 760};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{1020, 760}, Vec2{1, 1});
   return run_native("Zeppik", opts,
                     [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> { return make(); });
 }

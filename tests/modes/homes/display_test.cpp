@@ -16,6 +16,7 @@
 #include "src/memory/look.h"
 #include "src/modes/homes/registry.h"
 #include "src/modes/homes/scenes.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -128,13 +129,7 @@ TEST(HomeScenesDisplay, RendersEveryHomeAndTheBeach) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   std::filesystem::create_directories(ZEPPIK_SHOT_DIR);
   std::vector<std::string> shots;
-  NativeOptions opts;
-  opts.root_viewport.inner_size = Vec2{1, 1};
-  opts.root_viewport.position = Vec2{1020, 760};
-  opts.root_viewport.decorations = false;
-  opts.root_viewport.transparent = true;
-  opts.font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  opts.bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  NativeOptions opts = testing_support::test_shell_options(Vec2{1020, 760}, Vec2{1, 1});
   opts.fonts = {{7.5f, false}, {8, false}, {8.5f, false}, {9, false}, {10, false}, {10.5f, false},
                 {11, false},   {11.5f, false}, {12, false}, {13, false}, {14, false}};
   const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
