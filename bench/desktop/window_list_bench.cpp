@@ -97,8 +97,14 @@ struct Desktop {
   }
 };
 
-void BM_WindowListRefresh50(benchmark::State& state) {
+// One desktop for every benchmark here, ended (server and window manager with it) when the program exits.
+Desktop& shared_desktop() {
   static Desktop desktop;
+  return desktop;
+}
+
+void BM_WindowListRefresh50(benchmark::State& state) {
+  Desktop& desktop = shared_desktop();
   if (!desktop.ok) {
     state.SkipWithError("no Xvfb");
     return;
@@ -117,7 +123,7 @@ BENCHMARK(BM_WindowListRefresh50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The server's part of it: the 50 windows' records alone.
 void BM_WindowRecords50(benchmark::State& state) {
-  static Desktop& desktop = *new Desktop;
+  Desktop& desktop = shared_desktop();
   if (!desktop.ok) {
     state.SkipWithError("no Xvfb");
     return;
