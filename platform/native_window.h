@@ -27,8 +27,6 @@ Result<void> set_window_level(GLFWwindow* window, WindowLevel level);
 // Asks the window manager not to give the window the keyboard when it is mapped (_NET_WM_USER_TIME 0), for
 // windows that open beside the one the user is typing into. Set before the window is first shown.
 Result<void> set_no_focus_on_map(GLFWwindow* window);
-// To the top of the windows of its layer (the window manager keeps layers apart); the keyboard stays where it is.
-Result<void> raise_window(GLFWwindow* window);
 // The X11 window id; 0 when there is none.
 uint64_t x11_window_id(GLFWwindow* window);
 

@@ -286,9 +286,6 @@ class GlfwWindow final : public NativeWindow {
         all_workspaces_ = c.flag;
         (void)native::set_on_all_workspaces(w_, c.flag);
         break;
-      case K::Raise:
-        (void)native::raise_window(w_);
-        break;
       default:
         break;
     }

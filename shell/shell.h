@@ -98,7 +98,6 @@ struct ViewportCommand {
     Title,                    // text
     WindowLevel,              // level
     OnAllWorkspaces,          // flag
-    Raise,                    // to the top of the windows of its level, without the keyboard
   };
   Kind kind = Kind::Close;
   bool flag = false;
@@ -132,7 +131,6 @@ struct ViewportCommand {
     return c;
   }
   static ViewportCommand on_all_workspaces(bool v) { return with_flag(Kind::OnAllWorkspaces, v); }
-  static ViewportCommand raise() { return of(Kind::Raise); }
   static ViewportCommand with_flag(Kind k, bool v) {
     auto c = of(k);
     c.flag = v;

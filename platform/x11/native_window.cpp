@@ -114,14 +114,6 @@ Result<void> set_no_focus_on_map(GLFWwindow* window) {
   return {};
 }
 
-Result<void> raise_window(GLFWwindow* window) {
-  auto n = native_of(window);
-  if (!n) return Error{n.error()};
-  XRaiseWindow(n->d, n->w);
-  XFlush(n->d);
-  return {};
-}
-
 uint64_t x11_window_id(GLFWwindow* window) {
   if (!window) return 0;
   return static_cast<uint64_t>(glfwGetX11Window(window));

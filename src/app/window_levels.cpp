@@ -2,7 +2,6 @@
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace zeppik {
@@ -25,33 +24,6 @@ int app_window_level(const AppState& app) {
 
 WindowLevel shell_level(int level) { return level <= kLevelPlay ? WindowLevel::Normal : WindowLevel::AlwaysOnTop; }
 
-namespace {
-
-void restack_kept_windows(AppState& app, PassHost& host, int app_level) {
-  WindowLevelsState& lv = app.levels;
-  bool opened = false;
-  for (const auto& w : lv.declared_windows)
-    if (std::find(lv.last_ids.begin(), lv.last_ids.end(), w.id) == lv.last_ids.end()) opened = true;
-  lv.last_ids.clear();
-  for (const auto& w : lv.declared_windows) lv.last_ids.push_back(w.id);
-  if (opened) {
-    lv.restack_in = kRestackPasses;
-    lv.restack_again_in = kRestackAgainPasses;
-  }
-  const bool now = (lv.restack_in > 0 && --lv.restack_in == 0) | (lv.restack_again_in > 0 && --lv.restack_again_in == 0);
-  if (!now) return;
-  // Only windows on the always-on-top layer: an ordinary window raised would jump over the user's own.
-  std::vector<std::pair<int, uint64_t>> kept;
-  for (const auto& w : lv.declared_windows) {
-    auto want = wanted_level(w.title, app_level);
-    if (want && shell_level(*want) == WindowLevel::AlwaysOnTop) kept.emplace_back(*want, w.id);
-  }
-  std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [level, id] : kept) host.send_command(id, ViewportCommand::raise());
-}
-
-}  // namespace
-
 void apply_window_levels(AppState& app, PassHost& host, int app_level) {
   for (const auto& w : app.levels.declared_windows) {
     auto want = wanted_level(w.title, app_level);
@@ -70,7 +42,6 @@ void apply_window_levels(AppState& app, PassHost& host, int app_level) {
       app.levels.applied_levels.emplace_back(w.id, *want);
     }
   }
-  restack_kept_windows(app, host, app_level);
   // Forget windows that were not declared this pass, so a window opened again gets its level again.
   std::erase_if(app.levels.applied_levels, [&](const auto& entry) {
     for (const auto& w : app.levels.declared_windows) {

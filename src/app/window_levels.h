@@ -25,11 +25,6 @@ struct WindowLevelsState {
   std::vector<DeclaredWindow> declared_windows;
   std::vector<std::pair<uint64_t, int>> applied_levels;
   std::optional<Vec2> root_position_sent;
-  // The windows declared in the last pass, and the passes until the kept windows are stacked again: X11 has one
-  // always-on-top layer, where a window just opened lands on top, so the levels are kept by raising the levelled
-  // windows in their order once the new window is on the screen (and once more a little later).
-  std::vector<uint64_t> last_ids;
-  int restack_in = 0, restack_again_in = 0;
 };
 
 // Level numbers: they order the program's windows (status windows 25, the app window 26 or 3 while the user
@@ -60,12 +55,7 @@ WindowLevel shell_level(int level);
 // Starts this pass's list of declared windows with the character's own.
 void start_declared_windows(AppState& app);
 
-// The passes after a new window is declared before the levelled windows are raised again, and the second time.
-inline constexpr int kRestackPasses = 2;
-inline constexpr int kRestackAgainPasses = 20;
-
-// Sets the levels of this pass's declared windows where they differ from the last one set; after a window of the
-// program opened, raises the windows kept above the always-on-top layer's others in the order of their levels.
+// Sets the levels of this pass's declared windows where they differ from the last one set.
 void apply_window_levels(AppState& app, PassHost& host, int app_level);
 
 // Moves the root window to the character when it moved more than a quarter point from the last position sent.

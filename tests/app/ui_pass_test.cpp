@@ -45,9 +45,8 @@ TEST_F(PassFixture, AFullPassRunsEveryStepInOrderAndAsksForTheNextFrame) {
   EXPECT_EQ(host.count(ViewportCommand::Kind::WindowLevel), 1);
   EXPECT_FLOAT_EQ(app.life.m.clock, 1.0f / 60);
 
-  set_motion(app.life.m, MotionState::at_desk);  // a character that does not move
-  EXPECT_TRUE(frame());  // the windows that opened in the first pass are stacked again
   host.commands.clear();
+  set_motion(app.life.m, MotionState::at_desk);  // a character that does not move
   EXPECT_TRUE(frame());
   EXPECT_TRUE(host.commands.empty()) << "nothing changed, nothing is sent";
 }

@@ -26,17 +26,10 @@ struct Levels : ::testing::Test {
     app.levels.declared_windows.push_back({15, "talk to Zeppik"});
     apply_window_levels(app, host, app_window_level(app));
   }
-  // The commands sent to one window, the raises that keep the stacking left out.
   std::vector<ViewportCommand> sent_to(ViewportId id) const {
     std::vector<ViewportCommand> out;
     for (const auto& [to, c] : host.commands)
-      if (to == id && c.kind != Kind::Raise) out.push_back(c);
-    return out;
-  }
-  std::vector<ViewportId> raised() const {
-    std::vector<ViewportId> out;
-    for (const auto& [to, c] : host.commands)
-      if (c.kind == Kind::Raise) out.push_back(to);
+      if (to == id) out.push_back(c);
     return out;
   }
 };
@@ -67,36 +60,7 @@ TEST_F(Levels, EachWindowGetsItsLevelOnceAndTheSignboardEveryWorkspace) {
   EXPECT_TRUE(sent_to(15).empty());
 
   pass();
-  EXPECT_EQ(host.commands.size(), raised().size()) << "unchanged levels are not set again";
-}
-
-TEST_F(Levels, AWindowJustOpenedIsPutUnderTheKeptWindowsInTheOrderOfTheirLevels) {
-  pass();
-  EXPECT_TRUE(raised().empty()) << "the new windows are not on the screen yet";
-  pass();
-  // The status windows, then the app window above them, then the signboard above all; the rest are left alone.
-  EXPECT_EQ(raised(), (std::vector<ViewportId>{kRootViewportId, 11, 12, 13}));
-  for (int i = 0; i < kRestackAgainPasses - 3; ++i) {
-    pass();
-    EXPECT_TRUE(raised().empty()) << "pass " << i;
-  }
-  pass();
-  EXPECT_EQ(raised().size(), 4u) << "once more a little later";
-  pass();
-  EXPECT_TRUE(raised().empty()) << "and then not while nothing opens";
-
-  // A stage opened over the display: the character's windows go back above it. While the user plays, the app window
-  // is an ordinary window and is not raised over the user's own.
-  app.life_pass.life_in.game_running = true;
-  pass();
-  host.commands.clear();
-  start_declared_windows(app);
-  for (auto [id, title] : {std::pair<uint64_t, const char*>{11, kBubbleTitle}, {12, "Talk to Zeppik"},
-                           {13, kSignboardTitle}, {14, "Zeppik reminders"}, {15, "talk to Zeppik"}, {16, "Zeppik set"}})
-    app.levels.declared_windows.push_back({id, title});
-  apply_window_levels(app, host, app_window_level(app));
-  pass();
-  EXPECT_EQ(raised(), (std::vector<ViewportId>{kRootViewportId, 11, 13}));
+  EXPECT_TRUE(host.commands.empty()) << "unchanged levels are not set again";
 }
 
 TEST_F(Levels, AMouseGameLowersTheAppWindowUntilItEnds) {
@@ -104,7 +68,7 @@ TEST_F(Levels, AMouseGameLowersTheAppWindowUntilItEnds) {
   app.life_pass.life_in.game_running = true;
   pass();
   EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::Normal)}));
-  EXPECT_EQ(host.commands.size() - raised().size(), 1u) << "only the app window changes";
+  EXPECT_EQ(host.commands.size(), 1u) << "only the app window changes";
   app.life_pass.life_in.game_running = false;
   pass();
   EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop)}));
