@@ -29,6 +29,17 @@ ViewportSettings companion_window(const char* title, Vec2 at, Vec2 size) {
   return decl;
 }
 
+// A companion that lets clicks through: declared at its box, painted, and moved there.
+template <class Paint>
+void show_companion(AppState& app, PassHost& host, ViewportId id, const std::string& title, Vec2 at, Vec2 size,
+                    Paint&& paint) {
+  ViewportSettings decl = companion_window(title.c_str(), at, size);
+  decl.mouse_passthrough = true;
+  app.levels.declared_windows.push_back({id, title});
+  host.show_window(id, decl, [&](Painter& p) { paint(p); });
+  host.send_command(id, ViewportCommand::outer_position(at));
+}
+
 }  // namespace
 
 CompanionCall::CompanionCall(AppState& app) : life(app), x{app.companions, life.c} {
@@ -201,41 +212,27 @@ void ball_window_step(AppState& app, PassHost& host) {
 
 void pet_window_step(AppState& app, PassHost& host) {
   if (!app.companions.pet) return;
-  const ViewportId id = viewport_id("pet");
   const companions::PetState& pet = *app.companions.pet;
-  ViewportSettings decl = companion_window(kPetTitle, Vec2{pet.box_x, pet.box_y},
-                                           Vec2{companions::kPetWidth, companions::kPetHeight});
-  decl.mouse_passthrough = true;
-  app.levels.declared_windows.push_back({id, kPetTitle});
   const float now = app.life.m.clock;
-  host.show_window(id, decl, [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now); });
-  host.send_command(id, ViewportCommand::outer_position(*decl.position));
+  show_companion(app, host, viewport_id("pet"), kPetTitle, Vec2{pet.box_x, pet.box_y},
+                 Vec2{companions::kPetWidth, companions::kPetHeight},
+                 [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now); });
 }
 
 void friend_window_step(AppState& app, PassHost& host) {
   if (!app.companions.friend_max) return;
-  const ViewportId id = viewport_id("friend");
   const companions::FriendState& f = *app.companions.friend_max;
-  ViewportSettings decl = companion_window(kFriendTitle, Vec2{f.x, f.y},
-                                           Vec2{companions::kFriendWidth, companions::kFriendHeight});
-  decl.mouse_passthrough = true;
-  app.levels.declared_windows.push_back({id, kFriendTitle});
   const float now = app.life.m.clock;
-  host.show_window(id, decl, [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
-  host.send_command(id, ViewportCommand::outer_position(*decl.position));
+  show_companion(app, host, viewport_id("friend"), kFriendTitle, Vec2{f.x, f.y},
+                 Vec2{companions::kFriendWidth, companions::kFriendHeight},
+                 [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
 }
 
 void guest_windows_step(AppState& app, PassHost& host) {
   const float now = app.life.m.clock;
-  for (const acts::GuestCharacter& g : app.acts.guests) {
-    const std::string title = acts::guest_window_title(g.kind);
-    const ViewportId id = viewport_id("guest", g.kind);
-    ViewportSettings decl = companion_window(title.c_str(), Vec2{g.x, g.y}, Vec2{150, 170});
-    decl.mouse_passthrough = true;
-    app.levels.declared_windows.push_back({id, title});
-    host.show_window(id, decl, [&](Painter& p) { acts::paint_guest(p, g, Vec2{0, 0}, now); });
-    host.send_command(id, ViewportCommand::outer_position(*decl.position));
-  }
+  for (const acts::GuestCharacter& g : app.acts.guests)
+    show_companion(app, host, viewport_id("guest", g.kind), acts::guest_window_title(g.kind), Vec2{g.x, g.y},
+                   Vec2{150, 170}, [&](Painter& p) { acts::paint_guest(p, g, Vec2{0, 0}, now); });
 }
 
 }  // namespace zeppik

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/figure/props.h"
+#include "src/life/draw_kit.h"
 #include "src/life/poses.h"
 
 namespace zeppik::life {
@@ -14,46 +15,15 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr uint8_t kChinInHand = 14;
 
-Color32 rgb(uint32_t hex, float alpha = 255) {
-  return Color32::from_rgba_unmultiplied(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8),
-                                         static_cast<uint8_t>(hex),
-                                         static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
-}
-float S(float x) {
-  const float c = std::clamp(x, 0.0f, 1.0f);
-  return c * c * (3 - 2 * c);
-}
 float frac(float x) { return x - std::floor(x); }
 
-// Drawing around the picture's centre at its scale.
-struct Pic {
-  Painter& p;
-  Vec2 c;
-  float s;
-  Vec2 at(float x, float y) const { return {c.x + x * s, c.y + y * s}; }
-  void disc(float x, float y, float r, Color32 col) const { p.circle_filled(at(x, y), r * s, col); }
-  void ring(float x, float y, float r, float w, Color32 col) const { p.circle_stroke(at(x, y), r * s, {w * s, col}); }
-  void rect(float x0, float y0, float x1, float y1, float r, Color32 col) const {
-    p.rect_filled(at(x0, y0), at(x1, y1), r * s, col);
-  }
-  void seg(float x0, float y0, float x1, float y1, float w, Color32 col) const {
-    p.line_segment(at(x0, y0), at(x1, y1), {w, col});
-  }
-  void poly(std::initializer_list<Vec2> pts, Color32 fill, float w = 0, Color32 edge = {}) const {
-    std::vector<Vec2> v;
-    for (Vec2 q : pts) v.push_back(at(q.x, q.y));
-    p.convex_polygon(std::move(v), fill, w > 0 ? Stroke{w, edge} : Stroke{});
-  }
-  void path(std::vector<Vec2> pts, float w, Color32 col) const {
-    for (auto& q : pts) q = at(q.x, q.y);
-    p.line(std::move(pts), {w, col});
-  }
-  void note(float x, float y, Color32 col) const {
-    p.ellipse(at(x, y), {3.2f * s, 2.4f * s}, -0.3f, col, {});
-    seg(x + 2.8f, y - 0.5f, x + 2.8f, y - 8, 1.4f * std::max(s, 0.4f), col);
-    seg(x + 2.8f, y - 8, x + 5.8f, y - 5, 1.4f * std::max(s, 0.4f), col);
-  }
-};
+using Pic = ScaledDrawing;  // line widths stay as given
+
+void note(const Pic& d, float x, float y, Color32 col) {
+  d.p.ellipse(d.at(x, y), {3.2f * d.s, 2.4f * d.s}, -0.3f, col, {});
+  d.seg(x + 2.8f, y - 0.5f, x + 2.8f, y - 8, 1.4f * std::max(d.s, 0.4f), col);
+  d.seg(x + 2.8f, y - 8, x + 5.8f, y - 5, 1.4f * std::max(d.s, 0.4f), col);
+}
 
 void steam(const Pic& d, float x, float y0, float y1, float sway, float w, Color32 col) {
   std::vector<Vec2> pts;
@@ -78,7 +48,7 @@ uint8_t daydream_topic(float clock) {
   return static_cast<uint8_t>(h % kDaydreamTopics);
 }
 
-float daydream_opacity(float t) { return S(t / 1.2f) * (1 - S((t - 6.8f) / 1.2f)); }
+float daydream_opacity(float t) { return smoothstep01(t / 1.2f) * (1 - smoothstep01((t - 6.8f) / 1.2f)); }
 
 Vec2 daydream_origin(float x, float y, float facing, const ScreenRect& screen) {
   const Vec2 head{x + 75, y + 30};
@@ -152,7 +122,7 @@ void paint_daydream_scene(Painter& p, uint8_t topic, Vec2 centre, float t, float
       const float xs[3] = {-22, 0, 22}, ph[3] = {0, 0.33f, 0.66f}, dy[3] = {0, 5.46f, -4.54f};
       for (int i = 0; i < 3; ++i) {
         const float f = frac(0.9f * t + ph[i]);
-        d.note(xs[i], 16 - 36 * f + dy[i], rgb(0x465ABE, 255 * (1 - f * f)));
+        note(d, xs[i], 16 - 36 * f + dy[i], rgb(0x465ABE, 255 * (1 - f * f)));
       }
       break;
     }

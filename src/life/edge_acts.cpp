@@ -4,25 +4,18 @@
 #include <array>
 #include <cmath>
 
+#include "src/life/draw_kit.h"
+
 namespace zeppik::life {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
 
-float S(float x) {
-  const float c = std::clamp(x, 0.0f, 1.0f);
-  return c * c * (3 - 2 * c);
-}
 float frac(float x) { return x - std::trunc(x); }
-Color32 hex(uint32_t rgb, float alpha = 255) {
-  const auto a = static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f));
-  return Color32::from_rgba_unmultiplied(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                                         static_cast<uint8_t>(rgb), a);
-}
 
 void ball(Painter& p, Vec2 c, uint32_t colour) {
-  p.circle_filled(c, 4.6f, hex(colour));
-  p.circle_filled(c + Vec2{-1.3f, -1.4f}, 1.4f, hex(0xFFFFFF, 170));
+  p.circle_filled(c, 4.6f, rgb(colour));
+  p.circle_filled(c + Vec2{-1.3f, -1.4f}, 1.4f, rgb(0xFFFFFF, 170));
 }
 
 void juggling(Painter& p, Vec2 F, float t) {
@@ -71,7 +64,7 @@ void folding_paper(Painter& p, Vec2 H, float t) {
   const Vec2 C = H + Vec2{0, 34};
   p.convex_polygon({{C.x - v, C.y - 4 + 3 * o}, {C.x + v, C.y - 4}, {C.x + (1 - o) * v, C.y + 5},
                     {C.x - v, C.y + 5 - 2 * o}},
-                   hex(0xFAFAF5), Stroke{0.8f, hex(0x969696)});
+                   rgb(0xFAFAF5), Stroke{0.8f, rgb(0x969696)});
 }
 
 void note(Painter& p, Vec2 P, Color32 col) {
@@ -85,20 +78,20 @@ void doze_slip(Painter& p, Vec2 H, float t) {
     for (float shift : {0.0f, 0.5f}) {
       const float q = frac(0.7f * (t - 0.6f) + shift);
       p.text(H + Vec2{12 + 10 * q, -12 - 22 * q}, TextAlign::CenterCenter, "z", 9 + 5 * q,
-             hex(0x46508C, 255 * (1 - q)));
+             rgb(0x46508C, 255 * (1 - q)));
     }
   }
   if (t >= 6.8f && t < 9.0f) {
     for (float shift : {0.0f, 0.5f}) {
       const float q = frac(0.8f * (t - 6.8f) + shift);
-      note(p, H + Vec2{10 + 8 * q, 2 - 26 * q}, hex(0x32468C, 255 * (1 - q)));
+      note(p, H + Vec2{10 + 8 * q, 2 - 26 * q}, rgb(0x32468C, 255 * (1 - q)));
     }
   }
 }
 
 void spider_scare(Painter& p, Vec2 H, float t) {
   if (t >= 2.6f && t < 3.2f) {
-    const Color32 dot = hex(0x465078);
+    const Color32 dot = rgb(0x465078);
     if (t > 2.6f) p.circle_filled(H + Vec2{-16, -22}, 1.4f, dot);
     if (t > 2.75f) p.circle_filled(H + Vec2{-12, -22}, 1.4f, dot);
     if (t > 2.9f) p.circle_filled(H + Vec2{-8, -22}, 1.4f, dot);
@@ -108,7 +101,7 @@ void spider_scare(Painter& p, Vec2 H, float t) {
       const float q = frac(2.2f * (t - 3.2f) + 0.25f * static_cast<float>(i));
       const float s = (i % 2 == 0) ? -1.0f : 1.0f;
       p.ellipse(H + Vec2{s * (18 + 16 * q), -12 - 10 * q + 26 * q * q}, {1.6f, 2.4f}, 0,
-                hex(0x78BEFF, 230 * (1 - q)), {});
+                rgb(0x78BEFF, 230 * (1 - q)), {});
     }
   }
 }
@@ -116,7 +109,7 @@ void spider_scare(Painter& p, Vec2 H, float t) {
 Vec2 yoyo_centre(float t, Vec2 N, Vec2 H, float& spin) {
   if (t < 1.1f) {
     spin = 20;
-    return N + Vec2{0, 105 * S(2 * (t - 0.6f))};
+    return N + Vec2{0, 105 * smoothstep01(2 * (t - 0.6f))};
   }
   if (t < 2.2f) {
     spin = 30;
@@ -124,7 +117,7 @@ Vec2 yoyo_centre(float t, Vec2 N, Vec2 H, float& spin) {
   }
   if (t < 2.6f) {
     spin = 20;
-    return N + Vec2{0, 105 * (1 - S((t - 2.2f) / 0.4f))};
+    return N + Vec2{0, 105 * (1 - smoothstep01((t - 2.2f) / 0.4f))};
   }
   if (t < 2.9f) {
     spin = 0;
@@ -141,7 +134,7 @@ Vec2 yoyo_centre(float t, Vec2 N, Vec2 H, float& spin) {
   }
   if (t < 5.5f) {
     spin = 20;
-    return N + Vec2{0, 105 * S(2 * (t - 5))};
+    return N + Vec2{0, 105 * smoothstep01(2 * (t - 5))};
   }
   if (t < 5.8f) {
     spin = 30;
@@ -150,27 +143,27 @@ Vec2 yoyo_centre(float t, Vec2 N, Vec2 H, float& spin) {
     return y0 + (H + Vec2{4, 4} - y0) * (b * b);
   }
   spin = 5;
-  return N + Vec2{2, 14 * S((t - 5.8f) / 0.2f)};
+  return N + Vec2{2, 14 * smoothstep01((t - 5.8f) / 0.2f)};
 }
 
 void yoyo(Painter& p, float t, Vec2 N, Vec2 H) {
   float w = 0;
   const Vec2 Y = yoyo_centre(t, N, H, w);
-  p.line_segment(N, Y, Stroke{1, hex(0x463C3C)});
-  p.circle_filled(Y, 6.5f, hex(0xDC3246));
-  p.circle_stroke(Y, 6.5f, Stroke{1, hex(0x8C1928)});
-  const Color32 spoke = hex(0xFFFFFF, w > 15 ? 90 : 160);
+  p.line_segment(N, Y, Stroke{1, rgb(0x463C3C)});
+  p.circle_filled(Y, 6.5f, rgb(0xDC3246));
+  p.circle_stroke(Y, 6.5f, Stroke{1, rgb(0x8C1928)});
+  const Color32 spoke = rgb(0xFFFFFF, w > 15 ? 90 : 160);
   for (int k = 0; k < 3; ++k) {
     const float phi = w * t + 2 * kPi * static_cast<float>(k) / 3;
     const Vec2 e{std::cos(phi), std::sin(phi)};
     p.line_segment(Y - e * 4.5f, Y + e * 4.5f, Stroke{1, spoke});
   }
-  p.circle_filled(Y, 1.6f, hex(0xFAF0F0));
+  p.circle_filled(Y, 1.6f, rgb(0xFAF0F0));
 }
 
 Vec2 plane_point(float u, Vec2 N, Vec2 H, float d) {
   const Vec2 q = N + Vec2{130 * d * (1 - std::cos(2 * kPi * u)), -55 - 55 * std::sin(2 * kPi * u)};
-  return q + (H - N) * S((u - 0.8f) / 0.2f);
+  return q + (H - N) * smoothstep01((u - 0.8f) / 0.2f);
 }
 
 void plane(Painter& p, float t, Vec2 N, Vec2 H, float d) {
@@ -183,7 +176,7 @@ void plane(Painter& p, float t, Vec2 N, Vec2 H, float d) {
     alpha_angle = std::atan2(ahead.y, ahead.x);
     const Vec2 e{std::cos(alpha_angle), std::sin(alpha_angle)};
     const float trail[3][2] = {{19, 120}, {26, 60}, {33, 40}};
-    for (const auto& tr : trail) p.circle_filled(P - e * tr[0], 1.2f, hex(0xA0AAC8, tr[1]));
+    for (const auto& tr : trail) p.circle_filled(P - e * tr[0], 1.2f, rgb(0xA0AAC8, tr[1]));
   } else {
     const float tau = t - 5.4f;
     P = H + Vec2{10 * d * tau, 70 * tau * tau};
@@ -192,17 +185,17 @@ void plane(Painter& p, float t, Vec2 N, Vec2 H, float d) {
   }
   const Vec2 e{std::cos(alpha_angle), std::sin(alpha_angle)}, n{-std::sin(alpha_angle), std::cos(alpha_angle)};
   const Vec2 T = P + e * 11, K = P - e * 9;
-  const Stroke outline{std::trunc(a) > 0 ? 0.9f : 0.0f, hex(0x82828C, a)};
-  p.convex_polygon({T, K + n * 7, P - e * 4}, hex(0xFCFCF8, a), outline);
-  p.convex_polygon({T, P - e * 4, K - n * 5}, hex(0xE1E4EB, a), outline);
+  const Stroke outline{std::trunc(a) > 0 ? 0.9f : 0.0f, rgb(0x82828C, a)};
+  p.convex_polygon({T, K + n * 7, P - e * 4}, rgb(0xFCFCF8, a), outline);
+  p.convex_polygon({T, P - e * 4, K - n * 5}, rgb(0xE1E4EB, a), outline);
 }
 
 void spider(Painter& p, float t, Vec2 H) {
-  const float a = S((t - 0.3f) / 2.1f), b = S((t - 3.4f) / 0.55f), k = 1 - b;
+  const float a = smoothstep01((t - 0.3f) / 2.1f), b = smoothstep01((t - 3.4f) / 0.55f), k = 1 - b;
   const Vec2 T = H + Vec2{26, -190};
   const Vec2 C{H.x + 26 + 2 * std::sin(2.4f * t) * k, H.y - 190 + 194 * a * k};
-  p.line_segment(T, C, Stroke{0.8f, hex(0x787882, 200)});
-  const Color32 body = hex(0x26202C);
+  p.line_segment(T, C, Stroke{0.8f, rgb(0x787882, 200)});
+  const Color32 body = rgb(0x26202C);
   for (float side : {-1.0f, 1.0f}) {
     for (int i = 0; i < 4; ++i) {
       const float beta = 0.55f * static_cast<float>(i) - 0.9f + 0.15f * std::sin(12 * t + static_cast<float>(i));
@@ -216,10 +209,10 @@ void spider(Painter& p, float t, Vec2 H) {
   const bool wide = t >= 3.2f && t < 4.0f;
   for (float side : {-1.0f, 1.0f}) {
     const Vec2 eye = C + Vec2{side * 1.4f, -3.4f};
-    p.circle_filled(eye, wide ? 1.5f : 1.1f, hex(0xFFFFFF));
-    p.circle_filled(eye + Vec2{-0.3f, 0.2f}, 0.55f, hex(0x000000));
+    p.circle_filled(eye, wide ? 1.5f : 1.1f, rgb(0xFFFFFF));
+    p.circle_filled(eye + Vec2{-0.3f, 0.2f}, 0.55f, rgb(0x000000));
   }
-  if (wide) p.text(C + Vec2{9, -12}, TextAlign::CenterCenter, "!", 11, hex(0xDC3C3C));
+  if (wide) p.text(C + Vec2{9, -12}, TextAlign::CenterCenter, "!", 11, rgb(0xDC3C3C));
 }
 }  // namespace
 
@@ -235,7 +228,7 @@ std::vector<Vec2> dizzy_star_points(Vec2 centre, float outer, int first, int end
 
 void paint_dizzy_stars(Painter& p, float t, Vec2 head, float from, float until) {
   if (!(t >= from && t < until)) return;
-  const Color32 gold = hex(0xFACD3C);
+  const Color32 gold = rgb(0xFACD3C);
   for (int k = 0; k < 3; ++k) {
     const float phi = 2 * kPi * static_cast<float>(k) / 3 + 6 * t;
     const Vec2 c = head + Vec2{13 * std::cos(phi), -16 + 4 * std::sin(phi)};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/life/draw_kit.h"
 #include "src/life/life_commands.h"
 #include "src/memory/look.h"
 
@@ -34,45 +35,15 @@ constexpr std::array<OfferText, kOfferKinds> kOffers = {{
     {"save_setup", "Like this layout? I can save it, and set it all back up later.", "Save it", "No thanks", 1},
 }};
 
-Color32 rgb(uint32_t hex, float alpha = 255) {
-  return Color32::from_rgba_unmultiplied(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8),
-                                         static_cast<uint8_t>(hex),
-                                         static_cast<uint8_t>(std::clamp(alpha, 0.0f, 255.0f)));
-}
-float smooth(float x) {
-  const float c = std::clamp(x, 0.0f, 1.0f);
-  return c * c * (3 - 2 * c);
-}
 float frac(float x) { return x - std::floor(x); }
 
-// Icon drawing around a centre at a scale: every point and size in icon units.
-struct Icon {
-  Painter& p;
-  Vec2 c;
-  float k;
-  Vec2 at(float x, float y) const { return {c.x + x * k, c.y + y * k}; }
-  void disc(float x, float y, float r, Color32 col) const { p.circle_filled(at(x, y), r * k, col); }
-  void ring(float x, float y, float r, float w, Color32 col) const { p.circle_stroke(at(x, y), r * k, {w * k, col}); }
-  void rect(float x0, float y0, float x1, float y1, float r, Color32 col) const {
-    p.rect_filled(at(x0, y0), at(x1, y1), r * k, col);
-  }
-  void frame(float x0, float y0, float x1, float y1, float r, float w, Color32 col) const {
-    p.rect_stroke(at(x0, y0), at(x1, y1), r * k, {w * k, col});
-  }
-  void seg(float x0, float y0, float x1, float y1, float w, Color32 col) const {
-    p.line_segment(at(x0, y0), at(x1, y1), {w * k, col});
-  }
-  void poly(std::initializer_list<Vec2> pts, Color32 fill, float w = 0, Color32 edge = {}) const {
-    std::vector<Vec2> v;
-    for (Vec2 q : pts) v.push_back(at(q.x, q.y));
-    p.convex_polygon(std::move(v), fill, w > 0 ? Stroke{w * k, edge} : Stroke{});
-  }
-};
+// Icons are drawn in icon units, their line widths scaled with them.
+using Icon = ScaledDrawing;
 
 void paint_icon(const Icon& i, uint8_t kind, float t) {
   switch (kind) {
     case 0: {  // the vault: a safe whose door swings open on a glowing key
-      const float pr = smooth((t - 0.5f) * 1.6f);
+      const float pr = smoothstep01((t - 0.5f) * 1.6f);
       i.rect(-30, -26, 30, 30, 7, rgb(0x788296));
       i.rect(-24, -20, 24, 24, 5,
              Color32::rgb(static_cast<uint8_t>(255 * (0.35f + 0.65f * pr)), static_cast<uint8_t>(214 * (0.35f + 0.65f * pr)),
@@ -88,7 +59,7 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
       if (pr < 0.6f) {
         const float r = 9 * (1 - pr), a = 3 * t;
         const float cx = (-24 + right) / 2;
-        i.p.circle(i.at(cx, 2), r * i.k, rgb(0xD2D8E6), {1.6f * i.k, rgb(0x464E62)});
+        i.p.circle(i.at(cx, 2), r * i.s, rgb(0xD2D8E6), {1.6f * i.s, rgb(0x464E62)});
         i.seg(cx, 2, cx + 6.5f * std::cos(a) * (1 - pr), 2 + 6.5f * std::sin(a) * (1 - pr), 1.6f, rgb(0x464E62));
       }
       i.rect(-26, 30, -14, 35, 0, rgb(0x464E62));
@@ -103,7 +74,7 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
         const float a = -kPi / 2 + n * 2 * kPi / 5;
         i.seg(0, b - 20, 11 * std::cos(a), b - 20 + 11 * std::sin(a), 4, rgb(0x46A050));
       }
-      i.p.circle(i.at(0, b + 6), 13 * i.k, rgb(0xFFFFFF), {1.6f * i.k, rgb(0x464E62)});
+      i.p.circle(i.at(0, b + 6), 13 * i.s, rgb(0xFFFFFF), {1.6f * i.s, rgb(0x464E62)});
       const float a = 2 * t - kPi / 2;
       i.seg(0, b + 6, 9 * std::cos(a), b + 6 + 9 * std::sin(a), 1.8f, rgb(0x464E62));
       i.seg(0, b + 6, 0, b, 2, rgb(0x464E62));
@@ -127,7 +98,7 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
         i.seg(-2, y, 14, y, 1.6f, rgb(0xBEBEBE));
         if (1.4f * t > 0.6f + r) {
           std::vector<Vec2> tick = {i.at(-13, y), i.at(-10, y + 3), i.at(-5, y - 4)};
-          i.p.line(std::move(tick), {2 * i.k, rgb(0x3CAA5A)});
+          i.p.line(std::move(tick), {2 * i.s, rgb(0x3CAA5A)});
         }
       }
       break;
@@ -162,7 +133,7 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
     case 7: {  // a camera with a flash
       i.rect(-12, -27, 2, -20, 3, rgb(0x464E62));
       i.rect(-28, -22, 28, 22, 7, rgb(0x464E62));
-      i.p.circle(i.at(0, 5), 11 * i.k, rgb(0x96BEEB), {3 * i.k, rgb(0xE1E1E1)});
+      i.p.circle(i.at(0, 5), 11 * i.s, rgb(0x96BEEB), {3 * i.s, rgb(0xE1E1E1)});
       i.disc(-4, 1, 3, rgb(0xFFFFFF, 190));
       const float f = std::pow(0.5f + 0.5f * std::sin(2 * t), 3.0f);
       i.disc(18, -16, 4 + 3 * f, rgb(0xFFEB78, 120 + 135 * f));
@@ -174,7 +145,7 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
         const float a = n / 24.0f * 2 * kPi + 5 * t;
         loop.push_back(i.at(4 + 22 * std::cos(a), -14 + 8 * std::sin(a)));
       }
-      i.p.line(std::move(loop), {3 * i.k, rgb(0xC4965A)});
+      i.p.line(std::move(loop), {3 * i.s, rgb(0xC4965A)});
       i.seg(4 + 22 * std::cos(5 * t), -14 + 8 * std::sin(5 * t), 18, 28, 3, rgb(0xC4965A));
       i.disc(18, 28, 4, rgb(0xF0C8A0));
       break;
@@ -195,19 +166,19 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
       break;
     }
     case 10: {  // four windows tidying into a grid
-      const float g = std::clamp(2 * frac(0.8f * t) - 0.5f, 0.0f, 1.0f), pr = smooth(g);
+      const float g = std::clamp(2 * frac(0.8f * t) - 0.5f, 0.0f, 1.0f), pr = smoothstep01(g);
       const Vec2 starts[4] = {{-14, -12}, {4, -18}, {-6, 2}, {10, 6}};
       const Vec2 moves[4] = {{-1, -2}, {11, 4}, {-9, 12}, {5, 8}};
       for (int n = 0; n < 4; ++n) {
         const Vec2 m{starts[n].x + pr * moves[n].x, starts[n].y + pr * moves[n].y};
-        i.p.add(RectShape{i.at(m.x - 13, m.y - 12), i.at(m.x + 13, m.y + 12), 3 * i.k, rgb(0xF5F5F8),
-                          {1.2f * i.k, rgb(0x969696)}});
+        i.p.add(RectShape{i.at(m.x - 13, m.y - 12), i.at(m.x + 13, m.y + 12), 3 * i.s, rgb(0xF5F5F8),
+                          {1.2f * i.s, rgb(0x969696)}});
         i.rect(m.x - 12.4f, m.y - 11.4f, m.x + 12.4f, m.y - 6.4f, 2, rgb(0xC8CDD7));
       }
       break;
     }
     default: {  // saving the layout: a screen wiped left by a bar
-      const float pr = smooth(std::min(1.6f * frac(0.7f * t), 1.0f));
+      const float pr = smoothstep01(std::min(1.6f * frac(0.7f * t), 1.0f));
       const float edge = std::max(28 - 50 * pr, -24.0f);
       i.rect(-28, -24, edge, 22, 2, rgb(0x3C6EBE));
       const ClipRect saved = i.p.clip();
@@ -313,7 +284,7 @@ void paint_offer_card(Painter& p, uint8_t kind, bool answered, std::array<bool, 
   const float k = std::min(1.15f * s, 1.25f);
   const Vec2 c{A + (56 - A) * s, 128 - 66 * s};
   p.circle_filled(c, 44 * s, rgb(0xF0F4FC));
-  paint_icon(Icon{p, c, 0.95f * k}, kind, age);
+  paint_icon(Icon{p, c, 0.95f * k, 0.95f * k}, kind, age);
   if (age >= 0 && age < 0.8f) {
     const float f = age / 0.8f;
     for (int n = 0; n < 8; ++n) {

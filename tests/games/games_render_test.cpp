@@ -29,6 +29,7 @@
 
 #include "shell/options.h"
 #include "shell/shell.h"
+#include "tests/support/frame_capture.h"
 #include "src/figure/figure.h"
 #include "src/games/arcade.h"
 #include "src/games/balloon_pump.h"
@@ -339,106 +340,24 @@ std::vector<Scene> all_scenes() {
   return out;
 }
 
-// ---- reading the frame back -----------------------------------------------------------------------------------
+// ---- the scenes' app -------------------------------------------------------------------------------------------
 
-struct Capture {
-  bool done = false;
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
+using testing_support::FrameCapture;
 
-void read_back(const ImDrawList*, const ImDrawCmd* cmd) {
-  auto* cap = static_cast<Capture*>(cmd->UserCallbackData);
-  if (!cap || cap->done) return;
-  GLint vp[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, vp);
-  if (vp[2] <= 0 || vp[3] <= 0) return;
-  const int w = vp[2], h = vp[3];
-  std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
-  if (glGetError() != GL_NO_ERROR) return;
-  cap->rgba.resize(up.size());
-  const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
-                up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
-  cap->width = w;
-  cap->height = h;
-  cap->done = true;
+std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<FrameCapture>& caps) {
+  return std::make_unique<testing_support::SceneCaptureApp>(
+      scenes.size(), caps,
+      [&scenes](Context& ctx, Painter& p, std::size_t i) {
+        const Measure measure = [&ctx](std::string_view text, float size) {
+          ImFont* f = ctx.font(size);
+          if (!f) return Vec2{0.5f * size * static_cast<float>(text.size()), size};
+          const ImVec2 v = f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+          return Vec2{v.x, v.y};
+        };
+        scenes[i].paint(p, measure);
+      },
+      kDesk);
 }
-
-
-class SceneApp : public App {
- public:
-  SceneApp(const std::vector<Scene>& scenes, std::vector<Capture>& caps) : scenes_(scenes), caps_(caps) {}
-
-  void ui_pass(Context& ctx, Frame&) override {
-    ++passes_;
-    while (current_ < scenes_.size() && caps_[current_].done) ++current_;
-    if (current_ >= scenes_.size() || ctx.time() > 90) {
-      ctx.send_viewport_command(kRootViewportId, ViewportCommand::close());
-      return;
-    }
-    ctx.request_repaint_after(0.05);
-    const auto info = ctx.viewport_info();
-    if (!(passes_ > 3 && ctx.time() > 0.3 && info && info->inner_size && info->inner_size->x > 0)) return;
-    Painter& p = ctx.painter();
-    const Measure measure = [&ctx](std::string_view text, float size) {
-      ImFont* f = ctx.font(size);
-      if (!f) return Vec2{0.5f * size * static_cast<float>(text.size()), size};
-      const ImVec2 v = f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
-      return Vec2{v.x, v.y};
-    };
-    scenes_[current_].paint(p, measure);
-    Capture* cap = &caps_[current_];
-    p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back, cap); }});
-  }
-  std::array<float, 4> clear_color() const override { return kDesk; }
-  bool persist_ui_memory() const override { return false; }
-
- private:
-  const std::vector<Scene>& scenes_;
-  std::vector<Capture>& caps_;
-  std::size_t current_ = 0;
-  uint64_t passes_ = 0;
-};
-
-bool write_png(const fs::path& path, const Capture& cap) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(cap.width), static_cast<png_uint_32>(cap.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<std::size_t>(cap.width) * 4);
-    for (int y = 0; y < cap.height; ++y) {
-      std::memcpy(row.data(), cap.rgba.data() + static_cast<std::size_t>(y) * row.size(), row.size());
-      for (std::size_t i = 3; i < row.size(); i += 4) row[i] = 255;  // the background is opaque
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
-}
-
-std::size_t inked_pixels(const Capture& cap) {
-  const auto bg = [](float v) { return static_cast<int>(std::lround(v * 255)); };
-  std::size_t inked = 0;
-  for (std::size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
-    const int d = std::abs(cap.rgba[i] - bg(kDesk[0])) + std::abs(cap.rgba[i + 1] - bg(kDesk[1])) +
-                  std::abs(cap.rgba[i + 2] - bg(kDesk[2]));
-    inked += d > 30;
-  }
-  return inked;
-}
-
 
 TEST(GamesRender, RendersTheMouseGamesToPng) {
   zeppik::testing::PrivateHome home;
@@ -451,7 +370,7 @@ TEST(GamesRender, RendersTheMouseGamesToPng) {
   ::setenv("DISPLAY", display->c_str(), 1);
 
   const std::vector<Scene> scenes = all_scenes();
-  std::vector<Capture> caps(scenes.size());
+  std::vector<FrameCapture> caps(scenes.size());
   NativeOptions options;
   options.root_viewport.inner_size = Vec2{kWidth, kHeight};
   options.root_viewport.position = Vec2{0, 0};
@@ -461,15 +380,15 @@ TEST(GamesRender, RendersTheMouseGamesToPng) {
   options.fonts = {{11, false}, {12, false}, {14, false}, {15, false}, {18, false}, {20, false}, {24, false},
                    {26, false}, {28, true},  {40, true},  {15, true}};
   const RunResult result = run_native("game scenes", std::move(options), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SceneApp>(scenes, caps));
+    return std::variant<std::unique_ptr<App>, std::string>(scene_app(scenes, caps));
   });
   ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     ASSERT_TRUE(caps[i].done) << scenes[i].file << ": the frame was never read back";
     const fs::path out = fs::path(GAMES_RENDER_DIR) / scenes[i].file;
-    ASSERT_TRUE(write_png(out, caps[i])) << out;
+    ASSERT_TRUE(testing_support::write_opaque_png(out, caps[i])) << out;
     std::printf("game scene: %s\n", out.c_str());
-    EXPECT_GT(inked_pixels(caps[i]), 5000u) << scenes[i].file;
+    EXPECT_GT(testing_support::inked_pixels(caps[i], kDesk), 5000u) << scenes[i].file;
   }
 }
 

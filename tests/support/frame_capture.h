@@ -1,0 +1,131 @@
+// What the render tests share: a frame read back from the root window's framebuffer inside the shell's render,
+// an app that paints a list of scenes one after another until each was read back, and the PNG and ink checks
+// over the pictures. Header-only; the test links GL, libpng and the shell.
+#pragma once
+
+#include <GL/gl.h>
+#include <imgui.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace zeppik::testing_support {
+
+struct FrameCapture {
+  bool done = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // rows top to bottom, as the framebuffer holds them (premultiplied)
+};
+
+// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
+inline void read_back_frame(const ImDrawList*, const ImDrawCmd* cmd) {
+  auto* cap = static_cast<FrameCapture*>(cmd->UserCallbackData);
+  if (!cap || cap->done) return;
+  GLint vp[4] = {0, 0, 0, 0};
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (vp[2] <= 0 || vp[3] <= 0) return;
+  const int w = vp[2], h = vp[3];
+  std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
+  if (glGetError() != GL_NO_ERROR) return;
+  cap->rgba.resize(up.size());
+  const std::size_t stride = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
+                up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+  cap->width = w;
+  cap->height = h;
+  cap->done = true;
+}
+
+// Asks for the frame to be read back once everything painted so far is drawn.
+inline void read_back_after(Painter& p, FrameCapture* cap) {
+  p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back_frame, cap); }});
+}
+
+// Paints scene after scene (paint(ctx, painter, index)), each until its frame was read back into caps[index],
+// then ends the run; gives up after `limit` seconds.
+class SceneCaptureApp : public App {
+ public:
+  using Paint = std::function<void(Context&, Painter&, std::size_t)>;
+  SceneCaptureApp(std::size_t count, std::vector<FrameCapture>& caps, Paint paint, std::array<float, 4> clear,
+                  double limit = 90)
+      : count_(count), caps_(caps), paint_(std::move(paint)), clear_(clear), limit_(limit) {}
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++passes_;
+    while (current_ < count_ && caps_[current_].done) ++current_;
+    if (current_ >= count_ || ctx.time() > limit_) {
+      ctx.send_viewport_command(kRootViewportId, ViewportCommand::close());
+      return;
+    }
+    ctx.request_repaint_after(0.05);
+    // A few empty frames first, so the window is mapped and sized when the first scene is painted.
+    const auto info = ctx.viewport_info();
+    if (!(passes_ > 3 && ctx.time() > 0.3 && info && info->inner_size && info->inner_size->x > 0)) return;
+    Painter& p = ctx.painter();
+    paint_(ctx, p, current_);
+    read_back_after(p, &caps_[current_]);
+  }
+  std::array<float, 4> clear_color() const override { return clear_; }
+  bool persist_ui_memory() const override { return false; }
+
+ private:
+  std::size_t count_;
+  std::vector<FrameCapture>& caps_;
+  Paint paint_;
+  std::array<float, 4> clear_;
+  double limit_;
+  std::size_t current_ = 0;
+  uint64_t passes_ = 0;
+};
+
+// Writes the picture as a PNG with every pixel opaque (the scenes are painted over an opaque background).
+inline bool write_opaque_png(const std::filesystem::path& path, const FrameCapture& cap) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool ok = png && info;
+  if (ok && setjmp(png_jmpbuf(png))) ok = false;
+  if (ok) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(cap.width), static_cast<png_uint_32>(cap.height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(static_cast<std::size_t>(cap.width) * 4);
+    for (int y = 0; y < cap.height; ++y) {
+      std::memcpy(row.data(), cap.rgba.data() + static_cast<std::size_t>(y) * row.size(), row.size());
+      for (std::size_t i = 3; i < row.size(); i += 4) row[i] = 255;
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0 && ok;
+}
+
+// Pixels that differ clearly from the background colour `bg` (straight RGB 0..1).
+inline std::size_t inked_pixels(const FrameCapture& cap, const std::array<float, 4>& bg) {
+  const auto level = [](float v) { return static_cast<int>(std::lround(v * 255)); };
+  std::size_t inked = 0;
+  for (std::size_t i = 0; i + 3 < cap.rgba.size(); i += 4) {
+    const int d = std::abs(cap.rgba[i] - level(bg[0])) + std::abs(cap.rgba[i + 1] - level(bg[1])) +
+                  std::abs(cap.rgba[i + 2] - level(bg[2]));
+    inked += d > 30;
+  }
+  return inked;
+}
+
+}  // namespace zeppik::testing_support
