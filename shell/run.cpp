@@ -1241,18 +1241,20 @@ void ShellImpl::apply_pending_commands(bool drop_unknown) {
 }
 
 // After a pass whose commands showed windows or changed their stacking levels: those that let clicks through go
-// beneath the program's windows of a higher stacking level in their layer. One look at the stacking list, and only
-// then; nothing else is ever moved.
+// beneath the program's windows of a higher stacking level in their layer (shell/stacking.h). The stacking list is
+// read only then; a pass that showed nothing costs one look at each window's flag.
 void ShellImpl::stack_fresh_windows() {
-  std::map<uint64_t, GlfwWindow*> shown;  // by X11 window id
-  bool any_fresh = false;
-  for (auto& [id, rec] : table_.viewports()) {
+  auto shown_window = [](ViewportRecord& rec) {
     auto* gw = static_cast<GlfwWindow*>(rec.window.get());
-    if (!gw || !gw->visible()) continue;
-    shown[native::x11_window_id(gw->glfw())] = gw;
-    any_fresh |= gw->fresh();
-  }
+    return gw && gw->visible() ? gw : nullptr;
+  };
+  bool any_fresh = false;
+  for (auto& [id, rec] : table_.viewports())
+    if (auto* gw = shown_window(rec)) any_fresh |= gw->fresh();
   if (!any_fresh) return;
+  std::map<uint64_t, GlfwWindow*> shown;  // by X11 window id
+  for (auto& [id, rec] : table_.viewports())
+    if (auto* gw = shown_window(rec)) shown[native::x11_window_id(gw->glfw())] = gw;
   auto order = native::stacking_order(shown.begin()->second->glfw());
   std::set<uint64_t> listed;
   if (order) {
