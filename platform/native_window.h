@@ -2,6 +2,7 @@
 // What the window shell asks of its GLFW windows beyond GLFW itself. All take the window the shell created;
 // a null window or a window without an X11 side gives an error (or 0) and changes nothing.
 #include <cstdint>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -27,6 +28,13 @@ Result<void> set_window_level(GLFWwindow* window, WindowLevel level);
 // Asks the window manager not to give the window the keyboard when it is mapped (_NET_WM_USER_TIME 0), for
 // windows that open beside the one the user is typing into. Set before the window is first shown.
 Result<void> set_no_focus_on_map(GLFWwindow* window);
+// The top-level windows of the display, bottom to top, as X11 window ids: the window manager's stacking list
+// (_NET_CLIENT_LIST_STACKING) when one runs, else the root window's children. `window` names the display.
+Result<std::vector<uint64_t>> stacking_order(GLFWwindow* window);
+// Puts the window directly below `sibling` (another top-level window) in the stacking order, within its layer,
+// without raising, activating or focusing anything: under a window manager by _NET_RESTACK_WINDOW (as a pager
+// asks) or, when it has none, by the ICCCM configure request; without one by configuring the window itself.
+Result<void> restack_below(GLFWwindow* window, uint64_t sibling);
 // The X11 window id; 0 when there is none.
 uint64_t x11_window_id(GLFWwindow* window);
 

@@ -29,6 +29,7 @@
 #include "shell/paint_decision.h"
 #include "shell/scheduler.h"
 #include "shell/shell.h"
+#include "shell/stacking.h"
 #include "shell/stop_requests.h"
 #include "shell/tessellate.h"
 #include "shell/viewports.h"
@@ -236,6 +237,8 @@ class GlfwWindow final : public NativeWindow {
         if (c.flag) {
           glfwShowWindow(w_);
           reapply_states();
+          fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
+          fresh_tries_ = 0;
           // The window manager may have framed it anew; GLFW waits for the mapping, so this is current.
           glfwGetWindowPos(w_, &x_, &y_);
           extents_known_ = false;
@@ -278,10 +281,17 @@ class GlfwWindow final : public NativeWindow {
       case K::Title:
         glfwSetWindowTitle(w_, c.text.c_str());
         break;
-      case K::WindowLevel:
+      case K::WindowLevel: {
+        const int stacking = c.stacking ? *c.stacking : c.level == level_ ? stacking_ : default_stacking(c.level);
+        if (stacking != stacking_ || c.level != level_) {
+          fresh_ = true;
+          fresh_tries_ = 0;
+        }
         level_ = c.level;
+        stacking_ = stacking;
         apply_level();
         break;
+      }
       case K::OnAllWorkspaces:
         all_workspaces_ = c.flag;
         (void)native::set_on_all_workspaces(w_, c.flag);
@@ -309,10 +319,22 @@ class GlfwWindow final : public NativeWindow {
 
   void set_initial(WindowLevel level, bool skip_taskbar, bool passthrough, bool all_workspaces) {
     level_ = level;
+    stacking_ = default_stacking(level);
     skip_taskbar_ = skip_taskbar;
     passthrough_ = passthrough;
     all_workspaces_ = all_workspaces;
   }
+  // ---- stacking among the program's windows (see shell/stacking.h) ----
+  bool on_top_layer() const { return level_ == WindowLevel::AlwaysOnTop; }
+  int stacking() const { return stacking_; }
+  bool lets_clicks_through() const { return passthrough_; }
+  // Shown or given a new stacking level since its stacking was last looked at.
+  bool fresh() const { return fresh_; }
+  // Looked at: in the stacking list, or not there after a few passes (a window manager that never lists it).
+  void stacked(bool listed) {
+    if (listed || ++fresh_tries_ >= kFreshTries) fresh_ = false;
+  }
+
   // Window-manager states are dropped when a window is unmapped; a window shown again gets them back.
   void reapply_states() {
     apply_level();
@@ -347,6 +369,10 @@ class GlfwWindow final : public NativeWindow {
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
   WindowLevel level_ = WindowLevel::Normal;
+  int stacking_ = kStackingNormal;
+  static constexpr int kFreshTries = 30;
+  bool fresh_ = false;
+  int fresh_tries_ = 0;
   bool skip_taskbar_ = false, passthrough_ = false, all_workspaces_ = false;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   mutable int left_ = 0, top_ = 0;
@@ -557,6 +583,7 @@ class ShellImpl {
   void tessellate_painters(WindowState& ws);
   static std::vector<uint8_t> gl_frame_content(const WindowState& ws, const std::array<float, 4>& clear);
   void apply_pending_commands(bool drop_unknown);
+  void stack_fresh_windows();
   double render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear);
   static std::vector<uint8_t> frame_content(const ImDrawData* dd);
 
@@ -1213,6 +1240,40 @@ void ShellImpl::apply_pending_commands(bool drop_unknown) {
   }
 }
 
+// After a pass whose commands showed windows or changed their stacking levels: those that let clicks through go
+// beneath the program's windows of a higher stacking level in their layer (shell/stacking.h). The stacking list is
+// read only then; a pass that showed nothing costs one look at each window's flag.
+void ShellImpl::stack_fresh_windows() {
+  auto shown_window = [](ViewportRecord& rec) {
+    auto* gw = static_cast<GlfwWindow*>(rec.window.get());
+    return gw && gw->visible() ? gw : nullptr;
+  };
+  bool any_fresh = false;
+  for (auto& [id, rec] : table_.viewports())
+    if (auto* gw = shown_window(rec)) any_fresh |= gw->fresh();
+  if (!any_fresh) return;
+  std::map<uint64_t, GlfwWindow*> shown;  // by X11 window id
+  for (auto& [id, rec] : table_.viewports())
+    if (auto* gw = shown_window(rec)) shown[native::x11_window_id(gw->glfw())] = gw;
+  auto order = native::stacking_order(shown.begin()->second->glfw());
+  std::set<uint64_t> listed;
+  if (order) {
+    for (bool top : {true, false}) {
+      std::vector<StackedWindow> layer;
+      for (uint64_t x : *order) {
+        auto it = shown.find(x);
+        if (it == shown.end() || it->second->on_top_layer() != top) continue;
+        const GlfwWindow& gw = *it->second;
+        layer.push_back({x, gw.stacking(), gw.lets_clicks_through(), gw.fresh()});
+        listed.insert(x);
+      }
+      for (const RestackBelow& r : plan_restack(layer)) (void)native::restack_below(shown[r.window]->glfw(), r.sibling);
+    }
+  }
+  for (auto& [x, gw] : shown)
+    if (gw->fresh()) gw->stacked(listed.count(x) > 0);
+}
+
 std::vector<uint8_t> ShellImpl::frame_content(const ImDrawData* dd) {
   std::vector<uint8_t> out;
   if (!dd || !dd->Valid) return out;
@@ -1481,6 +1542,7 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     rec->info.close_requested = false;
     apply_pending_commands(true);
     table_.prune_viewports(declared_);
+    stack_fresh_windows();
     rec = table_.find(kRootViewportId);
     double display_wait = 0;
     if (paint && rec && rec->window) {

@@ -46,6 +46,12 @@ ViewportId viewport_id(std::string_view text, uint64_t index);
 
 enum class WindowLevel : uint8_t { Normal, AlwaysOnBottom, AlwaysOnTop };
 
+// Stacking levels order the program's windows within one window level, higher over lower. A window's stacking
+// level is the one its last window-level command gave, else the default of its window level.
+inline constexpr int kStackingNormal = 0;
+inline constexpr int kStackingOnTop = 3;
+inline constexpr int default_stacking(WindowLevel l) { return l == WindowLevel::AlwaysOnTop ? kStackingOnTop : kStackingNormal; }
+
 // An RGBA icon (straight alpha, rows top to bottom).
 struct IconData {
   std::vector<uint8_t> rgba;
@@ -96,7 +102,7 @@ struct ViewportCommand {
     RequestPaintWhileHidden,  // paint the root once more although it is hidden
     StartDrag,                // begin a window-manager move of the window under the pointer
     Title,                    // text
-    WindowLevel,              // level
+    WindowLevel,              // level, and the stacking level (unset: the level's default, or unchanged)
     OnAllWorkspaces,          // flag
   };
   Kind kind = Kind::Close;
@@ -104,6 +110,7 @@ struct ViewportCommand {
   Vec2 vec{};
   std::string text;
   zeppik::WindowLevel level = zeppik::WindowLevel::Normal;
+  std::optional<int> stacking;
 
   static ViewportCommand of(Kind k) {
     ViewportCommand c;
@@ -125,9 +132,10 @@ struct ViewportCommand {
     c.text = std::move(t);
     return c;
   }
-  static ViewportCommand window_level(zeppik::WindowLevel l) {
+  static ViewportCommand window_level(zeppik::WindowLevel l, std::optional<int> stacking = std::nullopt) {
     auto c = of(Kind::WindowLevel);
     c.level = l;
+    c.stacking = stacking;
     return c;
   }
   static ViewportCommand on_all_workspaces(bool v) { return with_flag(Kind::OnAllWorkspaces, v); }

@@ -4,7 +4,10 @@
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+
+#include <algorithm>
 
 #include "platform/x11/x11_util.h"
 
@@ -110,6 +113,57 @@ Result<void> set_no_focus_on_map(GLFWwindow* window) {
   unsigned long zero = 0;
   XChangeProperty(n->d, n->w, x11::atom(n->d, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&zero), 1);
+  XFlush(n->d);
+  return {};
+}
+
+Result<std::vector<uint64_t>> stacking_order(GLFWwindow* window) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  const Window root = DefaultRootWindow(n->d);
+  std::vector<uint64_t> out;
+  if (x11::ewmh_wm_running(n->d)) {
+    for (Window w : x11::windows_of(n->d, root, x11::atom(n->d, "_NET_CLIENT_LIST_STACKING")))
+      out.push_back(static_cast<uint64_t>(w));
+    return out;
+  }
+  Window root_ret = 0, parent_ret = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(n->d, root, &root_ret, &parent_ret, &children, &count)) return err("the window tree could not be read");
+  for (unsigned int i = 0; i < count; ++i) out.push_back(static_cast<uint64_t>(children[i]));
+  if (children) XFree(children);
+  return out;
+}
+
+Result<void> restack_below(GLFWwindow* window, uint64_t sibling) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  if (sibling == 0 || sibling == n->w) return err("no other window to go below");
+  const Window root = DefaultRootWindow(n->d);
+  if (x11::ewmh_wm_running(n->d)) {
+    const Atom restack = x11::atom(n->d, "_NET_RESTACK_WINDOW");
+    const auto supported = x11::atoms_of(n->d, root, x11::atom(n->d, "_NET_SUPPORTED"));
+    if (std::find(supported.begin(), supported.end(), restack) != supported.end()) {
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.send_event = True;
+      e.xclient.window = n->w;
+      e.xclient.message_type = restack;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = 2;  // asked as a pager would: window managers ignore the request from an application
+      e.xclient.data.l[1] = static_cast<long>(sibling);
+      e.xclient.data.l[2] = Below;
+      XSendEvent(n->d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+      XFlush(n->d);
+      return {};
+    }
+  }
+  XWindowChanges c{};
+  c.sibling = static_cast<Window>(sibling);
+  c.stack_mode = Below;
+  // Sent on to the window manager when the window is framed (ICCCM 4.1.5); done at once when it is not.
+  XReconfigureWMWindow(n->d, n->w, DefaultScreen(n->d), CWSibling | CWStackMode, &c);
   XFlush(n->d);
   return {};
 }

@@ -26,6 +26,8 @@ ViewportSettings companion_window(const char* title, Vec2 at, Vec2 size) {
   decl.active = false;
   decl.has_shadow = false;
   decl.skip_taskbar = true;
+  // Like every extra window: above ordinary windows, so a guest walks on in front of the show's scenery.
+  decl.window_level = WindowLevel::AlwaysOnTop;
   return decl;
 }
 

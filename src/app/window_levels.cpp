@@ -33,7 +33,9 @@ void apply_window_levels(AppState& app, PassHost& host, int app_level) {
       if (it->first == w.id) break;
     }
     if (it != app.levels.applied_levels.end() && it->second == *want) continue;
-    host.send_command(w.id, ViewportCommand::window_level(shell_level(*want)));
+    // The level number goes along as the stacking level: X11 keeps every "always on top" window in one layer,
+    // where the shell puts a stage or an overlay shown later beneath the windows of a higher level.
+    host.send_command(w.id, ViewportCommand::window_level(shell_level(*want), *want));
     // The signboard follows the user to every workspace, from the moment it is raised to its level.
     if (*want == kLevelSignboard) host.send_command(w.id, ViewportCommand::on_all_workspaces(true));
     if (it != app.levels.applied_levels.end()) {

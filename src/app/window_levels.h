@@ -55,7 +55,8 @@ WindowLevel shell_level(int level);
 // Starts this pass's list of declared windows with the character's own.
 void start_declared_windows(AppState& app);
 
-// Sets the levels of this pass's declared windows where they differ from the last one set.
+// Sets the levels of this pass's declared windows where they differ from the last one set, each with its level
+// number as the window's stacking level (the windows left alone keep the shell's: 3 for always on top).
 void apply_window_levels(AppState& app, PassHost& host, int app_level);
 
 // Moves the root window to the character when it moved more than a quarter point from the last position sent.

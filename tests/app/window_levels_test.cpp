@@ -51,10 +51,10 @@ TEST(WantedLevel, TitlesComparedExactly) {
 
 TEST_F(Levels, EachWindowGetsItsLevelOnceAndTheSignboardEveryWorkspace) {
   pass();
-  EXPECT_EQ(sent_to(kRootViewportId), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop)}));
-  EXPECT_EQ(sent_to(11), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop)}));
-  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop)}));
-  EXPECT_EQ(sent_to(13), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop),
+  EXPECT_EQ(sent_to(kRootViewportId), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 25)}));
+  EXPECT_EQ(sent_to(11), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 25)}));
+  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 26)}));
+  EXPECT_EQ(sent_to(13), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 27),
                                       ViewportCommand::on_all_workspaces(true)}));
   EXPECT_TRUE(sent_to(14).empty()) << "a title with one more letter is left alone";
   EXPECT_TRUE(sent_to(15).empty());
@@ -67,11 +67,11 @@ TEST_F(Levels, AMouseGameLowersTheAppWindowUntilItEnds) {
   pass();
   app.life_pass.life_in.game_running = true;
   pass();
-  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::Normal)}));
+  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::Normal, 3)}));
   EXPECT_EQ(host.commands.size(), 1u) << "only the app window changes";
   app.life_pass.life_in.game_running = false;
   pass();
-  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop)}));
+  EXPECT_EQ(sent_to(12), (std::vector{ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 26)}));
   EXPECT_TRUE(sent_to(13).empty()) << "the signboard keeps its level";
 }
 

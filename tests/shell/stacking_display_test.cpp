@@ -1,0 +1,235 @@
+// The program's windows in the order of their stacking levels on a real X server: a private Xvfb, bare and with
+// openbox. The character and an app window of higher levels are up first; then a stage covering the whole display
+// and a guest, both letting clicks through, open over them and must end up beneath them, with the keyboard left
+// where it was. The stacking order comes from the server (the window manager's stacking list and the frames' tree).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/native_window.h"
+#include "platform/process.h"
+#include "shell/shell.h"
+#include "support/shell_options.h"
+#include "support/xvfb.h"
+
+extern char** environ;
+
+namespace zeppik {
+namespace {
+
+using Xvfb = testing_support::XvfbEnvironment;
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+const ViewportId kApp = viewport_id("test app window"), kStage = viewport_id("test stage"),
+                 kGuest = viewport_id("test guest");
+
+// What the run saw: the windows' X ids, the stacking order at the end (bottom to top), the focus before the stage
+// opened and at the end.
+struct Seen {
+  uint64_t root = 0, app = 0, stage = 0, guest = 0;
+  std::vector<uint64_t> order;
+  std::optional<unsigned long> active_before, active_after;
+  bool ended = false;
+};
+
+unsigned long active_window(Display* d) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  unsigned long out = 0;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                         XA_WINDOW, &type, &format, &n, &after, &data) == Success && data) {
+    if (n == 1) out = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  if (out == 0) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    out = focus;
+  }
+  return out;
+}
+
+ViewportSettings window_at(const char* title, Vec2 at, Vec2 size, bool through) {
+  ViewportSettings s;
+  s.title = title;
+  s.position = at;
+  s.inner_size = size;
+  s.decorations = false;
+  s.resizable = false;
+  s.transparent = true;
+  s.skip_taskbar = true;
+  s.mouse_passthrough = through;
+  s.active = !through;
+  s.window_level = WindowLevel::AlwaysOnTop;
+  return s;
+}
+
+class StackingApp : public App {
+ public:
+  StackingApp(Seen* seen, Display* d) : seen_(seen), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const double t = ctx.time();
+    ctx.painter().circle_filled({75, 85}, 60, Color32{230, 140, 40, 255});
+    if (!levels_sent_) {
+      // As the program's level step does: the character at 25, the app window at 26.
+      send_window_command(ctx, kRootViewportId, ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 25));
+      levels_sent_ = true;
+    }
+    if (t > 0.4) {
+      show_window_now(ctx, kApp, window_at("Talk to test", {420, 200}, {300, 200}, false), [](Context& c) {
+        c.painter().rect_filled({0, 0}, {300, 200}, 0, Color32{250, 250, 250, 255});
+        c.painter().text({150, 100}, TextAlign::CenterCenter, "app window", 20, Color32{0, 0, 0, 255});
+      });
+      if (!app_level_sent_) {
+        send_window_command(ctx, kApp, ViewportCommand::window_level(WindowLevel::AlwaysOnTop, 26));
+        app_level_sent_ = true;
+      }
+    }
+    if (t > 1.4 && !seen_->active_before) seen_->active_before = active_window(d_);
+    if (t > 1.5) {
+      show_window_now(ctx, kStage, window_at("test stage", {0, 0}, {1024, 768}, true), [](Context& c) {
+        c.painter().rect_filled({0, 0}, {1024, 768}, 0, Color32{20, 20, 60, 255});
+        c.painter().rect_filled({0, 560}, {1024, 768}, 0, Color32{170, 30, 50, 255});
+      });
+    }
+    if (t > 2.3) {
+      show_window_now(ctx, kGuest, window_at("test guest", {250, 400}, {150, 170}, true), [](Context& c) {
+        c.painter().circle_filled({75, 85}, 60, Color32{60, 170, 90, 255});
+      });
+    }
+    if (t > 4.0 && !closing_) {
+      auto id = [&](ViewportId v) { return native::x11_window_id(static_cast<GLFWwindow*>(ctx.native_window(v))); };
+      seen_->root = id(kRootViewportId);
+      seen_->app = id(kApp);
+      seen_->stage = id(kStage);
+      seen_->guest = id(kGuest);
+      if (auto o = native::stacking_order(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId))))
+        seen_->order = *o;
+      seen_->active_after = active_window(d_);
+      std::error_code ec;
+      std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+      const std::string shot = std::string(ZEPPIK_SHOT_DIR) + "/stacking_" + name_ + ".png";
+      testing_support::capture_screen(Xvfb::display_, shot);
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+      closing_ = true;
+    }
+    if (t > 30) std::exit(3);
+    ctx.request_repaint_after(1.0 / 30);
+  }
+  void on_exit() override { seen_->ended = true; }
+  std::string name_;
+
+ private:
+  Seen* seen_;
+  Display* d_;
+  bool levels_sent_ = false, app_level_sent_ = false, closing_ = false;
+};
+
+Seen run_stacking(const std::string& name) {
+  Seen seen;
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  EXPECT_NE(d, nullptr);
+  if (!d) return seen;
+  NativeOptions o = testing_support::test_shell_options({60, 420});
+  o.root_viewport.title = "Zeppik";
+  o.root_viewport.resizable = false;
+  o.root_viewport.window_level = WindowLevel::AlwaysOnTop;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    auto app = std::make_unique<StackingApp>(&seen, d);
+    app->name_ = name;
+    return std::variant<std::unique_ptr<App>, std::string>(std::move(app));
+  });
+  EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  XCloseDisplay(d);
+  return seen;
+}
+
+// Where each of the four windows lies in the order (bottom to top); -1 when it is not there.
+std::vector<long> places(const Seen& s) {
+  std::vector<long> out;
+  for (uint64_t w : {s.stage, s.guest, s.root, s.app}) {
+    auto it = std::find(s.order.begin(), s.order.end(), w);
+    out.push_back(it == s.order.end() ? -1 : it - s.order.begin());
+  }
+  return out;
+}
+
+void expect_levels_kept(const Seen& s) {
+  ASSERT_TRUE(s.ended);
+  ASSERT_NE(s.stage, 0u);
+  ASSERT_NE(s.guest, 0u);
+  const auto p = places(s);  // stage, guest, character, app window
+  for (long i : p) ASSERT_GE(i, 0) << "a window is missing from the stacking order";
+  EXPECT_LT(p[0], p[1]) << "the guest, opened after the stage, lies over it";
+  EXPECT_LT(p[1], p[2]) << "the guest lies beneath the character";
+  EXPECT_LT(p[2], p[3]) << "the app window stays over the character";
+}
+
+TEST(StackingOnDisplay, WithoutAWindowManagerTheStageGoesBeneathTheCharacter) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const Seen s = run_stacking("bare");
+  expect_levels_kept(s);
+}
+
+TEST(StackingOnDisplay, UnderOpenboxTheStageGoesBeneathWithoutTakingTheKeyboard) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+  pid_t wm = 0;
+  std::vector<std::string> args{"openbox", "--sm-disable"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  ASSERT_EQ(posix_spawnp(&wm, "openbox", &fa, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&fa);
+  // Up once it names its check window on the root, and a moment more before it manages windows.
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  bool up = false;
+  for (int i = 0; i < 300 && !up; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &after, &data) == Success && data) {
+      up = n == 1;
+      XFree(data);
+    }
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  XCloseDisplay(d);
+  ASSERT_TRUE(up) << "openbox did not start";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  const Seen s = run_stacking("openbox");
+  kill(wm, SIGTERM);
+  waitpid(wm, nullptr, 0);
+
+  expect_levels_kept(s);
+  ASSERT_TRUE(s.active_before.has_value());
+  ASSERT_TRUE(s.active_after.has_value());
+  EXPECT_EQ(*s.active_before, s.app) << "the app window, opened by the user, has the keyboard";
+  EXPECT_EQ(*s.active_after, *s.active_before) << "the stage and the guest left the keyboard where it was";
+}
+
+}  // namespace
+}  // namespace zeppik
