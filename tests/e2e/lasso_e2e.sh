@@ -26,7 +26,8 @@ frame_x() {
   echo $((x - ${l:-0}))
 }
 
-"$TERM_BIN" -geometry 400x250+620+420 >/dev/null 2>&1 &
+# Small enough that the character does not hop onto it to sit on its top.
+"$TERM_BIN" -geometry 220x110+620+600 >/dev/null 2>&1 &
 STARTED+=($!)
 term=""
 for _ in $(seq 1 100); do
@@ -53,7 +54,7 @@ thrown=0
 for attempt in $(seq 1 12); do
   send_to_chat "lasso xterm"
   if said_aloud "Yee-haw! Watch this!" 6; then thrown=1; break; fi
-  said_aloud "I throw my lasso from home!" 1 || true
+  echo "attempt $attempt: $(tail -n 2 "$T/spoken" 2>/dev/null | tr '\n' '|')"
   sleep 3
 done
 [ "$thrown" = 1 ] || fail "no throw: $(cat "$T/spoken" 2>/dev/null)"
