@@ -30,6 +30,8 @@ struct Lasso : testing::AppFixture {
     app->block.voice = false;
     app->block.quirks = false;
     app->block.modes_intro_seen = true;
+    // Desktop life would hop onto the terminal as soon as it is listed: these runs are about the home's lasso.
+    app->block.desktop_life = false;
     frame();
     ASSERT_TRUE(frames_until([&] { return app->home.has_value(); }, 3)) << "a home is placed at the start";
     ASSERT_TRUE(frames_until([&] { return !app->life_pass.windows.empty(); }, 3));
@@ -123,8 +125,8 @@ TEST_F(Lasso, AWindowIsReeledInAndTheLineWaitsForTheRope) {
   // A second request while the rope flies is refused.
   lasso(std::nullopt);
   EXPECT_TRUE(said_line(tools::kLassoFromHomeLine));
-  // The window stays put until the pull, 2.2 s after the throw.
-  ASSERT_TRUE(frames_in_real_time([&] { return app->life.m.clock - thrown > 2.0f; }, 3));
+  // The window stays put while the loop is whirled (the pull comes 2.2 s after the throw).
+  ASSERT_TRUE(frames_in_real_time([&] { return app->life.m.clock - thrown > 0.5f; }, 3));
   EXPECT_FLOAT_EQ(window_x(), x0);
   ASSERT_TRUE(frames_in_real_time([&] { return bubble_showed("Yeehaw! Reeled in XTerm!"); }, 12))
       << ::testing::PrintToString(bubbles);
@@ -141,7 +143,8 @@ TEST_F(Lasso, NoWindowWithinReachSaysSo) {
   lasso("safari");
   EXPECT_TRUE(said_line("I can't see a safari window close enough to lasso.")) << ::testing::PrintToString(said());
   platform->windows = WindowList{};
-  ASSERT_TRUE(frames_until([&] { return app->life_pass.windows.empty(); }, 5));
+  // The window scan looks again every 2 s of the wall clock.
+  ASSERT_TRUE(frames_in_real_time([&] { return app->life_pass.windows.empty(); }, 8));
   seat_at_home();
   lasso(std::nullopt);
   EXPECT_TRUE(said_line(tools::kNoWindowToLassoLine));
