@@ -340,8 +340,8 @@ void desktop_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
                "stored or sent.");
     hairline(ui);
     toggle_row(ui, "pranks", b.pranks, "Pranks",
-               "Now and then, a little prank. Yanking a picture of a Dock icon is one, but Linux has no Dock, so "
-               "that one never comes.");
+               "Now and then, yanking a picture of a Dock icon. Linux has no Dock, so that prank never happens "
+               "here.");
     if (!m.homes.empty()) {
       hairline(ui);
       std::vector<std::string> labels;
