@@ -137,6 +137,16 @@ struct RegionCapture {
   std::vector<uint8_t> pixels;
 };
 
+// One icon on the desktop: its name and the point it stands at (the shared space).
+struct DesktopIcon {
+  std::string name;
+  float x = 0, y = 0;
+  bool operator==(const DesktopIcon&) const = default;
+};
+using DesktopIconList = std::vector<DesktopIcon>;
+// A path an icon is moved along: a point, or a pause (none).
+using IconPath = std::vector<std::optional<PointF>>;
+
 // What can be done to another program's window (never script text).
 enum class WindowAction : uint8_t { raise, minimise, close };
 
@@ -284,6 +294,16 @@ class Platform {
   // stands. Errors: "no such application" when no entry matches.
   virtual Result<void> open_app(const std::string& name, const std::string& program) {
     return not_available("no desktop entries");
+  }
+
+  // ---- desktop icons (worker threads) ----
+  // The icons on the desktop with their places; the error "sorted" when the desktop keeps them arranged.
+  // not_available where no desktop shows icons that a program can move (X11 desktops have none to reach).
+  virtual Result<DesktopIconList> read_desktop_icons() { return not_available("no desktop icons"); }
+  // Moves the icon along the path, one point every `step_seconds`, waiting `pause_seconds` at a pause.
+  virtual Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double step_seconds,
+                                         double pause_seconds) {
+    return not_available("no desktop icons");
   }
 
   // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,

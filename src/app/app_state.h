@@ -24,6 +24,7 @@
 #include "src/modes/homes/home_state.h"
 #include "src/tools/window_acts.h"
 #include "src/tools/desk_tools_state.h"
+#include "src/tools/lasso.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -113,6 +114,8 @@ struct AppState {
   games::GamesState games;
   // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
   tools::WindowActsState window_acts;
+  // The lasso thrown from home: the throw in flight, the hunt for an icon, the last throw and the next look.
+  tools::LassoState lasso;
   // The play ball, the pet, the friend Max with tag, and hide and seek.
   companions::CompanionsState companions;
   // The desk tools: the keep-awake child, the stepping-away mark, the spotlight and the stickies' pop-ins.

@@ -14,6 +14,7 @@
 #include "src/app/desk_tools_pass.h"
 #include "src/app/files_commands.h"
 #include "src/app/games_pass.h"
+#include "src/app/home_tricks_pass.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/settings_commands.h"
@@ -22,7 +23,6 @@
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_tools_pass.h"
 #include "src/chat/task_commands.h"
-#include "src/desktop/desktop_commands.h"
 #include "src/app/rides_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
@@ -145,7 +145,7 @@ struct CarryOut {
   void operator()(const cmd::FindFile& a) { start_file_search(app, a.query); }
   void operator()(const cmd::OpenFoundFile& a) { open_found_file(app, a.index); }
   void operator()(const cmd::OpenFolder& a) { open_folder(app, a.folder); }
-  void operator()(const cmd::Lasso& a) { desktop::lasso(a); }
+  void operator()(const cmd::Lasso& a) { lasso_command(app, a.request); }
   void operator()(const cmd::Shoot& a) { shoot_command(app, a.request); }
   void operator()(const cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
   void operator()(const cmd::WindowSetups& a) { window_setups_command(app, a.request); }

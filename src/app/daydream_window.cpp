@@ -19,6 +19,7 @@ std::optional<float> daydream_now(const AppState& app) {
   const homes::HomeState& h = *app.home;
   const homes::HomeKind& k = homes::home_kind(h.kind);
   if (h.stepping_out || h.flood_stage != 0 || k.shelters || h.activity != homes::kNoActivity) return std::nullopt;
+  if (app.lasso.lasso) return std::nullopt;  // no daydreaming with a rope in the air
   const LocalTime lt = pass_local_time(app);
   return life::daydream_time(k.stands, lt.hour < 6 || lt.hour >= 22, m.clock);
 }

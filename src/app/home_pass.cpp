@@ -9,6 +9,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/rides_pass.h"
+#include "src/app/home_tricks_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
 
@@ -46,6 +47,7 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.line_showing = line_on_show(app);
   hi.speaking = app.say.bubble_until > m.clock || app.chat_side->engine.chat.pending_reply.has_value();
   hi.character_free = is_character_free(app);
+  if (app.lasso.lasso) hi.lasso_facing = app.lasso.lasso->direction;
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_trip = [&app] { return start_trip_outing(app); };
   hi.start_ride = [&app] { start_ride_command(app, 2); };
@@ -132,16 +134,27 @@ void give_up_beach_request(AppState& app) {
   app.life_pass.life_in.beach_placed = false;
 }
 
+HomeScenePose home_scene_state(const AppState& app) {
+  const homes::HomeState* h = app.home ? &*app.home : nullptr;
+  const uint64_t kind = h ? h->kind : 0;
+  const float t = app.life.m.clock;
+  const figure::Pose seated = homes::seat_pose(kind, t);
+  // The throwing pose while a lasso is in flight.
+  if (auto p = lasso_throw_pose(app, seated)) return {p->pose, p->expression};
+  const LocalTime lt = pass_local_time(app);
+  const bool night = lt.hour < 6 || lt.hour >= 22;
+  const life::HomeActivityFrame f =
+      life::home_activity_pose(seated, homes::home_kind(kind).stands, night, h ? h->activity : homes::kNoActivity, t,
+                               h ? h->activity_started_at : 0);
+  return {f.pose, f.expression};
+}
+
 void fill_home_draw_inputs(const AppState& app, life::DrawInputs& in) {
   const auto& m = app.life.m;
   if (m.state != MotionState::at_home || !app.home) return;
   const homes::HomeState& h = *app.home;
-  const homes::HomeKind& k = homes::home_kind(h.kind);
   const float t = m.clock;
-  const LocalTime lt = pass_local_time(app);
-  const bool night = lt.hour < 6 || lt.hour >= 22;
-  const life::HomeActivityFrame f =
-      life::home_activity_pose(homes::seat_pose(h.kind, t), k.stands, night, h.activity, t, h.activity_started_at);
+  const HomeScenePose f = home_scene_state(app);
   in.home_seat_pose = h.flood_stage == 1 ? life::roof_flood_pose(t) : f.pose;
   in.home_expression = f.expression;
   in.hidden_in_home = homes::character_inside(app.home, m);

@@ -29,6 +29,14 @@ void home_arrived_request(AppState& app, uint8_t kind);
 void place_beach_request(AppState& app);
 void give_up_beach_request(AppState& app);
 
+// The character's pose at home and the expression that comes with it (255: the usual pick): the lasso's throwing
+// pose while one is in flight, else the home activity's pose over the seated pose.
+struct HomeScenePose {
+  figure::Pose pose;
+  uint8_t expression = 255;
+};
+HomeScenePose home_scene_state(const AppState& app);
+
 // The pose, expression and hiding of the character at home for its own window.
 void fill_home_draw_inputs(const AppState& app, life::DrawInputs& in);
 

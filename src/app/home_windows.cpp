@@ -113,11 +113,9 @@ void paint_home_window(const AppState& app, Painter& painter) {
   si.scene_timer = h ? h->scene_timer : 0;
   si.scene_phase = h ? h->scene_phase : 0;
   if (homes::character_inside(h, s.m)) {
-    si.character = [&app, &h, &k, lt](Painter& p, Vec2 seat) {
+    si.character = [&app](Painter& p, Vec2 seat) {
       const float t = app.life.m.clock;
-      const bool night = lt.hour < 6 || lt.hour >= 22;
-      const life::HomeActivityFrame f =
-          life::home_activity_pose(homes::seat_pose(h->kind, t), k.stands, night, h->activity, t, h->activity_started_at);
+      const HomeScenePose f = home_scene_state(app);
       Look look = app.block.look;  // the weather's tints on a drawing copy
       weather::weather_look(app.weather, t, look);
       figure::FigureParams params{look};

@@ -17,7 +17,6 @@
 #include "src/app/offer_window.h"
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
-#include "src/desktop/desktop_commands.h"
 #include "src/tasks/tasks_commands.h"
 #include "src/tools/tools_commands.h"
 #include "src/app/say.h"

@@ -11,7 +11,6 @@
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
 #include "src/app/window_tools_pass.h"
-#include "src/desktop/desktop_commands.h"
 #include "src/life/life.h"
 #include "src/life/life_commands.h"
 #include "src/memory/helpers.h"

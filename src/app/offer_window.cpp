@@ -17,7 +17,6 @@
 #include "src/app/vault_commands.h"
 #include "src/chat/brain.h"
 #include "src/chat/reminders.h"
-#include "src/desktop/desktop_commands.h"
 #include "src/tools/offer_hooks.h"
 #include "src/tools/window_plan.h"
 #include "src/ui/app_window.h"
@@ -116,7 +115,6 @@ std::array<bool, life::kOfferKinds> available_offer_kinds(const AppState& app, c
   // Offers lead only to work this build can do.
   if (!tools::downloads_tidy_ready()) out[5] = false;
   if (!tools::screenshot_ready()) out[7] = false;
-  if (!desktop::lasso_from_home_ready()) out[8] = false;
   return out;
 }
 

@@ -96,6 +96,7 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.sport_exists = app.games.sport.has_value();
   // The acts, visitors, pets and weather join here as they come to the app state.
   f.weather_animating = weather_on_screen(app);
+  f.lasso_or_lookout = app.lasso.lasso.has_value();
   f.bandit_chase_active = app.life_pass.life_in.bandit_chase;
   const companions::CompanionsState& cs = app.companions;
   f.ball_out = cs.ball.has_value();

@@ -78,7 +78,8 @@ bool start_sharpshooter(AppState& app) {
   SharpshooterState& s = state(app);
   std::optional<tools::ShotRequest> r = std::move(s.pending);
   s.pending.reset();
-  if (!r || (s.run && !s.run->finished)) return false;
+  // Not while a run is under way, nor while the Dock fetch still waits for its application to open.
+  if (!r || (s.run && !s.run->finished) || app.window_acts.fetch) return false;
   if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
   const uint8_t st = app.life.m.state;
   if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||

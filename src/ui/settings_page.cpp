@@ -330,9 +330,18 @@ void desktop_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
                "password, a focus timer, a water reminder, your list. Never in Work mode, focus or meetings, and not "
                "often.");
     hairline(ui);
+    toggle_row(ui, "lasso_windows", b.lasso_windows, "Lasso things from home",
+               "Only while you're away from the mouse and keyboard, at most every ten minutes, never in Work mode, "
+               "focus or meetings. A window is pulled a little closer to home; desktop icons can't be lassoed on "
+               "this desktop.");
+    hairline(ui);
     toggle_row(ui, "dance_to_music", b.dance_to_music, "Dance when music plays",
                "Your music app, or music playing in a browser tab. Titles are matched only on this computer, never "
                "stored or sent.");
+    hairline(ui);
+    toggle_row(ui, "pranks", b.pranks, "Pranks",
+               "Now and then, yanking a picture of a Dock icon. Linux has no Dock, so that prank never happens "
+               "here.");
     if (!m.homes.empty()) {
       hairline(ui);
       std::vector<std::string> labels;

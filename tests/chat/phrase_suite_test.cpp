@@ -231,6 +231,8 @@ TEST(PhraseSuite, EveryFamilyIsReachable) {
       {"i drank a glass of water", "", {cmd::LogWater{}}},
       // Lasso, homes, going home, quiet, focus, sound.
       {"lasso firefox", "", {cmd::Lasso{LassoOrder{"firefox", false}}}},
+      {"lasso a window", "", {cmd::Lasso{LassoOrder{std::nullopt, false}}}},
+      {"lasso xterm", "", {cmd::Lasso{LassoOrder{"xterm", false}}}},
       {"move to the tower", "", {cmd::SetHome{"tower"}}},
       {"Go home!", "", {cmd::GoHome{}}},
       {"quiet mode", "", {cmd::SetQuietMode{true}}},

@@ -36,6 +36,9 @@ TEST(TalkDesk, PresentingAndTidying) {
 TEST(TalkDesk, Lasso) {
   const std::pair<const char*, std::optional<LassoOrder>> cases[] = {
       {"lasso the terminal", LassoOrder{"terminal", false}},
+      {"lasso xterm", LassoOrder{"xterm", false}},
+      {"lasso a window", LassoOrder{std::nullopt, false}},
+      {"lasso an icon", LassoOrder{std::nullopt, true}},
       {"lasso my desktop icons", LassoOrder{std::nullopt, true}},
       {"can you lasso a window?", std::nullopt},
       {"lasso safari's window", LassoOrder{"safari", false}},

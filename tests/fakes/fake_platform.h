@@ -375,6 +375,21 @@ class FakePlatform : public Platform {
     return {};
   }
 
+  // Desktop icons: not available by default, as on Linux; a test may script a list (or an error) and the answer
+  // of the move, and reads the moves asked for.
+  Result<DesktopIconList> icons_answer = not_available("no desktop icons");
+  Result<void> icon_move_answer = not_available("no desktop icons");
+  std::vector<std::pair<DesktopIcon, IconPath>> icon_moves;
+  Result<DesktopIconList> read_desktop_icons() override {
+    std::lock_guard<std::mutex> lock(m);
+    return icons_answer;
+  }
+  Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double, double) override {
+    std::lock_guard<std::mutex> lock(m);
+    icon_moves.emplace_back(icon, path);
+    return icon_move_answer;
+  }
+
   Result<SessionLock> session_lock_state(const std::string& id) override {
     std::lock_guard<std::mutex> lock(m);
     session_reads.push_back(id);

@@ -175,6 +175,23 @@ TEST_F(Pass, TheWeaponSettingAndARequestsOwnWeaponArmTheCharacter) {
   EXPECT_EQ(sharpshooter_held_prop(*app), std::optional<int32_t>(23)) << ::testing::PrintToString(said()) << int(app->life.m.state);
 }
 
+TEST_F(Pass, NoShotWhileAnApplicationIsStillBeingFetched) {
+  fetch_app_command(*app, "XTerm");
+  ASSERT_TRUE(app->window_acts.fetch.has_value()) << "the fetch waits for its worker's answer";
+  const std::size_t lines_before = said().size();
+  chat::ShootOrder close;
+  close.target = "notes";
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_FALSE(act_is_running(*app, acts::act::sharpshooter)) << "refused while the fetch is outstanding";
+  EXPECT_EQ(said().size(), lines_before) << "silently: " << ::testing::PrintToString(said());
+  EXPECT_FALSE(app->acts.slots.get_or_create<tools::SharpshooterState>(acts::act::sharpshooter).pending)
+      << "the refused request is not kept for later";
+  // Once the fetch has answered, the same request is taken.
+  ASSERT_TRUE(frames_until([&] { return !app->window_acts.fetch.has_value(); }, 6));
+  run_command(*app, chat::cmd::Shoot{close});
+  EXPECT_TRUE(act_is_running(*app, acts::act::sharpshooter)) << ::testing::PrintToString(said());
+}
+
 TEST_F(Pass, ShootingWithoutATargetOrAtADialogSaysWhy) {
   chat::ShootOrder close;
   close.target = "safari";

@@ -522,6 +522,8 @@ void home_update(std::optional<HomeState>& h, life::Ctx& c, const HomeInputs& hi
     } else {
       if (s.flood_stage != 0)
         m.facing = hf;
+      else if (hi.lasso_facing)
+        m.facing = *hi.lasso_facing;
       else if (hi.lookout_running && hi.lookout_facing)
         m.facing = *hi.lookout_facing;
       else

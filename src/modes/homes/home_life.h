@@ -26,6 +26,7 @@ struct HomeInputs {
   bool line_showing = false;  // a passing line is on show or a chat reply waits
   bool speaking = false;      // the speech bubble has not ended
   bool character_free = true;
+  std::optional<float> lasso_facing;  // toward the target while a lasso is in flight
   bool lookout_running = false;
   std::optional<float> lookout_facing;
   // Outings: a trip (true when one started), a ride (board ride 2) and the character's own act chosen at the
