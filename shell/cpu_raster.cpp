@@ -25,11 +25,19 @@ struct Rgba {
   float r, g, b, a;
 };
 
+
+// Byte -> 0..1, without a division per pixel.
+struct UnitTable {
+  float v[256];
+  UnitTable() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
+  }
+};
+const UnitTable kUnit;
+
 Rgba colour_of(ImU32 c) {
-  return {static_cast<float>((c >> IM_COL32_R_SHIFT) & 0xFF) / 255.0f,
-          static_cast<float>((c >> IM_COL32_G_SHIFT) & 0xFF) / 255.0f,
-          static_cast<float>((c >> IM_COL32_B_SHIFT) & 0xFF) / 255.0f,
-          static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF) / 255.0f};
+  return {kUnit.v[(c >> IM_COL32_R_SHIFT) & 0xFF], kUnit.v[(c >> IM_COL32_G_SHIFT) & 0xFF],
+          kUnit.v[(c >> IM_COL32_B_SHIFT) & 0xFF], kUnit.v[(c >> IM_COL32_A_SHIFT) & 0xFF]};
 }
 
 // GL_LINEAR over the coverage texture with GL_REPEAT, its texels read as (1, 1, 1, coverage).
@@ -39,27 +47,33 @@ float coverage_at(const CoverageTexture& t, float u, float v) {
   const float ax = x - fx, ay = y - fy;
   const auto w = static_cast<long>(t.width), h = static_cast<long>(t.height);
   auto texel = [&](long i, long j) {
-    i %= w, j %= h;
-    if (i < 0) i += w;
-    if (j < 0) j += h;
+    if (i < 0 || i >= w) i %= w, i += i < 0 ? w : 0;
+    if (j < 0 || j >= h) j %= h, j += j < 0 ? h : 0;
     i -= static_cast<long>(t.x0), j -= static_cast<long>(t.y0);
     if (i < 0 || j < 0 || i >= static_cast<long>(t.kept_width) || j >= static_cast<long>(t.kept_height)) return 0.0f;
-    return static_cast<float>(t.alpha[static_cast<std::size_t>(j) * t.kept_width + static_cast<std::size_t>(i)]) /
-           255.0f;
+    return kUnit.v[t.alpha[static_cast<std::size_t>(j) * t.kept_width + static_cast<std::size_t>(i)]];
   };
   const long i = static_cast<long>(fx), j = static_cast<long>(fy);
-  return (1 - ay) * ((1 - ax) * texel(i, j) + ax * texel(i + 1, j)) + ay * ((1 - ax) * texel(i, j + 1) + ax * texel(i + 1, j + 1));
+  return (1 - ay) * ((1 - ax) * texel(i, j) + ax * texel(i + 1, j)) +
+         ay * ((1 - ax) * texel(i, j + 1) + ax * texel(i + 1, j + 1));
 }
 
 // Straight-alpha source over a premultiplied pixel: GL's SRC_ALPHA, ONE_MINUS_SRC_ALPHA for the colour and ONE,
-// ONE_MINUS_SRC_ALPHA for the alpha.
-void blend(uint32_t& px, const Rgba& s) {
-  if (s.a <= 0) return;
-  const float k = 1 - s.a;
-  const float da = static_cast<float>(px >> 24) / 255.0f, dr = static_cast<float>((px >> 16) & 0xFF) / 255.0f;
-  const float dg = static_cast<float>((px >> 8) & 0xFF) / 255.0f, db = static_cast<float>(px & 0xFF) / 255.0f;
-  px = (uint32_t{unorm8(s.a + da * k)} << 24) | (uint32_t{unorm8(s.r * s.a + dr * k)} << 16) |
-       (uint32_t{unorm8(s.g * s.a + dg * k)} << 8) | uint32_t{unorm8(s.b * s.a + db * k)};
+// ONE_MINUS_SRC_ALPHA for the alpha. `s` is the source already multiplied by its alpha (r, g, b) and its alpha.
+inline uint32_t to_byte(float v) {
+  v = v < 0 ? 0 : (v > 1 ? 1 : v);
+  return static_cast<uint32_t>(v * 255.0f + 0.5f);
+}
+inline void blend_premultiplied(uint32_t& px, float r, float g, float b, float a) {
+  if (a <= 0) return;
+  if (a >= 1) {
+    px = 0xFF000000u | (to_byte(r) << 16) | (to_byte(g) << 8) | to_byte(b);
+    return;
+  }
+  const float k = 1 - a;
+  const uint32_t d = px;
+  px = (to_byte(a + kUnit.v[d >> 24] * k) << 24) | (to_byte(r + kUnit.v[(d >> 16) & 0xFF] * k) << 16) |
+       (to_byte(g + kUnit.v[(d >> 8) & 0xFF] * k) << 8) | to_byte(b + kUnit.v[d & 0xFF] * k);
 }
 
 struct Clip {
@@ -74,24 +88,27 @@ struct Corner {
 
 // Whether a point exactly on an edge belongs to the triangle: of two triangles sharing the edge (which run it in
 // opposite directions) exactly one takes it, so nothing is drawn twice or left out.
-bool owns_edge(double a, double b) { return a > 0 || (a == 0 && b > 0); }
+bool owns_edge(float a, float b) { return a > 0 || (a == 0 && b > 0); }
 
-void triangle(const RasterTarget& t, const Clip& clip, Corner p0, Corner p1, Corner p2, const CoverageTexture* tex) {
-  double area = (double{p1.x} - p0.x) * (double{p2.y} - p0.y) - (double{p1.y} - p0.y) * (double{p2.x} - p0.x);
-  if (!(std::fabs(area) > 0)) return;  // degenerate or not finite
+void triangle(const RasterTarget& t, const Clip& clip, Corner p0, Corner p1, Corner p2, const CoverageTexture* tex,
+              ImVec2 white_uv) {
+  float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+  if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
   if (area < 0) std::swap(p1, p2), area = -area;
   const Corner* v[3] = {&p0, &p1, &p2};
-  // Edge i runs from corner i to corner i+1; E_i(x, y) = a*x + b*y + c is positive inside.
-  double ea[3], eb[3], ec[3];
-  bool own[3];
+  // Edge i runs from corner i to corner i+1; E_i(x, y) = a*x + b*y + c is positive inside. A pixel exactly on an
+  // edge it does not own is moved out by the smallest step.
+  float ea[3], eb[3], ec[3], inv_a[3];
   for (int i = 0; i < 3; ++i) {
     const Corner& s = *v[i];
     const Corner& e = *v[(i + 1) % 3];
-    ea[i] = -(double{e.y} - s.y);
-    eb[i] = double{e.x} - s.x;
+    ea[i] = -(e.y - s.y);
+    eb[i] = e.x - s.x;
     ec[i] = -(ea[i] * s.x + eb[i] * s.y);
-    own[i] = owns_edge(ea[i], eb[i]);
+    inv_a[i] = ea[i] != 0 ? 1 / ea[i] : 0;
   }
+  bool own[3];
+  for (int i = 0; i < 3; ++i) own[i] = owns_edge(ea[i], eb[i]);
   const float minx = std::min({p0.x, p1.x, p2.x}), maxx = std::max({p0.x, p1.x, p2.x});
   const float miny = std::min({p0.y, p1.y, p2.y}), maxy = std::max({p0.y, p1.y, p2.y});
   const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minx))), x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxx)) + 1);
@@ -100,39 +117,55 @@ void triangle(const RasterTarget& t, const Clip& clip, Corner p0, Corner p1, Cor
   const bool flat = p0.c.r == p1.c.r && p0.c.g == p1.c.g && p0.c.b == p1.c.b && p0.c.a == p1.c.a &&
                     p0.c.r == p2.c.r && p0.c.g == p2.c.g && p0.c.b == p2.c.b && p0.c.a == p2.c.a;
   const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
-  const float flat_cover = tex && tex->alpha && !sample ? coverage_at(*tex, p0.uv.x, p0.uv.y) : 1.0f;
-  const double inv = 1.0 / area;
-  auto inside = [&](int i, double e) { return e > 0 || (e == 0 && own[i]); };
+  // The white texel reads 1; any other constant UV is read once.
+  const float flat_cover =
+      tex && tex->alpha && !sample && !same_uv(p0.uv, white_uv) ? coverage_at(*tex, p0.uv.x, p0.uv.y) : 1.0f;
+  if (flat && !sample && !(p0.c.a * flat_cover > 0)) return;  // paints nothing
+  const float inv = 1 / area;
+  // The flat source, premultiplied.
+  const float fa = p0.c.a * flat_cover;
+  const float fr = p0.c.r * fa, fg = p0.c.g * fa, fb = p0.c.b * fa;
   for (int y = y0; y < y1; ++y) {
-    const double py = y + 0.5;
+    const float py = static_cast<float>(y) + 0.5f;
     // The span of pixel centres this row can hold, from the three edges; each pixel is still tested exactly.
-    double lo = x0, hi = x1 - 1;
+    float lo = static_cast<float>(x0), hi = static_cast<float>(x1 - 1);
+    float r[3];
     bool empty = false;
-    for (int i = 0; i < 3 && !empty; ++i) {
-      const double r = eb[i] * py + ec[i];
-      if (ea[i] > 0) lo = std::max(lo, -r / ea[i] - 0.5 - 1);
-      else if (ea[i] < 0) hi = std::min(hi, -r / ea[i] - 0.5 + 1);
-      else if (!inside(i, r)) empty = true;
+    for (int i = 0; i < 3; ++i) {
+      r[i] = eb[i] * py + ec[i];
+      // Pixel x lies on the inner side of edge i when a*(x + 0.5) + r >= 0; a small slack keeps ties for the test.
+      if (ea[i] > 0) lo = std::max(lo, -r[i] * inv_a[i] - 0.5f - 1e-3f);
+      else if (ea[i] < 0) hi = std::min(hi, -r[i] * inv_a[i] - 0.5f + 1e-3f);
+      else if (!(r[i] > 0 || (r[i] == 0 && own[i]))) empty = true;
     }
     if (empty || !(lo <= hi)) continue;
-    const int xs = std::max(x0, static_cast<int>(std::floor(lo))), xe = std::min(x1 - 1, static_cast<int>(std::ceil(hi)));
+    const int xs = std::max(x0, static_cast<int>(std::ceil(lo))), xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
+    if (xs > xe) continue;
     uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
-    for (int x = xs; x <= xe; ++x) {
-      const double px = x + 0.5;
-      const double e0 = ea[0] * px + eb[0] * py + ec[0];
-      const double e1 = ea[1] * px + eb[1] * py + ec[1];
-      const double e2 = ea[2] * px + eb[2] * py + ec[2];
-      if (!inside(0, e0) || !inside(1, e1) || !inside(2, e2)) continue;
+    const float px0 = static_cast<float>(xs) + 0.5f;
+    float e0 = ea[0] * px0 + r[0], e1 = ea[1] * px0 + r[1], e2 = ea[2] * px0 + r[2];
+    for (int x = xs; x <= xe; ++x, e0 += ea[0], e1 += ea[1], e2 += ea[2]) {
+      if (!(e0 > 0 || (e0 == 0 && own[0])) || !(e1 > 0 || (e1 == 0 && own[1])) || !(e2 > 0 || (e2 == 0 && own[2])))
+        continue;
+      if (flat && !sample) {
+        blend_premultiplied(row[x], fr, fg, fb, fa);
+        continue;
+      }
       // Weights of the corners: corner 2 faces edge 0, corner 0 faces edge 1, corner 1 faces edge 2.
-      const auto w0 = static_cast<float>(e1 * inv), w1 = static_cast<float>(e2 * inv), w2 = static_cast<float>(e0 * inv);
-      Rgba s = flat ? p0.c
-                    : Rgba{w0 * p0.c.r + w1 * p1.c.r + w2 * p2.c.r, w0 * p0.c.g + w1 * p1.c.g + w2 * p2.c.g,
-                           w0 * p0.c.b + w1 * p1.c.b + w2 * p2.c.b, w0 * p0.c.a + w1 * p1.c.a + w2 * p2.c.a};
-      if (sample)
-        s.a *= coverage_at(*tex, w0 * p0.uv.x + w1 * p1.uv.x + w2 * p2.uv.x, w0 * p0.uv.y + w1 * p1.uv.y + w2 * p2.uv.y);
-      else
-        s.a *= flat_cover;
-      blend(row[x], s);
+      const float w0 = e1 * inv, w1 = e2 * inv, w2 = e0 * inv;
+      float a, cr, cg, cb;
+      if (flat) {
+        a = p0.c.a, cr = p0.c.r, cg = p0.c.g, cb = p0.c.b;
+      } else {
+        a = w0 * p0.c.a + w1 * p1.c.a + w2 * p2.c.a;
+        cr = w0 * p0.c.r + w1 * p1.c.r + w2 * p2.c.r;
+        cg = w0 * p0.c.g + w1 * p1.c.g + w2 * p2.c.g;
+        cb = w0 * p0.c.b + w1 * p1.c.b + w2 * p2.c.b;
+      }
+      a *= sample ? coverage_at(*tex, w0 * p0.uv.x + w1 * p1.uv.x + w2 * p2.uv.x, w0 * p0.uv.y + w1 * p1.uv.y + w2 * p2.uv.y)
+                  : flat_cover;
+      a = a < 0 ? 0 : (a > 1 ? 1 : a);
+      blend_premultiplied(row[x], cr * a, cg * a, cb * a, a);
     }
   }
 }
@@ -234,7 +267,7 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
           const ImDrawVert& d = l->VtxBuffer[static_cast<int>(vi)];
           k[j] = {(d.pos.x - display_pos.x) * sx, (d.pos.y - display_pos.y) * sy, colour_of(d.col), d.uv};
         }
-        if (ok) triangle(t, clip, k[0], k[1], k[2], coverage ? texture : nullptr);
+        if (ok) triangle(t, clip, k[0], k[1], k[2], coverage ? texture : nullptr, white_uv);
       }
     }
   }

@@ -84,6 +84,8 @@ void BM_TessellateAndRasterFigure(benchmark::State& state) {
   unsigned char* px;
   int w, h;
   io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+  const KeptAtlasPart kept(*io.Fonts, px, w, h);
   const Painter painter = default_figure();
   std::vector<uint32_t> pixels(150 * 170);
   const RasterTarget t{pixels.data(), 150, 170, 150};
@@ -97,7 +99,12 @@ void BM_TessellateAndRasterFigure(benchmark::State& state) {
     tessellate_into(painter, &dl, nullptr, 1.0f);
     dl._PopUnusedDrawCmd();
     raster_clear(t, {0, 0, 0, 0});
-    raster_lists(t, {&dl}, ImVec2(0, 0), io.DisplaySize, io.Fonts->TexID, io.Fonts->TexUvWhitePixel);
+    if (!can_raster({&dl}, io.Fonts->TexID, io.Fonts->TexUvWhitePixel, &kept.texture)) {
+      state.SkipWithError("the figure's triangles cannot be drawn on the CPU");
+      break;
+    }
+    raster_lists(t, {&dl}, ImVec2(0, 0), io.DisplaySize, io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                 &kept.texture);
     benchmark::DoNotOptimize(pixels.data());
     vertices = dl.VtxBuffer.Size;
     ImGui::EndFrame();
