@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zeppik {
 namespace {
@@ -191,6 +192,7 @@ bool reads_kept_part(const ImDrawList& l, const ImDrawCmd& c, const CoverageText
 }  // namespace
 
 KeptAtlasPart::KeptAtlasPart(const ImFontAtlas& atlas, const uint8_t* alpha8, int width, int height) {
+  texture.id = atlas.TexID;
   if (!alpha8 || width <= 0 || height <= 0) return;
   int x0 = width, y0 = height, x1 = 0, y1 = 0;
   for (int id : {atlas.PackIdMouseCursors, atlas.PackIdLines}) {
@@ -202,15 +204,52 @@ KeptAtlasPart::KeptAtlasPart(const ImFontAtlas& atlas, const uint8_t* alpha8, in
   }
   if (x0 >= x1 || y0 >= y1) return;
   // One texel more on every side: the filter of a texel at the edge of a rectangle reads its neighbours.
-  x0 = std::max(0, x0 - 1), y0 = std::max(0, y0 - 1), x1 = std::min(width, x1 + 1), y1 = std::min(height, y1 + 1);
+  keep(alpha8, width, height, std::max(0, x0 - 1), std::max(0, y0 - 1), std::min(width, x1 + 1), std::min(height, y1 + 1));
+}
+
+void KeptAtlasPart::keep(const uint8_t* alpha8, int width, int height, int x0, int y0, int x1, int y1) {
+  if (!alpha8 || x0 >= x1 || y0 >= y1) return;
   const auto kw = static_cast<std::size_t>(x1 - x0);
-  texels.resize(kw * static_cast<std::size_t>(y1 - y0));
+  texels.assign(kw * static_cast<std::size_t>(y1 - y0), 0);
   for (int y = y0; y < y1; ++y)
     std::copy_n(alpha8 + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0),
                 kw, texels.data() + static_cast<std::size_t>(y - y0) * kw);
-  texture = {atlas.TexID, texels.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+  texture = {texture.id, texels.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
              static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), static_cast<uint32_t>(kw),
              static_cast<uint32_t>(y1 - y0)};
+}
+
+std::optional<std::array<int, 4>> KeptAtlasPart::wider_part_for(const std::vector<const ImDrawList*>& lists) const {
+  if (!texture.alpha || texture.width == 0 || texture.height == 0) return std::nullopt;
+  const auto w = static_cast<int>(texture.width), h = static_cast<int>(texture.height);
+  int x0 = static_cast<int>(texture.x0), y0 = static_cast<int>(texture.y0);
+  int x1 = x0 + static_cast<int>(texture.kept_width), y1 = y0 + static_cast<int>(texture.kept_height);
+  bool wider = false;
+  for (const ImDrawList* l : lists) {
+    if (!l) continue;
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      if (c.UserCallback) return std::nullopt;
+      if (c.ElemCount == 0) continue;
+      if (c.TextureId != texture.id) return std::nullopt;  // another texture: GL draws the frame
+      if (reads_kept_part(*l, c, texture)) continue;
+      const auto nv = static_cast<unsigned>(l->VtxBuffer.Size);
+      const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      for (unsigned i = c.IdxOffset; i < end; ++i) {
+        const unsigned v = c.VtxOffset + l->IdxBuffer[static_cast<int>(i)];
+        if (v >= nv) return std::nullopt;
+        const ImVec2 uv = l->VtxBuffer[static_cast<int>(v)].uv;
+        const float x = uv.x * static_cast<float>(w) - 0.5f, y = uv.y * static_cast<float>(h) - 0.5f;
+        if (!(x >= 0 && y >= 0 && x < static_cast<float>(w - 1) && y < static_cast<float>(h - 1)))
+          return std::nullopt;  // wraps: not a glyph
+        const int tx = static_cast<int>(x), ty = static_cast<int>(y);
+        x0 = std::min(x0, std::max(0, tx - 1)), y0 = std::min(y0, std::max(0, ty - 1));
+        x1 = std::max(x1, std::min(w, tx + 3)), y1 = std::max(y1, std::min(h, ty + 3));
+        wider = true;
+      }
+    }
+  }
+  if (!wider) return std::nullopt;
+  return std::array<int, 4>{x0, y0, x1, y1};
 }
 
 bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, ImVec2 white_uv,

@@ -620,6 +620,7 @@ class ShellImpl {
   ImFontAtlas atlas_;
   std::vector<std::pair<FontRequest, ImFont*>> fonts_;
   GlShared gl_;
+  bool keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists);
   const CoverageTexture* kept_atlas() const {
     return gl_.kept_atlas && gl_.kept_atlas->texture.alpha ? &gl_.kept_atlas->texture : nullptr;
   }
@@ -1287,6 +1288,31 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
                                 ws.cpu_painter.height());
 }
 
+// The glyphs a small window's frame shows, read from the atlas texture once and kept with the rest of the part of
+// the atlas frames drawn on the CPU read (the toolkit freed its own copy of the pixels). At most a few megabytes
+// are kept; a frame whose glyphs would need more is drawn with GL.
+bool ShellImpl::keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists) {
+  KeptAtlasPart& kept = *gl_.kept_atlas;
+  const auto part = kept.wider_part_for(lists);
+  if (!part) return false;
+  const auto [x0, y0, x1, y1] = *part;
+  constexpr std::size_t kMostKept = 4u << 20;
+  if (static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) > kMostKept) return false;
+  glfwMakeContextCurrent(ws.glfw);
+  GLint w = 0, h = 0;
+  glBindTexture(GL_TEXTURE_2D, gl_.font_texture);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  if (static_cast<uint32_t>(w) != kept.texture.width || static_cast<uint32_t>(h) != kept.texture.height) return false;
+  std::vector<uint8_t> all(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, all.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  if (glGetError() != GL_NO_ERROR) return false;
+  kept.keep(all.data(), w, h, x0, y0, x1, y1);
+  return true;
+}
+
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
   ImDrawData* dd = ImGui::GetDrawData();
   // The size the window's events keep (asking the server costs a round trip every frame).
@@ -1316,9 +1342,12 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   }
   // A small frame of plain triangles is drawn on the CPU: the GL context is not even made current.
   const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-  if (rec.pending_textures.empty() && dd && dd->Valid &&
-      static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels &&
-      can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas())) {
+  const bool small = rec.pending_textures.empty() && dd && dd->Valid &&
+                     static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels;
+  bool plain = small && can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+  if (small && !plain && kept_atlas()) plain = keep_glyphs_for(ws, lists) &&
+                                              can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+  if (plain) {
     ws.raster.resize(static_cast<std::size_t>(fbw) * static_cast<std::size_t>(fbh));
     const RasterTarget t{ws.raster.data(), static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh),
                          static_cast<uint32_t>(fbw)};
