@@ -219,6 +219,15 @@ void KeptAtlasPart::keep(const uint8_t* alpha8, int width, int height, int x0, i
              static_cast<uint32_t>(y1 - y0)};
 }
 
+void KeptAtlasPart::keep_part(std::vector<uint8_t> part, int width, int height, int x0, int y0, int x1, int y1) {
+  if (x0 >= x1 || y0 >= y1 || part.size() != static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0))
+    return;
+  texels = std::move(part);
+  texture = {texture.id, texels.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+             static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), static_cast<uint32_t>(x1 - x0),
+             static_cast<uint32_t>(y1 - y0)};
+}
+
 std::optional<std::array<int, 4>> KeptAtlasPart::wider_part_for(const std::vector<const ImDrawList*>& lists) const {
   if (!texture.alpha || texture.width == 0 || texture.height == 0) return std::nullopt;
   const auto w = static_cast<int>(texture.width), h = static_cast<int>(texture.height);

@@ -1298,18 +1298,26 @@ bool ShellImpl::keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawL
   const auto [x0, y0, x1, y1] = *part;
   constexpr std::size_t kMostKept = 4u << 20;
   if (static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) > kMostKept) return false;
+  // Only that rectangle is read, through a framebuffer on the texture: reading the whole atlas would need as
+  // much memory again for a moment, and the allocator keeps it.
   glfwMakeContextCurrent(ws.glfw);
-  GLint w = 0, h = 0;
-  glBindTexture(GL_TEXTURE_2D, gl_.font_texture);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
-  if (static_cast<uint32_t>(w) != kept.texture.width || static_cast<uint32_t>(h) != kept.texture.height) return false;
-  std::vector<uint8_t> all(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, all.data());
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  if (glGetError() != GL_NO_ERROR) return false;
-  kept.keep(all.data(), w, h, x0, y0, x1, y1);
+  const auto w = static_cast<int>(kept.texture.width), h = static_cast<int>(kept.texture.height);
+  std::vector<uint8_t> texels(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
+  GLuint fb = 0;
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_.font_texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fb);
+  if (!complete || glGetError() != GL_NO_ERROR) return false;
+  kept.keep_part(std::move(texels), w, h, x0, y0, x1, y1);
   return true;
 }
 
