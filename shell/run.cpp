@@ -22,6 +22,7 @@
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "shell/cpu_paint.h"
+#include "shell/cpu_raster.h"
 #include "shell/held_input.h"
 #include "shell/icon.h"
 #include "shell/integration.h"
@@ -62,6 +63,8 @@ struct GlShared {
   GLuint program = 0;
   GLint loc_tex = -1, loc_proj = -1;
   GLuint font_texture = 0;
+  // The atlas texels plain shapes read (the white texel and the baked lines), for frames drawn on the CPU.
+  std::unique_ptr<KeptAtlasPart> kept_atlas;
   bool ok = false;
   std::string error;
 };
@@ -137,6 +140,7 @@ bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
     g.error = "font texture upload failed (" + std::to_string(e) + ")";
     return false;
   }
+  g.kept_atlas = std::make_unique<KeptAtlasPart>(atlas, pixels, w, h);
   atlas.ClearTexData();
   g.ok = true;
   return true;
@@ -186,7 +190,7 @@ class GlfwWindow final : public NativeWindow {
   }
   ~GlfwWindow() override {
     if (!w_) return;
-    if (cpu_drawn_) native::forget_cpu_window(w_);
+    native::forget_cpu_window(w_);  // any window may have shown a frame drawn on the CPU
     glfwDestroyWindow(w_);
   }
   // Drawn on the CPU: nothing is rendered through the window's GL context.
@@ -399,6 +403,7 @@ struct WindowState final : InputState {
   // The painters' shapes as triangles, made only for a frame that is painted (the decision compares the shapes).
   std::unique_ptr<ImDrawList> painted_bg, painted_fg;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
+  std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   ~WindowState() override {
     if (glfw) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -642,6 +647,10 @@ class ShellImpl {
   ImFontAtlas atlas_;
   std::vector<std::pair<FontRequest, ImFont*>> fonts_;
   GlShared gl_;
+  bool keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists);
+  const CoverageTexture* kept_atlas() const {
+    return gl_.kept_atlas && gl_.kept_atlas->texture.alpha ? &gl_.kept_atlas->texture : nullptr;
+  }
   GLFWwindow* share_root_ = nullptr;
 };
 
@@ -1340,9 +1349,41 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
                                 ws.cpu_painter.height());
 }
 
+// The glyphs a small window's frame shows, read from the atlas texture once and kept with the rest of the part of
+// the atlas frames drawn on the CPU read (the toolkit freed its own copy of the pixels). At most a few megabytes
+// are kept; a frame whose glyphs would need more is drawn with GL.
+bool ShellImpl::keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists) {
+  KeptAtlasPart& kept = *gl_.kept_atlas;
+  const auto part = kept.wider_part_for(lists);
+  if (!part) return false;
+  const auto [x0, y0, x1, y1] = *part;
+  constexpr std::size_t kMostKept = 4u << 20;
+  if (static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) > kMostKept) return false;
+  // Only that rectangle is read, through a framebuffer on the texture: reading the whole atlas would need as
+  // much memory again for a moment, and the allocator keeps it.
+  glfwMakeContextCurrent(ws.glfw);
+  const auto w = static_cast<int>(kept.texture.width), h = static_cast<int>(kept.texture.height);
+  std::vector<uint8_t> texels(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
+  GLuint fb = 0;
+  glGenFramebuffers(1, &fb);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_.font_texture, 0);
+  const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fb);
+  if (!complete || glGetError() != GL_NO_ERROR) return false;
+  kept.keep_part(std::move(texels), w, h, x0, y0, x1, y1);
+  return true;
+}
+
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
   ImDrawData* dd = ImGui::GetDrawData();
-  glfwMakeContextCurrent(ws.glfw);
   // The size the window's events keep (asking the server costs a round trip every frame).
   int fbw = 0, fbh = 0;
   if (auto* gw = GlfwWindow::of(ws.glfw)) {
@@ -1351,13 +1392,6 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     fbh = static_cast<int>(h);
   }
   if (fbw <= 0 || fbh <= 0) return 0;
-  // Uploads before drawing; frees after the frame is handed on.
-  std::vector<GLuint> frees;
-  upload_textures(rec, frees);
-  glViewport(0, 0, fbw, fbh);
-  glDisable(GL_SCISSOR_TEST);
-  glClearColor(clear[0], clear[1], clear[2], clear[3]);
-  glClear(GL_COLOR_BUFFER_BIT);
   // The toolkit's background list, the painters' background shapes, the toolkit's windows and foreground, the
   // painters' foreground shapes: the order in which they were once all in the toolkit's own lists.
   tessellate_painters(ws);
@@ -1375,6 +1409,32 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     for (; i < dd->CmdListsCount; ++i) add(dd->CmdLists[i]);
     add(ws.painted_fg.get());
   }
+  // A small frame of plain triangles is drawn on the CPU: the GL context is not even made current.
+  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  const bool small = rec.pending_textures.empty() && dd && dd->Valid &&
+                     static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels;
+  bool plain = small && can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+  if (small && !plain && kept_atlas()) plain = keep_glyphs_for(ws, lists) &&
+                                              can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+  if (plain) {
+    ws.raster.resize(static_cast<std::size_t>(fbw) * static_cast<std::size_t>(fbh));
+    const RasterTarget t{ws.raster.data(), static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh),
+                         static_cast<uint32_t>(fbw)};
+    raster_clear(t, clear);
+    raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+    (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()),
+                                  static_cast<uint32_t>(fbw) * 4, static_cast<uint32_t>(fbw),
+                                  static_cast<uint32_t>(fbh));
+    return 0;
+  }
+  glfwMakeContextCurrent(ws.glfw);
+  // Uploads before drawing; frees after the frame is handed on.
+  std::vector<GLuint> frees;
+  upload_textures(rec, frees);
+  glViewport(0, 0, fbw, fbh);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
   if (total_vertices > 0 && gl_.ok) {
     if (!ws.vao) {
       glGenVertexArrays(1, &ws.vao);

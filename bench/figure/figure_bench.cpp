@@ -1,5 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <imgui.h>
+
+#include <vector>
+
+#include "shell/cpu_paint.h"
+#include "shell/cpu_raster.h"
+#include "shell/tessellate.h"
 #include "src/figure/figure.h"
 
 namespace zeppik::figure {
@@ -44,6 +51,68 @@ void BM_DrawFigureDefaultLook(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFigureDefaultLook)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zeppik::figure
+
+namespace zeppik::figure {
+namespace {
+
+// The character's 150 by 170 window drawn on the CPU, as a changed picture is: the figure's shapes through Cairo,
+// or tessellated (as for GL) and their triangles rasterised.
+Painter default_figure() {
+  Painter painter;
+  FigureParams fp{.look = default_look(), .facing = 1, .time = 1, .ground_shadow = 1};
+  draw_figure(painter, neutral_pose, fp, 0, 0, 150);
+  return painter;
+}
+
+void BM_CairoPaintFigure(benchmark::State& state) {
+  const Painter painter = default_figure();
+  CpuPainter cpu;
+  for (auto _ : state) benchmark::DoNotOptimize(cpu.paint({&painter}, 150, 170, {0, 0, 0, 0}));
+  state.counters["shapes"] = static_cast<double>(painter.size());
+}
+BENCHMARK(BM_CairoPaintFigure)->Unit(benchmark::kMicrosecond);
+
+void BM_TessellateAndRasterFigure(benchmark::State& state) {
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(150, 170);
+  io.DeltaTime = 1.0f / 60;
+  unsigned char* px;
+  int w, h;
+  io.Fonts->GetTexDataAsAlpha8(&px, &w, &h);
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+  const KeptAtlasPart kept(*io.Fonts, px, w, h);
+  const Painter painter = default_figure();
+  std::vector<uint32_t> pixels(150 * 170);
+  const RasterTarget t{pixels.data(), 150, 170, 150};
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  int vertices = 0;
+  for (auto _ : state) {
+    ImGui::NewFrame();
+    dl._ResetForNewFrame();
+    dl.PushTextureID(io.Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
+    tessellate_into(painter, &dl, nullptr, 1.0f);
+    dl._PopUnusedDrawCmd();
+    raster_clear(t, {0, 0, 0, 0});
+    if (!can_raster({&dl}, io.Fonts->TexID, io.Fonts->TexUvWhitePixel, &kept.texture)) {
+      state.SkipWithError("the figure's triangles cannot be drawn on the CPU");
+      break;
+    }
+    raster_lists(t, {&dl}, ImVec2(0, 0), io.DisplaySize, io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                 &kept.texture);
+    benchmark::DoNotOptimize(pixels.data());
+    vertices = dl.VtxBuffer.Size;
+    ImGui::EndFrame();
+  }
+  state.counters["vertices"] = vertices;
+  ImGui::DestroyContext(ctx);
+}
+BENCHMARK(BM_TessellateAndRasterFigure)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeppik::figure

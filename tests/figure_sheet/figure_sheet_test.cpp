@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "shell/cpu_paint.h"
+#include "shell/cpu_raster.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "src/figure/figure.h"
@@ -592,10 +593,21 @@ struct Capture {
   bool done = false;
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;  // rows top to bottom, as the framebuffer holds them (premultiplied)
+  // The triangles drawn before the read-back and the glyph atlas they read, to draw them again on the CPU.
+  std::vector<ImDrawVert> vertices;
+  std::vector<ImDrawIdx> indices;
+  std::vector<ImDrawCmd> commands;
+  std::vector<uint8_t> atlas;
+  int atlas_width = 0, atlas_height = 0;
+  ImTextureID font{};
+  ImVec2 white_uv{};
+  bool keep = false;  // keep the triangles and the atlas too
 };
 
 // Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
-void read_back(const ImDrawList*, const ImDrawCmd* cmd) {
+void keep_triangles(const ImDrawList* dl, const ImDrawCmd* cmd, Capture& cap);
+
+void read_back(const ImDrawList* dl, const ImDrawCmd* cmd) {
   auto* cap = static_cast<Capture*>(cmd->UserCallbackData);
   if (!cap || cap->done) return;
   GLint vp[4] = {0, 0, 0, 0};
@@ -613,7 +625,27 @@ void read_back(const ImDrawList*, const ImDrawCmd* cmd) {
                 up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
   cap->width = w;
   cap->height = h;
+  // The painter's list up to this callback, and the atlas as GL holds it (its own copy is freed after upload).
+  if (cap->keep) keep_triangles(dl, cmd, *cap);
   cap->done = true;
+}
+
+void keep_triangles(const ImDrawList* dl, const ImDrawCmd* cmd, Capture& cap) {
+  cap.vertices.assign(dl->VtxBuffer.Data, dl->VtxBuffer.Data + dl->VtxBuffer.Size);
+  cap.indices.assign(dl->IdxBuffer.Data, dl->IdxBuffer.Data + dl->IdxBuffer.Size);
+  cap.commands.assign(static_cast<const ImDrawCmd*>(dl->CmdBuffer.Data), cmd);
+  const ImGuiIO& io = ImGui::GetIO();
+  cap.font = io.Fonts->TexID;
+  cap.white_uv = io.Fonts->TexUvWhitePixel;
+  GLint tex = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cap.font)));
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &cap.atlas_width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &cap.atlas_height);
+  cap.atlas.resize(static_cast<std::size_t>(cap.atlas_width) * static_cast<std::size_t>(cap.atlas_height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, cap.atlas.data());
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex));
 }
 
 // ---- the app -------------------------------------------------------------------------------------------------
@@ -721,6 +753,7 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
   const std::vector<Sheet> sheets = all_sheets();
   const Vec2 size = window_size(sheets);
   std::vector<Capture> caps(sheets.size());
+  for (std::size_t i = 0; i < sheets.size(); ++i) caps[i].keep = sheets[i].file == "figure_sheet_gl.png";
   NativeOptions options;
   options.root_viewport.inner_size = size;
   options.root_viewport.position = Vec2{0, 0};
@@ -777,6 +810,45 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
       const fs::path pair = fs::path(FIGURE_SHEET_DIR) / "figure_sheet_cpu.png";
       ASSERT_TRUE(write_png(pair, both)) << pair;
       std::printf("figure sheet: %s (GL left, CPU right)\n", pair.c_str());
+
+      // The GL frame's own triangles rasterised on the CPU, as the shell draws a small window: the same picture.
+      ASSERT_FALSE(cap.vertices.empty());
+      ASSERT_GT(cap.atlas_width, 0);
+      ImDrawList dl(nullptr);
+      for (const ImDrawVert& v : cap.vertices) dl.VtxBuffer.push_back(v);
+      for (ImDrawIdx i : cap.indices) dl.IdxBuffer.push_back(i);
+      for (const ImDrawCmd& c : cap.commands) dl.CmdBuffer.push_back(c);
+      const CoverageTexture atlas = CoverageTexture::whole(cap.font, cap.atlas.data(),
+                                                           static_cast<uint32_t>(cap.atlas_width),
+                                                           static_cast<uint32_t>(cap.atlas_height));
+      ASSERT_TRUE(can_raster({&dl}, cap.font, cap.white_uv, &atlas));
+      std::vector<uint32_t> raster(static_cast<std::size_t>(cap.width) * static_cast<std::size_t>(cap.height));
+      const RasterTarget t{raster.data(), static_cast<uint32_t>(cap.width), static_cast<uint32_t>(cap.height),
+                           static_cast<uint32_t>(cap.width)};
+      raster_clear(t, kBackground);
+      raster_lists(t, {&dl}, {0, 0}, ImVec2(size.x, size.y), cap.font, cap.white_uv, &atlas);
+      Capture raster_cap = cpu_cap;
+      std::size_t off = 0, far_off = 0;
+      for (std::size_t i = 0; i < raster.size(); ++i) {
+        const Color32 c = color_of_argb(raster[i]);
+        std::memcpy(raster_cap.rgba.data() + 4 * i, &c, 4);
+        int worst = 0;
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, std::abs(int{raster_cap.rgba[4 * i + k]} - int{cap.rgba[4 * i + k]}));
+        off += worst > 2;
+        far_off += worst > 40;
+      }
+      for (int y = 0; y < h; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(cap.width) * 4;
+        uint8_t* out = both.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(both.width) * 4;
+        std::memcpy(out + static_cast<std::size_t>(w) * 4, raster_cap.rgba.data() + row, static_cast<std::size_t>(w) * 4);
+      }
+      const fs::path raster_pair = fs::path(FIGURE_SHEET_DIR) / "figure_sheet_raster.png";
+      ASSERT_TRUE(write_png(raster_pair, both)) << raster_pair;
+      std::printf("figure sheet: %s (GL left, CPU triangles right): %zu of %zu pixels differ by more than 2, %zu by "
+                  "more than 40\n", raster_pair.c_str(), off, raster.size(), far_off);
+      // Only where an edge passes exactly through a pixel's centre may the two differ.
+      EXPECT_LT(off, raster.size() / 200);
+      EXPECT_LT(far_off, raster.size() / 2000);
       for (std::size_t r = 0; r < sheet.cells.size(); ++r)
         for (std::size_t c = 0; c < sheet.cells[r].size(); ++c)
           EXPECT_GT(inked_pixels(cpu_cap, cell_rect(r, c)), 300u) << "the CPU painter drew no figure in row " << r

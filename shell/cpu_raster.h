@@ -1,0 +1,67 @@
+#pragma once
+// The toolkit's triangles drawn on the CPU, the way the GL painter draws them: the same vertices, the same
+// per-vertex colours blended across each triangle, the same scissor rectangles, and the same blending of
+// straight-alpha colours over a premultiplied picture. A small window whose frame needs no texture other than the
+// white texel is then drawn without the software renderer, and shows the same picture.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <imgui.h>
+
+namespace zeppik {
+
+// Premultiplied ARGB pixels (0xAARRGGBB in native order), `stride` pixels a row, rows top to bottom: the layout of
+// an X image on a 32-bit visual.
+struct RasterTarget {
+  uint32_t* pixels = nullptr;
+  uint32_t width = 0, height = 0, stride = 0;
+};
+
+// A one-byte-a-texel coverage texture (the glyph atlas), read as white with that alpha, filtered linearly and
+// wrapped as GL reads it. Only the rectangle [x0, x0 + kept_width) x [y0, y0 + kept_height) of its texels need be
+// kept (`alpha` holds those rows, `kept_width` bytes each): a command that reads outside it is not drawn here.
+struct CoverageTexture {
+  ImTextureID id{};
+  const uint8_t* alpha = nullptr;
+  uint32_t width = 0, height = 0;  // the whole texture, to which the UVs refer
+  uint32_t x0 = 0, y0 = 0, kept_width = 0, kept_height = 0;
+  // The whole texture kept.
+  static CoverageTexture whole(ImTextureID id, const uint8_t* alpha, uint32_t w, uint32_t h) {
+    return {id, alpha, w, h, 0, 0, w, h};
+  }
+};
+
+// Keeps the part of the glyph atlas that plain shapes read (the white texel and the baked anti-aliased lines)
+// before the atlas lets go of its pixels. Empty when the atlas has no pixels.
+struct KeptAtlasPart {
+  std::vector<uint8_t> texels;
+  CoverageTexture texture;  // points into `texels`
+  explicit KeptAtlasPart(const ImFontAtlas& atlas, const uint8_t* alpha8, int width, int height);
+  // The kept rectangle grown to hold every texel the lists' glyphs read, when that is more than is kept and every
+  // command reads only this texture; none otherwise. Corners x0, y0, x1, y1 in texels, the far ones exclusive.
+  std::optional<std::array<int, 4>> wider_part_for(const std::vector<const ImDrawList*>& lists) const;
+  // Keeps [x0, x1) x [y0, y1) of the whole atlas (`alpha8`, `width` x `height`), in place of what was kept.
+  void keep(const uint8_t* alpha8, int width, int height, int x0, int y0, int x1, int y1);
+  // Keeps `part`, the texels [x0, x1) x [y0, y1) of an atlas of `width` x `height` (row by row), in place of what
+  // was kept.
+  void keep_part(std::vector<uint8_t> part, int width, int height, int x0, int y0, int x1, int y1);
+  KeptAtlasPart(const KeptAtlasPart&) = delete;
+  KeptAtlasPart& operator=(const KeptAtlasPart&) = delete;
+};
+
+// What the lists need: whether every draw command can be drawn here. A callback, or a command that reads a
+// texture at anything but the white texel of `font` (with no coverage `texture` of that id given), cannot.
+bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, ImVec2 white_uv,
+                const CoverageTexture* texture = nullptr);
+
+// Fills the picture with the clear colour (straight RGBA 0..1, as GL's clear stores it).
+void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear);
+
+// Draws the lists in order over the picture. `display_pos`/`display_size` map the lists' coordinates onto the
+// target as the GL painter's projection and scissor do. Commands can_raster refuses are left out.
+void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture = nullptr);
+
+}  // namespace zeppik

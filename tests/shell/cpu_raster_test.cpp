@@ -1,0 +1,207 @@
+// The CPU rasteriser of the toolkit's triangles: what the GL painter would put in each pixel.
+#include "shell/cpu_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace zeppik {
+namespace {
+
+const ImTextureID kFont = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(7));
+const ImVec2 kWhite{0.25f, 0.25f};
+
+struct Picture {
+  uint32_t w, h;
+  std::vector<uint32_t> px;
+  Picture(uint32_t w_, uint32_t h_, std::array<float, 4> clear = {0, 0, 0, 0}) : w(w_), h(h_), px(w_ * h_) {
+    raster_clear(target(), clear);
+  }
+  RasterTarget target() { return {px.data(), w, h, w}; }
+  uint32_t at(uint32_t x, uint32_t y) const { return px[y * w + x]; }
+};
+
+// One list, one command per call to `command`, triangles given corner by corner.
+struct List {
+  ImDrawList dl{nullptr};
+  void command(std::vector<ImDrawVert> corners, ImVec4 clip = {0, 0, 1000, 1000}, ImTextureID tex = kFont) {
+    ImDrawCmd c;
+    c.ClipRect = clip;
+    c.TextureId = tex;
+    c.VtxOffset = static_cast<unsigned>(dl.VtxBuffer.Size);
+    c.IdxOffset = static_cast<unsigned>(dl.IdxBuffer.Size);
+    c.ElemCount = static_cast<unsigned>(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+      dl.VtxBuffer.push_back(corners[i]);
+      dl.IdxBuffer.push_back(static_cast<ImDrawIdx>(i));
+    }
+    dl.CmdBuffer.push_back(c);
+  }
+  // A rectangle as two triangles sharing its diagonal.
+  void rect(float x0, float y0, float x1, float y1, ImU32 col, ImVec4 clip = {0, 0, 1000, 1000}) {
+    command({{{x0, y0}, kWhite, col}, {{x1, y0}, kWhite, col}, {{x1, y1}, kWhite, col},
+             {{x0, y0}, kWhite, col}, {{x1, y1}, kWhite, col}, {{x0, y1}, kWhite, col}},
+            clip);
+  }
+};
+
+void draw(Picture& p, const List& l, const CoverageTexture* tex = nullptr) {
+  raster_lists(p.target(), {&l.dl}, {0, 0}, {static_cast<float>(p.w), static_cast<float>(p.h)}, kFont, kWhite, tex);
+}
+
+TEST(CpuRaster, StraightAlphaOverPremultipliedPixelsAsTheGlBlendDoes) {
+  struct Case {
+    std::array<float, 4> clear;
+    ImU32 colour;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, IM_COL32(255, 0, 0, 255), 0xFFFF0000},   // opaque over nothing
+      {{0, 0, 0, 0}, IM_COL32(255, 0, 0, 128), 0x80800000},   // half red over nothing: premultiplied
+      {{1, 1, 1, 1}, IM_COL32(255, 0, 0, 128), 0xFFFF7F7F},   // half red over white
+      {{0, 0, 0, 0}, IM_COL32(10, 200, 30, 0), 0x00000000},   // fully transparent paints nothing
+  };
+  for (const Case& c : cases) {
+    Picture p(8, 8, c.clear);
+    List l;
+    l.rect(0, 0, 8, 8, c.colour);
+    draw(p, l);
+    for (uint32_t y = 0; y < 8; ++y)
+      for (uint32_t x = 0; x < 8; ++x) ASSERT_EQ(p.at(x, y), c.want) << std::hex << c.colour << " at " << x << "," << y;
+  }
+}
+
+TEST(CpuRaster, NeighbouringTrianglesCoverEachPixelOnceAndOnlyInside) {
+  // Half-transparent, so a pixel on the shared diagonal drawn twice (or not at all) would show. The corners lie
+  // on pixel centres' edges and on a centre line, where the owner rule decides.
+  for (float off : {0.0f, 0.5f, 0.25f}) {
+    Picture p(16, 16);
+    List l;
+    l.rect(2 + off, 3 + off, 12 + off, 11 + off, IM_COL32(0, 0, 255, 100));
+    l.rect(12 + off, 3 + off, 14 + off, 11 + off, IM_COL32(0, 0, 255, 100));  // shares the right edge
+    draw(p, l);
+    for (uint32_t y = 0; y < 16; ++y)
+      for (uint32_t x = 0; x < 16; ++x) {
+        const float cx = x + 0.5f, cy = y + 0.5f;
+        const bool clearly_in = cx > 2 + off && cx < 14 + off && cy > 3 + off && cy < 11 + off;
+        const bool clearly_out = cx < 2 + off || cx > 14 + off || cy < 3 + off || cy > 11 + off;
+        if (clearly_in) ASSERT_EQ(p.at(x, y), 0x64000064u) << "offset " << off << " at " << x << "," << y;
+        if (clearly_out) ASSERT_EQ(p.at(x, y), 0u) << "offset " << off << " at " << x << "," << y;
+        if (!clearly_in && !clearly_out) ASSERT_TRUE(p.at(x, y) == 0u || p.at(x, y) == 0x64000064u);
+      }
+  }
+}
+
+TEST(CpuRaster, ColoursBlendAcrossTheTriangleAndTheScissorCuts) {
+  Picture p(20, 20);
+  List l;
+  // Red on the left edge, blue on the right, across a rectangle; the scissor keeps only the rows 5 to 14.
+  const ImU32 red = IM_COL32(255, 0, 0, 255), blue = IM_COL32(0, 0, 255, 255);
+  l.command({{{0, 0}, kWhite, red}, {{20, 0}, kWhite, blue}, {{20, 20}, kWhite, blue},
+             {{0, 0}, kWhite, red}, {{20, 20}, kWhite, blue}, {{0, 20}, kWhite, red}},
+            {0, 5, 20, 15});
+  draw(p, l);
+  EXPECT_EQ(p.at(10, 4), 0u);
+  EXPECT_EQ(p.at(10, 15), 0u);
+  for (uint32_t y = 5; y < 15; ++y) {
+    uint32_t last_red = 256;
+    for (uint32_t x = 0; x < 20; ++x) {
+      const uint32_t v = p.at(x, y);
+      ASSERT_EQ(v >> 24, 0xFFu);
+      const uint32_t r = (v >> 16) & 0xFF, b = v & 0xFF;
+      EXPECT_NEAR(static_cast<double>(r), 255.0 * (1 - (x + 0.5) / 20), 1.01) << x << "," << y;
+      EXPECT_NEAR(static_cast<double>(r + b), 255.0, 1.01);
+      EXPECT_LT(r, last_red);
+      last_red = r;
+    }
+  }
+}
+
+TEST(CpuRaster, WhatCannotBeDrawnHereIsRefused) {
+  List white;
+  white.rect(0, 0, 4, 4, IM_COL32(1, 2, 3, 255));
+  EXPECT_TRUE(can_raster({&white.dl}, kFont, kWhite));
+
+  List glyph;  // a glyph reads the atlas away from the white texel
+  glyph.command({{{0, 0}, {0.5f, 0.5f}, IM_COL32_WHITE}, {{4, 0}, {0.6f, 0.5f}, IM_COL32_WHITE},
+                 {{4, 4}, {0.6f, 0.6f}, IM_COL32_WHITE}});
+  EXPECT_FALSE(can_raster({&white.dl, &glyph.dl}, kFont, kWhite));
+  std::vector<uint8_t> alpha(4 * 4, 255);
+  const CoverageTexture tex = CoverageTexture::whole(kFont, alpha.data(), 4, 4);
+  EXPECT_TRUE(can_raster({&glyph.dl}, kFont, kWhite, &tex));
+
+  List image;  // another texture
+  image.command({{{0, 0}, kWhite, IM_COL32_WHITE}, {{4, 0}, kWhite, IM_COL32_WHITE}, {{4, 4}, kWhite, IM_COL32_WHITE}},
+                {0, 0, 100, 100}, reinterpret_cast<ImTextureID>(static_cast<intptr_t>(9)));
+  EXPECT_FALSE(can_raster({&image.dl}, kFont, kWhite));
+
+  List callback;
+  callback.dl.CmdBuffer.push_back(ImDrawCmd{});
+  callback.dl.CmdBuffer.back().UserCallback = [](const ImDrawList*, const ImDrawCmd*) {};
+  EXPECT_FALSE(can_raster({&callback.dl}, kFont, kWhite));
+}
+
+TEST(CpuRaster, CoverageIsReadFromTheTextureAndBrokenTrianglesDrawNothing) {
+  // A 4x1 texture, its left half covered, mapped once across 20 pixels with linear filtering and wrapping (as
+  // GL reads the atlas): full over the left half's middle, empty over the right half's, and the first pixel
+  // mixes in the last texel across the wrap.
+  const std::vector<uint8_t> alpha = {255, 255, 0, 0};
+  const CoverageTexture tex = CoverageTexture::whole(kFont, alpha.data(), 4, 1);
+  Picture p(20, 2);
+  List l;
+  const ImU32 c = IM_COL32(0, 255, 0, 255);
+  l.command({{{0, 0}, {0, 0}, c}, {{20, 0}, {1, 0}, c}, {{20, 2}, {1, 1}, c},
+             {{0, 0}, {0, 0}, c}, {{20, 2}, {1, 1}, c}, {{0, 2}, {0, 1}, c}});
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  l.command({{{nan, 0}, kWhite, IM_COL32_WHITE}, {{20, 0}, kWhite, IM_COL32_WHITE}, {{0, 2}, kWhite, IM_COL32_WHITE}});
+  l.command({{{0, 0}, kWhite, IM_COL32_WHITE}, {{10, 1}, kWhite, IM_COL32_WHITE}, {{20, 2}, kWhite, IM_COL32_WHITE}});
+  draw(p, l, &tex);
+  for (uint32_t x = 3; x <= 6; ++x) EXPECT_EQ(p.at(x, 0), 0xFF00FF00u) << x;
+  for (uint32_t x = 13; x <= 16; ++x) EXPECT_EQ(p.at(x, 0), 0u) << x;
+  EXPECT_GT(p.at(8, 0) >> 24, p.at(11, 0) >> 24);
+  EXPECT_GT(p.at(0, 0) >> 24, 0u);
+  EXPECT_LT(p.at(0, 0) >> 24, 255u);
+}
+
+TEST(CpuRaster, TheKeptPartOfTheAtlasGrowsToTheGlyphsAFrameShows) {
+  // A 16x16 atlas; the part kept at first is its top-left corner. A glyph read from the bottom-right quarter
+  // cannot be drawn until that part is kept too; a frame reading another texture is never drawn here.
+  std::vector<uint8_t> atlas(16 * 16, 0);
+  for (int y = 10; y < 14; ++y)
+    for (int x = 10; x < 14; ++x) atlas[y * 16 + x] = 255;
+  ImFontAtlas fonts;  // no custom rectangles: nothing is kept by the constructor
+  fonts.SetTexID(kFont);
+  KeptAtlasPart kept(fonts, atlas.data(), 16, 16);
+  EXPECT_EQ(kept.texture.alpha, nullptr);
+  kept.keep(atlas.data(), 16, 16, 0, 0, 4, 4);
+  ASSERT_NE(kept.texture.alpha, nullptr);
+  const ImVec2 white{1.5f / 16, 1.5f / 16};
+
+  List glyph;
+  const ImU32 c = IM_COL32(0, 0, 0, 255);
+  const float u0 = 10.5f / 16, u1 = 13.5f / 16;
+  glyph.command({{{0, 0}, {u0, u0}, c}, {{4, 0}, {u1, u0}, c}, {{4, 4}, {u1, u1}, c},
+                 {{0, 0}, {u0, u0}, c}, {{4, 4}, {u1, u1}, c}, {{0, 4}, {u0, u1}, c}});
+  EXPECT_FALSE(can_raster({&glyph.dl}, kFont, white, &kept.texture));
+  const auto part = kept.wider_part_for({&glyph.dl});
+  ASSERT_TRUE(part.has_value());
+  EXPECT_LE((*part)[0], 0);
+  EXPECT_GE((*part)[2], 14);
+  EXPECT_GE((*part)[3], 14);
+  kept.keep(atlas.data(), 16, 16, (*part)[0], (*part)[1], (*part)[2], (*part)[3]);
+  EXPECT_TRUE(can_raster({&glyph.dl}, kFont, white, &kept.texture));
+  EXPECT_FALSE(kept.wider_part_for({&glyph.dl}).has_value());  // nothing more to keep
+  Picture p(4, 4);
+  raster_lists(p.target(), {&glyph.dl}, {0, 0}, {4, 4}, kFont, white, &kept.texture);
+  EXPECT_EQ(p.at(2, 2), 0xFF000000u);
+
+  List image;
+  image.command({{{0, 0}, kWhite, c}, {{4, 0}, kWhite, c}, {{4, 4}, kWhite, c}}, {0, 0, 100, 100},
+                reinterpret_cast<ImTextureID>(static_cast<intptr_t>(9)));
+  EXPECT_FALSE(kept.wider_part_for({&glyph.dl, &image.dl}).has_value());
+}
+
+}  // namespace
+}  // namespace zeppik
