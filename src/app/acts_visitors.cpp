@@ -9,6 +9,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/app_state.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/moves_commands.h"
@@ -472,7 +473,8 @@ void sky_overlays(AppState& app, PassHost& host) {
   // The perch gags' props that reach far beyond the character window: the yo-yo, the paper plane, the spider.
   const CharacterMotion& cm = app.life.m;
   const bool gag_prop = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
-  if (!visitor && !gag_prop && !weather_on_screen(app) && !sport_on_overlay(app)) return;
+  const bool lookout = lookout_on_overlay(app);
+  if (!visitor && !gag_prop && !weather_on_screen(app) && !sport_on_overlay(app) && !lookout) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -494,6 +496,8 @@ void sky_overlays(AppState& app, PassHost& host) {
       paint_weather_overlay(app, p, d);
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
       paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
+      // the home scene (the lasso) is painted here, then the lookout
+      if (lookout) paint_lookout(app, host.ui_context(), p, d);
       if (gag_prop) {
         const Vec2 at = character_position(app), origin{d.left, d.top};
         life::paint_overlay_act(p, [origin](Vec2 q) { return q - origin; }, cm.sub, cm.timer,
