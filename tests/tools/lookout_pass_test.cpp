@@ -51,6 +51,16 @@ struct Lookout : testing::AppFixture {
     }
     return done();
   }
+  // The lookout step at a standing clock until `done`, for up to five seconds of real time (the capture worker).
+  template <typename Done>
+  bool settles(Done done) {
+    for (int i = 0; i < 2500; ++i) {
+      if (done()) return true;
+      lookout_step(*app);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  }
 };
 
 TEST_F(Lookout, AwayFromHomeTheToolsAreAtHome) {
@@ -99,8 +109,8 @@ TEST_F(Lookout, ATelescopeWhoseCapturesAllFailEndsAtOnceWithoutItsLine) {
   run_command(*app, chat::cmd::Lookout{1});
   ASSERT_TRUE(app->lookout.run);
   EXPECT_TRUE(app->lookout.run->telescope);
-  ASSERT_TRUE(steps_until([&] { return !app->lookout.run; }, 3, 0.01f));
-  EXPECT_LT(app->life.m.clock - app->lookout.last_lookout_time, 3);
+  ASSERT_TRUE(settles([&] { return !app->lookout.run; }));
+  EXPECT_EQ(app->life.m.clock, app->lookout.last_lookout_time);  // ended at once
   EXPECT_EQ(platform->captures.size(), 2u);
 }
 
@@ -109,7 +119,7 @@ TEST_F(Lookout, ATelescopeReadsTheWindowAndSaysItsReadingLineAt9Point9) {
   run_command(*app, chat::cmd::Lookout{1});
   ASSERT_TRUE(app->lookout.run);
   const float start = app->life.m.clock;
-  ASSERT_TRUE(steps_until([&] { return app->lookout.run && app->lookout.run->captures_arrived; }, 2, 0.01f));
+  ASSERT_TRUE(settles([&] { return app->lookout.run && app->lookout.run->captures_arrived; }));
   ASSERT_TRUE(app->lookout.run->captures[0].has_value());
   // The strip of the Notes window: y = 100 + clamp(150, 115, 220) = 250.
   EXPECT_FLOAT_EQ(app->lookout.run->targets[0].start.y, 250);
