@@ -316,6 +316,9 @@ class Platform {
   virtual Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) {
     return not_available("no display");
   }
+  // Whether the program may read the screen's pixels; with `ask` set the user may be asked first. The X server
+  // gives every client its pixels, so on X11 this always answers yes.
+  virtual bool screen_capture_access(bool ask) { return true; }
   // Holds the screen saver and display blanking off (or lets them run again).
   virtual Result<void> suspend_screen_saver(bool on) { return not_available("no display"); }
 

@@ -10,6 +10,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/app_state.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/moves_commands.h"
@@ -474,7 +475,8 @@ void sky_overlays(AppState& app, PassHost& host) {
   const CharacterMotion& cm = app.life.m;
   const bool gag_prop = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
   const bool lasso = lasso_in_flight(app);
-  if (!visitor && !gag_prop && !lasso && !weather_on_screen(app) && !sport_on_overlay(app)) return;
+  const bool lookout = lookout_on_overlay(app);
+  if (!visitor && !gag_prop && !lasso && !lookout && !weather_on_screen(app) && !sport_on_overlay(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
@@ -497,6 +499,7 @@ void sky_overlays(AppState& app, PassHost& host) {
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});
       paint_sport_on_overlay(app, host, p, d, Vec2{d.left, d.top});
       if (lasso) paint_home_scene(app, p, d, Vec2{d.left, d.top});
+      if (lookout) paint_lookout(app, host.ui_context(), p, d);
       if (gag_prop) {
         const Vec2 at = character_position(app), origin{d.left, d.top};
         life::paint_overlay_act(p, [origin](Vec2 q) { return q - origin; }, cm.sub, cm.timer,

@@ -25,6 +25,7 @@
 #include "src/tools/window_acts.h"
 #include "src/tools/desk_tools_state.h"
 #include "src/tools/lasso.h"
+#include "src/tools/lookout.h"
 #include "src/app/rng.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_window_pass.h"
@@ -122,6 +123,8 @@ struct AppState {
   tools::DeskToolsState desk_tools;
   // The music being heard and the probe that listens for it.
   MusicPassState music;
+  // The lookout: the running one, when the last one started, the lens textures to let go of.
+  tools::LookoutSide lookout;
 
 };
 

@@ -26,7 +26,7 @@
 #include "src/app/rides_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
-#include "src/tools/tools_commands.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/weather_pass.h"
 
 namespace zeppik {
@@ -153,7 +153,7 @@ struct CarryOut {
   void operator()(const cmd::Presentation& a) { broom_command(app, a.action); }
   void operator()(const cmd::DeskItems& a) { desk_items_command(app, a.request); }
   void operator()(const cmd::AnswerSaveDialog& a) { answer_save_dialog_command(app, a.answer); }
-  void operator()(const cmd::Lookout& a) { tools::lookout(a); }
+  void operator()(const cmd::Lookout& a) { lookout_request(app, a.tool != 0); }
   void operator()(const cmd::OpenAccessibilitySettings&) { open_accessibility_settings(app); }
   void operator()(const cmd::WindowKick& a) { kick_window(app, a.flying); }
   void operator()(const cmd::LiftWindow& a) { lift_window_command(app, a.app); }

@@ -6,6 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/rides_pass.h"
@@ -48,6 +49,8 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.speaking = app.say.bubble_until > m.clock || app.chat_side->engine.chat.pending_reply.has_value();
   hi.character_free = is_character_free(app);
   if (app.lasso.lasso) hi.lasso_facing = app.lasso.lasso->direction;
+  hi.lookout_facing = home_lookout_facing(app);
+  hi.lookout_running = hi.lookout_facing.has_value();
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_trip = [&app] { return start_trip_outing(app); };
   hi.start_ride = [&app] { start_ride_command(app, 2); };

@@ -18,7 +18,7 @@
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
 #include "src/tasks/tasks_commands.h"
-#include "src/tools/tools_commands.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/app/window_tools_pass.h"
@@ -38,7 +38,7 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
   switch (r.kind) {
     case K::start_window_climb: window_climb_request(app, r.text); break;
     case K::start_window_peek: window_peek_request(app); break;
-    case K::lookout: tools::lookout_command(); break;
+    case K::lookout: lookout_command(app); break;
     case K::leave_home: leave_home_now_request(app); break;
     case K::leave_desk: life::cancel_desk_session(c); break;
     case K::give_up_beach: give_up_beach_request(app); break;
@@ -666,6 +666,7 @@ void paint_character(AppState& app, Painter& painter) {
   in.character_free = is_character_free(app);
   in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
   fill_home_draw_inputs(app, in);
+  fill_lookout_draw_inputs(app, in);
   Look weather_copy;
   weather_draw_inputs(app, in, weather_copy);
   fill_game_draw_inputs(app, in);

@@ -94,6 +94,7 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
   f.game_running = app.games.game.has_value();
   f.sport_exists = app.games.sport.has_value();
+  f.lasso_or_lookout = app.lookout.run.has_value();
   // The acts, visitors, pets and weather join here as they come to the app state.
   f.weather_animating = weather_on_screen(app);
   f.lasso_or_lookout = app.lasso.lasso.has_value();

@@ -16,6 +16,7 @@
 #include "src/app/home_windows.h"
 #include "src/app/home_tricks_pass.h"
 #include "src/app/life_pass.h"
+#include "src/app/lookout_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/signboard_window.h"
 #include "src/app/state_file_hooks.h"
@@ -123,6 +124,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   home_step(app, dt);
   step(32, "home tricks");  // the lasso and the lookout
   home_tricks_step(app);
+  lookout_step(app);
   step(33, "held prop and music");  // held-prop expiry and the music reaction
   music_step(app, dt);
   step(34, "account, news and feedback");  // account replies, news fetch and the feedback result

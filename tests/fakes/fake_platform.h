@@ -123,6 +123,9 @@ class FakePlatform : public Platform {
   bool clipboard_works = true;            // false: copies do not take
   // Screen captures: a picture of this colour per capture (none: not available), and the rectangles asked for.
   std::optional<std::array<uint8_t, 3>> capture_colour;
+  // The screen-reading permission: without asking, and once the user was asked (counted).
+  bool capture_access = true, capture_access_after_asking = true;
+  int capture_access_asked = 0;
   std::vector<std::array<int64_t, 4>> captures;
   std::vector<bool> saver_suspends;
 
@@ -409,6 +412,11 @@ class FakePlatform : public Platform {
     for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
       c.pixels.insert(c.pixels.end(), {(*capture_colour)[0], (*capture_colour)[1], (*capture_colour)[2], 255});
     return c;
+  }
+  bool screen_capture_access(bool ask) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (ask) ++capture_access_asked;
+    return ask ? capture_access_after_asking : capture_access;
   }
   Result<void> suspend_screen_saver(bool on) override {
     std::lock_guard<std::mutex> lock(m);
