@@ -8,7 +8,7 @@
 
 namespace zeppik {
 
-// The lasso thrown from home (or at a desktop icon) is under way. The lasso from home fills this.
+// A lasso thrown from home is in flight, or a desktop-icon hunt runs.
 bool lasso_under_way(const AppState& app);
 
 // The character sits at home: at home for at least 0.85 s, not stepping out, dry.
