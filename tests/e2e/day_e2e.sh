@@ -28,7 +28,6 @@ touch "$T/spoken"
 # A known user, and no check-in question or automatic briefing to talk over the requests.
 printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
 
-spoken_text() { tr '\n' ' ' <"$T/spoken" | tr -s ' '; }
 
 # wait_said TEXT [SECONDS]: waits until the character has said the text aloud.
 wait_said() {

@@ -41,20 +41,8 @@ touch "$T/spoken" "$T/opened"
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
 not_viewable() { ! viewable "$1"; }
 # What was spoken, as one line (the speech tool may be given a line in pieces).
-spoken_text() { tr '\n' ' ' <"$T/spoken" | tr -s ' '; }
-spoken_has() { spoken_text | grep -qF "$1"; }
 opened_has() { grep -qxF "$1" "$T/opened"; }
 
-# wait_for SECONDS COMMAND...: true once the command succeeds.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # chord KEYS: held for a moment, as a person presses them.
 chord() {

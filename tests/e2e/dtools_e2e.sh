@@ -28,17 +28,6 @@ XDG_DOWNLOAD_DIR="\$HOME/Downloads"
 XDG_PICTURES_DIR="\$HOME/Pictures"
 DIRS
 
-spoken_text() { tr '\n' ' ' <"$T/spoken" | tr -s ' '; }
-spoken_has() { spoken_text | grep -qF "$1"; }
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 send() { chat_send "$chat" "$1"; }
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 

@@ -281,6 +281,21 @@ chat_send() {
   hold Return
 }
 
+# spoken_text: everything the speech stand-in was given, on one line; spoken_has TEXT: whether it holds TEXT.
+spoken_text() { tr '\n' ' ' <"$T/spoken" | tr -s ' '; }
+spoken_has() { spoken_text | grep -qF -- "$1"; }
+
+# wait_for SECONDS COMMAND...: true once the command succeeds.
+wait_for() {
+  local limit=$1
+  shift
+  for _ in $(seq 1 $((limit * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # spoken_match PATTERN [SECONDS]: waits until the speech stand-in was given a line matching the extended regular
 # expression PATTERN.
 spoken_match() {

@@ -30,15 +30,6 @@ start_character() {
 }
 
 # wait_for SECONDS COMMAND...: runs the command every 0.1 s until it succeeds; fails the case on time-out.
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 
 # The floor line of the 1440 by 900 screen without panels: 900 - 170.
 FLOOR=730

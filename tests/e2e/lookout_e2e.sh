@@ -25,16 +25,6 @@ mkdir -p "$ARTIFACTS"
 e2e_record_speech
 touch "$T/spoken"
 
-spoken_has() { grep -qF "$1" "$T/spoken"; }
-wait_for() {
-  local limit=$1
-  shift
-  for _ in $(seq 1 $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -5 "$T/zeppik.err")"; }
 
 # The beginnings of the lines, as the speech tool hears them (it is given "..." as a pause).
