@@ -1647,8 +1647,6 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     if ((rec = table_.find(kRootViewportId))) rec->info.close_requested = false;
     apply_pending_commands(true);
   }
-  if (rec && rec->window && invisible_or_minimized(rec->window->id()))
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return close_ ? EventResult::close_requested() : EventResult::wait();
 }
 

@@ -52,7 +52,7 @@ void RepaintScheduler::check_redraw_requests(Instant now, const WindowProbe& pro
   }
   for (WindowId w : direct) run_direct(w);
   if (!direct.empty()) {
-    const Instant t = now_fn() + kHiddenRepaintFloor;
+    const Instant t = now_fn() + kHiddenRunAgainAfter;
     for (WindowId w : direct) set_earlier(w, t);
   }
   std::vector<WindowId> overdue;

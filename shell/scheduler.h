@@ -40,6 +40,9 @@ struct WindowProbe {
 
 inline constexpr std::chrono::milliseconds kRedrawDeadline{250};
 inline constexpr std::chrono::milliseconds kHiddenRepaintFloor{100};
+// A hidden or minimised window is run again at the latest this long after a direct run; sooner only when the app
+// asks for it (its own pace while hidden), so a hidden character wakes the program no more often than it needs.
+inline constexpr std::chrono::milliseconds kHiddenRunAgainAfter{1000};
 
 class RepaintScheduler {
  public:
@@ -52,7 +55,7 @@ class RepaintScheduler {
 
   // At every wake-up and after every handled result. Due windows are removed; visible ones get a redraw request
   // (and a deadline 250 ms on, unless one is older); invisible or minimised ones are run at once through
-  // `run_direct` and then due again within 100 ms (`now_fn` gives the instant after those runs); windows whose
+  // `run_direct` and then due again within 1 s, or sooner when asked (`now_fn` gives the instant after those runs); windows whose
   // deadline passed get `run_logic_only`. Both callbacks may re-enter this scheduler.
   void check_redraw_requests(Instant now, const WindowProbe& probe, const std::function<void(WindowId)>& run_direct,
                              const std::function<void(WindowId)>& run_logic_only,

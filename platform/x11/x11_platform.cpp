@@ -27,6 +27,7 @@
 #include "platform/desktop_model.h"
 #include "platform/process.h"
 #include "platform/runners.h"
+#include "platform/settings_watch.h"
 #include "platform/sound_player.h"
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
@@ -254,7 +255,18 @@ class X11Platform final : public Platform {
     return version;
   }
 
-  std::optional<bool> dark_mode() override { return read_dark_mode(); }
+  std::optional<bool> dark_mode() override {
+    if (!watching()) return read_dark_mode();
+    {
+      std::lock_guard<std::mutex> lock(interface_->m);
+      if (interface_->dark) return *interface_->dark;
+    }
+    // The first answer is read once; the watch keeps it up to date from then on.
+    std::optional<bool> value = read_dark_mode();
+    std::lock_guard<std::mutex> lock(interface_->m);
+    if (!interface_->dark) interface_->dark = value;
+    return *interface_->dark;
+  }
 
   void set_dark_mode(DarkModeRequest request) override {
     // Fire and forget: the thread uses nothing of this object, which may be gone before it ends.
@@ -276,6 +288,16 @@ class X11Platform final : public Platform {
   }
 
   bool reduce_motion() override {
+    if (watching()) {
+      {
+        std::lock_guard<std::mutex> lock(interface_->m);
+        if (interface_->reduce_motion) return *interface_->reduce_motion;
+      }
+      bool value = read_reduce_motion();
+      std::lock_guard<std::mutex> lock(interface_->m);
+      if (!interface_->reduce_motion) interface_->reduce_motion = value;
+      return *interface_->reduce_motion;
+    }
     auto cell = reduce_motion_;
     std::unique_lock<std::mutex> lock(cell->m);
     const auto now = std::chrono::steady_clock::now();
@@ -557,6 +579,33 @@ class X11Platform final : public Platform {
 
  private:
 
+  // Takes in what the desktop settings watch saw; true while it runs. The watch is started on the first call;
+  // without gsettings, or once its child has ended (no such schema), the answers are read as they are asked for.
+  bool watching() {
+    std::lock_guard<std::mutex> lock(interface_->m);
+    InterfaceSettings& c = *interface_;
+    if (!c.started) {
+      c.started = true;
+      if (find_program("gsettings"))
+        c.watch = std::make_unique<SettingsWatch>(
+            settings_monitor_argv("org.gnome.desktop.interface", find_program("setpriv").has_value()));
+    }
+    if (!c.watch) return false;
+    for (const SettingChange& ch : c.watch->take_changes()) {
+      if (ch.key == "color-scheme") {
+        c.dark = dark_from_color_scheme(ch.value);
+      } else if (ch.key == "enable-animations") {
+        auto animations = parse_gsettings_bool(ch.value);
+        c.reduce_motion = animations.has_value() && !*animations;
+      }
+    }
+    if (c.watch->alive()) return true;
+    c.watch.reset();
+    c.dark.reset();
+    c.reduce_motion.reset();
+    return false;
+  }
+
   static std::optional<bool> read_dark_mode() {
     auto out = run_tool_output("gsettings", {"get", "org.gnome.desktop.interface", "color-scheme"}, kToolLimit);
     if (!out) return std::nullopt;
@@ -623,6 +672,15 @@ class X11Platform final : public Platform {
     std::chrono::steady_clock::time_point at{};
   };
   std::shared_ptr<ReduceMotionCell> reduce_motion_ = std::make_shared<ReduceMotionCell>();
+  // The appearance and motion settings as the watch of their schema last saw them (nothing: not read yet).
+  struct InterfaceSettings {
+    std::mutex m;
+    bool started = false;
+    std::unique_ptr<SettingsWatch> watch;
+    std::optional<std::optional<bool>> dark;
+    std::optional<bool> reduce_motion;
+  };
+  std::unique_ptr<InterfaceSettings> interface_ = std::make_unique<InterfaceSettings>();
   Speaker pieces_{start_speech_tool};       // lines in pieces, each with its own rate, pitch and volume
   Speaker whole_lines_{start_speech_tool};  // lines at one rate, for voices the tool did not list
 };

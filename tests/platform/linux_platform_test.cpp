@@ -1,5 +1,6 @@
 // The Linux platform's answers that need no X server: files, tools, folders, refusals.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,9 +134,11 @@ TEST_F(LinuxPlatform, WithoutGsettingsTheAppearanceIsUnknown) {
 }
 
 // A stand-in for a system tool: logs its arguments one per line, prints a fixed answer, exits with a fixed status.
+// As gsettings it has no watch: `monitor` fails at once, as it does for a schema that is not installed.
 void write_fake_tool(const fs::path& path, const fs::path& log, const std::string& answer, int status = 0) {
   std::ofstream f(path);
   f << "#!/bin/sh\n"
+    << "[ \"$1\" = monitor ] && exit 1\n"
     << "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << log.string() << "'; done\n"
     << "printf '%s\\n' '---' >> '" << log.string() << "'\n"
     << "cat > /dev/null\n"
@@ -172,6 +175,71 @@ TEST_F(LinuxPlatform, AppearanceThroughGsettings) {
 
   write_fake_tool(bin / "gsettings", log, "false\n");
   EXPECT_TRUE(platform->reduce_motion());  // animations off: reduce motion
+
+  // Without a watch every appearance question is read afresh.
+  write_fake_tool(bin / "gsettings", log, "'default'\n");
+  bool light = false;
+  for (int i = 0; i < 100 && !light; ++i) {
+    light = platform->dark_mode() == false;
+    if (!light) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(light);
+}
+
+TEST_F(LinuxPlatform, AppearanceFollowsTheSettingsWatchWithoutFurtherReads) {
+  EnvGuard env;
+  fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  const fs::path log = root / "gets.log", pid_file = root / "monitor.pid", go = root / "go";
+  env.set("PATH", bin.string() + ":/usr/bin:/bin");
+  {
+    // The monitor prints two changes once told to; every other call is a read, logged.
+    std::ofstream f(bin / "gsettings");
+    f << "#!/bin/sh\n"
+      << "if [ \"$1\" = monitor ]; then\n"
+      << "  [ \"$2\" = org.gnome.desktop.interface ] || exit 1\n"
+      << "  echo $$ > '" << pid_file.string() << ".tmp'; mv '" << pid_file.string() << ".tmp' '" << pid_file.string()
+      << "'\n"
+      << "  while [ ! -e '" << go.string() << "' ]; do sleep 0.02; done\n"
+      << "  echo 'enable-animations: false'; echo \"color-scheme: 'prefer-dark'\"\n"
+      << "  exec sleep 60\n"
+      << "fi\n"
+      << "echo \"$1 $3\" >> '" << log.string() << "'\n"
+      << "case \"$3\" in color-scheme) echo \"'default'\";; enable-animations) echo true;; esac\n";
+  }
+  fs::permissions(bin / "gsettings", fs::perms::owner_all);
+
+  // The first answers are read once.
+  EXPECT_FALSE(platform->reduce_motion());
+  EXPECT_EQ(platform->dark_mode(), false);
+  bool started = false;
+  for (int i = 0; i < 500 && !started; ++i) {
+    started = fs::exists(pid_file);
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(started);
+  pid_t monitor = 0;
+  std::ifstream(pid_file) >> monitor;
+  ASSERT_GT(monitor, 0);
+
+  // Changes come from the watch.
+  std::ofstream(go).put('\n');
+  bool changed = false;
+  for (int i = 0; i < 500 && !changed; ++i) {
+    changed = platform->reduce_motion() && platform->dark_mode() == true;
+    if (!changed) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(changed);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_TRUE(platform->reduce_motion());
+    EXPECT_EQ(platform->dark_mode(), true);
+  }
+  EXPECT_EQ(read_all(log), "get enable-animations\nget color-scheme\n");  // no read after the first two
+
+  // The monitor ends with the platform, reaped.
+  EXPECT_EQ(::kill(monitor, 0), 0);
+  platform.reset();
+  EXPECT_NE(::kill(monitor, 0), 0);
 }
 
 TEST_F(LinuxPlatform, AlertThroughZenityOrXmessage) {

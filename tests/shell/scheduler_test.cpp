@@ -94,15 +94,26 @@ TEST_F(SchedulerTest, RedrawEventCancelsTheLogicOnlyPass) {
   EXPECT_FALSE(s.wake_time().has_value());
 }
 
-TEST_F(SchedulerTest, HiddenWindowRunsDirectlyAndIsDueAgainWithin100ms) {
+TEST_F(SchedulerTest, HiddenWindowRunsDirectlyAndIsDueAgainWithinASecond) {
   wins.existing = {2};
   wins.hidden = {2};
   s.apply(EventResult::repaint_now(2), t0);
   check(t0, t0 + 5ms);
   EXPECT_EQ(direct, std::vector<WindowId>{2});
   EXPECT_TRUE(wins.redraws.empty());
-  EXPECT_EQ(s.next_repaint_times().at(2), t0 + 105ms);
+  EXPECT_EQ(s.next_repaint_times().at(2), t0 + 1005ms);
   EXPECT_TRUE(s.redraw_deadlines().empty());
+  // The app's own pace while hidden comes sooner and is kept; the wait before the next run follows it.
+  s.apply(on_request_repaint(t0 + 10ms + 250ms, 1, 1, WindowId{2}, true, t0 + 10ms), t0 + 10ms);
+  EXPECT_EQ(s.next_repaint_times().at(2), t0 + 260ms);
+  EXPECT_EQ(s.wake_time(), t0 + 260ms);
+  // A direct run never brings its next run forward: between the asked runs the loop sleeps.
+  direct.clear();
+  check(t0 + 100ms);
+  EXPECT_TRUE(direct.empty());
+  check(t0 + 260ms, t0 + 262ms);
+  EXPECT_EQ(direct, std::vector<WindowId>{2});
+  EXPECT_EQ(s.next_repaint_times().at(2), t0 + 1262ms);
 }
 
 TEST(RequestRepaint, PassCountDecidesWhetherTheRequestIsCurrent) {
