@@ -27,8 +27,8 @@ touch "$T/spoken"
 
 alive() { kill -0 "$pid" 2>/dev/null || fail "the program ended: $(tail -5 "$T/zeppik.err")"; }
 
-# The beginnings of the lines, as the speech tool hears them (it is given "..." as a pause).
-ANIMALS=("A JAGUAR?!" "Oh! A squirrel. Hi, little guy! Got any nuts?" "Hoo's there? Oh, an owl! Sorry for the bright light!"
+# Parts of the lines, as the speech tool hears them (it is given "..." as a pause, and a shouted word in lower case).
+ANIMALS=("It's just sitting there. Nice kitty" "Oh! A squirrel. Hi, little guy! Got any nuts?" "Hoo's there? Oh, an owl! Sorry for the bright light!"
          "A raccoon! Hey, put that sandwich back!" "A fox! Sneaky, sneaky")
 READING=("Ooh, crystal clear!" "great for reading across the room." "I can see every letter from here!"
          "Fascinating reading!" "So much tiny text. Now it's big text!" "Ooh, I can read every letter!")
