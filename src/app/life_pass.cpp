@@ -1,5 +1,6 @@
 #include "src/app/life_pass.h"
 #include "src/app/companions_pass.h"
+#include "src/app/modes_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
@@ -40,7 +41,7 @@ void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r)
     case K::start_window_peek: window_peek_request(app); break;
     case K::lookout: lookout_command(app); break;
     case K::leave_home: leave_home_now_request(app); break;
-    case K::leave_desk: life::cancel_desk_session(c); break;
+    case K::leave_desk: cancel_desk_session(app); break;
     case K::give_up_beach: give_up_beach_request(app); break;
     case K::place_beach: place_beach_request(app); break;
     case K::set_cape_colour:

@@ -18,8 +18,7 @@
 namespace zeppik {
 
 void run_or_walk(AppState& app, bool run) {
-  LifeCall r(app);
-  life::take_ball_away(r.c);
+  take_ball_away(app);
   // The stroll ends without its closing line.
   app.life.m.walk_style = 0;
   app.life.m.stroll_until = 0;

@@ -200,6 +200,16 @@ TEST_F(Wired, TheRunAcrossGivesALookWithoutACapeTheRedCapeAndKeepsAnyOther) {
   EXPECT_EQ(app->block.look.cape, look_colour(0x3478C8));
 }
 
+TEST_F(Wired, RunningOrWalkingOffTakesThePlayBallAway) {
+  for (const chat::Command& c : {chat::Command{cmd::Run{}}, chat::Command{cmd::Walk{}}}) {
+    run_command(*app, cmd::PlayBall{});
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_TRUE(app->companions.ball.has_value()) << "the ball is out";
+    run_command(*app, c);
+    EXPECT_FALSE(app->companions.ball.has_value()) << "running or walking off puts the ball away";
+  }
+}
+
 TEST_F(Wired, AFinishedStretchCountsForToday) {
   set_motion(app->life.m, MotionState::activity, life::activity_duration(life::stretch, 0) - 0.05f);
   app->life.m.kind = life::stretch;
