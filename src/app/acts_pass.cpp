@@ -104,8 +104,7 @@ class AppShowHost final : public acts::SetHost {
     life::start_motion_activity(r.c, kind, sub);
   }
   float last_frame_time() const override { return app_.controls.input.dt; }
-  // No window job of the desktop tools can be pending yet: those jobs are not part of the program.
-  bool window_job_pending() const override { return false; }
+  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);

@@ -12,6 +12,7 @@
 #include "src/app/say.h"
 #include "src/app/web_calls_pass.h"
 #include "src/chat/dates.h"
+#include "src/companions/companions.h"
 #include "src/life/life.h"
 #include "src/memory/helpers.h"
 #include "src/tasks/day/calendar.h"
@@ -166,7 +167,11 @@ void start_of_day_step(AppState& app) {
   const bool meeting = app.modes.meeting_app || app.tasks.calendar_meeting;
   const bool held_back = work_timer_running(app) || app.block.mode == AppMode::Work || meeting ||
                          app.tasks.focus_session.has_value() || !is_lively(app);
-  if (now > s.next_yawn_check && motion_is(app.life.m, MotionState::idle) && !held_back) {
+  // The yawn waits while a window job or play holds the character: a sport's walk to its spot is idle motion too,
+  // and a stretch then would end the sport unannounced.
+  const bool occupied = app.window_acts.job_pending() || companions::holds_character(app.companions) ||
+                        app.games.sport || app.games.game || any_act_running(app);
+  if (now > s.next_yawn_check && motion_is(app.life.m, MotionState::idle) && !held_back && !occupied) {
     s.next_yawn_check = now + 240 + 240 * app.rng.next_unit();
     const std::uint32_t t = chat::local_now(clock).time.seconds;
     const float u = t < 5 * 3600 ? app.rng.next_unit() : 1.0f;

@@ -13,6 +13,7 @@
 #include "src/app/pass_host.h"
 #include "src/app/rides_pass.h"
 #include "src/app/say.h"
+#include "src/app/window_tools_pass.h"
 #include "src/games/arcade.h"
 #include "src/games/bonk.h"
 #include "src/games/fishing.h"
@@ -64,10 +65,9 @@ class AppGameHost final : public games::GameHost {
     const float dt = app_.controls.input.dt;
     return dt > 0 ? std::clamp(dt, 0.001f, 0.1f) : 0.0f;
   }
-  // No window job of the desktop tools can be pending yet: those jobs are not part of the program.
-  bool window_job_pending() const override { return false; }
+  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
   bool window_lift_under_way() const override { return app_.controls.lifted_window; }
-  void drop_window_jobs() override { app_.controls.lifted_window = false; }
+  void drop_window_jobs() override { end_window_acts(app_); }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);

@@ -22,8 +22,7 @@ class AppRideHost final : public games::RideHost {
     zeppik::set_motion(app_.life.m, MotionState::jumping, vertical_speed);
     app_.life.m.f[0] = 0;
   }
-  // No window job of the desktop tools can be pending yet: those jobs are not part of the program.
-  bool window_job_pending() const override { return false; }
+  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);

@@ -83,6 +83,8 @@ struct WindowActsState {
   std::optional<DockFetch> fetch;
   float accessibility_hint_until = 0;
   bool any() const { return lift_job || lifted || peek || climb_job || climb || hop_job || hop || push || kick || fetch; }
+  // A worker still lists the windows for a lift, peek, climb or hop tour, or an application is being fetched.
+  bool job_pending() const { return lift_job || (peek && peek->phase == 1) || climb_job || hop_job || fetch; }
 };
 
 // What the acts need besides desktop life.

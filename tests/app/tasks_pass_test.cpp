@@ -12,6 +12,9 @@
 #include "src/app/app.h"
 #include "src/chat/brain.h"
 #include "src/app/chat_side.h"
+#include "src/app/day_pass.h"
+#include "src/app/games_pass.h"
+#include "src/games/sport.h"
 #include "src/app/commands.h"
 #include "src/memory/helpers.h"
 #include "src/app/tasks_pass.h"
@@ -309,6 +312,24 @@ TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
   frame();
   ASSERT_EQ(live().size(), 1u);
   EXPECT_NEAR(live()[0].end, end - 600.0f, 1.0f);
+}
+
+TEST_F(TasksFixture, TheNightYawnWaitsWhileASportHoldsTheCharacter) {
+  start();
+  frame();
+  ASSERT_EQ(app->life.m.state, MotionState::idle);
+  // The fake wall clock stands just after midnight, when the character yawns or naps at the next check.
+  app->day.next_yawn_check = 0;
+  std::unique_ptr<games::GameHost> gh = make_game_host(*app);
+  ASSERT_TRUE(games::start_sport(*gh, 0));
+  start_of_day_step(*app);
+  EXPECT_TRUE(app->games.sport) << "the stretch would have ended the sport";
+  EXPECT_EQ(app->life.m.state, MotionState::idle);
+  EXPECT_EQ(app->day.next_yawn_check, 0) << "the check is repeated until it can go on";
+  app->games.sport.reset();
+  start_of_day_step(*app);
+  EXPECT_EQ(app->life.m.state, MotionState::activity);
+  EXPECT_GT(app->day.next_yawn_check, 0);
 }
 
 }  // namespace
