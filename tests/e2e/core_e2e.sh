@@ -63,6 +63,9 @@ second_copy)
   start_zeppik first
   first=$ZPID
   w=$(root_window "$first") || fail "the first copy shows no window"
+  # The app window opens at the first start and takes the keyboard as it maps: the second copy starts once it
+  # is up, so what it brings forward is not then covered by that opening.
+  find_window "$first" '^Talk to Zeppik$' 15 >/dev/null || fail "the first copy opened no app window"
   sleep 0.5
   start_zeppik second
   second=$ZPID
