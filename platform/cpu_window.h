@@ -1,6 +1,9 @@
 #pragma once
 // Showing pixels drawn on the CPU in one of the shell's GLFW windows: the image goes straight to the window's X
 // side (its GL context draws nothing). On a 32-bit visual the premultiplied pixels are what a compositor blends.
+// On a 24-bit one, a window that lets clicks through can have its outline cut to the picture (pixels of half
+// coverage or more) instead: X11 gives a window's input only to the inside of its outline, so a window that takes
+// clicks keeps the whole rectangle.
 #include <cstdint>
 
 #include "platform/result.h"
@@ -11,8 +14,10 @@ namespace zeppik::native {
 
 // Puts premultiplied ARGB pixels (`stride` bytes a row, `width` x `height`) into the window at its top-left.
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height);
+                             uint32_t height, bool outline = false);
 // Lets go of what show_cpu_pixels keeps for the window (call before the window is destroyed).
 void forget_cpu_window(GLFWwindow* window);
+// Whether a compositing manager holds the screen's compositing selection (it blends windows' alpha).
+bool compositor_running();
 
 }  // namespace zeppik::native

@@ -19,6 +19,9 @@
 #include <set>
 #include <thread>
 
+#include <malloc.h>
+#include <sys/mman.h>
+
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "shell/cpu_paint.h"
@@ -63,7 +66,7 @@ struct GlShared {
   GLuint program = 0;
   GLint loc_tex = -1, loc_proj = -1;
   GLuint font_texture = 0;
-  // The atlas texels plain shapes read (the white texel and the baked lines), for frames drawn on the CPU.
+  // The whole glyph atlas, one byte a texel, for the frames drawn on the CPU and for the upload to GL.
   std::unique_ptr<KeptAtlasPart> kept_atlas;
   bool ok = false;
   std::string error;
@@ -85,7 +88,11 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
+// The font atlas's texture name while no GL texture exists (and in every frame drawn on the CPU): GL's names are
+// small numbers, so this one is never one of them.
+const ImTextureID kCpuFontTexture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(0x7FFFFFF0));
+
+bool init_gl_shared(GlShared& g) {
   static const char* vs =
       "#version 330 core\n"
       "layout (location = 0) in vec2 Position;\n"
@@ -121,10 +128,13 @@ bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
   g.loc_tex = glGetUniformLocation(g.program, "Texture");
   g.loc_proj = glGetUniformLocation(g.program, "ProjMtx");
   // The glyphs are coverage only: one byte a texel, read as white with that alpha, so the texture is a quarter
-  // of an RGBA one and the toolkit's own copy of the pixels is freed once it is uploaded.
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+  // of an RGBA one. The texels come from the atlas kept for the CPU.
+  if (!g.kept_atlas || !g.kept_atlas->texture.alpha) {
+    g.error = "no font atlas";
+    return false;
+  }
+  const uint8_t* pixels = g.kept_atlas->texture.alpha;
+  const auto w = static_cast<GLsizei>(g.kept_atlas->texture.width), h = static_cast<GLsizei>(g.kept_atlas->texture.height);
   glGenTextures(1, &g.font_texture);
   glBindTexture(GL_TEXTURE_2D, g.font_texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -135,15 +145,18 @@ bool init_gl_shared(GlShared& g, ImFontAtlas& atlas) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(g.font_texture)));
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     g.error = "font texture upload failed (" + std::to_string(e) + ")";
     return false;
   }
-  g.kept_atlas = std::make_unique<KeptAtlasPart>(atlas, pixels, w, h);
-  atlas.ClearTexData();
   g.ok = true;
   return true;
+}
+
+// The GL texture a draw command reads.
+GLuint gl_texture_of(const GlShared& g, ImTextureID id) {
+  if (id == kCpuFontTexture) return g.font_texture;
+  return static_cast<GLuint>(reinterpret_cast<intptr_t>(id));
 }
 
 // ---- the app's screen points and X root-window coordinates ----
@@ -180,7 +193,7 @@ Vec2 screen_origin() {
 // after a show, a resize or a focus change (a move, which a walking character makes every frame, keeps them).
 class GlfwWindow final : public NativeWindow {
  public:
-  GlfwWindow(GLFWwindow* w, bool cpu_drawn) : w_(w), id_(next_id_++), cpu_drawn_(cpu_drawn) {
+  GlfwWindow(GLFWwindow* w, bool cpu_drawn, bool no_gl) : w_(w), id_(next_id_++), cpu_drawn_(cpu_drawn), no_gl_(no_gl) {
     glfwSetWindowUserPointer(w_, this);
     glfwGetWindowPos(w_, &x_, &y_);
     glfwGetFramebufferSize(w_, &width_, &height_);
@@ -195,6 +208,8 @@ class GlfwWindow final : public NativeWindow {
   }
   // Drawn on the CPU: nothing is rendered through the window's GL context.
   bool cpu_drawn() const { return cpu_drawn_; }
+  // Made without a GL context: every frame of it is drawn on the CPU.
+  bool no_gl() const { return no_gl_; }
   static GlfwWindow* of(GLFWwindow* w) { return w ? static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)) : nullptr; }
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
@@ -369,6 +384,7 @@ class GlfwWindow final : public NativeWindow {
   GLFWwindow* w_;
   uint64_t id_;
   bool cpu_drawn_ = false;
+  bool no_gl_ = false;
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
@@ -399,13 +415,14 @@ struct WindowState final : InputState {
   std::vector<std::string> dropped;  // paths of files dropped on the window, until the app takes them
   // A window drawn on the CPU: its painter and the picture it last showed (put again after an expose).
   bool cpu = false;
+  bool no_gl = false;  // the window has no GL context
   CpuPainter cpu_painter;
   // The painters' shapes as triangles, made only for a frame that is painted (the decision compares the shapes).
   std::unique_ptr<ImDrawList> painted_bg, painted_fg;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   ~WindowState() override {
-    if (glfw) {
+    if (glfw && (vao || vbo || ebo)) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
       glfwMakeContextCurrent(glfw);
       if (vao) glDeleteVertexArrays(1, &vao);
@@ -526,7 +543,7 @@ class ShellImpl {
   uint64_t load_texture(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h) {
     if (w == 0 || h == 0 || w > 16384 || h > 16384 || static_cast<uint64_t>(w) * h * 4 != rgba.size()) return 0;
     auto* rec = table_.find(current_viewport());
-    if (!rec || !share_root_) return 0;
+    if (!rec || !ensure_gl()) return 0;
     GLFWwindow* prev = glfwGetCurrentContext();
     if (!prev) glfwMakeContextCurrent(share_root_);
     GLuint name = 0;
@@ -647,7 +664,12 @@ class ShellImpl {
   ImFontAtlas atlas_;
   std::vector<std::pair<FontRequest, ImFont*>> fonts_;
   GlShared gl_;
-  bool keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists);
+  // Makes the GL share group (a hidden window of its own) the first time a window needs GL.
+  bool ensure_gl();
+  // Lets the share group go once no window has needed GL for a while (see release_gl_after).
+  void maybe_release_gl(Instant now);
+  bool gl_owned_ = false;  // the share group is the shell's hidden window, not the root
+  std::optional<Instant> gl_unused_since_;
   const CoverageTexture* kept_atlas() const {
     return gl_.kept_atlas && gl_.kept_atlas->texture.alpha ? &gl_.kept_atlas->texture : nullptr;
   }
@@ -787,7 +809,17 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   // window's visual (32-bit ARGB where one exists, so a compositor blends its premultiplied pixels) and roots the
   // share group, but nothing is rendered through its context.
   const bool cpu = r.cls == ViewportClass::Root && options_.draw_root_on_cpu;
+  // A small window is drawn on the CPU. Where no compositor blends windows' alpha it is made without GL at all
+  // (its outline cut to the picture instead), so that the software renderer is not even loaded until a larger
+  // window first needs it.
+  const Vec2 asked = s.inner_size.value_or(Vec2{800, 600});
+  const bool small = options_.cpu_raster_max_pixels > 0 && asked.x > 0 && asked.y > 0 &&
+                     static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels &&
+                     !s.fullscreen.value_or(false);
+  const bool no_gl = options_.small_windows_without_gl && (cpu || small) && !native::compositor_running();
+  if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
   glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, no_gl ? GLFW_NO_API : GLFW_OPENGL_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
   glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -811,10 +843,10 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   const int h = std::max(1, static_cast<int>(std::lround(std::clamp(size.y, 1.0f, 16384.0f))));
   g_last_glfw_error.clear();
   GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
-  GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, share_root_);
+  GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
-  auto gw = std::make_shared<GlfwWindow>(win, cpu);
-  {
+  auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
+  if (!no_gl) {
     // The swap interval belongs to each window's own GL context.
     GLFWwindow* prev = glfwGetCurrentContext();
     glfwMakeContextCurrent(win);
@@ -848,6 +880,7 @@ std::shared_ptr<InputState> ShellImpl::make_input(const ViewportRecord& r) {
   auto ws = std::make_shared<WindowState>();
   ws->glfw = gw->glfw();
   ws->cpu = gw->cpu_drawn();
+  ws->no_gl = gw->no_gl();
   ImGuiContext* prev = ImGui::GetCurrentContext();
   ws->imgui = ImGui::CreateContext(&atlas_);
   ImGui::SetCurrentContext(ws->imgui);
@@ -907,6 +940,90 @@ void ShellImpl::build_fonts() {
     fonts_.emplace_back(FontRequest{size, req.bold}, f);
   }
   atlas_.Build();
+  // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL; the toolkit's copy goes.
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  atlas_.GetTexDataAsAlpha8(&pixels, &w, &h);
+  gl_.kept_atlas = std::make_unique<KeptAtlasPart>(atlas_, pixels, w, h);
+  gl_.kept_atlas->keep(pixels, w, h, 0, 0, w, h);
+  gl_.kept_atlas->texture.id = kCpuFontTexture;
+  atlas_.SetTexID(kCpuFontTexture);
+  atlas_.ClearTexData();
+}
+
+// The pages of the GL driver's libraries that stay resident once its last context is gone (the software
+// renderer's code generator alone is tens of megabytes): handed back to the kernel, which reads them again from
+// the files if GL is needed later.
+void page_out_gl_libraries() {
+#ifdef MADV_PAGEOUT
+  FILE* maps = std::fopen("/proc/self/maps", "r");
+  if (!maps) return;
+  char line[4096];
+  while (std::fgets(line, sizeof line, maps)) {
+    const std::string_view l(line);
+    if (l.find("LLVM") == std::string_view::npos && l.find("_dri.so") == std::string_view::npos &&
+        l.find("libgallium") == std::string_view::npos && l.find("libGLX_mesa") == std::string_view::npos)
+      continue;
+    unsigned long lo = 0, hi = 0;
+    if (std::sscanf(line, "%lx-%lx", &lo, &hi) != 2 || hi <= lo) continue;
+    (void)madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_PAGEOUT);
+  }
+  std::fclose(maps);
+#endif
+}
+
+void ShellImpl::maybe_release_gl(Instant now) {
+  if (!gl_owned_ || !share_root_ || options_.release_gl_after <= 0) return;
+  for (const auto& [id, rec] : table_.viewports()) {
+    const auto* gw = static_cast<const GlfwWindow*>(rec.window.get());
+    if (gw && !gw->no_gl()) {
+      gl_unused_since_.reset();
+      return;
+    }
+  }
+  if (!gl_unused_since_) gl_unused_since_ = now;
+  if (now - *gl_unused_since_ < std::chrono::duration<double>(options_.release_gl_after)) return;
+  GLFWwindow* prev = glfwGetCurrentContext();
+  glfwMakeContextCurrent(share_root_);
+  if (gl_.font_texture) glDeleteTextures(1, &gl_.font_texture);
+  if (gl_.program) glDeleteProgram(gl_.program);
+  glfwMakeContextCurrent(prev == share_root_ ? nullptr : prev);
+  glfwDestroyWindow(share_root_);
+  share_root_ = nullptr;
+  gl_owned_ = false;
+  gl_unused_since_.reset();
+  std::unique_ptr<KeptAtlasPart> kept = std::move(gl_.kept_atlas);
+  gl_ = GlShared{};
+  gl_.kept_atlas = std::move(kept);
+  malloc_trim(0);
+  page_out_gl_libraries();
+}
+
+bool ShellImpl::ensure_gl() {
+  if (share_root_) return gl_.ok;
+  if (!gl_.error.empty()) return false;  // tried once and failed
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_TRANSPARENT_FRAMEBUFFER, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+  g_last_glfw_error.clear();
+  GLFWwindow* root = glfwCreateWindow(1, 1, "", nullptr, nullptr);
+  if (!root) {
+    gl_.error = g_last_glfw_error.empty() ? "no OpenGL context could be made" : g_last_glfw_error;
+    return false;
+  }
+  share_root_ = root;
+  gl_owned_ = true;
+  gl_unused_since_.reset();
+  GLFWwindow* prev = glfwGetCurrentContext();
+  glfwMakeContextCurrent(share_root_);
+  const bool ok = init_gl_shared(gl_);
+  glfwMakeContextCurrent(prev);
+  return ok;
 }
 
 // ---- start ----
@@ -931,9 +1048,12 @@ std::optional<ShellError> ShellImpl::resumed() {
   if (!made) return ShellError{ShellError::Kind::Windowing, made.error()};
   root.window = made.value();
   auto* gw = static_cast<GlfwWindow*>(root.window.get());
-  share_root_ = gw->glfw();
-  glfwMakeContextCurrent(share_root_);
-  if (!init_gl_shared(gl_, atlas_)) return ShellError{ShellError::Kind::Gpu, gl_.error};
+  if (!gw->no_gl()) {
+    // A root with GL roots the share group.
+    share_root_ = gw->glfw();
+    glfwMakeContextCurrent(share_root_);
+    if (!init_gl_shared(gl_)) return ShellError{ShellError::Kind::Gpu, gl_.error};
+  }
   root.input_state = make_input(root);
 
   frame_.surface_config = Frame::SurfaceConfig{options_.max_frame_latency, options_.present_mode};
@@ -1346,40 +1466,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
     if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
   }
   (void)native::show_cpu_pixels(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), ws.cpu_painter.width(),
-                                ws.cpu_painter.height());
-}
-
-// The glyphs a small window's frame shows, read from the atlas texture once and kept with the rest of the part of
-// the atlas frames drawn on the CPU read (the toolkit freed its own copy of the pixels). At most a few megabytes
-// are kept; a frame whose glyphs would need more is drawn with GL.
-bool ShellImpl::keep_glyphs_for(WindowState& ws, const std::vector<const ImDrawList*>& lists) {
-  KeptAtlasPart& kept = *gl_.kept_atlas;
-  const auto part = kept.wider_part_for(lists);
-  if (!part) return false;
-  const auto [x0, y0, x1, y1] = *part;
-  constexpr std::size_t kMostKept = 4u << 20;
-  if (static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0) > kMostKept) return false;
-  // Only that rectangle is read, through a framebuffer on the texture: reading the whole atlas would need as
-  // much memory again for a moment, and the allocator keeps it.
-  glfwMakeContextCurrent(ws.glfw);
-  const auto w = static_cast<int>(kept.texture.width), h = static_cast<int>(kept.texture.height);
-  std::vector<uint8_t> texels(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
-  GLuint fb = 0;
-  glGenFramebuffers(1, &fb);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, fb);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_.font_texture, 0);
-  const bool complete = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (complete) {
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glDeleteFramebuffers(1, &fb);
-  if (!complete || glGetError() != GL_NO_ERROR) return false;
-  kept.keep_part(std::move(texels), w, h, x0, y0, x1, y1);
-  return true;
+                                ws.cpu_painter.height(), gw->lets_clicks_through());
 }
 
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
@@ -1409,22 +1496,24 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     for (; i < dd->CmdListsCount; ++i) add(dd->CmdLists[i]);
     add(ws.painted_fg.get());
   }
-  // A small frame of plain triangles is drawn on the CPU: the GL context is not even made current.
+  // A small frame of plain triangles and glyphs is drawn on the CPU: the GL context is not even made current. A
+  // window without GL draws every frame so (what needs a texture of its own is left out).
   const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
   const bool small = rec.pending_textures.empty() && dd && dd->Valid &&
                      static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels;
-  bool plain = small && can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
-  if (small && !plain && kept_atlas()) plain = keep_glyphs_for(ws, lists) &&
-                                              can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+  const bool plain = ws.no_gl || (small && can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas()));
   if (plain) {
+    if (ws.no_gl) rec.pending_textures.clear();  // nothing of a window without GL can show them
+    if (!dd || !dd->Valid) return 0;
     ws.raster.resize(static_cast<std::size_t>(fbw) * static_cast<std::size_t>(fbh));
     const RasterTarget t{ws.raster.data(), static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh),
                          static_cast<uint32_t>(fbw)};
     raster_clear(t, clear);
     raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+    const auto* gw = GlfwWindow::of(ws.glfw);
     (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()),
                                   static_cast<uint32_t>(fbw) * 4, static_cast<uint32_t>(fbw),
-                                  static_cast<uint32_t>(fbh));
+                                  static_cast<uint32_t>(fbh), gw && gw->lets_clicks_through());
     return 0;
   }
   glfwMakeContextCurrent(ws.glfw);
@@ -1488,7 +1577,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbh) - y1),
                   static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(c.GetTexID())));
+        glBindTexture(GL_TEXTURE_2D, gl_texture_of(gl_, c.GetTexID()));
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(c.ElemCount),
                                  sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                  reinterpret_cast<void*>(static_cast<intptr_t>(c.IdxOffset * sizeof(ImDrawIdx))),
@@ -1602,6 +1691,7 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     rec->info.close_requested = false;
     apply_pending_commands(true);
     table_.prune_viewports(declared_);
+    maybe_release_gl(Clock::now());
     stack_fresh_windows();
     rec = table_.find(kRootViewportId);
     double display_wait = 0;

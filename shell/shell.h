@@ -180,10 +180,15 @@ struct NativeOptions {
   // The root window drawn on the CPU: its painters' shapes through Cairo into an X image, nothing through its GL
   // context. Its ImGui widgets, callback shapes and the pixels of textured meshes are not drawn then.
   bool draw_root_on_cpu = false;
-  // A window of at most this many pixels whose frame needs no texture but the white texel (no text, no images,
-  // no callbacks) has its triangles drawn on the CPU, exactly as the GL painter would, and put as an X image:
-  // the software renderer costs far more per frame on a window that small. 0 draws everything with GL.
+  // A window of at most this many pixels whose frame needs no texture but the glyph atlas (no images, no
+  // callbacks) has its triangles drawn on the CPU, exactly as the GL painter would, and put as an X image: the
+  // software renderer costs far more per frame on a window that small. 0 draws everything with GL.
   uint32_t cpu_raster_max_pixels = 400 * 400;
+  // Such small windows (and the root drawn on the CPU) are made without a GL context where no compositor runs:
+  // their outline is cut to the picture, and GL is first loaded when a larger window opens.
+  bool small_windows_without_gl = false;
+  // Seconds after the last window that needed GL went before its share group is let go (0: kept for good).
+  float release_gl_after = 0;
   // Called once with nothing to configure (GLFW has no loop builder), before the loop is created.
   std::function<void()> event_loop_hook;
   // Takes and returns the root window's settings, once, before the root window is made.

@@ -30,6 +30,12 @@ NativeOptions root_window_options(Platform& platform) {
   r.window_level = WindowLevel::AlwaysOnTop;
   o.present_mode = PresentMode::AutoNoVsync;
   o.max_frame_latency = 2;
+  // Every window up to the size of the app window is drawn on the CPU and, where no compositor runs, made
+  // without GL: the software renderer is loaded only for the display-wide overlays (weather, shows, games) and
+  // let go again 20 seconds after the last of them.
+  o.cpu_raster_max_pixels = 800 * 720;
+  o.small_windows_without_gl = true;
+  o.release_gl_after = 20;
   o.font_path = platform.system_font_path(false);
   o.bold_font_path = platform.system_font_path(true);
   // The app window's text sizes and weights are baked at start too.

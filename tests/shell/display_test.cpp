@@ -21,6 +21,11 @@
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/native_window.h"
 #include "shell/shapes.h"
@@ -456,6 +461,124 @@ TEST(ShellStart, ScreenshotVariableRefusesStartBeforeAnyWindow) {
   EXPECT_FALSE(created);
   EXPECT_EQ(exit_status(r), 1);
   EXPECT_EQ(err, "TESSALINE_SCREENSHOT_TO found without compiling with the '__screenshot' feature\n");
+}
+
+// ---- windows made without GL ----
+
+// What the run read of its windows from the server once both had shown a frame.
+struct Outline {
+  int root_depth = 0, bubble_depth = 0;
+  int root_rects = -1;          // rectangles of the root's bounding outline
+  bool centre_in = false, corner_in = true, bubble_corner_in = false;
+  unsigned long centre_pixel = 0, text_pixel = 0;
+  bool gl_loaded = true;
+  int passes = 0;
+};
+
+// Whether a GL driver is mapped into this process.
+bool gl_mapped() {
+  bool found = false;
+  if (FILE* maps = std::fopen("/proc/self/maps", "r")) {
+    char line[4096];
+    while (std::fgets(line, sizeof line, maps))
+      if (std::strstr(line, "_dri.so") || std::strstr(line, "LLVM")) found = true;
+    std::fclose(maps);
+  }
+  return found;
+}
+
+bool inside_outline(Display* d, Window w, int x, int y) {
+  int n = 0, order = 0;
+  XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &n, &order);
+  bool in = false;
+  for (int i = 0; i < n && r; ++i)
+    if (x >= r[i].x && x < r[i].x + r[i].width && y >= r[i].y && y < r[i].y + r[i].height) in = true;
+  if (r) XFree(r);
+  return in;
+}
+
+class OutlineApp : public App {
+ public:
+  explicit OutlineApp(Outline* o) : o_(o) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++o_->passes;
+    // A disc of half-transparent orange (premultiplied) in a clear window.
+    ctx.painter().circle_filled({75, 85}, 40, Color32::rgba_premultiplied(100, 60, 20, 200));
+    ViewportSettings bubble;
+    bubble.title = "bubble";
+    bubble.position = Vec2{300, 200};
+    bubble.inner_size = Vec2{200, 80};
+    bubble.decorations = false;
+    bubble.transparent = true;
+    show_window_now(ctx, viewport_id("bubble"), bubble, [&](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {200, 80}, 0, Color32{255, 255, 255, 255});
+      inner.painter().text({10, 30}, TextAlign::LeftTop, "Hello!", 20, Color32{0, 0, 0, 255});
+    });
+    if (o_->passes == 8) {
+      Display* d = glfwGetX11Display();
+      const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+      const Window b = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("bubble"))));
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, root, &wa)) o_->root_depth = wa.depth;
+      if (XGetWindowAttributes(d, b, &wa)) o_->bubble_depth = wa.depth;
+      int n = 0, order = 0;
+      if (XRectangle* r = XShapeGetRectangles(d, root, ShapeBounding, &n, &order)) {
+        o_->root_rects = n;
+        XFree(r);
+      }
+      o_->centre_in = inside_outline(d, root, 75, 85);
+      o_->corner_in = inside_outline(d, root, 2, 2);
+      o_->bubble_corner_in = inside_outline(d, b, 1, 1);
+      if (XImage* img = XGetImage(d, root, 75, 85, 1, 1, AllPlanes, ZPixmap)) {
+        o_->centre_pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+      }
+      // The darkest pixel of the word: the glyphs were drawn from the atlas kept on the CPU.
+      if (XImage* img = XGetImage(d, b, 10, 30, 80, 24, AllPlanes, ZPixmap)) {
+        unsigned long darkest = 0xFFFFFF;
+        for (int y = 0; y < 24; ++y)
+          for (int x = 0; x < 80; ++x) darkest = std::min(darkest, XGetPixel(img, x, y) & 0xFFFFFF);
+        o_->text_pixel = darkest;
+        XDestroyImage(img);
+      }
+      o_->gl_loaded = gl_mapped();
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (o_->passes > 60) std::exit(3);
+    ctx.request_repaint();
+  }
+
+ private:
+  Outline* o_;
+};
+
+TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThrough) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.root_viewport.mouse_passthrough = true;  // a window that lets clicks through is cut to its picture
+  Outline seen;
+  const bool gl_before = gl_mapped();
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<OutlineApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  // No compositor runs on the test server: both windows are plain 24-bit ones and GL was not loaded for them
+  // (unless an earlier test of this process loaded it).
+  EXPECT_EQ(seen.root_depth, 24);
+  EXPECT_EQ(seen.bubble_depth, 24);
+  if (!gl_before) EXPECT_FALSE(seen.gl_loaded);
+  // The root's outline is the disc: its centre is in, its corner out.
+  EXPECT_GT(seen.root_rects, 1);
+  EXPECT_TRUE(seen.centre_in);
+  EXPECT_FALSE(seen.corner_in);
+  // Inside it the colour shows at full strength (the premultiplied one divided by its alpha), not darkened.
+  const auto red = (seen.centre_pixel >> 16) & 0xFF, green = (seen.centre_pixel >> 8) & 0xFF;
+  EXPECT_NEAR(static_cast<int>(red), 128, 3) << std::hex << seen.centre_pixel;
+  EXPECT_NEAR(static_cast<int>(green), 77, 3) << std::hex << seen.centre_pixel;
+  EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
+  // The bubble takes clicks: it keeps its whole rectangle, as X11 gives input only inside a window's outline.
+  EXPECT_TRUE(seen.bubble_corner_in);
 }
 
 }  // namespace
