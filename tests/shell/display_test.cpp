@@ -581,5 +581,59 @@ TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThroug
   EXPECT_TRUE(seen.bubble_corner_in);
 }
 
+// A large window needs GL: the share group is made for it, let go once it has been gone for a while (the 35
+// passes between the two openings take well over the 0.2 s asked), and made again for the next one.
+struct GlCycle {
+  int passes = 0;
+  bool mapped_while_open = false, mapped_when_reopened = false;
+  int big_frames = 0;
+};
+
+class GlCycleApp : public App {
+ public:
+  explicit GlCycleApp(GlCycle* c) : c_(c) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++c_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const bool open = c_->passes <= 5 || (c_->passes > 40 && c_->passes <= 46);
+    if (open) {
+      ViewportSettings big;
+      big.title = "overlay";
+      big.position = Vec2{0, 0};
+      big.inner_size = Vec2{1000, 700};
+      big.decorations = false;
+      show_window_now(ctx, viewport_id("overlay"), big, [&](Context& inner) {
+        inner.painter().rect_filled({0, 0}, {1000, 700}, 0, Color32{20, 40, 200, 255});
+        ++c_->big_frames;
+      });
+    }
+    if (c_->passes == 4) c_->mapped_while_open = gl_mapped_now();
+    if (c_->passes == 44) c_->mapped_when_reopened = gl_mapped_now();
+    if (c_->passes == 50) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (c_->passes > 200) std::exit(3);
+    ctx.request_repaint_after(0.02);
+  }
+
+ private:
+  static bool gl_mapped_now() { return gl_mapped(); }
+  GlCycle* c_;
+};
+
+TEST(ShellOnDisplay, TheGlShareGroupIsMadeForALargeWindowLetGoAndMadeAgain) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.release_gl_after = 0.2f;
+  GlCycle seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<GlCycleApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_TRUE(seen.mapped_while_open);
+  EXPECT_TRUE(seen.mapped_when_reopened);
+  EXPECT_EQ(seen.big_frames, 11) << "the large window ran in every pass it was declared, before and after the release";
+  EXPECT_EQ(seen.passes, 51);  // the close command of pass 50 is seen by pass 51
+}
+
 }  // namespace
 }  // namespace zeppik
