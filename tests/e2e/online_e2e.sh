@@ -132,14 +132,20 @@ focus_window "$chat"
 wait_for "$T/requests" '^GET /zeppik/v1/news' 10 || fail "no news request"
 wait_for "$mem" '^news = ' 10 || fail "the signed feed was not kept"
 # Home: the What's new button with the count; What's new lists the item, and every listed item is then seen.
-click_in "$chat" 40 78
-# The "More" card with the What's new button is the Home page's last: the page is scrolled to its end.
-xdotool mousemove --sync $(( $(geometry "$chat" | cut -d' ' -f1) + 250 )) $(( $(geometry "$chat" | cut -d' ' -f2) + 400 ))
-for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
-sleep 0.5
-shot online_e2e_home
-click_in "$chat" 100 517
-wait_for "$mem" '^news_seen = skates-1' 5 || fail "What's new did not mark the item seen"
+# A click on a loaded machine can be lost (or taken by the character passing over the window's top): the tab is
+# clicked again until the item is seen.
+for _ in 1 2 3; do
+  focus_window "$chat"
+  click_in "$chat" 40 78
+  # The "More" card with the What's new button is the Home page's last: the page is scrolled to its end.
+  xdotool mousemove --sync $(( $(geometry "$chat" | cut -d' ' -f1) + 250 )) $(( $(geometry "$chat" | cut -d' ' -f2) + 400 ))
+  for _ in $(seq 1 15); do xdotool click 5; sleep 0.05; done
+  sleep 0.5
+  shot online_e2e_home
+  click_in "$chat" 100 517
+  wait_for "$mem" '^news_seen = skates-1' 5 && break
+done
+grep -q '^news_seen = skates-1' "$mem" || fail "What's new did not mark the item seen"
 shot online_e2e_whats_new
 
 # The item's button opens its address through xdg-open, whole.
