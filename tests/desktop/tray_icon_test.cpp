@@ -1,13 +1,13 @@
 #include "src/desktop/tray_icon.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "src/desktop/tray_menu.h"
 #include "src/desktop/tray_popup.h"
+#include "tests/support/png_file.h"
 
 namespace zeppik::desktop {
 namespace {
@@ -15,23 +15,7 @@ namespace {
 uint8_t alpha_at(const std::vector<uint8_t>& px, int col, int row) { return px[(row * kTrayIconSize + col) * 4 + 3]; }
 
 bool write_png(const std::filesystem::path& path, int w, int h, const std::vector<uint8_t>& rgba) {
-  std::filesystem::create_directories(path.parent_path());
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * w * 4);
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  return testing_support::write_png_file(path, w, h, rgba);
 }
 
 TEST(TrayIcon, FigureInTheAlphaChannelOnly) {

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <png.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,6 +44,7 @@
 #include "src/tools/broom.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/sharpshooter.h"
+#include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -686,19 +686,6 @@ class SheetApp : public App {
 
 // ---- PNG -----------------------------------------------------------------------------------------------------
 
-// The libpng calls; a libpng error jumps back here and fails the write.
-bool write_png_rows(png_structp png, png_infop info, FILE* f, int width, int height, const std::vector<uint8_t>& rgba) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4);
-  png_write_end(png, nullptr);
-  return true;
-}
-
 // Writes premultiplied RGBA rows as a straight-alpha PNG.
 bool write_png(const fs::path& path, const Capture& cap) {
   std::vector<uint8_t> straight = cap.rgba;
@@ -708,13 +695,7 @@ bool write_png(const fs::path& path, const Capture& cap) {
     for (int k = 0; k < 3; ++k)
       straight[i + k] = static_cast<uint8_t>(std::min(255u, (straight[i + k] * 255u + a / 2) / a));
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool ok = png && info && write_png_rows(png, info, f, cap.width, cap.height, straight);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  return testing_support::write_png_file(path, cap.width, cap.height, std::move(straight));
 }
 
 // ---- the test ------------------------------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include <GL/gl.h>
 #include <imgui.h>
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "tests/support/png_file.h"
 
 namespace zeppik::testing_support {
 
@@ -93,27 +93,9 @@ class SceneCaptureApp : public App {
 
 // Writes the picture as a PNG with every pixel opaque (the scenes are painted over an opaque background).
 inline bool write_opaque_png(const std::filesystem::path& path, const FrameCapture& cap) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(cap.width), static_cast<png_uint_32>(cap.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<std::size_t>(cap.width) * 4);
-    for (int y = 0; y < cap.height; ++y) {
-      std::memcpy(row.data(), cap.rgba.data() + static_cast<std::size_t>(y) * row.size(), row.size());
-      for (std::size_t i = 3; i < row.size(); i += 4) row[i] = 255;
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-  }
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0 && ok;
+  std::vector<uint8_t> rgba = cap.rgba;
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return write_png_file(path, cap.width, cap.height, std::move(rgba));
 }
 
 // Pixels that differ clearly from the background colour `bg` (straight RGB 0..1).
