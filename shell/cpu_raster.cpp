@@ -219,48 +219,6 @@ void KeptAtlasPart::keep(const uint8_t* alpha8, int width, int height, int x0, i
              static_cast<uint32_t>(y1 - y0)};
 }
 
-void KeptAtlasPart::keep_part(std::vector<uint8_t> part, int width, int height, int x0, int y0, int x1, int y1) {
-  if (x0 >= x1 || y0 >= y1 || part.size() != static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0))
-    return;
-  texels = std::move(part);
-  texture = {texture.id, texels.data(), static_cast<uint32_t>(width), static_cast<uint32_t>(height),
-             static_cast<uint32_t>(x0), static_cast<uint32_t>(y0), static_cast<uint32_t>(x1 - x0),
-             static_cast<uint32_t>(y1 - y0)};
-}
-
-std::optional<std::array<int, 4>> KeptAtlasPart::wider_part_for(const std::vector<const ImDrawList*>& lists) const {
-  if (!texture.alpha || texture.width == 0 || texture.height == 0) return std::nullopt;
-  const auto w = static_cast<int>(texture.width), h = static_cast<int>(texture.height);
-  int x0 = static_cast<int>(texture.x0), y0 = static_cast<int>(texture.y0);
-  int x1 = x0 + static_cast<int>(texture.kept_width), y1 = y0 + static_cast<int>(texture.kept_height);
-  bool wider = false;
-  for (const ImDrawList* l : lists) {
-    if (!l) continue;
-    for (const ImDrawCmd& c : l->CmdBuffer) {
-      if (c.UserCallback) return std::nullopt;
-      if (c.ElemCount == 0) continue;
-      if (c.TextureId != texture.id) return std::nullopt;  // another texture: GL draws the frame
-      if (reads_kept_part(*l, c, texture)) continue;
-      const auto nv = static_cast<unsigned>(l->VtxBuffer.Size);
-      const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
-      for (unsigned i = c.IdxOffset; i < end; ++i) {
-        const unsigned v = c.VtxOffset + l->IdxBuffer[static_cast<int>(i)];
-        if (v >= nv) return std::nullopt;
-        const ImVec2 uv = l->VtxBuffer[static_cast<int>(v)].uv;
-        const float x = uv.x * static_cast<float>(w) - 0.5f, y = uv.y * static_cast<float>(h) - 0.5f;
-        if (!(x >= 0 && y >= 0 && x < static_cast<float>(w - 1) && y < static_cast<float>(h - 1)))
-          return std::nullopt;  // wraps: not a glyph
-        const int tx = static_cast<int>(x), ty = static_cast<int>(y);
-        x0 = std::min(x0, std::max(0, tx - 1)), y0 = std::min(y0, std::max(0, ty - 1));
-        x1 = std::max(x1, std::min(w, tx + 3)), y1 = std::max(y1, std::min(h, ty + 3));
-        wider = true;
-      }
-    }
-  }
-  if (!wider) return std::nullopt;
-  return std::array<int, 4>{x0, y0, x1, y1};
-}
-
 bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, ImVec2 white_uv,
                 const CoverageTexture* texture) {
   for (const ImDrawList* l : lists) {

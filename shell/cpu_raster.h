@@ -39,14 +39,8 @@ struct KeptAtlasPart {
   std::vector<uint8_t> texels;
   CoverageTexture texture;  // points into `texels`
   explicit KeptAtlasPart(const ImFontAtlas& atlas, const uint8_t* alpha8, int width, int height);
-  // The kept rectangle grown to hold every texel the lists' glyphs read, when that is more than is kept and every
-  // command reads only this texture; none otherwise. Corners x0, y0, x1, y1 in texels, the far ones exclusive.
-  std::optional<std::array<int, 4>> wider_part_for(const std::vector<const ImDrawList*>& lists) const;
   // Keeps [x0, x1) x [y0, y1) of the whole atlas (`alpha8`, `width` x `height`), in place of what was kept.
   void keep(const uint8_t* alpha8, int width, int height, int x0, int y0, int x1, int y1);
-  // Keeps `part`, the texels [x0, x1) x [y0, y1) of an atlas of `width` x `height` (row by row), in place of what
-  // was kept.
-  void keep_part(std::vector<uint8_t> part, int width, int height, int x0, int y0, int x1, int y1);
   KeptAtlasPart(const KeptAtlasPart&) = delete;
   KeptAtlasPart& operator=(const KeptAtlasPart&) = delete;
 };

@@ -153,6 +153,19 @@ bool init_gl_shared(GlShared& g) {
   return true;
 }
 
+// The hints every window of the shell starts from: hidden until shown, clearing to fully transparent, and an
+// OpenGL 3.3 core context unless it is made without GL.
+void gl_window_hints(bool no_gl) {
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, no_gl ? GLFW_NO_API : GLFW_OPENGL_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  glfwWindowHint(GLFW_TRANSPARENT_FRAMEBUFFER, GLFW_TRUE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+}
+
 // The GL texture a draw command reads.
 GLuint gl_texture_of(const GlShared& g, ImTextureID id) {
   if (id == kCpuFontTexture) return g.font_texture;
@@ -818,14 +831,7 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
                      !s.fullscreen.value_or(false);
   const bool no_gl = options_.small_windows_without_gl && (cpu || small) && !native::compositor_running();
   if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
-  glfwDefaultWindowHints();
-  glfwWindowHint(GLFW_CLIENT_API, no_gl ? GLFW_NO_API : GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-  glfwWindowHint(GLFW_TRANSPARENT_FRAMEBUFFER, GLFW_TRUE);  // every window clears to fully transparent
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  gl_window_hints(no_gl);
   glfwWindowHint(GLFW_DECORATED, s.decorations.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_RESIZABLE, s.resizable.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_FLOATING, s.window_level == WindowLevel::AlwaysOnTop ? GLFW_TRUE : GLFW_FALSE);
@@ -944,7 +950,7 @@ void ShellImpl::build_fonts() {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   atlas_.GetTexDataAsAlpha8(&pixels, &w, &h);
-  gl_.kept_atlas = std::make_unique<KeptAtlasPart>(atlas_, pixels, w, h);
+  gl_.kept_atlas = std::make_unique<KeptAtlasPart>(atlas_, nullptr, 0, 0);  // nothing kept yet
   gl_.kept_atlas->keep(pixels, w, h, 0, 0, w, h);
   gl_.kept_atlas->texture.id = kCpuFontTexture;
   atlas_.SetTexID(kCpuFontTexture);
@@ -1002,13 +1008,7 @@ void ShellImpl::maybe_release_gl(Instant now) {
 bool ShellImpl::ensure_gl() {
   if (share_root_) return gl_.ok;
   if (!gl_.error.empty()) return false;  // tried once and failed
-  glfwDefaultWindowHints();
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-  glfwWindowHint(GLFW_TRANSPARENT_FRAMEBUFFER, GLFW_TRUE);
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  gl_window_hints(false);
   glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
   g_last_glfw_error.clear();
   GLFWwindow* root = glfwCreateWindow(1, 1, "", nullptr, nullptr);

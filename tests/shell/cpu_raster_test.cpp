@@ -165,9 +165,9 @@ TEST(CpuRaster, CoverageIsReadFromTheTextureAndBrokenTrianglesDrawNothing) {
   EXPECT_LT(p.at(0, 0) >> 24, 255u);
 }
 
-TEST(CpuRaster, TheKeptPartOfTheAtlasGrowsToTheGlyphsAFrameShows) {
+TEST(CpuRaster, AGlyphIsDrawnOnlyFromAKeptPartOfTheAtlas) {
   // A 16x16 atlas; the part kept at first is its top-left corner. A glyph read from the bottom-right quarter
-  // cannot be drawn until that part is kept too; a frame reading another texture is never drawn here.
+  // cannot be drawn until the whole atlas is kept; a frame reading another texture is never drawn here.
   std::vector<uint8_t> atlas(16 * 16, 0);
   for (int y = 10; y < 14; ++y)
     for (int x = 10; x < 14; ++x) atlas[y * 16 + x] = 255;
@@ -185,14 +185,8 @@ TEST(CpuRaster, TheKeptPartOfTheAtlasGrowsToTheGlyphsAFrameShows) {
   glyph.command({{{0, 0}, {u0, u0}, c}, {{4, 0}, {u1, u0}, c}, {{4, 4}, {u1, u1}, c},
                  {{0, 0}, {u0, u0}, c}, {{4, 4}, {u1, u1}, c}, {{0, 4}, {u0, u1}, c}});
   EXPECT_FALSE(can_raster({&glyph.dl}, kFont, white, &kept.texture));
-  const auto part = kept.wider_part_for({&glyph.dl});
-  ASSERT_TRUE(part.has_value());
-  EXPECT_LE((*part)[0], 0);
-  EXPECT_GE((*part)[2], 14);
-  EXPECT_GE((*part)[3], 14);
-  kept.keep(atlas.data(), 16, 16, (*part)[0], (*part)[1], (*part)[2], (*part)[3]);
+  kept.keep(atlas.data(), 16, 16, 0, 0, 16, 16);
   EXPECT_TRUE(can_raster({&glyph.dl}, kFont, white, &kept.texture));
-  EXPECT_FALSE(kept.wider_part_for({&glyph.dl}).has_value());  // nothing more to keep
   Picture p(4, 4);
   raster_lists(p.target(), {&glyph.dl}, {0, 0}, {4, 4}, kFont, white, &kept.texture);
   EXPECT_EQ(p.at(2, 2), 0xFF000000u);
@@ -200,7 +194,7 @@ TEST(CpuRaster, TheKeptPartOfTheAtlasGrowsToTheGlyphsAFrameShows) {
   List image;
   image.command({{{0, 0}, kWhite, c}, {{4, 0}, kWhite, c}, {{4, 4}, kWhite, c}}, {0, 0, 100, 100},
                 reinterpret_cast<ImTextureID>(static_cast<intptr_t>(9)));
-  EXPECT_FALSE(kept.wider_part_for({&glyph.dl, &image.dl}).has_value());
+  EXPECT_FALSE(can_raster({&glyph.dl, &image.dl}, kFont, white, &kept.texture));
 }
 
 }  // namespace
