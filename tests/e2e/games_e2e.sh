@@ -244,9 +244,9 @@ ride)
     hold ctrl+a BackSpace
     type_slowly "go skateboarding"
     hold Return
-    spoken "Skate or die! Well... skate, anyway.|Let's roll!" 10 && break
+    spoken "Skate or die!|Let's roll!" 10 && break
   done
-  spoken "Skate or die! Well... skate, anyway.|Let's roll!" 2 || fail "no ride from the chat: $(cat "$T/spoken")"
+  spoken "Skate or die!|Let's roll!" 2 || fail "no ride from the chat: $(cat "$T/spoken")"
   spoken "Ollie!|Kickflip!|Rad!" 15 || fail "no trick on the ride: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/ride_skateboard.png" 2>/dev/null
   spoken "Sick! Skating is the best." 25 || fail "the ride never ended: $(cat "$T/spoken")"
