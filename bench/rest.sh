@@ -98,6 +98,17 @@ window_of() {
   return 1
 }
 press() { xdotool keydown --window "$1" "$2" 2>/dev/null; sleep 0.2; xdotool keyup --window "$1" "$2" 2>/dev/null; }
+# drag_off WINDOW: picks the character up and puts it down again a few hundred pixels along, as a hand would.
+drag_off() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW i
+  eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)"
+  [ -n "${X:-}" ] || return 0
+  xdotool mousemove --sync $((X + 75)) $((Y + 100)) mousedown 1 2>/dev/null
+  for i in $(seq 1 20); do xdotool mousemove $((X + 75 + 20 * i)) $((Y + 100 - 5 * i)) 2>/dev/null; sleep 0.03; done
+  sleep 0.2
+  xdotool mouseup 1 2>/dev/null
+  sleep 2.5
+}
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
 
 HIDE_NOTE=""
@@ -119,7 +130,12 @@ for run in $(seq 1 "$RUNS"); do
   chord ctrl+w
   for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
   viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
-  press "$W" m  # a stroll along the floor
+  sleep "$WARM"
+  row "zeppik at home"; record "zeppik at home" "$(measure "$Z" "$SECS")"  # sitting on its bench
+
+  # Off the bench by hand, then a stroll along the floor (a character sitting at home takes no stroll).
+  drag_off "$W"
+  press "$W" m
   sleep "$WARM"
   row "zeppik walking"; record "zeppik walking" "$(measure "$Z" "$SECS")"
 
@@ -174,7 +190,7 @@ mean_of() {
 # The targets: CPU % of one core and resident MB (0: none).
 target_cpu() {
   case "$1" in
-    "zeppik walking") echo 2 ;; "zeppik sitting" | "zeppik asleep") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
+    "zeppik walking") echo 2 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
     "zeppik app window open") echo 3 ;; *) echo 0 ;;
   esac
 }

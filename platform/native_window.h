@@ -18,6 +18,9 @@ enum class WindowLevel {
 
 // Click-through: an empty input region (XShape), so pointer events reach the windows below; off restores it.
 Result<void> set_click_through(GLFWwindow* window, bool on);
+// Moves a mapped window's frame to (x, y) on the screen, without a round trip (GLFW first asks the server
+// whether the window is mapped, every time).
+Result<void> move_mapped_window(GLFWwindow* window, int x, int y);
 // _NET_WM_STATE_ABOVE on or off.
 Result<void> set_always_on_top(GLFWwindow* window, bool on);
 // _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER on or off.

@@ -301,7 +301,9 @@ class GlfwWindow final : public NativeWindow {
           extents_known_ = true;
         }
         const Vec2 o = screen_origin();
-        glfwSetWindowPos(w_, sat_int(std::round(c.vec.x + o.x)) + left_, sat_int(std::round(c.vec.y + o.y)) + top_);
+        const int x = sat_int(std::round(c.vec.x + o.x)) + left_, y = sat_int(std::round(c.vec.y + o.y)) + top_;
+        // A shown window is moved straight away; one not yet shown also needs the position hint GLFW sets.
+        if (!shown_ || !native::move_mapped_window(w_, x, y)) glfwSetWindowPos(w_, x, y);
         break;
       }
       case K::StartDrag:
@@ -434,6 +436,7 @@ struct WindowState final : InputState {
   std::unique_ptr<ImDrawList> painted_bg, painted_fg;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
+  uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
   ~WindowState() override {
     if (glfw && (vao || vbo || ebo)) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -596,6 +599,9 @@ class ShellImpl {
   // ---- set-up ----
   std::optional<ShellError> resumed();
   void build_fonts();
+  // Puts the window's last CPU-drawn picture into it again; false when it shows something else or its size
+  // changed since.
+  bool put_last_picture(WindowState& ws);
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
   std::shared_ptr<InputState> make_input(const ViewportRecord& r);
   static void install_callbacks(GLFWwindow* w);
@@ -1143,6 +1149,12 @@ EventResult ShellImpl::window_event(const WinEvent& e) {
       rec->info.minimized = e.a != 0;
       break;
     case WinEvent::Kind::Refresh:
+      // A picture drawn on the CPU is kept: it is put again as it is (an outline that grew exposes the window
+      // too, several times a second for a swaying scene). Anything else is painted anew in the next pass.
+      if (ws && put_last_picture(*ws)) {
+        want = EventResult::wait();
+        break;
+      }
       if (ws) ws->exposed = true;
       break;
     case WinEvent::Kind::Moved:
@@ -1469,6 +1481,17 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
                                 ws.cpu_painter.height(), gw->lets_clicks_through());
 }
 
+bool ShellImpl::put_last_picture(WindowState& ws) {
+  auto* gw = GlfwWindow::of(ws.glfw);
+  if (!gw || ws.raster_shown_w == 0 || ws.raster_shown_h == 0) return false;
+  const auto [w, h] = gw->inner_size_px();
+  if (w != ws.raster_shown_w || h != ws.raster_shown_h ||
+      ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    return false;
+  return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
+                                                   w, h, gw->lets_clicks_through()));
+}
+
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {
   ImDrawData* dd = ImGui::GetDrawData();
   // The size the window's events keep (asking the server costs a round trip every frame).
@@ -1510,12 +1533,12 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
                          static_cast<uint32_t>(fbw)};
     raster_clear(t, clear);
     raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
-    const auto* gw = GlfwWindow::of(ws.glfw);
-    (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()),
-                                  static_cast<uint32_t>(fbw) * 4, static_cast<uint32_t>(fbw),
-                                  static_cast<uint32_t>(fbh), gw && gw->lets_clicks_through());
+    ws.raster_shown_w = static_cast<uint32_t>(fbw);
+    ws.raster_shown_h = static_cast<uint32_t>(fbh);
+    put_last_picture(ws);
     return 0;
   }
+  ws.raster_shown_w = ws.raster_shown_h = 0;
   glfwMakeContextCurrent(ws.glfw);
   // Uploads before drawing; frees after the frame is handed on.
   std::vector<GLuint> frees;

@@ -30,6 +30,14 @@ Result<Native> native_of(GLFWwindow* window) {
 
 }  // namespace
 
+Result<void> move_mapped_window(GLFWwindow* window, int x, int y) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  XMoveWindow(n->d, n->w, x, y);
+  XFlush(n->d);
+  return {};
+}
+
 Result<void> set_click_through(GLFWwindow* window, bool on) {
   auto n = native_of(window);
   if (!n) return Error{n.error()};

@@ -376,7 +376,8 @@ class RepaintApp : public App {
     const Seen seen[2] = {pixel_at(wins[0], 75, 85), pixel_at(wins[1], 40, 60)};
     switch (phase_) {
       case 0:  // blue until both windows show it, then green over both behind the shell's back
-        if (seen[0] == Seen::Blue && seen[1] == Seen::Blue) {
+        // (after the toolkit's first frames, in which its new window sizes itself and so changes the picture)
+        if (seen[0] == Seen::Blue && seen[1] == Seen::Blue && passes_ > 4) {
           r_->blue[0] = r_->blue[1] = true;
           Display* d = glfwGetX11Display();
           for (GLFWwindow* w : wins) {
@@ -633,6 +634,70 @@ TEST(ShellOnDisplay, TheGlShareGroupIsMadeForALargeWindowLetGoAndMadeAgain) {
   EXPECT_TRUE(seen.mapped_when_reopened);
   EXPECT_EQ(seen.big_frames, 11) << "the large window ran in every pass it was declared, before and after the release";
   EXPECT_EQ(seen.passes, 51);  // the close command of pass 50 is seen by pass 51
+}
+
+
+// An exposed window drawn on the CPU gets its kept picture again at once, as its events are read: the next pass,
+// whatever brings it, already sees it (a frame painted anew would come only after that pass has run).
+struct ExposeSeen {
+  int passes = 0;
+  unsigned long pixel_after = 0;
+};
+
+class ExposeApp : public App {
+ public:
+  explicit ExposeApp(ExposeSeen* e) : e_(e) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++e_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    Display* d = glfwGetX11Display();
+    const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    if (e_->passes == 3) {
+      // A window of another client over the whole of ours, then gone again: ours is exposed.
+      XWindowAttributes wa;
+      XGetWindowAttributes(d, root, &wa);
+      Window child = 0;
+      int x = 0, y = 0;
+      XTranslateCoordinates(d, root, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+      XSetWindowAttributes a;
+      a.override_redirect = True;
+      a.background_pixel = 0;
+      const Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, wa.width, wa.height, 0, CopyFromParent,
+                                         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+      XMapRaised(d, cover);
+      XSync(d, False);
+      XDestroyWindow(d, cover);
+      XSync(d, False);
+      ctx.request_repaint_after(0.4);
+      return;
+    }
+    if (e_->passes == 4) {
+      if (XImage* img = XGetImage(d, root, 75, 85, 1, 1, AllPlanes, ZPixmap)) {
+        e_->pixel_after = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+      }
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+      return;
+    }
+    if (e_->passes > 40) std::exit(3);
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  ExposeSeen* e_;
+};
+
+TEST(ShellOnDisplay, AnExposedCpuWindowShowsItsPictureAgainBeforeTheNextPass) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  ExposeSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ExposeApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_EQ(seen.passes, 5);
+  EXPECT_EQ(seen.pixel_after, 0xC87828u) << std::hex << seen.pixel_after;
 }
 
 }  // namespace
