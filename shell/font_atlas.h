@@ -27,12 +27,16 @@ class FontFiles {
   std::map<std::string, std::pair<void*, int>> read_;  // path -> its data in the atlas
 };
 
+// How an atlas was built: side by side, by the toolkit itself (an atlas that cannot be split), or not at all.
+enum class AtlasBuild { Failed, Plain, SideBySide };
+
 // Builds `atlas` as its own Build() would: the same ImFont objects with the same sizes, ascents and descents,
 // fallback and ellipsis characters, the same glyphs with the same boxes and advances and the same pixels, the
 // white texel, the baked lines and the mouse cursors; only where a glyph's picture sits in the texture differs.
-// The fonts are rasterised on up to `threads` threads (0: one a core), which have all ended when this returns.
-// Atlases it cannot split (merged fonts, glyphs drawn into custom rectangles, a single font) are built plainly.
-// Returns what Build() returns.
-bool build_font_atlas(ImFontAtlas& atlas, unsigned threads = 0);
+// The fonts are rasterised on up to `threads` threads (0: one a core), which have all ended when this returns,
+// while the atlas is laid out from the glyphs' sizes. Atlases it cannot split (merged fonts, glyphs drawn into
+// custom rectangles, a single font, another rasteriser) and fonts that come out otherwise than laid out are
+// built by the toolkit alone.
+AtlasBuild build_font_atlas(ImFontAtlas& atlas, unsigned threads = 0);
 
 }  // namespace zeppik

@@ -70,59 +70,8 @@ std::vector<T> items(const ImVector<T>& v) {
   return std::vector<T>(v.begin(), v.end());
 }
 
-class FontAtlasTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    plain_ = std::make_unique<ImFontAtlas>();
-    side_by_side_ = std::make_unique<ImFontAtlas>();
-    add_shell_fonts(*plain_, false);
-    add_shell_fonts(*side_by_side_, true);
-    ASSERT_TRUE(plain_->Build());
-    threads_before_ = thread_count();
-    built_ = build_font_atlas(*side_by_side_, 4);
-    threads_after_ = thread_count();
-  }
-  static void TearDownTestSuite() {
-    plain_.reset();
-    side_by_side_.reset();
-  }
-  static inline std::unique_ptr<ImFontAtlas> plain_, side_by_side_;
-  static inline bool built_ = false;
-  static inline int threads_before_ = 0, threads_after_ = 0;
-};
-
-TEST_F(FontAtlasTest, BuildsWithNoThreadLeftAndNoBiggerTexture) {
-  EXPECT_TRUE(built_);
-  EXPECT_TRUE(side_by_side_->IsBuilt());
-  EXPECT_EQ(threads_after_, threads_before_);
-  EXPECT_EQ(side_by_side_->TexWidth, plain_->TexWidth);
-  EXPECT_LE(side_by_side_->TexHeight, plain_->TexHeight);
-  EXPECT_EQ(side_by_side_->CustomRects.Size, plain_->CustomRects.Size);
-}
-
-TEST_F(FontAtlasTest, EachFileIsReadOnceAndNamedAsTheToolkitNamesIt) {
-  const ImFontAtlas& a = *plain_;
-  const ImFontAtlas& b = *side_by_side_;
-  ASSERT_EQ(b.ConfigData.Size, a.ConfigData.Size);
-  for (int i = 0; i < a.ConfigData.Size; ++i) {
-    SCOPED_TRACE("font " + std::to_string(i));
-    const ImFontConfig &ca = a.ConfigData[i], &cb = b.ConfigData[i];
-    EXPECT_STREQ(cb.Name, ca.Name);
-    EXPECT_EQ(cb.SizePixels, ca.SizePixels);
-    ASSERT_EQ(cb.FontDataSize, ca.FontDataSize);
-    EXPECT_EQ(std::memcmp(cb.FontData, ca.FontData, size_t(ca.FontDataSize)), 0);
-  }
-  // Sizes of one file share its data, which the first of them owns; the other weight has its own.
-  EXPECT_EQ(b.ConfigData[2].FontData, b.ConfigData[0].FontData);
-  EXPECT_EQ(b.ConfigData[3].FontData, b.ConfigData[1].FontData);
-  EXPECT_NE(b.ConfigData[1].FontData, b.ConfigData[0].FontData);
-  EXPECT_TRUE(b.ConfigData[0].FontDataOwnedByAtlas);
-  EXPECT_FALSE(b.ConfigData[2].FontDataOwnedByAtlas);
-}
-
-TEST_F(FontAtlasTest, EveryFontHasTheSameMetricsGlyphsAndPixels) {
-  const ImFontAtlas& a = *plain_;
-  const ImFontAtlas& b = *side_by_side_;
+// Every font of `b` as its twin in `a`: metrics, lookup tables, glyphs, advances and pictures.
+void expect_same_fonts(const ImFontAtlas& a, const ImFontAtlas& b) {
   ASSERT_EQ(b.Fonts.Size, a.Fonts.Size);
   for (int i = 0; i < a.Fonts.Size; ++i) {
     SCOPED_TRACE("font " + std::to_string(i));
@@ -156,6 +105,80 @@ TEST_F(FontAtlasTest, EveryFontHasTheSameMetricsGlyphsAndPixels) {
       if (!same && ++differing <= 3) ADD_FAILURE() << "glyph " << ga.Codepoint << " differs";
     }
     EXPECT_EQ(differing, 0);
+  }
+}
+
+class FontAtlasTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    plain_ = std::make_unique<ImFontAtlas>();
+    side_by_side_ = std::make_unique<ImFontAtlas>();
+    add_shell_fonts(*plain_, false);
+    add_shell_fonts(*side_by_side_, true);
+    ASSERT_TRUE(plain_->Build());
+    threads_before_ = thread_count();
+    built_ = build_font_atlas(*side_by_side_, 4);
+    threads_after_ = thread_count();
+  }
+  static void TearDownTestSuite() {
+    plain_.reset();
+    side_by_side_.reset();
+  }
+  static inline std::unique_ptr<ImFontAtlas> plain_, side_by_side_;
+  static inline AtlasBuild built_ = AtlasBuild::Failed;
+  static inline int threads_before_ = 0, threads_after_ = 0;
+};
+
+TEST_F(FontAtlasTest, BuildsWithNoThreadLeftAndNoBiggerTexture) {
+  EXPECT_EQ(built_, AtlasBuild::SideBySide);
+  EXPECT_TRUE(side_by_side_->IsBuilt());
+  EXPECT_EQ(threads_after_, threads_before_);
+  EXPECT_EQ(side_by_side_->TexWidth, plain_->TexWidth);
+  EXPECT_LE(side_by_side_->TexHeight, plain_->TexHeight);
+  EXPECT_EQ(side_by_side_->CustomRects.Size, plain_->CustomRects.Size);
+}
+
+TEST_F(FontAtlasTest, EachFileIsReadOnceAndNamedAsTheToolkitNamesIt) {
+  const ImFontAtlas& a = *plain_;
+  const ImFontAtlas& b = *side_by_side_;
+  ASSERT_EQ(b.ConfigData.Size, a.ConfigData.Size);
+  for (int i = 0; i < a.ConfigData.Size; ++i) {
+    SCOPED_TRACE("font " + std::to_string(i));
+    const ImFontConfig &ca = a.ConfigData[i], &cb = b.ConfigData[i];
+    EXPECT_STREQ(cb.Name, ca.Name);
+    EXPECT_EQ(cb.SizePixels, ca.SizePixels);
+    ASSERT_EQ(cb.FontDataSize, ca.FontDataSize);
+    EXPECT_EQ(std::memcmp(cb.FontData, ca.FontData, size_t(ca.FontDataSize)), 0);
+  }
+  // Sizes of one file share its data, which the first of them owns; the other weight has its own.
+  EXPECT_EQ(b.ConfigData[2].FontData, b.ConfigData[0].FontData);
+  EXPECT_EQ(b.ConfigData[3].FontData, b.ConfigData[1].FontData);
+  EXPECT_NE(b.ConfigData[1].FontData, b.ConfigData[0].FontData);
+  EXPECT_TRUE(b.ConfigData[0].FontDataOwnedByAtlas);
+  EXPECT_FALSE(b.ConfigData[2].FontDataOwnedByAtlas);
+}
+
+TEST_F(FontAtlasTest, EveryFontHasTheSameMetricsGlyphsAndPixels) { expect_same_fonts(*plain_, *side_by_side_); }
+
+// One thread does it all; more threads than fonts leave the rest idle.
+TEST(FontAtlasThreadsTest, AnyNumberOfThreadsBuildsTheSame) {
+  auto make = [](ImFontAtlas& atlas) {
+    ImFontConfig cfg;
+    cfg.OversampleH = 2;
+    FontFiles files(atlas);
+    ASSERT_NE(files.add(kRegular, 12, cfg, kShellGlyphRanges), nullptr);
+    ASSERT_NE(files.add(kBold, 16, cfg, kShellGlyphRanges), nullptr);
+    ASSERT_NE(files.add(kRegular, 22, cfg, kShellGlyphRanges), nullptr);
+  };
+  ImFontAtlas plain;
+  make(plain);
+  ASSERT_TRUE(plain.Build());
+  for (unsigned threads : {1u, 64u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ImFontAtlas atlas;
+    make(atlas);
+    ASSERT_EQ(build_font_atlas(atlas, threads), AtlasBuild::SideBySide);
+    expect_same_fonts(plain, atlas);
   }
 }
 
@@ -271,7 +294,7 @@ TEST(FontAtlasPlainTest, SingleAndMergedFontsAreBuiltAsTheToolkitDoes) {
     make(a);
     make(b);
     ASSERT_TRUE(a.Build());
-    ASSERT_TRUE(build_font_atlas(b));
+    ASSERT_EQ(build_font_atlas(b), AtlasBuild::Plain);
     ASSERT_EQ(b.Fonts.Size, 1);
     EXPECT_EQ(b.TexWidth, a.TexWidth);
     EXPECT_EQ(b.TexHeight, a.TexHeight);
