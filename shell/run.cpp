@@ -26,6 +26,7 @@
 #include "platform/native_window.h"
 #include "shell/cpu_paint.h"
 #include "shell/cpu_raster.h"
+#include "shell/font_atlas.h"
 #include "shell/held_input.h"
 #include "shell/icon.h"
 #include "shell/integration.h"
@@ -468,22 +469,6 @@ struct UserEvent {
   Instant when;
   uint64_t pass_nr = 0;
   ViewportId viewport = kRootViewportId;
-};
-
-// What the app's lines and a person's typing show: the letters of the Latin, Greek and Cyrillic scripts,
-// punctuation, currency, letter-like symbols, arrows, the minus sign, and the shapes, symbols and dingbats people
-// type (bullets, stars, notes, ticks). Mathematical operators, technical signs and box drawing are left out: the
-// app shows none of them, and without them the atlas is half the size.
-const ImWchar kGlyphRanges[] = {
-    0x0020, 0x024F,  // Latin, Latin-1, Latin Extended-A and -B
-    0x0370, 0x03FF,  // Greek
-    0x0400, 0x04FF,  // Cyrillic
-    0x2000, 0x206F,  // punctuation
-    0x20A0, 0x20CF,  // currency
-    0x2100, 0x21FF,  // letter-like symbols, arrows
-    0x2212, 0x2212,  // minus
-    0x25A0, 0x27BF,  // geometric shapes, symbols, dingbats
-    0,
 };
 
 }  // namespace
@@ -939,11 +924,12 @@ void ShellImpl::build_fonts() {
   };
   std::vector<FontRequest> reqs = options_.fonts;
   if (reqs.empty()) reqs.push_back(FontRequest{});
+  FontFiles files(atlas_);  // each file read once for all its sizes
   for (const auto& req : reqs) {
     const float size = std::clamp(req.size, 4.0f, 256.0f);
     std::string path = req.bold && usable(options_.bold_font_path) ? options_.bold_font_path : options_.font_path;
     ImFont* f = nullptr;
-    if (usable(path)) f = atlas_.AddFontFromFileTTF(path.c_str(), size, &cfg, kGlyphRanges);
+    if (usable(path)) f = files.add(path, size, cfg, kShellGlyphRanges);
     if (!f) {
       ImFontConfig d;
       d.SizePixels = size;
@@ -951,7 +937,7 @@ void ShellImpl::build_fonts() {
     }
     fonts_.emplace_back(FontRequest{size, req.bold}, f);
   }
-  atlas_.Build();
+  build_font_atlas(atlas_);  // the fonts rasterised side by side
   // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL; the toolkit's copy goes.
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
