@@ -53,7 +53,14 @@ void install(std::function<void()> wake) {
     g_pipe[0] = g_pipe[1] = -1;
     return;
   }
-  g_waker = std::jthread([wake = std::move(wake), fd = g_pipe[0]](std::stop_token st) {
+  g_waker = std::jthread([wake = std::move(wake), fd = g_pipe[0], wfd = g_pipe[1]](std::stop_token st) {
+    // A stop asked from anywhere wakes the wait: the exit of the process (an X error ends it through exit())
+    // joins this thread, and would wait forever for a poll that nothing ends.
+    std::stop_callback wake_on_stop(st, [wfd] {
+      char b = 'q';
+      ssize_t w = ::write(wfd, &b, 1);
+      (void)w;
+    });
     pollfd p{fd, POLLIN, 0};
     while (!st.stop_requested()) {
       int r = ::poll(&p, 1, -1);

@@ -1,5 +1,6 @@
-// The X side of CPU-drawn windows: XPutImage of the pixels, and on a visual without alpha the window's outline
-// cut to the picture with the shape extension.
+// The X side of CPU-drawn windows: the pixels go to the server with XPutImage, a large picture through shared
+// memory where the server offers it (one copy into a segment the server reads, instead of megabytes through the
+// socket); on a visual without alpha the window's outline is cut to the picture with the shape extension.
 #include "platform/cpu_window.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
@@ -7,7 +8,12 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <map>
@@ -17,8 +23,18 @@
 namespace zeppik::native {
 namespace {
 
+// One shared-memory image of a window's size.
+struct SharedImage {
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+  uint32_t width = 0, height = 0;
+  unsigned long put_serial = 0;  // the request that last handed the segment to the server
+};
+
 struct Kept {
   GC gc = nullptr;
+  bool shm = false;                   // the server takes images through shared memory (a local display)
+  SharedImage shared;
   Visual* visual = nullptr;
   int depth = 0;
   bool shape = false;                 // the server has the shape extension
@@ -31,6 +47,83 @@ struct Kept {
 std::map<Window, Kept>& kept() {
   static std::map<Window, Kept> k;
   return k;
+}
+
+// Pictures from this many pixels on go through shared memory: below it the socket costs no more than the
+// segment's own round trips.
+constexpr uint64_t kSharedFromPixels = 256 * 256;
+
+int g_shm_error = 0;
+int note_shm_error(Display*, XErrorEvent* e) {
+  g_shm_error = e->error_code ? e->error_code : 1;
+  return 0;
+}
+
+void drop_shared(Display* d, SharedImage& s) {
+  if (!s.image) return;
+  XShmDetach(d, &s.info);
+  XSync(d, False);  // the server lets go of the segment before it goes
+  s.image->data = nullptr;
+  XDestroyImage(s.image);
+  shmdt(s.info.shmaddr);
+  s = SharedImage{};
+}
+
+// A segment of the window's size, attached by the server. False (and nothing kept) when the server cannot read
+// it: shared memory refused, or a server that is not on this machine after all.
+bool make_shared(Display* d, const Kept& k, SharedImage& s, uint32_t width, uint32_t height) {
+  drop_shared(d, s);
+  s.image = XShmCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, nullptr, &s.info, width, height);
+  if (!s.image) return false;
+  const auto bytes = static_cast<std::size_t>(s.image->bytes_per_line) * height;
+  s.info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (s.info.shmid < 0) {
+    XDestroyImage(s.image);
+    s = SharedImage{};
+    return false;
+  }
+  s.info.shmaddr = static_cast<char*>(shmat(s.info.shmid, nullptr, 0));
+  shmctl(s.info.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
+  if (s.info.shmaddr == reinterpret_cast<char*>(-1)) {
+    XDestroyImage(s.image);
+    s = SharedImage{};
+    return false;
+  }
+  s.image->data = s.info.shmaddr;
+  s.info.readOnly = True;
+  XSync(d, False);
+  g_shm_error = 0;
+  XErrorHandler before = XSetErrorHandler(note_shm_error);
+  const bool attached = XShmAttach(d, &s.info);
+  XSync(d, False);
+  XSetErrorHandler(before);
+  if (!attached || g_shm_error) {
+    s.image->data = nullptr;
+    XDestroyImage(s.image);
+    shmdt(s.info.shmaddr);
+    s = SharedImage{};
+    return false;
+  }
+  s.width = width;
+  s.height = height;
+  return true;
+}
+
+// Hands the picture to the server through the window's segment, written again only once the server has read the
+// last one.
+bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height) {
+  SharedImage& s = k.shared;
+  if (!s.image || s.width != width || s.height != height) {
+    if (!make_shared(d, k, s, width, height)) return false;
+  } else if (LastKnownRequestProcessed(d) < s.put_serial) {
+    XSync(d, False);
+  }
+  const auto line = static_cast<std::size_t>(s.image->bytes_per_line);
+  for (uint32_t y = 0; y < height; ++y)
+    std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
+  s.put_serial = NextRequest(d);
+  XShmPutImage(d, w, k.gc, s.image, 0, 0, 0, 0, width, height, False);
+  return true;
 }
 
 // A pixel belongs to the outline from half coverage on: the edge then falls where the anti-aliased edge is.
@@ -95,6 +188,9 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
     k.gc = XCreateGC(d, w, 0, nullptr);
+    // Shared memory only with a server on this machine (its own socket, not TCP).
+    const char* name = DisplayString(d);
+    k.shm = name && name[0] == ':' && XShmQueryExtension(d);
   }
   const uint8_t* data = argb;
   uint32_t row = stride;
@@ -107,6 +203,13 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     // Back to the whole window (it takes clicks again).
     XShapeCombineMask(d, w, ShapeBounding, 0, 0, None, ShapeSet);
     k.shown.clear();
+  }
+  if (k.shm && uint64_t{width} * height >= kSharedFromPixels) {
+    if (put_shared(d, w, k, data, row, width, height)) {
+      XFlush(d);
+      return {};
+    }
+    k.shm = false;  // refused once: the socket from now on
   }
   XImage* img = XCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, 0,
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
@@ -124,6 +227,7 @@ void forget_cpu_window(GLFWwindow* window) {
   if (!window || !d) return;
   auto it = kept().find(glfwGetX11Window(window));
   if (it == kept().end()) return;
+  drop_shared(d, it->second.shared);
   if (it->second.gc) XFreeGC(d, it->second.gc);
   kept().erase(it);
 }

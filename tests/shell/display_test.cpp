@@ -700,5 +700,74 @@ TEST(ShellOnDisplay, AnExposedCpuWindowShowsItsPictureAgainBeforeTheNextPass) {
   EXPECT_EQ(seen.pixel_after, 0xC87828u) << std::hex << seen.pixel_after;
 }
 
+
+// A large window drawn on the CPU (its picture goes through shared memory): every row lands where it belongs,
+// again after the window has grown.
+struct LargeSeen {
+  int passes = 0;
+  unsigned long pixels[2][3] = {};
+  bool read[2] = {};
+};
+
+class LargeCpuApp : public App {
+ public:
+  explicit LargeCpuApp(LargeSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++s_->passes;
+    const int phase = s_->passes < 6 ? 0 : 1;
+    const float w = phase == 0 ? 300 : 380, h = phase == 0 ? 280 : 330;
+    ViewportSettings big;
+    big.title = "large";
+    big.position = Vec2{300, 100};
+    big.inner_size = Vec2{w, h};
+    big.decorations = false;
+    show_window_now(ctx, viewport_id("large"), big, [&](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {w / 2, h}, 0, Color32{200, 30, 30, 255});
+      inner.painter().rect_filled({w / 2, 0}, {w, h}, 0, Color32{30, 30, 200, 255});
+      inner.painter().rect_filled({0, h - 20}, {w, h}, 0, Color32{30, 200, 30, 255});
+    });
+    if (s_->passes == 6) ctx.send_viewport_command(viewport_id("large"), ViewportCommand::inner_size({w, h}));
+    Display* d = glfwGetX11Display();
+    const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("large"))));
+    XWindowAttributes wa{};
+    // Read once the window has the size asked (a resize reaches the server in its own time).
+    const bool sized = x && XGetWindowAttributes(d, x, &wa) && wa.map_state == IsViewable && wa.width == static_cast<int>(w) &&
+                       wa.height == static_cast<int>(h);
+    if (sized && ((phase == 0 && s_->passes >= 4 && !s_->read[0]) || (phase == 1 && s_->passes >= 10 && !s_->read[1]))) {
+      s_->read[phase] = true;
+      const int points[3][2] = {{10, 10}, {static_cast<int>(w) - 10, 10}, {static_cast<int>(w) / 2, static_cast<int>(h) - 5}};
+      for (int i = 0; i < 3; ++i)
+        if (XImage* img = XGetImage(d, x, points[i][0], points[i][1], 1, 1, AllPlanes, ZPixmap)) {
+          s_->pixels[phase][i] = XGetPixel(img, 0, 0) & 0xFFFFFF;
+          XDestroyImage(img);
+        }
+    }
+    if (s_->read[1]) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (s_->passes > 200) std::exit(3);
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  LargeSeen* s_;
+};
+
+TEST(ShellOnDisplay, ALargeCpuDrawnWindowShowsEveryRowInItsPlace) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  LargeSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<LargeCpuApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_TRUE(seen.read[0] && seen.read[1]) << "the window never had the size asked";
+  for (int phase = 0; phase < 2; ++phase) {
+    SCOPED_TRACE(phase == 0 ? "first size" : "grown");
+    EXPECT_EQ(seen.pixels[phase][0], 0xC81E1Eu) << std::hex << seen.pixels[phase][0];
+    EXPECT_EQ(seen.pixels[phase][1], 0x1E1EC8u) << std::hex << seen.pixels[phase][1];
+    EXPECT_EQ(seen.pixels[phase][2], 0x1EC81Eu) << std::hex << seen.pixels[phase][2];
+  }
+}
+
 }  // namespace
 }  // namespace zeppik
