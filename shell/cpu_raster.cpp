@@ -5,6 +5,10 @@
 #include <cmath>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zeppik {
 namespace {
 
@@ -97,9 +101,27 @@ inline void blend_into(uint32_t& px, uint32_t src, uint32_t a) {
   px = a >= 255 ? src : blend(src, a, px);
 }
 // A 0..255 value rounded to a byte.
-inline uint32_t byte_of(float v) {
-  v = v < 0 ? 0 : (v > 255 ? 255 : v);
-  return static_cast<uint32_t>(v + 0.5f);
+inline uint32_t byte_of(float v) { return static_cast<uint32_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
+// One source over a run of pixels, as `blend` does (four at a time where SSE2 is at hand).
+inline void blend_run(uint32_t* p, int n, uint32_t src, uint32_t a) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_set1_epi16(static_cast<short>(255 - a));
+  // s * a + 128 in each 16-bit lane, for two pixels' channels.
+  const __m128i sa = _mm_add_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero), _mm_set1_epi16(static_cast<short>(a))),
+      _mm_set1_epi16(128));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), sa);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k), sa);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) p[i] = blend(src, a, p[i]);
 }
 // The source as `blend` takes it: the colour's straight channels under an alpha lane of 0xFF.
 inline uint32_t opaque_rgb(ImU32 c) {
@@ -112,11 +134,16 @@ struct Clip {
   int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1)
 };
 
-struct Corner {
-  float x, y;
-  ImU32 col;
-  ImVec2 uv;
-};
+using Corner = ImDrawVert;  // in the target's pixels
+
+// Swaps two pointers when `c` holds, by masks rather than a branch (which way is anyone's guess).
+template <class T>
+inline void swap_if(bool c, const T*& a, const T*& b) {
+  const auto ia = reinterpret_cast<uintptr_t>(a), ib = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t x = (ia ^ ib) & (uintptr_t{0} - static_cast<uintptr_t>(c));
+  a = reinterpret_cast<const T*>(ia ^ x);
+  b = reinterpret_cast<const T*>(ib ^ x);
+}
 
 // A value given at the corners, as a plane over the triangle: v(px, py) = v0 + dx * (px - x0) + dy * (py - y0).
 struct Plane {
@@ -129,12 +156,12 @@ struct Plane {
 // the triangle below it (GL's own rule). An edge's crossing of a row is reckoned from the edge's two ends alone,
 // the same way for either triangle sharing it, so of two neighbours exactly one takes each pixel on their edge:
 // no seam, nothing blended twice.
-void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1, const Corner& c2,
+[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1, const Corner& c2,
               const CoverageTexture* tex, ImVec2 white_uv) {
   const Corner& p0 = c0;
   const Corner& p1 = c1;
   const Corner& p2 = c2;
-  const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);  // twice the signed area
+  const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);  // twice the signed area
   if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
   const bool flat = p0.col == p1.col && p0.col == p2.col;
   const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
@@ -146,19 +173,20 @@ void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const C
   if (flat && !sample && flat_a == 0) return;  // paints nothing
 
   // The corners from the top down.
+  auto order = [](const Corner*& a, const Corner*& b) { swap_if(b->pos.y < a->pos.y, a, b); };
   const Corner* top = &p0;
   const Corner* mid = &p1;
   const Corner* bot = &p2;
-  if (mid->y < top->y) std::swap(mid, top);
-  if (bot->y < mid->y) std::swap(bot, mid);
-  if (mid->y < top->y) std::swap(mid, top);
+  order(top, mid);
+  order(mid, bot);
+  order(top, mid);
   // Rows whose centres lie in [top, mid) meet the long edge (top to bottom) and the upper one; those in
   // [mid, bottom) the long edge and the lower one. Which side the long edge bounds: where the middle corner lies.
-  const bool long_on_left = (bot->x - top->x) * (mid->y - top->y) - (bot->y - top->y) * (mid->x - top->x) < 0;
+  const bool long_on_left = (bot->pos.x - top->pos.x) * (mid->pos.y - top->pos.y) - (bot->pos.y - top->pos.y) * (mid->pos.x - top->pos.x) < 0;
   // The first row whose centre lies at or below v, within the scissor (v is finite: the area is).
   const float fy0 = static_cast<float>(clip.y0), fy1 = static_cast<float>(clip.y1);
   auto row_at = [&](float v) { return ceil_int(std::min(fy1, std::max(fy0, v - 0.5f))); };
-  const int y_top = row_at(top->y), y_mid = row_at(mid->y), y_bot = row_at(bot->y);
+  const int y_top = row_at(top->pos.y), y_mid = row_at(mid->pos.y), y_bot = row_at(bot->pos.y);
   if (y_top >= y_bot) return;
   const float fx0 = static_cast<float>(clip.x0), fx1 = static_cast<float>(clip.x1);
   // The first pixel whose centre lies at or right of x, within the scissor (or one past it).
@@ -167,16 +195,17 @@ void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const C
     float x, y, slope;  // its upper end and its run per row
     float at(float py) const { return x + (py - y) * slope; }
   };
-  auto edge = [](const Corner& a, const Corner& b) { return Edge{a.x, a.y, (b.x - a.x) / (b.y - a.y)}; };
+  auto edge = [](const Corner& a, const Corner& b) { return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)}; };
   const Edge long_edge = edge(*top, *bot);
   // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside.
   auto rows = [&](auto&& span) {
     auto part = [&](int ya, int yb, const Edge& side) {
-      const Edge& l = long_on_left ? long_edge : side;
-      const Edge& r = long_on_left ? side : long_edge;
+      const Edge* l = &side;
+      const Edge* r = &long_edge;
+      swap_if(long_on_left, l, r);
       for (int y = ya; y < yb; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        const int xs = column_at(l.at(py)), xe = column_at(r.at(py)) - 1;
+        const int xs = column_at(l->at(py)), xe = column_at(r->at(py)) - 1;
         if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
       }
     };
@@ -185,13 +214,13 @@ void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const C
   };
 
   const float inv = 1 / area;
-  const float ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p0.x, by = p2.y - p0.y;
+  const float ax = p1.pos.x - p0.pos.x, ay = p1.pos.y - p0.pos.y, bx = p2.pos.x - p0.pos.x, by = p2.pos.y - p0.pos.y;
   // A value at the corners as a plane through them.
   auto plane = [&](float v0, float v1, float v2) {
     const float d1 = v1 - v0, d2 = v2 - v0;
     return Plane{v0, (d1 * by - d2 * ay) * inv, (d2 * ax - d1 * bx) * inv};
   };
-  const float ox = p0.x, oy = p0.y;
+  const float ox = p0.pos.x, oy = p0.pos.y;
 
   if (flat && !sample) {  // one colour: the commonest case, fills and the inside of shapes
     const uint32_t src = opaque_rgb(p0.col);
@@ -199,7 +228,7 @@ void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const C
       rows([&](uint32_t* row, int xs, int xe, float) { std::fill(row + xs, row + xe + 1, src); });
     } else {
       rows([&](uint32_t* row, int xs, int xe, float) {
-        for (int x = xs; x <= xe; ++x) row[x] = blend(src, flat_a, row[x]);
+        blend_run(row + xs, xe - xs + 1, src, flat_a);
       });
     }
     return;
@@ -323,6 +352,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
   const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
   const float sy = display_size.y > 0 ? static_cast<float>(t.height) / display_size.y : 1.0f;
   const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
+  // The lists' coordinates are the target's pixels already: the vertices are read where they lie.
+  const bool identity = display_pos.x == 0 && display_pos.y == 0 && sx == 1 && sy == 1;
   for (const ImDrawList* l : lists) {
     if (!l) continue;
     const int nv = l->VtxBuffer.Size;
@@ -339,19 +370,21 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       Clip clip{std::max(0, gx), std::max(0, fbh - (gy + gh)), std::min(fbw, gx + gw), std::min(fbh, fbh - gy)};
       if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      const CoverageTexture* tex = coverage ? texture : nullptr;
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
-        Corner k[3];
-        bool ok = true;
-        for (int j = 0; j < 3 && ok; ++j) {
-          const unsigned vi = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + j];
-          if (vi >= static_cast<unsigned>(nv)) {
-            ok = false;
-            break;
-          }
-          const ImDrawVert& d = l->VtxBuffer[static_cast<int>(vi)];
-          k[j] = {(d.pos.x - display_pos.x) * sx, (d.pos.y - display_pos.y) * sy, d.col, d.uv};
+        const unsigned v0 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i)];
+        const unsigned v1 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + 1];
+        const unsigned v2 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + 2];
+        if (v0 >= static_cast<unsigned>(nv) || v1 >= static_cast<unsigned>(nv) || v2 >= static_cast<unsigned>(nv)) continue;
+        const ImDrawVert* d = l->VtxBuffer.Data;
+        if (identity) {
+          triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
+          continue;
         }
-        if (ok) triangle(t, clip, k[0], k[1], k[2], coverage ? texture : nullptr, white_uv);
+        auto place = [&](const ImDrawVert& v) {
+          return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
+        };
+        triangle(t, clip, place(d[v0]), place(d[v1]), place(d[v2]), tex, white_uv);
       }
     }
   }
