@@ -189,8 +189,6 @@ struct Plane {
   const int y_top = row_at(top->pos.y), y_mid = row_at(mid->pos.y), y_bot = row_at(bot->pos.y);
   if (y_top >= y_bot) return;
   const float fx0 = static_cast<float>(clip.x0), fx1 = static_cast<float>(clip.x1);
-  // The first pixel whose centre lies at or right of x, within the scissor (or one past it).
-  auto column_at = [&](float x) { return ceil_int(std::min(fx1, std::max(fx0, x - 0.5f))); };
   struct Edge {
     float x, y, slope;  // its upper end and its run per row
     float at(float py) const { return x + (py - y) * slope; }
@@ -203,11 +201,29 @@ struct Plane {
       const Edge* l = &side;
       const Edge* r = &long_edge;
       swap_if(long_on_left, l, r);
+#if defined(__SSE2__)
+      // The first pixel whose centre lies at or right of each edge, within the scissor (or one past it): both
+      // edges at once.
+      const __m128 ex = _mm_setr_ps(l->x, r->x, 0, 0), ey = _mm_setr_ps(l->y, r->y, 0, 0);
+      const __m128 es = _mm_setr_ps(l->slope, r->slope, 0, 0);
+      const __m128 half = _mm_set1_ps(0.5f), lo = _mm_set1_ps(fx0), hi = _mm_set1_ps(fx1);
+      for (int y = ya; y < yb; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        __m128 v = _mm_add_ps(ex, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(py), ey), es));
+        v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, half), lo), hi);  // a NaN becomes lo, as in column_at
+        __m128i c = _mm_cvttps_epi32(v);
+        c = _mm_sub_epi32(c, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(c), v)));
+        const int xs = _mm_cvtsi128_si32(c), xe = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1)) - 1;
+        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
+      }
+#else
+      auto column_at = [&](float x) { return ceil_int(std::min(fx1, std::max(fx0, x - 0.5f))); };
       for (int y = ya; y < yb; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
         const int xs = column_at(l->at(py)), xe = column_at(r->at(py)) - 1;
         if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
       }
+#endif
     };
     if (y_top < y_mid) part(y_top, y_mid, edge(*top, *mid));
     if (y_mid < y_bot) part(y_mid, y_bot, edge(*mid, *bot));
