@@ -163,15 +163,6 @@ struct Plane {
   const Corner& p2 = c2;
   const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);  // twice the signed area
   if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
-  const bool flat = p0.col == p1.col && p0.col == p2.col;
-  const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
-  // The white texel reads 1; any other constant UV is read once.
-  const float flat_cover = tex && tex->alpha && !sample && !same_uv(p0.uv, white_uv)
-                               ? coverage255(*tex, texel_x(*tex, p0.uv.x), texel_y(*tex, p0.uv.y)) / 255.0f
-                               : 1.0f;
-  const uint32_t flat_a = flat && !sample ? byte_of(alpha_of(p0.col) * flat_cover) : 0;
-  if (flat && !sample && flat_a == 0) return;  // paints nothing
-
   // The corners from the top down.
   auto order = [](const Corner*& a, const Corner*& b) { swap_if(b->pos.y < a->pos.y, a, b); };
   const Corner* top = &p0;
@@ -188,6 +179,15 @@ struct Plane {
   auto row_at = [&](float v) { return ceil_int(std::min(fy1, std::max(fy0, v - 0.5f))); };
   const int y_top = row_at(top->pos.y), y_mid = row_at(mid->pos.y), y_bot = row_at(bot->pos.y);
   if (y_top >= y_bot) return;
+  const bool flat = p0.col == p1.col && p0.col == p2.col;
+  const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
+  // The white texel reads 1; any other constant UV is read once.
+  const float flat_cover = tex && tex->alpha && !sample && !same_uv(p0.uv, white_uv)
+                               ? coverage255(*tex, texel_x(*tex, p0.uv.x), texel_y(*tex, p0.uv.y)) / 255.0f
+                               : 1.0f;
+  const uint32_t flat_a = flat && !sample ? byte_of(alpha_of(p0.col) * flat_cover) : 0;
+  if (flat && !sample && flat_a == 0) return;  // paints nothing
+
   const float fx0 = static_cast<float>(clip.x0), fx1 = static_cast<float>(clip.x1);
   struct Edge {
     float x, y, slope;  // its upper end and its run per row
@@ -387,10 +387,9 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       const CoverageTexture* tex = coverage ? texture : nullptr;
+      const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, end) lies in the buffer
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
-        const unsigned v0 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i)];
-        const unsigned v1 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + 1];
-        const unsigned v2 = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + 2];
+        const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
         if (v0 >= static_cast<unsigned>(nv) || v1 >= static_cast<unsigned>(nv) || v2 >= static_cast<unsigned>(nv)) continue;
         const ImDrawVert* d = l->VtxBuffer.Data;
         if (identity) {
