@@ -176,8 +176,18 @@ struct Plane {
   const bool long_on_left = (bot->pos.x - top->pos.x) * (mid->pos.y - top->pos.y) - (bot->pos.y - top->pos.y) * (mid->pos.x - top->pos.x) < 0;
   // The first row whose centre lies at or below v, within the scissor (v is finite: the area is).
   const float fy0 = static_cast<float>(clip.y0), fy1 = static_cast<float>(clip.y1);
+#if defined(__SSE2__)
+  // The three at once, in the same steps.
+  const __m128 cy = _mm_setr_ps(top->pos.y, mid->pos.y, bot->pos.y, 0);
+  const __m128 vy = _mm_min_ps(_mm_max_ps(_mm_sub_ps(cy, _mm_set1_ps(0.5f)), _mm_set1_ps(fy0)), _mm_set1_ps(fy1));
+  __m128i ry = _mm_cvttps_epi32(vy);
+  ry = _mm_sub_epi32(ry, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(ry), vy)));
+  const int y_top = _mm_cvtsi128_si32(ry), y_mid = _mm_cvtsi128_si32(_mm_shuffle_epi32(ry, 1)),
+            y_bot = _mm_cvtsi128_si32(_mm_shuffle_epi32(ry, 2));
+#else
   auto row_at = [&](float v) { return ceil_int(std::min(fy1, std::max(fy0, v - 0.5f))); };
   const int y_top = row_at(top->pos.y), y_mid = row_at(mid->pos.y), y_bot = row_at(bot->pos.y);
+#endif
   if (y_top >= y_bot) return;
   const bool flat = p0.col == p1.col && p0.col == p2.col;
   const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
