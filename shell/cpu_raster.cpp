@@ -163,6 +163,7 @@ struct Plane {
   const Corner& p2 = c2;
   const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);  // twice the signed area
   if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
+  const float inv = 1 / area;  // started early: what follows waits on the divisions
   // The corners from the top down.
   auto order = [](const Corner*& a, const Corner*& b) { swap_if(b->pos.y < a->pos.y, a, b); };
   const Corner* top = &p0;
@@ -204,7 +205,7 @@ struct Plane {
     float at(float py) const { return x + (py - y) * slope; }
   };
   auto edge = [](const Corner& a, const Corner& b) { return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)}; };
-  const Edge long_edge = edge(*top, *bot);
+  const Edge long_edge = edge(*top, *bot), upper_edge = edge(*top, *mid), lower_edge = edge(*mid, *bot);
   // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside.
   auto rows = [&](auto&& span) {
     auto part = [&](int ya, int yb, const Edge& side) {
@@ -235,11 +236,10 @@ struct Plane {
       }
 #endif
     };
-    if (y_top < y_mid) part(y_top, y_mid, edge(*top, *mid));
-    if (y_mid < y_bot) part(y_mid, y_bot, edge(*mid, *bot));
+    if (y_top < y_mid) part(y_top, y_mid, upper_edge);
+    if (y_mid < y_bot) part(y_mid, y_bot, lower_edge);
   };
 
-  const float inv = 1 / area;
   const float ax = p1.pos.x - p0.pos.x, ay = p1.pos.y - p0.pos.y, bx = p2.pos.x - p0.pos.x, by = p2.pos.y - p0.pos.y;
   // A value at the corners as a plane through them.
   auto plane = [&](float v0, float v1, float v2) {
@@ -251,7 +251,9 @@ struct Plane {
   if (flat && !sample) {  // one colour: the commonest case, fills and the inside of shapes
     const uint32_t src = opaque_rgb(p0.col);
     if (flat_a == 255) {
-      rows([&](uint32_t* row, int xs, int xe, float) { std::fill(row + xs, row + xe + 1, src); });
+      rows([&](uint32_t* row, int xs, int xe, float) {
+        for (int x = xs; x <= xe; ++x) row[x] = src;
+      });
     } else {
       rows([&](uint32_t* row, int xs, int xe, float) {
         blend_run(row + xs, xe - xs + 1, src, flat_a);

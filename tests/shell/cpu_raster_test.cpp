@@ -198,6 +198,21 @@ TEST(CpuRaster, AGlyphIsDrawnOnlyFromAKeptPartOfTheAtlas) {
   EXPECT_FALSE(can_raster({&glyph.dl, &image.dl}, kFont, white, &kept.texture));
 }
 
+TEST(CpuRaster, ATriangleFarLargerThanThePictureFillsJustTheScissor) {
+  // Corners far outside any picture (but a finite area) are cut to the scissor before any row or column is
+  // reckoned from them.
+  Picture p(8, 4);
+  List l;
+  const ImU32 c = IM_COL32(10, 20, 30, 255);
+  l.command({{{-1e18f, -1e18f}, kWhite, c}, {{1e18f, -1e18f}, kWhite, c}, {{0, 1e18f}, kWhite, c}}, {2, 1, 6, 3});
+  draw(p, l);
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x) {
+      const bool in = x >= 2 && x < 6 && y >= 1 && y < 3;
+      ASSERT_EQ(p.at(x, y), in ? 0xFF0A141Eu : 0u) << x << "," << y;
+    }
+}
+
 TEST(CpuRaster, EachKindOfRunMatchesAPlainFloatBlendWithinOneStep) {
   // A 9x5 picture (runs of four pixels and a remainder) over a premultiplied background that differs from pixel
   // to pixel, covered by one rectangle whose corner values vary evenly in x and y, so that what each pixel should
