@@ -33,15 +33,6 @@ bool white_only(const ImDrawList& l, const ImDrawCmd& c, ImVec2 white_uv) {
 
 uint8_t unorm8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-// Byte -> 0..1, without a division per pixel.
-struct UnitTable {
-  float v[256];
-  UnitTable() {
-    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
-  }
-};
-const UnitTable kUnit;
-
 // floor and ceil of a value known to lie well inside the range of an int (no call into the maths library).
 inline int floor_int(float v) {
   const int i = static_cast<int>(v);
@@ -109,9 +100,8 @@ inline void blend_run(uint32_t* p, int n, uint32_t src, uint32_t a) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i k = _mm_set1_epi16(static_cast<short>(255 - a));
   // s * a + 128 in each 16-bit lane, for two pixels' channels.
-  const __m128i sa = _mm_add_epi16(
-      _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero), _mm_set1_epi16(static_cast<short>(a))),
-      _mm_set1_epi16(128));
+  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+  const __m128i sa = _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
   for (; i + 4 <= n; i += 4) {
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), sa);
@@ -156,12 +146,13 @@ struct Plane {
 // the triangle below it (GL's own rule). An edge's crossing of a row is reckoned from the edge's two ends alone,
 // the same way for either triangle sharing it, so of two neighbours exactly one takes each pixel on their edge:
 // no seam, nothing blended twice.
-[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1, const Corner& c2,
-              const CoverageTexture* tex, ImVec2 white_uv) {
+[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1,
+                               const Corner& c2, const CoverageTexture* tex, ImVec2 white_uv) {
   const Corner& p0 = c0;
   const Corner& p1 = c1;
   const Corner& p2 = c2;
-  const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);  // twice the signed area
+  // Twice the signed area.
+  const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);
   if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
   const float inv = 1 / area;  // started early: what follows waits on the divisions
   // The corners from the top down.
@@ -174,7 +165,9 @@ struct Plane {
   order(top, mid);
   // Rows whose centres lie in [top, mid) meet the long edge (top to bottom) and the upper one; those in
   // [mid, bottom) the long edge and the lower one. Which side the long edge bounds: where the middle corner lies.
-  const bool long_on_left = (bot->pos.x - top->pos.x) * (mid->pos.y - top->pos.y) - (bot->pos.y - top->pos.y) * (mid->pos.x - top->pos.x) < 0;
+  const bool long_on_left = (bot->pos.x - top->pos.x) * (mid->pos.y - top->pos.y) -
+                                (bot->pos.y - top->pos.y) * (mid->pos.x - top->pos.x) <
+                            0;
   // The first row whose centre lies at or below v, within the scissor (v is finite: the area is).
   const float fy0 = static_cast<float>(clip.y0), fy1 = static_cast<float>(clip.y1);
 #if defined(__SSE2__)
@@ -204,7 +197,9 @@ struct Plane {
     float x, y, slope;  // its upper end and its run per row
     float at(float py) const { return x + (py - y) * slope; }
   };
-  auto edge = [](const Corner& a, const Corner& b) { return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)}; };
+  auto edge = [](const Corner& a, const Corner& b) {
+    return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)};
+  };
   const Edge long_edge = edge(*top, *bot), upper_edge = edge(*top, *mid), lower_edge = edge(*mid, *bot);
   // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside.
   auto rows = [&](auto&& span) {
@@ -290,10 +285,11 @@ struct Plane {
     return;
   }
   // Colours blended across the triangle.
-  auto channel = [](ImU32 c, int shift) { return static_cast<float>((c >> shift) & 0xFF); };
-  const Plane pr = plane(channel(p0.col, IM_COL32_R_SHIFT), channel(p1.col, IM_COL32_R_SHIFT), channel(p2.col, IM_COL32_R_SHIFT));
-  const Plane pg = plane(channel(p0.col, IM_COL32_G_SHIFT), channel(p1.col, IM_COL32_G_SHIFT), channel(p2.col, IM_COL32_G_SHIFT));
-  const Plane pb = plane(channel(p0.col, IM_COL32_B_SHIFT), channel(p1.col, IM_COL32_B_SHIFT), channel(p2.col, IM_COL32_B_SHIFT));
+  auto channel = [&](int shift) {
+    auto of = [shift](ImU32 c) { return static_cast<float>((c >> shift) & 0xFF); };
+    return plane(of(p0.col), of(p1.col), of(p2.col));
+  };
+  const Plane pr = channel(IM_COL32_R_SHIFT), pg = channel(IM_COL32_G_SHIFT), pb = channel(IM_COL32_B_SHIFT);
   rows([&](uint32_t* row, int xs, int xe, float py) {
     const float px = static_cast<float>(xs) + 0.5f;
     float a = pa.at(px, py, ox, oy), cr = pr.at(px, py, ox, oy), cg = pg.at(px, py, ox, oy), cb = pb.at(px, py, ox, oy);
@@ -402,7 +398,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, end) lies in the buffer
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
         const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
-        if (v0 >= static_cast<unsigned>(nv) || v1 >= static_cast<unsigned>(nv) || v2 >= static_cast<unsigned>(nv)) continue;
+        const auto n = static_cast<unsigned>(nv);
+        if (v0 >= n || v1 >= n || v2 >= n) continue;
         const ImDrawVert* d = l->VtxBuffer.Data;
         if (identity) {
           triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
