@@ -1,13 +1,22 @@
 #include "shell/cpu_raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zeppik {
 namespace {
 
-bool same_uv(ImVec2 a, ImVec2 b) { return a.x == b.x && a.y == b.y; }
+// Whether two UVs are the same, bit for bit (a cheap test; a UV equal in value but not in bits is only read the
+// longer way).
+inline bool same_uv(ImVec2 a, ImVec2 b) {
+  return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 // Whether one command's triangles read nothing but the white texel.
 bool white_only(const ImDrawList& l, const ImDrawCmd& c, ImVec2 white_uv) {
@@ -15,160 +24,282 @@ bool white_only(const ImDrawList& l, const ImDrawCmd& c, ImVec2 white_uv) {
   const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l.IdxBuffer.Size));
   for (unsigned i = c.IdxOffset; i < end; ++i) {
     const unsigned v = c.VtxOffset + l.IdxBuffer[static_cast<int>(i)];
-    if (v >= nv || !same_uv(l.VtxBuffer[static_cast<int>(v)].uv, white_uv)) return false;
+    if (v >= nv) return false;
+    const ImVec2 uv = l.VtxBuffer[static_cast<int>(v)].uv;
+    if (!(uv.x == white_uv.x && uv.y == white_uv.y)) return false;
   }
   return true;
 }
 
 uint8_t unorm8(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-struct Rgba {
-  float r, g, b, a;
-};
-
-
-// Byte -> 0..1, without a division per pixel.
-struct UnitTable {
-  float v[256];
-  UnitTable() {
-    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.0f;
-  }
-};
-const UnitTable kUnit;
-
-Rgba colour_of(ImU32 c) {
-  return {kUnit.v[(c >> IM_COL32_R_SHIFT) & 0xFF], kUnit.v[(c >> IM_COL32_G_SHIFT) & 0xFF],
-          kUnit.v[(c >> IM_COL32_B_SHIFT) & 0xFF], kUnit.v[(c >> IM_COL32_A_SHIFT) & 0xFF]};
+// floor and ceil of a value known to lie well inside the range of an int (no call into the maths library).
+inline int floor_int(float v) {
+  const int i = static_cast<int>(v);
+  return i - (static_cast<float>(i) > v);
+}
+inline int ceil_int(float v) {
+  const int i = static_cast<int>(v);
+  return i + (static_cast<float>(i) < v);
 }
 
-// GL_LINEAR over the coverage texture with GL_REPEAT, its texels read as (1, 1, 1, coverage).
-float coverage_at(const CoverageTexture& t, float u, float v) {
-  const float x = u * static_cast<float>(t.width) - 0.5f, y = v * static_cast<float>(t.height) - 0.5f;
-  const float fx = std::floor(x), fy = std::floor(y);
-  const float ax = x - fx, ay = y - fy;
+// One texel of the coverage texture, wrapped as GL_REPEAT wraps it; 0 outside the kept part.
+inline float texel(const CoverageTexture& t, long i, long j) {
   const auto w = static_cast<long>(t.width), h = static_cast<long>(t.height);
-  auto texel = [&](long i, long j) {
-    if (i < 0 || i >= w) i %= w, i += i < 0 ? w : 0;
-    if (j < 0 || j >= h) j %= h, j += j < 0 ? h : 0;
-    i -= static_cast<long>(t.x0), j -= static_cast<long>(t.y0);
-    if (i < 0 || j < 0 || i >= static_cast<long>(t.kept_width) || j >= static_cast<long>(t.kept_height)) return 0.0f;
-    return kUnit.v[t.alpha[static_cast<std::size_t>(j) * t.kept_width + static_cast<std::size_t>(i)]];
-  };
-  const long i = static_cast<long>(fx), j = static_cast<long>(fy);
-  return (1 - ay) * ((1 - ax) * texel(i, j) + ax * texel(i + 1, j)) +
-         ay * ((1 - ax) * texel(i, j + 1) + ax * texel(i + 1, j + 1));
+  if (i < 0 || i >= w) i %= w, i += i < 0 ? w : 0;
+  if (j < 0 || j >= h) j %= h, j += j < 0 ? h : 0;
+  i -= static_cast<long>(t.x0), j -= static_cast<long>(t.y0);
+  if (i < 0 || j < 0 || i >= static_cast<long>(t.kept_width) || j >= static_cast<long>(t.kept_height)) return 0.0f;
+  return t.alpha[static_cast<std::size_t>(j) * t.kept_width + static_cast<std::size_t>(i)];
 }
 
-// Straight-alpha source over a premultiplied pixel: GL's SRC_ALPHA, ONE_MINUS_SRC_ALPHA for the colour and ONE,
-// ONE_MINUS_SRC_ALPHA for the alpha. `s` is the source already multiplied by its alpha (r, g, b) and its alpha.
-inline uint32_t to_byte(float v) {
-  v = v < 0 ? 0 : (v > 1 ? 1 : v);
-  return static_cast<uint32_t>(v * 255.0f + 0.5f);
-}
-inline void blend_premultiplied(uint32_t& px, float r, float g, float b, float a) {
-  if (a <= 0) return;
-  if (a >= 1) {
-    px = 0xFF000000u | (to_byte(r) << 16) | (to_byte(g) << 8) | to_byte(b);
-    return;
+// GL_LINEAR over the coverage texture with GL_REPEAT, its texels read as (1, 1, 1, coverage), at texel coordinates
+// (x, y) (the texture's UV times its size, less half a texel); 0..255.
+inline float coverage255(const CoverageTexture& t, float x, float y) {
+  if (!(std::fabs(x) < 1e6f) || !(std::fabs(y) < 1e6f)) return 0;  // broken UVs read nothing
+  const int i = floor_int(x), j = floor_int(y);
+  const float ax = x - static_cast<float>(i), ay = y - static_cast<float>(j);
+  const long ki = static_cast<long>(i) - static_cast<long>(t.x0), kj = static_cast<long>(j) - static_cast<long>(t.y0);
+  float t00, t10, t01, t11;
+  if (ki >= 0 && kj >= 0 && ki + 1 < static_cast<long>(t.kept_width) && kj + 1 < static_cast<long>(t.kept_height)) {
+    // The four texels lie in the kept part, with no wrap: the common case.
+    const uint8_t* p = t.alpha + static_cast<std::size_t>(kj) * t.kept_width + static_cast<std::size_t>(ki);
+    t00 = p[0], t10 = p[1], t01 = p[t.kept_width], t11 = p[t.kept_width + 1];
+  } else {
+    t00 = texel(t, i, j), t10 = texel(t, i + 1L, j), t01 = texel(t, i, j + 1L), t11 = texel(t, i + 1L, j + 1L);
   }
-  const float k = 1 - a;
-  const uint32_t d = px;
-  px = (to_byte(a + kUnit.v[d >> 24] * k) << 24) | (to_byte(r + kUnit.v[(d >> 16) & 0xFF] * k) << 16) |
-       (to_byte(g + kUnit.v[(d >> 8) & 0xFF] * k) << 8) | to_byte(b + kUnit.v[d & 0xFF] * k);
+  return (1 - ay) * ((1 - ax) * t00 + ax * t10) + ay * ((1 - ax) * t01 + ax * t11);
 }
+
+// Texel coordinates of a UV.
+inline float texel_x(const CoverageTexture& t, float u) { return u * static_cast<float>(t.width) - 0.5f; }
+inline float texel_y(const CoverageTexture& t, float v) { return v * static_cast<float>(t.height) - 0.5f; }
+
+// A straight-alpha source over a premultiplied pixel: GL's SRC_ALPHA, ONE_MINUS_SRC_ALPHA for the colour and ONE,
+// ONE_MINUS_SRC_ALPHA for the alpha. `src` is 0xFFRRGGBB (straight colour, its alpha lane standing for the ONE of
+// the alpha's factor) and `a` the source alpha 0..255: every channel becomes round((s * a + d * (255 - a)) / 255),
+// two channels at a time.
+inline uint32_t blend(uint32_t src, uint32_t a, uint32_t dst) {
+  const uint32_t k = 255 - a;
+  uint32_t rb = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * k + 0x00800080u;
+  uint32_t ag = ((src >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+inline void blend_into(uint32_t& px, uint32_t src, uint32_t a) {
+  if (a == 0) return;
+  px = a >= 255 ? src : blend(src, a, px);
+}
+// A 0..255 value rounded to a byte.
+inline uint32_t byte_of(float v) { return static_cast<uint32_t>(std::min(255.0f, std::max(0.0f, v)) + 0.5f); }
+// One source over a run of pixels, as `blend` does (four at a time where SSE2 is at hand).
+inline void blend_run(uint32_t* p, int n, uint32_t src, uint32_t a) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_set1_epi16(static_cast<short>(255 - a));
+  // s * a + 128 in each 16-bit lane, for two pixels' channels.
+  const __m128i s = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+  const __m128i sa = _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(a))), _mm_set1_epi16(128));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), k), sa);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), k), sa);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; i < n; ++i) p[i] = blend(src, a, p[i]);
+}
+// The source as `blend` takes it: the colour's straight channels under an alpha lane of 0xFF.
+inline uint32_t opaque_rgb(ImU32 c) {
+  return 0xFF000000u | (((c >> IM_COL32_R_SHIFT) & 0xFF) << 16) | (((c >> IM_COL32_G_SHIFT) & 0xFF) << 8) |
+         ((c >> IM_COL32_B_SHIFT) & 0xFF);
+}
+inline float alpha_of(ImU32 c) { return static_cast<float>((c >> IM_COL32_A_SHIFT) & 0xFF); }
 
 struct Clip {
   int x0, y0, x1, y1;  // pixels [x0, x1) x [y0, y1)
 };
 
-struct Corner {
-  float x, y;
-  Rgba c;
-  ImVec2 uv;
+using Corner = ImDrawVert;  // in the target's pixels
+
+// Swaps two pointers when `c` holds, by masks rather than a branch (which way is anyone's guess).
+template <class T>
+inline void swap_if(bool c, const T*& a, const T*& b) {
+  const auto ia = reinterpret_cast<uintptr_t>(a), ib = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t x = (ia ^ ib) & (uintptr_t{0} - static_cast<uintptr_t>(c));
+  a = reinterpret_cast<const T*>(ia ^ x);
+  b = reinterpret_cast<const T*>(ib ^ x);
+}
+
+// A value given at the corners, as a plane over the triangle: v(px, py) = v0 + dx * (px - x0) + dy * (py - y0).
+struct Plane {
+  float v0, dx, dy;
+  float at(float px, float py, float ox, float oy) const { return v0 + dx * (px - ox) + dy * (py - oy); }
 };
 
-// Whether a point exactly on an edge belongs to the triangle: of two triangles sharing the edge (which run it in
-// opposite directions) exactly one takes it, so nothing is drawn twice or left out.
-bool owns_edge(float a, float b) { return a > 0 || (a == 0 && b > 0); }
-
-void triangle(const RasterTarget& t, const Clip& clip, Corner p0, Corner p1, Corner p2, const CoverageTexture* tex,
-              ImVec2 white_uv) {
-  float area = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+// The triangle's pixels are those whose centres lie in it. Each row is walked from its left edge to its right
+// one: a centre exactly on an edge belongs to the triangle on the edge's right, and one exactly on a level edge to
+// the triangle below it (GL's own rule). An edge's crossing of a row is reckoned from the edge's two ends alone,
+// the same way for either triangle sharing it, so of two neighbours exactly one takes each pixel on their edge:
+// no seam, nothing blended twice.
+[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1,
+                               const Corner& c2, const CoverageTexture* tex, ImVec2 white_uv) {
+  const Corner& p0 = c0;
+  const Corner& p1 = c1;
+  const Corner& p2 = c2;
+  // Twice the signed area.
+  const float area = (p1.pos.x - p0.pos.x) * (p2.pos.y - p0.pos.y) - (p1.pos.y - p0.pos.y) * (p2.pos.x - p0.pos.x);
   if (!(std::fabs(area) > 0) || !std::isfinite(area)) return;  // degenerate or not finite
-  if (area < 0) std::swap(p1, p2), area = -area;
-  const Corner* v[3] = {&p0, &p1, &p2};
-  // Edge i runs from corner i to corner i+1; E_i(x, y) = a*x + b*y + c is positive inside. A pixel exactly on an
-  // edge it does not own is moved out by the smallest step.
-  float ea[3], eb[3], ec[3], inv_a[3];
-  for (int i = 0; i < 3; ++i) {
-    const Corner& s = *v[i];
-    const Corner& e = *v[(i + 1) % 3];
-    ea[i] = -(e.y - s.y);
-    eb[i] = e.x - s.x;
-    ec[i] = -(ea[i] * s.x + eb[i] * s.y);
-    inv_a[i] = ea[i] != 0 ? 1 / ea[i] : 0;
-  }
-  bool own[3];
-  for (int i = 0; i < 3; ++i) own[i] = owns_edge(ea[i], eb[i]);
-  const float minx = std::min({p0.x, p1.x, p2.x}), maxx = std::max({p0.x, p1.x, p2.x});
-  const float miny = std::min({p0.y, p1.y, p2.y}), maxy = std::max({p0.y, p1.y, p2.y});
-  const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minx))), x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxx)) + 1);
-  const int y0 = std::max(clip.y0, static_cast<int>(std::floor(miny))), y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxy)) + 1);
-  if (x0 >= x1 || y0 >= y1) return;
-  const bool flat = p0.c.r == p1.c.r && p0.c.g == p1.c.g && p0.c.b == p1.c.b && p0.c.a == p1.c.a &&
-                    p0.c.r == p2.c.r && p0.c.g == p2.c.g && p0.c.b == p2.c.b && p0.c.a == p2.c.a;
+  const float inv = 1 / area;  // started early: what follows waits on the divisions
+  // The corners from the top down.
+  auto order = [](const Corner*& a, const Corner*& b) { swap_if(b->pos.y < a->pos.y, a, b); };
+  const Corner* top = &p0;
+  const Corner* mid = &p1;
+  const Corner* bot = &p2;
+  order(top, mid);
+  order(mid, bot);
+  order(top, mid);
+  // Rows whose centres lie in [top, mid) meet the long edge (top to bottom) and the upper one; those in
+  // [mid, bottom) the long edge and the lower one. Which side the long edge bounds: where the middle corner lies.
+  const bool long_on_left = (bot->pos.x - top->pos.x) * (mid->pos.y - top->pos.y) -
+                                (bot->pos.y - top->pos.y) * (mid->pos.x - top->pos.x) <
+                            0;
+  // The first row whose centre lies at or below v, within the scissor (v is finite: the area is).
+  const float fy0 = static_cast<float>(clip.y0), fy1 = static_cast<float>(clip.y1);
+#if defined(__SSE2__)
+  // The three at once, in the same steps.
+  const __m128 cy = _mm_setr_ps(top->pos.y, mid->pos.y, bot->pos.y, 0);
+  const __m128 vy = _mm_min_ps(_mm_max_ps(_mm_sub_ps(cy, _mm_set1_ps(0.5f)), _mm_set1_ps(fy0)), _mm_set1_ps(fy1));
+  __m128i ry = _mm_cvttps_epi32(vy);
+  ry = _mm_sub_epi32(ry, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(ry), vy)));
+  const int y_top = _mm_cvtsi128_si32(ry), y_mid = _mm_cvtsi128_si32(_mm_shuffle_epi32(ry, 1)),
+            y_bot = _mm_cvtsi128_si32(_mm_shuffle_epi32(ry, 2));
+#else
+  auto row_at = [&](float v) { return ceil_int(std::min(fy1, std::max(fy0, v - 0.5f))); };
+  const int y_top = row_at(top->pos.y), y_mid = row_at(mid->pos.y), y_bot = row_at(bot->pos.y);
+#endif
+  if (y_top >= y_bot) return;
+  const bool flat = p0.col == p1.col && p0.col == p2.col;
   const bool sample = tex && tex->alpha && !(same_uv(p0.uv, p1.uv) && same_uv(p0.uv, p2.uv));
   // The white texel reads 1; any other constant UV is read once.
-  const float flat_cover =
-      tex && tex->alpha && !sample && !same_uv(p0.uv, white_uv) ? coverage_at(*tex, p0.uv.x, p0.uv.y) : 1.0f;
-  if (flat && !sample && !(p0.c.a * flat_cover > 0)) return;  // paints nothing
-  const float inv = 1 / area;
-  // The flat source, premultiplied.
-  const float fa = p0.c.a * flat_cover;
-  const float fr = p0.c.r * fa, fg = p0.c.g * fa, fb = p0.c.b * fa;
-  for (int y = y0; y < y1; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    // The span of pixel centres this row can hold, from the three edges; each pixel is still tested exactly.
-    float lo = static_cast<float>(x0), hi = static_cast<float>(x1 - 1);
-    float r[3];
-    bool empty = false;
-    for (int i = 0; i < 3; ++i) {
-      r[i] = eb[i] * py + ec[i];
-      // Pixel x lies on the inner side of edge i when a*(x + 0.5) + r >= 0; a small slack keeps ties for the test.
-      if (ea[i] > 0) lo = std::max(lo, -r[i] * inv_a[i] - 0.5f - 1e-3f);
-      else if (ea[i] < 0) hi = std::min(hi, -r[i] * inv_a[i] - 0.5f + 1e-3f);
-      else if (!(r[i] > 0 || (r[i] == 0 && own[i]))) empty = true;
-    }
-    if (empty || !(lo <= hi)) continue;
-    const int xs = std::max(x0, static_cast<int>(std::ceil(lo))), xe = std::min(x1 - 1, static_cast<int>(std::floor(hi)));
-    if (xs > xe) continue;
-    uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
-    const float px0 = static_cast<float>(xs) + 0.5f;
-    float e0 = ea[0] * px0 + r[0], e1 = ea[1] * px0 + r[1], e2 = ea[2] * px0 + r[2];
-    for (int x = xs; x <= xe; ++x, e0 += ea[0], e1 += ea[1], e2 += ea[2]) {
-      if (!(e0 > 0 || (e0 == 0 && own[0])) || !(e1 > 0 || (e1 == 0 && own[1])) || !(e2 > 0 || (e2 == 0 && own[2])))
-        continue;
-      if (flat && !sample) {
-        blend_premultiplied(row[x], fr, fg, fb, fa);
-        continue;
+  const float flat_cover = tex && tex->alpha && !sample && !same_uv(p0.uv, white_uv)
+                               ? coverage255(*tex, texel_x(*tex, p0.uv.x), texel_y(*tex, p0.uv.y)) / 255.0f
+                               : 1.0f;
+  const uint32_t flat_a = flat && !sample ? byte_of(alpha_of(p0.col) * flat_cover) : 0;
+  if (flat && !sample && flat_a == 0) return;  // paints nothing
+
+  const float fx0 = static_cast<float>(clip.x0), fx1 = static_cast<float>(clip.x1);
+  struct Edge {
+    float x, y, slope;  // its upper end and its run per row
+    float at(float py) const { return x + (py - y) * slope; }
+  };
+  auto edge = [](const Corner& a, const Corner& b) {
+    return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)};
+  };
+  const Edge long_edge = edge(*top, *bot), upper_edge = edge(*top, *mid), lower_edge = edge(*mid, *bot);
+  // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside.
+  auto rows = [&](auto&& span) {
+    auto part = [&](int ya, int yb, const Edge& side) {
+      const Edge* l = &side;
+      const Edge* r = &long_edge;
+      swap_if(long_on_left, l, r);
+#if defined(__SSE2__)
+      // The first pixel whose centre lies at or right of each edge, within the scissor (or one past it): both
+      // edges at once.
+      const __m128 ex = _mm_setr_ps(l->x, r->x, 0, 0), ey = _mm_setr_ps(l->y, r->y, 0, 0);
+      const __m128 es = _mm_setr_ps(l->slope, r->slope, 0, 0);
+      const __m128 half = _mm_set1_ps(0.5f), lo = _mm_set1_ps(fx0), hi = _mm_set1_ps(fx1);
+      for (int y = ya; y < yb; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        __m128 v = _mm_add_ps(ex, _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(py), ey), es));
+        v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, half), lo), hi);  // a NaN becomes lo, as in column_at
+        __m128i c = _mm_cvttps_epi32(v);
+        c = _mm_sub_epi32(c, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(c), v)));
+        const int xs = _mm_cvtsi128_si32(c), xe = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1)) - 1;
+        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
       }
-      // Weights of the corners: corner 2 faces edge 0, corner 0 faces edge 1, corner 1 faces edge 2.
-      const float w0 = e1 * inv, w1 = e2 * inv, w2 = e0 * inv;
-      float a, cr, cg, cb;
-      if (flat) {
-        a = p0.c.a, cr = p0.c.r, cg = p0.c.g, cb = p0.c.b;
-      } else {
-        a = w0 * p0.c.a + w1 * p1.c.a + w2 * p2.c.a;
-        cr = w0 * p0.c.r + w1 * p1.c.r + w2 * p2.c.r;
-        cg = w0 * p0.c.g + w1 * p1.c.g + w2 * p2.c.g;
-        cb = w0 * p0.c.b + w1 * p1.c.b + w2 * p2.c.b;
+#else
+      auto column_at = [&](float x) { return ceil_int(std::min(fx1, std::max(fx0, x - 0.5f))); };
+      for (int y = ya; y < yb; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        const int xs = column_at(l->at(py)), xe = column_at(r->at(py)) - 1;
+        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
       }
-      a *= sample ? coverage_at(*tex, w0 * p0.uv.x + w1 * p1.uv.x + w2 * p2.uv.x, w0 * p0.uv.y + w1 * p1.uv.y + w2 * p2.uv.y)
-                  : flat_cover;
-      a = a < 0 ? 0 : (a > 1 ? 1 : a);
-      blend_premultiplied(row[x], cr * a, cg * a, cb * a, a);
+#endif
+    };
+    if (y_top < y_mid) part(y_top, y_mid, upper_edge);
+    if (y_mid < y_bot) part(y_mid, y_bot, lower_edge);
+  };
+
+  const float ax = p1.pos.x - p0.pos.x, ay = p1.pos.y - p0.pos.y, bx = p2.pos.x - p0.pos.x, by = p2.pos.y - p0.pos.y;
+  // A value at the corners as a plane through them.
+  auto plane = [&](float v0, float v1, float v2) {
+    const float d1 = v1 - v0, d2 = v2 - v0;
+    return Plane{v0, (d1 * by - d2 * ay) * inv, (d2 * ax - d1 * bx) * inv};
+  };
+  const float ox = p0.pos.x, oy = p0.pos.y;
+
+  if (flat && !sample) {  // one colour: the commonest case, fills and the inside of shapes
+    const uint32_t src = opaque_rgb(p0.col);
+    if (flat_a == 255) {
+      rows([&](uint32_t* row, int xs, int xe, float) {
+        for (int x = xs; x <= xe; ++x) row[x] = src;
+      });
+    } else {
+      rows([&](uint32_t* row, int xs, int xe, float) {
+        blend_run(row + xs, xe - xs + 1, src, flat_a);
+      });
     }
+    return;
   }
+  const bool rgb_flat = (p0.col & ~IM_COL32_A_MASK) == (p1.col & ~IM_COL32_A_MASK) &&
+                        (p0.col & ~IM_COL32_A_MASK) == (p2.col & ~IM_COL32_A_MASK);
+  const Plane pa = plane(alpha_of(p0.col), alpha_of(p1.col), alpha_of(p2.col));
+  Plane pu{}, pv{};
+  if (sample) {
+    pu = plane(texel_x(*tex, p0.uv.x), texel_x(*tex, p1.uv.x), texel_x(*tex, p2.uv.x));
+    pv = plane(texel_y(*tex, p0.uv.y), texel_y(*tex, p1.uv.y), texel_y(*tex, p2.uv.y));
+  }
+  constexpr float k1_255 = 1.0f / 255.0f;
+  if (rgb_flat) {  // one colour, its alpha fading (anti-aliased fringes) or read through the texture (glyphs)
+    const uint32_t src = opaque_rgb(p0.col);
+    if (sample) {
+      rows([&](uint32_t* row, int xs, int xe, float py) {
+        const float px = static_cast<float>(xs) + 0.5f;
+        float a = pa.at(px, py, ox, oy), u = pu.at(px, py, ox, oy), v = pv.at(px, py, ox, oy);
+        for (int x = xs; x <= xe; ++x, a += pa.dx, u += pu.dx, v += pv.dx)
+          blend_into(row[x], src, byte_of(a * coverage255(*tex, u, v) * k1_255));
+      });
+    } else {
+      const float cover = flat_cover;
+      rows([&](uint32_t* row, int xs, int xe, float py) {
+        const float px = static_cast<float>(xs) + 0.5f;
+        float a = pa.at(px, py, ox, oy);
+        for (int x = xs; x <= xe; ++x, a += pa.dx) blend_into(row[x], src, byte_of(a * cover));
+      });
+    }
+    return;
+  }
+  // Colours blended across the triangle.
+  auto channel = [&](int shift) {
+    auto of = [shift](ImU32 c) { return static_cast<float>((c >> shift) & 0xFF); };
+    return plane(of(p0.col), of(p1.col), of(p2.col));
+  };
+  const Plane pr = channel(IM_COL32_R_SHIFT), pg = channel(IM_COL32_G_SHIFT), pb = channel(IM_COL32_B_SHIFT);
+  rows([&](uint32_t* row, int xs, int xe, float py) {
+    const float px = static_cast<float>(xs) + 0.5f;
+    float a = pa.at(px, py, ox, oy), cr = pr.at(px, py, ox, oy), cg = pg.at(px, py, ox, oy), cb = pb.at(px, py, ox, oy);
+    float u = sample ? pu.at(px, py, ox, oy) : 0, v = sample ? pv.at(px, py, ox, oy) : 0;
+    for (int x = xs; x <= xe; ++x, a += pa.dx, cr += pr.dx, cg += pg.dx, cb += pb.dx, u += pu.dx, v += pv.dx) {
+      const float cover = sample ? coverage255(*tex, u, v) * k1_255 : flat_cover;
+      const uint32_t src = 0xFF000000u | (byte_of(cr) << 16) | (byte_of(cg) << 8) | byte_of(cb);
+      blend_into(row[x], src, byte_of(a * cover));
+    }
+  });
 }
 
 // Whether every texel that linear filtering reads for the command's UVs lies in the kept part of the texture.
@@ -245,6 +376,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
   const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
   const float sy = display_size.y > 0 ? static_cast<float>(t.height) / display_size.y : 1.0f;
   const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
+  // The lists' coordinates are the target's pixels already: the vertices are read where they lie.
+  const bool identity = display_pos.x == 0 && display_pos.y == 0 && sx == 1 && sy == 1;
   for (const ImDrawList* l : lists) {
     if (!l) continue;
     const int nv = l->VtxBuffer.Size;
@@ -261,19 +394,21 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       Clip clip{std::max(0, gx), std::max(0, fbh - (gy + gh)), std::min(fbw, gx + gw), std::min(fbh, fbh - gy)};
       if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      const CoverageTexture* tex = coverage ? texture : nullptr;
+      const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, end) lies in the buffer
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
-        Corner k[3];
-        bool ok = true;
-        for (int j = 0; j < 3 && ok; ++j) {
-          const unsigned vi = c.VtxOffset + l->IdxBuffer[static_cast<int>(i) + j];
-          if (vi >= static_cast<unsigned>(nv)) {
-            ok = false;
-            break;
-          }
-          const ImDrawVert& d = l->VtxBuffer[static_cast<int>(vi)];
-          k[j] = {(d.pos.x - display_pos.x) * sx, (d.pos.y - display_pos.y) * sy, colour_of(d.col), d.uv};
+        const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
+        const auto n = static_cast<unsigned>(nv);
+        if (v0 >= n || v1 >= n || v2 >= n) continue;
+        const ImDrawVert* d = l->VtxBuffer.Data;
+        if (identity) {
+          triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
+          continue;
         }
-        if (ok) triangle(t, clip, k[0], k[1], k[2], coverage ? texture : nullptr, white_uv);
+        auto place = [&](const ImDrawVert& v) {
+          return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
+        };
+        triangle(t, clip, place(d[v0]), place(d[v1]), place(d[v2]), tex, white_uv);
       }
     }
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -195,6 +196,77 @@ TEST(CpuRaster, AGlyphIsDrawnOnlyFromAKeptPartOfTheAtlas) {
   image.command({{{0, 0}, kWhite, c}, {{4, 0}, kWhite, c}, {{4, 4}, kWhite, c}}, {0, 0, 100, 100},
                 reinterpret_cast<ImTextureID>(static_cast<intptr_t>(9)));
   EXPECT_FALSE(can_raster({&glyph.dl, &image.dl}, kFont, white, &kept.texture));
+}
+
+TEST(CpuRaster, ATriangleFarLargerThanThePictureFillsJustTheScissor) {
+  // Corners far outside any picture (but a finite area) are cut to the scissor before any row or column is
+  // reckoned from them.
+  Picture p(8, 4);
+  List l;
+  const ImU32 c = IM_COL32(10, 20, 30, 255);
+  l.command({{{-1e18f, -1e18f}, kWhite, c}, {{1e18f, -1e18f}, kWhite, c}, {{0, 1e18f}, kWhite, c}}, {2, 1, 6, 3});
+  draw(p, l);
+  for (uint32_t y = 0; y < 4; ++y)
+    for (uint32_t x = 0; x < 8; ++x) {
+      const bool in = x >= 2 && x < 6 && y >= 1 && y < 3;
+      ASSERT_EQ(p.at(x, y), in ? 0xFF0A141Eu : 0u) << x << "," << y;
+    }
+}
+
+TEST(CpuRaster, EachKindOfRunMatchesAPlainFloatBlendWithinOneStep) {
+  // A 9x5 picture (runs of four pixels and a remainder) over a premultiplied background that differs from pixel
+  // to pixel, covered by one rectangle whose corner values vary evenly in x and y, so that what each pixel should
+  // get is the even ramp at its centre whichever triangle holds it. Flat colours must come out exactly; ramps,
+  // fades and texture reads within one step of 255.
+  constexpr uint32_t W = 9, H = 5;
+  std::vector<uint8_t> cover(W * H);
+  for (uint32_t i = 0; i < cover.size(); ++i) cover[i] = static_cast<uint8_t>((i * 53 + 7) % 256);
+  const CoverageTexture tex = CoverageTexture::whole(kFont, cover.data(), W, H);
+  struct Case {
+    const char* what;
+    ImU32 left, right;  // the colour at x = 0 and at x = W (the same down the rows)
+    bool textured;      // the texture's texel centres fall on the pixel centres
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"opaque flat colour", IM_COL32(200, 40, 90, 255), IM_COL32(200, 40, 90, 255), false, 0},
+      {"translucent flat colour", IM_COL32(30, 220, 140, 77), IM_COL32(30, 220, 140, 77), false, 0},
+      {"a fade to nothing", IM_COL32(250, 120, 10, 200), IM_COL32(250, 120, 10, 0), false, 1},
+      {"glyph coverage, opaque", IM_COL32(20, 20, 20, 255), IM_COL32(20, 20, 20, 255), true, 1},
+      {"glyph coverage, translucent", IM_COL32(240, 200, 30, 180), IM_COL32(240, 200, 30, 180), true, 1},
+      {"a ramp of colour and alpha, textured", IM_COL32(255, 0, 60, 255), IM_COL32(0, 255, 200, 30), true, 1},
+  };
+  auto channel = [](uint32_t v, int shift) { return static_cast<float>((v >> shift) & 0xFF) / 255.0f; };
+  for (const Case& c : cases) {
+    Picture p(W, H);
+    for (uint32_t i = 0; i < p.px.size(); ++i) {
+      const uint32_t a = 60 + (i * 37) % 196, v = (i * 91) % (a + 1);
+      p.px[i] = (a << 24) | (v << 16) | (((v * 3) % (a + 1)) << 8) | ((a - v) & 0xFF);
+    }
+    const std::vector<uint32_t> under = p.px;
+    const ImVec2 uv_white = kWhite;
+    auto uv = [&](float x, float y) { return c.textured ? ImVec2(x / W, y / H) : uv_white; };
+    List l;
+    l.command({{{0, 0}, uv(0, 0), c.left}, {{W, 0}, uv(W, 0), c.right}, {{W, H}, uv(W, H), c.right},
+               {{0, 0}, uv(0, 0), c.left}, {{W, H}, uv(W, H), c.right}, {{0, H}, uv(0, H), c.left}});
+    draw(p, l, &tex);
+    for (uint32_t y = 0; y < H; ++y)
+      for (uint32_t x = 0; x < W; ++x) {
+        const float f = (static_cast<float>(x) + 0.5f) / W;  // how far along the ramp the centre lies
+        auto ramp = [&](int shift) { return (1 - f) * channel(c.left, shift) + f * channel(c.right, shift); };
+        const float a = ramp(IM_COL32_A_SHIFT) * (c.textured ? cover[y * W + x] / 255.0f : 1.0f);
+        const uint32_t d = under[y * W + x];
+        const float want[4] = {a + channel(d, 24) * (1 - a), ramp(IM_COL32_R_SHIFT) * a + channel(d, 16) * (1 - a),
+                               ramp(IM_COL32_G_SHIFT) * a + channel(d, 8) * (1 - a),
+                               ramp(IM_COL32_B_SHIFT) * a + channel(d, 0) * (1 - a)};
+        const uint32_t got = p.at(x, y);
+        for (int k = 0; k < 4; ++k) {
+          const int g = static_cast<int>((got >> (24 - 8 * k)) & 0xFF);
+          const int w = static_cast<int>(std::lround(std::clamp(want[k], 0.0f, 1.0f) * 255.0f));
+          ASSERT_LE(std::abs(g - w), c.tolerance) << c.what << " at " << x << "," << y << " channel " << k;
+        }
+      }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// The cost of drawing one frame of a small window's triangles on the CPU, as the shell does for the character,
+// its speech bubble and the app window: the picture cleared and the lists rasterised (tessellation not counted).
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "shell/cpu_raster.h"
+#include "shell/tessellate.h"
+#include "src/figure/figure.h"
+
+namespace zeppik {
+namespace {
+
+const ImTextureID kFont = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1));
+
+// A toolkit context whose whole atlas is kept one byte a texel, as the shell keeps it.
+struct Toolkit {
+  ImGuiContext* ctx;
+  CoverageTexture atlas;
+  Toolkit(float w, float h) : ctx(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(w, h);
+    io.DeltaTime = 1.0f / 60;
+    unsigned char* px;
+    int aw, ah;
+    io.Fonts->GetTexDataAsAlpha8(&px, &aw, &ah);
+    io.Fonts->SetTexID(kFont);
+    atlas = CoverageTexture::whole(kFont, px, static_cast<uint32_t>(aw), static_cast<uint32_t>(ah));
+  }
+  ~Toolkit() { ImGui::DestroyContext(ctx); }
+  Toolkit(const Toolkit&) = delete;
+  Toolkit& operator=(const Toolkit&) = delete;
+};
+
+void raster_loop(benchmark::State& state, const Toolkit& tk, const std::vector<const ImDrawList*>& lists, uint32_t w,
+                 uint32_t h) {
+  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  if (!can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas)) {
+    state.SkipWithError("the lists cannot be drawn on the CPU");
+    return;
+  }
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(w) * h);
+  const RasterTarget t{pixels.data(), w, h, w};
+  int triangles = 0;
+  for (const ImDrawList* l : lists) triangles += l->IdxBuffer.Size / 3;
+  for (auto _ : state) {
+    raster_clear(t, {0, 0, 0, 0});
+    // As the shell draws a frame: whether it can be drawn here is asked each time.
+    benchmark::DoNotOptimize(can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas));
+    raster_lists(t, lists, ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)), fonts->TexID,
+                 fonts->TexUvWhitePixel, &tk.atlas);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["triangles"] = triangles;
+}
+
+// The standing character in its 150 by 170 window, tessellated once.
+void figure_frame(benchmark::State& state, const Look& look, int32_t prop) {
+  Toolkit tk(150, 170);
+  Painter painter;
+  figure::FigureParams fp{.look = look, .prop = prop, .facing = 1, .time = 1, .ground_shadow = 1};
+  figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
+  ImGui::NewFrame();
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(150, 170), false);
+  tessellate_into(painter, &dl, nullptr, 1.0f);
+  dl._PopUnusedDrawCmd();
+  ImGui::EndFrame();
+  raster_loop(state, tk, {&dl}, 150, 170);
+}
+
+void BM_RasterStandingFigure(benchmark::State& state) { figure_frame(state, default_look(), -1); }
+BENCHMARK(BM_RasterStandingFigure)->Unit(benchmark::kMicrosecond);
+
+void BM_RasterBusyFigure(benchmark::State& state) {
+  Look look = default_look();
+  look.hat = HatKind::Beanie;
+  look.glasses = true;
+  look.cape = look_colour(0xcd2d32);
+  look.scarf = look_colour(0xf0c832);
+  look.jacket_kind = JacketKind::Puffer;
+  look.jacket_colour = look_colour(0xeb8228);
+  look.hair_style = HairStyle::Long;
+  figure_frame(state, look, 2);
+}
+BENCHMARK(BM_RasterBusyFigure)->Unit(benchmark::kMicrosecond);
+
+const char* const kParagraph =
+    "The quick brown fox jumps over the lazy dog, then sits down for a cup of tea and reads the morning paper "
+    "from front to back before deciding the weather is too nice to stay indoors.";
+
+// A speech bubble: a rounded, outlined box with a few lines of text and a tail.
+void BM_RasterSpeechBubble(benchmark::State& state) {
+  Toolkit tk(240, 120);
+  ImGui::NewFrame();
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(240, 120), false);
+  dl.AddRectFilled(ImVec2(4, 4), ImVec2(236, 100), IM_COL32(255, 255, 255, 240), 12);
+  dl.AddRect(ImVec2(4, 4), ImVec2(236, 100), IM_COL32(40, 40, 40, 255), 12, 0, 1.5f);
+  dl.AddTriangleFilled(ImVec2(100, 99), ImVec2(130, 99), ImVec2(110, 116), IM_COL32(255, 255, 255, 240));
+  dl.AddText(ImGui::GetFont(), 13, ImVec2(14, 12), IM_COL32(20, 20, 20, 255), kParagraph, nullptr, 212);
+  dl._PopUnusedDrawCmd();
+  ImGui::EndFrame();
+  raster_loop(state, tk, {&dl}, 240, 120);
+}
+BENCHMARK(BM_RasterSpeechBubble)->Unit(benchmark::kMicrosecond);
+
+// An app-like window filling 600 by 600: a title bar, wrapped text, buttons, a check box and a slider.
+void BM_RasterTextWindow(benchmark::State& state) {
+  Toolkit tk(600, 600);
+  ImGui::NewFrame();
+  ImGui::SetNextWindowPos(ImVec2(0, 0));
+  ImGui::SetNextWindowSize(ImVec2(600, 600));
+  ImGui::Begin("Organiser");
+  for (int i = 0; i < 4; ++i) {
+    ImGui::TextWrapped("%s", kParagraph);
+    ImGui::Separator();
+  }
+  static bool check = true;
+  static float value = 0.4f;
+  ImGui::Checkbox("Remind me", &check);
+  ImGui::SliderFloat("Volume", &value, 0, 1);
+  for (int i = 0; i < 10; ++i) {
+    ImGui::PushID(i);
+    ImGui::Button("Open");
+    ImGui::SameLine();
+    ImGui::Text("Item %d: buy milk, call the bank, water the plants", i);
+    ImGui::PopID();
+  }
+  ImGui::End();
+  ImGui::Render();
+  const ImDrawData* dd = ImGui::GetDrawData();
+  std::vector<const ImDrawList*> lists(dd->CmdLists, dd->CmdLists + dd->CmdListsCount);
+  raster_loop(state, tk, lists, 600, 600);
+}
+BENCHMARK(BM_RasterTextWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zeppik
