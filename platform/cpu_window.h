@@ -15,6 +15,10 @@ namespace zeppik::native {
 // Puts premultiplied ARGB pixels (`stride` bytes a row, `width` x `height`) into the window at its top-left.
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
                              uint32_t height, bool outline = false);
+// Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
+// part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's
+// last picture was not of that size (or none was shown): the caller paints anew.
+bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
 // Lets go of what show_cpu_pixels keeps for the window (call before the window is destroyed).
 void forget_cpu_window(GLFWwindow* window);
 // Whether a compositing manager holds the screen's compositing selection (it blends windows' alpha).

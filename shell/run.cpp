@@ -587,6 +587,7 @@ class ShellImpl {
   // Puts the window's last CPU-drawn picture into it again; false when it shows something else or its size
   // changed since.
   bool put_last_picture(WindowState& ws);
+  bool repair_last_picture(WindowState& ws);
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
   std::shared_ptr<InputState> make_input(const ViewportRecord& r);
   static void install_callbacks(GLFWwindow* w);
@@ -1135,9 +1136,9 @@ EventResult ShellImpl::window_event(const WinEvent& e) {
       rec->info.minimized = e.a != 0;
       break;
     case WinEvent::Kind::Refresh:
-      // A picture drawn on the CPU is kept: it is put again as it is (an outline that grew exposes the window
-      // too, several times a second for a swaying scene). Anything else is painted anew in the next pass.
-      if (ws && put_last_picture(*ws)) {
+      // A picture drawn on the CPU is kept: what the server lost of it is put again as it is. Anything else is
+      // painted anew in the next pass.
+      if (ws && repair_last_picture(*ws)) {
         want = EventResult::wait();
         break;
       }
@@ -1476,6 +1477,21 @@ bool ShellImpl::put_last_picture(WindowState& ws) {
     return false;
   return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
                                                    w, h, gw->lets_clicks_through()));
+}
+
+bool ShellImpl::repair_last_picture(WindowState& ws) {
+  auto* gw = GlfwWindow::of(ws.glfw);
+  if (!gw) return false;
+  const auto [w, h] = gw->inner_size_px();
+  if (ws.cpu) {
+    const CpuPainter& p = ws.cpu_painter;
+    if (!p.pixels() || p.width() != w || p.height() != h) return false;
+    return native::repair_cpu_window(ws.glfw, p.pixels(), p.stride(), w, h);
+  }
+  if (ws.raster_shown_w == 0 || w != ws.raster_shown_w || h != ws.raster_shown_h ||
+      ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    return false;
+  return native::repair_cpu_window(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h);
 }
 
 double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<float, 4>& clear) {

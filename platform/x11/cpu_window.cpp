@@ -20,6 +20,11 @@
 #include <string>
 #include <vector>
 
+// Last: for the hook on Xlib's reading of events. Its min and max macros would hide the standard library's.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace zeppik::native {
 namespace {
 
@@ -41,12 +46,49 @@ struct Kept {
   std::vector<uint32_t> opaque;       // the picture with its colours divided out of the alpha, for a 24-bit visual
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
   uint32_t mask_width = 0, mask_height = 0;
+  bool outlined = false;              // the last picture went out as `opaque`, cut to its outline
+  bool in_segment = false;            // and through the shared segment, which still holds it
+  uint32_t width = 0, height = 0;     // the size of the last picture put whole
+  unsigned long put_serial = 0;       // the request that put it
+  // What the server lost after that picture reached it (exposes of later requests), to be put again.
+  int lost_x0 = 0, lost_y0 = 0, lost_x1 = 0, lost_y1 = 0;
 };
 
 // Per window, on the interface thread only.
 std::map<Window, Kept>& kept() {
   static std::map<Window, Kept> k;
   return k;
+}
+
+// Exposes are noted as Xlib reads them, with the number of the last request the server had handled when it sent
+// them. One sent before the last picture was put is already answered by it: a window whose outline grows (a
+// swaying scene) is exposed by its own shape request, just before its new picture is put. Only what the server
+// loses later (another window that covered it going away) is put again, and only that part.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent g_expose_wire = nullptr;
+Display* g_expose_display = nullptr;
+
+Bool note_expose(Display* d, XEvent* out, xEvent* wire) {
+  const Bool made = g_expose_wire ? g_expose_wire(d, out, wire) : False;
+  if (made && out->type == Expose) {
+    const XExposeEvent& e = out->xexpose;
+    auto it = kept().find(e.window);
+    if (it != kept().end() && it->second.width > 0 && e.serial >= it->second.put_serial) {
+      Kept& k = it->second;
+      const bool none = k.lost_x1 <= k.lost_x0 || k.lost_y1 <= k.lost_y0;
+      k.lost_x0 = none ? e.x : std::min(k.lost_x0, e.x);
+      k.lost_y0 = none ? e.y : std::min(k.lost_y0, e.y);
+      k.lost_x1 = none ? e.x + e.width : std::max(k.lost_x1, e.x + e.width);
+      k.lost_y1 = none ? e.y + e.height : std::max(k.lost_y1, e.y + e.height);
+    }
+  }
+  return made;
+}
+
+void watch_exposes(Display* d) {
+  if (g_expose_display == d) return;
+  g_expose_wire = XESetWireToEvent(d, Expose, note_expose);
+  g_expose_display = d;
 }
 
 // Pictures from this many pixels on go through shared memory: below it the socket costs no more than the
@@ -109,6 +151,15 @@ bool make_shared(Display* d, const Kept& k, SharedImage& s, uint32_t width, uint
   return true;
 }
 
+// Notes the whole picture about to be put with the next request: what the server lost before is answered by it.
+void note_put(Display* d, Kept& k, uint32_t width, uint32_t height, bool in_segment) {
+  k.put_serial = NextRequest(d);
+  k.width = width;
+  k.height = height;
+  k.in_segment = in_segment;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+}
+
 // Hands the picture to the server through the window's segment, written again only once the server has read the
 // last one.
 bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height) {
@@ -122,6 +173,7 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
   for (uint32_t y = 0; y < height; ++y)
     std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
   s.put_serial = NextRequest(d);
+  note_put(d, k, width, height, true);
   XShmPutImage(d, w, k.gc, s.image, 0, 0, 0, 0, width, height, False);
   return true;
 }
@@ -188,13 +240,15 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
     k.gc = XCreateGC(d, w, 0, nullptr);
+    watch_exposes(d);
     // Shared memory only with a server on this machine (its own socket, not TCP).
     const char* name = DisplayString(d);
     k.shm = name && name[0] == ':' && XShmQueryExtension(d);
   }
   const uint8_t* data = argb;
   uint32_t row = stride;
-  if (k.depth == 24 && k.shape && outline) {
+  k.outlined = k.depth == 24 && k.shape && outline;
+  if (k.outlined) {
     opaque_picture(k, argb, stride, width, height);
     set_outline(d, w, k, width, height);
     data = reinterpret_cast<const uint8_t*>(k.opaque.data());
@@ -215,11 +269,49 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
+  note_put(d, k, width, height, false);
   XPutImage(d, w, k.gc, img, 0, 0, 0, 0, width, height);
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   XFlush(d);
   return {};
+}
+
+bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {
+  Display* d = glfwGetX11Display();
+  if (!window || !d || !argb || stride < width * 4) return false;
+  const Window w = glfwGetX11Window(window);
+  auto it = kept().find(w);
+  if (it == kept().end()) return false;
+  Kept& k = it->second;
+  if (k.width == 0 || k.width != width || k.height != height) return false;
+  const int x0 = std::clamp(k.lost_x0, 0, static_cast<int>(width)), x1 = std::clamp(k.lost_x1, 0, static_cast<int>(width));
+  const int y0 = std::clamp(k.lost_y0, 0, static_cast<int>(height)), y1 = std::clamp(k.lost_y1, 0, static_cast<int>(height));
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  if (x1 <= x0 || y1 <= y0) return true;  // nothing lost since the picture went out
+  const auto cw = static_cast<unsigned>(x1 - x0), ch = static_cast<unsigned>(y1 - y0);
+  if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
+    k.shared.put_serial = NextRequest(d);  // the segment is read again: the next picture waits for that
+    XShmPutImage(d, w, k.gc, k.shared.image, x0, y0, x0, y0, cw, ch, False);
+    XFlush(d);
+    return true;
+  }
+  const uint8_t* data = argb;
+  uint32_t row = stride;
+  if (k.outlined) {
+    if (k.opaque.size() < static_cast<std::size_t>(width) * height) return false;
+    data = reinterpret_cast<const uint8_t*>(k.opaque.data());
+    row = width * 4;
+  }
+  XImage* img = XCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, 0,
+                             reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
+                             static_cast<int>(row));
+  if (!img) return false;
+  XPutImage(d, w, k.gc, img, x0, y0, x0, y0, cw, ch);
+  img->data = nullptr;
+  XDestroyImage(img);
+  XFlush(d);
+  return true;
 }
 
 void forget_cpu_window(GLFWwindow* window) {

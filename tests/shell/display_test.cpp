@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
@@ -767,6 +768,98 @@ TEST(ShellOnDisplay, ALargeCpuDrawnWindowShowsEveryRowInItsPlace) {
     EXPECT_EQ(seen.pixels[phase][1], 0x1E1EC8u) << std::hex << seen.pixels[phase][1];
     EXPECT_EQ(seen.pixels[phase][2], 0x1EC81Eu) << std::hex << seen.pixels[phase][2];
   }
+}
+
+
+// The exposes of a window drawn on the CPU are answered from its last picture. Those its own outline makes as it
+// grows are answered already by the picture put right after the new outline: not one request goes out for them. A
+// part the server loses later, under another client's window that comes and goes, is put again.
+struct RepairSeen {
+  std::vector<uint32_t> picture;
+  int refreshes = 0, with_requests = 0, refused = 0;
+};
+RepairSeen g_repair;
+
+void pump_for(double seconds) {
+  const double until = glfwGetTime() + seconds;
+  while (glfwGetTime() < until) {
+    glfwPollEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  glfwDefaultWindowHints();
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+  glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+  GLFWwindow* win = glfwCreateWindow(80, 80, "exposed", nullptr, nullptr);
+  ASSERT_NE(win, nullptr);
+  Display* d = glfwGetX11Display();
+  const Window x = glfwGetX11Window(win);
+  XWindowAttributes wa{};
+  for (int i = 0; i < 200 && (!XGetWindowAttributes(d, x, &wa) || wa.map_state != IsViewable); ++i) pump_for(0.01);
+  ASSERT_EQ(wa.map_state, IsViewable);
+  if (wa.depth != 24) {
+    glfwTerminate();
+    GTEST_SKIP() << "the outline is cut only on a visual without alpha";
+  }
+  glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
+    Display* dd = glfwGetX11Display();
+    ++g_repair.refreshes;
+    const unsigned long before = NextRequest(dd);
+    if (!native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80))
+      ++g_repair.refused;
+    if (NextRequest(dd) != before) ++g_repair.with_requests;
+  });
+  auto show = [&](uint32_t inside, int side) {
+    g_repair.picture.assign(80 * 80, 0);
+    for (int y = 0; y < side; ++y)
+      for (int xx = 0; xx < side; ++xx) g_repair.picture[static_cast<std::size_t>(y) * 80 + xx] = inside;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80,
+                                        80, true));
+    XSync(d, False);
+    pump_for(0.2);
+  };
+  show(0xFFC87828u, 20);  // a small square: the outline is cut to it
+  g_repair = RepairSeen{g_repair.picture};
+  show(0xFF2040C0u, 80);  // the whole window: the outline grows
+  EXPECT_GT(g_repair.refreshes, 0) << "the grown outline exposes the window";
+  EXPECT_EQ(g_repair.with_requests, 0);
+  EXPECT_EQ(g_repair.refused, 0);
+
+  // Another client's window covers it and goes.
+  Display* other = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(other, nullptr);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, x, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+  XSetWindowAttributes sa{};
+  sa.override_redirect = True;
+  sa.background_pixel = WhitePixel(other, DefaultScreen(other));
+  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 10, ry + 10, 40, 40, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+  XMapRaised(other, cover);
+  XSync(other, False);
+  pump_for(0.1);
+  g_repair = RepairSeen{g_repair.picture};
+  XDestroyWindow(other, cover);
+  XSync(other, False);
+  XCloseDisplay(other);
+  pump_for(0.2);
+  EXPECT_GT(g_repair.refreshes, 0);
+  EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
+  XSync(d, False);
+  unsigned long pixel = 0;
+  if (XImage* img = XGetImage(d, x, 30, 30, 1, 1, AllPlanes, ZPixmap)) {
+    pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+  }
+  EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
+  native::forget_cpu_window(win);
+  glfwDestroyWindow(win);
+  glfwTerminate();
 }
 
 }  // namespace
