@@ -45,11 +45,11 @@ struct Kept {
   bool shape = false;                 // the server has the shape extension
   std::vector<uint32_t> opaque;       // the picture with its colours divided out of the alpha, for a 24-bit visual
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
+  std::vector<uint8_t> grown;         // what the last picture's outline added to the one before (empty: nothing)
   uint32_t mask_width = 0, mask_height = 0;
   bool outlined = false;              // the last picture went out as `opaque`, cut to its outline
   bool in_segment = false;            // and through the shared segment, which still holds it
   uint32_t width = 0, height = 0;     // the size of the last picture put whole
-  unsigned long put_serial = 0;       // the request that put it
   // What the server lost after that picture reached it (exposes of later requests), to be put again.
   int lost_x0 = 0, lost_y0 = 0, lost_x1 = 0, lost_y1 = 0;
 };
@@ -60,20 +60,34 @@ std::map<Window, Kept>& kept() {
   return k;
 }
 
-// Exposes are noted as Xlib reads them, with the number of the last request the server had handled when it sent
-// them. One sent before the last picture was put is already answered by it: a window whose outline grows (a
-// swaying scene) is exposed by its own shape request, just before its new picture is put. Only what the server
-// loses later (another window that covered it going away) is put again, and only that part.
+// Exposes are noted as Xlib reads them. A window whose outline grows (a swaying scene) is exposed where it grew,
+// by its own shape request, just before its new picture is put: the server sends those exposes only after that
+// picture, but they are answered by it. Only what the server loses otherwise (another window that covered it going
+// away) is put again, and only that part. The numbers the server stamps on events cannot tell the two apart (it
+// stamps the last request it has read, which for both is often the picture's own), so an expose that lies wholly
+// in the part the outline just grew by is taken as the shape's own.
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent g_expose_wire = nullptr;
 Display* g_expose_display = nullptr;
+
+bool inside_grown(const Kept& k, int x, int y, int w, int h) {
+  if (k.grown.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || static_cast<uint32_t>(x + w) > k.width ||
+      static_cast<uint32_t>(y + h) > k.height)
+    return false;
+  const uint32_t row_bytes = (k.width + 7) / 8;
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx)
+      if (!(k.grown[static_cast<std::size_t>(yy) * row_bytes + static_cast<std::size_t>(xx >> 3)] & (1u << (xx & 7))))
+        return false;
+  return true;
+}
 
 Bool note_expose(Display* d, XEvent* out, xEvent* wire) {
   const Bool made = g_expose_wire ? g_expose_wire(d, out, wire) : False;
   if (made && out->type == Expose) {
     const XExposeEvent& e = out->xexpose;
     auto it = kept().find(e.window);
-    if (it != kept().end() && it->second.width > 0 && e.serial >= it->second.put_serial) {
+    if (it != kept().end() && it->second.width > 0 && !inside_grown(it->second, e.x, e.y, e.width, e.height)) {
       Kept& k = it->second;
       const bool none = k.lost_x1 <= k.lost_x0 || k.lost_y1 <= k.lost_y0;
       k.lost_x0 = none ? e.x : std::min(k.lost_x0, e.x);
@@ -151,9 +165,8 @@ bool make_shared(Display* d, const Kept& k, SharedImage& s, uint32_t width, uint
   return true;
 }
 
-// Notes the whole picture about to be put with the next request: what the server lost before is answered by it.
-void note_put(Display* d, Kept& k, uint32_t width, uint32_t height, bool in_segment) {
-  k.put_serial = NextRequest(d);
+// Notes the whole picture about to be put: what the server lost before is answered by it.
+void note_put(Kept& k, uint32_t width, uint32_t height, bool in_segment) {
   k.width = width;
   k.height = height;
   k.in_segment = in_segment;
@@ -173,7 +186,7 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
   for (uint32_t y = 0; y < height; ++y)
     std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
   s.put_serial = NextRequest(d);
-  note_put(d, k, width, height, true);
+  note_put(k, width, height, true);
   XShmPutImage(d, w, k.gc, s.image, 0, 0, 0, 0, width, height, False);
   return true;
 }
@@ -212,6 +225,9 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
 // Gives the window the outline in `k.mask`, when it differs from the one it has.
 void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height) {
   if (k.mask == k.shown && k.mask_width == width && k.mask_height == height) return;
+  k.grown = k.mask;
+  if (k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size())
+    for (std::size_t i = 0; i < k.grown.size(); ++i) k.grown[i] = static_cast<uint8_t>(k.mask[i] & ~k.shown[i]);
   Pixmap bitmap = XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(k.mask.data()), width, height);
   if (!bitmap) return;
   XShapeCombineMask(d, w, ShapeBounding, 0, 0, bitmap, ShapeSet);
@@ -248,6 +264,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   const uint8_t* data = argb;
   uint32_t row = stride;
   k.outlined = k.depth == 24 && k.shape && outline;
+  k.grown.clear();
   if (k.outlined) {
     opaque_picture(k, argb, stride, width, height);
     set_outline(d, w, k, width, height);
@@ -269,7 +286,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
-  note_put(d, k, width, height, false);
+  note_put(k, width, height, false);
   XPutImage(d, w, k.gc, img, 0, 0, 0, 0, width, height);
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
