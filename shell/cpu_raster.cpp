@@ -1,5 +1,7 @@
 #include "shell/cpu_raster.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -371,8 +373,12 @@ void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear) {
 }
 
 void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
-                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture) {
+                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
+                  uint32_t row_begin, uint32_t row_end) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
+  const int rows_from = static_cast<int>(std::min(row_begin, t.height));
+  const int rows_to = static_cast<int>(std::min(row_end, t.height));
+  if (rows_from >= rows_to) return;
   const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
   const float sy = display_size.y > 0 ? static_cast<float>(t.height) / display_size.y : 1.0f;
   const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
@@ -391,7 +397,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       if (fx1 <= fx0 || fy1 <= fy0) continue;
       const int gx = static_cast<int>(fx0), gy = static_cast<int>(static_cast<float>(fbh) - fy1);
       const int gw = static_cast<int>(fx1 - fx0), gh = static_cast<int>(fy1 - fy0);
-      Clip clip{std::max(0, gx), std::max(0, fbh - (gy + gh)), std::min(fbw, gx + gw), std::min(fbh, fbh - gy)};
+      Clip clip{std::max(0, gx), std::max(rows_from, fbh - (gy + gh)), std::min(fbw, gx + gw),
+                std::min(rows_to, fbh - gy)};
       if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       const CoverageTexture* tex = coverage ? texture : nullptr;
@@ -412,6 +419,83 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       }
     }
   }
+}
+
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xBF58476D1CE4E5B9ull;
+}
+uint64_t bits_of(float f) {
+  uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+}  // namespace
+
+std::vector<uint64_t> band_signatures(const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                                      ImVec2 display_size, uint32_t width, uint32_t height,
+                                      const std::array<float, 4>& clear) {
+  const uint32_t bands = (height + kRasterBandRows - 1) / kRasterBandRows;
+  uint64_t start = 0x6A09E667F3BCC909ull;
+  for (float c : clear) start = mix(start, bits_of(c));
+  start = mix(start, width);
+  std::vector<uint64_t> out(bands, start);
+  if (bands == 0) return out;
+  const float sy = display_size.y > 0 ? static_cast<float>(height) / display_size.y : 1.0f;
+  const float last_band = static_cast<float>(bands - 1);
+  // The bands of rows [y0, y1) in target pixels, widened by a row each way (a pixel is drawn when its centre is
+  // inside, so nothing reaches past that).
+  auto band_range = [&](float y0, float y1, int& b0, int& b1) {
+    const float lo = std::floor((y0 - 1) / static_cast<float>(kRasterBandRows));
+    const float hi = std::floor((y1 + 1) / static_cast<float>(kRasterBandRows));
+    if (!(hi >= 0) || !(lo <= last_band)) return false;  // outside, or not a number
+    b0 = static_cast<int>(std::max(0.0f, lo));
+    b1 = static_cast<int>(std::min(last_band, hi));
+    return b0 <= b1;
+  };
+  std::vector<uint64_t> vertex;  // one number a vertex, made once however many triangles share it
+  for (const ImDrawList* l : lists) {
+    if (!l) continue;
+    const ImDrawVert* v = l->VtxBuffer.Data;
+    const auto nv = static_cast<unsigned>(l->VtxBuffer.Size);
+    vertex.resize(nv);
+    for (unsigned i = 0; i < nv; ++i) {
+      const uint64_t pos = (bits_of(v[i].pos.x) << 32) | bits_of(v[i].pos.y);
+      const uint64_t uv = (bits_of(v[i].uv.x) << 32) | bits_of(v[i].uv.y);
+      vertex[i] = (pos * 0x9E3779B97F4A7C15ull) ^ rotl(uv * 0xC2B2AE3D27D4EB4Full, 23) ^ (v[i].col * 0x165667B19E3779F9ull);
+    }
+    const ImDrawIdx* idx = l->IdxBuffer.Data;
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      if (c.ElemCount == 0) continue;
+      const float cy0 = (c.ClipRect.y - display_pos.y) * sy, cy1 = (c.ClipRect.w - display_pos.y) * sy;
+      int cb0 = 0, cb1 = 0;
+      if (!band_range(cy0, cy1, cb0, cb1)) continue;
+      uint64_t head = mix(mix(mix(bits_of(c.ClipRect.x), bits_of(c.ClipRect.y)), mix(bits_of(c.ClipRect.z), bits_of(c.ClipRect.w))),
+                          static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c.TextureId)));
+      head = mix(head, c.UserCallback ? 1 : 0);
+      for (int b = cb0; b <= cb1; ++b) out[static_cast<std::size_t>(b)] = mix(out[static_cast<std::size_t>(b)], head);
+      const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
+        const unsigned i0 = c.VtxOffset + idx[i], i1 = c.VtxOffset + idx[i + 1], i2 = c.VtxOffset + idx[i + 2];
+        if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+        const float y0 = std::min(v[i0].pos.y, std::min(v[i1].pos.y, v[i2].pos.y));
+        const float y1 = std::max(v[i0].pos.y, std::max(v[i1].pos.y, v[i2].pos.y));
+        int b0 = 0, b1 = 0;
+        if (!band_range((y0 - display_pos.y) * sy, (y1 - display_pos.y) * sy, b0, b1)) continue;
+        b0 = std::max(b0, cb0);
+        b1 = std::min(b1, cb1);
+        const uint64_t h = vertex[i0] + rotl(vertex[i1], 21) + rotl(vertex[i2], 42);
+        // In drawing order: the same triangles in another order blend otherwise.
+        for (int b = b0; b <= b1; ++b) {
+          uint64_t& o = out[static_cast<std::size_t>(b)];
+          o = (o ^ h) * 0x100000001B3ull + 0x51ED27;
+        }
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace zeppik

@@ -54,8 +54,21 @@ bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, I
 void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear);
 
 // Draws the lists in order over the picture. `display_pos`/`display_size` map the lists' coordinates onto the
-// target as the GL painter's projection and scissor do. Commands can_raster refuses are left out.
+// target as the GL painter's projection and scissor do. Commands can_raster refuses are left out. Only the rows
+// [row_begin, row_end) are touched, each exactly as a drawing of the whole picture leaves it.
 void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
-                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture = nullptr);
+                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture = nullptr,
+                  uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
+
+// The rows of a picture are taken in bands of this many.
+inline constexpr uint32_t kRasterBandRows = 8;
+
+// One number a band of `kRasterBandRows` rows of a `height`-row target, made from everything drawn into that band
+// (each triangle that reaches it, with its command's scissor and texture, in drawing order) and the clear colour:
+// a band whose number is the same in two frames holds the same pixels in both, so only the bands whose numbers
+// differ need drawing again. The mapping is raster_lists's.
+std::vector<uint64_t> band_signatures(const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                                      ImVec2 display_size, uint32_t width, uint32_t height,
+                                      const std::array<float, 4>& clear);
 
 }  // namespace zeppik

@@ -438,6 +438,7 @@ struct WindowState final : InputState {
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
+  std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
   ~WindowState() override {
     if (glfw && (vao || vbo || ebo)) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -1530,16 +1531,44 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   if (plain) {
     if (ws.no_gl) rec.pending_textures.clear();  // nothing of a window without GL can show them
     if (!dd || !dd->Valid) return 0;
-    ws.raster.resize(static_cast<std::size_t>(fbw) * static_cast<std::size_t>(fbh));
-    const RasterTarget t{ws.raster.data(), static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh),
-                         static_cast<uint32_t>(fbw)};
+    const auto w = static_cast<uint32_t>(fbw), h = static_cast<uint32_t>(fbh);
+    // Only the bands of rows into which something else is drawn than last time are drawn and put again; the
+    // rest of the kept picture stays as it is.
+    std::vector<uint64_t> bands = band_signatures(lists, dd->DisplayPos, dd->DisplaySize, w, h, clear);
+    uint32_t y0 = 0, y1 = h;
+    if (ws.raster_shown_w == w && ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h &&
+        ws.raster_bands.size() == bands.size()) {
+      std::size_t first = 0, last = bands.size();
+      while (first < bands.size() && bands[first] == ws.raster_bands[first]) ++first;
+      while (last > first && bands[last - 1] == ws.raster_bands[last - 1]) --last;
+      // Nothing changed: the picture is put again whole (what the server may have lost since, it has again).
+      if (first < last) {
+        y0 = static_cast<uint32_t>(first) * kRasterBandRows;
+        y1 = std::min(h, static_cast<uint32_t>(last) * kRasterBandRows);
+      }
+    }
+    ws.raster_bands = std::move(bands);
+    ws.raster.resize(std::size_t{w} * h);
+    const RasterTarget t{ws.raster.data(), w, h, w};
+    if (y0 > 0 || y1 < h) {
+      const RasterTarget rows{ws.raster.data() + std::size_t{y0} * w, w, y1 - y0, w};
+      raster_clear(rows, clear);
+      raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), y0,
+                   y1);
+      ws.raster_shown_w = w;
+      ws.raster_shown_h = h;
+      (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
+                                    GlfwWindow::of(ws.glfw)->lets_clicks_through(), y0, y1);
+      return 0;
+    }
     raster_clear(t, clear);
     raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
-    ws.raster_shown_w = static_cast<uint32_t>(fbw);
-    ws.raster_shown_h = static_cast<uint32_t>(fbh);
+    ws.raster_shown_w = w;
+    ws.raster_shown_h = h;
     put_last_picture(ws);
     return 0;
   }
+  ws.raster_bands.clear();
   ws.raster_shown_w = ws.raster_shown_h = 0;
   glfwMakeContextCurrent(ws.glfw);
   // Uploads before drawing; frees after the frame is handed on.

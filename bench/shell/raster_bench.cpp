@@ -78,6 +78,26 @@ void figure_frame(benchmark::State& state, const Look& look, int32_t prop) {
 void BM_RasterStandingFigure(benchmark::State& state) { figure_frame(state, default_look(), -1); }
 BENCHMARK(BM_RasterStandingFigure)->Unit(benchmark::kMicrosecond);
 
+// What telling the changed bands of rows costs for the same frame (done for every frame drawn on the CPU).
+void BM_BandSignaturesStandingFigure(benchmark::State& state) {
+  Toolkit tk(150, 170);
+  Painter painter;
+  figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
+  figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
+  ImGui::NewFrame();
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(150, 170), false);
+  tessellate_into(painter, &dl, nullptr, 1.0f);
+  dl._PopUnusedDrawCmd();
+  ImGui::EndFrame();
+  const std::vector<const ImDrawList*> lists{&dl};
+  for (auto _ : state)
+    benchmark::DoNotOptimize(band_signatures(lists, ImVec2(0, 0), ImVec2(150, 170), 150, 170, {0, 0, 0, 0}));
+}
+BENCHMARK(BM_BandSignaturesStandingFigure)->Unit(benchmark::kMicrosecond);
+
 void BM_RasterBusyFigure(benchmark::State& state) {
   Look look = default_look();
   look.hat = HatKind::Beanie;

@@ -175,19 +175,21 @@ void note_put(Kept& k, uint32_t width, uint32_t height, bool in_segment) {
 
 // Hands the picture to the server through the window's segment, written again only once the server has read the
 // last one.
-bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height) {
+bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height,
+                uint32_t y0, uint32_t y1) {
   SharedImage& s = k.shared;
+  const bool whole = y0 == 0 && y1 == height;
   if (!s.image || s.width != width || s.height != height) {
-    if (!make_shared(d, k, s, width, height)) return false;
+    if (!whole || !make_shared(d, k, s, width, height)) return false;
   } else if (LastKnownRequestProcessed(d) < s.put_serial) {
     XSync(d, False);
   }
   const auto line = static_cast<std::size_t>(s.image->bytes_per_line);
-  for (uint32_t y = 0; y < height; ++y)
+  for (uint32_t y = y0; y < y1; ++y)
     std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
   s.put_serial = NextRequest(d);
-  note_put(k, width, height, true);
-  XShmPutImage(d, w, k.gc, s.image, 0, 0, 0, 0, width, height, False);
+  if (whole) note_put(k, width, height, true);
+  XShmPutImage(d, w, k.gc, s.image, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0, False);
   return true;
 }
 
@@ -196,12 +198,20 @@ constexpr uint32_t kOutlineAlpha = 128;
 
 // The picture for a visual without alpha: inside the outline the colour at full strength (the premultiplied
 // colour divided by its alpha), outside it black (cut away by the outline). The outline's bits, LSB first, rows
-// padded to bytes.
-void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {
-  k.opaque.resize(static_cast<std::size_t>(width) * height);
+// padded to bytes. Rows [y0, y1) are made again (all of them when the size changed).
+void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, uint32_t y0,
+                    uint32_t y1) {
   const uint32_t row_bytes = (width + 7) / 8;
-  k.mask.assign(static_cast<std::size_t>(row_bytes) * height, 0);
-  for (uint32_t y = 0; y < height; ++y) {
+  if (k.opaque.size() != static_cast<std::size_t>(width) * height ||
+      k.mask.size() != static_cast<std::size_t>(row_bytes) * height) {
+    k.opaque.assign(static_cast<std::size_t>(width) * height, 0);
+    k.mask.assign(static_cast<std::size_t>(row_bytes) * height, 0);
+    y0 = 0;
+    y1 = height;
+  }
+  std::fill(k.mask.begin() + static_cast<std::ptrdiff_t>(y0) * row_bytes,
+            k.mask.begin() + static_cast<std::ptrdiff_t>(y1) * row_bytes, uint8_t{0});
+  for (uint32_t y = y0; y < y1; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(argb + static_cast<std::size_t>(y) * stride);
     uint32_t* dst = k.opaque.data() + static_cast<std::size_t>(y) * width;
     uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
@@ -240,7 +250,7 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height)
 }  // namespace
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height, bool outline) {
+                             uint32_t height, bool outline, uint32_t row_begin, uint32_t row_end) {
   if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
   Display* d = glfwGetX11Display();
   const Window w = glfwGetX11Window(window);
@@ -263,10 +273,22 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   }
   const uint8_t* data = argb;
   uint32_t row = stride;
-  k.outlined = k.depth == 24 && k.shape && outline;
+  const bool outlined = k.depth == 24 && k.shape && outline;
+  const bool shared = k.shm && uint64_t{width} * height >= kSharedFromPixels;
+  // Some rows only, where the rest of the picture is on the server as it was last put: the same size and kind,
+  // nothing lost since, and the same way there.
+  uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
+  const bool lost = k.lost_x1 > k.lost_x0 && k.lost_y1 > k.lost_y0;
+  if (y0 >= y1 || k.width != width || k.height != height || k.outlined != outlined || lost ||
+      (shared ? !(k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height)
+              : k.in_segment)) {
+    y0 = 0;
+    y1 = height;
+  }
+  k.outlined = outlined;
   k.grown.clear();
   if (k.outlined) {
-    opaque_picture(k, argb, stride, width, height);
+    opaque_picture(k, argb, stride, width, height, y0, y1);
     set_outline(d, w, k, width, height);
     data = reinterpret_cast<const uint8_t*>(k.opaque.data());
     row = width * 4;
@@ -275,19 +297,21 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     XShapeCombineMask(d, w, ShapeBounding, 0, 0, None, ShapeSet);
     k.shown.clear();
   }
-  if (k.shm && uint64_t{width} * height >= kSharedFromPixels) {
-    if (put_shared(d, w, k, data, row, width, height)) {
+  if (shared) {
+    if (put_shared(d, w, k, data, row, width, height, y0, y1)) {
       XFlush(d);
       return {};
     }
     k.shm = false;  // refused once: the socket from now on
+    y0 = 0;
+    y1 = height;
   }
   XImage* img = XCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, 0,
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
-  note_put(k, width, height, false);
-  XPutImage(d, w, k.gc, img, 0, 0, 0, 0, width, height);
+  if (y0 == 0 && y1 == height) note_put(k, width, height, false);
+  XPutImage(d, w, k.gc, img, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0);
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   XFlush(d);

@@ -269,5 +269,48 @@ TEST(CpuRaster, EachKindOfRunMatchesAPlainFloatBlendWithinOneStep) {
   }
 }
 
+
+// The bands of rows: only a band into which something else is drawn gets another number, and drawing just the
+// changed rows over the last picture gives the picture a whole drawing gives.
+TEST(CpuRaster, OnlyTheBandsOfRowsWhereTheDrawingChangedAreDrawnAgain) {
+  constexpr uint32_t W = 60, H = 64;
+  auto scene = [](float dot_y, bool swapped) {
+    List l;
+    l.rect(2, 3, 58, 61, IM_COL32(40, 90, 200, 255));  // reaches every band
+    l.rect(5, 1, 50, 6.5f, IM_COL32(255, 255, 0, 100));  // translucent, in the first band: drawn twice it shows
+    l.rect(5, 58, 50, 63, IM_COL32(255, 255, 0, 100));   // and in the last
+    // Two overlapping translucent squares: their order changes the blend.
+    const ImU32 a = IM_COL32(250, 40, 40, 128), b = IM_COL32(40, 250, 40, 128);
+    l.rect(10, 40.5f, 30, 50.5f, swapped ? b : a);
+    l.rect(20, 42.5f, 40, 52.5f, swapped ? a : b);
+    // A dot with a soft edge moving down.
+    l.command({{{20, dot_y}, kWhite, IM_COL32(255, 255, 255, 255)},
+               {{27.3f, dot_y + 1.7f}, kWhite, IM_COL32(255, 255, 255, 0)},
+               {{22.1f, dot_y + 5.2f}, kWhite, IM_COL32(255, 255, 255, 255)}});
+    return l;
+  };
+  const List first = scene(10.2f, false), moved = scene(13.6f, false), swapped = scene(10.2f, true);
+  auto sig = [&](const List& l) { return band_signatures({&l.dl}, {0, 0}, {W, H}, W, H, {0, 0, 0, 0}); };
+  const auto s0 = sig(first), s1 = sig(moved), s2 = sig(swapped);
+  ASSERT_EQ(s0.size(), H / kRasterBandRows);
+  EXPECT_EQ(sig(scene(10.2f, false)), s0) << "the same drawing, the same numbers";
+  for (std::size_t b = 0; b < s0.size(); ++b) {
+    // The dot spans rows 10..19 (bands 1 and 2, widened by a row); the squares rows 40..53 (bands 4 to 6).
+    EXPECT_EQ(s0[b] != s1[b], b == 1 || b == 2) << "band " << b;
+    EXPECT_EQ(s0[b] != s2[b], b >= 4 && b <= 6) << "band " << b;
+  }
+  EXPECT_NE(band_signatures({&first.dl}, {0, 0}, {W, H}, W, H, {0, 0, 0, 0.5f}), s0) << "another clear colour";
+
+  // The changed rows drawn over the first picture give the moved one.
+  Picture whole(W, H), part(W, H);
+  draw(whole, moved);
+  draw(part, first);
+  const uint32_t y0 = 1 * kRasterBandRows, y1 = 3 * kRasterBandRows;
+  const RasterTarget rows{part.px.data() + y0 * W, W, y1 - y0, W};
+  raster_clear(rows, {0, 0, 0, 0});
+  raster_lists(part.target(), {&moved.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, y0, y1);
+  EXPECT_EQ(part.px, whole.px);
+}
+
 }  // namespace
 }  // namespace zeppik

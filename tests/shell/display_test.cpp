@@ -862,5 +862,51 @@ TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   glfwTerminate();
 }
 
+
+// Some rows of a picture go out on their own when the rest is on the server as last put; with the window's outline
+// cut to the picture or not.
+TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  for (const bool outline : {false, true}) {
+    SCOPED_TRACE(outline ? "outline" : "whole window");
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+    GLFWwindow* win = glfwCreateWindow(40, 40, "rows", nullptr, nullptr);
+    ASSERT_NE(win, nullptr);
+    Display* d = glfwGetX11Display();
+    const Window x = glfwGetX11Window(win);
+    XWindowAttributes wa{};
+    for (int i = 0; i < 200 && (!XGetWindowAttributes(d, x, &wa) || wa.map_state != IsViewable); ++i) pump_for(0.01);
+    ASSERT_EQ(wa.map_state, IsViewable);
+    std::vector<uint32_t> px(40 * 40, 0xFFC83020u);
+    auto show = [&](uint32_t from, uint32_t to) {
+      ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 40 * 4, 40, 40, outline,
+                                          from, to));
+      XSync(d, False);
+      pump_for(0.1);
+    };
+    auto pixel = [&](int y) {
+      unsigned long v = 0;
+      if (XImage* img = XGetImage(d, x, 20, y, 1, 1, AllPlanes, ZPixmap)) {
+        v = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+      }
+      return v;
+    };
+    show(0, UINT32_MAX);
+    std::fill(px.begin() + 16 * 40, px.begin() + 24 * 40, 0xFF2040C0u);  // rows 16 to 23 change
+    std::fill(px.begin() + 4 * 40, px.begin() + 6 * 40, 0xFF20C040u);    // and rows 4 and 5, not handed on
+    show(16, 24);
+    EXPECT_EQ(pixel(20), 0x2040C0u);
+    EXPECT_EQ(pixel(5), 0xC83020u) << "rows not handed on stay as they were";
+    EXPECT_EQ(pixel(30), 0xC83020u);
+    native::forget_cpu_window(win);
+    glfwDestroyWindow(win);
+  }
+  glfwTerminate();
+}
+
 }  // namespace
 }  // namespace zeppik
