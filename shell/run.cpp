@@ -425,6 +425,7 @@ struct WindowState final : InputState {
   bool cursor_inside = false;
   ImVec2 cursor{-FLT_MAX, -FLT_MAX};  // the pointer's last position over the window (from its motion events)
   double last_frame = 0;              // when the window's previous frame started (the shell's clock)
+  uint32_t events_since_frame = 0;    // input, focus, size, close or a lost picture since that frame
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
@@ -507,6 +508,15 @@ class ShellImpl {
     return r->info;
   }
   bool close_requested() const { return close_seen_.count(current_viewport()) > 0; }
+  bool frame_can_wait(ViewportId id, double seconds) {
+    const ViewportRecord* rec = table_.find(id);
+    if (!rec || !rec->window || !rec->input_state || rec->info.close_requested) return false;
+    const auto& ws = static_cast<const WindowState&>(*rec->input_state);
+    return ws.events_since_frame == 0 && ws.last_frame > 0 && time() - ws.last_frame < seconds;
+  }
+  void keep_window(ViewportId id) {
+    if (table_.find(id)) declared_.insert(id);
+  }
   std::vector<std::string> take_dropped_files(ViewportId id) {
     WindowState* s = state_of(id);
     return s ? std::exchange(s->dropped, {}) : std::vector<std::string>{};
@@ -689,6 +699,8 @@ Painter& Context::painter() { return impl_->painter(false); }
 Painter& Context::foreground_painter() { return impl_->painter(true); }
 std::optional<ViewportInfo> Context::viewport_info(ViewportId id) const { return impl_->info(id); }
 bool Context::close_requested() const { return impl_->close_requested(); }
+bool Context::frame_can_wait(ViewportId id, double seconds) const { return impl_->frame_can_wait(id, seconds); }
+void Context::keep_window(ViewportId id) { impl_->keep_window(id); }
 std::vector<std::string> Context::take_dropped_files(ViewportId id) { return impl_->take_dropped_files(id); }
 void* Context::native_window(ViewportId id) const { return impl_->native_window(id); }
 double Context::time() const { return impl_->time(); }
@@ -1120,6 +1132,7 @@ EventResult ShellImpl::window_event(const WinEvent& e) {
   if (!vid) return close_ ? EventResult::close_requested() : EventResult::wait();
   auto* rec = table_.find(*vid);
   EventResult want = EventResult::repaint_next(wid);
+  if (ws && e.kind != WinEvent::Kind::Moved && e.kind != WinEvent::Kind::Refresh) ws->events_since_frame++;
   switch (e.kind) {
     case WinEvent::Kind::Resized:
       if (e.a > 0 && e.b > 0) want = EventResult::repaint_now(wid);
@@ -1143,7 +1156,10 @@ EventResult ShellImpl::window_event(const WinEvent& e) {
         want = EventResult::wait();
         break;
       }
-      if (ws) ws->exposed = true;
+      if (ws) {
+        ws->exposed = true;
+        ws->events_since_frame++;
+      }
       break;
     case WinEvent::Kind::Moved:
       // The app moves its windows every frame; a move is no reason for another frame.
@@ -1255,6 +1271,7 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   io.DeltaTime = ws.last_frame > 0 && now > ws.last_frame ? static_cast<float>(now - ws.last_frame) : 1.0f / 60;
   if (!(io.DeltaTime > 0)) io.DeltaTime = 1e-6f;
   ws.last_frame = now;
+  ws.events_since_frame = 0;
   // The pointer as it is over the window, focused or not (overlays and the character never take focus); while a
   // button is held the window keeps getting the pointer outside it too.
   bool any_button = false;

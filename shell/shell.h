@@ -298,6 +298,12 @@ class Context {
   void* native_window(ViewportId id) const;
   // A close event reached the current viewport's window since its last pass.
   bool close_requested() const;
+  // The window of `id` had its frame less than `seconds` ago and nothing reached it since (input, focus, a size, a
+  // close, a picture the window system lost): a window whose content would come out the same may leave this pass
+  // out, kept shown with keep_window().
+  bool frame_can_wait(ViewportId id, double seconds) const;
+  // Keeps the window of `id` shown through this pass without a frame of its own (its last picture stays).
+  void keep_window(ViewportId id);
   // The paths of files dropped on a viewport's window since the last call (each given once).
   std::vector<std::string> take_dropped_files(ViewportId id);
   // Seconds since the run started (the input clock).

@@ -154,9 +154,28 @@ void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
   }
 }
 
+// The longest the app window goes without a frame while nothing reaches it.
+constexpr double kAppWindowFrameWait = 0.1;
+
 void app_window_step(AppState& app, Context* ctx) {
   if (!app.app_window.open || !ctx) return;
   refresh_system_dark(app);
+  // With nothing reaching the window and nothing on it moving, it keeps its picture between frames of its own a
+  // tenth of a second apart (a change of the app state shows within that); a key, a click or the pointer over it
+  // brings a frame at once.
+  const std::string name = app.block.companion.empty() ? std::string("Zeppik") : app.block.companion;
+  const chat::ChatState& chat = app.chat_side->engine.chat;
+  const bool moving =
+      chat.pending_reply.has_value() || app.app_window.tab == ui::kCustomizePage ||
+      voice_input_state(app.voice_input) != ui::VoiceState::Off || app.app_window.reset_chat_input_state ||
+      app.app_window.up_arrow || app.life_pass.accessibility_hint_until > app.life.m.clock ||
+      std::any_of(chat.cards.begin(), chat.cards.end(), [](const chat::ChatCard& c) { return ui::card_state_open(c.state); });
+  if (!moving && ctx->frame_can_wait(ui::app_window_id(), kAppWindowFrameWait)) {
+    ctx->keep_window(ui::app_window_id());
+    app.levels.declared_windows.push_back(
+        {ui::app_window_id(), ui::app_window_declaration(name).title.value_or(std::string())});
+    return;
+  }
   FixedWallClock clock(pass_wall_seconds(app));
   ui::AppWindowModel m{.block = app.block,
                        .chat = app.chat_side->engine,

@@ -908,5 +908,81 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   glfwTerminate();
 }
 
+
+// A window may leave passes out while nothing reaches it: it stays shown, and the pointer moving into it brings
+// its frame in the next pass.
+struct WaitSeen {
+  int passes = 0, frames = 0, moved_at = 0, frame_after_move = 0;
+  bool viewable_throughout = true;
+};
+
+class WaitApp : public App {
+ public:
+  WaitApp(WaitSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const ViewportId id = viewport_id("waits");
+    if (n > 3 && ctx.frame_can_wait(id, 10.0)) {
+      ctx.keep_window(id);
+    } else {
+      ViewportSettings decl;
+      decl.title = "waits";
+      decl.position = Vec2{400, 300};
+      decl.inner_size = Vec2{120, 80};
+      decl.decorations = false;
+      show_window_now(ctx, id, decl, [&](Context& inner) {
+        ++s_->frames;
+        if (s_->moved_at && !s_->frame_after_move) s_->frame_after_move = n;
+        inner.painter().rect_filled({0, 0}, {120, 80}, 0, Color32{30, 30, 200, 255});
+      });
+    }
+    if (n > 6) {
+      const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(id)));
+      XWindowAttributes wa{};
+      if (!x || !XGetWindowAttributes(glfwGetX11Display(), x, &wa) || wa.map_state != IsViewable)
+        s_->viewable_throughout = false;
+    }
+    if (n == 30) {
+      XTestFakeMotionEvent(d_, -1, 400 + 60, 300 + 40, CurrentTime);
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      s_->moved_at = n;
+    }
+    if (n == 40 || n > 200) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  WaitSeen* s_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, AWindowWithNothingReachingItKeepsItsPictureWithoutFrames) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &ev, &er, &major, &minor)) {
+    XCloseDisplay(d);
+    GTEST_SKIP() << "the X server has no XTEST";
+  }
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
+  XSync(d, False);
+  WaitSeen seen;
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<WaitApp>(&seen, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_GE(seen.passes, 40);
+  EXPECT_TRUE(seen.viewable_throughout);
+  // The first frames while it maps and takes its size, then none until the pointer comes.
+  EXPECT_LT(seen.frames, 12) << seen.frames << " frames";
+  EXPECT_EQ(seen.frame_after_move, seen.moved_at + 1);
+}
+
 }  // namespace
 }  // namespace zeppik
