@@ -1,6 +1,7 @@
 #include "platform/x11/x11_util.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
@@ -181,9 +182,28 @@ std::vector<MonitorPixels> ask_monitors(Display* d) {
 }
 }  // namespace
 
-const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
-  if (!started_) {
-    started_ = true;
+void RootWatch::drain(Display* d) {
+  // What the server has sent so far, without waiting for anything.
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (randr_ && (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
+                   (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)))) {
+      XRRUpdateConfiguration(&e);
+      valid_ = false;
+    } else if (raw_events_ && e.type == GenericEvent && e.xcookie.extension == xi_opcode_) {
+      if (XGetEventData(d, &e.xcookie)) {
+        const int t = e.xcookie.evtype;
+        if (t == XI_RawMotion || t == XI_RawButtonPress || t == XI_RawButtonRelease) pointer_moved_ = true;
+        XFreeEventData(d, &e.xcookie);
+      }
+    }
+  }
+}
+
+const std::vector<MonitorPixels>& RootWatch::monitors(Display* d) {
+  if (!monitors_started_) {
+    monitors_started_ = true;
     int er = 0;
     randr_ = XRRQueryExtension(d, &event_base_, &er) != 0;
     // Selected before the first reading, so a change after that reading is always told. A monitor set or deleted
@@ -195,16 +215,7 @@ const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
     }
   }
   if (!randr_) return cache_;
-  // What the server has sent so far, without waiting for anything.
-  while (XPending(d) > 0) {
-    XEvent e;
-    XNextEvent(d, &e);
-    if (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
-        (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d))) {
-      XRRUpdateConfiguration(&e);
-      valid_ = false;
-    }
-  }
+  drain(d);
   if (!valid_) {
     cache_ = ask_monitors(d);
     valid_ = true;
@@ -212,7 +223,46 @@ const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
   return cache_;
 }
 
-DisplayInputs read_display_inputs(Display* d, bool with_panels, MonitorWatch* watch) {
+std::optional<PointerReading> RootWatch::pointer(Display* d, std::chrono::steady_clock::time_point now) {
+  if (!pointer_started_) {
+    pointer_started_ = true;
+    int event = 0, error = 0;
+    // Raw events reach every client that selects them on the root window from XInput 2.1 on (2.0 gives them
+    // only to a grabbing client), whichever window the pointer is over and whoever holds a grab.
+    if (XQueryExtension(d, "XInputExtension", &xi_opcode_, &event, &error)) {
+      int major = 2, minor = 2;
+      if (XIQueryVersion(d, &major, &minor) == Success && (major > 2 || (major == 2 && minor >= 1))) {
+        unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+        XISetMask(bits, XI_RawMotion);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+        XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+        // Selected before the first question, so every move after its answer is told.
+        raw_events_ = XISelectEvents(d, DefaultRootWindow(d), &mask, 1) == Success;
+      }
+    }
+  }
+  drain(d);
+  if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < kPointerStale) {
+    PointerReading kept = *pointer_;
+    kept.asked = false;
+    return kept;
+  }
+  // A raw event that comes in while the answer is on its way asks again next time.
+  pointer_moved_ = false;
+  pointer_at_ = now;
+  Window root_ret, child_ret;
+  int rx, ry, wx, wy;
+  unsigned int mask;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask)) {
+    pointer_.reset();
+    return std::nullopt;
+  }
+  pointer_ = PointerReading{rx, ry, true};
+  return pointer_;
+}
+
+DisplayInputs read_display_inputs(Display* d, bool with_panels, RootWatch* watch) {
   DisplayInputs in;
   Window root = DefaultRootWindow(d);
   if (watch) {
