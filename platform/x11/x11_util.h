@@ -35,14 +35,20 @@ struct PointerReading {
 // while nothing changes. Used under the connection's own lock.
 //  - The XRandR monitor list, asked of the server once and again only after the server told of a change of
 //    screens, outputs or monitors (selected on the root window at the first monitor reading).
-//  - The pointer, asked again only after a raw pointer event (XInput 2.1 or later, selected on the root window at
-//    the first pointer reading) or once the last answer is older than kPointerStale: a pointer warped by another
-//    program makes no raw event, so that bounds how long such a move goes unseen. Without XInput 2.1 the pointer
-//    is asked every time.
+//  - The pointer, asked again only after the server told of a move, or once the last answer is older than
+//    kPointerStale. Moves are told by raw pointer events (XInput 2.1 or later, selected on the root window at the
+//    first pointer reading), which devices and XTEST make; a pointer warped by a program (xdotool's mousemove
+//    does that) makes none, so with `record_moves` the pointer's moves are also recorded (the RECORD extension,
+//    on a data connection of the watch's own). Without any of them the pointer is asked every time.
 // One drain serves both; the connection's other events are not wanted by anyone and are dropped as they are read.
 class RootWatch {
  public:
   static constexpr std::chrono::milliseconds kPointerStale{250};
+
+  explicit RootWatch(bool record_moves = true) : record_moves_(record_moves) {}
+  ~RootWatch();
+  RootWatch(const RootWatch&) = delete;
+  RootWatch& operator=(const RootWatch&) = delete;
 
   // The monitors as XRRGetMonitors gives them; the root size in Xlib's screen record is kept current too.
   const std::vector<MonitorPixels>& monitors(Display* d);
@@ -51,7 +57,9 @@ class RootWatch {
   std::optional<PointerReading> pointer(Display* d, std::chrono::steady_clock::time_point now);
 
  private:
+  void start_pointer(Display* d);
   void drain(Display* d);
+  friend struct RecordedMoves;
 
   bool monitors_started_ = false;
   bool randr_ = false;
@@ -59,9 +67,11 @@ class RootWatch {
   int event_base_ = 0;
   std::vector<MonitorPixels> cache_;
 
+  bool record_moves_;
   bool pointer_started_ = false;
   bool raw_events_ = false;
   int xi_opcode_ = 0;
+  Display* record_ = nullptr;  // the recorded moves' data connection, used for nothing else
   bool pointer_moved_ = true;
   std::optional<PointerReading> pointer_;
   std::chrono::steady_clock::time_point pointer_at_{};

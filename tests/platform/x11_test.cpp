@@ -228,9 +228,10 @@ class PointerWatchTest : public X11Test {
     XSync(own, False);
   }
   // One interface pass: the display reading that comes with it, then the pointer.
-  std::optional<x11::PointerReading> pass(std::chrono::milliseconds after) {
-    (void)x11::read_display_inputs(own, false, &watch);
-    return watch.pointer(own, t0 + after);
+  std::optional<x11::PointerReading> pass(std::chrono::milliseconds after) { return pass(watch, after); }
+  std::optional<x11::PointerReading> pass(x11::RootWatch& w, std::chrono::milliseconds after) {
+    (void)x11::read_display_inputs(own, false, &w);
+    return w.pointer(own, t0 + after);
   }
 
   Display* own = nullptr;
@@ -286,23 +287,47 @@ TEST_F(PointerWatchTest, RawEventsAskAgainAtOnce) {
   }
 }
 
-// A pointer warped by another program makes no raw event: the place is asked again once the last answer is older
-// than the bound, so such a move is seen within it.
-TEST_F(PointerWatchTest, OldAnswersAreAskedAgain) {
+// A pointer warped by another program (xdotool's mousemove warps) makes no raw event: its recorded motion asks
+// again, within the bound (the clock of the passes stands still, so nothing else can).
+TEST_F(PointerWatchTest, WarpsAreSeenByTheirRecordedMotion) {
   ASSERT_TRUE(pass(0ms).has_value());
+  ASSERT_FALSE(pass(10ms)->asked);
+  for (int step = 1; step <= 3; ++step) {
+    warp(200 + 30 * step, 100 + 10 * step);
+    // The recorded motion comes on a connection of its own, maybe a moment after the warp's round trip.
+    std::optional<x11::PointerReading> p;
+    for (int i = 0; i < 100; ++i) {
+      p = pass(20ms);
+      ASSERT_TRUE(p.has_value());
+      if (p->asked) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(p->asked) << "step " << step;
+    EXPECT_EQ(p->x, 200 + 30 * step);
+    EXPECT_EQ(p->y, 100 + 10 * step);
+    EXPECT_FALSE(pass(20ms)->asked);
+  }
+}
+
+// A move that nothing tells of (here a warp, with the motion not recorded) is seen once the last answer is older
+// than the bound.
+TEST_F(PointerWatchTest, OldAnswersAreAskedAgain) {
+  x11::RootWatch unrecorded(false);
+  ASSERT_TRUE(pass(unrecorded, 0ms).has_value());
   warp(50, 60);
   XSync(own, False);
-  auto soon = pass(100ms);
+  auto soon = pass(unrecorded, 100ms);
   ASSERT_TRUE(soon.has_value());
   EXPECT_FALSE(soon->asked);
-  auto later = pass(300ms);
+  EXPECT_EQ(soon->x, 200);
+  auto later = pass(unrecorded, 300ms);
   ASSERT_TRUE(later.has_value());
   EXPECT_TRUE(later->asked);
   EXPECT_EQ(later->x, 50);
   EXPECT_EQ(later->y, 60);
   // The bound counts from the last question.
-  EXPECT_FALSE(pass(500ms)->asked);
-  EXPECT_TRUE(pass(600ms)->asked);
+  EXPECT_FALSE(pass(unrecorded, 500ms)->asked);
+  EXPECT_TRUE(pass(unrecorded, 600ms)->asked);
 }
 
 TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
