@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <fstream>
@@ -70,15 +71,15 @@ class Connection {
     return dpy_;
   }
   std::mutex& mutex() { return m_; }
-  // The monitor list of this connection (under its lock).
-  x11::MonitorWatch& watch() { return watch_; }
+  // The monitor list and the pointer as this connection is told of them (under its lock).
+  x11::RootWatch& watch() { return watch_; }
 
  private:
   std::string name_;
   Display* dpy_ = nullptr;
   bool tried_ = false;
   std::mutex m_;
-  x11::MonitorWatch watch_;
+  x11::RootWatch watch_;
 };
 
 class X11Platform final : public Platform {
@@ -134,12 +135,10 @@ class X11Platform final : public Platform {
     Display* d = ui_.get();
     if (!d) return std::nullopt;
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &ui_.watch()));
-    Window root_ret, child_ret;
-    int rx, ry, wx, wy;
-    unsigned int mask;
-    if (!XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask))
-      return std::nullopt;
-    return PointF{static_cast<float>(rx - origin.x), static_cast<float>(ry - origin.y)};
+    // Asked of the server only after the pointer moved or when the last answer has grown old.
+    auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now());
+    if (!p) return std::nullopt;
+    return PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
   }
 
   ScreenList list_screens() override {
@@ -150,11 +149,8 @@ class X11Platform final : public Platform {
     DisplayInputs in = x11::read_display_inputs(d, true, &ui_.watch());
     l.screens = screens_from_monitors(in);
     PointF origin = primary_origin_of(in);
-    Window root_ret, child_ret;
-    int rx, ry, wx, wy;
-    unsigned int mask;
-    if (XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask))
-      l.pointer = PointF{static_cast<float>(rx - origin.x), static_cast<float>(ry - origin.y)};
+    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now()))
+      l.pointer = PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
     return l;
   }
 

@@ -1,7 +1,9 @@
 #include "platform/x11/x11_util.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/extensions/record.h>
 
 #include <algorithm>
 #include <cstring>
@@ -181,9 +183,43 @@ std::vector<MonitorPixels> ask_monitors(Display* d) {
 }
 }  // namespace
 
-const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
-  if (!started_) {
-    started_ = true;
+RootWatch::~RootWatch() {
+  // The context goes with the connection that made it; closing the data connection ends the recording.
+  if (record_) XCloseDisplay(record_);
+}
+
+// Called by XRecordProcessReplies with each recorded motion (and the start and end of the data).
+struct RecordedMoves {
+  static void take(char* watch, XRecordInterceptData* data) {
+    if (data->category == XRecordFromServer) reinterpret_cast<RootWatch*>(watch)->pointer_moved_ = true;
+    XRecordFreeData(data);
+  }
+};
+
+void RootWatch::drain(Display* d) {
+  // What the server has sent so far, without waiting for anything.
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (randr_ && (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
+                   (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)))) {
+      XRRUpdateConfiguration(&e);
+      valid_ = false;
+    } else if (raw_events_ && e.type == GenericEvent && e.xcookie.extension == xi_opcode_) {
+      if (XGetEventData(d, &e.xcookie)) {
+        const int t = e.xcookie.evtype;
+        if (t == XI_RawMotion || t == XI_RawButtonPress || t == XI_RawButtonRelease) pointer_moved_ = true;
+        XFreeEventData(d, &e.xcookie);
+      }
+    }
+  }
+  // The recorded moves that have come in, also without waiting.
+  if (record_) XRecordProcessReplies(record_);
+}
+
+const std::vector<MonitorPixels>& RootWatch::monitors(Display* d) {
+  if (!monitors_started_) {
+    monitors_started_ = true;
     int er = 0;
     randr_ = XRRQueryExtension(d, &event_base_, &er) != 0;
     // Selected before the first reading, so a change after that reading is always told. A monitor set or deleted
@@ -195,16 +231,7 @@ const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
     }
   }
   if (!randr_) return cache_;
-  // What the server has sent so far, without waiting for anything.
-  while (XPending(d) > 0) {
-    XEvent e;
-    XNextEvent(d, &e);
-    if (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
-        (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d))) {
-      XRRUpdateConfiguration(&e);
-      valid_ = false;
-    }
-  }
+  drain(d);
   if (!valid_) {
     cache_ = ask_monitors(d);
     valid_ = true;
@@ -212,7 +239,70 @@ const std::vector<MonitorPixels>& MonitorWatch::monitors(Display* d) {
   return cache_;
 }
 
-DisplayInputs read_display_inputs(Display* d, bool with_panels, MonitorWatch* watch) {
+void RootWatch::start_pointer(Display* d) {
+  pointer_started_ = true;
+  int event = 0, error = 0;
+  // Raw events reach every client that selects them on the root window from XInput 2.1 on (2.0 gives them only
+  // to a grabbing client), whichever window the pointer is over and whoever holds a grab.
+  if (XQueryExtension(d, "XInputExtension", &xi_opcode_, &event, &error)) {
+    int major = 2, minor = 2;
+    if (XIQueryVersion(d, &major, &minor) == Success && (major > 2 || (major == 2 && minor >= 1))) {
+      unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+      XISetMask(bits, XI_RawMotion);
+      XISetMask(bits, XI_RawButtonPress);
+      XISetMask(bits, XI_RawButtonRelease);
+      XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+      // Selected before the first question, so every move after its answer is told.
+      raw_events_ = XISelectEvents(d, DefaultRootWindow(d), &mask, 1) == Success;
+    }
+  }
+  // Warps: the pointer's motion as the server hands it out, whatever made it (only the motion: no keys, no
+  // buttons, no requests of other programs).
+  int rec_major = 0, rec_minor = 0;
+  if (!raw_events_ || !record_moves_ || !XRecordQueryVersion(d, &rec_major, &rec_minor)) return;
+  record_ = XOpenDisplay(DisplayString(d));
+  if (!record_) return;
+  quiet_errors(record_);
+  XRecordRange* range = XRecordAllocRange();
+  XRecordContext context = 0;
+  if (range) {
+    range->device_events.first = MotionNotify;
+    range->device_events.last = MotionNotify;
+    XRecordClientSpec clients = XRecordAllClients;
+    context = XRecordCreateContext(d, 0, &clients, 1, &range, 1);
+    XFree(range);
+  }
+  // The context must exist before the data connection asks for its data.
+  XSync(d, False);
+  if (!context || !XRecordEnableContextAsync(record_, context, &RecordedMoves::take, reinterpret_cast<char*>(this))) {
+    XCloseDisplay(record_);
+    record_ = nullptr;
+  }
+}
+
+std::optional<PointerReading> RootWatch::pointer(Display* d, std::chrono::steady_clock::time_point now) {
+  if (!pointer_started_) start_pointer(d);
+  drain(d);
+  if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < kPointerStale) {
+    PointerReading kept = *pointer_;
+    kept.asked = false;
+    return kept;
+  }
+  // A raw event that comes in while the answer is on its way asks again next time.
+  pointer_moved_ = false;
+  pointer_at_ = now;
+  Window root_ret, child_ret;
+  int rx, ry, wx, wy;
+  unsigned int mask;
+  if (!XQueryPointer(d, DefaultRootWindow(d), &root_ret, &child_ret, &rx, &ry, &wx, &wy, &mask)) {
+    pointer_.reset();
+    return std::nullopt;
+  }
+  pointer_ = PointerReading{rx, ry, true};
+  return pointer_;
+}
+
+DisplayInputs read_display_inputs(Display* d, bool with_panels, RootWatch* watch) {
   DisplayInputs in;
   Window root = DefaultRootWindow(d);
   if (watch) {

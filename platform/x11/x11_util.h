@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,26 +24,62 @@ std::vector<long> cardinals(Display* d, Window w, Atom property, Atom type = Any
 std::vector<Window> windows_of(Display* d, Window w, Atom property);
 std::vector<Atom> atoms_of(Display* d, Window w, Atom property);
 
-// The XRandR monitor list of one connection, asked of the server once and again only after the server told of a
-// change of screens, outputs or monitors (the connection selects those events on the root window at its first
-// use). The connection's other events are not wanted by anyone: they are dropped as they are read.
-// Used under the connection's own lock.
-class MonitorWatch {
+// The pointer's place on the root window, in root pixels; `asked` tells whether the server was asked for it.
+struct PointerReading {
+  int x = 0;
+  int y = 0;
+  bool asked = false;
+};
+
+// What one connection is told about its root window, so that the questions asked every pass cost no round trip
+// while nothing changes. Used under the connection's own lock.
+//  - The XRandR monitor list, asked of the server once and again only after the server told of a change of
+//    screens, outputs or monitors (selected on the root window at the first monitor reading).
+//  - The pointer, asked again only after the server told of a move, or once the last answer is older than
+//    kPointerStale. Moves are told by raw pointer events (XInput 2.1 or later, selected on the root window at the
+//    first pointer reading), which devices and XTEST make; a pointer warped by a program (xdotool's mousemove
+//    does that) makes none, so with `record_moves` the pointer's moves are also recorded (the RECORD extension,
+//    on a data connection of the watch's own). Without XInput 2.1 the pointer is asked every time.
+// One drain serves both; the connection's other events are not wanted by anyone and are dropped as they are read.
+class RootWatch {
  public:
+  static constexpr std::chrono::milliseconds kPointerStale{250};
+
+  explicit RootWatch(bool record_moves = true) : record_moves_(record_moves) {}
+  ~RootWatch();
+  RootWatch(const RootWatch&) = delete;
+  RootWatch& operator=(const RootWatch&) = delete;
+
   // The monitors as XRRGetMonitors gives them; the root size in Xlib's screen record is kept current too.
   const std::vector<MonitorPixels>& monitors(Display* d);
+  // The pointer on the root window as XQueryPointer gives it (nothing when it is on another screen), `now` being
+  // the moment of the reading.
+  std::optional<PointerReading> pointer(Display* d, std::chrono::steady_clock::time_point now);
 
  private:
-  bool started_ = false;
+  void start_pointer(Display* d);
+  void drain(Display* d);
+  friend struct RecordedMoves;
+
+  bool monitors_started_ = false;
   bool randr_ = false;
   bool valid_ = false;
   int event_base_ = 0;
   std::vector<MonitorPixels> cache_;
+
+  bool record_moves_;
+  bool pointer_started_ = false;
+  bool raw_events_ = false;
+  int xi_opcode_ = 0;
+  Display* record_ = nullptr;  // the recorded moves' data connection, used for nothing else
+  bool pointer_moved_ = true;
+  std::optional<PointerReading> pointer_;
+  std::chrono::steady_clock::time_point pointer_at_{};
 };
 
 // XRandR monitors and the root size; with_panels adds the current work area and the panels' struts. With a
 // watch, the monitors come from it (no round trip while the screens stay as they are).
-DisplayInputs read_display_inputs(Display* d, bool with_panels = true, MonitorWatch* watch = nullptr);
+DisplayInputs read_display_inputs(Display* d, bool with_panels = true, RootWatch* watch = nullptr);
 
 // Top-level windows front to back: the EWMH stacking list when a window manager keeps one, else the X tree.
 std::optional<std::vector<XWindowRecord>> read_window_records(Display* d);

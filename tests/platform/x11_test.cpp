@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
@@ -196,6 +197,137 @@ TEST_F(X11Test, ScreensFollowAMonitorAddedAndRemoved) {
   EXPECT_EQ(wait_for(1), (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 800}}));
   EXPECT_EQ(platform->primary_origin(), (PointF{0, 0}));
   EXPECT_EQ(platform->pointer_position(), (PointF{700, 50}));
+}
+
+// The pointer as the interface pass reads it, on a connection of the test's own so that the requests it sends
+// can be counted: the number of the next request stays the same while nothing is sent.
+class PointerWatchTest : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped()) return;
+    int op = 0, ev = 0, er = 0;
+    if (!XQueryExtension(d, "XInputExtension", &op, &ev, &er)) GTEST_SKIP() << "the server has no XInput";
+    own = XOpenDisplay(server->name().c_str());
+    ASSERT_NE(own, nullptr);
+    warp(200, 100);
+  }
+  void TearDown() override {
+    if (own) XCloseDisplay(own);
+    X11Test::TearDown();
+  }
+  void warp(int x, int y) {
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    XSync(d, False);
+  }
+  // Moves the pointer the way xdotool does (XTEST) and waits until the server has taken the motion in; the round
+  // trip on `own` then makes sure that whatever the server sent it has arrived.
+  void fake_motion(int x, int y) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+    XSync(own, False);
+  }
+  // One interface pass: the display reading that comes with it, then the pointer.
+  std::optional<x11::PointerReading> pass(std::chrono::milliseconds after) { return pass(watch, after); }
+  std::optional<x11::PointerReading> pass(x11::RootWatch& w, std::chrono::milliseconds after) {
+    (void)x11::read_display_inputs(own, false, &w);
+    return w.pointer(own, t0 + after);
+  }
+
+  Display* own = nullptr;
+  x11::RootWatch watch;
+  const std::chrono::steady_clock::time_point t0 = std::chrono::steady_clock::time_point{} + 1h;
+};
+
+// A still pointer costs the server nothing: once asked, the passes that follow within the bound send no request
+// at all (neither for the pointer nor for the displays) and give the same place.
+TEST_F(PointerWatchTest, StillPointerSendsNoRequest) {
+  auto first = pass(0ms);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(first->asked);
+  EXPECT_EQ(first->x, 200);
+  EXPECT_EQ(first->y, 100);
+  const unsigned long next = NextRequest(own);
+  for (auto after : {0ms, 16ms, 100ms, 240ms}) {
+    auto p = pass(after);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_FALSE(p->asked) << after.count() << " ms";
+    EXPECT_EQ(p->x, 200);
+    EXPECT_EQ(p->y, 100);
+  }
+  EXPECT_EQ(NextRequest(own), next);
+}
+
+// A motion through XTEST (what xdotool sends) and a button pressed and let go come as raw events: the very next
+// pass asks again and has the new place, however soon it comes.
+TEST_F(PointerWatchTest, RawEventsAskAgainAtOnce) {
+  ASSERT_TRUE(pass(0ms).has_value());
+  ASSERT_FALSE(pass(10ms)->asked);
+  fake_motion(640, 321);
+  auto moved = pass(20ms);
+  ASSERT_TRUE(moved.has_value());
+  EXPECT_TRUE(moved->asked);
+  EXPECT_EQ(moved->x, 640);
+  EXPECT_EQ(moved->y, 321);
+  EXPECT_FALSE(pass(30ms)->asked);
+
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XSync(d, False);
+  XSync(own, False);
+  EXPECT_TRUE(pass(40ms)->asked);
+  EXPECT_FALSE(pass(50ms)->asked);
+
+  // Through the platform, on its own connection and clock: a drag's every step is seen in the next reading.
+  ASSERT_EQ(platform->pointer_position(), (PointF{640, 321}));
+  for (int step = 1; step <= 5; ++step) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), 640 + 7 * step, 321 - 3 * step, CurrentTime);
+    XSync(d, False);
+    EXPECT_EQ(platform->pointer_position(), (PointF{640.0f + 7 * step, 321.0f - 3 * step})) << "step " << step;
+  }
+}
+
+// A pointer warped by another program (xdotool's mousemove warps) makes no raw event: its recorded motion asks
+// again, within the bound (the clock of the passes stands still, so nothing else can).
+TEST_F(PointerWatchTest, WarpsAreSeenByTheirRecordedMotion) {
+  ASSERT_TRUE(pass(0ms).has_value());
+  ASSERT_FALSE(pass(10ms)->asked);
+  for (int step = 1; step <= 3; ++step) {
+    warp(200 + 30 * step, 100 + 10 * step);
+    // The recorded motion comes on a connection of its own, maybe a moment after the warp's round trip.
+    std::optional<x11::PointerReading> p;
+    for (int i = 0; i < 100; ++i) {
+      p = pass(20ms);
+      ASSERT_TRUE(p.has_value());
+      if (p->asked) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(p->asked) << "step " << step;
+    EXPECT_EQ(p->x, 200 + 30 * step);
+    EXPECT_EQ(p->y, 100 + 10 * step);
+    EXPECT_FALSE(pass(20ms)->asked);
+  }
+}
+
+// A move that nothing tells of (here a warp, with the motion not recorded) is seen once the last answer is older
+// than the bound.
+TEST_F(PointerWatchTest, OldAnswersAreAskedAgain) {
+  x11::RootWatch unrecorded(false);
+  ASSERT_TRUE(pass(unrecorded, 0ms).has_value());
+  warp(50, 60);
+  XSync(own, False);
+  auto soon = pass(unrecorded, 100ms);
+  ASSERT_TRUE(soon.has_value());
+  EXPECT_FALSE(soon->asked);
+  EXPECT_EQ(soon->x, 200);
+  auto later = pass(unrecorded, 300ms);
+  ASSERT_TRUE(later.has_value());
+  EXPECT_TRUE(later->asked);
+  EXPECT_EQ(later->x, 50);
+  EXPECT_EQ(later->y, 60);
+  // The bound counts from the last question.
+  EXPECT_FALSE(pass(unrecorded, 500ms)->asked);
+  EXPECT_TRUE(pass(unrecorded, 600ms)->asked);
 }
 
 TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
