@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/cpu_raster.h"
+#include "shell/paint_decision.h"
 #include "shell/tessellate.h"
 #include "src/figure/figure.h"
 
@@ -97,6 +98,15 @@ void BM_BandSignaturesStandingFigure(benchmark::State& state) {
     benchmark::DoNotOptimize(band_signatures(lists, ImVec2(0, 0), ImVec2(150, 170), 150, 170, {0, 0, 0, 0}));
 }
 BENCHMARK(BM_BandSignaturesStandingFigure)->Unit(benchmark::kMicrosecond);
+
+// The paint decision's record of the same frame's shapes (made for the character's window in every pass).
+void BM_ShapeContentStandingFigure(benchmark::State& state) {
+  Painter painter;
+  figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
+  figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
+  for (auto _ : state) benchmark::DoNotOptimize(shape_content({&painter}, {0, 0, 0, 0}));
+}
+BENCHMARK(BM_ShapeContentStandingFigure)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterBusyFigure(benchmark::State& state) {
   Look look = default_look();

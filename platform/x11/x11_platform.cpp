@@ -70,6 +70,8 @@ class Connection {
     }
     return dpy_;
   }
+  // The connection when it is open already (nothing is opened for it).
+  Display* get_if_open() const { return dpy_; }
   std::mutex& mutex() { return m_; }
   // The monitor list and the pointer as this connection is told of them (under its lock).
   x11::RootWatch& watch() { return watch_; }
@@ -492,7 +494,14 @@ class X11Platform final : public Platform {
 
   // ---- keys from anywhere and the tray icon ----
   Result<std::vector<std::string>> grab_hot_keys() override { return hooks_.grab_hot_keys(); }
-  std::vector<HotKey> take_hot_key_presses() override { return hooks_.take_hot_key_presses(); }
+  std::vector<HotKey> take_hot_key_presses() override {
+    // Asked in every pass, hidden or not: the interface connection's events are read here as well.
+    {
+      std::lock_guard<std::mutex> lock(ui_.mutex());
+      if (Display* d = ui_.get_if_open()) ui_.watch().drain(d);
+    }
+    return hooks_.take_hot_key_presses();
+  }
   Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) override {
     return hooks_.show_tray_icon(rgba, tooltip);
   }

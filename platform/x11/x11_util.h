@@ -55,10 +55,12 @@ class RootWatch {
   // The pointer on the root window as XQueryPointer gives it (nothing when it is on another screen), `now` being
   // the moment of the reading.
   std::optional<PointerReading> pointer(Display* d, std::chrono::steady_clock::time_point now);
+  // Reads what the server has sent so far, without waiting: called often enough while nobody reads the pointer
+  // (the character hidden), the raw events and recorded moves never pile up on the server.
+  void drain(Display* d);
 
  private:
   void start_pointer(Display* d);
-  void drain(Display* d);
   friend struct RecordedMoves;
 
   bool monitors_started_ = false;
