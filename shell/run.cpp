@@ -536,7 +536,9 @@ class ShellImpl {
       std::lock_guard<std::mutex> lock(user_mu_);
       user_events_.push_back(UserEvent{when, root_passes_.load(), kRootViewportId});
     }
-    if (loop_alive_.load()) glfwPostEmptyEvent();
+    // The loop's own thread (a pass asking for the next) needs no wake-up: the loop looks at the queue before it
+    // waits. Another thread wakes it; GLFW's empty event goes through the X server.
+    if (loop_alive_.load() && std::this_thread::get_id() != loop_thread_) glfwPostEmptyEvent();
   }
   void queue_command(ViewportId id, ViewportCommand c) {
     if (id == kRootViewportId && c.kind == ViewportCommand::Kind::CancelClose) pass_commands_.emplace_back(id, c);
@@ -673,6 +675,7 @@ class ShellImpl {
   std::mutex user_mu_;
   std::deque<UserEvent> user_events_;
   std::atomic<bool> loop_alive_{false};
+  std::thread::id loop_thread_;  // the thread running the loop (set before loop_alive_)
 
   std::optional<AppTitleIconSetter> icon_setter_;
 
@@ -1192,6 +1195,7 @@ RunResult ShellImpl::run() {
   active_ = this;
   g_origin_hook = options_.primary_origin;
   g_origin_valid = false;
+  loop_thread_ = std::this_thread::get_id();
   loop_alive_ = true;
   // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
   // Both are in place before the windows and the app are made, so a signal during the start is not lost.
@@ -1210,7 +1214,12 @@ RunResult ShellImpl::run() {
   }
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     std::optional<Instant> wake = sched_.wake_time();
-    if (!redraw_requested_.empty()) {
+    bool asked = false;  // repaints asked since the queue was last read (by a pass of this thread)
+    {
+      std::lock_guard<std::mutex> lock(user_mu_);
+      asked = !user_events_.empty();
+    }
+    if (!redraw_requested_.empty() || asked) {
       glfwPollEvents();
     } else if (!wake) {
       glfwWaitEvents();
