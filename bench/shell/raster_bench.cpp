@@ -59,20 +59,25 @@ void raster_loop(benchmark::State& state, const Toolkit& tk, const std::vector<c
   state.counters["triangles"] = triangles;
 }
 
-// The standing character in its 150 by 170 window, tessellated once.
-void figure_frame(benchmark::State& state, const Look& look, int32_t prop) {
-  Toolkit tk(150, 170);
+// A character in its 150 by 170 window, tessellated once into `dl` (in a frame of the current toolkit context).
+void tessellate_figure(ImDrawList& dl, const Look& look, int32_t prop) {
   Painter painter;
   figure::FigureParams fp{.look = look, .prop = prop, .facing = 1, .time = 1, .ground_shadow = 1};
   figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
   ImGui::NewFrame();
-  ImDrawList dl(ImGui::GetDrawListSharedData());
   dl._ResetForNewFrame();
   dl.PushTextureID(kFont);
   dl.PushClipRect(ImVec2(0, 0), ImVec2(150, 170), false);
   tessellate_into(painter, &dl, nullptr, 1.0f);
   dl._PopUnusedDrawCmd();
   ImGui::EndFrame();
+}
+
+// The standing character in its 150 by 170 window, tessellated once.
+void figure_frame(benchmark::State& state, const Look& look, int32_t prop) {
+  Toolkit tk(150, 170);
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  tessellate_figure(dl, look, prop);
   raster_loop(state, tk, {&dl}, 150, 170);
 }
 
@@ -82,17 +87,8 @@ BENCHMARK(BM_RasterStandingFigure)->Unit(benchmark::kMicrosecond);
 // What telling the changed bands of rows costs for the same frame (done for every frame drawn on the CPU).
 void BM_BandSignaturesStandingFigure(benchmark::State& state) {
   Toolkit tk(150, 170);
-  Painter painter;
-  figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
-  figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
-  ImGui::NewFrame();
   ImDrawList dl(ImGui::GetDrawListSharedData());
-  dl._ResetForNewFrame();
-  dl.PushTextureID(kFont);
-  dl.PushClipRect(ImVec2(0, 0), ImVec2(150, 170), false);
-  tessellate_into(painter, &dl, nullptr, 1.0f);
-  dl._PopUnusedDrawCmd();
-  ImGui::EndFrame();
+  tessellate_figure(dl, default_look(), -1);
   const std::vector<const ImDrawList*> lists{&dl};
   for (auto _ : state)
     benchmark::DoNotOptimize(band_signatures(lists, ImVec2(0, 0), ImVec2(150, 170), 150, 170, {0, 0, 0, 0}));

@@ -269,6 +269,18 @@ std::vector<unsigned long> window_property(Display* d, Window w, const char* nam
   return out;
 }
 
+// A connection of the test's own for XTEST input; null when the server has no XTEST.
+Display* xtest_display() {
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  if (!d) return nullptr;
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &ev, &er, &major, &minor)) {
+    XCloseDisplay(d);
+    return nullptr;
+  }
+  return d;
+}
+
 class TapApp : public App {
  public:
   TapApp(TapCounts* c, Display* d) : c_(c), d_(d) {}
@@ -314,13 +326,8 @@ class TapApp : public App {
 
 TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = XOpenDisplay(Xvfb::display_.c_str());
-  ASSERT_NE(d, nullptr);
-  int ev = 0, er = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(d, &ev, &er, &major, &minor)) {
-    XCloseDisplay(d);
-    GTEST_SKIP() << "the X server has no XTEST";
-  }
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
   TapCounts c;
   NativeOptions o = root_options();
   o.root_viewport.on_all_workspaces = true;
@@ -788,19 +795,32 @@ void pump_for(double seconds) {
   }
 }
 
-TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
-  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  ASSERT_TRUE(glfwInit());
+// An undecorated window without GL, once it is on screen (null when it never shows).
+GLFWwindow* shown_plain_window(int w, int h, const char* title) {
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
   glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
-  GLFWwindow* win = glfwCreateWindow(80, 80, "exposed", nullptr, nullptr);
+  GLFWwindow* win = glfwCreateWindow(w, h, title, nullptr, nullptr);
+  if (!win) return nullptr;
+  Display* d = glfwGetX11Display();
+  XWindowAttributes wa{};
+  for (int i = 0; i < 200; ++i) {
+    if (XGetWindowAttributes(d, glfwGetX11Window(win), &wa) && wa.map_state == IsViewable) return win;
+    pump_for(0.01);
+  }
+  glfwDestroyWindow(win);
+  return nullptr;
+}
+
+TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  GLFWwindow* win = shown_plain_window(80, 80, "exposed");
   ASSERT_NE(win, nullptr);
   Display* d = glfwGetX11Display();
   const Window x = glfwGetX11Window(win);
   XWindowAttributes wa{};
-  for (int i = 0; i < 200 && (!XGetWindowAttributes(d, x, &wa) || wa.map_state != IsViewable); ++i) pump_for(0.01);
-  ASSERT_EQ(wa.map_state, IsViewable);
+  XGetWindowAttributes(d, x, &wa);
   if (wa.depth != 24) {
     glfwTerminate();
     GTEST_SKIP() << "the outline is cut only on a visual without alpha";
@@ -870,16 +890,10 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   ASSERT_TRUE(glfwInit());
   for (const bool outline : {false, true}) {
     SCOPED_TRACE(outline ? "outline" : "whole window");
-    glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
-    GLFWwindow* win = glfwCreateWindow(40, 40, "rows", nullptr, nullptr);
+    GLFWwindow* win = shown_plain_window(40, 40, "rows");
     ASSERT_NE(win, nullptr);
     Display* d = glfwGetX11Display();
     const Window x = glfwGetX11Window(win);
-    XWindowAttributes wa{};
-    for (int i = 0; i < 200 && (!XGetWindowAttributes(d, x, &wa) || wa.map_state != IsViewable); ++i) pump_for(0.01);
-    ASSERT_EQ(wa.map_state, IsViewable);
     std::vector<uint32_t> px(40 * 40, 0xFFC83020u);
     auto show = [&](uint32_t from, uint32_t to) {
       ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 40 * 4, 40, 40, outline,
@@ -960,13 +974,8 @@ class WaitApp : public App {
 
 TEST(ShellOnDisplay, AWindowWithNothingReachingItKeepsItsPictureWithoutFrames) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = XOpenDisplay(Xvfb::display_.c_str());
-  ASSERT_NE(d, nullptr);
-  int ev = 0, er = 0, major = 0, minor = 0;
-  if (!XTestQueryExtension(d, &ev, &er, &major, &minor)) {
-    XCloseDisplay(d);
-    GTEST_SKIP() << "the X server has no XTEST";
-  }
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
   XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
   XSync(d, False);
   WaitSeen seen;
