@@ -65,7 +65,8 @@ std::map<Window, Kept>& kept() {
 // picture, but they are answered by it. Only what the server loses otherwise (another window that covered it going
 // away) is put again, and only that part. The numbers the server stamps on events cannot tell the two apart (it
 // stamps the last request it has read, which for both is often the picture's own), so an expose that lies wholly
-// in the part the outline just grew by is taken as the shape's own.
+// in the part the outline just grew by, among the first exposes read after that picture, is taken as the shape's
+// own.
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent g_expose_wire = nullptr;
 Display* g_expose_display = nullptr;
@@ -235,9 +236,13 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
 // Gives the window the outline in `k.mask`, when it differs from the one it has.
 void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height) {
   if (k.mask == k.shown && k.mask_width == width && k.mask_height == height) return;
-  k.grown = k.mask;
-  if (k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size())
+  // What the outline grows by at the same size. A new size (or the first outline) is answered as any loss: the
+  // window system may have let go of the old picture.
+  k.grown.clear();
+  if (k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size()) {
+    k.grown.resize(k.mask.size());
     for (std::size_t i = 0; i < k.grown.size(); ++i) k.grown[i] = static_cast<uint8_t>(k.mask[i] & ~k.shown[i]);
+  }
   Pixmap bitmap = XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(k.mask.data()), width, height);
   if (!bitmap) return;
   XShapeCombineMask(d, w, ShapeBounding, 0, 0, bitmap, ShapeSet);
@@ -329,6 +334,8 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   const int x0 = std::clamp(k.lost_x0, 0, static_cast<int>(width)), x1 = std::clamp(k.lost_x1, 0, static_cast<int>(width));
   const int y0 = std::clamp(k.lost_y0, 0, static_cast<int>(height)), y1 = std::clamp(k.lost_y1, 0, static_cast<int>(height));
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  // The shape's own exposes come in the first events read after the picture: from now on every expose is a loss.
+  k.grown.clear();
   if (x1 <= x0 || y1 <= y0) return true;  // nothing lost since the picture went out
   const auto cw = static_cast<unsigned>(x1 - x0), ch = static_cast<unsigned>(y1 - y0);
   if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
@@ -374,3 +381,4 @@ bool compositor_running() {
 }
 
 }  // namespace zeppik::native
+

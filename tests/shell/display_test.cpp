@@ -858,25 +858,29 @@ TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   XSetWindowAttributes sa{};
   sa.override_redirect = True;
   sa.background_pixel = WhitePixel(other, DefaultScreen(other));
-  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 10, ry + 10, 40, 40, 0, CopyFromParent,
-                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
-  XMapRaised(other, cover);
-  XSync(other, False);
-  pump_for(0.1);
-  g_repair = RepairSeen{g_repair.picture};
-  XDestroyWindow(other, cover);
-  XSync(other, False);
-  XCloseDisplay(other);
-  pump_for(0.2);
-  EXPECT_GT(g_repair.refreshes, 0);
-  EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
-  XSync(d, False);
-  unsigned long pixel = 0;
-  if (XImage* img = XGetImage(d, x, 30, 30, 1, 1, AllPlanes, ZPixmap)) {
-    pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
-    XDestroyImage(img);
+  // Once over the old square and the grown part, once over the grown part alone: a loss there is a loss too.
+  for (const int at : {10, 45}) {
+    SCOPED_TRACE(at);
+    const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + at, ry + at, 30, 30, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    pump_for(0.1);
+    g_repair = RepairSeen{g_repair.picture};
+    XDestroyWindow(other, cover);
+    XSync(other, False);
+    pump_for(0.2);
+    EXPECT_GT(g_repair.refreshes, 0);
+    EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
+    XSync(d, False);
+    unsigned long pixel = 0;
+    if (XImage* img = XGetImage(d, x, at + 15, at + 15, 1, 1, AllPlanes, ZPixmap)) {
+      pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
+      XDestroyImage(img);
+    }
+    EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
   }
-  EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
+  XCloseDisplay(other);
   native::forget_cpu_window(win);
   glfwDestroyWindow(win);
   glfwTerminate();
