@@ -225,7 +225,9 @@ void floor_behaviour(Ctx& c, float dt) {
   s.floor_prev_pointer = ptr;
   const float ax = m.x + 75 - ptr.x, ay = m.y + 100 - ptr.y;
   const float d = std::hypot(ax, ay);
-  const bool eligible = is_free(c) && not_talking(c);
+  // A sport's or game's walk to its spot is idle motion too, and their input is the pointer: aiming a shot must
+  // not send the character after the pointer (the sport would end unannounced).
+  const bool eligible = is_free(c) && not_talking(c) && !c.in.sport_running && !c.in.game_running;
   const bool idle = m.state == st::idle;
   const float cx = m.x + 75;
   if (detect_mouse_circling(c, dt) && idle && eligible) {

@@ -87,6 +87,24 @@ TEST(Flee, ADashAtTheCharacterMakesItRunOncePer12Seconds) {
   EXPECT_EQ(w.s.flee_until, until);
 }
 
+// A pointer drifting across the display at a moderate speed, far from the character: it follows it, unless a sport
+// or game is on (the pointer is then how the user aims).
+TEST(Follow, APointerAtAStrollingPaceIsFollowedUnlessASportOrGameIsOn) {
+  for (const int held : {0, 1, 2}) {
+    SCOPED_TRACE(held);
+    World w;
+    w.in.sport_running = held == 1;
+    w.in.game_running = held == 2;
+    w.in.pointer = PointF{w.centre() - 500, w.s.m.y + 100};
+    w.frame();
+    for (int i = 0; i < 60; ++i) {
+      w.in.pointer->x += 300.0f / 60;
+      w.frame();
+    }
+    EXPECT_EQ(w.said("Ooh, what's that? I'll follow it!"), held == 0);
+  }
+}
+
 TEST(Petting, StarsLinesAndTheCounter) {
   World w;
   const float hx = w.centre(), hy = w.s.m.y + 60;
