@@ -247,6 +247,10 @@ void sport_and_game_drivers(AppState& app, float dt) {
   games::sport_step(host, dt);
   games::game_step(host, dt);
   leave_fishing_spot(app);
+  note_play_running(app);
+}
+
+void note_play_running(AppState& app) {
   app.life_pass.life_in.game_running = app.games.game.has_value();
   app.life_pass.life_in.sport_running = app.games.sport.has_value();
 }

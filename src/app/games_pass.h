@@ -47,6 +47,9 @@ void stop_games_from_ui(AppState& app);
 // Stop everything: the game and the sport end without a line.
 void end_all_play(AppState& app);
 bool play_is_running(const AppState& app);
+// Tells life whether a sport or game is on. A sport started from the app window or a menu starts between the
+// drivers' passes, so life's own steps read it afresh.
+void note_play_running(AppState& app);
 
 // The Fun page's games and sports, and what its clicks ask for.
 ui::FunGamesModel fun_games_model(const AppState& app);

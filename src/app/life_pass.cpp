@@ -476,11 +476,13 @@ void dragging_and_throwing(AppState& app, const RootInput& raw) {
 // ---- desktop life ----
 
 void pointer_play(AppState& app, float dt) {
+  note_play_running(app);
   LifeCall call(app);
   life::pointer_play(call.c, dt);
 }
 
 void desktop_life_call(AppState& app, float dt) {
+  note_play_running(app);
   LifeCall call(app);
   life::LifeState& s = app.life;
   life::expire_character_events(s.runtime, app.life.m.clock);

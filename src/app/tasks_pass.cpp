@@ -1,4 +1,5 @@
 #include "src/app/tasks_pass.h"
+#include "src/app/games_pass.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>
@@ -32,6 +33,9 @@ void act_out_fired_reminder(AppState& app) {
     rs.follow_up_activities.clear();
     return;
   }
+  // A sport or game holds the character: one just started is still in idle motion until its driver first runs,
+  // and a sign or gesture now would end it unannounced. They wait for its end.
+  if (play_is_running(app)) return;
   const bool idle = m.state == life::st::idle;
   const bool lounging = m.state == life::st::activity && m.kind == life::lounge;
   if (!idle && !lounging) return;

@@ -6,6 +6,8 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
+#include "src/app/chat_side.h"
+#include "src/app/games_pass.h"
 #include "tests/app/life_world.h"
 
 namespace zeppik {
@@ -103,6 +105,26 @@ TEST(LifeMotion, AFrameIsAFunctionOfTheSeed) {
   };
   EXPECT_EQ(path(0x9E3779B97F4A7C15ull), path(0x9E3779B97F4A7C15ull));
   EXPECT_NE(path(0x9E3779B97F4A7C15ull), path(0x1234567890ABCDEFull)) << "the first placement draws from the generator";
+}
+
+// A gesture left to do after a line (the morning's stretch) waits while a sport holds the character: one just
+// started from the app window is still in idle motion, and the gesture would end it unannounced.
+TEST(LifeMotion, AGestureLeftToDoWaitsForTheEndOfASport) {
+  LifeWorld w;
+  w.frame();
+  w.place(525, w.floor_y(), MotionState::at_home);
+  auto& follow_ups = w.app.chat_side->engine.reminders.follow_up_activities;
+  follow_ups = {chat::FollowUp{static_cast<uint8_t>(life::stretch), 0}};
+  w.run(0.2f);
+  ASSERT_EQ(follow_ups.size(), 1u) << "it waits while the character sits at home";
+  play_sport_from_ui(w.app, 0);
+  w.run(1);
+  EXPECT_TRUE(w.app.games.sport);
+  EXPECT_EQ(follow_ups.size(), 1u);
+  stop_games_from_ui(w.app);
+  ASSERT_TRUE(w.run_until([&] { return follow_ups.empty(); }, 2));
+  EXPECT_EQ(w.app.life.m.state, MotionState::activity);
+  EXPECT_EQ(w.app.life.m.kind, life::stretch);
 }
 
 TEST(LifeMotion, ARunClockSetFromOutsideIsWhereTheClockGoesOn) {

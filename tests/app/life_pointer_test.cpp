@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "src/app/games_pass.h"
 #include "tests/app/life_world.h"
 
 namespace zeppik {
@@ -277,6 +278,30 @@ TEST(LifeHiding, HidingEndsTheDrivingAndTheWindowGoesShowingBringsItBack) {
   EXPECT_TRUE(w.host.commands.back().second.flag);
   EXPECT_EQ(w.app.life.m.state, MotionState::falling);
   EXPECT_TRUE(w.frame());
+}
+
+// A sport started from the app window between passes: the pointer that moves at a strolling pace right after is the
+// user's aim, not something to follow (following would end the sport unannounced).
+TEST(LifePointer, ASportStartedBetweenPassesIsNotLeftToFollowThePointer) {
+  LifeWorld w;
+  w.frame();
+  w.place(525, w.floor_y());
+  // The pointer drifts far off while the character talks (it follows nothing while it talks).
+  float x = 1300;
+  const auto drift = [&w, &x](float talking_until) {
+    x -= 5;
+    w.pointer_at(x, 500);
+    w.app.say.talking_until = talking_until;
+    w.frame();
+  };
+  for (int i = 0; i < 30; ++i) drift(w.app.life.m.clock + 10);
+  ASSERT_FALSE(w.said("Ooh, what's that? I'll follow it!"));
+  play_sport_from_ui(w.app, 0);
+  ASSERT_TRUE(w.app.games.sport);
+  w.app.life.m.talk_blend = 0;  // its lines already said, as with a quick voice
+  for (int i = 0; i < 60; ++i) drift(0);
+  EXPECT_FALSE(w.said("Ooh, what's that? I'll follow it!"));
+  EXPECT_TRUE(w.app.games.sport);
 }
 
 }  // namespace
