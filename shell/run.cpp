@@ -557,7 +557,9 @@ class ShellImpl {
   uint64_t load_texture(const std::vector<uint8_t>& rgba, uint32_t w, uint32_t h) {
     if (w == 0 || h == 0 || w > 16384 || h > 16384 || static_cast<uint64_t>(w) * h * 4 != rgba.size()) return 0;
     auto* rec = table_.find(current_viewport());
-    if (!rec || !ensure_gl()) return 0;
+    // A window without GL shows no texture: the software renderer is not loaded for one it would drop.
+    const auto* ws = rec ? static_cast<const WindowState*>(rec->input_state.get()) : nullptr;
+    if (!rec || (ws && ws->no_gl) || !ensure_gl()) return 0;
     GLFWwindow* prev = glfwGetCurrentContext();
     if (!prev) glfwMakeContextCurrent(share_root_);
     GLuint name = 0;
@@ -833,9 +835,12 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   // A small window is drawn on the CPU. Where no compositor blends windows' alpha it is made without GL at all
   // (its outline cut to the picture instead), so that the software renderer is not even loaded until a larger
   // window first needs it.
+  // A window that lets clicks through is drawn so whatever its size: a display-wide overlay's picture is mostly
+  // empty, and the software renderer would fill and hand on every pixel of it in every frame.
   const Vec2 asked = s.inner_size.value_or(Vec2{800, 600});
   const bool small = options_.cpu_raster_max_pixels > 0 && asked.x > 0 && asked.y > 0 &&
-                     static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels &&
+                     (static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels ||
+                      s.mouse_passthrough.value_or(false)) &&
                      !s.fullscreen.value_or(false);
   const bool no_gl = options_.small_windows_without_gl && (cpu || small) && !native::compositor_running();
   if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
@@ -1551,8 +1556,10 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   // A small frame of plain triangles and glyphs is drawn on the CPU: the GL context is not even made current. A
   // window without GL draws every frame so (what needs a texture of its own is left out).
   const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-  const bool small = rec.pending_textures.empty() && dd && dd->Valid &&
-                     static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels;
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  const bool small = rec.pending_textures.empty() && dd && dd->Valid && options_.cpu_raster_max_pixels > 0 &&
+                     (static_cast<uint64_t>(fbw) * static_cast<uint64_t>(fbh) <= options_.cpu_raster_max_pixels ||
+                      (gw && gw->lets_clicks_through()));
   const bool plain = ws.no_gl || (small && can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas()));
   if (plain) {
     if (ws.no_gl) rec.pending_textures.clear();  // nothing of a window without GL can show them
@@ -1584,7 +1591,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       ws.raster_shown_w = w;
       ws.raster_shown_h = h;
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    GlfwWindow::of(ws.glfw)->lets_clicks_through(), y0, y1);
+                                    gw->lets_clicks_through(), y0, y1);
       return 0;
     }
     raster_clear(t, clear);

@@ -182,7 +182,8 @@ struct NativeOptions {
   bool draw_root_on_cpu = false;
   // A window of at most this many pixels whose frame needs no texture but the glyph atlas (no images, no
   // callbacks) has its triangles drawn on the CPU, exactly as the GL painter would, and put as an X image: the
-  // software renderer costs far more per frame on a window that small. 0 draws everything with GL.
+  // software renderer costs far more per frame on a window that small. So is a window that lets clicks through,
+  // whatever its size (an overlay's picture is mostly empty). 0 draws everything with GL.
   uint32_t cpu_raster_max_pixels = 400 * 400;
   // Such small windows (and the root drawn on the CPU) are made without a GL context where no compositor runs:
   // their outline is cut to the picture, and GL is first loaded when a larger window opens.

@@ -169,5 +169,35 @@ void BM_RasterTextWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterTextWindow)->Unit(benchmark::kMicrosecond);
 
+// A display-wide sky overlay of 1440 by 900 while it snows: the faint tint over the whole display and as many flakes
+// as the argument says, each a shadow disc and the flake.
+void BM_RasterSnowOverlay(benchmark::State& state) {
+  constexpr float kW = 1440, kH = 900;
+  Toolkit tk(kW, kH);
+  Painter painter;
+  painter.rect_filled({0, 0}, {kW, kH}, 0, Color32::rgba_premultiplied(18, 19, 21, 22));
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed] {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<float>(seed >> 40) / static_cast<float>(1 << 24);
+  };
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const Vec2 at{next() * kW, next() * kH};
+    const float rho = 1.5f + 1.7f * next();
+    painter.circle_filled(at, rho + 1.2f, Color32::rgba_premultiplied(41, 48, 58, 70));
+    painter.circle_filled(at, rho, Color32::rgb(250, 252, 255));
+  }
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  ImGui::NewFrame();
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(kW, kH), false);
+  tessellate_into(painter, &dl, nullptr, 1.0f);
+  dl._PopUnusedDrawCmd();
+  ImGui::EndFrame();
+  raster_loop(state, tk, {&dl}, static_cast<uint32_t>(kW), static_cast<uint32_t>(kH));
+}
+BENCHMARK(BM_RasterSnowOverlay)->Arg(0)->Arg(600)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zeppik

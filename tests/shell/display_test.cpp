@@ -590,6 +590,73 @@ TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThroug
   EXPECT_TRUE(seen.bubble_corner_in);
 }
 
+// A display-wide window that lets clicks through (the sky overlay) is drawn on the CPU like a small one: without a
+// compositor it is made without GL, cut to its picture, and its colours show at full strength inside.
+struct OverlaySeen {
+  int passes = 0;
+  int depth = 0;
+  bool disc_in = false, corner_in = true, gl_loaded = true;
+  unsigned long disc_pixel = 0;
+};
+
+class OverlayApp : public App {
+ public:
+  explicit OverlayApp(OverlaySeen* o) : o_(o) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++o_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    ViewportSettings sky;
+    sky.title = "sky";
+    sky.position = Vec2{0, 0};
+    sky.inner_size = Vec2{1000, 700};
+    sky.decorations = false;
+    sky.transparent = true;
+    sky.mouse_passthrough = true;
+    show_window_now(ctx, viewport_id("sky"), sky, [&](Context& inner) {
+      // A faint tint over it all (cut away: under half coverage) and one snowflake-blue disc.
+      inner.painter().rect_filled({0, 0}, {1000, 700}, 0, Color32::rgba_premultiplied(18, 19, 21, 22));
+      inner.painter().circle_filled({600, 400}, 12, Color32{40, 120, 220, 255});
+    });
+    if (o_->passes == 8) {
+      Display* d = glfwGetX11Display();
+      const Window w = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("sky"))));
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, w, &wa)) o_->depth = wa.depth;
+      o_->disc_in = inside_outline(d, w, 600, 400);
+      o_->corner_in = inside_outline(d, w, 5, 5);
+      if (XImage* img = XGetImage(d, w, 600, 400, 1, 1, AllPlanes, ZPixmap)) {
+        o_->disc_pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+      }
+      o_->gl_loaded = gl_mapped();
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (o_->passes > 60) std::exit(3);
+    ctx.request_repaint_after(0.02);
+  }
+
+ private:
+  OverlaySeen* o_;
+};
+
+TEST(ShellOnDisplay, ADisplayWideWindowLettingClicksThroughIsDrawnWithoutGl) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.cpu_raster_max_pixels = 600 * 600;  // the overlay is well over it
+  OverlaySeen seen;
+  const bool gl_before = gl_mapped();
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<OverlayApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(seen.depth, 24) << "the overlay was made with GL";
+  if (!gl_before) EXPECT_FALSE(seen.gl_loaded);
+  EXPECT_TRUE(seen.disc_in);
+  EXPECT_FALSE(seen.corner_in) << "the faint tint was kept in the outline (it would show black)";
+  EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+}
+
 // A large window needs GL: the share group is made for it, let go once it has been gone for a while (the 35
 // passes between the two openings take well over the 0.2 s asked), and made again for the next one.
 struct GlCycle {
