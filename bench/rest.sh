@@ -2,7 +2,8 @@
 # What the program costs to keep on the desktop, beside a bare OpenGL window and xpenguins (when installed), all
 # under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
 # CPU (user + system, % of one core), resident memory, threads and wake-ups per second (the voluntary and
-# involuntary context switches of all its threads), measured for SECS seconds after a warm-up, three times.
+# involuntary context switches of all its threads), measured for SECS seconds after a warm-up, three times. The
+# last row is the program while it snows over the whole display (asked in the chat, in a run of its own).
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
@@ -110,8 +111,20 @@ drag_off() {
   sleep 2.5
 }
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
+# ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
+ask() {
+  local ax ay ah
+  eval "$(xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ {print "ax=" $4} /Absolute upper-left Y/ {print "ay=" $4} /Height:/ {print "ah=" $2}')"
+  [ -n "${ax:-}" ] || return 0
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.3
+  xdotool mousemove $((ax + 210)) $((ay + ah - 33)) click 1 2>/dev/null; sleep 0.3
+  xdotool type --delay 60 "$2" 2>/dev/null; sleep 0.2
+  xdotool key Return 2>/dev/null
+}
 
 HIDE_NOTE=""
+SNOW_NOTE=""
 for run in $(seq 1 "$RUNS"); do
   # ---- the program: app window open, then closed and walking, asleep, hidden ----
   private_home "$run"
@@ -154,6 +167,26 @@ for run in $(seq 1 "$RUNS"); do
   else
     sleep "$WARM"
     row "zeppik hidden"; record "zeppik hidden" "$(measure "$Z" "$SECS")"
+  fi
+  kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
+
+  # ---- the program again, while it snows over the whole display (asked in the chat), the app window closed ----
+  private_home "snow.$run"
+  "$ZEPPIK" >"$T/zeppik.snow.$run.out" 2>"$T/zeppik.snow.$run.err" &
+  Z=$!
+  PIDS+=($Z)
+  if A=$(window_of "$Z" '^Talk to Zeppik$' 15); then
+    sleep 2
+    ask "$A" "let it snow"
+    sleep 1
+    xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
+    chord ctrl+w
+    if window_of "$Z" '^Zeppik weather$' 5 >/dev/null; then
+      sleep "$WARM"
+      row "zeppik snowing"; record "zeppik snowing" "$(measure "$Z" "$SECS")"
+    else
+      SNOW_NOTE="(the snow did not start: no snowing row)"
+    fi
   fi
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
 
@@ -217,8 +250,8 @@ for name in "${ROWS[@]}"; do
     else verdict="cpu<=${tc}% MISSED"; all_met=0; fi
   fi
   if [ "$tr" != 0 ]; then
-    if awk -v a="$rss" -v b="$tr" 'BEGIN {exit !(a <= b)}'; then verdict="$verdict, rss<=${tr}MB met"
-    else verdict="$verdict, rss<=${tr}MB MISSED"; all_met=0; fi
+    if awk -v a="$rss" -v b="$tr" 'BEGIN {exit !(a <= b)}'; then verdict="${verdict:+$verdict, }rss<=${tr}MB met"
+    else verdict="${verdict:+$verdict, }rss<=${tr}MB MISSED"; all_met=0; fi
   fi
   printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "$name" "$cpu ($mn-$mx)" "$rss" "$th" "$wk" \
     "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$rss" "$gl_rss")" "$(ratio "$cpu" "$xp_cpu")" "$(ratio "$rss" "$xp_rss")" \
@@ -229,5 +262,6 @@ if awk -v a="$ff" 'BEGIN {exit !(a <= 0.5)}'; then echo "first character window:
 else echo "first character window: ${ff} s after start (target 0.5 s: MISSED)"; all_met=0; fi
 command -v xpenguins >/dev/null 2>&1 || echo "(xpenguins is not installed: no xpenguins row)"
 [ -n "$HIDE_NOTE" ] && echo "$HIDE_NOTE"
+[ -n "$SNOW_NOTE" ] && echo "$SNOW_NOTE"
 if [ "$all_met" = 1 ]; then echo "every target met"; else echo "some targets missed"; fi
 exit 0
