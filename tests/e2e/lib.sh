@@ -75,6 +75,30 @@ e2e_start_desktop() {
     sleep 0.05
   done
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" || fail "openbox did not start"
+  e2e_wait_for_wm_maps
+}
+
+# The window manager names itself on the root before it answers its first map requests, and a window asked to map
+# in between can stay unmapped for good. A probe window that the manager does map shows that it is ready; one left
+# unmapped is made again.
+e2e_wait_for_wm_maps() {
+  command -v xmessage >/dev/null 2>&1 || return 0
+  local probe w try
+  for try in $(seq 1 10); do
+    xmessage -name zeppik-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 1 40); do
+      for w in $(xdotool search --all --classname '^zeppik-wm-probe$' 2>/dev/null); do
+        if xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then
+          kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+          return 0
+        fi
+      done
+      sleep 0.05
+    done
+    kill "$probe" 2>/dev/null; wait "$probe" 2>/dev/null
+  done
+  fail "the window manager maps no window"
 }
 
 # ---- helpers ----
