@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -366,15 +367,133 @@ bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, I
   return true;
 }
 
-void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear) {
-  const uint32_t px = (uint32_t{unorm8(clear[3])} << 24) | (uint32_t{unorm8(clear[0])} << 16) |
-                      (uint32_t{unorm8(clear[1])} << 8) | uint32_t{unorm8(clear[2])};
+namespace {
+
+uint32_t clear_pixel(const std::array<float, 4>& clear) {
+  return (uint32_t{unorm8(clear[3])} << 24) | (uint32_t{unorm8(clear[0])} << 16) | (uint32_t{unorm8(clear[1])} << 8) |
+         uint32_t{unorm8(clear[2])};
+}
+
+void fill_rows(const RasterTarget& t, uint32_t px) {
   for (uint32_t y = 0; y < t.height; ++y) std::fill_n(t.pixels + static_cast<std::size_t>(y) * t.stride, t.width, px);
 }
+
+// A command's scissor in the target's pixels, exactly as the GL painter sets it (whole pixels, from the bottom),
+// read back top down and kept to rows [rows_from, rows_to). Nothing when it holds no pixel.
+std::optional<Clip> scissor_of(const ImDrawCmd& c, ImVec2 display_pos, float sx, float sy, int fbw, int fbh,
+                               int rows_from, int rows_to) {
+  const float fx0 = (c.ClipRect.x - display_pos.x) * sx, fy0 = (c.ClipRect.y - display_pos.y) * sy;
+  const float fx1 = (c.ClipRect.z - display_pos.x) * sx, fy1 = (c.ClipRect.w - display_pos.y) * sy;
+  if (fx1 <= fx0 || fy1 <= fy0) return std::nullopt;
+  const int gx = static_cast<int>(fx0), gy = static_cast<int>(static_cast<float>(fbh) - fy1);
+  const int gw = static_cast<int>(fx1 - fx0), gh = static_cast<int>(fy1 - fy0);
+  Clip clip{std::max(0, gx), std::max(rows_from, fbh - (gy + gh)), std::min(fbw, gx + gw), std::min(rows_to, fbh - gy)};
+  if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return std::nullopt;
+  return clip;
+}
+
+// The pixel every pixel of the target holds once the first list's first triangles are drawn over `clear`, when
+// they are a flat rectangle over all of it: the two triangles the toolkit makes of a filled rectangle (corners
+// a, b, c, d clockwise from the top left; a b c and a c d), of one colour at the white texel, within a scissor
+// that holds the whole target. Each pixel's centre then lies in exactly one of the two, so each is blended once
+// with the same colour over the same clear pixel. Also how many indices those triangles take (6).
+struct LeadingCover {
+  uint32_t pixel = 0;
+  unsigned indices = 0;
+};
+std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vector<const ImDrawList*>& lists,
+                                          ImVec2 display_pos, ImVec2 display_size, ImTextureID font, ImVec2 white_uv,
+                                          const CoverageTexture* texture, uint32_t clear_px) {
+  const ImDrawList* l = nullptr;
+  for (const ImDrawList* x : lists)
+    if (x && x->VtxBuffer.Size > 0) {
+      l = x;
+      break;
+    }
+  if (!l) return std::nullopt;
+  const ImDrawCmd* first = nullptr;
+  for (const ImDrawCmd& c : l->CmdBuffer)
+    if (c.UserCallback || c.ElemCount > 0) {
+      first = &c;
+      break;
+    }
+  if (!first || first->UserCallback || first->ElemCount < 6) return std::nullopt;
+  // Drawn at all, as draw_lists decides.
+  const bool coverage =
+      texture && texture->alpha && first->TextureId == texture->id && reads_kept_part(*l, *first, *texture);
+  if (!coverage && (first->TextureId != font || !white_only(*l, *first, white_uv))) return std::nullopt;
+  const unsigned nv = static_cast<unsigned>(l->VtxBuffer.Size);
+  if (first->IdxOffset + 6 > static_cast<unsigned>(l->IdxBuffer.Size)) return std::nullopt;
+  const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
+  const float sy = display_size.y > 0 ? static_cast<float>(t.height) / display_size.y : 1.0f;
+  const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
+  const std::optional<Clip> clip = scissor_of(*first, display_pos, sx, sy, fbw, fbh, 0, fbh);
+  if (!clip || clip->x0 != 0 || clip->y0 != 0 || clip->x1 != fbw || clip->y1 != fbh) return std::nullopt;
+  const ImDrawIdx* idx = l->IdxBuffer.Data + first->IdxOffset;
+  unsigned v[6];
+  for (int i = 0; i < 6; ++i) {
+    v[i] = first->VtxOffset + idx[i];
+    if (v[i] >= nv) return std::nullopt;
+  }
+  const ImDrawVert* a = &l->VtxBuffer.Data[v[0]];
+  const ImDrawVert* b = &l->VtxBuffer.Data[v[1]];
+  const ImDrawVert* c = &l->VtxBuffer.Data[v[2]];
+  const ImDrawVert* d = &l->VtxBuffer.Data[v[5]];
+  const ImDrawVert* a2 = &l->VtxBuffer.Data[v[3]];
+  const ImDrawVert* c2 = &l->VtxBuffer.Data[v[4]];
+  // a b c, a c d (the second triangle's a and c the same corners, shared or not)
+  auto same_pos = [](const ImDrawVert* p, const ImDrawVert* q) { return p->pos.x == q->pos.x && p->pos.y == q->pos.y; };
+  if (!same_pos(a, a2) || !same_pos(c, c2)) return std::nullopt;
+  for (const ImDrawVert* q : {a, b, c, d, a2, c2})
+    if (q->col != a->col || !same_uv(q->uv, white_uv)) return std::nullopt;
+  auto px = [&](float x) { return (x - display_pos.x) * sx; };
+  auto py = [&](float y) { return (y - display_pos.y) * sy; };
+  const float x0 = px(a->pos.x), y0 = py(a->pos.y), x1 = px(c->pos.x), y1 = py(c->pos.y);
+  if (px(b->pos.x) != x1 || py(b->pos.y) != y0 || px(d->pos.x) != x0 || py(d->pos.y) != y1) return std::nullopt;
+  if (!(x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(fbw) && y1 >= static_cast<float>(fbh))) return std::nullopt;
+  // The colour as the flat path of `triangle` takes it.
+  const uint32_t alpha = byte_of(alpha_of(a->col));
+  const uint32_t src = opaque_rgb(a->col);
+  LeadingCover out;
+  out.indices = 6;
+  out.pixel = alpha == 0 ? clear_px : alpha >= 255 ? src : blend(src, alpha, clear_px);
+  return out;
+}
+
+void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
+                uint32_t row_begin, uint32_t row_end, unsigned skip_indices);
+
+}  // namespace
+
+void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear) { fill_rows(t, clear_pixel(clear)); }
 
 void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
                   uint32_t row_begin, uint32_t row_end) {
+  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, row_begin, row_end, 0);
+}
+
+void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
+                  const std::array<float, 4>& clear, uint32_t row_begin, uint32_t row_end) {
+  if (!t.pixels || t.width == 0 || t.height == 0) return;
+  const uint32_t y0 = std::min(row_begin, t.height), y1 = std::min(row_end, t.height);
+  if (y0 >= y1) return;
+  const uint32_t clear_px = clear_pixel(clear);
+  const std::optional<LeadingCover> cover =
+      leading_cover(t, lists, display_pos, display_size, font, white_uv, texture, clear_px);
+  fill_rows(RasterTarget{t.pixels + static_cast<std::size_t>(y0) * t.stride, t.width, y1 - y0, t.stride},
+            cover ? cover->pixel : clear_px);
+  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, y0, y1, cover ? cover->indices : 0);
+}
+
+namespace {
+
+// raster_lists, leaving out the first `skip_indices` indices of the first command drawn.
+void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
+                uint32_t row_begin, uint32_t row_end, unsigned skip_indices) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
   const int rows_from = static_cast<int>(std::min(row_begin, t.height));
   const int rows_to = static_cast<int>(std::min(row_end, t.height));
@@ -385,25 +504,21 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
   // The lists' coordinates are the target's pixels already: the vertices are read where they lie.
   const bool identity = display_pos.x == 0 && display_pos.y == 0 && sx == 1 && sy == 1;
   for (const ImDrawList* l : lists) {
-    if (!l) continue;
+    if (!l || l->VtxBuffer.Size == 0) continue;  // nothing to draw
     const int nv = l->VtxBuffer.Size;
     for (const ImDrawCmd& c : l->CmdBuffer) {
       if (c.UserCallback || c.ElemCount == 0) continue;
+      // The first command drawn begins with what the caller has filled in already.
+      const unsigned skip = std::exchange(skip_indices, 0u);
       const bool coverage = texture && texture->alpha && c.TextureId == texture->id && reads_kept_part(*l, c, *texture);
       if (!coverage && (c.TextureId != font || !white_only(*l, c, white_uv))) continue;
-      // The scissor rectangle exactly as the GL painter sets it (whole pixels, from the bottom), read back top down.
-      const float fx0 = (c.ClipRect.x - display_pos.x) * sx, fy0 = (c.ClipRect.y - display_pos.y) * sy;
-      const float fx1 = (c.ClipRect.z - display_pos.x) * sx, fy1 = (c.ClipRect.w - display_pos.y) * sy;
-      if (fx1 <= fx0 || fy1 <= fy0) continue;
-      const int gx = static_cast<int>(fx0), gy = static_cast<int>(static_cast<float>(fbh) - fy1);
-      const int gw = static_cast<int>(fx1 - fx0), gh = static_cast<int>(fy1 - fy0);
-      Clip clip{std::max(0, gx), std::max(rows_from, fbh - (gy + gh)), std::min(fbw, gx + gw),
-                std::min(rows_to, fbh - gy)};
-      if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+      const std::optional<Clip> scissor = scissor_of(c, display_pos, sx, sy, fbw, fbh, rows_from, rows_to);
+      if (!scissor) continue;
+      const Clip clip = *scissor;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       const CoverageTexture* tex = coverage ? texture : nullptr;
       const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, end) lies in the buffer
-      for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
+      for (unsigned i = c.IdxOffset + skip; i + 3 <= end; i += 3) {
         const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
         const auto n = static_cast<unsigned>(nv);
         if (v0 >= n || v1 >= n || v2 >= n) continue;
@@ -420,6 +535,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
     }
   }
 }
+
+}  // namespace
 
 namespace {
 uint64_t mix(uint64_t h, uint64_t v) {

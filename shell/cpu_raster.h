@@ -60,6 +60,12 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture = nullptr,
                   uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
 
+// A frame: rows [row_begin, row_end) filled with the clear colour and the lists drawn over them, as raster_clear
+// and raster_lists do. A frame that begins with a flat rectangle over the whole target (a sky's tint) has that
+// rectangle's colour over the clear one filled in at once: every pixel comes out the same.
+void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
+                  ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
+                  const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
 // The rows of a picture are taken in bands of this many.
 inline constexpr uint32_t kRasterBandRows = 8;
 

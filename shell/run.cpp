@@ -1584,18 +1584,15 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     ws.raster.resize(std::size_t{w} * h);
     const RasterTarget t{ws.raster.data(), w, h, w};
     if (y0 > 0 || y1 < h) {
-      const RasterTarget rows{ws.raster.data() + std::size_t{y0} * w, w, y1 - y0, w};
-      raster_clear(rows, clear);
-      raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), y0,
-                   y1);
+      raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
+                   y0, y1);
       ws.raster_shown_w = w;
       ws.raster_shown_h = h;
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
                                     gw->lets_clicks_through(), y0, y1);
       return 0;
     }
-    raster_clear(t, clear);
-    raster_lists(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas());
+    raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear);
     ws.raster_shown_w = w;
     ws.raster_shown_h = h;
     put_last_picture(ws);

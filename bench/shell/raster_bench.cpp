@@ -48,11 +48,10 @@ void raster_loop(benchmark::State& state, const Toolkit& tk, const std::vector<c
   int triangles = 0;
   for (const ImDrawList* l : lists) triangles += l->IdxBuffer.Size / 3;
   for (auto _ : state) {
-    raster_clear(t, {0, 0, 0, 0});
     // As the shell draws a frame: whether it can be drawn here is asked each time.
     benchmark::DoNotOptimize(can_raster(lists, fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas));
-    raster_lists(t, lists, ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)), fonts->TexID,
-                 fonts->TexUvWhitePixel, &tk.atlas);
+    raster_frame(t, lists, ImVec2(0, 0), ImVec2(static_cast<float>(w), static_cast<float>(h)), fonts->TexID,
+                 fonts->TexUvWhitePixel, &tk.atlas, {0, 0, 0, 0});
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }

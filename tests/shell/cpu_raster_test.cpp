@@ -312,5 +312,48 @@ TEST(CpuRaster, OnlyTheBandsOfRowsWhereTheDrawingChangedAreDrawnAgain) {
   EXPECT_EQ(part.px, whole.px);
 }
 
+// A frame that begins with a flat rectangle over the whole picture (a sky's tint) gives, pixel for pixel, what
+// clearing and drawing every triangle gives, whatever the tint's alpha, where the rectangle falls short of an edge,
+// with a scissor that cuts it, and for a band of rows alone.
+TEST(CpuRaster, AFrameUnderAWholeTintIsThePictureOfClearingAndDrawingIt) {
+  constexpr uint32_t W = 61, H = 47;
+  struct Case {
+    const char* what;
+    float x0, y0, x1, y1;
+    ImU32 tint;
+    ImVec4 clip;
+    std::array<float, 4> clear;
+  };
+  const ImVec4 all{0, 0, 1000, 1000};
+  const Case cases[] = {
+      {"a faint tint", 0, 0, W, H, IM_COL32(18, 19, 21, 22), all, {0, 0, 0, 0}},
+      {"over a coloured clear", -3, -2, W + 5.5f, H + 1, IM_COL32(200, 40, 90, 131), all, {0.2f, 0.4f, 0.6f, 0.8f}},
+      {"an opaque tint", 0, 0, W, H, IM_COL32(10, 200, 30, 255), all, {0, 0, 0, 0}},
+      {"a clear tint", 0, 0, W, H, IM_COL32(10, 200, 30, 0), all, {0.5f, 0.5f, 0.5f, 0.5f}},
+      {"half a pixel short", 0.5f, 0, W, H, IM_COL32(18, 19, 21, 22), all, {0, 0, 0, 0}},
+      {"short at the foot", 0, 0, W, H - 0.7f, IM_COL32(18, 19, 21, 22), all, {0, 0, 0, 0}},
+      {"under a scissor", 0, 0, W, H, IM_COL32(18, 19, 21, 90), {3, 4, 50, 40}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    List l;
+    l.rect(c.x0, c.y0, c.x1, c.y1, c.tint, c.clip);
+    l.rect(10, 12.5f, 30.25f, 33, IM_COL32(250, 250, 255, 200));  // a flake over it, translucent
+    l.command({{{40, 5}, kWhite, IM_COL32(255, 255, 255, 255)},
+               {{55.3f, 9.7f}, kWhite, IM_COL32(255, 255, 255, 0)},
+               {{44.1f, 30.2f}, kWhite, IM_COL32(90, 255, 255, 160)}});
+    Picture plain(W, H, c.clear);
+    draw(plain, l);
+    Picture framed(W, H, {0.9f, 0.1f, 0.1f, 1});  // whatever was there before
+    raster_frame(framed.target(), {&l.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, c.clear);
+    EXPECT_EQ(framed.px, plain.px) << c.what;
+    // Rows 8 to 24 drawn again over another picture.
+    Picture rows(W, H, {0, 0, 1, 1});
+    raster_frame(rows.target(), {&l.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, c.clear, 8, 24);
+    for (uint32_t y = 0; y < H; ++y)
+      for (uint32_t x = 0; x < W; ++x)
+        ASSERT_EQ(rows.at(x, y), y >= 8 && y < 24 ? plain.at(x, y) : 0xFF0000FFu) << c.what << " at " << x << ", " << y;
+  }
+}
+
 }  // namespace
 }  // namespace zeppik
