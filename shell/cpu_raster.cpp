@@ -451,6 +451,9 @@ std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vect
   const float x0 = px(a->pos.x), y0 = py(a->pos.y), x1 = px(c->pos.x), y1 = py(c->pos.y);
   if (px(b->pos.x) != x1 || py(b->pos.y) != y0 || px(d->pos.x) != x0 || py(d->pos.y) != y1) return std::nullopt;
   if (!(x0 <= 0 && y0 <= 0 && x1 >= static_cast<float>(fbw) && y1 >= static_cast<float>(fbh))) return std::nullopt;
+  // Within reach of the filler's sums (a rectangle whose area is not a finite number it draws not at all).
+  constexpr float kFar = 1e6f;
+  if (!(x0 >= -kFar && y0 >= -kFar && x1 <= kFar && y1 <= kFar)) return std::nullopt;
   // The colour as the flat path of `triangle` takes it.
   const uint32_t alpha = byte_of(alpha_of(a->col));
   const uint32_t src = opaque_rgb(a->col);

@@ -333,6 +333,7 @@ TEST(CpuRaster, AFrameUnderAWholeTintIsThePictureOfClearingAndDrawingIt) {
       {"half a pixel short", 0.5f, 0, W, H, IM_COL32(18, 19, 21, 22), all, {0, 0, 0, 0}},
       {"short at the foot", 0, 0, W, H - 0.7f, IM_COL32(18, 19, 21, 22), all, {0, 0, 0, 0}},
       {"under a scissor", 0, 0, W, H, IM_COL32(18, 19, 21, 90), {3, 4, 50, 40}, {0, 0, 0, 0}},
+      {"too far to draw", -3e38f, -3e38f, 3e38f, 3e38f, IM_COL32(18, 19, 21, 90), all, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     List l;
