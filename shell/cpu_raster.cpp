@@ -418,10 +418,6 @@ std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vect
       break;
     }
   if (!first || first->UserCallback || first->ElemCount < 6) return std::nullopt;
-  // Drawn at all, as draw_lists decides.
-  const bool coverage =
-      texture && texture->alpha && first->TextureId == texture->id && reads_kept_part(*l, *first, *texture);
-  if (!coverage && (first->TextureId != font || !white_only(*l, *first, white_uv))) return std::nullopt;
   const unsigned nv = static_cast<unsigned>(l->VtxBuffer.Size);
   if (first->IdxOffset + 6 > static_cast<unsigned>(l->IdxBuffer.Size)) return std::nullopt;
   const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
@@ -454,6 +450,10 @@ std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vect
   // Within reach of the filler's sums (a rectangle whose area is not a finite number it draws not at all).
   constexpr float kFar = 1e6f;
   if (!(x0 >= -kFar && y0 >= -kFar && x1 <= kFar && y1 <= kFar)) return std::nullopt;
+  // Drawn at all, as draw_lists decides (asked last: it reads the whole command).
+  const bool coverage =
+      texture && texture->alpha && first->TextureId == texture->id && reads_kept_part(*l, *first, *texture);
+  if (!coverage && (first->TextureId != font || !white_only(*l, *first, white_uv))) return std::nullopt;
   // The colour as the flat path of `triangle` takes it.
   const uint32_t alpha = byte_of(alpha_of(a->col));
   const uint32_t src = opaque_rgb(a->col);
