@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <optional>
@@ -305,6 +306,193 @@ struct Plane {
   });
 }
 
+// ---- anti-aliased convex fills ----
+//
+// The toolkit lays out an anti-aliased convex fill of n corners (its circles, rounded rectangles and convex
+// shapes) as 2n vertices, an inner one (the colour) and an outer one (the colour at alpha 0) at each corner, the
+// inner ones half the fringe inside each side and the outer ones half outside: first n - 2 triangles fanning from
+// the first inner corner, then two triangles across the fringe of each side. Over a side's fringe the alpha falls
+// evenly from the inner line to the outer one; inside the inner corners it is the colour's. So a pixel's alpha is
+// the colour's times the least, over the sides, of where its centre lies between a side's outer line (0) and inner
+// line (1), held to [0, 1]: the picture the triangles give, drawn a row at a time instead of 3n - 2 small
+// triangles (a small circle's triangles cover one to three pixels each, and their set-up is most of the cost).
+
+// Fills of more corners than this are left to their triangles (each pixel of the fringe reads every side).
+constexpr unsigned kMaxFillCorners = 32;
+
+// The number of corners of the toolkit's anti-aliased convex fill whose indices begin at `i` (the whole fill
+// lies in [i, end)), or 0 when they are not one.
+unsigned convex_fill_corners(const ImDrawIdx* idx, unsigned i, unsigned end) {
+  if (i + 3 > end) return 0;
+  const unsigned v = idx[i];
+  if (idx[i + 1] != v + 2 || idx[i + 2] != v + 4) return 0;
+  unsigned fan = 0;  // the fan's triangles: (v, v + 2k, v + 2k + 2)
+  while (i + 3 * fan + 3 <= end && idx[i + 3 * fan] == v && idx[i + 3 * fan + 1] == v + 2 * (fan + 1) &&
+         idx[i + 3 * fan + 2] == v + 2 * (fan + 2))
+    ++fan;
+  const unsigned n = fan + 2;
+  if (n > kMaxFillCorners) return 0;
+  const unsigned f = i + 3 * fan;
+  if (f + 6 * n > end) return 0;
+  for (unsigned c1 = 0; c1 < n; ++c1) {
+    const unsigned c0 = (c1 + n - 1) % n;
+    const ImDrawIdx* q = idx + f + 6 * c1;
+    const unsigned in0 = v + 2 * c0, in1 = v + 2 * c1;
+    if (q[0] != in1 || q[1] != in0 || q[2] != in0 + 1 || q[3] != in0 + 1 || q[4] != in1 + 1 || q[5] != in1)
+      return 0;
+  }
+  return n;
+}
+
+// A convex fill's sides, each as t(x, y) = e - a x - b y: 1 on its inner line, 0 on its outer one.
+struct FillSides {
+  unsigned n = 0;
+  ImU32 col = 0;
+  float ymin = 0, ymax = 0;
+  float sa[kMaxFillCorners], sb[kMaxFillCorners], se[kMaxFillCorners];
+};
+
+// The sides of the convex fill of `n` corners whose vertices are `c[0 .. 2n)` (as convex_fill_corners found
+// them); false when the vertices are not laid out as such a fill's (then its triangles are drawn).
+bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
+  const ImU32 col = c[0].col;
+  const ImU32 clear_col = col & ~IM_COL32_A_MASK;
+  float ymin = INFINITY, ymax = -INFINITY;
+  for (unsigned k = 0; k < n; ++k) {
+    const Corner& in = c[2 * k];
+    const Corner& out = c[2 * k + 1];
+    if (in.col != col || out.col != clear_col || !same_uv(in.uv, white_uv) || !same_uv(out.uv, white_uv)) return false;
+    if (!std::isfinite(out.pos.x) || !std::isfinite(out.pos.y) || !std::isfinite(in.pos.x) || !std::isfinite(in.pos.y))
+      return false;
+    ymin = std::min(ymin, out.pos.y);
+    ymax = std::max(ymax, out.pos.y);
+  }
+  f.n = n;
+  f.col = col;
+  f.ymin = ymin;
+  f.ymax = ymax;
+  float* sa = f.sa;
+  float* sb = f.sb;
+  float* se = f.se;
+  int quarter_turns = 0;  // how far the sides' directions go round: once for a convex outline
+  auto quarter = [](float x, float y) { return x > 0 && y >= 0 ? 0 : x <= 0 && y > 0 ? 1 : x < 0 && y <= 0 ? 2 : 3; };
+  int q_prev = -1, q_first = -1;
+  for (unsigned k = 0; k < n; ++k) {
+    const unsigned k1 = (k + 1) % n;
+    const ImVec2 a_in = c[2 * k].pos, b_in = c[2 * k1].pos, a_out = c[2 * k + 1].pos, b_out = c[2 * k1 + 1].pos;
+    const float dx = b_in.x - a_in.x, dy = b_in.y - a_in.y;
+    const float len2 = dx * dx + dy * dy;
+    if (!(len2 > 1e-8f)) return false;
+    const float il = 1 / std::sqrt(len2);
+    const float nx = dy * il, ny = -dx * il;  // outwards for the toolkit's winding
+    const float in_a = nx * a_in.x + ny * a_in.y, in_b = nx * b_in.x + ny * b_in.y;
+    const float out_a = nx * a_out.x + ny * a_out.y, out_b = nx * b_out.x + ny * b_out.y;
+    const float width = out_a - in_a;
+    // The fringe lies outside (the other winding turns it inwards), with both lines along the side.
+    if (!(width > 0.05f) || std::fabs(in_b - in_a) > 1e-3f || std::fabs(out_b - out_a) > 1e-3f) return false;
+    const float iw = 1 / width;
+    sa[k] = nx * iw;
+    sb[k] = ny * iw;
+    se[k] = out_a * iw;
+    // Every corner turns the same way (the outline is convex: the next side goes no further out than this one) ...
+    const unsigned k2 = (k + 2) % n;
+    if (nx * c[2 * k2].pos.x + ny * c[2 * k2].pos.y - in_b > 1e-3f) return false;
+    const int q = quarter(dx, dy);
+    if (q_prev >= 0) quarter_turns += (q - q_prev + 4) % 4;
+    else q_first = q;
+    q_prev = q;
+  }
+  quarter_turns += (q_first - q_prev + 4) % 4;
+  return quarter_turns == 4;  // ... and the outline goes round once
+}
+
+// Draws a convex fill whose sides fill_sides gave.
+void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
+  const unsigned n = f.n;
+  const float* sa = f.sa;
+  const float* sb = f.sb;
+  const float* se = f.se;
+  const float ymin = f.ymin, ymax = f.ymax;
+  const ImU32 col = f.col;
+  const uint32_t alpha = (col >> IM_COL32_A_SHIFT) & 0xFF;
+  if (alpha == 0) return;  // paints nothing
+  // Padded to whole groups of four with sides that never bound anything, for the pixels read four sides at a time.
+  const unsigned groups = (n + 3) / 4;
+  alignas(16) float pa[kMaxFillCorners], pe[kMaxFillCorners];
+  float inv[kMaxFillCorners];  // 1 / a, for the rows' bounds (0 where a is 0)
+  for (unsigned k = 0; k < n; ++k) {
+    pa[k] = sa[k];
+    inv[k] = sa[k] != 0 ? 1 / sa[k] : 0;
+  }
+  for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = 2;
+  const float fy0 = static_cast<float>(clip.y0), fx0 = static_cast<float>(clip.x0);
+  const int y_first = std::max(clip.y0, static_cast<int>(std::floor(std::max(fy0, ymin) - 0.5f)));
+  const int y_last = std::min(clip.y1 - 1, static_cast<int>(std::ceil(std::min(static_cast<float>(clip.y1), ymax))));
+  const uint32_t src = opaque_rgb(col);
+  const float fa = static_cast<float>(alpha);
+  for (int y = y_first; y <= y_last; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    // The pixels whose centres may lie inside the outer outline, [lo, hi], and those surely inside the inner
+    // one, [ilo, ihi].
+    float lo = fx0, hi = static_cast<float>(clip.x1), ilo = -INFINITY, ihi = INFINITY;
+    for (unsigned k = 0; k < n; ++k) {
+      const float e = se[k] - sb[k] * py;
+      pe[k] = e;
+      if (sa[k] > 0) {
+        hi = std::min(hi, e * inv[k]);
+        ihi = std::min(ihi, (e - 1) * inv[k]);
+      } else if (sa[k] < 0) {
+        lo = std::max(lo, e * inv[k]);
+        ilo = std::max(ilo, (e - 1) * inv[k]);
+      } else if (!(e > 0)) {
+        hi = -INFINITY;
+      } else if (e < 1) {
+        ihi = -INFINITY;
+      }
+    }
+    if (!(lo <= hi)) continue;
+    const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
+    const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
+    if (xs > xe) continue;
+    // Surely inside the inner outline: a margin of a hundredth of a pixel each way.
+    int is = xe + 1, ie = xe;
+    ilo = std::max(ilo, static_cast<float>(xs) - 1);
+    ihi = std::min(ihi, static_cast<float>(xe) + 2);
+    if (ilo + 0.01f < ihi - 0.01f) {
+      is = std::max(xs, static_cast<int>(std::ceil(ilo + 0.01f - 0.5f)));
+      ie = std::min(xe, static_cast<int>(std::floor(ihi - 0.01f - 0.5f)));
+      if (is > ie) is = xe + 1, ie = xe;
+    }
+    uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
+    auto fringe = [&](int x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      float m;
+#if defined(__SSE2__)
+      const __m128 vx = _mm_set1_ps(px);
+      __m128 vm = _mm_set1_ps(1.0f);
+      for (unsigned g = 0; g < groups; ++g)
+        vm = _mm_min_ps(vm, _mm_sub_ps(_mm_load_ps(pe + 4 * g), _mm_mul_ps(_mm_load_ps(pa + 4 * g), vx)));
+      vm = _mm_min_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(1, 0, 3, 2)));
+      vm = _mm_min_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(2, 3, 0, 1)));
+      m = _mm_cvtss_f32(vm);
+#else
+      m = 1.0f;
+      for (unsigned k = 0; k < n; ++k) m = std::min(m, pe[k] - pa[k] * px);
+#endif
+      if (m > 0) blend_into(row[x], src, byte_of(fa * m));
+    };
+    for (int x = xs; x < std::min(is, xe + 1); ++x) fringe(x);
+    if (is <= ie) {
+      if (alpha == 255) {
+        for (int x = is; x <= ie; ++x) row[x] = src;
+      } else {
+        blend_run(row + is, ie - is + 1, src, alpha);
+      }
+      for (int x = ie + 1; x <= xe; ++x) fringe(x);
+    }
+  }
+}
+
 // Whether every texel that linear filtering reads for the command's UVs lies in the kept part of the texture.
 bool reads_kept_part(const ImDrawList& l, const ImDrawCmd& c, const CoverageTexture& t) {
   if (t.width == 0 || t.height == 0) return false;
@@ -469,6 +657,29 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
 
 }  // namespace
 
+std::size_t whole_convex_fills(const std::vector<const ImDrawList*>& lists, ImVec2 white_uv) {
+  std::size_t count = 0;
+  for (const ImDrawList* l : lists) {
+    if (!l) continue;
+    const auto nv = static_cast<unsigned>(l->VtxBuffer.Size);
+    const ImDrawIdx* idx = l->IdxBuffer.Data;
+    for (const ImDrawCmd& c : l->CmdBuffer) {
+      if (c.UserCallback) continue;
+      const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
+        const unsigned corners = convex_fill_corners(idx, i, end);
+        const unsigned v0 = c.VtxOffset + idx[i];
+        FillSides sides;
+        if (corners == 0 || v0 + 2 * corners > nv || !fill_sides(l->VtxBuffer.Data + v0, corners, white_uv, sides))
+          continue;
+        ++count;
+        i += 3 * (corners - 2) + 6 * corners - 3;
+      }
+    }
+  }
+  return count;
+}
+
 void raster_clear(const RasterTarget& t, const std::array<float, 4>& clear) { fill_rows(t, clear_pixel(clear)); }
 
 void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
@@ -526,13 +737,33 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
         const auto n = static_cast<unsigned>(nv);
         if (v0 >= n || v1 >= n || v2 >= n) continue;
         const ImDrawVert* d = l->VtxBuffer.Data;
+        auto place = [&](const ImDrawVert& v) {
+          return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
+        };
+        if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
+          // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
+          const unsigned corners = convex_fill_corners(idx, i, end);
+          if (corners > 0 && v0 + 2 * corners <= n) {
+            FillSides sides;
+            bool whole = false;
+            if (identity) {
+              whole = fill_sides(d + v0, corners, white_uv, sides);
+            } else {
+              std::array<ImDrawVert, 2 * kMaxFillCorners> placed;
+              for (unsigned k = 0; k < 2 * corners; ++k) placed[k] = place(d[v0 + k]);
+              whole = fill_sides(placed.data(), corners, white_uv, sides);
+            }
+            if (whole) {
+              draw_fill(t, clip, sides);
+              i += 3 * (corners - 2) + 6 * corners - 3;
+              continue;
+            }
+          }
+        }
         if (identity) {
           triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
           continue;
         }
-        auto place = [&](const ImDrawVert& v) {
-          return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
-        };
         triangle(t, clip, place(d[v0]), place(d[v1]), place(d[v2]), tex, white_uv);
       }
     }

@@ -4,6 +4,7 @@
 // straight-alpha colours over a premultiplied picture. A small window whose frame needs no texture other than the
 // white texel is then drawn without the software renderer, and shows the same picture.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -66,6 +67,10 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
 void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
                   const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
+// How many of the lists' anti-aliased convex fills (the toolkit's circles, rounded rectangles and convex shapes)
+// raster_lists draws whole, a row at a time, rather than as their triangles: the same picture in far fewer steps.
+// A fill wound the other way (its fringe turned inwards) keeps its triangles.
+std::size_t whole_convex_fills(const std::vector<const ImDrawList*>& lists, ImVec2 white_uv);
 // The rows of a picture are taken in bands of this many.
 inline constexpr uint32_t kRasterBandRows = 8;
 

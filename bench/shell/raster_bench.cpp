@@ -56,6 +56,7 @@ void raster_loop(benchmark::State& state, const Toolkit& tk, const std::vector<c
     benchmark::ClobberMemory();
   }
   state.counters["triangles"] = triangles;
+  state.counters["whole_fills"] = static_cast<double>(whole_convex_fills(lists, fonts->TexUvWhitePixel));
 }
 
 // A character in its 150 by 170 window, tessellated once into `dl` (in a frame of the current toolkit context).

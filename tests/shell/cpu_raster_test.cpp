@@ -2,6 +2,7 @@
 #include "shell/cpu_raster.h"
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cmath>
@@ -353,6 +354,86 @@ TEST(CpuRaster, AFrameUnderAWholeTintIsThePictureOfClearingAndDrawingIt) {
     for (uint32_t y = 0; y < H; ++y)
       for (uint32_t x = 0; x < W; ++x)
         ASSERT_EQ(rows.at(x, y), y >= 8 && y < 24 ? plain.at(x, y) : 0xFF0000FFu) << c.what << " at " << x << ", " << y;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// The toolkit's anti-aliased convex fills (circles of every size, a rounded rectangle, convex outlines wound
+// either way, under a scissor, partly off the picture, translucent over a backdrop) drawn whole come out as their
+// triangles drawn one by one do, pixel for pixel within a step of rounding, for the whole picture, for a band of
+// rows and with the lists' coordinates moved onto the picture.
+TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
+  ImDrawListSharedData shared;
+  shared.TexUvWhitePixel = kWhite;
+  shared.InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
+  shared.SetCircleTessellationMaxError(0.30f);
+  ImDrawList fills(&shared);
+  fills._ResetForNewFrame();
+  fills.PushTextureID(kFont);
+  fills.PushClipRect({0, 0}, {120, 90});
+  const ImVec2 o{7, 4};  // where the lists' coordinates put the picture's corner, in the second mapping
+  fills.AddRectFilled({o.x + 10, o.y + 10}, {o.x + 110, o.y + 80}, IM_COL32(30, 60, 90, 160));  // no fringe
+  int expected = 0;
+  const float radii[] = {0.7f, 1.5f, 2.4f, 3.6f, 5.2f, 9.3f, 14.0f};
+  for (int i = 0; i < 7; ++i) {
+    fills.AddCircleFilled({o.x + 8.3f + 15.1f * i, o.y + 20.6f + 0.37f * i}, radii[i], IM_COL32(250, 200, 40, 255));
+    fills.AddCircleFilled({o.x + 9.7f + 15.3f * i, o.y + 46.2f}, radii[i], IM_COL32(90, 250, 160, 120));
+    // A circle hardly wider than its fringe has its inner corners turned inside out: its triangles are drawn.
+    expected += radii[i] > 1 ? 2 : 0;
+  }
+  fills.AddRectFilled({o.x + 4.4f, o.y + 60.3f}, {o.x + 40.6f, o.y + 84.8f}, IM_COL32(200, 80, 220, 200), 5.5f);
+  ++expected;
+  const ImVec2 clockwise[] = {{50.2f, 58.1f}, {71.7f, 61.4f}, {74.3f, 79.9f}, {58.6f, 86.2f}, {47.1f, 73.3f}};
+  ImVec2 pent[5], back[5];
+  for (int i = 0; i < 5; ++i) pent[i] = {clockwise[i].x + o.x, clockwise[i].y + o.y};
+  for (int i = 0; i < 5; ++i) back[i] = {pent[4 - i].x + 30, pent[4 - i].y};
+  fills.AddConvexPolyFilled(pent, 5, IM_COL32(255, 255, 255, 210));
+  ++expected;
+  fills.AddConvexPolyFilled(back, 5, IM_COL32(255, 90, 90, 210));  // its fringe turned inwards: triangles
+  fills.AddCircleFilled({o.x + 117.5f, o.y + 3.2f}, 6.6f, IM_COL32(20, 20, 250, 255));  // partly off the picture
+  ++expected;
+  fills.PushClipRect({o.x + 95, o.y + 62}, {o.x + 111, o.y + 78});
+  fills.AddCircleFilled({o.x + 100.4f, o.y + 70.1f}, 8.8f, IM_COL32(250, 250, 250, 230));  // cut by a scissor
+  ++expected;
+  fills.PopClipRect();
+
+  // The same triangles with each one's corners taken in another order: no longer laid out as a fill.
+  ImDrawList triangles(&shared);
+  triangles.CmdBuffer = fills.CmdBuffer;
+  triangles.VtxBuffer = fills.VtxBuffer;
+  triangles.IdxBuffer = fills.IdxBuffer;
+  for (int i = 0; i + 3 <= triangles.IdxBuffer.Size; i += 3)
+    std::rotate(triangles.IdxBuffer.Data + i, triangles.IdxBuffer.Data + i + 1, triangles.IdxBuffer.Data + i + 3);
+  EXPECT_EQ(whole_convex_fills({&fills}, kWhite), static_cast<std::size_t>(expected));
+  EXPECT_EQ(whole_convex_fills({&triangles}, kWhite), 0u);
+
+  constexpr uint32_t W = 120, H = 90;
+  for (const ImVec2 pos : {ImVec2{0, 0}, o}) {
+    auto picture = [&](const ImDrawList& l, uint32_t y0, uint32_t y1) {
+      Picture p(W, H, {0.1f, 0.2f, 0.3f, 0.5f});
+      raster_lists(p.target(), {&l}, pos, {W, H}, kFont, kWhite, nullptr, y0, y1);
+      return p;
+    };
+    const Picture whole = picture(fills, 0, H), reference = picture(triangles, 0, H);
+    int worst = 0, inked = 0;
+    for (std::size_t i = 0; i < whole.px.size(); ++i) {
+      for (int sh = 0; sh < 32; sh += 8)
+        worst = std::max(worst, std::abs(int((whole.px[i] >> sh) & 0xFF) - int((reference.px[i] >> sh) & 0xFF)));
+      inked += whole.px[i] != Picture(1, 1, {0.1f, 0.2f, 0.3f, 0.5f}).px[0];
+    }
+    EXPECT_LE(worst, 1) << "mapping from " << pos.x << "," << pos.y;
+    EXPECT_GT(inked, 3000) << "the fills drew next to nothing";
+    // A band of rows alone: those rows as the whole drawing leaves them, the rest untouched.
+    const Picture band = picture(fills, 16, 40);
+    const Picture cleared(W, H, {0.1f, 0.2f, 0.3f, 0.5f});
+    for (uint32_t y = 0; y < H; ++y)
+      for (uint32_t x = 0; x < W; ++x)
+        ASSERT_EQ(band.at(x, y), y >= 16 && y < 40 ? whole.at(x, y) : cleared.at(x, y)) << x << "," << y;
   }
 }
 
