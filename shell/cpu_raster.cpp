@@ -831,6 +831,31 @@ std::vector<uint64_t> band_signatures(const std::vector<const ImDrawList*>& list
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
         const unsigned i0 = c.VtxOffset + idx[i], i1 = c.VtxOffset + idx[i + 1], i2 = c.VtxOffset + idx[i + 2];
         if (i0 >= nv || i1 >= nv || i2 >= nv) continue;
+        if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
+          // A convex fill's triangles are all made from its corners: one number for all of them, in the bands of
+          // its outer corners.
+          const unsigned corners = convex_fill_corners(idx, i, end);
+          if (corners > 0 && i0 + 2 * corners <= nv) {
+            float y0 = INFINITY, y1 = -INFINITY;
+            uint64_t h = 0x2545F4914F6CDD1Dull + corners;
+            for (unsigned k = i0; k < i0 + 2 * corners; ++k) {
+              y0 = std::min(y0, v[k].pos.y);
+              y1 = std::max(y1, v[k].pos.y);
+              h = rotl(h, 27) * 0x9E3779B97F4A7C15ull + vertex[k];
+            }
+            int b0 = 0, b1 = 0;
+            if (band_range((y0 - display_pos.y) * sy, (y1 - display_pos.y) * sy, b0, b1)) {
+              b0 = std::max(b0, cb0);
+              b1 = std::min(b1, cb1);
+              for (int b = b0; b <= b1; ++b) {
+                uint64_t& o = out[static_cast<std::size_t>(b)];
+                o = (o ^ h) * 0x100000001B3ull + 0x51ED27;
+              }
+            }
+            i += 3 * (corners - 2) + 6 * corners - 3;
+            continue;
+          }
+        }
         const float y0 = std::min(v[i0].pos.y, std::min(v[i1].pos.y, v[i2].pos.y));
         const float y1 = std::max(v[i0].pos.y, std::max(v[i1].pos.y, v[i2].pos.y));
         int b0 = 0, b1 = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace zeppik {
@@ -434,6 +435,42 @@ TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
     for (uint32_t y = 0; y < H; ++y)
       for (uint32_t x = 0; x < W; ++x)
         ASSERT_EQ(band.at(x, y), y >= 16 && y < 40 ? whole.at(x, y) : cleared.at(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// A convex fill counts in the bands of rows it reaches, as one: moved, it changes those bands alone; recoloured,
+// the same.
+TEST(CpuRaster, AConvexFillChangesTheNumbersOfTheBandsItReaches) {
+  ImDrawListSharedData shared;
+  shared.TexUvWhitePixel = kWhite;
+  shared.InitialFlags = ImDrawListFlags_AntiAliasedFill;
+  shared.SetCircleTessellationMaxError(0.30f);
+  constexpr uint32_t W = 40, H = 64;
+  auto scene = [&](float y, ImU32 col) {
+    auto l = std::make_unique<ImDrawList>(&shared);
+    l->_ResetForNewFrame();
+    l->PushTextureID(kFont);
+    l->PushClipRect({0, 0}, {W, H});
+    l->AddCircleFilled({12, 50}, 5, IM_COL32(200, 200, 200, 255));  // rows 44..56: bands 5 to 7
+    l->AddCircleFilled({20.3f, y}, 3.1f, col);
+    return l;
+  };
+  auto sig = [&](const ImDrawList& l) { return band_signatures({&l}, {0, 0}, {W, H}, W, H, {0, 0, 0, 0}); };
+  const auto first = scene(12.4f, IM_COL32(255, 0, 0, 255));
+  ASSERT_EQ(whole_convex_fills({first.get()}, kWhite), 2u);
+  const auto s0 = sig(*first), moved = sig(*scene(20.2f, IM_COL32(255, 0, 0, 255)));
+  const auto recoloured = sig(*scene(12.4f, IM_COL32(255, 0, 0, 254)));
+  EXPECT_EQ(sig(*scene(12.4f, IM_COL32(255, 0, 0, 255))), s0);
+  for (std::size_t b = 0; b < s0.size(); ++b) {
+    // Rows 8.8..16 (bands 0 to 2, widened by a row) before, 16.6..23.8 (bands 1 to 3) after.
+    EXPECT_EQ(s0[b] != moved[b], b <= 3) << "band " << b;
+    EXPECT_EQ(s0[b] != recoloured[b], b <= 2) << "band " << b;
   }
 }
 
