@@ -9,6 +9,7 @@
 #include <cmath>
 #include <deque>
 #include <numbers>
+#include <optional>
 
 #include "shell/shell.h"
 
@@ -252,11 +253,15 @@ uint32_t to_straight_u32(Color32 c) {
   return IM_COL32(un(c.r), un(c.g), un(c.b), c.a);
 }
 
+namespace {
+// Which quarter of the turn a direction points into (each axis belongs to one quarter).
+int quarter_of(Vec2 d) { return d.x > 0 && d.y >= 0 ? 0 : d.x <= 0 && d.y > 0 ? 1 : d.x < 0 && d.y <= 0 ? 2 : 3; }
+}  // namespace
+
 bool is_convex(const std::vector<Vec2>& pts) {
   const std::size_t n = pts.size();
   if (n < 3) return false;
   int sign = 0;
-  float turning = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
     if (!finite(a)) return false;
@@ -266,19 +271,112 @@ bool is_convex(const std::vector<Vec2>& pts) {
       if (sign == 0) sign = s;
       else if (s != sign) return false;
     }
-    const Vec2 d1 = b - a, d2 = c - b;
-    if ((d1.x != 0 || d1.y != 0) && (d2.x != 0 || d2.y != 0))
-      turning += std::atan2(d1.x * d2.y - d1.y * d2.x, d1.x * d2.x + d1.y * d2.y);
   }
-  // A star drawn in one stroke turns the same way at every corner but twice around.
-  return sign != 0 && std::fabs(turning) < 2.0f * kPi + 0.01f;
+  if (sign == 0) return false;
+  // A star drawn in one stroke turns the same way at every corner but twice around: the sides' directions pass
+  // through the four quarters of the turn once for a convex outline. A side that turns right back counts two.
+  int quarters = 0, first = -1, last = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 d = pts[(i + 1) % n] - pts[i];
+    if (d.x == 0 && d.y == 0) continue;
+    const int q = quarter_of(d);
+    if (last >= 0) quarters += ((q - last) * sign + 4) % 4;
+    else first = q;
+    last = q;
+  }
+  if (first < 0) return false;
+  quarters += ((first - last) * sign + 4) % 4;
+  return quarters == 4;
 }
+
+namespace {
+
+double orient(Vec2 a, Vec2 b, Vec2 c) {
+  return (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.x) - a.x);
+}
+
+// Whether the segments ab and cd have a point in common (touching counts).
+bool segments_meet(Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+  const double o1 = orient(a, b, c), o2 = orient(a, b, d), o3 = orient(c, d, a), o4 = orient(c, d, b);
+  if (((o1 > 0 && o2 < 0) || (o1 < 0 && o2 > 0)) && ((o3 > 0 && o4 < 0) || (o3 < 0 && o4 > 0))) return true;
+  auto within = [](Vec2 p, Vec2 q, Vec2 r) {  // r on the line pq: whether it lies between them
+    return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y && r.y <= std::max(p.y, q.y);
+  };
+  return (o1 == 0 && within(a, b, c)) || (o2 == 0 && within(a, b, d)) || (o3 == 0 && within(c, d, a)) ||
+         (o4 == 0 && within(c, d, b));
+}
+
+// The triangles of a simple outline (one that nowhere meets itself) cut off corner by corner: its n - 2 triangles
+// cover exactly its inside, each point once, as the general tessellator's do, in a fraction of the time. Nothing
+// for an outline that meets itself, turns back on itself or is too long to test cheaply (the general
+// tessellator takes those).
+std::optional<std::vector<Vec2>> clip_ears(const std::vector<Vec2>& pts) {
+  const std::size_t n = pts.size();
+  if (n < 3 || n > 96) return std::nullopt;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vec2 a = pts[i], b = pts[(i + 1) % n], c = pts[(i + 2) % n];
+    // A side that folds back over the one before.
+    if (orient(a, b, c) == 0 && (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.x) - b.x) +
+                                        (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.y) - b.y) <=
+                                    0)
+      return std::nullopt;
+    for (std::size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // neighbours
+      if (segments_meet(a, b, pts[j], pts[(j + 1) % n])) return std::nullopt;
+    }
+  }
+  double twice_area = 0;
+  for (std::size_t i = 0; i < n; ++i) twice_area += orient(Vec2{0, 0}, pts[i], pts[(i + 1) % n]);
+  if (twice_area == 0) return std::nullopt;
+  const double sign = twice_area > 0 ? 1 : -1;
+  std::vector<std::size_t> prev(n), next(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    prev[i] = (i + n - 1) % n;
+    next[i] = (i + 1) % n;
+  }
+  std::vector<Vec2> out;
+  out.reserve(3 * (n - 2));
+  std::size_t left = n, i = 0, tried = 0;
+  while (left > 3) {
+    const std::size_t a = prev[i], c = next[i];
+    const double o = orient(pts[a], pts[i], pts[c]) * sign;
+    bool ear = o >= 0;  // a straight corner is cut off as a triangle of no area
+    if (o > 0) {
+      for (std::size_t k = next[c]; k != a && ear; k = next[k]) {
+        const Vec2 p = pts[k];
+        ear = !(orient(pts[a], pts[i], p) * sign >= 0 && orient(pts[i], pts[c], p) * sign >= 0 &&
+                orient(pts[c], pts[a], p) * sign >= 0);
+      }
+    }
+    if (ear) {
+      out.push_back(pts[a]);
+      out.push_back(pts[i]);
+      out.push_back(pts[c]);
+      next[a] = c;
+      prev[c] = a;
+      --left;
+      i = a;
+      tried = 0;
+    } else {
+      i = c;
+      if (++tried > left) return std::nullopt;  // no corner can be cut off: left to the general tessellator
+    }
+  }
+  out.push_back(pts[prev[i]]);
+  out.push_back(pts[i]);
+  out.push_back(pts[next[i]]);
+  return out;
+}
+
+}  // namespace
 
 std::vector<Vec2> triangulate_polygon(const std::vector<Vec2>& outline) {
   std::vector<Vec2> out;
   if (outline.size() < 3) return out;
   for (auto p : outline)
     if (!finite(p)) return out;
+  if (auto ears = clip_ears(outline)) return std::move(*ears);
   GLUtesselator* tess = gluNewTess();
   if (!tess) return out;
   TessState st{&out, {}, false};

@@ -56,6 +56,35 @@ TEST(Tessellation, ConcaveOutlinesAreCoveredExactly) {
   expect_covers(star_outline());
   expect_covers({{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}});  // an L
   expect_covers({{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}});  // a U
+  expect_covers({{0, 0}, {10, 0}, {20, 0}, {20, 20}, {10, 10}, {0, 20}});  // a corner on a straight side
+  // Outlines of every shape around a middle, wound either way, of up to a hundred and twenty corners.
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1664525u + 1013904223u) >> 8 & 0xFFFF; };
+  for (int shape = 0; shape < 40; ++shape) {
+    const int n = 5 + static_cast<int>(next() % 116);
+    std::vector<Vec2> poly;
+    for (int i = 0; i < n; ++i) {
+      const float a = (shape % 2 ? 1.0f : -1.0f) * 2 * std::numbers::pi_v<float> * (i + 0.3f * (next() % 100) / 100.0f) / n;
+      const float r = 8 + 40.0f * (next() % 1000) / 1000.0f;
+      poly.push_back({60.3f + r * std::cos(a), 55.7f + r * std::sin(a)});
+    }
+    SCOPED_TRACE(testing::Message() << "outline " << shape << " of " << n << " corners");
+    expect_covers(poly);
+  }
+}
+
+TEST(Tessellation, AnOutlineThatMeetsItselfIsCoveredByItsWindings) {
+  // A bow tie: its two halves, crossing at (10, 10), are each covered once.
+  const auto tris = triangulate_polygon({{0, 0}, {20, 20}, {20, 0}, {0, 20}});
+  ASSERT_EQ(tris.size() % 3, 0u);
+  float sum = 0;
+  for (std::size_t i = 0; i < tris.size(); i += 3) sum += area({tris[i], tris[i + 1], tris[i + 2]});
+  EXPECT_NEAR(sum, 200.0f, 1e-3f);
+  // Two squares touching at a corner, drawn in one stroke through it.
+  const auto touching = triangulate_polygon({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}});
+  sum = 0;
+  for (std::size_t i = 0; i < touching.size(); i += 3) sum += area({touching[i], touching[i + 1], touching[i + 2]});
+  EXPECT_NEAR(sum, 200.0f, 1e-3f);
 }
 
 TEST(Tessellation, DegenerateOutlinesGiveNothing) {
