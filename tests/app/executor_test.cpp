@@ -257,8 +257,16 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
       {"the volume (a gadget still to come)", nothing, cmd::SetSound{4, 50},
        [](Executor& t, const auto& said) {
          EXPECT_TRUE(said.empty());
-         EXPECT_TRUE(t.platform->tool_runs.empty());
-         EXPECT_TRUE(t.platform->tool_starts.empty());
+         // An earlier case's voice sound starts its speech tool on a thread of its own, which may come late:
+         // only the tools the volume itself would run count.
+         std::lock_guard<std::mutex> lock(t.platform->m);
+         auto own = [](const std::vector<ToolRequest>& v) {
+           return std::count_if(v.begin(), v.end(), [](const ToolRequest& r) {
+             return r.argv.empty() || r.argv[0] != "espeak-ng";
+           });
+         };
+         EXPECT_EQ(own(t.platform->tool_runs), 0);
+         EXPECT_EQ(own(t.platform->tool_starts), 0);
        }},
   };
   for (const Case& c : cases) {
