@@ -19,7 +19,7 @@ enum class WindowLevel {
 // Click-through: an empty input region (XShape), so pointer events reach the windows below; off restores it.
 Result<void> set_click_through(GLFWwindow* window, bool on);
 // Moves a mapped window's frame to (x, y) on the screen, without a round trip (GLFW first asks the server
-// whether the window is mapped, every time).
+// whether the window is mapped, every time). The request is sent with the connection's next flush.
 Result<void> move_mapped_window(GLFWwindow* window, int x, int y);
 // _NET_WM_STATE_ABOVE on or off.
 Result<void> set_always_on_top(GLFWwindow* window, bool on);

@@ -33,8 +33,9 @@ Result<Native> native_of(GLFWwindow* window) {
 Result<void> move_mapped_window(GLFWwindow* window, int x, int y) {
   auto n = native_of(window);
   if (!n) return Error{n.error()};
+  // Goes out with the next flush: the frame's picture, or the event loop's next read, which follows at once. A
+  // flush of its own woke the server once more every frame of a walk.
   XMoveWindow(n->d, n->w, x, y);
-  XFlush(n->d);
   return {};
 }
 
