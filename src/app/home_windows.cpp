@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -20,6 +21,9 @@
 namespace zeppik {
 
 namespace {
+
+// The longest a scene keeps its picture without a frame while nothing it is made from changes.
+constexpr double kSceneFrameWait = 0.5;
 
 // Where the window system last put a window; none without a shell or before it reported.
 std::optional<Vec2> known_position(PassHost& host, ViewportId id) {
@@ -94,6 +98,18 @@ ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool pas
 }
 
 std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(homes::home_kind(kind).display_name); }
+
+std::optional<std::string> home_scene_key(const AppState& app, bool over) {
+  const auto& h = app.home;
+  if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
+  const LocalTime lt = pass_local_time(app);
+  char head[160];
+  std::snprintf(head, sizeof head, "%llu %d %a %d %a %a %d|", static_cast<unsigned long long>(h->kind),
+                homes::home_mirrored(h, app.life, app.life_pass.life_in) ? 1 : 0,
+                static_cast<double>(figure::rest_step_time(app.life.m.clock)), lt.hour,
+                static_cast<double>(h->scene_timer), static_cast<double>(h->scene_phase), over ? 1 : 0);
+  return std::string(head) + steps_text(app);
+}
 
 void paint_home_window(const AppState& app, Painter& painter) {
   const auto& h = app.home;
@@ -177,6 +193,19 @@ void home_window_step(AppState& app, PassHost& host) {
   ViewportSettings decl = scene_declaration(title, k.scene_size, true);
   if (!h->window_placed) send_to(host, id, decl, anchor);
   app.levels.declared_windows.push_back({id, title});
+  // A scene whose picture is made from the same things as last frame, with nothing reaching its window (a press,
+  // the pointer, a picture the window system lost), keeps its picture without a frame of its own.
+  const std::optional<std::string> key = home_scene_key(app, over);
+  Context* ctx = host.ui_context();
+  if (ctx && key && *key == h->window_key && h->window_placed && h->drag_frames == 0 &&
+      ctx->frame_can_wait(id, kSceneFrameWait)) {
+    ctx->keep_window(id);
+    SceneWindowReport report;
+    report.outer_position = known_position(host, id);
+    adopt_home_window_report(app, report);
+    return;
+  }
+  h->window_key = key.value_or(std::string());
   const SceneWindowReport report =
       show_scene_window(host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); });
   if (app.home) app.home->window_passthrough = over ? 0 : 1;

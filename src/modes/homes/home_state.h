@@ -3,6 +3,7 @@
 // and the bookkeeping of the home window; and the beach window's record.
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "shell/painter.h"
 
@@ -38,6 +39,8 @@ struct HomeState {
   // Frames left in which a reported move still counts as the user's drag: the window manager places and moves
   // windows too, and its late position reports are not the user moving the home.
   uint8_t drag_frames = 0;
+  // What the home window's last frame was made from (home_scene_key), empty when it could not be told.
+  std::string window_key;
 };
 
 // The beach window: its top-left, whether it is placed (0 to be placed, 1 placed, 2 no beach) and the last
