@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/mathx.h"
 #include "src/app/chat_side.h"
 #include "src/app/window_levels.h"
 
 namespace zeppik {
+
+namespace {
+// The longest the bubble keeps its picture without a frame while it says the same thing in the same place.
+constexpr double kBubbleFrameWait = 0.5;
+}  // namespace
 
 std::optional<std::string> bubble_text(const AppState& app) {
   if (app.chat_side->engine.chat.pending_reply) {  // a chat reply waits for its thinking delay
@@ -93,17 +99,37 @@ void paint_bubble(Painter& painter, const BubbleLayout& b) {
 void speech_bubble_window(AppState& app, PassHost& host) {
   const ViewportId id = viewport_id("bubble");
   auto text = bubble_text(app);
-  if (!text) return;
+  if (!text) {
+    app.say.bubble_key.clear();
+    return;
+  }
+  const bool button = app.life_pass.accessibility_hint_until > app.life.m.clock;
+  const ScreenRect d = app.life.m.screen_index < app.life_pass.displays.size()
+                           ? app.life_pass.displays[app.life.m.screen_index]
+                           : (app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays.front());
+  const Vec2 at = character_position(app);
+  const float height = app.life_pass.life_in.settings.look_height;
+  // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
+  // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
+  char place[160];
+  std::snprintf(place, sizeof place, "%d %a %a %a %a %a %a %a|", button ? 1 : 0, static_cast<double>(at.x),
+                static_cast<double>(at.y), static_cast<double>(d.left), static_cast<double>(d.right),
+                static_cast<double>(d.top), static_cast<double>(d.bottom), static_cast<double>(height));
+  std::string key = place + *text;
+  app.levels.declared_windows.push_back({id, kBubbleTitle});
+  Context* ctx = host.ui_context();
+  if (ctx && key == app.say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
+    ctx->keep_window(id);
+    host.send_command(id, ViewportCommand::mouse_passthrough(!button));
+    return;
+  }
+  app.say.bubble_key = std::move(key);
   auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
   std::vector<std::string> lines = wrap_text(*text, kBubbleWrap, width);
   const float line_height = host.text_size("Ag", kBubbleTextSize).y;
   Vec2 size{0, line_height * static_cast<float>(lines.size())};
   for (const auto& l : lines) size.x = std::max(size.x, width(l));
-  const bool button = app.life_pass.accessibility_hint_until > app.life.m.clock;
-  const ScreenRect d = app.life.m.screen_index < app.life_pass.displays.size()
-                           ? app.life_pass.displays[app.life.m.screen_index]
-                           : (app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays.front());
-  BubbleLayout b = layout_bubble(size, button, character_position(app), d, app.life_pass.life_in.settings.look_height);
+  BubbleLayout b = layout_bubble(size, button, at, d, height);
   b.lines = std::move(lines);
   b.line_height = line_height;
 
@@ -118,7 +144,6 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   decl.has_shadow = false;
   decl.mouse_passthrough = !button;
   decl.skip_taskbar = true;
-  app.levels.declared_windows.push_back({id, kBubbleTitle});
   host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
   host.send_command(id, ViewportCommand::mouse_passthrough(!button));
 }

@@ -20,6 +20,8 @@ struct SayState {
   float bubble_until = 0;
   float talking_until = 0;
   float next_quirk_time = 0;
+  // What the speech bubble's last frame showed and where (empty while no bubble shows).
+  std::string bubble_key;
 };
 
 inline constexpr std::size_t kTranscriptLines = chat::kTranscriptCap;
