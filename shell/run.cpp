@@ -1574,7 +1574,9 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       std::size_t first = 0, last = bands.size();
       while (first < bands.size() && bands[first] == ws.raster_bands[first]) ++first;
       while (last > first && bands[last - 1] == ws.raster_bands[last - 1]) --last;
-      // Nothing changed: the picture is put again whole (what the server may have lost since, it has again).
+      // Nothing changed: the kept picture, which is what a drawing would give, is put again whole (what the
+      // server may have lost since, it has again).
+      if (first == last && put_last_picture(ws)) return 0;
       if (first < last) {
         y0 = static_cast<uint32_t>(first) * kRasterBandRows;
         y1 = std::min(h, static_cast<uint32_t>(last) * kRasterBandRows);
