@@ -349,6 +349,10 @@ struct FillSides {
   unsigned n = 0;
   ImU32 col = 0;
   float ymin = 0, ymax = 0;
+  // Wound the other way, the toolkit turns the fringe inwards: its inner corners lie half the fringe outside,
+  // the fan covers them in the colour, and the fringe, from the colour there to nothing half the fringe inside,
+  // is blended over it once more. Then t is 1 on the outer line and 0 on the inner one.
+  bool inward = false;
   float sa[kMaxFillCorners], sb[kMaxFillCorners], se[kMaxFillCorners];
 };
 
@@ -364,13 +368,22 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
     if (in.col != col || out.col != clear_col || !same_uv(in.uv, white_uv) || !same_uv(out.uv, white_uv)) return false;
     if (!std::isfinite(out.pos.x) || !std::isfinite(out.pos.y) || !std::isfinite(in.pos.x) || !std::isfinite(in.pos.y))
       return false;
-    ymin = std::min(ymin, out.pos.y);
-    ymax = std::max(ymax, out.pos.y);
+    ymin = std::min({ymin, out.pos.y, in.pos.y});
+    ymax = std::max({ymax, out.pos.y, in.pos.y});
   }
   f.n = n;
   f.col = col;
   f.ymin = ymin;
   f.ymax = ymax;
+  // Which way the corners go round (the inner ones, which the fan covers).
+  double twice_area = 0;
+  for (unsigned k = 0; k < n; ++k) {
+    const ImVec2 a = c[2 * k].pos, b = c[2 * ((k + 1) % n)].pos;
+    twice_area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  if (!(twice_area != 0)) return false;
+  f.inward = twice_area < 0;
+  const float turn = f.inward ? -1.0f : 1.0f;
   float* sa = f.sa;
   float* sb = f.sb;
   float* se = f.se;
@@ -396,18 +409,106 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
     se[k] = out_a * iw;
     // Every corner turns the same way (the outline is convex: the next side goes no further out than this one) ...
     const unsigned k2 = (k + 2) % n;
-    if (nx * c[2 * k2].pos.x + ny * c[2 * k2].pos.y - in_b > 1e-3f) return false;
+    if (turn * (nx * c[2 * k2].pos.x + ny * c[2 * k2].pos.y - in_b) > 1e-3f) return false;
     const int q = quarter(dx, dy);
-    if (q_prev >= 0) quarter_turns += (q - q_prev + 4) % 4;
+    if (q_prev >= 0) quarter_turns += (f.inward ? q_prev - q + 4 : q - q_prev + 4) % 4;
     else q_first = q;
     q_prev = q;
   }
-  quarter_turns += (q_first - q_prev + 4) % 4;
+  quarter_turns += (f.inward ? q_prev - q_first + 4 : q_first - q_prev + 4) % 4;
   return quarter_turns == 4;  // ... and the outline goes round once
+}
+
+// Draws a convex fill whose fringe is turned inwards (see FillSides): a pixel whose centre lies inside the outer
+// outline takes the colour, and one within the fringe takes the colour again at the fringe's alpha there, the
+// greatest t over the sides.
+void draw_inward_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
+  const unsigned n = f.n;
+  const uint32_t alpha = (f.col >> IM_COL32_A_SHIFT) & 0xFF;
+  if (alpha == 0) return;  // paints nothing
+  const unsigned groups = (n + 3) / 4;
+  alignas(16) float pa[kMaxFillCorners], pe[kMaxFillCorners];
+  float inv[kMaxFillCorners];
+  for (unsigned k = 0; k < n; ++k) {
+    pa[k] = f.sa[k];
+    inv[k] = f.sa[k] != 0 ? 1 / f.sa[k] : 0;
+  }
+  for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = -2;
+  const float fy0 = static_cast<float>(clip.y0), fx0 = static_cast<float>(clip.x0);
+  const int y_first = std::max(clip.y0, static_cast<int>(std::floor(std::max(fy0, f.ymin) - 0.5f)));
+  const int y_last = std::min(clip.y1 - 1, static_cast<int>(std::ceil(std::min(static_cast<float>(clip.y1), f.ymax))));
+  const uint32_t src = opaque_rgb(f.col);
+  const float fa = static_cast<float>(alpha);
+  for (int y = y_first; y <= y_last; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    // [lo, hi]: the pixels whose centres may lie inside the outer outline (every t at most 1); [dlo, dhi]: those
+    // surely inside the inner one (every t at most 0), which take the colour once.
+    float lo = fx0, hi = static_cast<float>(clip.x1), dlo = -INFINITY, dhi = INFINITY;
+    for (unsigned k = 0; k < n; ++k) {
+      const float e = f.se[k] - f.sb[k] * py;
+      pe[k] = e;
+      if (f.sa[k] > 0) {
+        lo = std::max(lo, (e - 1) * inv[k]);
+        dlo = std::max(dlo, e * inv[k]);
+      } else if (f.sa[k] < 0) {
+        hi = std::min(hi, (e - 1) * inv[k]);
+        dhi = std::min(dhi, e * inv[k]);
+      } else if (e > 1) {
+        hi = -INFINITY;
+      } else if (e > 0) {
+        dhi = -INFINITY;
+      }
+    }
+    if (!(lo <= hi)) continue;
+    const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
+    const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
+    if (xs > xe) continue;
+    int ds = xe + 1, de = xe;
+    dlo = std::max(dlo, static_cast<float>(xs) - 1);
+    dhi = std::min(dhi, static_cast<float>(xe) + 2);
+    if (dlo + 0.01f < dhi - 0.01f) {
+      ds = std::max(xs, static_cast<int>(std::ceil(dlo + 0.01f - 0.5f)));
+      de = std::min(xe, static_cast<int>(std::floor(dhi - 0.01f - 0.5f)));
+      if (ds > de) ds = xe + 1, de = xe;
+    }
+    uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
+    auto edge = [&](int x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      float m;
+#if defined(__SSE2__)
+      const __m128 vx = _mm_set1_ps(px);
+      __m128 vm = _mm_set1_ps(-2.0f);
+      for (unsigned g = 0; g < groups; ++g)
+        vm = _mm_max_ps(vm, _mm_sub_ps(_mm_load_ps(pe + 4 * g), _mm_mul_ps(_mm_load_ps(pa + 4 * g), vx)));
+      vm = _mm_max_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(1, 0, 3, 2)));
+      vm = _mm_max_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(2, 3, 0, 1)));
+      m = _mm_cvtss_f32(vm);
+#else
+      m = -2.0f;
+      for (unsigned k = 0; k < n; ++k) m = std::max(m, pe[k] - pa[k] * px);
+#endif
+      if (!(m < 1)) return;  // outside the outer outline
+      blend_into(row[x], src, alpha);
+      if (m > 0) blend_into(row[x], src, byte_of(fa * m));
+    };
+    for (int x = xs; x < std::min(ds, xe + 1); ++x) edge(x);
+    if (ds <= de) {
+      if (alpha == 255) {
+        for (int x = ds; x <= de; ++x) row[x] = src;
+      } else {
+        blend_run(row + ds, de - ds + 1, src, alpha);
+      }
+      for (int x = de + 1; x <= xe; ++x) edge(x);
+    }
+  }
 }
 
 // Draws a convex fill whose sides fill_sides gave.
 void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
+  if (f.inward) {
+    draw_inward_fill(t, clip, f);
+    return;
+  }
   const unsigned n = f.n;
   const float* sa = f.sa;
   const float* sb = f.sb;

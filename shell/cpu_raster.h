@@ -69,7 +69,8 @@ void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& l
                   const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
 // How many of the lists' anti-aliased convex fills (the toolkit's circles, rounded rectangles and convex shapes)
 // raster_lists draws whole, a row at a time, rather than as their triangles: the same picture in far fewer steps.
-// A fill wound the other way (its fringe turned inwards) keeps its triangles.
+// Either way round (the toolkit turns the fringe of a fill wound the other way inwards, and blends it over the
+// fill); a fill whose inner corners cross over (one hardly wider than its fringe) keeps its triangles.
 std::size_t whole_convex_fills(const std::vector<const ImDrawList*>& lists, ImVec2 white_uv);
 // The rows of a picture are taken in bands of this many.
 inline constexpr uint32_t kRasterBandRows = 8;

@@ -395,7 +395,8 @@ TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
   for (int i = 0; i < 5; ++i) back[i] = {pent[4 - i].x + 30, pent[4 - i].y};
   fills.AddConvexPolyFilled(pent, 5, IM_COL32(255, 255, 255, 210));
   ++expected;
-  fills.AddConvexPolyFilled(back, 5, IM_COL32(255, 90, 90, 210));  // its fringe turned inwards: triangles
+  fills.AddConvexPolyFilled(back, 5, IM_COL32(255, 90, 90, 210));  // wound the other way: its fringe inwards
+  ++expected;
   fills.AddCircleFilled({o.x + 117.5f, o.y + 3.2f}, 6.6f, IM_COL32(20, 20, 250, 255));  // partly off the picture
   ++expected;
   fills.PushClipRect({o.x + 95, o.y + 62}, {o.x + 111, o.y + 78});
