@@ -419,21 +419,29 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
   return quarter_turns == 4;  // ... and the outline goes round once
 }
 
-// Draws a convex fill whose fringe is turned inwards (see FillSides): a pixel whose centre lies inside the outer
-// outline takes the colour, and one within the fringe takes the colour again at the fringe's alpha there, the
-// greatest t over the sides.
-void draw_inward_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
+// Draws a convex fill whose sides fill_sides gave. Wound the toolkit's way, a pixel takes the colour at the
+// least t over the sides (held to 1) where that is above 0. Wound the other way (see FillSides), a pixel whose
+// centre lies inside the outer outline (every t below 1) takes the colour, and one within the fringe (some t
+// above 0) the colour again at the greatest t. Either way the pixels surely inside the inner outline take the
+// colour once, as a run.
+void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
   const unsigned n = f.n;
   const uint32_t alpha = (f.col >> IM_COL32_A_SHIFT) & 0xFF;
   if (alpha == 0) return;  // paints nothing
+  // Both ways as u = e - a x over a row, taking the least u over the sides: u = t wound the toolkit's way, -t
+  // the other way. A pixel may be drawn where every u is above `outer`, and is surely inside where every u is at
+  // least `inner`.
+  const float sign = f.inward ? -1.0f : 1.0f;
+  const float outer = f.inward ? -1.0f : 0.0f, inner = f.inward ? 0.0f : 1.0f;
+  // Padded to whole groups of four with sides that never bound anything, for the pixels read four sides at a time.
   const unsigned groups = (n + 3) / 4;
   alignas(16) float pa[kMaxFillCorners], pe[kMaxFillCorners];
-  float inv[kMaxFillCorners];
+  float inv[kMaxFillCorners];  // 1 / a, for the rows' bounds (0 where a is 0)
   for (unsigned k = 0; k < n; ++k) {
-    pa[k] = f.sa[k];
-    inv[k] = f.sa[k] != 0 ? 1 / f.sa[k] : 0;
+    pa[k] = sign * f.sa[k];
+    inv[k] = pa[k] != 0 ? 1 / pa[k] : 0;
   }
-  for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = -2;
+  for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = 2;
   const float fy0 = static_cast<float>(clip.y0), fx0 = static_cast<float>(clip.x0);
   const int y_first = std::max(clip.y0, static_cast<int>(std::floor(std::max(fy0, f.ymin) - 0.5f)));
   const int y_last = std::min(clip.y1 - 1, static_cast<int>(std::ceil(std::min(static_cast<float>(clip.y1), f.ymax))));
@@ -441,113 +449,20 @@ void draw_inward_fill(const RasterTarget& t, const Clip& clip, const FillSides& 
   const float fa = static_cast<float>(alpha);
   for (int y = y_first; y <= y_last; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    // [lo, hi]: the pixels whose centres may lie inside the outer outline (every t at most 1); [dlo, dhi]: those
-    // surely inside the inner one (every t at most 0), which take the colour once.
-    float lo = fx0, hi = static_cast<float>(clip.x1), dlo = -INFINITY, dhi = INFINITY;
-    for (unsigned k = 0; k < n; ++k) {
-      const float e = f.se[k] - f.sb[k] * py;
-      pe[k] = e;
-      if (f.sa[k] > 0) {
-        lo = std::max(lo, (e - 1) * inv[k]);
-        dlo = std::max(dlo, e * inv[k]);
-      } else if (f.sa[k] < 0) {
-        hi = std::min(hi, (e - 1) * inv[k]);
-        dhi = std::min(dhi, e * inv[k]);
-      } else if (e > 1) {
-        hi = -INFINITY;
-      } else if (e > 0) {
-        dhi = -INFINITY;
-      }
-    }
-    if (!(lo <= hi)) continue;
-    const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
-    const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
-    if (xs > xe) continue;
-    int ds = xe + 1, de = xe;
-    dlo = std::max(dlo, static_cast<float>(xs) - 1);
-    dhi = std::min(dhi, static_cast<float>(xe) + 2);
-    if (dlo + 0.01f < dhi - 0.01f) {
-      ds = std::max(xs, static_cast<int>(std::ceil(dlo + 0.01f - 0.5f)));
-      de = std::min(xe, static_cast<int>(std::floor(dhi - 0.01f - 0.5f)));
-      if (ds > de) ds = xe + 1, de = xe;
-    }
-    uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
-    auto edge = [&](int x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      float m;
-#if defined(__SSE2__)
-      const __m128 vx = _mm_set1_ps(px);
-      __m128 vm = _mm_set1_ps(-2.0f);
-      for (unsigned g = 0; g < groups; ++g)
-        vm = _mm_max_ps(vm, _mm_sub_ps(_mm_load_ps(pe + 4 * g), _mm_mul_ps(_mm_load_ps(pa + 4 * g), vx)));
-      vm = _mm_max_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(1, 0, 3, 2)));
-      vm = _mm_max_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(2, 3, 0, 1)));
-      m = _mm_cvtss_f32(vm);
-#else
-      m = -2.0f;
-      for (unsigned k = 0; k < n; ++k) m = std::max(m, pe[k] - pa[k] * px);
-#endif
-      if (!(m < 1)) return;  // outside the outer outline
-      blend_into(row[x], src, alpha);
-      if (m > 0) blend_into(row[x], src, byte_of(fa * m));
-    };
-    for (int x = xs; x < std::min(ds, xe + 1); ++x) edge(x);
-    if (ds <= de) {
-      if (alpha == 255) {
-        for (int x = ds; x <= de; ++x) row[x] = src;
-      } else {
-        blend_run(row + ds, de - ds + 1, src, alpha);
-      }
-      for (int x = de + 1; x <= xe; ++x) edge(x);
-    }
-  }
-}
-
-// Draws a convex fill whose sides fill_sides gave.
-void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
-  if (f.inward) {
-    draw_inward_fill(t, clip, f);
-    return;
-  }
-  const unsigned n = f.n;
-  const float* sa = f.sa;
-  const float* sb = f.sb;
-  const float* se = f.se;
-  const float ymin = f.ymin, ymax = f.ymax;
-  const ImU32 col = f.col;
-  const uint32_t alpha = (col >> IM_COL32_A_SHIFT) & 0xFF;
-  if (alpha == 0) return;  // paints nothing
-  // Padded to whole groups of four with sides that never bound anything, for the pixels read four sides at a time.
-  const unsigned groups = (n + 3) / 4;
-  alignas(16) float pa[kMaxFillCorners], pe[kMaxFillCorners];
-  float inv[kMaxFillCorners];  // 1 / a, for the rows' bounds (0 where a is 0)
-  for (unsigned k = 0; k < n; ++k) {
-    pa[k] = sa[k];
-    inv[k] = sa[k] != 0 ? 1 / sa[k] : 0;
-  }
-  for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = 2;
-  const float fy0 = static_cast<float>(clip.y0), fx0 = static_cast<float>(clip.x0);
-  const int y_first = std::max(clip.y0, static_cast<int>(std::floor(std::max(fy0, ymin) - 0.5f)));
-  const int y_last = std::min(clip.y1 - 1, static_cast<int>(std::ceil(std::min(static_cast<float>(clip.y1), ymax))));
-  const uint32_t src = opaque_rgb(col);
-  const float fa = static_cast<float>(alpha);
-  for (int y = y_first; y <= y_last; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    // The pixels whose centres may lie inside the outer outline, [lo, hi], and those surely inside the inner
-    // one, [ilo, ihi].
+    // The pixels whose centres may be drawn, [lo, hi], and those surely inside, [ilo, ihi].
     float lo = fx0, hi = static_cast<float>(clip.x1), ilo = -INFINITY, ihi = INFINITY;
     for (unsigned k = 0; k < n; ++k) {
-      const float e = se[k] - sb[k] * py;
+      const float e = sign * (f.se[k] - f.sb[k] * py);
       pe[k] = e;
-      if (sa[k] > 0) {
-        hi = std::min(hi, e * inv[k]);
-        ihi = std::min(ihi, (e - 1) * inv[k]);
-      } else if (sa[k] < 0) {
-        lo = std::max(lo, e * inv[k]);
-        ilo = std::max(ilo, (e - 1) * inv[k]);
-      } else if (!(e > 0)) {
+      if (pa[k] > 0) {
+        hi = std::min(hi, (e - outer) * inv[k]);
+        ihi = std::min(ihi, (e - inner) * inv[k]);
+      } else if (pa[k] < 0) {
+        lo = std::max(lo, (e - outer) * inv[k]);
+        ilo = std::max(ilo, (e - inner) * inv[k]);
+      } else if (!(e > outer)) {
         hi = -INFINITY;
-      } else if (e < 1) {
+      } else if (e < inner) {
         ihi = -INFINITY;
       }
     }
@@ -555,7 +470,7 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
     const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
     const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
     if (xs > xe) continue;
-    // Surely inside the inner outline: a margin of a hundredth of a pixel each way.
+    // Surely inside: a margin of a hundredth of a pixel each way.
     int is = xe + 1, ie = xe;
     ilo = std::max(ilo, static_cast<float>(xs) - 1);
     ihi = std::min(ihi, static_cast<float>(xe) + 2);
@@ -565,31 +480,36 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
       if (is > ie) is = xe + 1, ie = xe;
     }
     uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
-    auto fringe = [&](int x) {
+    auto edge = [&](int x) {
       const float px = static_cast<float>(x) + 0.5f;
-      float m;
+      float m;  // the least u
 #if defined(__SSE2__)
       const __m128 vx = _mm_set1_ps(px);
-      __m128 vm = _mm_set1_ps(1.0f);
+      __m128 vm = _mm_set1_ps(2.0f);
       for (unsigned g = 0; g < groups; ++g)
         vm = _mm_min_ps(vm, _mm_sub_ps(_mm_load_ps(pe + 4 * g), _mm_mul_ps(_mm_load_ps(pa + 4 * g), vx)));
       vm = _mm_min_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(1, 0, 3, 2)));
       vm = _mm_min_ps(vm, _mm_shuffle_ps(vm, vm, _MM_SHUFFLE(2, 3, 0, 1)));
       m = _mm_cvtss_f32(vm);
 #else
-      m = 1.0f;
+      m = 2.0f;
       for (unsigned k = 0; k < n; ++k) m = std::min(m, pe[k] - pa[k] * px);
 #endif
-      if (m > 0) blend_into(row[x], src, byte_of(fa * m));
+      if (!f.inward) {
+        if (m > 0) blend_into(row[x], src, byte_of(fa * std::min(m, 1.0f)));
+      } else if (m > -1) {  // inside the outer outline
+        blend_into(row[x], src, alpha);
+        if (m < 0) blend_into(row[x], src, byte_of(-fa * m));
+      }
     };
-    for (int x = xs; x < std::min(is, xe + 1); ++x) fringe(x);
+    for (int x = xs; x < std::min(is, xe + 1); ++x) edge(x);
     if (is <= ie) {
       if (alpha == 255) {
         for (int x = is; x <= ie; ++x) row[x] = src;
       } else {
         blend_run(row + is, ie - is + 1, src, alpha);
       }
-      for (int x = ie + 1; x <= xe; ++x) fringe(x);
+      for (int x = ie + 1; x <= xe; ++x) edge(x);
     }
   }
 }
