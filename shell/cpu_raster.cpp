@@ -401,8 +401,10 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
     const float in_a = nx * a_in.x + ny * a_in.y, in_b = nx * b_in.x + ny * b_in.y;
     const float out_a = nx * a_out.x + ny * a_out.y, out_b = nx * b_out.x + ny * b_out.y;
     const float width = out_a - in_a;
-    // The fringe lies outside (the other winding turns it inwards), with both lines along the side.
+    // The fringe lies outside (the other winding turns it inwards), with both lines along the side, and its outer
+    // edge runs the same way as the inner one (on a shape narrower than its fringe one of them turns over).
     if (!(width > 0.05f) || std::fabs(in_b - in_a) > 1e-3f || std::fabs(out_b - out_a) > 1e-3f) return false;
+    if (!((b_out.x - a_out.x) * dx + (b_out.y - a_out.y) * dy > 0)) return false;
     const float iw = 1 / width;
     sa[k] = nx * iw;
     sb[k] = ny * iw;

@@ -397,6 +397,13 @@ TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
   ++expected;
   fills.AddConvexPolyFilled(back, 5, IM_COL32(255, 90, 90, 210));  // wound the other way: its fringe inwards
   ++expected;
+  // Slivers narrower than their fringe, wound either way: the toolkit's corners cross over, so their triangles
+  // are drawn.
+  const ImVec2 sliver[] = {{o.x + 80.2f, o.y + 57.3f}, {o.x + 92.6f, o.y + 58.1f}, {o.x + 92.5f, o.y + 58.7f},
+                           {o.x + 80.1f, o.y + 57.9f}};
+  const ImVec2 reversed[] = {sliver[3], sliver[2], sliver[1], sliver[0]};
+  fills.AddConvexPolyFilled(sliver, 4, IM_COL32(10, 10, 10, 255));
+  fills.AddConvexPolyFilled(reversed, 4, IM_COL32(250, 10, 10, 200));
   fills.AddCircleFilled({o.x + 117.5f, o.y + 3.2f}, 6.6f, IM_COL32(20, 20, 250, 255));  // partly off the picture
   ++expected;
   fills.PushClipRect({o.x + 95, o.y + 62}, {o.x + 111, o.y + 78});
