@@ -93,7 +93,14 @@ type_slowly "remind me to stretch in 3 seconds"
 hold Return
 sleep 1
 shot "$chat" tasks_e2e_chat
-sign=$(find_window "$pid" '^Zeppik reminder$' 20) || fail "no signboard window after the reminder fired: $(grep '^reminder' "$mem")"
+# A fired reminder's sign waits until the character stands free. Under load it may have gone back to its bench
+# and sat down before the reminder fired: then it is asked to get up again, as a user would.
+if ! sign=$(find_window "$pid" '^Zeppik reminder$' 12); then
+  click_in "$chat" $((cw / 2 - 40)) $((ch - 27))
+  type_slowly "get up"
+  hold Return
+  sign=$(find_window "$pid" '^Zeppik reminder$' 15) || fail "no signboard window after the reminder fired: $(grep '^reminder' "$mem")"
+fi
 shown_at=$(date +%s.%N)
 read -r sx sy sw sh <<<"$(geometry "$sign")"
 [ "$sw" = 400 ] && [ "$sh" = 280 ] || fail "the signboard window is ${sw}x${sh}"
