@@ -23,6 +23,7 @@ CASE=${3:-events}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import xmessage
 e2e_start_desktop "$CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 
 # A recording stand-in for the speech tool: each spoken text is appended to a file.

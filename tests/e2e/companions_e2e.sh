@@ -18,6 +18,7 @@ CASE=${4:?ball, pet, friend or hide}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop "companions $CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 e2e_record_speech
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"

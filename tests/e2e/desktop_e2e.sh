@@ -19,6 +19,7 @@ CASE=${4:?case name}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop "$CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 
 # ---- recording stand-ins for the speech tool and the opener ----

@@ -16,6 +16,7 @@ CASE=${3:?case name}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import file
 e2e_start_desktop "$CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 e2e_record_speech
 touch "$T/spoken"

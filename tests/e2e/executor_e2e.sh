@@ -12,6 +12,7 @@ ARTIFACTS=${2:?folder for the screenshot}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 
 # ---- helpers ----

@@ -24,6 +24,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert python3
 e2e_start_desktop "$CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 

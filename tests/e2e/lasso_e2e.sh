@@ -15,6 +15,7 @@ ARTIFACTS=${3:?folder for the screenshots}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop lasso
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 e2e_record_speech
 

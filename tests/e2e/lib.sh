@@ -103,6 +103,15 @@ e2e_wait_for_wm_maps() {
 
 # ---- helpers ----
 
+# e2e_no_daily_questions: turns the daily questions off in memory.txt before the program starts. The mood question
+# (from 09:00, half a minute after the start) and the evening's one good thing take the next message as their answer,
+# so a case whose messages come later would depend on the hour it runs at.
+e2e_no_daily_questions() {
+  local mem="$XDG_DATA_HOME/Zeppik/memory.txt"
+  mkdir -p "$(dirname "$mem")"
+  printf 'mood_checkin = false\ngratitude = false\n' >>"$mem"
+}
+
 # start_zeppik NAME [VAR=value...]: starts the program; its pid is in ZPID, its streams in $T/NAME.out/.err.
 start_zeppik() {
   local name=$1

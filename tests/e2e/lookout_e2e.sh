@@ -14,6 +14,7 @@ ARTIFACTS=${3:?folder for the screenshots}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop lookout
+e2e_no_daily_questions
 # A compositing manager, where one is installed, so that the screenshots show the see-through overlays as a person
 # sees them (without one, X paints their clear parts black).
 if command -v xcompmgr >/dev/null 2>&1; then

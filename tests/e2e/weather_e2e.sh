@@ -18,6 +18,7 @@ CASE=${4:?snow or ends}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert
 e2e_start_desktop "weather $CASE"
+e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 
 # Two side-by-side displays of 720 by 900 on the one screen.
