@@ -271,8 +271,19 @@ scenes)
   spoken "Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!" 20 ||
     fail "the character's own shot got no reaction: $(cat "$T/spoken")"
   import -window root "$ARTIFACTS/basketball_court_after.png" 2>/dev/null
-  send "catch the stars"
-  spoken "Catch the Stars! Lead the way with the mouse!" 10 || fail "no Catch the Stars from the chat: $(cat "$T/spoken")"
+  # A character still busy with the court (its last shots, or coming back from it) says so and starts nothing: asked
+  # again a moment later, as a user would.
+  for try in 1 2 3 4; do
+    refusals=$(grep -c "Let me finish what I'm doing first!" "$T/spoken")
+    send "catch the stars"
+    for _ in $(seq 1 100); do
+      grep -qF "Catch the Stars! Lead the way with the mouse!" "$T/spoken" && break 2
+      [ "$(grep -c "Let me finish what I'm doing first!" "$T/spoken")" -gt "$refusals" ] && break
+      sleep 0.1
+    done
+    sleep 2
+  done
+  spoken "Catch the Stars! Lead the way with the mouse!" 1 || fail "no Catch the Stars from the chat: $(cat "$T/spoken")"
   game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
   gone "$pid" '^Zeppik weather$' 3 || fail "the court stayed after the game started"
   read -r gx gy gw gh <<<"$(geometry "$game")"
