@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -344,6 +345,9 @@ unsigned convex_fill_corners(const ImDrawIdx* idx, unsigned i, unsigned end) {
   return n;
 }
 
+// The indices a convex fill of n corners takes: its fan, then two triangles across each side's fringe.
+constexpr unsigned fill_indices(unsigned corners) { return 3 * (corners - 2) + 6 * corners; }
+
 // A convex fill's sides, each as t(x, y) = e - a x - b y: 1 on its inner line, 0 on its outer one.
 struct FillSides {
   unsigned n = 0;
@@ -419,6 +423,26 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
   }
   quarter_turns += (f.inward ? q_prev - q_first + 4 : q_first - q_prev + 4) % 4;
   return quarter_turns == 4;  // ... and the outline goes round once
+}
+
+// When the indices from `i` of a command (the whole fill in [i, end)) lay out a convex fill that is drawn whole: its
+// number of corners, with its sides in `sides`, of its vertices as `place` puts them in the target (none: where
+// they lie). 0 when it is not one, or keeps its triangles.
+template <class Place>
+unsigned whole_fill(const ImDrawList& l, unsigned vtx_offset, unsigned i, unsigned end, ImVec2 white_uv, Place place,
+                    FillSides& sides) {
+  const ImDrawIdx* idx = l.IdxBuffer.Data;
+  const unsigned corners = convex_fill_corners(idx, i, end);
+  const unsigned v0 = vtx_offset + idx[i];
+  if (corners == 0 || v0 + 2 * corners > static_cast<unsigned>(l.VtxBuffer.Size)) return 0;
+  const Corner* d = l.VtxBuffer.Data + v0;
+  if constexpr (std::is_same_v<Place, std::nullptr_t>) {
+    return fill_sides(d, corners, white_uv, sides) ? corners : 0;
+  } else {
+    std::array<Corner, 2 * kMaxFillCorners> placed;
+    for (unsigned k = 0; k < 2 * corners; ++k) placed[k] = place(d[k]);
+    return fill_sides(placed.data(), corners, white_uv, sides) ? corners : 0;
+  }
 }
 
 // Draws a convex fill whose sides fill_sides gave. Wound the toolkit's way, a pixel takes the colour at the
@@ -684,19 +708,15 @@ std::size_t whole_convex_fills(const std::vector<const ImDrawList*>& lists, ImVe
   std::size_t count = 0;
   for (const ImDrawList* l : lists) {
     if (!l) continue;
-    const auto nv = static_cast<unsigned>(l->VtxBuffer.Size);
-    const ImDrawIdx* idx = l->IdxBuffer.Data;
     for (const ImDrawCmd& c : l->CmdBuffer) {
       if (c.UserCallback) continue;
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
-        const unsigned corners = convex_fill_corners(idx, i, end);
-        const unsigned v0 = c.VtxOffset + idx[i];
         FillSides sides;
-        if (corners == 0 || v0 + 2 * corners > nv || !fill_sides(l->VtxBuffer.Data + v0, corners, white_uv, sides))
-          continue;
+        const unsigned corners = whole_fill(*l, c.VtxOffset, i, end, white_uv, nullptr, sides);
+        if (corners == 0) continue;
         ++count;
-        i += 3 * (corners - 2) + 6 * corners - 3;
+        i += fill_indices(corners) - 3;
       }
     }
   }
@@ -765,22 +785,13 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
         };
         if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
           // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
-          const unsigned corners = convex_fill_corners(idx, i, end);
-          if (corners > 0 && v0 + 2 * corners <= n) {
-            FillSides sides;
-            bool whole = false;
-            if (identity) {
-              whole = fill_sides(d + v0, corners, white_uv, sides);
-            } else {
-              std::array<ImDrawVert, 2 * kMaxFillCorners> placed;
-              for (unsigned k = 0; k < 2 * corners; ++k) placed[k] = place(d[v0 + k]);
-              whole = fill_sides(placed.data(), corners, white_uv, sides);
-            }
-            if (whole) {
-              draw_fill(t, clip, sides);
-              i += 3 * (corners - 2) + 6 * corners - 3;
-              continue;
-            }
+          FillSides sides;
+          const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, end, white_uv, nullptr, sides)
+                                            : whole_fill(*l, c.VtxOffset, i, end, white_uv, place, sides);
+          if (corners > 0) {
+            draw_fill(t, clip, sides);
+            i += fill_indices(corners) - 3;
+            continue;
           }
         }
         if (identity) {
@@ -875,7 +886,7 @@ std::vector<uint64_t> band_signatures(const std::vector<const ImDrawList*>& list
                 o = (o ^ h) * 0x100000001B3ull + 0x51ED27;
               }
             }
-            i += 3 * (corners - 2) + 6 * corners - 3;
+            i += fill_indices(corners) - 3;
             continue;
           }
         }
