@@ -1,9 +1,9 @@
 #pragma once
 // Showing pixels drawn on the CPU in one of the shell's GLFW windows: the image goes straight to the window's X
 // side (its GL context draws nothing). On a 32-bit visual the premultiplied pixels are what a compositor blends.
-// On a 24-bit one, a window that lets clicks through can have its outline cut to the picture (pixels of half
-// coverage or more) instead: X11 gives a window's input only to the inside of its outline, so a window that takes
-// clicks keeps the whole rectangle.
+// On a 24-bit one, a window can have its outline cut to the picture (pixels of half coverage or more) instead. X11
+// gives a window's input only to the inside of its outline: a window that takes clicks anywhere in its rectangle
+// keeps the whole rectangle.
 #include <cstdint>
 
 #include "platform/result.h"
@@ -12,10 +12,17 @@ struct GLFWwindow;
 
 namespace zeppik::native {
 
+// How a window on a 24-bit visual shows its picture's see-through parts.
+enum class Outline : uint8_t {
+  none,          // the whole rectangle, black where nothing is drawn
+  cut,           // cut to the picture's outline
+  cut_if_drawn,  // cut to the outline while the picture draws a figure, the whole rectangle while it draws none
+};
+
 // Puts premultiplied ARGB pixels (`stride` bytes a row, `width` x `height`) into the window at its top-left. Only
 // rows [row_begin, row_end) need go out when the rest is the picture last shown (the whole goes out otherwise).
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height, bool outline = false, uint32_t row_begin = 0,
+                             uint32_t height, Outline outline = Outline::none, uint32_t row_begin = 0,
                              uint32_t row_end = UINT32_MAX);
 // Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
 // part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's

@@ -363,6 +363,14 @@ class GlfwWindow final : public NativeWindow {
   bool on_top_layer() const { return level_ == WindowLevel::AlwaysOnTop; }
   int stacking() const { return stacking_; }
   bool lets_clicks_through() const { return passthrough_; }
+  // How its picture is shown on a visual without alpha, where nothing blends its see-through parts: a window that
+  // lets clicks through is cut to its picture's outline; so is the character's, whose box would show black around
+  // the figure, except while it draws nothing of its own (its figure drawn in a scene's window beneath), when the
+  // box still takes the clicks at the figure.
+  native::Outline outline() const {
+    return passthrough_ ? native::Outline::cut : root_ ? native::Outline::cut_if_drawn : native::Outline::none;
+  }
+  void set_root(bool root) { root_ = root; }
   // Shown or given a new stacking level since its stacking was last looked at.
   bool fresh() const { return fresh_; }
   // Looked at: in the stacking list, or not there after a few passes (a window manager that never lists it).
@@ -401,6 +409,7 @@ class GlfwWindow final : public NativeWindow {
   uint64_t id_;
   bool cpu_drawn_ = false;
   bool no_gl_ = false;
+  bool root_ = false;  // the character's window
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
@@ -865,6 +874,7 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
   auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
+  gw->set_root(r.cls == ViewportClass::Root);
   if (!no_gl) {
     // The swap interval belongs to each window's own GL context.
     GLFWwindow* prev = glfwGetCurrentContext();
@@ -1497,7 +1507,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
     if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
   }
   (void)native::show_cpu_pixels(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), ws.cpu_painter.width(),
-                                ws.cpu_painter.height(), gw->lets_clicks_through());
+                                ws.cpu_painter.height(), gw->outline());
 }
 
 bool ShellImpl::put_last_picture(WindowState& ws) {
@@ -1508,7 +1518,7 @@ bool ShellImpl::put_last_picture(WindowState& ws) {
       ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
     return false;
   return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
-                                                   w, h, gw->lets_clicks_through()));
+                                                   w, h, gw->outline()));
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {
@@ -1591,7 +1601,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       ws.raster_shown_w = w;
       ws.raster_shown_h = h;
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->lets_clicks_through(), y0, y1);
+                                    gw->outline(), y0, y1);
       return 0;
     }
     raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear);

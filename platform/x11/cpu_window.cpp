@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <bit>
 #include <map>
 #include <string>
 #include <vector>
@@ -241,6 +242,16 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
   }
 }
 
+// The pixels of an outline's bits.
+std::size_t outline_pixels(const std::vector<uint8_t>& mask) {
+  std::size_t n = 0;
+  for (const uint8_t b : mask) n += static_cast<std::size_t>(std::popcount(b));
+  return n;
+}
+
+// An outline of fewer pixels is only marks (a sign, a sleeping "z") over a figure another window draws.
+constexpr std::size_t kDrawnFromPixels = 400;
+
 // Gives the window the outline in `k.mask`, when it differs from the one it has.
 void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height) {
   if (k.mask == k.shown && k.mask_width == width && k.mask_height == height) return;
@@ -263,7 +274,7 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height)
 }  // namespace
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height, bool outline, uint32_t row_begin, uint32_t row_end) {
+                             uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end) {
   if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
   Display* d = glfwGetX11Display();
   const Window w = glfwGetX11Window(window);
@@ -286,7 +297,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   }
   const uint8_t* data = argb;
   uint32_t row = stride;
-  const bool outlined = k.depth == 24 && k.shape && outline;
+  bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
   const bool shared = k.shm && uint64_t{width} * height >= kSharedFromPixels;
   // Some rows only, where the rest of the picture is on the server as it was last put: the same size and kind,
   // nothing lost since, and the same way there.
@@ -298,10 +309,19 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     y0 = 0;
     y1 = height;
   }
+  if (outlined) {
+    opaque_picture(k, argb, stride, width, height, y0, y1);
+    // A picture with no more than a few marks of its own (its figure drawn in another window beneath) keeps the
+    // whole rectangle.
+    if (outline == Outline::cut_if_drawn && outline_pixels(k.mask) < kDrawnFromPixels) {
+      outlined = false;
+      y0 = 0;
+      y1 = height;
+    }
+  }
   k.outlined = outlined;
   k.grown.clear();
   if (k.outlined) {
-    opaque_picture(k, argb, stride, width, height, y0, y1);
     set_outline(d, w, k, width, height);
     data = reinterpret_cast<const uint8_t*>(k.opaque.data());
     row = width * 4;

@@ -58,13 +58,12 @@ spoken() {
 # "Open chat", "Tasks", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of
 # 10, and the menu is twelve rows and two separators high (374 points). The pointer goes onto that row at once (off the
 # menu, it closes after 0.4 s).
-# A character on the move (flipping, hanging upside down) may not be under its box's middle at the moment of the
+# A character on the move (flipping, hanging upside down) may have left the point aimed at by the moment of the
 # click: a few tries.
 stop_the_show() {
-  local rx ry rw rh mx my px py menu=
+  local mx my px py menu=
   for _ in 1 2 3 4 5 6; do
-    read -r rx ry rw rh <<<"$(geometry "$root")"
-    mx=$((rx + rw / 2)); my=$((ry + rh / 2))
+    read -r mx my <<<"$(figure_spot "$root")"
     px=$((mx + 8)); py=$my
     [ "$py" -gt $((900 - 374 - 4)) ] && py=$((900 - 374 - 4))
     xdotool mousemove --sync "$mx" "$my"

@@ -66,19 +66,19 @@ click_in() {
   sleep 0.4
 }
 
-# open_menu: a right-click on the middle of the character; sets menu, the click point mx, my and where the menu
+# open_menu: a right-click on the character's figure; sets menu, the click point mx, my and where the menu
 # should be, px, py: 8 points right of the pointer at its height, kept 4 points above the bottom of the 900-point
 # display (the menu is 346 points high: eleven rows and two separators inside its margins).
 open_menu() {
-  local rx ry rw rh
-  read -r rx ry rw rh <<<"$(geometry "$root")"
-  mx=$((rx + rw / 2)); my=$((ry + rh / 2))
-  px=$((mx + 8)); py=$my
-  [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
+  read -r mx my <<<"$(figure_spot "$root")"
   xdotool mousemove --sync "$mx" "$my"
   sleep 0.3
+  # Aimed again after the pointer came near: a walking character has gone on meanwhile.
+  read -r mx my <<<"$(figure_spot "$root")"
+  px=$((mx + 8)); py=$my
+  [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
   # The pointer goes onto the menu's second row at once (off it, the menu closes after 0.4 s).
-  xdotool click 3 mousemove $((px + 60)) $((py + 10 + 28 + 14))
+  xdotool mousemove --sync "$mx" "$my" click 3 mousemove $((px + 60)) $((py + 10 + 28 + 14))
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a right-click on the character opened no menu"
   sleep 0.3
 }

@@ -103,6 +103,25 @@ e2e_wait_for_wm_maps() {
 
 # ---- helpers ----
 
+E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# figure_spot WINDOW: "x y" on the screen of a point well inside the character's figure as its window shows it now
+# (the middle of the box when no figure can be read). Where no compositor runs, the character's window takes the
+# pointer only inside its figure's outline, so a press meant for the character aims at the figure, not its box.
+figure_spot() {
+  local wx wy ww wh dx= dy=
+  read -r dx dy <<<"$(import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$E2E_LIB_DIR/figure_spot.py")"
+  read -r wx wy ww wh <<<"$(geometry "$1")"
+  if [ -z "$dx" ]; then
+    dx=$((ww / 2)); dy=$((wh / 2))
+  else
+    # A window partly off the screen is captured from where the screen begins.
+    [ "$wx" -lt 0 ] && dx=$((dx - wx))
+    [ "$wy" -lt 0 ] && dy=$((dy - wy))
+  fi
+  echo "$((wx + dx)) $((wy + dy))"
+}
+
 # e2e_no_daily_questions: turns the daily questions off in memory.txt before the program starts. The mood question
 # (from 09:00, half a minute after the start) and the evening's one good thing take the next message as their answer,
 # so a case whose messages come later would depend on the hour it runs at.

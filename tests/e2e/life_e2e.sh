@@ -93,12 +93,13 @@ drag)
   start_character
   wait_for 5 on_ground || fail "not on the floor: $(root_xy "$W")"
   read -r x0 y0 < <(root_xy "$W")
-  # Take hold of the chest and carry it 400 points up and across, slowly, then let go.
-  gx=$((x0 + 75))
-  gy=$((y0 + 100))
-  xdotool mousemove "$gx" "$gy"
+  # Take hold of the body and carry it 400 points up and across, slowly, then let go.
+  # Aimed again after the pointer came near: a character on its way home has walked on meanwhile.
+  read -r gx gy <<<"$(figure_spot "$W")"
+  xdotool mousemove --sync "$gx" "$gy"
   sleep 0.3
-  xdotool mousedown 1
+  read -r gx gy <<<"$(figure_spot "$W")"
+  xdotool mousemove --sync "$gx" "$gy" mousedown 1
   tx=$gx
   [ "$gx" -lt 720 ] && dx=20 || dx=-20
   for i in $(seq 1 20); do

@@ -879,19 +879,33 @@ GLFWwindow* shown_plain_window(int w, int h, const char* title) {
   return nullptr;
 }
 
-TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
-  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  ASSERT_TRUE(glfwInit());
-  GLFWwindow* win = shown_plain_window(80, 80, "exposed");
-  ASSERT_NE(win, nullptr);
-  Display* d = glfwGetX11Display();
-  const Window x = glfwGetX11Window(win);
-  XWindowAttributes wa{};
-  XGetWindowAttributes(d, x, &wa);
-  if (wa.depth != 24) {
-    glfwTerminate();
-    GTEST_SKIP() << "the outline is cut only on a visual without alpha";
+// A shown plain window of 80 x 80 on a visual without alpha, the only one on which pictures are cut to their
+// outline (the test is skipped on another).
+class CpuOutlineOnDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+    ASSERT_TRUE(glfwInit());
+    win = shown_plain_window(80, 80, "outlined");
+    ASSERT_NE(win, nullptr);
+    d = glfwGetX11Display();
+    x = glfwGetX11Window(win);
+    XWindowAttributes wa{};
+    XGetWindowAttributes(d, x, &wa);
+    if (wa.depth != 24) GTEST_SKIP() << "the outline is cut only on a visual without alpha";
   }
+  void TearDown() override {
+    if (!win) return;
+    native::forget_cpu_window(win);
+    glfwDestroyWindow(win);
+    glfwTerminate();
+  }
+  GLFWwindow* win = nullptr;
+  Display* d = nullptr;
+  Window x = 0;
+};
+
+TEST_F(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
     Display* dd = glfwGetX11Display();
     ++g_repair.refreshes;
@@ -905,7 +919,7 @@ TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     for (int y = 0; y < side; ++y)
       for (int xx = 0; xx < side; ++xx) g_repair.picture[static_cast<std::size_t>(y) * 80 + xx] = inside;
     ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80,
-                                        80, true));
+                                        80, native::Outline::cut));
     XSync(d, False);
     pump_for(0.2);
   };
@@ -948,9 +962,6 @@ TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
   }
   XCloseDisplay(other);
-  native::forget_cpu_window(win);
-  glfwDestroyWindow(win);
-  glfwTerminate();
 }
 
 
@@ -959,8 +970,8 @@ TEST(CpuWindowOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(glfwInit());
-  for (const bool outline : {false, true}) {
-    SCOPED_TRACE(outline ? "outline" : "whole window");
+  for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
+    SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
     GLFWwindow* win = shown_plain_window(40, 40, "rows");
     ASSERT_NE(win, nullptr);
     Display* d = glfwGetX11Display();
@@ -993,6 +1004,45 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   glfwTerminate();
 }
 
+
+// The character's window is cut to its figure while it draws one, and keeps its whole rectangle (the clicks at a
+// figure drawn in a scene beneath) while it draws nothing; a window that lets clicks through has no outline then.
+TEST_F(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWindowWhileItIsEmpty) {
+  std::vector<uint32_t> px(80 * 80, 0);
+  auto show = [&](native::Outline outline, bool figure) {
+    std::fill(px.begin(), px.end(), 0u);
+    if (figure)
+      for (int y = 15; y < 45; ++y)
+        for (int xx = 20; xx < 40; ++xx) px[static_cast<std::size_t>(y) * 80 + xx] = 0xFF2040C0u;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 80 * 4, 80, 80, outline));
+    XSync(d, False);
+  };
+  auto shaped = [&] {
+    Bool bounding = False, clip = False;
+    int bx = 0, by = 0, cx = 0, cy = 0;
+    unsigned bw = 0, bh = 0, cw = 0, ch = 0;
+    XShapeQueryExtents(d, x, &bounding, &bx, &by, &bw, &bh, &clip, &cx, &cy, &cw, &ch);
+    return bounding == True;
+  };
+  show(native::Outline::cut_if_drawn, true);
+  EXPECT_TRUE(shaped());
+  EXPECT_TRUE(inside_outline(d, x, 30, 30));
+  EXPECT_FALSE(inside_outline(d, x, 5, 5)) << "the box around the figure is cut away";
+  show(native::Outline::cut_if_drawn, false);
+  EXPECT_FALSE(shaped()) << "a window drawing nothing keeps its whole rectangle";
+  std::fill(px.begin(), px.end(), 0u);
+  for (int y = 2; y < 12; ++y) px[static_cast<std::size_t>(y) * 80 + 3] = 0xFFC02020u;  // a mark of 10 pixels
+  ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 80 * 4, 80, 80,
+                                      native::Outline::cut_if_drawn));
+  XSync(d, False);
+  EXPECT_FALSE(shaped()) << "a few marks over a figure drawn beneath keep the whole rectangle";
+  show(native::Outline::cut_if_drawn, true);
+  EXPECT_TRUE(shaped());
+  EXPECT_FALSE(inside_outline(d, x, 5, 5));
+  show(native::Outline::cut, false);
+  EXPECT_TRUE(shaped());
+  EXPECT_FALSE(inside_outline(d, x, 30, 30)) << "a window letting clicks through shows nothing of an empty picture";
+}
 
 // A window may leave passes out while nothing reaches it: it stays shown, and the pointer moving into it brings
 // its frame in the next pass.
