@@ -57,7 +57,8 @@ class SpawnedTool final : public RunningTool {
     if (pidfd_ >= 0) {
       const auto deadline = std::chrono::steady_clock::now() + limit;
       for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Rounded up: what is left of the last millisecond is waited for too, not cut off.
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd p{pidfd_, POLLIN, 0};
         int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
