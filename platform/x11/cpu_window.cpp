@@ -242,15 +242,20 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
   }
 }
 
-// The pixels of an outline's bits.
-std::size_t outline_pixels(const std::vector<uint8_t>& mask) {
-  std::size_t n = 0;
-  for (const uint8_t b : mask) n += static_cast<std::size_t>(std::popcount(b));
-  return n;
-}
-
 // An outline of fewer pixels is only marks (a sign, a sleeping "z") over a figure another window draws.
 constexpr std::size_t kDrawnFromPixels = 400;
+
+// Whether an outline's bits hold a figure: counted eight bytes at a time, and only until there are enough.
+bool holds_figure(const std::vector<uint8_t>& mask) {
+  std::size_t n = 0, i = 0;
+  for (; i + 8 <= mask.size() && n < kDrawnFromPixels; i += 8) {
+    uint64_t word = 0;
+    std::memcpy(&word, mask.data() + i, 8);
+    n += static_cast<std::size_t>(std::popcount(word));
+  }
+  for (; i < mask.size() && n < kDrawnFromPixels; ++i) n += static_cast<std::size_t>(std::popcount(mask[i]));
+  return n >= kDrawnFromPixels;
+}
 
 // Gives the window the outline in `k.mask`, when it differs from the one it has.
 void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height) {
@@ -313,7 +318,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     opaque_picture(k, argb, stride, width, height, y0, y1);
     // A picture with no more than a few marks of its own (its figure drawn in another window beneath) keeps the
     // whole rectangle.
-    if (outline == Outline::cut_if_drawn && outline_pixels(k.mask) < kDrawnFromPixels) {
+    if (outline == Outline::cut_if_drawn && !holds_figure(k.mask)) {
       outlined = false;
       y0 = 0;
       y1 = height;
