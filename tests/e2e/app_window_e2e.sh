@@ -31,11 +31,18 @@ kill -0 "$pid" || fail "the program ended with the app window"
 
 # 2. A double-click on the character opens it again.
 sleep 1  # the character has settled on the floor by now
-read -r rx ry rw rh <<<"$(geometry "$root")"
-xdotool mousemove --sync $((rx + rw / 2)) $((ry + rh / 2))
-sleep 0.3
-xdotool click --repeat 2 --delay 90 1
-chat=$(find_window "$pid" "$title" 5) || fail "a double-click on the character did not open the app window"
+# Aimed at the figure, and again once the pointer is near: a walking character goes on meanwhile, and without a
+# compositor its window takes the pointer only inside the figure. A double-click that still missed is given again.
+chat=
+for _ in 1 2 3; do
+  read -r mx my <<<"$(figure_spot "$root")"
+  xdotool mousemove --sync "$mx" "$my"
+  sleep 0.3
+  read -r mx my <<<"$(figure_spot "$root")"
+  xdotool mousemove --sync "$mx" "$my" click --repeat 2 --delay 90 1
+  chat=$(find_window "$pid" "$title" 3) && break
+done
+[ -n "$chat" ] || fail "a double-click on the character did not open the app window"
 xprop -id "$chat" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the app window is not above other windows"
 read -r cx cy cw ch <<<"$(geometry "$chat")"
 [ "$cw" = 500 ] && [ "$ch" = 560 ] || fail "the app window is ${cw}x${ch}, not 500x560"
