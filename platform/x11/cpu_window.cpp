@@ -49,6 +49,7 @@ struct Kept {
   std::vector<uint8_t> grown;         // what the last picture's outline added to the one before (empty: nothing)
   uint32_t mask_width = 0, mask_height = 0;
   bool outlined = false;              // the last picture went out as `opaque`, cut to its outline
+  std::vector<uint32_t> sent;         // the picture as it last went through the socket (what the server shows)
   bool in_segment = false;            // and through the shared segment, which still holds it
   uint32_t width = 0, height = 0;     // the size of the last picture put whole
   // What the server lost after that picture reached it (exposes of later requests), to be put again.
@@ -276,6 +277,54 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height)
   k.mask_height = height;
 }
 
+// The part of a picture that goes out: what differs from the one the server shows.
+struct Part {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  void add(uint32_t ax0, uint32_t ay0, uint32_t ax1, uint32_t ay1) {
+    if (ax1 <= ax0 || ay1 <= ay0) return;
+    if (empty()) {
+      *this = {ax0, ay0, ax1, ay1};
+      return;
+    }
+    x0 = std::min(x0, ax0);
+    y0 = std::min(y0, ay0);
+    x1 = std::max(x1, ax1);
+    y1 = std::max(y1, ay1);
+  }
+};
+
+// Rows [y0, y1) of a picture against the one last sent, of the same size: the rectangle holding every pixel that
+// differs, with `sent` brought up to date.
+Part changed_part(std::vector<uint32_t>& sent, const uint8_t* data, uint32_t row, uint32_t width, uint32_t y0,
+                  uint32_t y1) {
+  Part p;
+  for (uint32_t y = y0; y < y1; ++y) {
+    const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * row);
+    uint32_t* dst = sent.data() + static_cast<std::size_t>(y) * width;
+    if (std::memcmp(src, dst, std::size_t{width} * 4) == 0) continue;
+    uint32_t a = 0, b = width;
+    while (src[a] == dst[a]) ++a;
+    while (src[b - 1] == dst[b - 1]) --b;
+    std::memcpy(dst + a, src + a, std::size_t{b - a} * 4);
+    p.add(a, y, b, y + 1);
+  }
+  return p;
+}
+
+// The box around the pixels an outline just grew by: the window system shows them only once they are put.
+void add_grown(Part& p, const Kept& k, uint32_t width, uint32_t height) {
+  if (k.grown.empty()) return;
+  const uint32_t row_bytes = (width + 7) / 8;
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t b = 0; b < row_bytes; ++b)
+      if (const uint8_t bits = k.grown[static_cast<std::size_t>(y) * row_bytes + b]) {
+        const uint32_t x = b * 8 + static_cast<uint32_t>(std::countr_zero(bits));
+        const uint32_t x_end = std::min(width, b * 8 + 8 - static_cast<uint32_t>(std::countl_zero(bits)));
+        p.add(x, y, x_end, y + 1);
+      }
+}
+
 }  // namespace
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
@@ -324,6 +373,8 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
       y1 = height;
     }
   }
+  // The server shows the last picture whole, as this one goes: only what differs need go.
+  const bool intact = k.width == width && k.height == height && k.outlined == outlined && !lost && !k.in_segment;
   k.outlined = outlined;
   k.grown.clear();
   if (k.outlined) {
@@ -344,12 +395,29 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     y0 = 0;
     y1 = height;
   }
+  // Through the socket only what differs from the picture the server shows, when it shows the last one whole.
+  const std::size_t pixels = std::size_t{width} * height;
+  Part part;
+  if (!intact || k.in_segment || k.sent.size() != pixels) {
+    k.sent.resize(pixels);
+    for (uint32_t y = 0; y < height; ++y)
+      std::memcpy(k.sent.data() + std::size_t{y} * width, data + std::size_t{y} * row, std::size_t{width} * 4);
+    part = {0, 0, width, height};
+    note_put(k, width, height, false);
+  } else {
+    part = changed_part(k.sent, data, row, width, y0, y1);
+    add_grown(part, k, width, height);
+  }
+  if (part.empty()) {
+    XFlush(d);  // the outline, should it have changed alone
+    return {};
+  }
   XImage* img = XCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, 0,
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
-  if (y0 == 0 && y1 == height) note_put(k, width, height, false);
-  XPutImage(d, w, k.gc, img, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0);
+  XPutImage(d, w, k.gc, img, static_cast<int>(part.x0), static_cast<int>(part.y0), static_cast<int>(part.x0),
+            static_cast<int>(part.y0), part.x1 - part.x0, part.y1 - part.y0);
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   XFlush(d);

@@ -1005,6 +1005,53 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
 }
 
 
+// Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
+// must still be the new picture's, at the changed part's edges and where the outline grew by pixels whose colour
+// is the black that stood there outside the old outline.
+TEST_F(CpuOutlineOnDisplay, APictureOverTheLastOneShowsEveryPixelOfItsOutline) {
+  std::vector<uint32_t> px(80 * 80, 0);
+  auto fill = [&](int x0, int y0, int x1, int y1, uint32_t c) {
+    for (int y = y0; y < y1; ++y)
+      for (int xx = x0; xx < x1; ++xx) px[static_cast<std::size_t>(y) * 80 + xx] = c;
+  };
+  auto show = [&](uint32_t from, uint32_t to) {
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 80 * 4, 80, 80,
+                                        native::Outline::cut, from, to));
+    XSync(d, False);
+    pump_for(0.15);
+  };
+  auto wrong_pixels = [&] {
+    int wrong = 0;
+    XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
+    if (!img) return -1;
+    for (int y = 0; y < 80; ++y)
+      for (int xx = 0; xx < 80; ++xx) {
+        const uint32_t p = px[static_cast<std::size_t>(y) * 80 + xx];
+        if (p >> 24 == 0xFF && (XGetPixel(img, xx, y) & 0xFFFFFF) != (p & 0xFFFFFF)) ++wrong;
+      }
+    XDestroyImage(img);
+    return wrong;
+  };
+  // A white desktop beneath: what the window never put shows through.
+  const Window root = DefaultRootWindow(d);
+  XSetWindowBackground(d, root, WhitePixel(d, DefaultScreen(d)));
+  XClearWindow(d, root);
+  fill(10, 10, 40, 40, 0xFFC83020u);
+  show(0, UINT32_MAX);
+  EXPECT_EQ(wrong_pixels(), 0);
+  fill(30, 15, 36, 19, 0xFF2040C0u);  // inside the old outline, away from every edge of the window
+  fill(11, 38, 12, 39, 0xFF20C040u);  // one pixel further left and lower
+  fill(50, 50, 60, 60, 0xFF000000u);  // black where nothing was drawn: the outline grows
+  show(0, 80);
+  EXPECT_EQ(wrong_pixels(), 0);
+  EXPECT_TRUE(inside_outline(d, x, 55, 55));
+  fill(20, 20, 25, 25, 0xFFE0E0E0u);  // within rows handed on alone
+  show(16, 32);
+  EXPECT_EQ(wrong_pixels(), 0);
+  XSetWindowBackground(d, root, BlackPixel(d, DefaultScreen(d)));
+  XClearWindow(d, root);
+}
+
 // The character's window is cut to its figure while it draws one, and keeps its whole rectangle (the clicks at a
 // figure drawn in a scene beneath) while it draws nothing; a window that lets clicks through has no outline then.
 TEST_F(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWindowWhileItIsEmpty) {
