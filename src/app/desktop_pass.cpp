@@ -324,9 +324,10 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
   if (!actions.empty()) d.menu->refresh_mode = 2;
   for (const auto& a : actions) handle_menu_action(app, host, a);
   // 4. Refresh.
-  const auto file = autostart_file(app);
+  // The autostart file is looked up only when the menu reads it (every 120th frame or on a full refresh).
   const uint64_t frame = static_cast<uint64_t>(ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0);
-  if (desktop::refresh_tray_menu(*d.menu, menu_inputs(app), frame, [&] { return desktop::login_item_enabled(file); }) &&
+  if (desktop::refresh_tray_menu(*d.menu, menu_inputs(app), frame,
+                                 [&] { return desktop::login_item_enabled(autostart_file(app)); }) &&
       app.platform && d.tray_shown)
     app.platform->set_tray_icon(desktop::tray_icon_for_panel(desktop::draw_tray_icon(d.menu->badge)));
   popup_window(app, host, ctx);
