@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What the program costs to keep on the desktop, beside a bare OpenGL window and xpenguins (when installed), all
 # under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
-# CPU (user + system, % of one core), resident memory, threads and wake-ups per second (the voluntary and
-# involuntary context switches of all its threads), measured for SECS seconds after a warm-up, three times. The
-# last row is the program while it snows over the whole display (asked in the chat, in a run of its own).
+# CPU (user + system, with the helper programs it ran; % of one core), resident memory, threads and wake-ups per
+# second (the voluntary and involuntary context switches of all its threads), measured for SECS seconds after a
+# warm-up, three times. The last row is the program while it snows over the whole display (asked in the chat, in
+# a run of its own).
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
@@ -55,7 +56,9 @@ switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {s += $2} END {print s + 0}'
 }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null; }
+# ticks PID: its CPU time so far, user and system, with that of the helper programs it ran and has reaped (the
+# program asks some questions of the desktop through small tools: their time is its cost too).
+ticks() { awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat" 2>/dev/null; }
 
 # measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s" over the window, or nothing if it ended.
 measure() {
