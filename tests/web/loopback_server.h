@@ -28,7 +28,9 @@ struct SeenRequest {
 class LoopbackServer {
  public:
   LoopbackServer() {
-    server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    // Noted before the answer goes out (the logger runs only after it is written): a client that has its answer
+    // finds its request among those seen.
+    server_.set_post_routing_handler([this](const httplib::Request& req, httplib::Response&) {
       std::lock_guard<std::mutex> lock(m_);
       seen_.push_back(SeenRequest{req.method, req.path, req.body, req.headers});
     });
