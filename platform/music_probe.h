@@ -1,9 +1,10 @@
 #pragma once
-// What plays on the desktop: the media players on the session bus (MPRIS: music players, and browsers that publish
-// their media) with their current titles, and whether the sound server has any playing stream. Asked through the
-// bus and sound-server tools with a time limit each (a tool that hangs is killed and reaped); worker threads only.
-// Nothing here logs or keeps a title.
+// What plays on the desktop, asked in-process: the media players on the session bus (libdbus, one private
+// connection kept between asks) and the playing streams of the sound server (libpulse). Every call waits a moment
+// at most; worker threads only. Nothing here logs or keeps a title.
 #include <chrono>
+#include <cstddef>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,29 +12,63 @@
 
 #include "platform/platform.h"
 
+struct DBusConnection;
+struct pa_mainloop;
+struct pa_context;
+
 namespace zeppik {
 
-struct MprisPlayer {
-  std::string bus_name;  // org.mpris.MediaPlayer2.<name>
-  bool browser = false;  // a web browser publishing a page's media
-  bool playing = false;  // PlaybackStatus is "Playing"
-  std::string title, artist;
-};
+inline constexpr std::chrono::milliseconds kMusicToolLimit{1500};  // the sound server's whole answer
+inline constexpr std::chrono::milliseconds kMusicBusCallLimit{1000};  // each call on the session bus
 
-inline constexpr std::chrono::milliseconds kMusicToolLimit{1500};
-
-// The names on the bus that belong to media players, from dbus-send's printed reply to ListNames.
-std::vector<std::string> parse_mpris_names(std::string_view list_names_reply);
-// The quoted text of the first `string "..."` line of a printed reply (a property's value), if any.
-std::optional<std::string> parse_variant_string(std::string_view reply);
-// The title and first artist of a printed Metadata reply.
-void parse_mpris_metadata(std::string_view reply, std::string& title, std::string& artist);
+// Whether a bus name is a media player's to ask: org.mpris.MediaPlayer2.<name> of plain ASCII words and dots.
+bool mpris_player_name(std::string_view bus_name);
 // Whether a player's bus name is a browser's (chromium, chrome, firefox, brave, edge, vivaldi, opera, epiphany).
 bool mpris_is_browser(std::string_view bus_name);
 
-// The sound server's playing streams: their count, or nothing when no sound server answers.
-std::optional<std::size_t> playing_stream_count(Platform& platform);
-// Every media player on the session bus with its state and titles; empty without a session bus.
-std::vector<MprisPlayer> mpris_players(Platform& platform);
+// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the user's bus socket in XDG_RUNTIME_DIR; empty when
+// there is none (no bus is started for the asking).
+std::string session_bus_address();
+
+// The media players on one bus, over a private connection that is opened on the first ask and again after it
+// broke or the address changed. Any thread; one ask at a time.
+class MediaBus {
+ public:
+  MediaBus() = default;
+  MediaBus(const MediaBus&) = delete;
+  MediaBus& operator=(const MediaBus&) = delete;
+  ~MediaBus();
+  // Every player on the bus at `address` (empty: none) with its state, and the titles of those playing.
+  std::vector<MprisPlayer> players(const std::string& address);
+
+ private:
+  void drop();
+  std::mutex m_;
+  DBusConnection* connection_ = nullptr;
+  std::string address_;
+};
+
+// The sound server's playing streams over a kept context, connected again when the server went away. The server
+// is never started for the asking. Any thread; one ask at a time.
+class SoundStreams {
+ public:
+  SoundStreams() = default;
+  SoundStreams(const SoundStreams&) = delete;
+  SoundStreams& operator=(const SoundStreams&) = delete;
+  ~SoundStreams();
+  // The streams that are not corked, or nothing when no server answers within `limit`.
+  std::optional<std::size_t> playing(std::chrono::milliseconds limit = kMusicToolLimit);
+
+ private:
+  void drop();
+  std::mutex m_;
+  pa_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+};
+
+// The desktop's own: the players on the session bus and the sound server's playing streams, each over a
+// connection kept for the whole run (never destroyed, as a probe's thread may outlive the platform).
+std::vector<MprisPlayer> session_media_players();
+std::optional<std::size_t> sound_server_playing_streams();
 
 }  // namespace zeppik

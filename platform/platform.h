@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,14 @@ using IconPath = std::vector<std::optional<PointF>>;
 
 // What can be done to another program's window (never script text).
 enum class WindowAction : uint8_t { raise, minimise, close };
+
+// A media player on the session bus (MPRIS: music players, and browsers that publish their media).
+struct MprisPlayer {
+  std::string bus_name;  // org.mpris.MediaPlayer2.<name>
+  bool browser = false;  // a web browser publishing a page's media
+  bool playing = false;  // PlaybackStatus is "Playing"
+  std::string title, artist;
+};
 
 class Platform {
  public:
@@ -309,6 +318,13 @@ class Platform {
   // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,
   // its model or a capture tool; the error kVoiceNoLanguage when the user's language is one the model lacks.
   virtual Result<ListeningSessionPtr> start_listening() { return not_available("no recogniser"); }
+
+  // ---- what plays on the desktop (worker threads; each answer waits a moment at most) ----
+  // The sound server's playing (not corked) streams: their count, or nothing when no sound server answers.
+  virtual std::optional<std::size_t> playing_stream_count() { return std::nullopt; }
+  // Every media player on the session bus with its state, and the title and artist of those playing; empty
+  // without a session bus. Nothing of the titles is logged or kept.
+  virtual std::vector<MprisPlayer> media_players() { return {}; }
 
   // ---- screen captures and the screen saver (any thread) ----
   // The pixels of a rectangle of the shared space, in points rounded to whole pixels; not_available without a

@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "platform/desktop_model.h"
+#include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/runners.h"
 #include "platform/settings_watch.h"
@@ -559,6 +560,9 @@ class X11Platform final : public Platform {
   Result<ListeningSessionPtr> start_listening() override {
     return start_listening_from(microphone_capture_command(), speech_model_folder());
   }
+
+  std::optional<std::size_t> playing_stream_count() override { return sound_server_playing_streams(); }
+  std::vector<MprisPlayer> media_players() override { return session_media_players(); }
 
   // ---- screen captures and the screen saver, on their own connection (worker threads) ----
   Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override {

@@ -59,9 +59,9 @@ std::optional<NowPlaying> next_song_candidate(const std::vector<MprisPlayer>& pl
 }
 
 std::optional<NowPlaying> react_to_music(Platform& platform) {
-  const std::optional<std::size_t> streams = playing_stream_count(platform);
+  const std::optional<std::size_t> streams = platform.playing_stream_count();
   if (streams && *streams == 0) return std::nullopt;
-  return next_song_candidate(mpris_players(platform));
+  return next_song_candidate(platform.media_players());
 }
 
 SongTake take_new_song(const MusicMoment& m) {

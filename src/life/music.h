@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/music_probe.h"
 #include "platform/platform.h"
 
 namespace zeppik::life {

@@ -1,5 +1,6 @@
 // The character's small touches through the real pass: the quirk scheduler's toot rule, the music reaction with
-// its probe over the session bus tools, offers of help and their answers, and the desktop-life settings' defaults.
+// its probe of the platform's players and sound streams, offers of help and their answers, and the desktop-life
+// settings' defaults.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,13 +31,6 @@ using testing::LifeWorld;
 
 const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
-ProcessOutput output(std::string out) {
-  ProcessOutput o;
-  o.exit_code = 0;
-  o.out = std::move(out);
-  return o;
-}
-
 // ---- quirks ----
 
 TEST(QuirkScheduler, NoTootInTheFirstFiveMinutes) {
@@ -56,7 +50,7 @@ TEST(QuirkScheduler, NoTootInTheFirstFiveMinutes) {
 
 // ---- music ----
 
-// The probe's tools run for real on their own thread, so these runs go at the wall clock's pace.
+// The probe runs on its own thread and asks the fake platform, so these runs go at the wall clock's pace.
 struct MusicWorld : LifeWorld {
   template <typename F>
   bool run_until_real(F&& done, float seconds) {
@@ -75,69 +69,42 @@ struct MusicWorld : LifeWorld {
     app.block.motion = MotionChoice::Lively;
     streams(1);
   }
-  void streams(int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += "Sink Input #" + std::to_string(i) + "\n\tCorked: no\n";
-    platform->tool_answers.insert_or_assign("pactl", Result<ProcessOutput>(output(out)));
+  void streams(std::size_t n) {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->stream_count = n;
   }
-};
-
-// The fake answers one tool name with one output, so the bus tool's three questions are told apart by a real
-// stand-in script that reads its arguments.
-std::filesystem::path bus_stand_in(const std::filesystem::path& dir) {
-  const auto path = dir / "dbus-send";
-  std::ofstream f(path);
-  f << "#!/bin/sh\n"
-       "state=$(cat \"$(dirname \"$0\")/state\" 2>/dev/null)\n"
-       "case \"$*\" in\n"
-       "  *ListNames*) printf '   array [\\n      string \"org.mpris.MediaPlayer2.stand_in\"\\n   ]\\n' ;;\n"
-       "  *PlaybackStatus*) printf '   variant       string \"%s\"\\n' \"${state%%|*}\" ;;\n"
-       "  *Metadata*) printf '   variant  array [\\n     dict entry(\\n        string \"xesam:title\"\\n"
-       "        variant   string \"%s\"\\n     )\\n   ]\\n' \"${state#*|}\" ;;\n"
-       "esac\n";
-  f.close();
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-  return path;
-}
-
-struct BusPlayer {
-  testing::TempDir dir;
-  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  BusPlayer() {
-    bus_stand_in(dir.path());
-    ::setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
-    set("Stopped", "");
+  // What the one player on the bus reports from now on.
+  void player(bool playing, const std::string& title) {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->players = {MprisPlayer{"org.mpris.MediaPlayer2.stand_in", false, playing, title, ""}};
   }
-  ~BusPlayer() { ::setenv("PATH", old_path.c_str(), 1); }
-  void set(const std::string& status, const std::string& title) {
-    std::ofstream(dir.path() / "state") << status << "|" << title;
+  int probes() {
+    std::lock_guard<std::mutex> lock(platform->m);
+    return platform->stream_asks;
   }
 };
 
 TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
   MusicWorld w;
-  BusPlayer bus;
-  w.platform->real_tools.push_back("dbus-send");
-  bus.set("Playing", "Tune");
+  w.player(true, "Tune");
   ASSERT_TRUE(w.run_until_real([&] { return w.app.music.now.has_value(); }, 20));
   EXPECT_EQ(w.app.music.now->title, "Tune");
   EXPECT_TRUE(w.said("Ooh, I love this song!"));
   EXPECT_TRUE(w.run_until_real([&] { return life::in_activity(w.app.life.m, life::dance); }, 2));
   // The same song on the next probes: no second line.
-  w.run_real(7);
+  const int before = w.probes();
+  ASSERT_TRUE(w.run_until_real([&] { return w.probes() >= before + 2; }, 20));
   int lines = 0;
   for (const auto& s : w.spoken()) lines += s == "Ooh, I love this song!";
   EXPECT_EQ(lines, 1);
-  bus.set("Paused", "Tune");
+  w.player(false, "Tune");
   ASSERT_TRUE(w.run_until_real([&] { return !w.app.music.now; }, 20));
   EXPECT_TRUE(w.said("Aw, the music stopped."));
 }
 
 TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {
   MusicWorld w;
-  BusPlayer bus;
-  w.platform->real_tools.push_back("dbus-send");
-  bus.set("Playing", "Tune");
+  w.player(true, "Tune");
   w.streams(0);
   w.run_real(4);
   EXPECT_FALSE(w.app.music.now) << "the sound server plays nothing";
@@ -149,34 +116,9 @@ TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {
   w.app.block.dance_to_music = false;
   w.run_real(4);
   EXPECT_FALSE(w.app.music.now);
-  bus.set("Stopped", "");
+  w.player(false, "");
   w.run_real(4);
   EXPECT_FALSE(w.said("Aw, the music stopped.")) << "nothing was heard, so nothing is missed";
-}
-
-TEST(MusicReaction, AProbeThatHangsIsKilledAndTheNextOneRuns) {
-  MusicWorld w;
-  testing::TempDir dir;
-  {
-    std::ofstream f(dir.path() / "pactl");
-    f << "#!/bin/sh\nexec sleep 60\n";
-  }
-  std::filesystem::permissions(dir.path() / "pactl", std::filesystem::perms::owner_all);
-  const std::string old_path = std::getenv("PATH");
-  ::setenv("PATH", (dir.path().string() + ":" + old_path).c_str(), 1);
-  w.platform->real_tools.push_back("pactl");
-  auto pactl_runs = [&] {
-    int n = 0;
-    for (const auto& r : w.platform->tool_runs) n += !r.argv.empty() && r.argv[0] == "pactl";
-    return n;
-  };
-  const auto start = std::chrono::steady_clock::now();
-  const bool second = w.run_until_real([&] { return pactl_runs() >= 2; }, 40);
-  ::setenv("PATH", old_path.c_str(), 1);
-  ASSERT_TRUE(second) << "the first probe ended, so another one started";
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(50)) << "the hanging tool was cut short";
-  for (const auto& r : w.platform->tool_runs)
-    if (r.argv[0] == "pactl" || r.argv[0] == "dbus-send") EXPECT_LE(r.time_limit.count(), 1500);
 }
 
 // ---- offers ----

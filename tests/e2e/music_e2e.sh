@@ -1,40 +1,45 @@
 #!/usr/bin/env bash
 # End-to-end run of the music reaction: the real program under Xvfb with openbox hears a media player on the
-# session bus start and stop. No D-Bus library or Python D-Bus module is on the build machine to publish a real
-# player, so stand-ins for the bus tool (dbus-send) and the sound server's tool (pactl) answer as a playing player
-# would, from a state file the script changes. The spoken lines come through a recording stand-in for espeak-ng.
-# Usage: music_e2e.sh <path to zeppik>. Exit 77 means skipped.
+# session bus start and stop. The script starts a session bus of its own (dbus-daemon, its address given to the
+# program in DBUS_SESSION_BUS_ADDRESS) and a stand-in player on it that answers the player's PlaybackStatus and
+# Metadata from a state file the script changes; the program asks the bus itself, as it would a desktop's. No sound
+# server runs, so the bus's player alone says whether music plays. The spoken lines come through a recording
+# stand-in for espeak-ng.
+# Usage: music_e2e.sh <path to zeppik> <path to the stand-in player>. Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
+PLAYER=${2:?path to the stand-in player}
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools Xvfb openbox xdotool xprop xwininfo
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo dbus-daemon
 e2e_start_desktop music
 e2e_record_speech
 
 # player STATUS TITLE: what the stand-in player reports from now on.
 player() { printf '%s|%s' "$1" "$2" >"$T/player.tmp" && mv "$T/player.tmp" "$T/player"; }
 
-cat >"$T/bin/dbus-send" <<STANDIN
-#!/bin/sh
-state=\$(cat "$T/player" 2>/dev/null)
-case "\$*" in
-  *ListNames*) printf '   array [\n      string "org.freedesktop.DBus"\n      string "org.mpris.MediaPlayer2.standin"\n   ]\n' ;;
-  *PlaybackStatus*) printf '   variant       string "%s"\n' "\${state%%|*}" ;;
-  *Metadata*) printf '   variant  array [\n      dict entry(\n         string "xesam:title"\n         variant   string "%s"\n      )\n      dict entry(\n         string "xesam:artist"\n         variant   array [\n               string "The Stand-ins"\n            ]\n      )\n   ]\n' "\${state#*|}" ;;
-  *) exit 1 ;;
-esac
-STANDIN
-cat >"$T/bin/pactl" <<STANDIN
-#!/bin/sh
-case "\$(cat "$T/player" 2>/dev/null)" in
-  Playing*) printf 'Sink Input #7\n\tDriver: protocol-native.c\n\tCorked: no\n' ;;
-esac
-STANDIN
-chmod +x "$T/bin/dbus-send" "$T/bin/pactl"
+# ---- the session bus and the player on it ----
+
+# The bus's socket is kept out of XDG_RUNTIME_DIR, so the program finds it only through the address it is given.
+mkdir -p "$T/dbus"
+dbus-daemon --session --address="unix:path=$T/dbus/bus" --fork --print-address=3 --print-pid=4 \
+  3>"$T/dbus/address" 4>"$T/dbus/pid" 2>"$T/dbus-daemon.err" || fail "dbus-daemon did not start"
+for _ in $(seq 1 100); do [ -s "$T/dbus/address" ] && [ -s "$T/dbus/pid" ] && break; sleep 0.05; done
+[ -s "$T/dbus/pid" ] || fail "dbus-daemon gave no pid"
+STARTED+=("$(head -n1 "$T/dbus/pid")")
+[ -S "$T/dbus/bus" ] || fail "dbus-daemon is not listening on $T/dbus/bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$T/dbus/bus"
+# A sound server of the machine running the test must not be asked instead of none.
+export PULSE_SERVER="unix:$T/run/no-sound-server"
 
 player Playing "Sunny Tune"
+"$PLAYER" "$T/player" >"$T/player.out" 2>"$T/player.err" &
+STARTED+=($!)
+wait_for 10 grep -qx ready "$T/player.out" || fail "the stand-in player did not get its name on the bus"
+
+# ---- the song ----
+
 start_zeppik music
 W=$(root_window "$ZPID") || fail "no window named Zeppik"
 said_aloud "Ooh, I love this song!" 60 || fail "the song was not greeted"

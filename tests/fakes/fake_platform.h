@@ -444,6 +444,22 @@ class FakePlatform : public Platform {
     return ListeningSessionPtr(std::make_unique<FakeListeningSession>(hearings.back()));
   }
 
+  // What plays on the desktop: the sound server's playing streams (nothing: no sound server) and the players on
+  // the session bus; the asks of each are counted.
+  std::optional<std::size_t> stream_count;
+  std::vector<MprisPlayer> players;
+  int stream_asks = 0, player_asks = 0;
+  std::optional<std::size_t> playing_stream_count() override {
+    std::lock_guard<std::mutex> lock(m);
+    ++stream_asks;
+    return stream_count;
+  }
+  std::vector<MprisPlayer> media_players() override {
+    std::lock_guard<std::mutex> lock(m);
+    ++player_asks;
+    return players;
+  }
+
   // A new scripted tool (with `m` held).
   RunningToolPtr new_tool() {
     auto st = std::make_shared<FakeTool::State>();

@@ -1,12 +1,14 @@
-// Noticing music: song titles from players and browsers, the bus tool's printed replies, and when a new song is
-// taken.
+// Noticing music: song titles from players and browsers, which bus names are asked, the sound server's say over
+// the players, and when a new song is taken.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/music_probe.h"
 #include "src/life/music.h"
+#include "tests/fakes/fake_platform.h"
 
 namespace zeppik::life {
 namespace {
@@ -52,33 +54,59 @@ TEST(Music, PlayingMusicPlayersComeBeforeBrowsers) {
   EXPECT_FALSE(next_song_candidate({browser, paused})) << "a browser's non-music media is no song";
 }
 
-TEST(Music, TheBusToolsPrintedRepliesAreRead) {
-  const std::string names =
-      "method return time=1 sender=org.freedesktop.DBus -> destination=:1.5 serial=3 reply_serial=2\n"
-      "   array [\n"
-      "      string \"org.freedesktop.DBus\"\n"
-      "      string \":1.5\"\n"
-      "      string \"org.mpris.MediaPlayer2.spotify\"\n"
-      "      string \"org.mpris.MediaPlayer2.firefox.instance_1_84\"\n"
-      "      string \"org.mpris.MediaPlayer2.bad name;rm\"\n"
-      "   ]\n";
-  EXPECT_EQ(parse_mpris_names(names), (std::vector<std::string>{"org.mpris.MediaPlayer2.spotify",
-                                                                "org.mpris.MediaPlayer2.firefox.instance_1_84"}));
-  EXPECT_EQ(parse_variant_string("method return\n   variant       string \"Playing\"\n"), "Playing");
-  const std::string meta =
-      "   variant       array [\n"
-      "         dict entry(\n            string \"mpris:trackid\"\n            variant                object path \"/t/1\"\n         )\n"
-      "         dict entry(\n            string \"xesam:title\"\n            variant                string \"Say \"Hi\" Now\"\n         )\n"
-      "         dict entry(\n            string \"xesam:artist\"\n            variant                array [\n"
-      "                  string \"Band\"\n                  string \"Guest\"\n               ]\n         )\n"
-      "      ]\n";
-  std::string title, artist;
-  parse_mpris_metadata(meta, title, artist);
-  EXPECT_EQ(title, "Say \"Hi\" Now");
-  EXPECT_EQ(artist, "Band");
-  EXPECT_TRUE(mpris_is_browser("org.mpris.MediaPlayer2.chromium.instance2"));
-  EXPECT_TRUE(mpris_is_browser("org.mpris.MediaPlayer2.firefox.instance_1_84"));
-  EXPECT_FALSE(mpris_is_browser("org.mpris.MediaPlayer2.spotify"));
+TEST(Music, OnlyPlainPlayerNamesAreAskedAndBrowsersAreKnownByName) {
+  struct Case {
+    const char* name;
+    bool player, browser;
+  };
+  for (const Case& c : {
+           Case{"org.mpris.MediaPlayer2.spotify", true, false},
+           Case{"org.mpris.MediaPlayer2.firefox.instance_1_84", true, true},
+           Case{"org.mpris.MediaPlayer2.chromium.instance2", true, true},
+           Case{"org.mpris.MediaPlayer2.plasma-browser-integration", true, true},
+           Case{"org.mpris.MediaPlayer2.", false, false},
+           Case{"org.mpris.MediaPlayer2.bad name;rm", false, false},
+           Case{"org.freedesktop.DBus", false, false},
+           Case{":1.5", false, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(mpris_player_name(c.name), c.player);
+    if (c.player) {
+      EXPECT_EQ(mpris_is_browser(c.name), c.browser);
+    }
+  }
+}
+
+TEST(Music, TheSoundServerSilencesThePlayersOnlyWhenItKnowsNothingPlays) {
+  const MprisPlayer tune{"org.mpris.MediaPlayer2.vlc", false, true, "Tune", "Band"};
+  const MprisPlayer paused{"org.mpris.MediaPlayer2.vlc", false, false, "Tune", "Band"};
+  struct Case {
+    const char* what;
+    std::optional<std::size_t> streams;
+    std::vector<MprisPlayer> players;
+    const char* song;  // nullptr: no song
+    bool players_asked;
+  };
+  const std::vector<Case> cases = {
+      {"a stream plays", 2, {tune}, "Tune - Band", true},
+      {"no stream plays", 0, {tune}, nullptr, false},
+      {"no sound server: the player decides", std::nullopt, {tune}, "Tune - Band", true},
+      {"no sound server, paused player", std::nullopt, {paused}, nullptr, true},
+      {"a stream but no player", 1, {}, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::FakePlatform platform;
+    platform.stream_count = c.streams;
+    platform.players = c.players;
+    const auto song = react_to_music(platform);
+    ASSERT_EQ(song.has_value(), c.song != nullptr);
+    if (song) {
+      EXPECT_EQ(song->title, c.song);
+    }
+    EXPECT_EQ(platform.stream_asks, 1);
+    EXPECT_EQ(platform.player_asks > 0, c.players_asked);
+  }
 }
 
 TEST(Music, ANewSongIsTakenOnlyWhenTheCharacterMayBeLively) {
