@@ -58,17 +58,19 @@ spoken() {
 # "Open chat", "Tasks", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of
 # 10, and the menu is twelve rows and two separators high (374 points). The pointer goes onto that row at once (off the
 # menu, it closes after 0.4 s).
-# A character on the move (flipping, hanging upside down) may have left the point aimed at by the moment of the
-# click: a few tries.
+# The press goes to the figure's place in the character's window wherever the window is by then (a character
+# running after a bandit is far on by the time its picture is read); one on the move (flipping, hanging upside
+# down) may still have changed its pose: a few tries.
 stop_the_show() {
-  local mx my px py menu=
+  local dx dy mx my px py X Y SCREEN WINDOW menu=
   for _ in 1 2 3 4 5 6; do
-    read -r mx my <<<"$(figure_spot "$root")"
+    read -r dx dy _ _ <<<"$(figure_offset "$root")"
+    xdotool mousemove --window "$root" "$dx" "$dy" click 3
+    eval "$(xdotool getmouselocation --shell)"
+    mx=$X; my=$Y
     px=$((mx + 8)); py=$my
     [ "$py" -gt $((900 - 374 - 4)) ] && py=$((900 - 374 - 4))
-    xdotool mousemove --sync "$mx" "$my"
-    sleep 0.1
-    xdotool click 3 mousemove $((px + 60)) $((py + 10 + 5 * 28 + 14))
+    xdotool mousemove $((px + 60)) $((py + 10 + 5 * 28 + 14))
     menu=$(find_window "$pid" '^Zeppik menu$' 1) && break
     sleep 0.4
   done

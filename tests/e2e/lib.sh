@@ -105,10 +105,11 @@ e2e_wait_for_wm_maps() {
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# figure_spot WINDOW: "x y" on the screen of a point well inside the character's figure as its window shows it now
-# (the middle of the box when no figure can be read). Where no compositor runs, the character's window takes the
-# pointer only inside its figure's outline, so a press meant for the character aims at the figure, not its box.
-figure_spot() {
+# figure_offset WINDOW: "x y" inside the window of a point well inside the character's figure as its window shows
+# it now (the middle of the box when no figure can be read). Where no compositor runs, the character's window takes
+# the pointer only inside its figure's outline, so a press meant for the character aims at the figure, not its box.
+# `xdotool mousemove --window WINDOW x y` goes there wherever the window has moved since.
+figure_offset() {
   local wx wy ww wh dx= dy=
   read -r dx dy <<<"$(import -window "$1" -depth 8 ppm:- 2>/dev/null | python3 "$E2E_LIB_DIR/figure_spot.py")"
   read -r wx wy ww wh <<<"$(geometry "$1")"
@@ -119,6 +120,13 @@ figure_spot() {
     [ "$wx" -lt 0 ] && dx=$((dx - wx))
     [ "$wy" -lt 0 ] && dy=$((dy - wy))
   fi
+  echo "$dx $dy $wx $wy"
+}
+
+# figure_spot WINDOW: that point on the screen, where the window is now.
+figure_spot() {
+  local dx dy wx wy
+  read -r dx dy wx wy <<<"$(figure_offset "$1")"
   echo "$((wx + dx)) $((wy + dy))"
 }
 
