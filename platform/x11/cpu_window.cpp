@@ -398,7 +398,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   // Through the socket only what differs from the picture the server shows, when it shows the last one whole.
   const std::size_t pixels = std::size_t{width} * height;
   Part part;
-  if (!intact || k.in_segment || k.sent.size() != pixels) {
+  if (!intact || k.sent.size() != pixels) {
     k.sent.resize(pixels);
     for (uint32_t y = 0; y < height; ++y)
       std::memcpy(k.sent.data() + std::size_t{y} * width, data + std::size_t{y} * row, std::size_t{width} * 4);
