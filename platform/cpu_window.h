@@ -4,6 +4,8 @@
 // On a 24-bit one, a window can have its outline cut to the picture (pixels of half coverage or more) instead. X11
 // gives a window's input only to the inside of its outline: a window that takes clicks anywhere in its rectangle
 // keeps the whole rectangle.
+// Neither call flushes the connection: what they ask goes out with the next flush, which the shell's event wait
+// makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
 #include <cstdint>
 
 #include "platform/result.h"

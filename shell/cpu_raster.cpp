@@ -747,6 +747,22 @@ void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& l
 
 namespace {
 
+// Whether the convex fill of `corners` corners whose vertices begin at `v0` lies wholly above or below the clip's
+// rows (its vertices' rows as the target has them: (y - origin_y) * sy). A triangle takes only rows whose centres
+// lie between its corners' rows; a vertex that is not a finite number answers no.
+bool fill_misses_rows(const ImDrawList& l, unsigned v0, unsigned corners, float origin_y, float sy, const Clip& clip) {
+  if (v0 + 2 * corners > static_cast<unsigned>(l.VtxBuffer.Size)) return false;
+  const ImDrawVert* d = l.VtxBuffer.Data + v0;
+  float ymin = INFINITY, ymax = -INFINITY;
+  for (unsigned k = 0; k < 2 * corners; ++k) {
+    const float y = (d[k].pos.y - origin_y) * sy;
+    if (!std::isfinite(y)) return false;
+    ymin = std::min(ymin, y);
+    ymax = std::max(ymax, y);
+  }
+  return ymax <= static_cast<float>(clip.y0) || ymin >= static_cast<float>(clip.y1);
+}
+
 // raster_lists, leaving out the first `skip_indices` indices of the first command drawn.
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
@@ -784,6 +800,13 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
           return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
         };
         if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
+          // A fill that lies wholly above or below the rows drawn is passed over, its triangles and all: each of
+          // them reads only the fill's own vertices, so none reaches those rows.
+          if (const unsigned corners = convex_fill_corners(idx, i, end);
+              corners > 0 && fill_misses_rows(*l, c.VtxOffset + idx[i], corners, display_pos.y, sy, clip)) {
+            i += fill_indices(corners) - 3;
+            continue;
+          }
           // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
           FillSides sides;
           const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, end, white_uv, nullptr, sides)

@@ -387,10 +387,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     k.shown.clear();
   }
   if (shared) {
-    if (put_shared(d, w, k, data, row, width, height, y0, y1)) {
-      XFlush(d);
-      return {};
-    }
+    if (put_shared(d, w, k, data, row, width, height, y0, y1)) return {};
     k.shm = false;  // refused once: the socket from now on
     y0 = 0;
     y1 = height;
@@ -408,10 +405,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     part = changed_part(k.sent, data, row, width, y0, y1);
     add_grown(part, k, width, height);
   }
-  if (part.empty()) {
-    XFlush(d);  // the outline, should it have changed alone
-    return {};
-  }
+  if (part.empty()) return {};
   XImage* img = XCreateImage(d, k.visual, static_cast<unsigned>(k.depth), ZPixmap, 0,
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
@@ -420,7 +414,6 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
             static_cast<int>(part.y0), part.x1 - part.x0, part.y1 - part.y0);
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
-  XFlush(d);
   return {};
 }
 
@@ -442,7 +435,6 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
     k.shared.put_serial = NextRequest(d);  // the segment is read again: the next picture waits for that
     XShmPutImage(d, w, k.gc, k.shared.image, x0, y0, x0, y0, cw, ch, False);
-    XFlush(d);
     return true;
   }
   const uint8_t* data = argb;
@@ -459,7 +451,6 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   XPutImage(d, w, k.gc, img, x0, y0, x0, y0, cw, ch);
   img->data = nullptr;
   XDestroyImage(img);
-  XFlush(d);
   return true;
 }
 

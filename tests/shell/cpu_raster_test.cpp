@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zeppik {
@@ -437,12 +438,17 @@ TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
     }
     EXPECT_LE(worst, 1) << "mapping from " << pos.x << "," << pos.y;
     EXPECT_GT(inked, 3000) << "the fills drew next to nothing";
-    // A band of rows alone: those rows as the whole drawing leaves them, the rest untouched.
-    const Picture band = picture(fills, 16, 40);
+    // A band of rows alone: those rows as the whole drawing leaves them, the rest untouched; bands of a few rows
+    // begin and end inside the fills and just past their edges (a fill that lies beyond the band is passed over).
     const Picture cleared(W, H, {0.1f, 0.2f, 0.3f, 0.5f});
-    for (uint32_t y = 0; y < H; ++y)
-      for (uint32_t x = 0; x < W; ++x)
-        ASSERT_EQ(band.at(x, y), y >= 16 && y < 40 ? whole.at(x, y) : cleared.at(x, y)) << x << "," << y;
+    for (const auto [y0, y1] : {std::pair{16u, 40u}, {10u, 12u}, {12u, 14u}, {24u, 27u}, {27u, 29u}, {30u, 31u},
+                                {38u, 41u}, {51u, 54u}, {54u, 56u}, {61u, 63u}, {88u, 90u}}) {
+      const Picture band = picture(fills, y0, y1);
+      for (uint32_t y = 0; y < H; ++y)
+        for (uint32_t x = 0; x < W; ++x)
+          ASSERT_EQ(band.at(x, y), y >= y0 && y < y1 ? whole.at(x, y) : cleared.at(x, y))
+              << x << "," << y << " in rows " << y0 << " to " << y1;
+    }
   }
 }
 
