@@ -448,6 +448,7 @@ struct WindowState final : InputState {
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
+  native::Outline raster_outline = native::Outline::none;  // the outline it was put with
   std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
   ~WindowState() override {
     if (glfw && (vao || vbo || ebo)) {
@@ -1517,8 +1518,9 @@ bool ShellImpl::put_last_picture(WindowState& ws) {
   if (w != ws.raster_shown_w || h != ws.raster_shown_h ||
       ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
     return false;
+  ws.raster_outline = gw->outline();
   return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
-                                                   w, h, gw->outline()));
+                                                   w, h, ws.raster_outline));
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {
@@ -1584,8 +1586,10 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       std::size_t first = 0, last = bands.size();
       while (first < bands.size() && bands[first] == ws.raster_bands[first]) ++first;
       while (last > first && bands[last - 1] == ws.raster_bands[last - 1]) --last;
-      // Nothing changed: the kept picture, which is what a drawing would give, is put again whole (what the
-      // server may have lost since, it has again).
+      // Nothing changed: the server shows the kept picture, which is what a drawing would give, and answers
+      // what it loses from it as that comes (repair_last_picture), so nothing goes out. After a loss that could
+      // not be answered so, or with the outline cut another way, the kept picture is put again whole.
+      if (first == last && !ws.exposed && gw && ws.raster_outline == gw->outline()) return 0;
       if (first == last && put_last_picture(ws)) return 0;
       if (first < last) {
         y0 = static_cast<uint32_t>(first) * kRasterBandRows;
@@ -1600,6 +1604,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
                    y0, y1);
       ws.raster_shown_w = w;
       ws.raster_shown_h = h;
+      ws.raster_outline = gw->outline();
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
                                     gw->outline(), y0, y1);
       return 0;
@@ -1725,8 +1730,8 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   if (!hidden && (ws.exposed || should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint,
                                              paint_every(id), now))) {
     r->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, w, h, surf.pixels_per_point};
-    ws.exposed = false;
     render(ws, *r, {0, 0, 0, 0});
+    ws.exposed = false;
   }
   apply_pending_commands(false);
   ImGui::SetCurrentContext(prev);
@@ -1808,9 +1813,9 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
         const bool changed = !rec->last_paint || !same_surface(surf, *rec->last_paint) ||
                              rec->last_paint->content != content_bytes;
         rec->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, pw, ph, surf.pixels_per_point};
-        ws.exposed = false;
         if (ws.cpu) cpu_render(ws, *rec, clear, changed);
         else display_wait = render(ws, *rec, clear);
+        ws.exposed = false;
       }
       rec->actions_requested.clear();
       if (is_first_frame_) {

@@ -776,6 +776,86 @@ TEST(ShellOnDisplay, AnExposedCpuWindowShowsItsPictureAgainBeforeTheNextPass) {
 }
 
 
+// A frame whose shapes changed where nothing of them shows (here beyond the window's top) leaves the picture as it
+// is, and nothing goes to the server, not even through shared memory (a large window): a mark made on the window by
+// hand stays until the picture changes there.
+struct UnchangedSeen {
+  int passes = 0, marked_at = 0;
+  unsigned long marked = 0, kept = 0, redrawn = 0;
+  bool done = false;
+};
+
+class UnchangedApp : public App {
+ public:
+  explicit UnchangedApp(UnchangedSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++s_->passes;
+    const int since = s_->marked_at ? s_->passes - s_->marked_at : 0;
+    const bool recoloured = since >= 5;
+    ViewportSettings big;
+    big.title = "large";
+    big.position = Vec2{300, 100};
+    big.inner_size = Vec2{300, 280};
+    big.decorations = false;
+    show_window_now(ctx, viewport_id("large"), big, [&](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {300, 280}, 0,
+                                  recoloured ? Color32{40, 120, 200, 255} : Color32{200, 120, 40, 255});
+      inner.painter().circle_filled({10.0f * static_cast<float>(s_->passes), -400}, 5, Color32{20, 20, 20, 255});
+    });
+    Display* d = glfwGetX11Display();
+    const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("large"))));
+    auto pixel = [&](int px, int py) {
+      unsigned long p = 0;
+      if (XImage* img = XGetImage(d, x, px, py, 1, 1, AllPlanes, ZPixmap)) {
+        p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+      }
+      return p;
+    };
+    XWindowAttributes wa{};
+    const bool shown = x && XGetWindowAttributes(d, x, &wa) && wa.map_state == IsViewable && wa.width == 300 &&
+                       wa.height == 280;
+    if (!s_->marked_at && shown && s_->passes >= 4) {
+      // A green mark drawn straight into the window, as no picture of ours would draw it.
+      XGCValues v;
+      v.foreground = 0x00FF00;
+      GC gc = XCreateGC(d, x, GCForeground, &v);
+      XFillRectangle(d, x, gc, 100, 100, 4, 4);
+      XFreeGC(d, gc);
+      XSync(d, False);
+      s_->marked = pixel(101, 101);
+      s_->marked_at = s_->passes;
+    }
+    if (since == 4) s_->kept = pixel(101, 101);
+    if (since == 7) {
+      s_->redrawn = pixel(101, 101);
+      s_->done = true;
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+      return;
+    }
+    if (s_->passes > 200) std::exit(3);
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  UnchangedSeen* s_;
+};
+
+TEST(ShellOnDisplay, AFrameWhosePictureIsUnchangedSendsNothing) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  UnchangedSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<UnchangedApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_TRUE(seen.done) << "the window never showed";
+  EXPECT_EQ(seen.marked, 0x00FF00u) << std::hex << seen.marked;
+  EXPECT_EQ(seen.kept, 0x00FF00u) << "the unchanged picture was put again: " << std::hex << seen.kept;
+  EXPECT_EQ(seen.redrawn, 0x2878C8u) << "a changed picture did not reach the mark: " << std::hex << seen.redrawn;
+}
+
 // A large window drawn on the CPU (its picture goes through shared memory): every row lands where it belongs,
 // again after the window has grown.
 struct LargeSeen {
