@@ -53,29 +53,12 @@ spoken() {
   return 1
 }
 
-# stop_the_show NAME: a right-click on the character opens its menu beside the pointer (8 points right of it, kept
-# 4 points above the bottom of the 900-point display); while a show runs its sixth row is "Stop the show" (after
-# "Open chat", "Tasks", "Remind me...", "Start a timer" and "Focus for 25 minutes"), rows 28 high inside a margin of
-# 10, and the menu is twelve rows and two separators high (374 points). The pointer goes onto that row at once (off the
-# menu, it closes after 0.4 s).
-# The press goes to the figure's place in the character's window wherever the window is by then (a character
-# running after a bandit is far on by the time its picture is read); one on the move (flipping, hanging upside
-# down) may still have changed its pose: a few tries.
+# stop_the_show NAME: a right-click on the character opens its menu; while a show runs its sixth row is "Stop the
+# show" (after "Open chat", "Tasks", "Remind me...", "Start a timer" and "Focus for 25 minutes"), and the menu is
+# twelve rows and two separators high (374 points). The pointer goes onto that row (menu_on_figure) and clicks it.
 stop_the_show() {
-  local dx dy mx my px py X Y SCREEN WINDOW menu=
-  for _ in 1 2 3 4 5 6; do
-    read -r dx dy _ _ <<<"$(figure_offset "$root")"
-    xdotool mousemove --window "$root" "$dx" "$dy" click 3
-    eval "$(xdotool getmouselocation --shell)"
-    mx=$X; my=$Y
-    px=$((mx + 8)); py=$my
-    [ "$py" -gt $((900 - 374 - 4)) ] && py=$((900 - 374 - 4))
-    xdotool mousemove $((px + 60)) $((py + 10 + 5 * 28 + 14))
-    menu=$(find_window "$pid" '^Zeppik menu$' 1) && break
-    sleep 0.4
-  done
-  [ -n "$menu" ] || fail "a right-click on the character opened no menu"
-  sleep 0.3
+  local menu mx my px py
+  menu_on_figure "$root" "$pid" 374 5
   import -window "$menu" "$ARTIFACTS/acts2_menu_$1.png" 2>/dev/null
   xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
   gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after Stop the show"

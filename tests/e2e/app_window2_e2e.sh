@@ -66,29 +66,9 @@ click_in() {
   sleep 0.4
 }
 
-# open_menu: a right-click on the character's figure; sets menu, the click point mx, my and where the menu
-# should be, px, py: 8 points right of the pointer at its height, kept 4 points above the bottom of the 900-point
-# display (the menu is 346 points high: eleven rows and two separators inside its margins).
-# The press goes to the figure's place in the character's window wherever the window is by then (a walking character
-# goes on while its picture is read); a pose changed meanwhile may still miss: a few tries.
-open_menu() {
-  local dx dy X Y SCREEN WINDOW
-  menu=
-  for _ in 1 2 3 4 5 6; do
-    read -r dx dy _ _ <<<"$(figure_offset "$root")"
-    xdotool mousemove --window "$root" "$dx" "$dy" click 3
-    eval "$(xdotool getmouselocation --shell)"
-    mx=$X; my=$Y
-    px=$((mx + 8)); py=$my
-    [ "$py" -gt $((900 - 346 - 4)) ] && py=$((900 - 346 - 4))
-    # The pointer goes onto the menu's second row at once (off it, the menu closes after 0.4 s).
-    xdotool mousemove $((px + 60)) $((py + 10 + 28 + 14))
-    menu=$(find_window "$pid" '^Zeppik menu$' 1) && break
-    sleep 0.4
-  done
-  [ -n "$menu" ] || fail "a right-click on the character opened no menu"
-  sleep 0.3
-}
+# open_menu: the character's menu (346 points high: eleven rows and two separators inside its margins), the
+# pointer on its second row; sets menu, mx, my, px, py (menu_on_figure).
+open_menu() { menu_on_figure "$root" "$pid" 346 1; }
 
 # page BUTTON-OFFSET: clicks one of the buttons at the right end of the tab row (1 the rightmost).
 page_button() {

@@ -123,6 +123,31 @@ figure_offset() {
   echo "$dx $dy $wx $wy"
 }
 
+# menu_on_figure WINDOW PID MENU_HEIGHT ROW: a right-click on the character's figure in WINDOW opens the menu of
+# process PID beside the pointer: 8 points right of it at its height, kept 4 points above the bottom of the 900-point
+# display (MENU_HEIGHT points high, rows 28 high inside a margin of 10). The pointer goes onto row ROW (0 the first)
+# at once (off the menu, it closes after 0.4 s). Sets menu, the click point mx, my and where the menu should be, px,
+# py; fails when no menu opened.
+# The press goes to the figure's place in the window wherever the window is by then (a walking or running character
+# goes on while its picture is read); a pose changed meanwhile may still miss: a few tries.
+menu_on_figure() {
+  local dx dy X Y SCREEN WINDOW
+  menu=
+  for _ in 1 2 3 4 5 6; do
+    read -r dx dy _ _ <<<"$(figure_offset "$1")"
+    xdotool mousemove --window "$1" "$dx" "$dy" click 3
+    eval "$(xdotool getmouselocation --shell)"
+    mx=$X; my=$Y
+    px=$((mx + 8)); py=$my
+    [ "$py" -gt $((900 - $3 - 4)) ] && py=$((900 - $3 - 4))
+    xdotool mousemove $((px + 60)) $((py + 10 + $4 * 28 + 14))
+    menu=$(find_window "$2" '^Zeppik menu$' 1) && break
+    sleep 0.4
+  done
+  [ -n "$menu" ] || fail "a right-click on the character opened no menu"
+  sleep 0.3
+}
+
 # figure_spot WINDOW: that point on the screen, where the window is now.
 figure_spot() {
   local dx dy wx wy
