@@ -50,16 +50,22 @@ case "$CASE" in
 walk)
   far_bench
   start_character
-  wait_for 5 on_floor || fail "the character is not on the floor: $(root_xy "$W")"
+  # Where it first showed: on a slow machine it may have walked all the way to its bench (and sat down) before it
+  # is seen on the floor, and a walk that has ended counts as well as one going on.
+  read -r x_first _ < <(root_xy "$W")
+  wait_for 5 on_ground || fail "the character is not on the floor: $(root_xy "$W")"
   read -r x0 _ < <(root_xy "$W")
   moved=""
   for _ in $(seq 1 80); do
-    sleep 0.1
     read -r x _ < <(root_xy "$W")
-    if [ $((x - x0)) -ge 5 ] || [ $((x0 - x)) -ge 5 ]; then moved=$x; break; fi
+    if [ $((x - x0)) -ge 5 ] || [ $((x0 - x)) -ge 5 ] || [ $((x - x_first)) -ge 5 ] || [ $((x_first - x)) -ge 5 ]; then
+      moved=$x
+      break
+    fi
+    sleep 0.1
   done
-  [ -n "$moved" ] || fail "the character stood at x $x0 for 8 s"
-  echo "PASS: the character walks along the floor (x $x0 -> $moved)"
+  [ -n "$moved" ] || fail "the character stood at x $x0 for 8 s (first seen at x $x_first)"
+  echo "PASS: the character walks along the floor (x $x_first -> $moved)"
   ;;
 
 perch)
