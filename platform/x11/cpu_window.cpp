@@ -45,6 +45,7 @@ struct Kept {
   int depth = 0;
   bool shape = false;                 // the server has the shape extension
   std::vector<uint32_t> opaque;       // the picture with its colours divided out of the alpha, for a 24-bit visual
+                                      // (made in the shared segment instead while the window goes through it)
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
   std::vector<uint8_t> grown;         // what the last picture's outline added to the one before (empty: nothing)
   uint32_t mask_width = 0, mask_height = 0;
@@ -176,20 +177,29 @@ void note_put(Kept& k, uint32_t width, uint32_t height, bool in_segment) {
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
 }
 
-// Hands the picture to the server through the window's segment, written again only once the server has read the
-// last one.
-bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height,
-                uint32_t y0, uint32_t y1) {
+// Makes the window's segment ready to be written: of the picture's size (made only for a whole picture), and read by
+// the server since the last put. False when there is none to write.
+bool ready_shared(Display* d, Kept& k, uint32_t width, uint32_t height, bool whole) {
   SharedImage& s = k.shared;
-  const bool whole = y0 == 0 && y1 == height;
   if (!s.image || s.width != width || s.height != height) {
     if (!whole || !make_shared(d, k, s, width, height)) return false;
   } else if (LastKnownRequestProcessed(d) < s.put_serial) {
     XSync(d, False);
   }
+  return true;
+}
+
+// Hands the picture to the server through the window's segment, written again only once the server has read the
+// last one (a picture made in the segment itself is not copied).
+bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height,
+                uint32_t y0, uint32_t y1) {
+  SharedImage& s = k.shared;
+  const bool whole = y0 == 0 && y1 == height;
+  if (!ready_shared(d, k, width, height, whole)) return false;
   const auto line = static_cast<std::size_t>(s.image->bytes_per_line);
-  for (uint32_t y = y0; y < y1; ++y)
-    std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
+  if (data != reinterpret_cast<const uint8_t*>(s.image->data))
+    for (uint32_t y = y0; y < y1; ++y)
+      std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
   s.put_serial = NextRequest(d);
   if (whole) note_put(k, width, height, true);
   XShmPutImage(d, w, k.gc, s.image, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0, False);
@@ -201,22 +211,32 @@ constexpr uint32_t kOutlineAlpha = 128;
 
 // The picture for a visual without alpha: inside the outline the colour at full strength (the premultiplied
 // colour divided by its alpha), outside it black (cut away by the outline). The outline's bits, LSB first, rows
-// padded to bytes. Rows [y0, y1) are made again (all of them when the size changed).
+// padded to bytes. Rows [y0, y1) are made again (all of them when the size changed), into `k.opaque` or, given
+// `into` (`into_row` pixels a row), there: the caller then holds the picture's other rows there.
 void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, uint32_t y0,
-                    uint32_t y1) {
+                    uint32_t y1, uint32_t* into = nullptr, std::size_t into_row = 0) {
   const uint32_t row_bytes = (width + 7) / 8;
-  if (k.opaque.size() != static_cast<std::size_t>(width) * height ||
-      k.mask.size() != static_cast<std::size_t>(row_bytes) * height) {
+  if (into) {
+    k.opaque = {};  // the segment holds the picture
+  } else if (k.opaque.size() != static_cast<std::size_t>(width) * height) {
     k.opaque.assign(static_cast<std::size_t>(width) * height, 0);
+    y0 = 0;
+    y1 = height;
+  }
+  if (k.mask.size() != static_cast<std::size_t>(row_bytes) * height) {
     k.mask.assign(static_cast<std::size_t>(row_bytes) * height, 0);
     y0 = 0;
     y1 = height;
+  }
+  if (!into) {
+    into = k.opaque.data();
+    into_row = width;
   }
   std::fill(k.mask.begin() + static_cast<std::ptrdiff_t>(y0) * row_bytes,
             k.mask.begin() + static_cast<std::ptrdiff_t>(y1) * row_bytes, uint8_t{0});
   for (uint32_t y = y0; y < y1; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(argb + static_cast<std::size_t>(y) * stride);
-    uint32_t* dst = k.opaque.data() + static_cast<std::size_t>(y) * width;
+    uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
     uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
     for (uint32_t x = 0; x < width; ++x) {
       // Eight pixels under half coverage (the top bit of each alpha clear) at once: the most of an overlay.
@@ -363,8 +383,15 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     y0 = 0;
     y1 = height;
   }
+  // Through the segment, the opaque picture is made in it: no copy of it is kept or copied.
+  uint32_t* in_segment = nullptr;
+  std::size_t segment_row = 0;
+  if (outlined && shared && ready_shared(d, k, width, height, y0 == 0 && y1 == height)) {
+    in_segment = reinterpret_cast<uint32_t*>(k.shared.image->data);
+    segment_row = static_cast<std::size_t>(k.shared.image->bytes_per_line) / 4;
+  }
   if (outlined) {
-    opaque_picture(k, argb, stride, width, height, y0, y1);
+    opaque_picture(k, argb, stride, width, height, y0, y1, in_segment, segment_row);
     // A picture with no more than a few marks of its own (its figure drawn in another window beneath) keeps the
     // whole rectangle.
     if (outline == Outline::cut_if_drawn && !holds_figure(k.mask)) {
@@ -379,8 +406,8 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   k.grown.clear();
   if (k.outlined) {
     set_outline(d, w, k, width, height);
-    data = reinterpret_cast<const uint8_t*>(k.opaque.data());
-    row = width * 4;
+    data = in_segment ? reinterpret_cast<const uint8_t*>(in_segment) : reinterpret_cast<const uint8_t*>(k.opaque.data());
+    row = in_segment ? static_cast<uint32_t>(segment_row * 4) : width * 4;
   } else if (!k.shown.empty()) {
     // Back to the whole window (it takes clicks again).
     XShapeCombineMask(d, w, ShapeBounding, 0, 0, None, ShapeSet);

@@ -1046,41 +1046,56 @@ TEST_F(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 
 
 // Some rows of a picture go out on their own when the rest is on the server as last put; with the window's outline
-// cut to the picture or not.
+// cut to the picture or not, through the socket (a small window) and through shared memory (a large one, whose
+// picture for the cut outline is made in the segment itself).
 TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(glfwInit());
-  for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
-    SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
-    GLFWwindow* win = shown_plain_window(40, 40, "rows");
-    ASSERT_NE(win, nullptr);
-    Display* d = glfwGetX11Display();
-    const Window x = glfwGetX11Window(win);
-    std::vector<uint32_t> px(40 * 40, 0xFFC83020u);
-    auto show = [&](uint32_t from, uint32_t to) {
-      ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 40 * 4, 40, 40, outline,
-                                          from, to));
-      XSync(d, False);
-      pump_for(0.1);
-    };
-    auto pixel = [&](int y) {
-      unsigned long v = 0;
-      if (XImage* img = XGetImage(d, x, 20, y, 1, 1, AllPlanes, ZPixmap)) {
-        v = XGetPixel(img, 0, 0) & 0xFFFFFF;
-        XDestroyImage(img);
-      }
-      return v;
-    };
-    show(0, UINT32_MAX);
-    std::fill(px.begin() + 16 * 40, px.begin() + 24 * 40, 0xFF2040C0u);  // rows 16 to 23 change
-    std::fill(px.begin() + 4 * 40, px.begin() + 6 * 40, 0xFF20C040u);    // and rows 4 and 5, not handed on
-    show(16, 24);
-    EXPECT_EQ(pixel(20), 0x2040C0u);
-    EXPECT_EQ(pixel(5), 0xC83020u) << "rows not handed on stay as they were";
-    EXPECT_EQ(pixel(30), 0xC83020u);
-    native::forget_cpu_window(win);
-    glfwDestroyWindow(win);
-  }
+  for (const uint32_t n : {40u, 300u})
+    for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
+      SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
+      SCOPED_TRACE(n);
+      GLFWwindow* win = shown_plain_window(static_cast<int>(n), static_cast<int>(n), "rows");
+      ASSERT_NE(win, nullptr);
+      Display* d = glfwGetX11Display();
+      const Window x = glfwGetX11Window(win);
+      std::vector<uint32_t> px(std::size_t{n} * n, 0xFFC83020u);
+      // A short run of each row from x 18 to 22, the rest left as it is: a row put out of its place shows.
+      auto rows = [&](uint32_t from, uint32_t to, uint32_t colour) {
+        for (uint32_t y = from; y < to; ++y)
+          std::fill_n(px.begin() + std::ptrdiff_t{y} * n + 18, 5, colour);
+      };
+      auto show = [&](uint32_t from, uint32_t to) {
+        ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline,
+                                            from, to));
+        XSync(d, False);
+        pump_for(0.1);
+      };
+      auto pixel = [&](int y, int at = 20) {
+        unsigned long v = 0;
+        if (XImage* img = XGetImage(d, x, at, y, 1, 1, AllPlanes, ZPixmap)) {
+          v = XGetPixel(img, 0, 0) & 0xFFFFFF;
+          XDestroyImage(img);
+        }
+        return v;
+      };
+      show(0, UINT32_MAX);
+      rows(16, 24, 0xFF2040C0u);  // rows 16 to 23 change
+      rows(4, 6, 0xFF20C040u);    // and rows 4 and 5, not handed on
+      show(16, 24);
+      EXPECT_EQ(pixel(20), 0x2040C0u);
+      EXPECT_EQ(pixel(20, 12), 0xC83020u);
+      EXPECT_EQ(pixel(20, 26), 0xC83020u);
+      EXPECT_EQ(pixel(5), 0xC83020u) << "rows not handed on stay as they were";
+      EXPECT_EQ(pixel(30), 0xC83020u);
+      // Half covered (premultiplied): shown at full strength inside the outline.
+      rows(30, 34, 0x80641018u);
+      show(30, 34);
+      EXPECT_EQ(pixel(31), outline == native::Outline::cut ? 0xC72030u : 0x641018u) << std::hex << pixel(31);
+      EXPECT_EQ(pixel(20), 0x2040C0u) << "rows put before stay";
+      native::forget_cpu_window(win);
+      glfwDestroyWindow(win);
+    }
   glfwTerminate();
 }
 
