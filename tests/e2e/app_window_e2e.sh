@@ -31,15 +31,13 @@ kill -0 "$pid" || fail "the program ended with the app window"
 
 # 2. A double-click on the character opens it again.
 sleep 1  # the character has settled on the floor by now
-# Aimed at the figure, and again once the pointer is near: a walking character goes on meanwhile, and without a
-# compositor its window takes the pointer only inside the figure. A double-click that still missed is given again.
+# Aimed at the figure's place in the character's window wherever the window is by then: a walking character goes on
+# while its picture is read, and without a compositor its window takes the pointer only inside the figure. A
+# double-click that still missed is given again.
 chat=
 for _ in 1 2 3; do
-  read -r mx my <<<"$(figure_spot "$root")"
-  xdotool mousemove --sync "$mx" "$my"
-  sleep 0.3
-  read -r mx my <<<"$(figure_spot "$root")"
-  xdotool mousemove --sync "$mx" "$my" click --repeat 2 --delay 90 1
+  read -r dx dy _ _ <<<"$(figure_offset "$root")"
+  xdotool mousemove --window "$root" "$dx" "$dy" click --repeat 2 --delay 90 1
   chat=$(find_window "$pid" "$title" 3) && break
 done
 [ -n "$chat" ] || fail "a double-click on the character did not open the app window"

@@ -148,13 +148,6 @@ menu_on_figure() {
   sleep 0.3
 }
 
-# figure_spot WINDOW: that point on the screen, where the window is now.
-figure_spot() {
-  local dx dy wx wy
-  read -r dx dy wx wy <<<"$(figure_offset "$1")"
-  echo "$((wx + dx)) $((wy + dy))"
-}
-
 # e2e_no_daily_questions: turns the daily questions off in memory.txt before the program starts. The mood question
 # (from 09:00, half a minute after the start) and the evening's one good thing take the next message as their answer,
 # so a case whose messages come later would depend on the hour it runs at.

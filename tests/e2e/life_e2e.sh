@@ -100,12 +100,12 @@ drag)
   wait_for 5 on_ground || fail "not on the floor: $(root_xy "$W")"
   read -r x0 y0 < <(root_xy "$W")
   # Take hold of the body and carry it 400 points up and across, slowly, then let go.
-  # Aimed again after the pointer came near: a character on its way home has walked on meanwhile.
-  read -r gx gy <<<"$(figure_spot "$W")"
-  xdotool mousemove --sync "$gx" "$gy"
-  sleep 0.3
-  read -r gx gy <<<"$(figure_spot "$W")"
-  xdotool mousemove --sync "$gx" "$gy" mousedown 1
+  # The press goes to the figure's place in its window wherever the window is by then: a character on its way home
+  # walks on while its picture is read.
+  read -r fx fy _ _ <<<"$(figure_offset "$W")"
+  xdotool mousemove --window "$W" "$fx" "$fy" mousedown 1
+  eval "$(xdotool getmouselocation --shell | sed 's/^/M_/')"
+  gx=$M_X; gy=$M_Y
   tx=$gx
   [ "$gx" -lt 720 ] && dx=20 || dx=-20
   for i in $(seq 1 20); do
