@@ -701,6 +701,9 @@ class ShellImpl {
   void maybe_release_gl(Instant now);
   bool gl_owned_ = false;  // the share group is the shell's hidden window, not the root
   std::optional<Instant> gl_unused_since_;
+  // Hands the heap's free pages back to the system every so often (see maybe_trim_heap).
+  void maybe_trim_heap(Instant now);
+  std::optional<Instant> heap_trimmed_;
   const CoverageTexture* kept_atlas() const {
     return gl_.kept_atlas && gl_.kept_atlas->texture.alpha ? &gl_.kept_atlas->texture : nullptr;
   }
@@ -1028,6 +1031,16 @@ void ShellImpl::maybe_release_gl(Instant now) {
   gl_.kept_atlas = std::move(kept);
   malloc_trim(0);
   page_out_gl_libraries();
+}
+
+// The allocator gives back only the top of its heap by itself. Frames of pictures, shapes and texts, and windows
+// that come and go, leave free pages all through it (some megabytes after a few minutes), resident until handed
+// back.
+void ShellImpl::maybe_trim_heap(Instant now) {
+  if (options_.trim_heap_every <= 0) return;
+  if (heap_trimmed_ && now - *heap_trimmed_ < std::chrono::duration<double>(options_.trim_heap_every)) return;
+  heap_trimmed_ = now;
+  malloc_trim(0);
 }
 
 bool ShellImpl::ensure_gl() {
@@ -1793,6 +1806,7 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     apply_pending_commands(true);
     table_.prune_viewports(declared_);
     maybe_release_gl(Clock::now());
+    maybe_trim_heap(Clock::now());
     stack_fresh_windows();
     rec = table_.find(kRootViewportId);
     double display_wait = 0;

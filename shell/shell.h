@@ -190,6 +190,8 @@ struct NativeOptions {
   bool small_windows_without_gl = false;
   // Seconds after the last window that needed GL went before its share group is let go (0: kept for good).
   float release_gl_after = 0;
+  // Seconds between two hand-backs of the heap's free pages to the system (0: left to the allocator).
+  float trim_heap_every = 0;
   // Called once with nothing to configure (GLFW has no loop builder), before the loop is created.
   std::function<void()> event_loop_hook;
   // Takes and returns the root window's settings, once, before the root window is made.

@@ -37,6 +37,7 @@ NativeOptions root_window_options(Platform& platform) {
   o.cpu_raster_max_pixels = 600 * 600;
   o.small_windows_without_gl = true;
   o.release_gl_after = 20;
+  o.trim_heap_every = 30;
   o.font_path = platform.system_font_path(false);
   o.bold_font_path = platform.system_font_path(true);
   // The app window's text sizes and weights are baked at start too.

@@ -712,6 +712,71 @@ TEST(ShellOnDisplay, TheGlShareGroupIsMadeForALargeWindowLetGoAndMadeAgain) {
 }
 
 
+// Freed heap pages go back to the system as the passes go on: the allocator would keep them resident for good
+// while anything still lies above them.
+struct TrimSeen {
+  int passes = 0;
+  long before = 0, after = 0;
+};
+
+long resident_bytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+class TrimApp : public App {
+ public:
+  explicit TrimApp(TrimSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (s_->passes == 3) {
+      // 48 MB in small blocks, every page touched; one block in 64 stays, so the freed runs lie between them.
+      std::vector<char*> blocks;
+      blocks.reserve(12288);
+      for (int i = 0; i < 12288; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(4000)));
+        std::memset(blocks.back(), 1, 4000);
+      }
+      for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (i % 64 == 63) kept_.push_back(blocks[i]);
+        else std::free(blocks[i]);
+      s_->before = resident_bytes();
+    }
+    if (s_->passes == 12) {
+      s_->after = resident_bytes();
+      for (char* b : kept_) std::free(b);
+      kept_.clear();
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  TrimSeen* s_;
+  std::vector<char*> kept_;
+};
+
+TEST(ShellOnDisplay, FreedHeapPagesGoBackToTheSystem) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.trim_heap_every = 0.1f;
+  TrimSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TrimApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_EQ(seen.passes, 13);  // the close command of pass 12 is seen by pass 13
+  EXPECT_GT(seen.before - seen.after, 32L << 20) << "resident " << (seen.before >> 20) << " MB, then "
+                                                 << (seen.after >> 20) << " MB";
+}
+
+
 // An exposed window drawn on the CPU gets its kept picture again at once, as its events are read: the next pass,
 // whatever brings it, already sees it (a frame painted anew would come only after that pass has run).
 struct ExposeSeen {
