@@ -18,6 +18,7 @@ struct PixelRect {
   int32_t y = 0;
   int32_t width = 0;
   int32_t height = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 // One monitor as XRandR reports it, in root-window pixels.
@@ -37,6 +38,14 @@ struct Strut {
 
 // A strut from the four-value _NET_WM_STRUT, reaching across the whole root window.
 Strut full_strut(int32_t left, int32_t right, int32_t top, int32_t bottom, int32_t root_width, int32_t root_height);
+
+// The current desktop's rectangle of _NET_WORKAREA (four values a desktop) by _NET_CURRENT_DESKTOP's value; nothing
+// when the list has no rectangle for that desktop.
+std::optional<PixelRect> workarea_of(const std::vector<long>& workarea, const std::vector<long>& current_desktop);
+// A panel's strut: from its twelve-value _NET_WM_STRUT_PARTIAL, else its four-value _NET_WM_STRUT; nothing when it
+// has neither.
+std::optional<Strut> strut_of(const std::vector<long>& partial, const std::vector<long>& simple, int32_t root_width,
+                              int32_t root_height);
 
 struct DisplayInputs {
   std::vector<MonitorPixels> monitors;  // XRandR order

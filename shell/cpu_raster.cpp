@@ -763,6 +763,16 @@ bool fill_misses_rows(const ImDrawList& l, unsigned v0, unsigned corners, float 
   return ymax <= static_cast<float>(clip.y0) || ymin >= static_cast<float>(clip.y1);
 }
 
+// Whether a triangle lies wholly outside the clip, told from its corners alone (no set-up): it then takes no
+// pixel there, as triangle() would find. Only a triangle clear of the clip by half a pixel or more is passed over;
+// one nearer, or with a corner that is not a number, is left to triangle().
+inline bool misses(const Clip& clip, const Corner& a, const Corner& b, const Corner& c) {
+  const float ymin = std::min({a.pos.y, b.pos.y, c.pos.y}), ymax = std::max({a.pos.y, b.pos.y, c.pos.y});
+  const float xmin = std::min({a.pos.x, b.pos.x, c.pos.x}), xmax = std::max({a.pos.x, b.pos.x, c.pos.x});
+  return ymax <= static_cast<float>(clip.y0) || ymin >= static_cast<float>(clip.y1) + 1.0f ||
+         xmax <= static_cast<float>(clip.x0) || xmin >= static_cast<float>(clip.x1) + 1.0f;
+}
+
 // raster_lists, leaving out the first `skip_indices` indices of the first command drawn.
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
@@ -818,10 +828,11 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
           }
         }
         if (identity) {
-          triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
+          if (!misses(clip, d[v0], d[v1], d[v2])) triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
           continue;
         }
-        triangle(t, clip, place(d[v0]), place(d[v1]), place(d[v2]), tex, white_uv);
+        const ImDrawVert a = place(d[v0]), b = place(d[v1]), e = place(d[v2]);
+        if (!misses(clip, a, b, e)) triangle(t, clip, a, b, e, tex, white_uv);
       }
     }
   }

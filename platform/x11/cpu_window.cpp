@@ -49,6 +49,8 @@ struct Kept {
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
   std::vector<uint8_t> grown;         // what the last picture's outline added to the one before (empty: nothing)
   uint32_t mask_width = 0, mask_height = 0;
+  Pixmap mask_pixmap = None;          // the outline on the server (of mask_width x mask_height), changed row by row
+  GC mask_gc = nullptr;
   bool outlined = false;              // the last picture went out as `opaque`, cut to its outline
   std::vector<uint32_t> sent;         // the picture as it last went through the socket (what the server shows)
   bool in_segment = false;            // and through the shared segment, which still holds it
@@ -288,10 +290,38 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height)
     k.grown.resize(k.mask.size());
     for (std::size_t i = 0; i < k.grown.size(); ++i) k.grown[i] = static_cast<uint8_t>(k.mask[i] & ~k.shown[i]);
   }
-  Pixmap bitmap = XCreateBitmapFromData(d, w, reinterpret_cast<const char*>(k.mask.data()), width, height);
-  if (!bitmap) return;
-  XShapeCombineMask(d, w, ShapeBounding, 0, 0, bitmap, ShapeSet);
-  XFreePixmap(d, bitmap);
+  // The outline's bitmap stays on the server: only the rows that changed go to it.
+  const uint32_t row_bytes = (width + 7) / 8;
+  uint32_t y0 = 0, y1 = height;
+  if (k.mask_pixmap && k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size()) {
+    auto same_row = [&](uint32_t y) {
+      const std::size_t at = std::size_t{y} * row_bytes;
+      return std::memcmp(&k.mask[at], &k.shown[at], row_bytes) == 0;
+    };
+    while (y0 < y1 && same_row(y0)) ++y0;
+    while (y1 > y0 && same_row(y1 - 1)) --y1;
+  } else {
+    if (k.mask_gc) XFreeGC(d, k.mask_gc);
+    if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
+    k.mask_gc = nullptr;
+    k.mask_pixmap = XCreatePixmap(d, w, width, height, 1);
+    if (k.mask_pixmap) k.mask_gc = XCreateGC(d, k.mask_pixmap, 0, nullptr);
+    if (!k.mask_gc) {
+      if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
+      k.mask_pixmap = None;
+      return;
+    }
+  }
+  // As XCreateBitmapFromData lays the bits out: one plane, eight bits a unit, least significant first.
+  XImage* img = XCreateImage(d, k.visual, 1, XYPixmap, 0, reinterpret_cast<char*>(k.mask.data()), width, height, 8,
+                             static_cast<int>(row_bytes));
+  if (!img) return;
+  img->byte_order = LSBFirst;
+  img->bitmap_bit_order = LSBFirst;
+  XPutImage(d, k.mask_pixmap, k.mask_gc, img, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0);
+  img->data = nullptr;  // the bits are k.mask's
+  XDestroyImage(img);
+  XShapeCombineMask(d, w, ShapeBounding, 0, 0, k.mask_pixmap, ShapeSet);
   k.shown = k.mask;
   k.mask_width = width;
   k.mask_height = height;
@@ -488,6 +518,8 @@ void forget_cpu_window(GLFWwindow* window) {
   if (it == kept().end()) return;
   drop_shared(d, it->second.shared);
   if (it->second.gc) XFreeGC(d, it->second.gc);
+  if (it->second.mask_gc) XFreeGC(d, it->second.mask_gc);
+  if (it->second.mask_pixmap) XFreePixmap(d, it->second.mask_pixmap);
   kept().erase(it);
 }
 

@@ -29,6 +29,29 @@ Strut full_strut(int32_t left, int32_t right, int32_t top, int32_t bottom, int32
   return s;
 }
 
+std::optional<PixelRect> workarea_of(const std::vector<long>& wa, const std::vector<long>& cur) {
+  const std::size_t desk = cur.empty() || cur[0] < 0 ? 0 : static_cast<std::size_t>(cur[0]);
+  if (wa.size() / 4 <= desk) return std::nullopt;
+  return PixelRect{static_cast<int32_t>(wa[4 * desk]), static_cast<int32_t>(wa[4 * desk + 1]),
+                   static_cast<int32_t>(wa[4 * desk + 2]), static_cast<int32_t>(wa[4 * desk + 3])};
+}
+
+std::optional<Strut> strut_of(const std::vector<long>& partial, const std::vector<long>& simple, int32_t root_width,
+                              int32_t root_height) {
+  if (partial.size() >= 12) {
+    Strut s;
+    int32_t* f[12] = {&s.left,         &s.right,       &s.top,           &s.bottom,
+                      &s.left_start_y, &s.left_end_y,  &s.right_start_y, &s.right_end_y,
+                      &s.top_start_x,  &s.top_end_x,   &s.bottom_start_x, &s.bottom_end_x};
+    for (int i = 0; i < 12; ++i) *f[i] = static_cast<int32_t>(partial[static_cast<std::size_t>(i)]);
+    return s;
+  }
+  if (simple.size() >= 4)
+    return full_strut(static_cast<int32_t>(simple[0]), static_cast<int32_t>(simple[1]), static_cast<int32_t>(simple[2]),
+                      static_cast<int32_t>(simple[3]), root_width, root_height);
+  return std::nullopt;
+}
+
 static std::vector<MonitorPixels> ordered_monitors(const DisplayInputs& in) {
   std::vector<MonitorPixels> mons;
   for (const auto& m : in.monitors)

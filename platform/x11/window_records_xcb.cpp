@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 namespace zeppik::x11 {
 
@@ -12,13 +13,14 @@ namespace {
 
 enum AtomIndex {
   kCheck, kStacking, kExtents, kPid, kState, kHidden, kWmState, kType, kNormal, kDialog, kUtility, kDesktop, kDock,
-  kAtoms
+  kActive, kWorkarea, kCurrentDesktop, kClients, kStrutPartial, kStrut, kAtoms
 };
 constexpr const char* kAtomNames[kAtoms] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST_STACKING", "_NET_FRAME_EXTENTS", "_NET_WM_PID", "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DESKTOP",
-    "_NET_WM_WINDOW_TYPE_DOCK"};
+    "_NET_WM_WINDOW_TYPE_DOCK", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_CLIENT_LIST",
+    "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
 
 template <typename T>
 struct Reply {
@@ -27,18 +29,28 @@ struct Reply {
   ~Reply() { std::free(p); }
   Reply(const Reply&) = delete;
   Reply& operator=(const Reply&) = delete;
+  Reply& operator=(Reply&& o) noexcept {
+    std::swap(p, o.p);
+    return *this;
+  }
   T* operator->() const { return p; }
   explicit operator bool() const { return p != nullptr; }
 };
 
-std::vector<uint32_t> words(xcb_get_property_reply_t* r) {
-  std::vector<uint32_t> out;
+// The values of a 32-bit property, each read as a `Word` (nothing when the property is not of 32-bit values).
+template <typename T, typename Word>
+std::vector<T> values32(xcb_get_property_reply_t* r) {
+  std::vector<T> out;
   if (!r || r->format != 32) return out;
   const int n = xcb_get_property_value_length(r) / 4;
-  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+  const auto* v = static_cast<const Word*>(xcb_get_property_value(r));
   out.assign(v, v + n);
   return out;
 }
+
+std::vector<uint32_t> words(xcb_get_property_reply_t* r) { return values32<uint32_t, uint32_t>(r); }
+// As Xlib hands them out: longs, the sign taken from 32 bits.
+std::vector<long> longs(xcb_get_property_reply_t* r) { return values32<long, int32_t>(r); }
 
 }  // namespace
 
@@ -62,6 +74,49 @@ struct FastWindowReader::Impl {
   Reply<xcb_get_property_reply_t> get(xcb_get_property_cookie_t k) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, k, nullptr));
   }
+  bool ready() const { return c && !xcb_connection_has_error(c) && root; }
+  bool read_atoms() {
+    if (atoms_read) return true;
+    xcb_intern_atom_cookie_t k[kAtoms];
+    for (int i = 0; i < kAtoms; ++i) k[i] = xcb_intern_atom(c, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
+    bool all = true;
+    for (int i = 0; i < kAtoms; ++i) {  // every answer taken, also after a missing one
+      Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(c, k[i], nullptr));
+      if (r) atoms[i] = r->atom;
+      all = all && r;
+    }
+    atoms_read = all;
+    return all;
+  }
+  // Whether the window manager's check window names itself: `root_check` is the root's answer, `self` the check
+  // window's as last known (asked again when the root names another window).
+  bool wm_running(const std::vector<uint32_t>& root_check, std::vector<uint32_t> self) {
+    if (root_check.empty() || root_check[0] == 0) return false;
+    if (root_check[0] != check) {
+      check = root_check[0];
+      self = words(get(prop(check, atoms[kCheck], XCB_ATOM_WINDOW)).p);
+    }
+    return !self.empty() && self[0] == check;
+  }
+  // A window's process and class from the answers to _NET_WM_PID and WM_CLASS.
+  static Fixed fixed_of(xcb_get_property_reply_t* pid_reply, xcb_get_property_reply_t* cls) {
+    Fixed f;
+    auto pid = words(pid_reply);
+    if (!pid.empty() && pid[0] > 0 && pid[0] <= 0x7fffffff) f.pid = static_cast<int32_t>(pid[0]);
+    if (cls && cls->format == 8) {
+      const char* v = static_cast<const char*>(xcb_get_property_value(cls));
+      const int n = xcb_get_property_value_length(cls);
+      std::string both(v, static_cast<std::size_t>(n));
+      const auto nul = both.find('\0');
+      f.instance = both.substr(0, nul);
+      if (nul != std::string::npos) {
+        std::string rest = both.substr(nul + 1);
+        f.cls = rest.substr(0, rest.find('\0'));
+      }
+    }
+    return f;
+  }
+  xcb_window_t last_active = 0;  // the active window of the last read_active
 };
 
 FastWindowReader::FastWindowReader(const std::string& display_name) : impl_(std::make_unique<Impl>()) {
@@ -83,17 +138,7 @@ FastWindowReader::~FastWindowReader() {
 
 std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
   Impl& m = *impl_;
-  if (!m.c || xcb_connection_has_error(m.c) || !m.root) return std::nullopt;
-  if (!m.atoms_read) {
-    xcb_intern_atom_cookie_t k[kAtoms];
-    for (int i = 0; i < kAtoms; ++i) k[i] = xcb_intern_atom(m.c, 0, std::strlen(kAtomNames[i]), kAtomNames[i]);
-    for (int i = 0; i < kAtoms; ++i) {
-      Reply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(m.c, k[i], nullptr));
-      if (!r) return std::nullopt;
-      m.atoms[i] = r->atom;
-    }
-    m.atoms_read = true;
-  }
+  if (!m.ready() || !m.read_atoms()) return std::nullopt;
   // A window manager that follows EWMH: its check window names itself. The check window is asked together with
   // the stacking list; only when it changed is it asked again.
   auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
@@ -102,12 +147,7 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
   auto root_check = words(m.get(root_check_k).p);
   auto self = words(m.get(self_k).p);
   auto stacking = m.get(stack_k);
-  if (root_check.empty() || root_check[0] == 0) return std::nullopt;
-  if (root_check[0] != m.check) {
-    m.check = root_check[0];
-    self = words(m.get(m.prop(m.check, m.atoms[kCheck], XCB_ATOM_WINDOW)).p);
-  }
-  if (self.empty() || self[0] != m.check || !stacking || stacking->format != 32) return std::nullopt;
+  if (!m.wm_running(root_check, std::move(self)) || !stacking || stacking->format != 32) return std::nullopt;
   const std::vector<uint32_t> ids = words(stacking.p);
 
   struct Cookies {
@@ -143,22 +183,9 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     Reply<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(m.c, ks[i].where, nullptr));
     auto ext = words(m.get(ks[i].extents).p);
     if (!known[i]) {
-      Impl::Fixed f;
-      auto pid = words(m.get(ks[i].pid).p);
+      auto pid = m.get(ks[i].pid);
       auto cls = m.get(ks[i].cls);
-      if (!pid.empty() && pid[0] > 0 && pid[0] <= 0x7fffffff) f.pid = static_cast<int32_t>(pid[0]);
-      if (cls && cls->format == 8) {
-        const char* v = static_cast<const char*>(xcb_get_property_value(cls.p));
-        const int n = xcb_get_property_value_length(cls.p);
-        std::string both(v, static_cast<std::size_t>(n));
-        const auto nul = both.find('\0');
-        f.instance = both.substr(0, nul);
-        if (nul != std::string::npos) {
-          std::string rest = both.substr(nul + 1);
-          f.cls = rest.substr(0, rest.find('\0'));
-        }
-      }
-      m.fixed[ids[i]] = std::move(f);
+      m.fixed[ids[i]] = Impl::fixed_of(pid.p, cls.p);
     }
     auto states = words(m.get(ks[i].state).p);
     auto wm_state = words(m.get(ks[i].wm_state).p);
@@ -211,6 +238,77 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     if (auto it = m.fixed.find(id); it != m.fixed.end()) kept.emplace(id, std::move(it->second));
   m.fixed = std::move(kept);
   return out;
+}
+
+std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
+  Impl& m = *impl_;
+  if (!m.ready() || !m.read_atoms()) return std::nullopt;
+  // With the check windows and the active window, the process and class of the window active last time: when it
+  // is still the active one, those answers (read now, not kept) are the ones wanted.
+  auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
+  auto self_k = m.prop(m.check, m.atoms[kCheck], XCB_ATOM_WINDOW);
+  auto active_k = m.prop(m.root, m.atoms[kActive], XCB_ATOM_WINDOW, 1);
+  const xcb_window_t last = m.last_active;
+  xcb_get_property_cookie_t pid_k{}, cls_k{};
+  if (last) {
+    pid_k = m.prop(last, m.atoms[kPid], XCB_ATOM_CARDINAL, 1);
+    cls_k = m.prop(last, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+  }
+  auto root_check = words(m.get(root_check_k).p);
+  auto self = words(m.get(self_k).p);
+  auto active = words(m.get(active_k).p);
+  Reply<xcb_get_property_reply_t> pid(nullptr), cls(nullptr);
+  if (last) {
+    pid = Reply<xcb_get_property_reply_t>(xcb_get_property_reply(m.c, pid_k, nullptr));
+    cls = Reply<xcb_get_property_reply_t>(xcb_get_property_reply(m.c, cls_k, nullptr));
+  }
+  if (!m.wm_running(root_check, std::move(self))) {
+    m.last_active = 0;
+    return std::nullopt;
+  }
+  const xcb_window_t now = active.empty() ? 0 : active[0];
+  m.last_active = now;
+  if (!now) return std::optional<XWindowRecord>{};
+  if (now != last) {
+    pid_k = m.prop(now, m.atoms[kPid], XCB_ATOM_CARDINAL, 1);
+    cls_k = m.prop(now, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+    pid = m.get(pid_k);
+    cls = m.get(cls_k);
+  }
+  const Impl::Fixed f = Impl::fixed_of(pid.p, cls.p);
+  XWindowRecord r;
+  r.id = now;
+  r.pid = f.pid;
+  r.wm_class_instance = f.instance;
+  r.wm_class_class = f.cls;
+  return std::optional<XWindowRecord>{std::move(r)};
+}
+
+bool FastWindowReader::read_panels(DisplayInputs& in) {
+  Impl& m = *impl_;
+  if (!m.ready() || !m.read_atoms()) return false;
+  auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
+  auto self_k = m.prop(m.check, m.atoms[kCheck], XCB_ATOM_WINDOW);
+  auto workarea_k = m.prop(m.root, m.atoms[kWorkarea], XCB_ATOM_ANY, 1 << 12);
+  auto desktop_k = m.prop(m.root, m.atoms[kCurrentDesktop], XCB_ATOM_ANY, 1);
+  auto clients_k = m.prop(m.root, m.atoms[kClients], XCB_ATOM_WINDOW, 1 << 16);
+  auto root_check = words(m.get(root_check_k).p);
+  auto self = words(m.get(self_k).p);
+  auto workarea = longs(m.get(workarea_k).p);
+  auto desktop = longs(m.get(desktop_k).p);
+  auto clients = words(m.get(clients_k).p);
+  if (!m.wm_running(root_check, std::move(self))) return true;
+  in.workarea = workarea_of(workarea, desktop);
+  std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> ks;
+  ks.reserve(clients.size());
+  for (uint32_t w : clients)
+    ks.emplace_back(m.prop(w, m.atoms[kStrutPartial], XCB_ATOM_ANY, 12), m.prop(w, m.atoms[kStrut], XCB_ATOM_ANY, 4));
+  for (auto& [partial_k, simple_k] : ks) {
+    auto partial = longs(m.get(partial_k).p);
+    auto simple = longs(m.get(simple_k).p);
+    if (auto s = strut_of(partial, simple, in.root_width, in.root_height)) in.struts.push_back(*s);
+  }
+  return true;
 }
 
 }  // namespace zeppik::x11

@@ -19,6 +19,13 @@ class FastWindowReader {
   FastWindowReader& operator=(const FastWindowReader&) = delete;
   // Front to back; nothing without a connection or without the window manager's stacking list.
   std::optional<std::vector<XWindowRecord>> read();
+  // The window manager's active window, with its process and class only (the rest of its record left empty):
+  // one round trip while it stays the same window, two when another became active. The outer nothing: no
+  // connection, or no window manager that follows EWMH (ask the X tree instead); the inner one: no active window.
+  std::optional<std::optional<XWindowRecord>> read_active();
+  // The work area and the panels' struts into `in` (whose root size is read), in two round trips: nothing added
+  // without a window manager that follows EWMH. False without a connection (ask over Xlib instead).
+  bool read_panels(DisplayInputs& in);
 
  private:
   struct Impl;

@@ -123,7 +123,7 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return screens_from_monitors(x11::read_display_inputs(d, true, &ui_.watch()));
+    return screens_from_monitors(display_inputs(d));
   }
 
   PointF primary_origin() override {
@@ -149,7 +149,7 @@ class X11Platform final : public Platform {
     ScreenList l;
     Display* d = ui_.get();
     if (!d) return l;
-    DisplayInputs in = x11::read_display_inputs(d, true, &ui_.watch());
+    DisplayInputs in = display_inputs(d);
     l.screens = screens_from_monitors(in);
     PointF origin = primary_origin_of(in);
     if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now()))
@@ -176,7 +176,10 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return std::nullopt;
-    auto rec = x11::read_active_window(d);
+    // The window manager's active window over XCB (a round trip while it stays the same), else the X tree's focus.
+    if (!front_) front_ = std::make_unique<x11::FastWindowReader>(display_name_);
+    auto fast = front_->read_active();
+    auto rec = fast ? std::move(*fast) : x11::read_active_window(d);
     if (!rec || (rec->pid != 0 && rec->pid == own_pid_)) return std::nullopt;
     rec->comm = read_comm(rec->pid);
     std::string name = owner_name_of(*rec);
@@ -662,6 +665,16 @@ class X11Platform final : public Platform {
 
   std::string display_name_;
   std::unique_ptr<x11::FastWindowReader> fast_;  // the window list's own XCB connection (with scan_'s lock)
+  std::unique_ptr<x11::FastWindowReader> front_;  // the active window's and the panels' XCB connection (ui_'s lock)
+
+  // The displays with the work area and the panels (the monitors from the interface connection's watch, the
+  // panels over XCB in two round trips); with ui_'s lock held.
+  DisplayInputs display_inputs(Display* d) {
+    DisplayInputs in = x11::read_display_inputs(d, false, &ui_.watch());
+    if (!front_) front_ = std::make_unique<x11::FastWindowReader>(display_name_);
+    if (!front_->read_panels(in)) in = x11::read_display_inputs(d, true, &ui_.watch());
+    return in;
+  }
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)

@@ -314,28 +314,12 @@ DisplayInputs read_display_inputs(Display* d, bool with_panels, RootWatch* watch
   in.root_width = DisplayWidth(d, DefaultScreen(d));
   in.root_height = DisplayHeight(d, DefaultScreen(d));
   if (with_panels && ewmh_wm_running(d)) {
-    auto wa = cardinals(d, root, atom(d, "_NET_WORKAREA"));
-    auto cur = cardinals(d, root, atom(d, "_NET_CURRENT_DESKTOP"));
-    std::size_t desk = cur.empty() || cur[0] < 0 ? 0 : static_cast<std::size_t>(cur[0]);
-    if (wa.size() >= 4 * (desk + 1))
-      in.workarea = PixelRect{static_cast<int32_t>(wa[4 * desk]), static_cast<int32_t>(wa[4 * desk + 1]),
-                              static_cast<int32_t>(wa[4 * desk + 2]), static_cast<int32_t>(wa[4 * desk + 3])};
+    in.workarea =
+        workarea_of(cardinals(d, root, atom(d, "_NET_WORKAREA")), cardinals(d, root, atom(d, "_NET_CURRENT_DESKTOP")));
     for (Window w : windows_of(d, root, atom(d, "_NET_CLIENT_LIST"))) {
       auto partial = cardinals(d, w, atom(d, "_NET_WM_STRUT_PARTIAL"));
-      if (partial.size() >= 12) {
-        Strut s;
-        int32_t* f[12] = {&s.left,         &s.right,       &s.top,           &s.bottom,
-                          &s.left_start_y, &s.left_end_y,  &s.right_start_y, &s.right_end_y,
-                          &s.top_start_x,  &s.top_end_x,   &s.bottom_start_x, &s.bottom_end_x};
-        for (int i = 0; i < 12; ++i) *f[i] = static_cast<int32_t>(partial[static_cast<std::size_t>(i)]);
-        in.struts.push_back(s);
-        continue;
-      }
-      auto simple = cardinals(d, w, atom(d, "_NET_WM_STRUT"));
-      if (simple.size() >= 4)
-        in.struts.push_back(full_strut(static_cast<int32_t>(simple[0]), static_cast<int32_t>(simple[1]),
-                                       static_cast<int32_t>(simple[2]), static_cast<int32_t>(simple[3]),
-                                       in.root_width, in.root_height));
+      auto simple = partial.size() >= 12 ? std::vector<long>{} : cardinals(d, w, atom(d, "_NET_WM_STRUT"));
+      if (auto s = strut_of(partial, simple, in.root_width, in.root_height)) in.struts.push_back(*s);
     }
   }
   return in;

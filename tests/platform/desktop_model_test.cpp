@@ -119,6 +119,29 @@ TEST(Screens, OddInputsNeverGiveAnInvertedBand) {
   EXPECT_TRUE(screens_from_monitors(DisplayInputs{}).empty());
 }
 
+TEST(Screens, PanelPropertiesAsTheWindowManagerKeepsThem) {
+  // The work area of the current desktop, four values a desktop.
+  const std::vector<long> wa{0, 0, 800, 560, 0, 30, 800, 570};
+  EXPECT_EQ(workarea_of(wa, {1}), (PixelRect{0, 30, 800, 570}));
+  EXPECT_EQ(workarea_of(wa, {}), (PixelRect{0, 0, 800, 560}));  // no current desktop: the first
+  EXPECT_EQ(workarea_of(wa, {-1}), (PixelRect{0, 0, 800, 560}));
+  EXPECT_EQ(workarea_of(wa, {2}), std::nullopt);
+  EXPECT_EQ(workarea_of({0, 0, 800}, {0}), std::nullopt);  // cut short
+  // The twelve-value strut wins over the four-value one; the four values reach across the whole root.
+  const std::vector<long> partial{0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 100, 699};
+  auto s = strut_of(partial, {0, 0, 25, 0}, 800, 600);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->bottom, 40);
+  EXPECT_EQ(s->bottom_start_x, 100);
+  EXPECT_EQ(s->bottom_end_x, 699);
+  EXPECT_EQ(s->top, 0);
+  s = strut_of({0, 0, 0}, {0, 0, 25, 0}, 800, 600);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->top, 25);
+  EXPECT_EQ(s->top_end_x, 799);
+  EXPECT_EQ(strut_of({}, {0, 0}, 800, 600), std::nullopt);
+}
+
 XWindowRecord win(int32_t pid, const char* cls, PixelRect r) {
   XWindowRecord w;
   w.pid = pid;

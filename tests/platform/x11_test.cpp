@@ -498,9 +498,22 @@ TEST_F(X11Test, WindowListFromTheWindowManager) {
   for (int i = 0; i < 100 && platform->frontmost_app_name() != std::optional<std::string>("Delta"); ++i)
     std::this_thread::sleep_for(50ms);
   EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Delta"));
+  // It follows the window manager's active window there and back, asked again and again meanwhile.
+  for (auto [pid, name] : {std::pair{5555, "Gamma"}, std::pair{6666, "Delta"}}) {
+    ASSERT_TRUE(platform->activate_process(pid).ok());
+    for (int i = 0; i < 100 && platform->frontmost_app_name() != std::optional<std::string>(name); ++i)
+      std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>(name));
+    EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>(name));
+  }
+  // A window that is gone names no application, though the active window still names it for a moment.
+  XDestroyWindow(d, delta);
+  XSync(d, False);
+  for (int i = 0; i < 100 && platform->frontmost_app_name() == std::optional<std::string>("Delta"); ++i)
+    std::this_thread::sleep_for(50ms);
+  EXPECT_NE(platform->frontmost_app_name(), std::optional<std::string>("Delta"));
 
   XDestroyWindow(d, gamma);
-  XDestroyWindow(d, delta);
   XDestroyWindow(d, panel);
   XSync(d, False);
   wm->kill();

@@ -315,6 +315,44 @@ TEST(CpuRaster, OnlyTheBandsOfRowsWhereTheDrawingChangedAreDrawnAgain) {
   EXPECT_EQ(part.px, whole.px);
 }
 
+// Small triangles whose corners lie on a quarter-pixel grid (so edges fall on rows' and columns' centres and
+// bounds, and just past them) drawn into a band of rows, under a scissor or not, leave exactly what a drawing of
+// the whole picture leaves there, however near the band or the scissor they end.
+TEST(CpuRaster, TrianglesNearTheRowsOrTheScissorDrawnAlonePixelForPixelAsInTheWhole) {
+  constexpr uint32_t W = 40, H = 40;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto at = [&next] { return static_cast<float>(next(17)) / 4 - 2; };
+  std::vector<ImDrawVert> corners;
+  for (int i = 0; i < 2000; ++i) {
+    const float x = static_cast<float>(next(160)) / 4, y = static_cast<float>(next(160)) / 4;
+    const ImU32 col = IM_COL32(next(256), next(256), next(256), 60 + next(196));
+    for (int k = 0; k < 3; ++k) corners.push_back({{x + at(), y + at()}, kWhite, col});
+  }
+  // The whole picture, uncut: a scissor or a band of rows only leaves pixels out.
+  List all;
+  all.command(corners);
+  Picture whole(W, H);
+  draw(whole, all);
+  for (ImVec4 clip : {ImVec4{0, 0, 1000, 1000}, ImVec4{7, 5, 29, 33}}) {
+    List l;
+    l.command(corners, clip);
+    for (auto [y0, y1] : {std::pair{8u, 16u}, std::pair{0u, 8u}, std::pair{13u, 14u}, std::pair{32u, 40u}}) {
+      Picture part(W, H, {0, 1, 0, 1});  // rows outside the band keep this
+      raster_frame(part.target(), {&l.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, {0, 0, 0, 0}, y0, y1);
+      for (uint32_t y = 0; y < H; ++y)
+        for (uint32_t x = 0; x < W; ++x) {
+          const bool inside = x >= clip.x && x < clip.z && y >= clip.y && y < clip.w;
+          const uint32_t want = y < y0 || y >= y1 ? 0xFF00FF00u : inside ? whole.at(x, y) : 0u;
+          ASSERT_EQ(part.at(x, y), want) << "rows " << y0 << ".." << y1 << " at " << x << "," << y << " " << clip.x;
+        }
+    }
+  }
+}
+
 // A frame that begins with a flat rectangle over the whole picture (a sky's tint) gives, pixel for pixel, what
 // clearing and drawing every triangle gives, whatever the tint's alpha, where the rectangle falls short of an edge,
 // with a scissor that cuts it, and for a band of rows alone.

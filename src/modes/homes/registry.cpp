@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/figure/figure.h"
+
 namespace zeppik::homes {
 
 namespace {
@@ -96,16 +98,19 @@ figure::Pose seat_pose(uint64_t index, float t) {
     const float s2 = 0.42f * (0.6f + 0.4f * std::sin(0.071f * t + 1.7f)) *
                      (0.5f + 0.5f * std::sin(0.23f * t + 5.27f)) *
                      (0.8f * std::sin(2.3f * t + 8.5f) + 0.2f * std::sin(3.7f * t + 3.4f));
-    p.lean = -0.1f + 0.012f * std::sin(1.3f * t);
-    p.bend = 0.28f + 0.036f * std::sin(1.3f * t);
+    // The upper body's slow drift moves on the figure's rest steps (a fraction of a pixel each), so between steps
+    // only the swinging legs change the picture.
+    const float ts = figure::rest_step_time(t);
+    p.lean = -0.1f + 0.012f * std::sin(1.3f * ts);
+    p.bend = 0.28f + 0.036f * std::sin(1.3f * ts);
     p.chest = 0;
     p.leg1_hip = 1.45f;
     p.leg1_knee = 1.45f + s1;
     p.leg2_hip = 1.32f;
     p.leg2_knee = 1.32f + s2;
     p.arm1_shoulder = -0.38f, p.arm1_elbow = 0.06f, p.arm2_shoulder = -0.5f, p.arm2_elbow = 0.06f;
-    p.head_pitch = 0.08f + 0.25f * std::max(0.0f, std::sin(0.13f * t) - 0.6f);
-    p.head_x = 3 * std::sin(0.09f * t + 1);
+    p.head_pitch = 0.08f + 0.25f * std::max(0.0f, std::sin(0.13f * ts) - 0.6f);
+    p.head_x = 3 * std::sin(0.09f * ts + 1);
   } else {
     p.lean = 0.22f + 0.01f * std::sin(1.2f * t);
     p.bend = 0;

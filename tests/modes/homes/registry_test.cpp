@@ -73,6 +73,21 @@ TEST(SeatPose, SeatedAtTimeZeroAndStandingAtTheRail) {
   EXPECT_FLOAT_EQ(s.arm2_elbow, 1.15f);
 }
 
+TEST(SeatPose, BetweenRestStepsOnlyTheSeatedLegsMove) {
+  // Two moments of one rest step: the same upper body, other knees.
+  const figure::Pose a = seat_pose(0, 12.31f), b = seat_pose(0, 12.37f);
+  EXPECT_EQ(a.lean, b.lean);
+  EXPECT_EQ(a.bend, b.bend);
+  EXPECT_EQ(a.head_pitch, b.head_pitch);
+  EXPECT_EQ(a.head_x, b.head_x);
+  EXPECT_NE(a.leg1_knee, b.leg1_knee);
+  EXPECT_NE(a.leg2_knee, b.leg2_knee);
+  // The next step drifts on.
+  const figure::Pose c = seat_pose(0, 12.41f);
+  EXPECT_NE(a.lean, c.lean);
+  EXPECT_NE(a.head_x, c.head_x);
+}
+
 TEST(HitTest, DrawnPartsOnlyAndTheSeatedCharacterWhereItCounts) {
   const struct {
     uint64_t home;
