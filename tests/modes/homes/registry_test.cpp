@@ -73,7 +73,7 @@ TEST(SeatPose, SeatedAtTimeZeroAndStandingAtTheRail) {
   EXPECT_FLOAT_EQ(s.arm2_elbow, 1.15f);
 }
 
-TEST(SeatPose, BetweenRestStepsOnlyTheSeatedLegsMove) {
+TEST(SeatPose, BetweenRestStepsOnlyTheLegsMove) {
   // Two moments of one rest step: the same upper body, other knees.
   const figure::Pose a = seat_pose(0, 12.31f), b = seat_pose(0, 12.37f);
   EXPECT_EQ(a.lean, b.lean);
@@ -86,6 +86,12 @@ TEST(SeatPose, BetweenRestStepsOnlyTheSeatedLegsMove) {
   const figure::Pose c = seat_pose(0, 12.41f);
   EXPECT_NE(a.lean, c.lean);
   EXPECT_NE(a.head_x, c.head_x);
+  // Standing at the rail, nothing moves between steps: the same picture until the next.
+  const figure::Pose s1 = seat_pose(2, 12.31f), s2 = seat_pose(2, 12.37f), s3 = seat_pose(2, 12.41f);
+  EXPECT_EQ(s1.lean, s2.lean);
+  EXPECT_EQ(s1.head_x, s2.head_x);
+  EXPECT_EQ(s1.head_pitch, s2.head_pitch);
+  EXPECT_NE(s1.head_x, s3.head_x);
 }
 
 TEST(HitTest, DrawnPartsOnlyAndTheSeatedCharacterWhereItCounts) {
