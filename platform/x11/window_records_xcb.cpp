@@ -74,7 +74,13 @@ struct FastWindowReader::Impl {
   Reply<xcb_get_property_reply_t> get(xcb_get_property_cookie_t k) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, k, nullptr));
   }
-  bool ready() const { return c && !xcb_connection_has_error(c) && root; }
+  // Connected; the errors of requests about windows that went in the meantime, which come in the event queue (no
+  // one reads events here), let go of.
+  bool ready() const {
+    if (!c || xcb_connection_has_error(c) || !root) return false;
+    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
+    return true;
+  }
   bool read_atoms() {
     if (atoms_read) return true;
     xcb_intern_atom_cookie_t k[kAtoms];
