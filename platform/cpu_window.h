@@ -4,8 +4,9 @@
 // On a 24-bit one, a window can have its outline cut to the picture (pixels of half coverage or more) instead. X11
 // gives a window's input only to the inside of its outline: a window that takes clicks anywhere in its rectangle
 // keeps the whole rectangle.
-// Neither call flushes the connection: what they ask goes out with the next flush, which the shell's event wait
-// makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
+// Showing a picture does not flush the connection: what it asks goes out with the next flush, which the shell's
+// event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
+// A picture in shared memory is not written again before the server has said it read the last one.
 #include <cstdint>
 
 #include "platform/result.h"
@@ -30,6 +31,9 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
 // part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's
 // last picture was not of that size (or none was shown): the caller paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
+// Whether windows shown from now on may take their pictures through shared memory, as they do with a server on
+// this machine unless told otherwise; without it they go through the socket, as to a server elsewhere.
+void share_memory_with_server(bool allowed);
 // Lets go of what show_cpu_pixels keeps for the window (call before the window is destroyed).
 void forget_cpu_window(GLFWwindow* window);
 // Whether a compositing manager holds the screen's compositing selection (it blends windows' alpha).

@@ -111,10 +111,7 @@ void watch_exposes(Display* d) {
   g_expose_display = d;
 }
 
-// Pictures from this many pixels on go through shared memory: below it the socket costs no more than the
-// segment's own round trips.
-constexpr uint64_t kSharedFromPixels = 256 * 256;
-
+bool g_share_memory = true;  // see share_memory_with_server
 int g_shm_error = 0;
 int note_shm_error(Display*, XErrorEvent* e) {
   g_shm_error = e->error_code ? e->error_code : 1;
@@ -186,7 +183,13 @@ bool ready_shared(Display* d, Kept& k, uint32_t width, uint32_t height, bool who
   if (!s.image || s.width != width || s.height != height) {
     if (!whole || !make_shared(d, k, s, width, height)) return false;
   } else if (LastKnownRequestProcessed(d) < s.put_serial) {
-    XSync(d, False);
+    // The server tells when it has read the segment (the put asks for that event): what has come in is read first,
+    // without waiting, and only a put still unread is waited for.
+    // (Xlib's public calls read nothing while events wait in its queue.)
+    LockDisplay(d);
+    _XEventsQueued(d, QueuedAfterReading);
+    UnlockDisplay(d);
+    if (LastKnownRequestProcessed(d) < s.put_serial) XSync(d, False);
   }
   return true;
 }
@@ -204,7 +207,7 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
       std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
   s.put_serial = NextRequest(d);
   if (whole) note_put(k, width, height, true);
-  XShmPutImage(d, w, k.gc, s.image, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0, False);
+  XShmPutImage(d, w, k.gc, s.image, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0, True);
   return true;
 }
 
@@ -397,12 +400,12 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     watch_exposes(d);
     // Shared memory only with a server on this machine (its own socket, not TCP).
     const char* name = DisplayString(d);
-    k.shm = name && name[0] == ':' && XShmQueryExtension(d);
+    k.shm = g_share_memory && name && name[0] == ':' && XShmQueryExtension(d);
   }
   const uint8_t* data = argb;
   uint32_t row = stride;
   bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
-  const bool shared = k.shm && uint64_t{width} * height >= kSharedFromPixels;
+  const bool shared = k.shm;
   // Some rows only, where the rest of the picture is on the server as it was last put: the same size and kind,
   // nothing lost since, and the same way there.
   uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
@@ -474,6 +477,8 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   return {};
 }
 
+void share_memory_with_server(bool allowed) { g_share_memory = allowed; }
+
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {
   Display* d = glfwGetX11Display();
   if (!window || !d || !argb || stride < width * 4) return false;
@@ -490,8 +495,11 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   if (x1 <= x0 || y1 <= y0) return true;  // nothing lost since the picture went out
   const auto cw = static_cast<unsigned>(x1 - x0), ch = static_cast<unsigned>(y1 - y0);
   if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
-    k.shared.put_serial = NextRequest(d);  // the segment is read again: the next picture waits for that
-    XShmPutImage(d, w, k.gc, k.shared.image, x0, y0, x0, y0, cw, ch, False);
+    // The segment is read again; sent at once, so the server has read it, and said so, well before the next
+    // picture is made in it (an exposure is answered while events are read, after the pass's last flush).
+    k.shared.put_serial = NextRequest(d);
+    XShmPutImage(d, w, k.gc, k.shared.image, x0, y0, x0, y0, cw, ch, True);
+    XFlush(d);
     return true;
   }
   const uint8_t* data = argb;

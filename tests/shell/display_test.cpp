@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -1025,12 +1026,14 @@ GLFWwindow* shown_plain_window(int w, int h, const char* title) {
 }
 
 // A shown plain window of 80 x 80 on a visual without alpha, the only one on which pictures are cut to their
-// outline (the test is skipped on another).
-class CpuOutlineOnDisplay : public ::testing::Test {
+// outline (the test is skipped on another). Its pictures go through shared memory or, as to a server elsewhere,
+// through the socket.
+class CpuOutlineOnDisplay : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(glfwInit());
+    native::share_memory_with_server(GetParam());
     win = shown_plain_window(80, 80, "outlined");
     ASSERT_NE(win, nullptr);
     d = glfwGetX11Display();
@@ -1040,6 +1043,7 @@ class CpuOutlineOnDisplay : public ::testing::Test {
     if (wa.depth != 24) GTEST_SKIP() << "the outline is cut only on a visual without alpha";
   }
   void TearDown() override {
+    native::share_memory_with_server(true);
     if (!win) return;
     native::forget_cpu_window(win);
     glfwDestroyWindow(win);
@@ -1049,8 +1053,10 @@ class CpuOutlineOnDisplay : public ::testing::Test {
   Display* d = nullptr;
   Window x = 0;
 };
+INSTANTIATE_TEST_SUITE_P(Ways, CpuOutlineOnDisplay, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "SharedMemory" : "Socket"; });
 
-TEST_F(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
+TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
     Display* dd = glfwGetX11Display();
     ++g_repair.refreshes;
@@ -1111,56 +1117,107 @@ TEST_F(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 
 
 // Some rows of a picture go out on their own when the rest is on the server as last put; with the window's outline
-// cut to the picture or not, through the socket (a small window) and through shared memory (a large one, whose
-// picture for the cut outline is made in the segment itself).
+// cut to the picture or not, through the socket and through shared memory (where the picture for the cut outline
+// is made in the segment itself).
 TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(glfwInit());
-  for (const uint32_t n : {40u, 300u})
-    for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
-      SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
-      SCOPED_TRACE(n);
-      GLFWwindow* win = shown_plain_window(static_cast<int>(n), static_cast<int>(n), "rows");
-      ASSERT_NE(win, nullptr);
-      Display* d = glfwGetX11Display();
-      const Window x = glfwGetX11Window(win);
-      std::vector<uint32_t> px(std::size_t{n} * n, 0xFFC83020u);
-      // A short run of each row from x 18 to 22, the rest left as it is: a row put out of its place shows.
-      auto rows = [&](uint32_t from, uint32_t to, uint32_t colour) {
-        for (uint32_t y = from; y < to; ++y)
-          std::fill_n(px.begin() + std::ptrdiff_t{y} * n + 18, 5, colour);
-      };
-      auto show = [&](uint32_t from, uint32_t to) {
-        ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline,
-                                            from, to));
-        XSync(d, False);
-        pump_for(0.1);
-      };
-      auto pixel = [&](int y, int at = 20) {
-        unsigned long v = 0;
-        if (XImage* img = XGetImage(d, x, at, y, 1, 1, AllPlanes, ZPixmap)) {
-          v = XGetPixel(img, 0, 0) & 0xFFFFFF;
-          XDestroyImage(img);
-        }
-        return v;
-      };
-      show(0, UINT32_MAX);
-      rows(16, 24, 0xFF2040C0u);  // rows 16 to 23 change
-      rows(4, 6, 0xFF20C040u);    // and rows 4 and 5, not handed on
-      show(16, 24);
-      EXPECT_EQ(pixel(20), 0x2040C0u);
-      EXPECT_EQ(pixel(20, 12), 0xC83020u);
-      EXPECT_EQ(pixel(20, 26), 0xC83020u);
-      EXPECT_EQ(pixel(5), 0xC83020u) << "rows not handed on stay as they were";
-      EXPECT_EQ(pixel(30), 0xC83020u);
-      // Half covered (premultiplied): shown at full strength inside the outline.
-      rows(30, 34, 0x80641018u);
-      show(30, 34);
-      EXPECT_EQ(pixel(31), outline == native::Outline::cut ? 0xC72030u : 0x641018u) << std::hex << pixel(31);
-      EXPECT_EQ(pixel(20), 0x2040C0u) << "rows put before stay";
-      native::forget_cpu_window(win);
-      glfwDestroyWindow(win);
-    }
+  for (const bool shared : {false, true})
+    for (const uint32_t n : {40u, 300u})
+      for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
+        native::share_memory_with_server(shared);
+        SCOPED_TRACE(shared ? "shared memory" : "socket");
+        SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
+        SCOPED_TRACE(n);
+        GLFWwindow* win = shown_plain_window(static_cast<int>(n), static_cast<int>(n), "rows");
+        ASSERT_NE(win, nullptr);
+        Display* d = glfwGetX11Display();
+        const Window x = glfwGetX11Window(win);
+        std::vector<uint32_t> px(std::size_t{n} * n, 0xFFC83020u);
+        // A short run of each row from x 18 to 22, the rest left as it is: a row put out of its place shows.
+        auto rows = [&](uint32_t from, uint32_t to, uint32_t colour) {
+          for (uint32_t y = from; y < to; ++y)
+            std::fill_n(px.begin() + std::ptrdiff_t{y} * n + 18, 5, colour);
+        };
+        auto show = [&](uint32_t from, uint32_t to) {
+          ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline,
+                                              from, to));
+          XSync(d, False);
+          pump_for(0.1);
+        };
+        auto pixel = [&](int y, int at = 20) {
+          unsigned long v = 0;
+          if (XImage* img = XGetImage(d, x, at, y, 1, 1, AllPlanes, ZPixmap)) {
+            v = XGetPixel(img, 0, 0) & 0xFFFFFF;
+            XDestroyImage(img);
+          }
+          return v;
+        };
+        show(0, UINT32_MAX);
+        rows(16, 24, 0xFF2040C0u);  // rows 16 to 23 change
+        rows(4, 6, 0xFF20C040u);    // and rows 4 and 5, not handed on
+        show(16, 24);
+        EXPECT_EQ(pixel(20), 0x2040C0u);
+        EXPECT_EQ(pixel(20, 12), 0xC83020u);
+        EXPECT_EQ(pixel(20, 26), 0xC83020u);
+        EXPECT_EQ(pixel(5), 0xC83020u) << "rows not handed on stay as they were";
+        EXPECT_EQ(pixel(30), 0xC83020u);
+        // Half covered (premultiplied): shown at full strength inside the outline.
+        rows(30, 34, 0x80641018u);
+        show(30, 34);
+        EXPECT_EQ(pixel(31), outline == native::Outline::cut ? 0xC72030u : 0x641018u) << std::hex << pixel(31);
+        EXPECT_EQ(pixel(20), 0x2040C0u) << "rows put before stay";
+        native::forget_cpu_window(win);
+        glfwDestroyWindow(win);
+      }
+  native::share_memory_with_server(true);
+  glfwTerminate();
+}
+
+// A picture through shared memory goes out without waiting for the server to have read the last one from the
+// segment: the server tells when it has, and that word is read as it comes. Another client holds the server (a
+// grab) while the second picture is shown: a picture that asked the server and waited would wait until it let go.
+TEST(CpuWindowOnDisplay, APictureThroughSharedMemoryDoesNotWaitForTheServer) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  GLFWwindow* win = shown_plain_window(300, 300, "shared");
+  ASSERT_NE(win, nullptr);
+  Display* d = glfwGetX11Display();
+  const Window x = glfwGetX11Window(win);
+  std::vector<uint32_t> px(300 * 300, 0xFFC83020u);
+  ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 300 * 4, 300, 300));
+  XFlush(d);
+  // The server reads the segment and says so while nothing here reads what it sends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Display* other = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(other, nullptr);
+  XGrabServer(other);
+  XSync(other, False);
+  std::atomic<bool> shown{false}, let_go_first{false};
+  std::thread holder([&] {
+    for (int i = 0; i < 500 && !shown; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    let_go_first = !shown;
+    XUngrabServer(other);
+    XSync(other, False);
+  });
+  std::fill(px.begin(), px.end(), 0xFF2040C0u);
+  const bool ok = static_cast<bool>(
+      native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 300 * 4, 300, 300, native::Outline::none,
+                              0, 300));
+  shown = true;
+  holder.join();
+  XCloseDisplay(other);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(let_go_first) << "the second picture waited for the server";
+  XSync(d, False);
+  unsigned long pixel = 0;
+  if (XImage* img = XGetImage(d, x, 150, 150, 1, 1, AllPlanes, ZPixmap)) {
+    pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+  }
+  EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
+  native::forget_cpu_window(win);
+  glfwDestroyWindow(win);
   glfwTerminate();
 }
 
@@ -1168,7 +1225,7 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
 // must still be the new picture's, at the changed part's edges and where the outline grew by pixels whose colour
 // is the black that stood there outside the old outline.
-TEST_F(CpuOutlineOnDisplay, APictureOverTheLastOneShowsEveryPixelOfItsOutline) {
+TEST_P(CpuOutlineOnDisplay, APictureOverTheLastOneShowsEveryPixelOfItsOutline) {
   std::vector<uint32_t> px(80 * 80, 0);
   auto fill = [&](int x0, int y0, int x1, int y1, uint32_t c) {
     for (int y = y0; y < y1; ++y)
@@ -1214,7 +1271,7 @@ TEST_F(CpuOutlineOnDisplay, APictureOverTheLastOneShowsEveryPixelOfItsOutline) {
 
 // The character's window is cut to its figure while it draws one, and keeps its whole rectangle (the clicks at a
 // figure drawn in a scene beneath) while it draws nothing; a window that lets clicks through has no outline then.
-TEST_F(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWindowWhileItIsEmpty) {
+TEST_P(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWindowWhileItIsEmpty) {
   std::vector<uint32_t> px(80 * 80, 0);
   auto show = [&](native::Outline outline, bool figure) {
     std::fill(px.begin(), px.end(), 0u);
