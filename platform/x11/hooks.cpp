@@ -106,6 +106,7 @@ Result<std::vector<std::string>> DesktopHooks::grab_hot_keys() {
 
 std::vector<HotKey> DesktopHooks::take_hot_key_presses() {
   pump();
+  pumped_at_ = std::chrono::steady_clock::now();
   std::vector<HotKey> out;
   out.swap(presses_);
   return out;
@@ -259,7 +260,8 @@ bool DesktopHooks::tray_icon_docked() {
 }
 
 std::vector<TrayClick> DesktopHooks::take_tray_clicks() {
-  pump();
+  // Asked right after the hot keys in each pass: what that pump read serves both.
+  if (std::chrono::steady_clock::now() - pumped_at_ >= std::chrono::milliseconds(20)) pump();
   std::vector<TrayClick> out;
   out.swap(clicks_);
   return out;

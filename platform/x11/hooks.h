@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class DesktopHooks {
   unsigned hide_code_ = 0, mute_code_ = 0;
   bool grabbed_ = false;
   std::vector<HotKey> presses_;
+  std::chrono::steady_clock::time_point pumped_at_{};  // the last pump for the hot keys, which each pass asks for
   // The tray icon.
   Window icon_ = 0;
   Visual* visual_ = nullptr;

@@ -196,7 +196,16 @@ struct RecordedMoves {
   }
 };
 
+// A reading right after the pass's own drain takes what that read.
+void RootWatch::drain_unless_held(Display* d) {
+  if (held_ && std::chrono::steady_clock::now() - drained_at_ < kDrainHeld) return;
+  drain(d);
+  held_ = false;
+}
+
 void RootWatch::drain(Display* d) {
+  held_ = true;
+  drained_at_ = std::chrono::steady_clock::now();
   // What the server has sent so far, without waiting for anything.
   while (XPending(d) > 0) {
     XEvent e;
@@ -231,7 +240,7 @@ const std::vector<MonitorPixels>& RootWatch::monitors(Display* d) {
     }
   }
   if (!randr_) return cache_;
-  drain(d);
+  drain_unless_held(d);
   if (!valid_) {
     cache_ = ask_monitors(d);
     valid_ = true;
@@ -282,7 +291,7 @@ void RootWatch::start_pointer(Display* d) {
 
 std::optional<PointerReading> RootWatch::pointer(Display* d, std::chrono::steady_clock::time_point now) {
   if (!pointer_started_) start_pointer(d);
-  drain(d);
+  drain_unless_held(d);
   if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < kPointerStale) {
     PointerReading kept = *pointer_;
     kept.asked = false;

@@ -56,12 +56,18 @@ class RootWatch {
   // the moment of the reading.
   std::optional<PointerReading> pointer(Display* d, std::chrono::steady_clock::time_point now);
   // Reads what the server has sent so far, without waiting: called often enough while nobody reads the pointer
-  // (the character hidden), the raw events and recorded moves never pile up on the server.
+  // (the character hidden), the raw events and recorded moves never pile up on the server. The interface pass
+  // drains once as it starts: the readings that follow within kDrainHeld take what that drain read (each drain
+  // costs a few reads of the sockets, and a pass reads the monitors and the pointer several times).
+  static constexpr std::chrono::milliseconds kDrainHeld{20};
   void drain(Display* d);
 
  private:
   void start_pointer(Display* d);
+  void drain_unless_held(Display* d);
   friend struct RecordedMoves;
+  bool held_ = false;  // the last drain was asked for by itself, at drained_at_
+  std::chrono::steady_clock::time_point drained_at_{};
 
   bool monitors_started_ = false;
   bool randr_ = false;

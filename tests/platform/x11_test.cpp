@@ -287,6 +287,20 @@ TEST_F(PointerWatchTest, RawEventsAskAgainAtOnce) {
   }
 }
 
+// The pass's own drain at its start serves the readings right after it, and only for a moment: a motion that
+// comes in after that drain is seen by a reading a little later.
+TEST_F(PointerWatchTest, ThePassDrainServesOnlyTheMomentAfterIt) {
+  ASSERT_TRUE(pass(0ms).has_value());
+  watch.drain(own);
+  fake_motion(500, 400);
+  std::this_thread::sleep_for(x11::RootWatch::kDrainHeld + 10ms);
+  auto p = pass(10ms);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_TRUE(p->asked);
+  EXPECT_EQ(p->x, 500);
+  EXPECT_EQ(p->y, 400);
+}
+
 // A pointer warped by another program (xdotool's mousemove warps) makes no raw event: its recorded motion asks
 // again, within the bound (the clock of the passes stands still, so nothing else can).
 TEST_F(PointerWatchTest, WarpsAreSeenByTheirRecordedMotion) {
