@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <map>
 #include <string>
@@ -214,6 +215,25 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
 // A pixel belongs to the outline from half coverage on: the edge then falls where the anti-aliased edge is.
 constexpr uint32_t kOutlineAlpha = 128;
 
+// A premultiplied channel at full strength, round(c * 255 / a) held to 255, with a multiplication in place of the
+// division (three a pixel along every anti-aliased edge): the numerator stays below 2^16, so one more than
+// 2^32 / a, shifted back, gives the quotient exactly.
+constexpr std::array<uint64_t, 256> kInverseAlpha = [] {
+  std::array<uint64_t, 256> m{};
+  for (uint32_t a = 1; a < 256; ++a) m[a] = (uint64_t{1} << 32) / a + 1;
+  return m;
+}();
+constexpr uint32_t unpremultiply(uint32_t c, uint32_t a) {
+  return std::min<uint32_t>(255, static_cast<uint32_t>(((c * 255 + a / 2) * kInverseAlpha[a]) >> 32));
+}
+constexpr bool unpremultiply_exact() {
+  for (uint32_t a = 1; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c)
+      if (unpremultiply(c, a) != std::min<uint32_t>(255, (c * 255 + a / 2) / a)) return false;
+  return true;
+}
+static_assert(unpremultiply_exact());
+
 // The picture for a visual without alpha: inside the outline the colour at full strength (the premultiplied
 // colour divided by its alpha), outside it black (cut away by the outline). The outline's bits, LSB first, rows
 // padded to bytes. Rows [y0, y1) are made again (all of them when the size changed), into `k.opaque` or, given
@@ -262,7 +282,7 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
         dst[x] = p & 0xFFFFFFu;
         continue;
       }
-      auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+      auto un = [a](uint32_t c) { return unpremultiply(c, a); };
       dst[x] = (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
     }
   }
