@@ -425,6 +425,10 @@ class GlfwWindow final : public NativeWindow {
   bool focused_ = false, iconified_ = false, shown_ = false;
 };
 
+// A picture whose bands mostly change in this many frames in a row is drawn whole, its bands told again only
+// after so many frames.
+constexpr uint32_t kBusyRun = 3, kUntoldFrames = 7;
+
 // The per-window toolkit state: the window's ImGui context, its painters and its GL vertex objects.
 struct WindowState final : InputState {
   ImGuiContext* imgui = nullptr;
@@ -450,6 +454,9 @@ struct WindowState final : InputState {
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
   native::Outline raster_outline = native::Outline::none;  // the outline it was put with
   std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
+  // Frames in a row in which most bands changed (a walking figure), and how many were drawn whole since the
+  // bands were last told: while nearly everything changes, the bands are told only every few frames.
+  uint32_t raster_busy_run = 0, raster_untold = 0;
   ~WindowState() override {
     if (glfw && (vao || vbo || ebo)) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -1592,13 +1599,25 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     const auto w = static_cast<uint32_t>(fbw), h = static_cast<uint32_t>(fbh);
     // Only the bands of rows into which something else is drawn than last time are drawn and put again; the
     // rest of the kept picture stays as it is.
-    std::vector<uint64_t> bands = band_signatures(lists, dd->DisplayPos, dd->DisplaySize, w, h, clear);
+    // While nearly every band changes frame after frame, the frame is drawn whole without telling its bands (a
+    // frame only comes here when its shapes changed), and the bands are told again every few frames to see
+    // whether it still does.
+    const bool untold = ws.raster_busy_run >= kBusyRun && ws.raster_untold < kUntoldFrames;
+    std::vector<uint64_t> bands;
+    if (untold) {
+      ws.raster_untold++;
+    } else {
+      bands = band_signatures(lists, dd->DisplayPos, dd->DisplaySize, w, h, clear);
+      ws.raster_untold = 0;
+    }
     uint32_t y0 = 0, y1 = h;
-    if (ws.raster_shown_w == w && ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h &&
+    if (!untold && ws.raster_bands.empty()) ws.raster_busy_run = std::min(ws.raster_busy_run, kBusyRun - 1);
+    if (!untold && ws.raster_shown_w == w && ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h &&
         ws.raster_bands.size() == bands.size()) {
       std::size_t first = 0, last = bands.size();
       while (first < bands.size() && bands[first] == ws.raster_bands[first]) ++first;
       while (last > first && bands[last - 1] == ws.raster_bands[last - 1]) --last;
+      ws.raster_busy_run = 4 * (last - first) >= 3 * bands.size() ? ws.raster_busy_run + 1 : 0;
       // Nothing changed: the server shows the kept picture, which is what a drawing would give, and answers
       // what it loses from it as that comes (repair_last_picture), so nothing goes out. After a loss that could
       // not be answered so, or with the outline cut another way, the kept picture is put again whole.

@@ -991,6 +991,72 @@ TEST(ShellOnDisplay, ALargeCpuDrawnWindowShowsEveryRowInItsPlace) {
 }
 
 
+// A picture that changes whole frame after frame (a walking figure), then only in a few rows: every row shows the
+// last picture, none a frame from before.
+struct ChangingSeen {
+  int passes = 0;
+  bool read = false;
+  unsigned long pixels[3] = {};
+};
+
+class ChangingApp : public App {
+ public:
+  explicit ChangingApp(ChangingSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ViewportSettings decl;
+    decl.title = "changing";
+    decl.position = Vec2{400, 300};  // clear of the root window
+    decl.inner_size = Vec2{120, 96};
+    decl.decorations = false;
+    const int step = std::min(n, 24);
+    show_window_now(ctx, viewport_id("changing"), decl, [&](Context& inner) {
+      // Whole new colours for 14 frames, then one colour under a mark that moves along the top bands.
+      const uint8_t k = static_cast<uint8_t>(std::min(step, 14) * 12);
+      inner.painter().rect_filled({0, 0}, {120, 96}, 0, Color32{k, 40, static_cast<uint8_t>(220 - k), 255});
+      if (step > 14) {
+        const float x = 4.0f * static_cast<float>(step - 14);
+        inner.painter().rect_filled({x, 4}, {x + 6, 16}, 0, Color32{250, 250, 250, 255});
+      }
+    });
+    Display* d = glfwGetX11Display();
+    const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("changing"))));
+    XWindowAttributes wa{};
+    if (n >= 30 && !s_->read && x && XGetWindowAttributes(d, x, &wa) && wa.map_state == IsViewable) {
+      s_->read = true;
+      // Far from the mark, where the mark was before, and on the mark where it ended (x = 40).
+      const int points[3][2] = {{100, 80}, {10, 10}, {42, 10}};
+      for (int i = 0; i < 3; ++i)
+        if (XImage* img = XGetImage(d, x, points[i][0], points[i][1], 1, 1, AllPlanes, ZPixmap)) {
+          s_->pixels[i] = XGetPixel(img, 0, 0) & 0xFFFFFF;
+          XDestroyImage(img);
+        }
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 300) std::exit(3);
+    ctx.request_repaint_after(0.03);
+  }
+
+ private:
+  ChangingSeen* s_;
+};
+
+TEST(ShellOnDisplay, APictureChangingWholeAndThenInPartShowsEveryRowOfTheLastOne) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  ChangingSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ChangingApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_TRUE(seen.read) << "the window never showed";
+  const unsigned long last = (168ul << 16) | (40ul << 8) | 52ul, mark = 0xFAFAFA;
+  EXPECT_EQ(seen.pixels[0], last) << std::hex << seen.pixels[0];
+  EXPECT_EQ(seen.pixels[1], last) << std::hex << seen.pixels[1];
+  EXPECT_EQ(seen.pixels[2], mark) << std::hex << seen.pixels[2];
+}
+
 // The exposes of a window drawn on the CPU are answered from its last picture. Those its own outline makes as it
 // grows are answered already by the picture put right after the new outline: not one request goes out for them. A
 // part the server loses later, under another client's window that comes and goes, is put again.
