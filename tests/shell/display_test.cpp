@@ -113,6 +113,16 @@ NativeOptions root_options() {
   return o;
 }
 
+// The shell with small windows drawn without GL, running the app made over `seen` until it closes.
+template <class AppT, class Seen>
+RunResult run_without_gl(Seen* seen) {
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  return run_native("Zeppik", std::move(o), [seen](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<AppT>(seen));
+  });
+}
+
 TEST(ShellOnDisplay, RootAndExtraWindowRunUntilACloseCommand) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   Counts c;
@@ -830,12 +840,8 @@ class ExposeApp : public App {
 
 TEST(ShellOnDisplay, AnExposedCpuWindowShowsItsPictureAgainBeforeTheNextPass) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
   ExposeSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ExposeApp>(&seen));
-  });
+  RunResult r = run_without_gl<ExposeApp>(&seen);
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_EQ(seen.passes, 5);
   EXPECT_EQ(seen.pixel_after, 0xC87828u) << std::hex << seen.pixel_after;
@@ -909,12 +915,8 @@ class UnchangedApp : public App {
 
 TEST(ShellOnDisplay, AFrameWhosePictureIsUnchangedSendsNothing) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
   UnchangedSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<UnchangedApp>(&seen));
-  });
+  RunResult r = run_without_gl<UnchangedApp>(&seen);
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_TRUE(seen.done) << "the window never showed";
   EXPECT_EQ(seen.marked, 0x00FF00u) << std::hex << seen.marked;
@@ -974,12 +976,8 @@ class LargeCpuApp : public App {
 
 TEST(ShellOnDisplay, ALargeCpuDrawnWindowShowsEveryRowInItsPlace) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
   LargeSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<LargeCpuApp>(&seen));
-  });
+  RunResult r = run_without_gl<LargeCpuApp>(&seen);
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_TRUE(seen.read[0] && seen.read[1]) << "the window never had the size asked";
   for (int phase = 0; phase < 2; ++phase) {
@@ -1043,12 +1041,8 @@ class ChangingApp : public App {
 
 TEST(ShellOnDisplay, APictureChangingWholeAndThenInPartShowsEveryRowOfTheLastOne) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
   ChangingSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ChangingApp>(&seen));
-  });
+  RunResult r = run_without_gl<ChangingApp>(&seen);
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_TRUE(seen.read) << "the window never showed";
   const unsigned long last = (168ul << 16) | (40ul << 8) | 52ul, mark = 0xFAFAFA;
