@@ -448,7 +448,15 @@ struct WindowState final : InputState {
   bool no_gl = false;  // the window has no GL context
   CpuPainter cpu_painter;
   // The painters' shapes as triangles, made only for a frame that is painted (the decision compares the shapes).
-  std::unique_ptr<ImDrawList> painted_bg, painted_fg;
+  // Each painter's shapes go into one of two draw lists by turns, the other holding what they gave last time.
+  struct PaintedLayer {
+    std::unique_ptr<ImDrawList> lists[2];
+    int current = 0;
+    TessellationRecord record;  // of lists[current]
+  };
+  PaintedLayer painted_bg_layer, painted_fg_layer;
+  ImDrawList* painted_bg = nullptr;  // the lists of the last tessellation
+  ImDrawList* painted_fg = nullptr;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
@@ -1383,16 +1391,28 @@ void ShellImpl::end_frame(WindowState& ws) {
 // toolkit's. Runs with the window's context current, in the frame being painted.
 void ShellImpl::tessellate_painters(WindowState& ws) {
   const ImGuiIO& io = ImGui::GetIO();
-  auto one = [&](std::unique_ptr<ImDrawList>& dl, const Painter& p) {
+  // The shapes go into the list not drawn last time; what is the same as last time is copied from the other. The
+  // painter's shapes stay with the record (the frame is done with them).
+  auto one = [&](WindowState::PaintedLayer& layer, Painter& p) -> ImDrawList* {
+    const ImDrawList* last_list = layer.lists[layer.current].get();
+    layer.current ^= 1;
+    auto& dl = layer.lists[layer.current];
     if (!dl) dl = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
     dl->_ResetForNewFrame();
     dl->PushTextureID(io.Fonts->TexID);
     dl->PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
-    tessellate_into(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f);
+    TessellationRecord next;
+    tessellate_again(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f,
+                     last_list ? &layer.record : nullptr, last_list, next);
     dl->_PopUnusedDrawCmd();
+    layer.record.spans.swap(next.spans);
+    layer.record.made_with = next.made_with;
+    layer.record.shapes.swap(p.shapes());  // the last shapes' storage goes back to the painter, emptied
+    p.clear();
+    return dl.get();
   };
-  one(ws.painted_bg, ws.background);
-  one(ws.painted_fg, ws.foreground);
+  ws.painted_bg = one(ws.painted_bg_layer, ws.background);
+  ws.painted_fg = one(ws.painted_fg_layer, ws.foreground);
 }
 
 // What a GL window's frame shows, as bytes: the painters' shapes (compared before anything is tessellated), the
@@ -1581,9 +1601,9 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   if (dd && dd->Valid) {
     int i = 0;
     if (dd->CmdListsCount > 0 && dd->CmdLists[0] == ws.toolkit_bg) add(dd->CmdLists[i++]);
-    add(ws.painted_bg.get());
+    add(ws.painted_bg);
     for (; i < dd->CmdListsCount; ++i) add(dd->CmdLists[i]);
-    add(ws.painted_fg.get());
+    add(ws.painted_fg);
   }
   // A small frame of plain triangles and glyphs is drawn on the CPU: the GL context is not even made current. A
   // window without GL draws every frame so (what needs a texture of its own is left out).

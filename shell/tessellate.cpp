@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <numbers>
 #include <optional>
+#include <type_traits>
+#include <variant>
 
 #include "shell/shell.h"
 
@@ -438,6 +441,123 @@ void tessellate_into(const Painter& painter, ImDrawList* dl, const FontPicker& f
   dl->PushClipRect(iv(clip.min), iv(clip.max), true);
   Tessellator t{dl, fonts, ppp};
   for (const auto& s : painter.shapes()) t.shape(s);
+  dl->PopClipRect();
+}
+
+namespace {
+
+bool same_bits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+bool same(float a, float b) { return same_bits(&a, &b, sizeof a); }
+bool same(Vec2 a, Vec2 b) { return same(a.x, b.x) && same(a.y, b.y); }
+bool same(const Stroke& a, const Stroke& b) { return same(a.width, b.width) && a.color == b.color; }
+template <std::size_t N>
+bool same(const std::array<Vec2, N>& a, const std::array<Vec2, N>& b) {
+  return same_bits(a.data(), b.data(), sizeof(Vec2) * N);
+}
+bool same(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+  return a.size() == b.size() && (a.empty() || same_bits(a.data(), b.data(), sizeof(Vec2) * a.size()));
+}
+
+// Whether two shapes give the same vertices, told bit for bit from what they are made of. Text (its font may be
+// made again), meshes (their own textures) and callbacks are never taken as the same.
+bool same_output(const Shape& a, const Shape& b) {
+  if (a.v.index() != b.v.index()) return false;
+  return std::visit(
+      [&](const auto& x) -> bool {
+        using S = std::decay_t<decltype(x)>;
+        const S& y = std::get<S>(b.v);
+        if constexpr (std::is_same_v<S, NoopShape>) {
+          return true;
+        } else if constexpr (std::is_same_v<S, ListShape>) {
+          if (x.shapes.size() != y.shapes.size()) return false;
+          for (std::size_t i = 0; i < x.shapes.size(); ++i)
+            if (!same_output(x.shapes[i], y.shapes[i])) return false;
+          return true;
+        } else if constexpr (std::is_same_v<S, CircleShape>) {
+          return same(x.center, y.center) && same(x.radius, y.radius) && x.fill == y.fill && same(x.stroke, y.stroke);
+        } else if constexpr (std::is_same_v<S, EllipseShape>) {
+          return same(x.center, y.center) && same(x.radius, y.radius) && same(x.angle, y.angle) && x.fill == y.fill &&
+                 same(x.stroke, y.stroke);
+        } else if constexpr (std::is_same_v<S, LineSegmentShape>) {
+          return same(x.points, y.points) && same(x.stroke, y.stroke);
+        } else if constexpr (std::is_same_v<S, PathShape> || std::is_same_v<S, QuadraticBezierShape> ||
+                             std::is_same_v<S, CubicBezierShape>) {
+          return same(x.points, y.points) && x.closed == y.closed && x.fill == y.fill && same(x.stroke, y.stroke);
+        } else if constexpr (std::is_same_v<S, RectShape>) {
+          return same(x.min, y.min) && same(x.max, y.max) && same(x.rounding, y.rounding) && x.fill == y.fill &&
+                 same(x.stroke, y.stroke);
+        } else {
+          return false;  // text, meshes and callbacks
+        }
+      },
+      a.v);
+}
+
+// Whether a shape's output can be told the same from the shape alone (see same_output).
+bool reusable(const Shape& s) {
+  if (const auto* l = std::get_if<ListShape>(&s.v)) {
+    for (const Shape& m : l->shapes)
+      if (!reusable(m)) return false;
+    return true;
+  }
+  return !s.is<TextShape>() && !s.is<MeshShape>() && !s.is<CallbackShape>();
+}
+
+// The settings of the list and of the toolkit that vertices are made from besides the shapes themselves.
+std::array<float, 8> made_with(const ImDrawList* dl, float ppp) {
+  const ImDrawListSharedData* d = dl->_Data;
+  return {ppp,
+          dl->_FringeScale,
+          static_cast<float>(dl->Flags),
+          d ? d->CircleSegmentMaxError : 0,
+          d ? d->TexUvWhitePixel.x : 0,
+          d ? d->TexUvWhitePixel.y : 0,
+          d && d->TexUvLines ? d->TexUvLines[1].x : 0,
+          d && d->TexUvLines ? d->TexUvLines[1].y : 0};
+}
+
+}  // namespace
+
+void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float ppp,
+                      const TessellationRecord* last, const ImDrawList* last_list, TessellationRecord& next) {
+  next.spans.clear();
+  next.made_with = dl ? made_with(dl, ppp) : std::array<float, 8>{};
+  if (!dl || painter.size() == 0) return;
+  const bool reuse = last && last_list && last->shapes.size() == last->spans.size() &&
+                     same_bits(last->made_with.data(), next.made_with.data(), sizeof next.made_with);
+  const ClipRect& clip = painter.clip();
+  dl->PushClipRect(iv(clip.min), iv(clip.max), true);
+  Tessellator t{dl, fonts, ppp};
+  const auto& shapes = painter.shapes();
+  next.spans.reserve(shapes.size());
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    TessellationRecord::Span span{dl->VtxBuffer.Size, 0, dl->IdxBuffer.Size, 0, dl->_VtxCurrentIdx, false};
+    const int commands = dl->CmdBuffer.Size;
+    const TessellationRecord::Span* was = reuse && i < last->spans.size() ? &last->spans[i] : nullptr;
+    if (was && was->kept && was->vtx + was->vtx_count <= last_list->VtxBuffer.Size &&
+        was->idx + was->idx_count <= last_list->IdxBuffer.Size && same_output(last->shapes[i], shapes[i])) {
+      // The vertices as they were; the indices moved by where the vertices now begin.
+      dl->PrimReserve(was->idx_count, was->vtx_count);
+      std::memcpy(dl->_VtxWritePtr, last_list->VtxBuffer.Data + was->vtx, sizeof(ImDrawVert) * was->vtx_count);
+      const unsigned at = dl->_VtxCurrentIdx;
+      const ImDrawIdx* from = last_list->IdxBuffer.Data + was->idx;
+      for (int k = 0; k < was->idx_count; ++k) dl->_IdxWritePtr[k] = static_cast<ImDrawIdx>(from[k] - was->base + at);
+      dl->_VtxWritePtr += was->vtx_count;
+      dl->_IdxWritePtr += was->idx_count;
+      dl->_VtxCurrentIdx += static_cast<unsigned>(was->vtx_count);
+      span.vtx = dl->VtxBuffer.Size - was->vtx_count;
+      span.base = at;
+    } else {
+      t.shape(shapes[i]);
+    }
+    span.vtx_count = dl->VtxBuffer.Size - span.vtx;
+    span.idx_count = dl->IdxBuffer.Size - span.idx;
+    // Whole only within one draw command (no new command, no new vertex offset) and for a shape that can be told
+    // the same.
+    span.kept = dl->CmdBuffer.Size == commands && dl->_VtxCurrentIdx >= span.base &&
+                dl->_VtxCurrentIdx - span.base == static_cast<unsigned>(span.vtx_count) && reusable(shapes[i]);
+    next.spans.push_back(span);
+  }
   dl->PopClipRect();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // From a painter's shape list to the toolkit's draw list: premultiplied colours become straight alpha here,
 // concave fills go through the GLU tessellator (CPU only), curves and ellipses are flattened, text may be rotated.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -32,5 +33,24 @@ using FontPicker = std::function<ImFont*(float size, bool bold)>;
 // Tessellates every shape of `painter` into `dl` (which must belong to a live frame of an ImGui context).
 // Text without a font from `fonts` uses the context's current font.
 void tessellate_into(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float pixels_per_point);
+
+// What a painter's shapes gave when they were last tessellated: the shapes and, for each, where its vertices and
+// indices lie in the draw list they went into.
+struct TessellationRecord {
+  struct Span {
+    int vtx = 0, vtx_count = 0, idx = 0, idx_count = 0;
+    unsigned base = 0;    // the draw command's vertex number of the span's first vertex
+    bool kept = false;    // the span holds the shape's whole output, in one draw command
+  };
+  std::vector<Shape> shapes;
+  std::vector<Span> spans;
+  std::array<float, 8> made_with{};  // the toolkit's settings the vertices were also made from
+};
+
+// tessellate_into, for a picture drawn again: a shape just the same as the one in its place last time (`last`,
+// whose vertices lie in `last_list`, untouched since) is copied from there rather than made anew, when nothing
+// else it is made from changed. What this tessellation gives is recorded in `next` (its shapes excepted).
+void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float pixels_per_point,
+                      const TessellationRecord* last, const ImDrawList* last_list, TessellationRecord& next);
 
 }  // namespace zeppik

@@ -59,6 +59,46 @@ void BM_TessellateTypicalFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TessellateTypicalFrame);
 
+// The same frame tessellated again over the last one: with nothing changed (0), with the limbs moved (1, as a
+// seated character's swinging legs) and with every shape moved (2, a walk); and with every shape moved, made
+// from nothing (3).
+void BM_TessellateFrameAgain(benchmark::State& state) {
+  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.DisplaySize = ImVec2(400, 300);
+  io.DeltaTime = 1.0f / 60;
+  unsigned char* px;
+  int w, h;
+  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  ImGui::NewFrame();
+  const Painter base = typical_frame();
+  ImDrawList lists[2] = {ImDrawList(ImGui::GetDrawListSharedData()), ImDrawList(ImGui::GetDrawListSharedData())};
+  TessellationRecord record;
+  int n = 0;
+  for (auto _ : state) {
+    Painter p = base;
+    const float d = static_cast<float>(n % 2) * 0.5f;
+    if (state.range(0) == 1) p.translate_range(0, 36, {d, 0});
+    if (state.range(0) >= 2) p.translate_range(0, p.size(), {d, 0});
+    const bool again = n > 0 && state.range(0) != 3;
+    ImDrawList& dl = lists[n % 2];
+    dl._ResetForNewFrame();
+    dl.PushTextureID(io.Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
+    TessellationRecord next;
+    tessellate_again(p, &dl, nullptr, 1.0f, again ? &record : nullptr, again ? &lists[(n + 1) % 2] : nullptr, next);
+    record.spans.swap(next.spans);
+    record.made_with = next.made_with;
+    record.shapes.swap(p.shapes());
+    benchmark::DoNotOptimize(dl.VtxBuffer.Size);
+    ++n;
+  }
+  ImGui::EndFrame();
+  ImGui::DestroyContext(ctx);
+}
+BENCHMARK(BM_TessellateFrameAgain)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+
 void BM_TriangulateConcaveOutline(benchmark::State& state) {
   std::vector<Vec2> outline;
   const int n = static_cast<int>(state.range(0));

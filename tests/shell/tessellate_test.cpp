@@ -224,5 +224,65 @@ TEST_F(DrawListTest, ShapesPaintInOrderAndBrokenMeshesPaintNothing) {
   EXPECT_EQ(dl->VtxBuffer.back().col & ~IM_COL32_A_MASK, IM_COL32(0, 0, 255, 0));
 }
 
+// A picture tessellated again, with what stayed the same copied from the last time, gives the very vertices and
+// indices of a tessellation from nothing: after one shape moved, after shapes came and went, across text (never
+// copied), and with a list that starts at another vertex. Shapes whose vertices took a draw command of their own
+// are made again.
+TEST_F(DrawListTest, ATessellationAgainGivesWhatOneFromNothingGives) {
+  auto frame = [](float shift, bool extra) {
+    Painter p;
+    p.circle_filled({40, 40}, 12, Color32{200, 30, 30, 255});
+    p.convex_polygon(star_outline(), Color32{0, 64, 0, 128}, Stroke{1.5f, Color32{0, 0, 0, 255}});
+    p.rect_filled({10 + shift, 200}, {90 + shift, 240}, 6, Color32{0, 0, 200, 255});
+    p.add(TextShape{{150, 20}, "Zz", 13, Color32{0, 0, 0, 255}, 0, false, TextAlign::LeftTop});
+    if (extra) p.line_segment({0, 0}, {300, 280}, Stroke{2.2f, Color32{90, 90, 90, 255}});
+    p.line({{5, 5}, {60, 90}, {120, 30}}, Stroke{3, Color32{10, 120, 10, 200}});
+    p.add(ListShape{{Shape{CircleShape{{300, 200}, 20, Color32{9, 9, 9, 255}, {}}},
+                     Shape{EllipseShape{{250, 250}, {30, 10}, 0.3f, Color32{}, Stroke{1, Color32{1, 2, 3, 255}}}}}});
+    return p;
+  };
+  auto fresh = [&](Painter& p) {
+    ImDrawList dl(ImGui::GetDrawListSharedData());
+    dl._ResetForNewFrame();
+    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), ImVec2(400, 300), false);
+    tessellate_into(p, &dl, nullptr, 1.0f);
+    return std::pair{std::vector<ImDrawVert>(dl.VtxBuffer.begin(), dl.VtxBuffer.end()),
+                     std::vector<ImDrawIdx>(dl.IdxBuffer.begin(), dl.IdxBuffer.end())};
+  };
+  auto bytes = [](const auto& v) {
+    const auto* b = reinterpret_cast<const uint8_t*>(v.data());
+    return std::vector<uint8_t>(b, b + v.size() * sizeof(v[0]));
+  };
+  ImDrawList lists[2] = {ImDrawList(ImGui::GetDrawListSharedData()), ImDrawList(ImGui::GetDrawListSharedData())};
+  TessellationRecord record;
+  const std::pair<float, bool> frames[] = {{0, false}, {0, false}, {25, false}, {25, true}, {25, true}, {0, false}};
+  for (std::size_t n = 0; n < std::size(frames); ++n) {
+    SCOPED_TRACE("frame " + std::to_string(n));
+    ImDrawList& dl = lists[n % 2];
+    dl._ResetForNewFrame();
+    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), ImVec2(400, 300), false);
+    if (n == 4) dl.AddRectFilled({0, 0}, {5, 5}, IM_COL32(1, 1, 1, 255));  // the shapes begin further on
+    const int start_vtx = dl.VtxBuffer.Size, start_idx = dl.IdxBuffer.Size;
+    Painter p = frame(frames[n].first, frames[n].second);
+    TessellationRecord next;
+    tessellate_again(p, &dl, nullptr, 1.0f, n ? &record : nullptr, n ? &lists[(n + 1) % 2] : nullptr, next);
+    record.spans = next.spans;
+    record.made_with = next.made_with;
+    record.shapes = p.shapes();
+    Painter again = frame(frames[n].first, frames[n].second);
+    const auto [vtx, idx] = fresh(again);
+    const std::vector<ImDrawVert> got_vtx(dl.VtxBuffer.begin() + start_vtx, dl.VtxBuffer.end());
+    std::vector<ImDrawIdx> got_idx(dl.IdxBuffer.begin() + start_idx, dl.IdxBuffer.end());
+    for (ImDrawIdx& i : got_idx) i = static_cast<ImDrawIdx>(i - start_vtx);
+    EXPECT_EQ(bytes(got_vtx), bytes(vtx));
+    EXPECT_EQ(got_idx, idx);
+    // Every shape but the text is recorded whole, ready to be copied next time.
+    ASSERT_EQ(record.spans.size(), p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) EXPECT_EQ(record.spans[i].kept, !p.shapes()[i].is<TextShape>()) << i;
+  }
+}
+
 }  // namespace
 }  // namespace zeppik
