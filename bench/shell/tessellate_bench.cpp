@@ -38,7 +38,8 @@ Painter typical_frame() {
   return p;
 }
 
-void BM_TessellateTypicalFrame(benchmark::State& state) {
+// A toolkit context of its own, with its font atlas built, made current.
+ImGuiContext* toolkit_without_window() {
   ImGuiContext* ctx = ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
@@ -47,6 +48,11 @@ void BM_TessellateTypicalFrame(benchmark::State& state) {
   unsigned char* px;
   int w, h;
   io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+  return ctx;
+}
+
+void BM_TessellateTypicalFrame(benchmark::State& state) {
+  ImGuiContext* ctx = toolkit_without_window();
   const Painter p = typical_frame();
   for (auto _ : state) {
     ImGui::NewFrame();
@@ -63,14 +69,8 @@ BENCHMARK(BM_TessellateTypicalFrame);
 // seated character's swinging legs) and with every shape moved (2, a walk); and with every shape moved, made
 // from nothing (3).
 void BM_TessellateFrameAgain(benchmark::State& state) {
-  ImGuiContext* ctx = ImGui::CreateContext();
+  ImGuiContext* ctx = toolkit_without_window();
   ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;
-  io.DisplaySize = ImVec2(400, 300);
-  io.DeltaTime = 1.0f / 60;
-  unsigned char* px;
-  int w, h;
-  io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
   ImGui::NewFrame();
   const Painter base = typical_frame();
   ImDrawList lists[2] = {ImDrawList(ImGui::GetDrawListSharedData()), ImDrawList(ImGui::GetDrawListSharedData())};
