@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -310,7 +312,14 @@ class GlfwWindow final : public NativeWindow {
       case K::StartDrag:
         if (glfwGetMouseButton(w_, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS) {
           dragging_ = true;
-          glfwGetCursorPos(w_, &grab_x_, &grab_y_);
+          // The window is held where the button went down: a drag asked for a few frames after the press
+          // (the pointer already on its way) still catches up with the pointer.
+          if (pressed_at_) {
+            grab_x_ = pressed_at_->first;
+            grab_y_ = pressed_at_->second;
+          } else {
+            glfwGetCursorPos(w_, &grab_x_, &grab_y_);
+          }
         }
         break;
       case K::Title:
@@ -350,6 +359,14 @@ class GlfwWindow final : public NativeWindow {
       glfwGetWindowPos(w_, &x_, &y_);
       glfwSetWindowPos(w_, x_ + dx, y_ + dy);
     }
+  }
+
+  // The left button went down (at a point of the window) or came up.
+  void left_button(bool down, double x, double y) {
+    if (down && x > -1e9 && y > -1e9)
+      pressed_at_ = std::pair<double, double>{x, y};
+    else
+      pressed_at_.reset();
   }
 
   void set_initial(WindowLevel level, bool skip_taskbar, bool passthrough, bool all_workspaces) {
@@ -413,6 +430,7 @@ class GlfwWindow final : public NativeWindow {
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
   double grab_x_ = 0, grab_y_ = 0;
+  std::optional<std::pair<double, double>> pressed_at_;  // where the held left button went down
   WindowLevel level_ = WindowLevel::Normal;
   int stacking_ = kStackingNormal;
   static constexpr int kFreshTries = 30;
@@ -790,7 +808,11 @@ void cb_enter(GLFWwindow* w, int entered) {
   note(WinEvent::Kind::Input, w);
 }
 void cb_button(GLFWwindow* w, int button, int action, int) {
-  with_window_context(w, [&](WindowState& ws) { ws.held.button(ImGui::GetIO(), button, action); });
+  with_window_context(w, [&](WindowState& ws) {
+    ws.held.button(ImGui::GetIO(), button, action);
+    if (button == GLFW_MOUSE_BUTTON_LEFT)
+      if (auto* gw = GlfwWindow::of(w)) gw->left_button(action == GLFW_PRESS, ws.cursor.x, ws.cursor.y);
+  });
   note(WinEvent::Kind::Input, w);
 }
 void cb_scroll(GLFWwindow* w, double x, double y) {

@@ -356,6 +356,63 @@ TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
   EXPECT_EQ(c.click_released_at, 8);
 }
 
+// A drag asked for some frames after the press, the pointer already on its way (a loaded machine), still holds the
+// window at the point pressed: the window catches up with the pointer instead of lagging behind it for good.
+struct LateDrag {
+  int passes = 0;
+  std::optional<std::pair<int, int>> ended_at;  // the root's place once the pointer stopped
+};
+
+class LateDragApp : public App {
+ public:
+  LateDragApp(LateDrag* r, Display* d) : r_(r), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++r_->passes;
+    auto* w = static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId));
+    ctx.painter().circle_filled({75, 85}, 60, Color32{200, 120, 40, 255});
+    const auto input = [&](auto&& send) {
+      send();
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    // The root stands at (100, 100): pressed at its (75, 85), pulled 30 right and 50 down before the drag starts.
+    if (n == 4) input([&] { XTestFakeMotionEvent(d_, -1, 175, 185, CurrentTime); });
+    if (n == 6) input([&] { XTestFakeButtonEvent(d_, 1, True, CurrentTime); });
+    if (n == 8) input([&] { XTestFakeMotionEvent(d_, -1, 205, 235, CurrentTime); });
+    if (n == 10) send_window_command(ctx, kRootViewportId, ViewportCommand::start_drag());
+    if (n == 12) input([&] { XTestFakeMotionEvent(d_, -1, 305, 315, CurrentTime); });
+    if (n == 18) {
+      int x = 0, y = 0;
+      glfwGetWindowPos(w, &x, &y);
+      r_->ended_at = std::pair<int, int>{x, y};
+      input([&] { XTestFakeButtonEvent(d_, 1, False, CurrentTime); });
+    }
+    if (n == 20) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (n > 60) std::exit(3);
+    ctx.request_repaint();
+  }
+
+ private:
+  LateDrag* r_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, ADragAskedForLateHoldsTheWindowAtThePointPressed) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
+  LateDrag r;
+  RunResult run = run_native("Zeppik", root_options(), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<LateDragApp>(&r, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(run.ok()) << (run.error ? run.error->text() : "refused");
+  ASSERT_TRUE(r.ended_at);
+  // The point pressed, (75, 85) of the window, is under the pointer at (305, 315).
+  EXPECT_EQ(r.ended_at->first, 230);
+  EXPECT_EQ(r.ended_at->second, 230);
+}
+
 // What a window shows is painted from its shapes only when they change: a picture drawn over the window behind the
 // shell's back stays while the shapes are the same, and a changed shape is painted at once. For the root and for an
 // extra window with a widget in it.
