@@ -351,7 +351,8 @@ std::unique_ptr<Platform> make_x11_platform();
 void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out);
 
 // The standing window scan: its own thread sends a fresh list (an error becomes an empty list), then waits 350 ms
-// while a pace flag is set, else 2 s. Destroying the scanner stops its thread and joins it.
+// while a pace flag is set, else 2 s; while it is paused it waits until it is resumed, and then looks at once.
+// Destroying the scanner stops its thread and joins it.
 class WindowScanner {
  public:
   WindowScanner(std::shared_ptr<Platform> platform, ChannelPtr<WindowList> out);
@@ -365,6 +366,9 @@ class WindowScanner {
   void set_spotlight_pace(bool on);
   bool perch_pace() const { return perch_.load(); }
   bool spotlight_pace() const { return spotlight_.load(); }
+  // Nobody reads the lists for now (the character is hidden): none are made until the scan is resumed.
+  void set_paused(bool on);
+  bool paused() const { return paused_.load(); }
   // Ends the thread and joins it (also done by the destructor).
   void stop();
 
@@ -374,6 +378,7 @@ class WindowScanner {
   ChannelPtr<WindowList> out_;
   std::atomic<bool> perch_{false};
   std::atomic<bool> spotlight_{false};
+  std::atomic<bool> paused_{false};
   std::mutex m_;
   std::condition_variable_any wake_;
   bool poke_ = false;

@@ -31,16 +31,29 @@ void WindowScanner::set_spotlight_pace(bool on) {
   wake_.notify_all();
 }
 
+void WindowScanner::set_paused(bool on) {
+  if (paused_.exchange(on) == on || on) return;
+  std::lock_guard<std::mutex> lock(m_);
+  poke_ = true;
+  wake_.notify_all();
+}
+
 void WindowScanner::run(std::stop_token stop) {
   using namespace std::chrono;
   if (!platform_ || !out_) return;
   while (!stop.stop_requested()) {
-    auto listed = platform_->list_windows();
-    out_->send(listed ? std::move(listed.value()) : WindowList{});
-    const auto pause = (perch_.load() || spotlight_.load()) ? milliseconds(350) : milliseconds(2000);
+    if (!paused_.load()) {
+      auto listed = platform_->list_windows();
+      out_->send(listed ? std::move(listed.value()) : WindowList{});
+    }
     std::unique_lock<std::mutex> lock(m_);
-    // A stop, or a pace flag newly set, ends the wait early.
-    wake_.wait_for(lock, stop, pause, [this] { return poke_; });
+    // A stop, a pace flag newly set, or the end of a pause ends the wait early.
+    if (paused_.load()) {
+      wake_.wait(lock, stop, [this] { return poke_; });
+    } else {
+      const auto pause = (perch_.load() || spotlight_.load()) ? milliseconds(350) : milliseconds(2000);
+      wake_.wait_for(lock, stop, pause, [this] { return poke_; });
+    }
     poke_ = false;
   }
 }

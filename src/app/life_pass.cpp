@@ -515,6 +515,8 @@ void motion_step(AppState& app, float dt) {
 
 void set_hidden(AppState& app, PassHost& host, bool shown) {
   app.life_pass.hidden = !shown;
+  // The window list is read only by passes that show the character.
+  if (app.life_pass.window_scanner) app.life_pass.window_scanner->set_paused(!shown);
   if (shown) {
     host.send_command(kRootViewportId, ViewportCommand::visible(true));
     host.request_repaint();

@@ -66,6 +66,38 @@ TEST(WindowScan, APaceFlagWakesTheScanAndDestroyingTheScannerJoinsIt) {
   EXPECT_GE(fake->window_list_calls, 2);
 }
 
+TEST(WindowScan, APausedScanListsNothingUntilResumedThenLooksAtOnceAndStillStops) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->windows = WindowList{{"Code", 9, 0, 0, 10, 10}};
+  auto ch = make_channel<WindowList>(8);
+  WindowScanner scanner(fake, ch);
+  ASSERT_TRUE(ch->recv_for(5s).has_value());
+  scanner.set_perch_pace(true);  // the fastest pace: a list every 350 ms
+  scanner.set_paused(true);
+  EXPECT_TRUE(scanner.paused());
+  std::this_thread::sleep_for(150ms);  // a scan under way when the pause came ends
+  while (ch->try_recv()) {
+  }
+  int before = 0;
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    before = fake->window_list_calls;
+  }
+  std::this_thread::sleep_for(900ms);
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    EXPECT_EQ(fake->window_list_calls, before);
+    fake->windows = WindowList{{"Editor", 3, 0, 0, 10, 10}};
+  }
+  EXPECT_FALSE(ch->try_recv().has_value());
+  scanner.set_paused(false);  // the list comes without waiting out the pace
+  auto next = ch->recv_for(300ms);
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->at(0).owner_name, "Editor");
+  scanner.set_paused(true);
+  scanner.stop();  // a paused scan ends too
+}
+
 TEST(BatteryJob, SendsTheReading) {
   fakes::FakePlatform fake;
   auto ch = make_channel<std::optional<BatteryState>>(1);
