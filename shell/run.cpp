@@ -1278,9 +1278,29 @@ RunResult ShellImpl::run() {
     r.error = *e;
     return r;
   }
+  // The repaints asked for (by a pass of this thread, or by another thread) go on the schedule.
+  const auto take_repaint_requests = [this] {
+    std::deque<UserEvent> users;
+    {
+      std::lock_guard<std::mutex> lock(user_mu_);
+      users.swap(user_events_);
+    }
+    for (const auto& u : users) {
+      if (!running_) break;
+      const auto* rec = table_.find(u.viewport);
+      std::optional<WindowId> w;
+      if (rec && rec->window) w = rec->window->id();
+      handle(on_request_repaint(u.when, u.pass_nr, pass_nr(u.viewport), w, w && invisible_or_minimized(*w),
+                                Clock::now()));
+    }
+  };
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
+    // Those of the last pass first, so that a repaint asked for later is waited for at once, not after another
+    // look at the events.
+    take_repaint_requests();
+    if (!running_ || exit_requested_) break;
     std::optional<Instant> wake = sched_.wake_time();
-    bool asked = false;  // repaints asked since the queue was last read (by a pass of this thread)
+    bool asked = false;  // asked again by a pass that ran while the requests were taken
     {
       std::lock_guard<std::mutex> lock(user_mu_);
       asked = !user_events_.empty();
@@ -1300,19 +1320,7 @@ RunResult ShellImpl::run() {
       if (!running_) break;
       handle(window_event(e));
     }
-    std::deque<UserEvent> users;
-    {
-      std::lock_guard<std::mutex> lock(user_mu_);
-      users.swap(user_events_);
-    }
-    for (const auto& u : users) {
-      if (!running_) break;
-      const auto* rec = table_.find(u.viewport);
-      std::optional<WindowId> w;
-      if (rec && rec->window) w = rec->window->id();
-      handle(on_request_repaint(u.when, u.pass_nr, pass_nr(u.viewport), w, w && invisible_or_minimized(*w),
-                                Clock::now()));
-    }
+    take_repaint_requests();  // those another thread asked for during the wait
     if (running_) check_redraw_requests();
     auto redraws = std::move(redraw_requested_);
     redraw_requested_.clear();

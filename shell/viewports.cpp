@@ -133,15 +133,19 @@ void ViewportTable::refresh_info(ViewportRecord& rec) {
   const auto& w = *rec.window;
   const float ppp = w.scale_factor();
   rec.info.pixels_per_point = ppp > 0 ? ppp : 1.0f;
-  if (auto p = w.outer_position_px())
-    rec.info.outer_position = Vec2{static_cast<float>(p->first) / rec.info.pixels_per_point,
-                                   static_cast<float>(p->second) / rec.info.pixels_per_point};
+  const bool vis = w.visible();
+  // A window hidden after it was shown stays where it was: its place (which can take a look at the screens) is
+  // read again once it shows.
+  const bool place_kept = !vis && rec.shown_once && rec.info.outer_position;
+  if (!place_kept)
+    if (auto p = w.outer_position_px())
+      rec.info.outer_position = Vec2{static_cast<float>(p->first) / rec.info.pixels_per_point,
+                                     static_cast<float>(p->second) / rec.info.pixels_per_point};
   const auto [iw, ih] = w.inner_size_px();
   rec.info.inner_size = Vec2{static_cast<float>(iw) / rec.info.pixels_per_point,
                              static_cast<float>(ih) / rec.info.pixels_per_point};
   rec.info.minimized = w.minimized();
   rec.info.focused = w.focused();
-  const bool vis = w.visible();
   rec.info.visible = vis;
   // A hidden window shows nothing: it counts as occluded, except before its first showing (the root is made
   // hidden and shown by its first paint).

@@ -12,9 +12,13 @@ struct FakeWindow : NativeWindow {
   float scale = 1.0f;
   bool shown = true, iconic = false;
   std::vector<ViewportCommand>* log;
+  mutable int position_reads = 0;
   FakeWindow(uint64_t id, std::vector<ViewportCommand>* l) : wid(id), log(l) {}
   uint64_t id() const override { return wid; }
-  std::optional<std::pair<int, int>> outer_position_px() const override { return pos; }
+  std::optional<std::pair<int, int>> outer_position_px() const override {
+    ++position_reads;
+    return pos;
+  }
   std::pair<uint32_t, uint32_t> inner_size_px() const override { return size; }
   float scale_factor() const override { return scale; }
   bool visible() const override { return shown; }
@@ -189,6 +193,30 @@ TEST_F(ViewportsTest, DescendantsKeepAHiddenRootRunning) {
   table.refresh_info(*table.find(5));
   EXPECT_FALSE(table.any_descendant_showing(kRootViewportId));
   EXPECT_FALSE(table.any_descendant_showing(12345));
+}
+
+// The place of a window hidden after it was shown is not asked while it stays hidden (asking can mean a round trip
+// to the window system); one not yet shown is asked, and a window shown again reports where it is now.
+TEST_F(ViewportsTest, AWindowHiddenAfterShowingKeepsItsPlaceUntilItShowsAgain) {
+  auto& r = show(5);
+  auto& w = window_of(5);
+  w.shown = false;  // made hidden: asked until its first showing
+  table.refresh_info(r);
+  EXPECT_EQ(w.position_reads, 1);
+  w.shown = true;
+  table.refresh_info(r);
+  EXPECT_EQ(w.position_reads, 2);
+  w.shown = false;
+  w.pos = std::pair<int, int>{300, 40};
+  table.refresh_info(r);
+  table.refresh_info(r);
+  EXPECT_EQ(w.position_reads, 2);
+  EXPECT_EQ(r.info.outer_position, (std::optional<Vec2>(Vec2{100, 100})));
+  EXPECT_TRUE(r.info.occluded);
+  w.shown = true;
+  table.refresh_info(r);
+  EXPECT_EQ(w.position_reads, 3);
+  EXPECT_EQ(r.info.outer_position, (std::optional<Vec2>(Vec2{300, 40})));
 }
 
 }  // namespace
