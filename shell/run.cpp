@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -718,7 +717,8 @@ class ShellImpl {
 
   // repaint requests from any thread
   std::mutex user_mu_;
-  std::deque<UserEvent> user_events_;
+  std::vector<UserEvent> user_events_;
+  std::vector<UserEvent> taken_events_;  // the loop's own list of those it took, kept for its storage
   std::atomic<bool> loop_alive_{false};
   std::thread::id loop_thread_;  // the thread running the loop (set before loop_alive_)
 
@@ -1280,7 +1280,8 @@ RunResult ShellImpl::run() {
   }
   // The repaints asked for (by a pass of this thread, or by another thread) go on the schedule.
   const auto take_repaint_requests = [this] {
-    std::deque<UserEvent> users;
+    std::vector<UserEvent>& users = taken_events_;
+    users.clear();
     {
       std::lock_guard<std::mutex> lock(user_mu_);
       users.swap(user_events_);
