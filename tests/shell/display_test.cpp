@@ -292,6 +292,19 @@ Display* xtest_display() {
   return d;
 }
 
+// The shell running the app made over `seen` and the test's own XTEST connection (closed when the run ends);
+// nothing when the server has no XTEST.
+template <class AppT, class Seen>
+std::optional<RunResult> run_with_xtest(Seen* seen, NativeOptions o = root_options()) {
+  Display* d = xtest_display();
+  if (!d) return std::nullopt;
+  RunResult r = run_native("Zeppik", std::move(o), [seen, d](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<AppT>(seen, d));
+  });
+  XCloseDisplay(d);
+  return r;
+}
+
 class TapApp : public App {
  public:
   TapApp(TapCounts* c, Display* d) : c_(c), d_(d) {}
@@ -337,16 +350,12 @@ class TapApp : public App {
 
 TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
   TapCounts c;
   NativeOptions o = root_options();
   o.root_viewport.on_all_workspaces = true;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TapApp>(&c, d));
-  });
-  XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  const std::optional<RunResult> r = run_with_xtest<TapApp>(&c, std::move(o));
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   EXPECT_TRUE(c.sticky);
   EXPECT_TRUE(c.all_desktops);
   ASSERT_EQ(c.tapped_at, 6);
@@ -399,14 +408,10 @@ class LateDragApp : public App {
 
 TEST(ShellOnDisplay, ADragAskedForLateHoldsTheWindowAtThePointPressed) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
   LateDrag r;
-  RunResult run = run_native("Zeppik", root_options(), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<LateDragApp>(&r, d));
-  });
-  XCloseDisplay(d);
-  ASSERT_TRUE(run.ok()) << (run.error ? run.error->text() : "refused");
+  const std::optional<RunResult> run = run_with_xtest<LateDragApp>(&r);
+  if (!run) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(run->ok()) << (run->error ? run->error->text() : "refused");
   ASSERT_TRUE(r.ended_at);
   // The point pressed, (75, 85) of the window, is under the pointer at (305, 315).
   EXPECT_EQ(r.ended_at->first, 230);
