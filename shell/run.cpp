@@ -7,6 +7,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cfloat>
 #include <cmath>
@@ -1278,12 +1279,19 @@ RunResult ShellImpl::run() {
     r.error = *e;
     return r;
   }
-  // The repaints asked for (by a pass of this thread, or by another thread) go on the schedule.
-  const auto take_repaint_requests = [this] {
+  // The repaints asked for (by a pass of this thread, or by another thread) go on the schedule. With `later_only`
+  // they only go on the schedule, no pass runs, and nothing is taken unless every one of them is for later.
+  const auto take_repaint_requests = [this](bool later_only) {
     std::vector<UserEvent>& users = taken_events_;
     users.clear();
     {
       std::lock_guard<std::mutex> lock(user_mu_);
+      if (later_only) {
+        const Instant now = Clock::now();
+        if (user_events_.empty() ||
+            !std::all_of(user_events_.begin(), user_events_.end(), [now](const UserEvent& u) { return u.when > now; }))
+          return false;
+      }
       users.swap(user_events_);
     }
     for (const auto& u : users) {
@@ -1291,17 +1299,21 @@ RunResult ShellImpl::run() {
       const auto* rec = table_.find(u.viewport);
       std::optional<WindowId> w;
       if (rec && rec->window) w = rec->window->id();
-      handle(on_request_repaint(u.when, u.pass_nr, pass_nr(u.viewport), w, w && invisible_or_minimized(*w),
-                                Clock::now()));
+      const EventResult r =
+          on_request_repaint(u.when, u.pass_nr, pass_nr(u.viewport), w, w && invisible_or_minimized(*w), Clock::now());
+      if (later_only)
+        sched_.apply(r, Clock::now());
+      else
+        handle(r);
     }
+    return true;
   };
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
-    // Those of the last pass first, so that a repaint asked for later is waited for at once, not after another
-    // look at the events.
-    take_repaint_requests();
-    if (!running_ || exit_requested_) break;
+    // A pass that asked only for a later run (a hidden character's next look, say) is waited for at once, without
+    // another look at the events first. Anything due now is run after the events are read, as always.
+    take_repaint_requests(true);
     std::optional<Instant> wake = sched_.wake_time();
-    bool asked = false;  // asked again by a pass that ran while the requests were taken
+    bool asked = false;  // repaints asked since the queue was last read
     {
       std::lock_guard<std::mutex> lock(user_mu_);
       asked = !user_events_.empty();
@@ -1321,7 +1333,7 @@ RunResult ShellImpl::run() {
       if (!running_) break;
       handle(window_event(e));
     }
-    take_repaint_requests();  // those another thread asked for during the wait
+    take_repaint_requests(false);
     if (running_) check_redraw_requests();
     auto redraws = std::move(redraw_requested_);
     redraw_requested_.clear();
