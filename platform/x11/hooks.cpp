@@ -67,6 +67,8 @@ Display* DesktopHooks::display() {
       if (codes) XESetError(d_, codes->extension, note_error);
       // MANAGER announcements of a tray that starts later arrive on the root window.
       XSelectInput(d_, DefaultRootWindow(d_), StructureNotifyMask);
+      manager_atom_ = atom(d_, "MANAGER");
+      xembed_atom_ = atom(d_, "_XEMBED");
     }
   }
   return d_;
@@ -114,9 +116,8 @@ std::vector<HotKey> DesktopHooks::take_hot_key_presses() {
 
 void DesktopHooks::pump() {
   Display* d = d_;
-  if (!d) return;
-  const Atom manager = atom(d, "MANAGER");
-  const Atom xembed = atom(d, "_XEMBED");
+  if (!d || !gate_.may_hold_events(d)) return;
+  gate_.reading(d);
   while (XPending(d) > 0) {
     XEvent e;
     XNextEvent(d, &e);
@@ -154,9 +155,9 @@ void DesktopHooks::pump() {
         }
         break;
       case ClientMessage:
-        if (e.xclient.message_type == manager && icon_ && !docked_) {
+        if (e.xclient.message_type == manager_atom_ && icon_ && !docked_) {
           ask_to_dock();
-        } else if (e.xclient.message_type == xembed && e.xclient.window == icon_ &&
+        } else if (e.xclient.message_type == xembed_atom_ && e.xclient.window == icon_ &&
                    e.xclient.data.l[1] == kEmbeddedNotify) {
           docked_ = true;
         }

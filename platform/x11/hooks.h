@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/x11_util.h"
 
 namespace zeppik::x11 {
 
@@ -38,6 +39,8 @@ class DesktopHooks {
   std::string name_;
   Display* d_ = nullptr;
   bool tried_ = false;
+  EventGate gate_;  // a pump while nothing came reads nothing
+  Atom manager_atom_ = 0, xembed_atom_ = 0;
   // Hot keys.
   unsigned hide_code_ = 0, mute_code_ = 0;
   bool grabbed_ = false;

@@ -5,6 +5,8 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/record.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -188,6 +190,18 @@ RootWatch::~RootWatch() {
   if (record_) XCloseDisplay(record_);
 }
 
+bool EventGate::may_hold_events(Display* d) const {
+  if (d != read_ || XQLength(d) > 0 || XNextRequest(d) != next_request_) return true;
+  pollfd socket{ConnectionNumber(d), POLLIN, 0};
+  // An error or a hang-up counts as something to read: the read is what reports it.
+  return ::poll(&socket, 1, 0) != 0;
+}
+
+void EventGate::reading(Display* d) {
+  read_ = d;
+  next_request_ = XNextRequest(d);
+}
+
 // Called by XRecordProcessReplies with each recorded motion (and the start and end of the data).
 struct RecordedMoves {
   static void take(char* watch, XRecordInterceptData* data) {
@@ -206,24 +220,30 @@ void RootWatch::drain_unless_held(Display* d) {
 void RootWatch::drain(Display* d) {
   held_ = true;
   drained_at_ = std::chrono::steady_clock::now();
-  // What the server has sent so far, without waiting for anything.
-  while (XPending(d) > 0) {
-    XEvent e;
-    XNextEvent(d, &e);
-    if (randr_ && (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
-                   (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)))) {
-      XRRUpdateConfiguration(&e);
-      valid_ = false;
-    } else if (raw_events_ && e.type == GenericEvent && e.xcookie.extension == xi_opcode_) {
-      if (XGetEventData(d, &e.xcookie)) {
-        const int t = e.xcookie.evtype;
-        if (t == XI_RawMotion || t == XI_RawButtonPress || t == XI_RawButtonRelease) pointer_moved_ = true;
-        XFreeEventData(d, &e.xcookie);
+  // What the server has sent so far, without waiting for anything (and without a read while nothing came).
+  if (gate_.may_hold_events(d)) {
+    gate_.reading(d);
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (randr_ && (e.type == event_base_ + RRScreenChangeNotify || e.type == event_base_ + RRNotify ||
+                     (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)))) {
+        XRRUpdateConfiguration(&e);
+        valid_ = false;
+      } else if (raw_events_ && e.type == GenericEvent && e.xcookie.extension == xi_opcode_) {
+        if (XGetEventData(d, &e.xcookie)) {
+          const int t = e.xcookie.evtype;
+          if (t == XI_RawMotion || t == XI_RawButtonPress || t == XI_RawButtonRelease) pointer_moved_ = true;
+          XFreeEventData(d, &e.xcookie);
+        }
       }
     }
   }
   // The recorded moves that have come in, also without waiting.
-  if (record_) XRecordProcessReplies(record_);
+  if (record_ && record_gate_.may_hold_events(record_)) {
+    record_gate_.reading(record_);
+    XRecordProcessReplies(record_);
+  }
 }
 
 const std::vector<MonitorPixels>& RootWatch::monitors(Display* d) {

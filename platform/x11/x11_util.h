@@ -24,6 +24,23 @@ std::vector<long> cardinals(Display* d, Window w, Atom property, Atom type = Any
 std::vector<Window> windows_of(Display* d, Window w, Atom property);
 std::vector<Atom> atoms_of(Display* d, Window w, Atom property);
 
+// Whether reading a connection's events now could find any, told without reading them. Xlib keeps events in two
+// queues besides the socket: its own, and its transport's, which holds those that arrived while a request waited
+// for its reply (they leave no bytes on the socket). So a connection that has sent no request since it was last
+// read empty, and has nothing in Xlib's queue, has events only when its socket has bytes. A connection read only
+// this way costs one look at its socket a pass while nothing comes, where a read costs Xlib a flush and two reads.
+class EventGate {
+ public:
+  // True when a read now may find events (always before the first read, or on another connection).
+  bool may_hold_events(Display* d) const;
+  // Call right before reading `d`'s events until none are left (XPending down to 0).
+  void reading(Display* d);
+
+ private:
+  Display* read_ = nullptr;
+  unsigned long next_request_ = 0;
+};
+
 // The pointer's place on the root window, in root pixels; `asked` tells whether the server was asked for it.
 struct PointerReading {
   int x = 0;
@@ -66,6 +83,7 @@ class RootWatch {
   void start_pointer(Display* d);
   void drain_unless_held(Display* d);
   friend struct RecordedMoves;
+  EventGate gate_, record_gate_;
   bool held_ = false;  // the last drain was asked for by itself, at drained_at_
   std::chrono::steady_clock::time_point drained_at_{};
 
