@@ -25,6 +25,7 @@
 #include <sys/mman.h>
 
 #include "platform/cpu_window.h"
+#include "platform/event_wait.h"
 #include "platform/native_window.h"
 #include "shell/cpu_paint.h"
 #include "shell/cpu_raster.h"
@@ -580,8 +581,8 @@ class ShellImpl {
       user_events_.push_back(UserEvent{when, root_passes_.load(), kRootViewportId});
     }
     // The loop's own thread (a pass asking for the next) needs no wake-up: the loop looks at the queue before it
-    // waits. Another thread wakes it; GLFW's empty event goes through the X server.
-    if (loop_alive_.load() && std::this_thread::get_id() != loop_thread_) glfwPostEmptyEvent();
+    // waits. Another thread wakes it.
+    if (loop_alive_.load() && std::this_thread::get_id() != loop_thread_) event_wait_.wake();
   }
   void queue_command(ViewportId id, ViewportCommand c) {
     if (id == kRootViewportId && c.kind == ViewportCommand::Kind::CancelClose) pass_commands_.emplace_back(id, c);
@@ -722,6 +723,7 @@ class ShellImpl {
   std::vector<UserEvent> taken_events_;  // the loop's own list of those it took, kept for its storage
   std::atomic<bool> loop_alive_{false};
   std::thread::id loop_thread_;  // the thread running the loop (set before loop_alive_)
+  native::EventWait event_wait_;  // the loop's wait between passes, and its wake-up
 
   std::optional<AppTitleIconSetter> icon_setter_;
 
@@ -1266,7 +1268,7 @@ RunResult ShellImpl::run() {
   loop_alive_ = true;
   // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
   // Both are in place before the windows and the app are made, so a signal during the start is not lost.
-  shell_stop::install([] { glfwPostEmptyEvent(); });
+  shell_stop::install([this] { event_wait_.wake(); });
   shell_stop::on_display_lost([this] {
     if (app_) app_->on_exit();
   });
@@ -1321,10 +1323,10 @@ RunResult ShellImpl::run() {
     if (!redraw_requested_.empty() || asked) {
       glfwPollEvents();
     } else if (!wake) {
-      glfwWaitEvents();
+      event_wait_.wait(-1);
     } else {
       const double secs = std::chrono::duration<double>(*wake - Clock::now()).count();
-      if (secs > 0) glfwWaitEventsTimeout(secs);
+      if (secs > 0) event_wait_.wait(secs);
       else glfwPollEvents();
     }
     auto events = std::move(win_events_);

@@ -8,7 +8,7 @@
 namespace zeppik::shell_stop {
 
 // Installs the signal handlers and starts the thread that wakes the event loop. `wake` is called on that thread
-// (glfwPostEmptyEvent is safe there). Call once the toolkit is initialised; undone by `uninstall`.
+// (waking the event wait is safe there). Call once the toolkit is initialised; undone by `uninstall`.
 void install(std::function<void()> wake);
 void uninstall();
 // True once a stop signal arrived.

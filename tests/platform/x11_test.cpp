@@ -24,6 +24,7 @@
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 
+#include "platform/event_wait.h"
 #include "platform/native_window.h"
 #include "platform/process.h"
 #include "platform/x11/x11_platform.h"
@@ -560,6 +561,109 @@ TEST_F(X11Test, ErrorsOfVanishedWindowsNeverEndTheProgram) {
     killer.join();
     EXPECT_TRUE(list.ok());
   }
+}
+
+// Reads `c`'s events until none are left, as the gated drains do; the number read.
+int drain_through(x11::EventGate& gate, Display* c) {
+  int n = 0;
+  gate.reading(c);
+  while (XPending(c) > 0) {
+    XEvent e;
+    XNextEvent(c, &e);
+    ++n;
+  }
+  return n;
+}
+
+// The gate of a connection that is only drained: nothing to read while nothing came; an event another client
+// caused shows on the socket; and an event that arrived while the connection's own request waited for its reply,
+// which leaves the socket empty, is not missed.
+TEST_F(X11Test, AGatedDrainReadsOnlyWhenEventsMayHaveCome) {
+  Display* own = XOpenDisplay(server->name().c_str());
+  ASSERT_NE(own, nullptr);
+  const Window w = make_window(own, 0, 0, 40, 40, 0, nullptr, false);
+  XSelectInput(own, w, PropertyChangeMask);
+  XSync(own, False);
+  x11::EventGate gate;
+  EXPECT_TRUE(gate.may_hold_events(own));  // never read yet
+  drain_through(gate, own);
+  EXPECT_FALSE(gate.may_hold_events(own));
+
+  // Another client changes the window: the event comes on the socket.
+  const Atom prop = XInternAtom(d, "ZEPPIK_GATE_TEST", False);
+  const long one = 1;
+  XChangeProperty(d, w, prop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&one), 1);
+  XSync(d, False);
+  bool seen = false;
+  for (int i = 0; i < 200 && !seen; ++i) {
+    seen = gate.may_hold_events(own);
+    if (!seen) std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(drain_through(gate, own), 1);
+  EXPECT_FALSE(gate.may_hold_events(own));
+
+  // The connection changes the window itself and waits for a reply: the event is read with the reply, and the
+  // socket has nothing left.
+  XChangeProperty(own, w, prop, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&one), 1);
+  XSync(own, False);
+  pollfd socket{ConnectionNumber(own), POLLIN, 0};
+  EXPECT_EQ(::poll(&socket, 1, 0), 0);
+  EXPECT_TRUE(gate.may_hold_events(own));
+  EXPECT_EQ(drain_through(gate, own), 1);
+  EXPECT_FALSE(gate.may_hold_events(own));
+
+  // Another connection counts as never read.
+  EXPECT_TRUE(gate.may_hold_events(d));
+  XCloseDisplay(own);
+}
+
+// The shell's wait: a wake-up from another thread ends it; an event another client causes is handled in it; and
+// so is one that came in while the program's own request waited for its reply (nothing left on the socket, so a
+// wait on the socket alone would sleep its whole time and handle nothing).
+TEST_F(X11Test, TheEventWaitEndsOnAWakeUpAndHandlesEveryEventThatCame) {
+  setenv("DISPLAY", server->name().c_str(), 1);
+  ASSERT_TRUE(glfwInit());
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  GLFWwindow* win = glfwCreateWindow(200, 100, "wait", nullptr, nullptr);
+  ASSERT_NE(win, nullptr);
+  static int width = 0;
+  width = 0;
+  glfwSetWindowSizeCallback(win, [](GLFWwindow*, int w, int) { width = w; });
+  const Window xw = glfwGetX11Window(win);
+  {
+    native::EventWait wait;
+    wait.wait(0.05);  // the first look reads what window creation left
+
+    const auto t0 = std::chrono::steady_clock::now();
+    std::thread waker([&] {
+      std::this_thread::sleep_for(50ms);
+      wait.wake();
+    });
+    wait.wait(5);
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 4s) << "the wake-up did not end the wait";
+    wait.wake();
+    const auto t1 = std::chrono::steady_clock::now();
+    wait.wait(5);
+    EXPECT_LT(std::chrono::steady_clock::now() - t1, 4s) << "a wake-up before the wait did not end it";
+
+    // Resized by another client: GLFW hears of it during the wait.
+    XResizeWindow(d, xw, 260, 100);
+    XSync(d, False);
+    for (int i = 0; i < 20 && width != 260; ++i) wait.wait(1);
+    EXPECT_EQ(width, 260);
+
+    // Resized by the program itself, with a round trip after it.
+    Display* gl = glfwGetX11Display();
+    XResizeWindow(gl, xw, 310, 100);
+    XSync(gl, False);
+    wait.wait(3);
+    EXPECT_EQ(width, 310);
+  }
+  glfwDestroyWindow(win);
+  glfwTerminate();
 }
 
 std::vector<Atom> wm_state_of(Display* d, Window w) {
