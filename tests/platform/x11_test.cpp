@@ -137,6 +137,15 @@ class X11Test : public ::testing::Test {
     if (d) XCloseDisplay(d);
   }
 
+  // A GLFW window of 200 x 100, not shown, on the test's server (GLFW is started for it: glfwTerminate after).
+  static GLFWwindow* hidden_glfw_window(const char* title) {
+    setenv("DISPLAY", server->name().c_str(), 1);
+    if (!glfwInit()) return nullptr;
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    return glfwCreateWindow(200, 100, title, nullptr, nullptr);
+  }
+
   static Xvfb* server;
   Display* d = nullptr;
   std::unique_ptr<Platform> platform;
@@ -622,11 +631,7 @@ TEST_F(X11Test, AGatedDrainReadsOnlyWhenEventsMayHaveCome) {
 // so is one that came in while the program's own request waited for its reply (nothing left on the socket, so a
 // wait on the socket alone would sleep its whole time and handle nothing).
 TEST_F(X11Test, TheEventWaitEndsOnAWakeUpAndHandlesEveryEventThatCame) {
-  setenv("DISPLAY", server->name().c_str(), 1);
-  ASSERT_TRUE(glfwInit());
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  GLFWwindow* win = glfwCreateWindow(200, 100, "wait", nullptr, nullptr);
+  GLFWwindow* win = hidden_glfw_window("wait");
   ASSERT_NE(win, nullptr);
   static int width = 0;
   width = 0;
@@ -683,11 +688,7 @@ std::vector<Atom> wm_state_of(Display* d, Window w) {
 }
 
 TEST_F(X11Test, NativeWindowSettings) {
-  setenv("DISPLAY", server->name().c_str(), 1);
-  ASSERT_TRUE(glfwInit());
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
-  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-  GLFWwindow* win = glfwCreateWindow(200, 100, "native", nullptr, nullptr);
+  GLFWwindow* win = hidden_glfw_window("native");
   ASSERT_NE(win, nullptr);
   uint64_t id = native::x11_window_id(win);
   ASSERT_NE(id, 0u);
