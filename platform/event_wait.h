@@ -5,7 +5,7 @@
 // wake-up of its own, and has GLFW read and handle the connection's events only when it may hold some: bytes on
 // its socket, events already queued, or a request sent since it was last read (whose reply's wait may have
 // queued events that left nothing on the socket). Without an X11 connection it is GLFW's wait and wake-up.
-#include <atomic>
+#include <memory>
 
 namespace zeppik::native {
 
@@ -25,8 +25,8 @@ class EventWait {
 
  private:
   int fd_ = -1;  // the wake-up (an eventfd), -1 when the toolkit's own is used
-  bool read_once_ = false;
-  unsigned long next_request_ = 0;  // the connection's next request when its events were last read
+  struct Gate;
+  std::unique_ptr<Gate> gate_;  // what tells whether the connection may hold events
 };
 
 }  // namespace zeppik::native

@@ -7,13 +7,16 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <ctime>
 
+#include "platform/x11/x11_util.h"
+
 namespace zeppik::native {
 
-EventWait::EventWait() {
+struct EventWait::Gate : x11::EventGate {};
+
+EventWait::EventWait() : gate_(std::make_unique<Gate>()) {
   if (glfwGetX11Display()) fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
@@ -40,9 +43,8 @@ void EventWait::wait(double seconds) {
   }
   // What may be queued already is handled without a sleep. The look also sends what the last pass asked (a read
   // flushes first), so the server has it before this thread sleeps.
-  if (!read_once_ || XQLength(d) > 0 || XNextRequest(d) != next_request_) {
-    read_once_ = true;
-    next_request_ = XNextRequest(d);
+  if (gate_->may_hold_queued_events(d)) {
+    gate_->reading(d);
     if (XPending(d) > 0) {
       glfwPollEvents();
       return;
@@ -62,7 +64,7 @@ void EventWait::wait(double seconds) {
   }
   if (fds[0].revents != 0) {
     // Requests sent while GLFW handles the events make the next wait look first.
-    next_request_ = XNextRequest(d);
+    gate_->reading(d);
     glfwPollEvents();
   }
 }

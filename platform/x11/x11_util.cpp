@@ -190,8 +190,12 @@ RootWatch::~RootWatch() {
   if (record_) XCloseDisplay(record_);
 }
 
+bool EventGate::may_hold_queued_events(Display* d) const {
+  return d != read_ || XQLength(d) > 0 || XNextRequest(d) != next_request_;
+}
+
 bool EventGate::may_hold_events(Display* d) const {
-  if (d != read_ || XQLength(d) > 0 || XNextRequest(d) != next_request_) return true;
+  if (may_hold_queued_events(d)) return true;
   pollfd socket{ConnectionNumber(d), POLLIN, 0};
   // An error or a hang-up counts as something to read: the read is what reports it.
   return ::poll(&socket, 1, 0) != 0;

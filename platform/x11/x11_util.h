@@ -33,6 +33,8 @@ class EventGate {
  public:
   // True when a read now may find events (always before the first read, or on another connection).
   bool may_hold_events(Display* d) const;
+  // The same without the look at the socket: events may be queued already.
+  bool may_hold_queued_events(Display* d) const;
   // Call right before reading `d`'s events until none are left (XPending down to 0).
   void reading(Display* d);
 
