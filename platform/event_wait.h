@@ -17,7 +17,7 @@ class EventWait {
   EventWait(const EventWait&) = delete;
   EventWait& operator=(const EventWait&) = delete;
 
-  // Ends a wait in progress, or the next one at once. From any thread, and from a signal handler.
+  // Ends a wait in progress, or the next one at once. From any thread.
   void wake();
   // Waits until events come, wake() is called or `seconds` pass (without end when negative), and has GLFW handle
   // the events that came (its callbacks run here).

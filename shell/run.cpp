@@ -1282,7 +1282,7 @@ RunResult ShellImpl::run() {
     return r;
   }
   // The repaints asked for (by a pass of this thread, or by another thread) go on the schedule. With `later_only`
-  // they only go on the schedule, no pass runs, and nothing is taken unless every one of them is for later.
+  // they only go on the schedule, no pass runs, and none is taken unless every one of them is for later.
   const auto take_repaint_requests = [this](bool later_only) {
     std::vector<UserEvent>& users = taken_events_;
     users.clear();
@@ -1292,7 +1292,7 @@ RunResult ShellImpl::run() {
         const Instant now = Clock::now();
         if (user_events_.empty() ||
             !std::all_of(user_events_.begin(), user_events_.end(), [now](const UserEvent& u) { return u.when > now; }))
-          return false;
+          return;
       }
       users.swap(user_events_);
     }
@@ -1308,7 +1308,6 @@ RunResult ShellImpl::run() {
       else
         handle(r);
     }
-    return true;
   };
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     // A pass that asked only for a later run (a hidden character's next look, say) is waited for at once, without
