@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # What the program costs to keep on the desktop, beside a bare OpenGL window and xpenguins (when installed), all
 # under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
-# CPU (user + system, with the helper programs it ran; % of one core), resident memory, threads and wake-ups per
-# second (the voluntary and involuntary context switches of all its threads), measured for SECS seconds after a
-# warm-up, three times. The last row is the program while it snows over the whole display (asked in the chat, in
-# a run of its own).
+# CPU (the time the scheduler ran its threads, with the helper programs it ran; % of one core), resident memory,
+# threads and wake-ups per second (the voluntary and involuntary context switches of all its threads), measured
+# for SECS seconds after a warm-up, three times. The last row is the program while it snows over the whole
+# display (asked in the chat, in a run of its own).
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
@@ -56,23 +56,49 @@ switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {s += $2} END {print s + 0}'
 }
-# ticks PID: its CPU time so far, user and system, with that of the helper programs it ran and has reaped (the
-# program asks some questions of the desktop through small tools: their time is its cost too).
+# threads PID: "tid nanoseconds" for each of its threads, the time the scheduler has run it so far (exact, where
+# the process's own figures count whole clock ticks, too coarse for a program that runs a few hundred
+# microseconds a second).
+threads_ns() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    [ -r "$t/schedstat" ] && echo "${t##*/} $(cut -d' ' -f1 "$t/schedstat" 2>/dev/null)"
+  done
+}
+# ticks PID: its CPU time so far in clock ticks, user and system, with that of the helper programs it ran and has
+# reaped (the program asks some questions of the desktop through small tools: their time is its cost too).
 ticks() { awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat" 2>/dev/null; }
+child_ticks() { awk '{print $16 + $17}' "/proc/$1/stat" 2>/dev/null; }
+
+# cpu_seconds HZ BEFORE AFTER TICKS0 TICKS1 CHILD0 CHILD1: the CPU seconds between two readings. The threads'
+# own times, with those of threads begun since and the helpers' ticks; when a thread of the first reading has
+# ended, its last part is not to be read, and the process's ticks are taken whole.
+cpu_seconds() {
+  awk -v hz="$1" -v t0="$4" -v t1="$5" -v c0="$6" -v c1="$7" '
+    FNR == NR { before[$1] = $2; next }
+    { after[$1] = $2; ns += $2 - (($1 in before) ? before[$1] : 0) }
+    END {
+      for (t in before) if (!(t in after)) { printf "%.6f\n", (t1 - t0) / hz; exit }
+      printf "%.6f\n", ns / 1e9 + (c1 - c0) / hz
+    }' "$2" "$3"
+}
 
 # measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s" over the window, or nothing if it ended.
 measure() {
-  local pid=$1 secs=$2 hz c0 c1 s0 s1 t0 t1
+  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1
   hz=$(getconf CLK_TCK)
-  c0=$(ticks "$pid"); s0=$(switches "$pid"); t0=$(date +%s.%N)
+  c0=$(ticks "$pid"); k0=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns0"; s0=$(switches "$pid")
+  t0=$(date +%s.%N)
   sleep "$secs"
-  c1=$(ticks "$pid"); s1=$(switches "$pid"); t1=$(date +%s.%N)
+  c1=$(ticks "$pid"); k1=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns1"; s1=$(switches "$pid")
+  t1=$(date +%s.%N)
   kill -0 "$pid" 2>/dev/null || return 1
-  local rss threads
+  local rss threads cpu
   rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status")
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
-  awk -v c0="$c0" -v c1="$c1" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" \
-    -v th="$threads" 'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f\n", 100 * (c1 - c0) / hz / w, rss / 1024, th, (s1 - s0) / w }'
+  cpu=$(cpu_seconds "$hz" "$T/ns0" "$T/ns1" "$c0" "$c1" "$k0" "$k1")
+  awk -v cpu="$cpu" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" -v th="$threads" \
+    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w }'
 }
 
 # record NAME LINE: keeps one run's figures for the row NAME.
