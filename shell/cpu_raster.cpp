@@ -588,6 +588,18 @@ void KeptAtlasPart::keep(const uint8_t* alpha8, int width, int height, int x0, i
              static_cast<uint32_t>(y1 - y0)};
 }
 
+void KeptAtlasPart::take_whole(ImFontAtlas& atlas) {
+  texels = {};
+  taken.reset();
+  texture = {texture.id, nullptr, 0, 0, 0, 0, 0, 0};
+  if (!atlas.TexPixelsAlpha8 || atlas.TexWidth <= 0 || atlas.TexHeight <= 0) return;
+  taken.reset(atlas.TexPixelsAlpha8);
+  atlas.TexPixelsAlpha8 = nullptr;
+  atlas.ClearTexData();
+  const auto w = static_cast<uint32_t>(atlas.TexWidth), h = static_cast<uint32_t>(atlas.TexHeight);
+  texture = {texture.id, taken.get(), w, h, 0, 0, w, h};
+}
+
 bool can_raster(const std::vector<const ImDrawList*>& lists, ImTextureID font, ImVec2 white_uv,
                 const CoverageTexture* texture) {
   for (const ImDrawList* l : lists) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,10 +39,17 @@ struct CoverageTexture {
 // before the atlas lets go of its pixels. Empty when the atlas has no pixels.
 struct KeptAtlasPart {
   std::vector<uint8_t> texels;
-  CoverageTexture texture;  // points into `texels`
+  struct ToolkitFree {
+    void operator()(unsigned char* p) const { IM_FREE(p); }
+  };
+  std::unique_ptr<unsigned char, ToolkitFree> taken;  // the toolkit's own pixels, when taken over whole
+  CoverageTexture texture;  // points into `texels` (or `taken`)
   explicit KeptAtlasPart(const ImFontAtlas& atlas, const uint8_t* alpha8, int width, int height);
   // Keeps [x0, x1) x [y0, y1) of the whole atlas (`alpha8`, `width` x `height`), in place of what was kept.
   void keep(const uint8_t* alpha8, int width, int height, int x0, int y0, int x1, int y1);
+  // Keeps the whole of the atlas's one-byte pixels, in place of what was kept, by taking them over from the
+  // atlas: nothing is copied, and the atlas has none left (as after ClearTexData). Nothing kept when it has none.
+  void take_whole(ImFontAtlas& atlas);
   KeptAtlasPart(const KeptAtlasPart&) = delete;
   KeptAtlasPart& operator=(const KeptAtlasPart&) = delete;
 };

@@ -1014,15 +1014,12 @@ void ShellImpl::build_fonts() {
     fonts_.emplace_back(FontRequest{size, req.bold}, f);
   }
   build_font_atlas(atlas_);  // the fonts rasterised side by side
-  // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL; the toolkit's copy goes.
-  unsigned char* pixels = nullptr;
-  int w = 0, h = 0;
-  atlas_.GetTexDataAsAlpha8(&pixels, &w, &h);
+  // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL: taken over from the toolkit,
+  // which keeps no copy.
   gl_.kept_atlas = std::make_unique<KeptAtlasPart>(atlas_, nullptr, 0, 0);  // nothing kept yet
-  gl_.kept_atlas->keep(pixels, w, h, 0, 0, w, h);
   gl_.kept_atlas->texture.id = kCpuFontTexture;
+  gl_.kept_atlas->take_whole(atlas_);
   atlas_.SetTexID(kCpuFontTexture);
-  atlas_.ClearTexData();
 }
 
 // The pages of the GL driver's libraries that stay resident once its last context is gone (the software

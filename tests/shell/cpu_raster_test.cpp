@@ -201,6 +201,35 @@ TEST(CpuRaster, AGlyphIsDrawnOnlyFromAKeptPartOfTheAtlas) {
   EXPECT_FALSE(can_raster({&glyph.dl, &image.dl}, kFont, white, &kept.texture));
 }
 
+TEST(CpuRaster, TheWholeAtlasIsTakenOverFromTheToolkitWithoutACopy) {
+  ImFontAtlas fonts;
+  fonts.AddFontDefault();
+  ASSERT_TRUE(fonts.Build());
+  unsigned char* pixels = fonts.TexPixelsAlpha8;
+  const int w = fonts.TexWidth, h = fonts.TexHeight;
+  ASSERT_NE(pixels, nullptr);
+  std::vector<uint8_t> before(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  KeptAtlasPart kept(fonts, nullptr, 0, 0);
+  kept.keep(before.data(), w, h, 0, 0, 2, 2);  // what was kept before goes
+  kept.take_whole(fonts);
+  EXPECT_EQ(kept.texture.alpha, pixels);
+  EXPECT_EQ(fonts.TexPixelsAlpha8, nullptr);
+  EXPECT_EQ(kept.texture.width, static_cast<uint32_t>(w));
+  EXPECT_EQ(kept.texture.kept_width, static_cast<uint32_t>(w));
+  EXPECT_EQ(kept.texture.kept_height, static_cast<uint32_t>(h));
+  EXPECT_TRUE(kept.texels.empty());
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), kept.texture.alpha));
+  // The atlas can be built again and cleared without touching the pixels it gave away.
+  fonts.Clear();
+  fonts.AddFontDefault();
+  ASSERT_TRUE(fonts.Build());
+  fonts.ClearTexData();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), kept.texture.alpha));
+  // An atlas without pixels leaves nothing kept.
+  kept.take_whole(fonts);
+  EXPECT_EQ(kept.texture.alpha, nullptr);
+}
+
 TEST(CpuRaster, ATriangleFarLargerThanThePictureFillsJustTheScissor) {
   // Corners far outside any picture (but a finite area) are cut to the scissor before any row or column is
   // reckoned from them.
