@@ -26,8 +26,12 @@ std::shared_ptr<const IconData> default_app_icon() {
     d->width = d->height = n;
     d->rgba.assign(static_cast<std::size_t>(n) * n * 4, 0);
     auto disc = [](float x, float y, float cx, float cy, float r) {
-      // Coverage of a disc edge over about one pixel.
-      const float dd = std::hypot(x - cx, y - cy);
+      // Coverage of a disc edge over about one pixel. A pixel more than a pixel away from the edge is wholly out
+      // or in, which the squared distance tells without the exact one.
+      const float dx = x - cx, dy = y - cy, q = dx * dx + dy * dy;
+      if (q >= (r + 1) * (r + 1)) return 0.0f;
+      if (q <= (r - 1) * (r - 1)) return 1.0f;
+      const float dd = std::hypot(dx, dy);
       return std::clamp(r - dd + 0.5f, 0.0f, 1.0f);
     };
     for (int y = 0; y < n; ++y) {
