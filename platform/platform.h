@@ -221,6 +221,8 @@ class Platform {
 
   // ---- folders and files ----
   virtual Folders folders() = 0;
+  // The application data folder (folders().data), which a platform may tell without reading the others.
+  virtual std::filesystem::path data_folder() { return folders().data; }
   // A private folder for caches and temporary files (created 0700, owner checked).
   virtual Result<std::filesystem::path> private_cache_folder() = 0;
   // Path of the system sans-serif font file (regular or bold weight); empty when none is found.

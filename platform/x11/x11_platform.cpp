@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <system_error>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -84,6 +85,23 @@ class Connection {
   std::mutex m_;
   x11::RootWatch watch_;
 };
+
+// The user's Desktop, Downloads and Pictures folders as xdg-user-dir names them, else the usual names under home.
+struct UserFolders {
+  fs::path desktop, downloads, pictures;
+};
+UserFolders read_user_folders(const fs::path& home) {
+  auto user_dir = [&](const char* key, const char* fallback) {
+    auto out = run_capture_output("xdg-user-dir", {key}, kToolLimit);
+    auto p = out ? parse_xdg_user_dir(*out, home) : std::nullopt;
+    return p ? *p : home / fallback;
+  };
+  UserFolders u;
+  u.desktop = user_dir("DESKTOP", "Desktop");
+  u.downloads = user_dir("DOWNLOAD", "Downloads");
+  u.pictures = user_dir("PICTURES", "Pictures");
+  return u;
+}
 
 class X11Platform final : public Platform {
  public:
@@ -337,20 +355,32 @@ class X11Platform final : public Platform {
     return p;
   }
 
+  // The data folder alone, without waiting for xdg-user-dir: its three answers are asked for here, in the
+  // background, for the folders() call that follows (the instance lock at start needs only this folder).
+  fs::path data_folder() override {
+    std::lock_guard<std::mutex> lock(cache_m_);
+    if (folders_) return folders_->data;
+    auto env = process_env();
+    if (!user_folders_.valid()) {
+      const fs::path home = home_folder(env);
+      try {
+        user_folders_ = std::async(std::launch::async, [home] { return read_user_folders(home); });
+      } catch (const std::system_error&) {
+        // No thread: folders() asks for them itself.
+      }
+    }
+    return base_folders(env).data;
+  }
+
   Folders folders() override {
     std::lock_guard<std::mutex> lock(cache_m_);
     if (folders_) return *folders_;
     auto env = process_env();
     Folders f = base_folders(env);
-    fs::path home = home_folder(env);
-    auto user_dir = [&](const char* key, const char* fallback) {
-      auto out = run_capture_output("xdg-user-dir", {key}, kToolLimit);
-      auto p = out ? parse_xdg_user_dir(*out, home) : std::nullopt;
-      return p ? *p : home / fallback;
-    };
-    f.desktop = user_dir("DESKTOP", "Desktop");
-    f.downloads = user_dir("DOWNLOAD", "Downloads");
-    f.pictures = user_dir("PICTURES", "Pictures");
+    const UserFolders u = user_folders_.valid() ? user_folders_.get() : read_user_folders(home_folder(env));
+    f.desktop = u.desktop;
+    f.downloads = u.downloads;
+    f.pictures = u.pictures;
     folders_ = f;
     return f;
   }
@@ -684,6 +714,7 @@ class X11Platform final : public Platform {
 
   std::mutex cache_m_;
   std::optional<Folders> folders_;
+  std::future<UserFolders> user_folders_;  // xdg-user-dir's answers, asked for by data_folder()
   std::optional<fs::path> cache_folder_;
   // Shared with the refreshing thread, which may outlive this object.
   struct ReduceMotionCell {

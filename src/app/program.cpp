@@ -7,7 +7,7 @@
 namespace zeppik {
 
 LockOutcome take_instance_lock(Platform& platform) {
-  auto data = platform.folders().data;
+  auto data = platform.data_folder();
   if (data.empty()) return LockOutcome{};
   return take_instance_lock_at((data / "zeppik.lock").string());
 }

@@ -78,6 +78,8 @@ TEST_F(LinuxPlatform, FoldersFollowHomeXdgAndUserDirs) {
   fs::create_directories(root / "config");
   std::ofstream(root / "config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
 
+  // As at start: the data folder alone first, while the user folders are asked for in the background.
+  EXPECT_EQ(platform->data_folder(), home / ".local/share/Zeppik");
   Folders f = platform->folders();
   EXPECT_EQ(f.data, home / ".local/share/Zeppik");
   EXPECT_EQ(f.earlier_data, home / ".local/share/Ambleroo");
