@@ -264,13 +264,22 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
     uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
     uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
     for (uint32_t x = 0; x < width; ++x) {
-      // Eight pixels under half coverage (the top bit of each alpha clear) at once: the most of an overlay.
-      if ((x & 7) == 0 && x + 8 <= width &&
-          ((src[x] | src[x + 1] | src[x + 2] | src[x + 3] | src[x + 4] | src[x + 5] | src[x + 6] | src[x + 7]) &
-           0x80000000u) == 0) {
-        std::fill_n(dst + x, 8, 0u);
-        x += 7;
-        continue;
+      if ((x & 7) == 0 && x + 8 <= width) {
+        // Eight pixels under half coverage (the top bit of each alpha clear) at once: the most of an overlay.
+        if (((src[x] | src[x + 1] | src[x + 2] | src[x + 3] | src[x + 4] | src[x + 5] | src[x + 6] | src[x + 7]) &
+             0x80000000u) == 0) {
+          std::fill_n(dst + x, 8, 0u);
+          x += 7;
+          continue;
+        }
+        // And eight opaque ones, a whole byte of the outline: the most of a scene.
+        if ((src[x] & src[x + 1] & src[x + 2] & src[x + 3] & src[x + 4] & src[x + 5] & src[x + 6] & src[x + 7]) >=
+            0xFF000000u) {
+          for (uint32_t i = 0; i < 8; ++i) dst[x + i] = src[x + i] & 0xFFFFFFu;
+          bits[x >> 3] = 0xFF;
+          x += 7;
+          continue;
+        }
       }
       const uint32_t p = src[x], a = p >> 24;
       if (a < kOutlineAlpha) {
