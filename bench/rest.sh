@@ -56,7 +56,7 @@ switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
     awk '/^voluntary_ctxt_switches|^nonvoluntary_ctxt_switches/ {s += $2} END {print s + 0}'
 }
-# threads PID: "tid nanoseconds" for each of its threads, the time the scheduler has run it so far (exact, where
+# threads_ns PID: "tid nanoseconds" for each of its threads, the time the scheduler has run it so far (exact, where
 # the process's own figures count whole clock ticks, too coarse for a program that runs a few hundred
 # microseconds a second).
 threads_ns() {
