@@ -428,11 +428,11 @@ bool fill_sides(const Corner* c, unsigned n, ImVec2 white_uv, FillSides& f) {
 // When the indices from `i` of a command (the whole fill in [i, end)) lay out a convex fill that is drawn whole: its
 // number of corners, with its sides in `sides`, of its vertices as `place` puts them in the target (none: where
 // they lie). 0 when it is not one, or keeps its triangles.
+// `corners` is what convex_fill_corners gave for those indices.
 template <class Place>
-unsigned whole_fill(const ImDrawList& l, unsigned vtx_offset, unsigned i, unsigned end, ImVec2 white_uv, Place place,
-                    FillSides& sides) {
+unsigned whole_fill(const ImDrawList& l, unsigned vtx_offset, unsigned i, unsigned corners, ImVec2 white_uv,
+                    Place place, FillSides& sides) {
   const ImDrawIdx* idx = l.IdxBuffer.Data;
-  const unsigned corners = convex_fill_corners(idx, i, end);
   const unsigned v0 = vtx_offset + idx[i];
   if (corners == 0 || v0 + 2 * corners > static_cast<unsigned>(l.VtxBuffer.Size)) return 0;
   const Corner* d = l.VtxBuffer.Data + v0;
@@ -468,6 +468,22 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
     inv[k] = pa[k] != 0 ? 1 / pa[k] : 0;
   }
   for (unsigned k = n; k < 4 * groups; ++k) pa[k] = 0, pe[k] = 2;
+#if defined(__SSE2__)
+  // The rows' bounds four sides at a time: each side's lane bounds the row only as the scalar loop below would
+  // (toward the right where a > 0, the left where a < 0, the whole row where a is 0), and the padding lanes not at
+  // all. The same operations on the same values give the same bounds; a bound that is not a number bounds nothing.
+  alignas(16) float ps_e[kMaxFillCorners], ps_b[kMaxFillCorners], pinv[kMaxFillCorners];
+  alignas(16) uint32_t lane_pos[kMaxFillCorners], lane_neg[kMaxFillCorners], lane_zero[kMaxFillCorners];
+  for (unsigned k = 0; k < 4 * groups; ++k) {
+    const bool side = k < n;
+    ps_e[k] = side ? f.se[k] : 2 * sign;  // e = 2 for the padding, as pe holds
+    ps_b[k] = side ? f.sb[k] : 0;
+    pinv[k] = side ? inv[k] : 0;
+    lane_pos[k] = side && pa[k] > 0 ? ~0u : 0u;
+    lane_neg[k] = side && pa[k] < 0 ? ~0u : 0u;
+    lane_zero[k] = side && !(pa[k] > 0) && !(pa[k] < 0) ? ~0u : 0u;
+  }
+#endif
   const float fy0 = static_cast<float>(clip.y0), fx0 = static_cast<float>(clip.x0);
   const int y_first = std::max(clip.y0, static_cast<int>(std::floor(std::max(fy0, f.ymin) - 0.5f)));
   const int y_last = std::min(clip.y1 - 1, static_cast<int>(std::ceil(std::min(static_cast<float>(clip.y1), f.ymax))));
@@ -477,6 +493,44 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
     const float py = static_cast<float>(y) + 0.5f;
     // The pixels whose centres may be drawn, [lo, hi], and those surely inside, [ilo, ihi].
     float lo = fx0, hi = static_cast<float>(clip.x1), ilo = -INFINITY, ihi = INFINITY;
+#if defined(__SSE2__)
+    {
+      const __m128 vpy = _mm_set1_ps(py), vsign = _mm_set1_ps(sign);
+      const __m128 vouter = _mm_set1_ps(outer), vinner = _mm_set1_ps(inner);
+      const __m128 pinf = _mm_set1_ps(INFINITY), ninf = _mm_set1_ps(-INFINITY);
+      __m128 vlo = _mm_set1_ps(lo), vhi = _mm_set1_ps(hi), vilo = ninf, vihi = pinf;
+      auto pick = [](__m128 mask, __m128 a, __m128 b) {
+        return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+      };
+      for (unsigned g = 0; g < groups; ++g) {
+        const unsigned k = 4 * g;
+        const __m128 e = _mm_mul_ps(vsign, _mm_sub_ps(_mm_load_ps(ps_e + k), _mm_mul_ps(_mm_load_ps(ps_b + k), vpy)));
+        _mm_store_ps(pe + k, e);
+        const __m128 inv4 = _mm_load_ps(pinv + k);
+        const __m128 qo = _mm_mul_ps(_mm_sub_ps(e, vouter), inv4), qi = _mm_mul_ps(_mm_sub_ps(e, vinner), inv4);
+        const __m128 mpos = _mm_load_ps(reinterpret_cast<const float*>(lane_pos + k));
+        const __m128 mneg = _mm_load_ps(reinterpret_cast<const float*>(lane_neg + k));
+        const __m128 mzero = _mm_load_ps(reinterpret_cast<const float*>(lane_zero + k));
+        // min(x, acc) takes x only when x < acc, as std::min(acc, x) does; likewise max.
+        vhi = _mm_min_ps(pick(mpos, qo, pinf), vhi);
+        vihi = _mm_min_ps(pick(mpos, qi, pinf), vihi);
+        vlo = _mm_max_ps(pick(mneg, qo, ninf), vlo);
+        vilo = _mm_max_ps(pick(mneg, qi, ninf), vilo);
+        const __m128 beyond = _mm_cmpgt_ps(e, vouter);  // e > outer
+        vhi = _mm_min_ps(pick(_mm_andnot_ps(beyond, mzero), ninf, pinf), vhi);
+        vihi = _mm_min_ps(pick(_mm_and_ps(_mm_and_ps(mzero, beyond), _mm_cmplt_ps(e, vinner)), ninf, pinf), vihi);
+      }
+      auto least = [](__m128 v) {
+        v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_cvtss_f32(_mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+      };
+      auto most = [](__m128 v) {
+        v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+        return _mm_cvtss_f32(_mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1))));
+      };
+      lo = most(vlo), hi = least(vhi), ilo = most(vilo), ihi = least(vihi);
+    }
+#else
     for (unsigned k = 0; k < n; ++k) {
       const float e = sign * (f.se[k] - f.sb[k] * py);
       pe[k] = e;
@@ -492,6 +546,7 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
         ihi = -INFINITY;
       }
     }
+#endif
     if (!(lo <= hi)) continue;
     const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
     const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
@@ -725,7 +780,8 @@ std::size_t whole_convex_fills(const std::vector<const ImDrawList*>& lists, ImVe
       const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       for (unsigned i = c.IdxOffset; i + 3 <= end; i += 3) {
         FillSides sides;
-        const unsigned corners = whole_fill(*l, c.VtxOffset, i, end, white_uv, nullptr, sides);
+        const unsigned corners =
+            whole_fill(*l, c.VtxOffset, i, convex_fill_corners(l->IdxBuffer.Data, i, end), white_uv, nullptr, sides);
         if (corners == 0) continue;
         ++count;
         i += fill_indices(corners) - 3;
@@ -824,15 +880,15 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
         if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
           // A fill that lies wholly above or below the rows drawn is passed over, its triangles and all: each of
           // them reads only the fill's own vertices, so none reaches those rows.
-          if (const unsigned corners = convex_fill_corners(idx, i, end);
-              corners > 0 && fill_misses_rows(*l, c.VtxOffset + idx[i], corners, display_pos.y, sy, clip)) {
-            i += fill_indices(corners) - 3;
+          const unsigned laid_out = convex_fill_corners(idx, i, end);
+          if (laid_out > 0 && fill_misses_rows(*l, c.VtxOffset + idx[i], laid_out, display_pos.y, sy, clip)) {
+            i += fill_indices(laid_out) - 3;
             continue;
           }
           // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
           FillSides sides;
-          const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, end, white_uv, nullptr, sides)
-                                            : whole_fill(*l, c.VtxOffset, i, end, white_uv, place, sides);
+          const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, nullptr, sides)
+                                            : whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, place, sides);
           if (corners > 0) {
             draw_fill(t, clip, sides);
             i += fill_indices(corners) - 3;
