@@ -5,7 +5,6 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <cstdio>
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
@@ -103,12 +102,18 @@ std::optional<std::string> home_scene_key(const AppState& app, bool over) {
   const auto& h = app.home;
   if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
   const LocalTime lt = pass_local_time(app);
-  char head[160];
-  std::snprintf(head, sizeof head, "%llu %d %a %d %a %a %d|", static_cast<unsigned long long>(h->kind),
-                homes::home_mirrored(h, app.life, app.life_pass.life_in) ? 1 : 0,
-                static_cast<double>(figure::rest_step_time(app.life.m.clock)), lt.hour,
-                static_cast<double>(h->scene_timer), static_cast<double>(h->scene_phase), over ? 1 : 0);
-  return std::string(head) + steps_text(app);
+  // The values' own bytes (made every frame: no formatting), then the steps as the scene shows them.
+  std::string key;
+  auto put = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(h->kind);
+  put(homes::home_mirrored(h, app.life, app.life_pass.life_in));
+  put(figure::rest_step_time(app.life.m.clock));
+  put(lt.hour);
+  put(h->scene_timer);
+  put(h->scene_phase);
+  put(over);
+  key += steps_text(app);
+  return key;
 }
 
 void paint_home_window(const AppState& app, Painter& painter) {

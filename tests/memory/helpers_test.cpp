@@ -42,6 +42,11 @@ TEST_F(ZoneTest, LocalClockTimes) {
   EXPECT_EQ(today_date_key(clock), "2025-06-01");
   clock.set(kJune1At1505Utc - 6 * 3600);
   EXPECT_EQ(today_date_key(clock), "2025-05-31");
+  use_zone("UTC");
+  clock.set(0);
+  EXPECT_EQ(today_date_key(clock), "1970-01-01");
+  clock.set(253402300800);  // a year of five digits
+  EXPECT_EQ(today_date_key(clock), "10000-01-01");
 }
 
 TEST_F(ZoneTest, WalkedDistanceRestartsAtLocalMidnight) {
