@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <cmath>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
@@ -103,6 +105,59 @@ void BM_ShapeContentStandingFigure(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(shape_content({&painter}, {0, 0, 0, 0}));
 }
 BENCHMARK(BM_ShapeContentStandingFigure)->Unit(benchmark::kMicrosecond);
+
+// A character whose legs alone swing, frame after frame (seated on its bench), each frame drawn as the shell draws
+// it: the numbers of its bands told, and only the bands that changed drawn again over the last picture.
+void BM_RasterSwingingLegs(benchmark::State& state) {
+  constexpr uint32_t W = 150, H = 170;
+  constexpr int kFrames = 30;
+  Toolkit tk(W, H);
+  std::vector<std::unique_ptr<ImDrawList>> frames;
+  for (int i = 0; i < kFrames; ++i) {
+    const float t = 1 + static_cast<float>(i) / 30;
+    figure::Pose pose = figure::neutral_pose;
+    pose.leg1_knee += 0.42f * std::sin(2.3f * t);
+    pose.leg2_knee += 0.42f * std::sin(2.3f * t + 8.5f);
+    Painter painter;
+    figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
+    figure::draw_figure(painter, pose, fp, 0, 10, 150);
+    ImGui::NewFrame();
+    auto dl = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    dl->_ResetForNewFrame();
+    dl->PushTextureID(kFont);
+    dl->PushClipRect(ImVec2(0, 0), ImVec2(W, H), false);
+    tessellate_into(painter, dl.get(), nullptr, 1.0f);
+    dl->_PopUnusedDrawCmd();
+    ImGui::EndFrame();
+    frames.push_back(std::move(dl));
+  }
+  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  std::vector<uint32_t> pixels(std::size_t{W} * H);
+  const RasterTarget t{pixels.data(), W, H, W};
+  std::vector<uint64_t> last;
+  int i = 0;
+  double area = 0;
+  for (auto _ : state) {
+    const std::vector<const ImDrawList*> lists{frames[static_cast<std::size_t>(i++ % kFrames)].get()};
+    std::vector<uint64_t> now = band_signatures(lists, ImVec2(0, 0), ImVec2(W, H), W, H, {0, 0, 0, 0});
+    uint32_t y0 = 0, y1 = H;
+    if (last.size() == now.size()) {
+      std::size_t first = 0, end = now.size();
+      while (first < end && now[first] == last[first]) ++first;
+      while (end > first && now[end - 1] == last[end - 1]) --end;
+      y0 = static_cast<uint32_t>(first) * kRasterBandRows;
+      y1 = std::min(H, static_cast<uint32_t>(end) * kRasterBandRows);
+    }
+    raster_frame(t, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas, {0, 0, 0, 0},
+                 y0, y1);
+    area += static_cast<double>(y1 - y0) * W;
+    last = std::move(now);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RasterSwingingLegs)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterBusyFigure(benchmark::State& state) {
   Look look = default_look();

@@ -345,8 +345,9 @@ TEST(CpuRaster, OnlyTheBandsOfRowsWhereTheDrawingChangedAreDrawnAgain) {
 }
 
 // Small triangles whose corners lie on a quarter-pixel grid (so edges fall on rows' and columns' centres and
-// bounds, and just past them) drawn into a band of rows, under a scissor or not, leave exactly what a drawing of
-// the whole picture leaves there, however near the band or the scissor they end.
+// bounds, and just past them), of one colour or shaded from corner to corner, drawn into a band of rows, under a
+// scissor or not, leave exactly what a drawing of the whole picture leaves there, however near the band or the
+// scissor they end.
 TEST(CpuRaster, TrianglesNearTheRowsOrTheScissorDrawnAlonePixelForPixelAsInTheWhole) {
   constexpr uint32_t W = 40, H = 40;
   uint32_t seed = 12345;
@@ -359,7 +360,12 @@ TEST(CpuRaster, TrianglesNearTheRowsOrTheScissorDrawnAlonePixelForPixelAsInTheWh
   for (int i = 0; i < 2000; ++i) {
     const float x = static_cast<float>(next(160)) / 4, y = static_cast<float>(next(160)) / 4;
     const ImU32 col = IM_COL32(next(256), next(256), next(256), 60 + next(196));
-    for (int k = 0; k < 3; ++k) corners.push_back({{x + at(), y + at()}, kWhite, col});
+    // Every third one shaded, off the grid: its colour and alpha carried along each row.
+    for (int k = 0; k < 3; ++k) {
+      const float off = i % 3 ? 0.0f : 0.0137f * static_cast<float>(next(50));
+      corners.push_back({{x + at() + off, y + at() + off * 0.7f}, kWhite,
+                         i % 3 ? col : IM_COL32(next(256), next(256), next(256), next(256))});
+    }
   }
   // The whole picture, uncut: a scissor or a band of rows only leaves pixels out.
   List all;
