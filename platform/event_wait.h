@@ -20,8 +20,9 @@ class EventWait {
   // Ends a wait in progress, or the next one at once. From any thread.
   void wake();
   // Waits until events come, wake() is called or `seconds` pass (without end when negative), and has GLFW handle
-  // the events that came (its callbacks run here).
-  void wait(double seconds);
+  // the events that came (its callbacks run here). Bytes on `also` (another connection's socket, -1 for none) end
+  // the wait too; true when they did. Nothing is read from it: its owner reads it.
+  bool wait(double seconds, int also = -1);
 
  private:
   int fd_ = -1;  // the wake-up (an eventfd), -1 when the toolkit's own is used

@@ -275,6 +275,9 @@ class Platform {
   virtual Result<std::vector<std::string>> grab_hot_keys() { return not_available("no display"); }
   // The presses since the last call, in order.
   virtual std::vector<HotKey> take_hot_key_presses() { return {}; }
+  // The socket on which the keys' presses and the tray icon's clicks come, for the interface thread's wait to wake
+  // on (they are taken with take_hot_key_presses and take_tray_clicks); -1 when there is none.
+  virtual int desktop_hooks_socket() { return -1; }
   // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
   // tip. The icon docks whenever a tray appears, also later; not_available without a display.
   virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {

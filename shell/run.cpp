@@ -447,6 +447,8 @@ class GlfwWindow final : public NativeWindow {
 // A picture whose bands mostly change in this many frames in a row is drawn whole, its bands told again only
 // after so many frames.
 constexpr uint32_t kBusyRun = 3, kUntoldFrames = 7;
+// How long an app socket that woke the loop goes unwatched after (see run).
+constexpr auto kSocketRest = std::chrono::milliseconds(50);
 
 // The per-window toolkit state: the window's ImGui context, its painters and its GL vertex objects.
 struct WindowState final : InputState {
@@ -1306,10 +1308,16 @@ RunResult ShellImpl::run() {
         handle(r);
     }
   };
+  // The app's socket, watched by the wait: bytes on it run a pass at once. One that still has bytes right after
+  // the pass they ran (its reader did not take them) is left unwatched for a while rather than woken on again and
+  // again.
+  Instant woken_by_socket{};
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     // A pass that asked only for a later run (a hidden character's next look, say) is waited for at once, without
     // another look at the events first. Anything due now is run after the events are read, as always.
     take_repaint_requests(true);
+    const int socket = app_ && Clock::now() - woken_by_socket > kSocketRest ? app_->wake_socket() : -1;
+    bool socket_bytes = false;
     std::optional<Instant> wake = sched_.wake_time();
     bool asked = false;  // repaints asked since the queue was last read
     {
@@ -1319,11 +1327,15 @@ RunResult ShellImpl::run() {
     if (!redraw_requested_.empty() || asked) {
       glfwPollEvents();
     } else if (!wake) {
-      event_wait_.wait(-1);
+      socket_bytes = event_wait_.wait(-1, socket);
     } else {
       const double secs = std::chrono::duration<double>(*wake - Clock::now()).count();
-      if (secs > 0) event_wait_.wait(secs);
+      if (secs > 0) socket_bytes = event_wait_.wait(secs, socket);
       else glfwPollEvents();
+    }
+    if (socket_bytes) {
+      woken_by_socket = Clock::now();
+      post_repaint(woken_by_socket);
     }
     auto events = std::move(win_events_);
     win_events_.clear();

@@ -264,6 +264,8 @@ class App {
   virtual double auto_save_interval() const { return 30.0; }
   virtual std::array<float, 4> clear_color() const { return {0, 0, 0, 0}; }
   virtual bool persist_ui_memory() const { return true; }
+  // A socket whose bytes run a pass at once (what comes on it is read by the app's passes); -1 for none.
+  virtual int wake_socket() { return -1; }
   // Called with the ImGui IO of the root's context before each pass; may change the input.
   virtual void raw_input_hook(Context& /*ctx*/, ImGuiIO& /*input*/) {}
 };

@@ -34,12 +34,12 @@ void EventWait::wake() {
   [[maybe_unused]] const ssize_t n = write(fd_, &one, sizeof one);
 }
 
-void EventWait::wait(double seconds) {
+bool EventWait::wait(double seconds, int also) {
   Display* d = fd_ >= 0 ? glfwGetX11Display() : nullptr;
   if (!d) {
     if (seconds < 0) glfwWaitEvents();
     else glfwWaitEventsTimeout(seconds);
-    return;
+    return false;
   }
   // What may be queued already is handled without a sleep. The look also sends what the last pass asked (a read
   // flushes first), so the server has it before this thread sleeps.
@@ -47,17 +47,17 @@ void EventWait::wait(double seconds) {
     gate_->reading(d);
     if (XPending(d) > 0) {
       glfwPollEvents();
-      return;
+      return false;
     }
   }
-  pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {fd_, POLLIN, 0}};
+  pollfd fds[3] = {{ConnectionNumber(d), POLLIN, 0}, {fd_, POLLIN, 0}, {also, POLLIN, 0}};
   timespec limit{};
   if (seconds >= 0) {
     const double whole = std::floor(seconds);
     limit.tv_sec = static_cast<time_t>(whole);
     limit.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
   }
-  if (ppoll(fds, 2, seconds >= 0 ? &limit : nullptr, nullptr) <= 0) return;  // time up, or a signal
+  if (ppoll(fds, also >= 0 ? 3 : 2, seconds >= 0 ? &limit : nullptr, nullptr) <= 0) return false;  // time up, or a signal
   if (fds[1].revents & POLLIN) {
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = read(fd_, &count, sizeof count);
@@ -67,6 +67,7 @@ void EventWait::wait(double seconds) {
     gate_->reading(d);
     glfwPollEvents();
   }
+  return also >= 0 && fds[2].revents != 0;
 }
 
 }  // namespace zeppik::native

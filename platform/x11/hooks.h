@@ -29,6 +29,8 @@ class DesktopHooks {
   bool tray_icon_docked();
   // Clicks in root-window pixels.
   std::vector<TrayClick> take_tray_clicks();
+  // The connection's socket once it is open; -1 before.
+  int socket() const { return d_ ? ConnectionNumber(d_) : -1; }
 
  private:
   Display* display();

@@ -541,6 +541,7 @@ class X11Platform final : public Platform {
   }
   void set_tray_icon(const std::vector<uint8_t>& rgba) override { hooks_.set_tray_icon(rgba); }
   bool tray_icon_docked() override { return hooks_.tray_icon_docked(); }
+  int desktop_hooks_socket() override { return hooks_.socket(); }
   std::vector<TrayClick> take_tray_clicks() override {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;

@@ -62,6 +62,8 @@ void ZeppikApp::ui_pass(Context& ctx, Frame&) {
   zeppik::ui_pass(*state_, host);
 }
 
+int ZeppikApp::wake_socket() { return state_->platform ? state_->platform->desktop_hooks_socket() : -1; }
+
 void ZeppikApp::on_exit() {
   // The speech tool stops at once with its waiting line dropped; the standing window scan ends and is joined.
   if (state_->platform) sound::silence_all_speech(*state_->platform);

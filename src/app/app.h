@@ -30,6 +30,9 @@ class ZeppikApp : public App {
   double auto_save_interval() const override { return 30.0; }
   std::array<float, 4> clear_color() const override { return {0, 0, 0, 0}; }
   bool persist_ui_memory() const override { return true; }
+  // The desktop hooks' socket: a key taken from every program or a tray click wakes the loop at once (while the
+  // character is hidden too).
+  int wake_socket() override;
   void raw_input_hook(Context&, ImGuiIO&) override {}
 
   AppState& state() { return *state_; }

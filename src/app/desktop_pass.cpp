@@ -337,8 +337,9 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
       set_hidden(app, host, true);
       return;
     }
-    // The watch and the keys keep running while nothing is painted.
-    if (ctx) ctx->request_repaint_after(0.25);
+    // The watch keeps running, once a second, while nothing is painted; the keys and the tray icon's clicks wake
+    // the loop as they come (the shell watches their socket).
+    if (ctx) ctx->request_repaint_after(1.0);
   }
 }
 

@@ -630,6 +630,44 @@ TEST_F(X11Test, AGatedDrainReadsOnlyWhenEventsMayHaveCome) {
 // The shell's wait: a wake-up from another thread ends it; an event another client causes is handled in it; and
 // so is one that came in while the program's own request waited for its reply (nothing left on the socket, so a
 // wait on the socket alone would sleep its whole time and handle nothing).
+// Bytes on another connection's socket end the wait at once, and the wait says so; with none, it lasts its time
+// and says nothing came.
+TEST_F(X11Test, TheEventWaitEndsWhenAnotherConnectionHasSomethingToRead) {
+  GLFWwindow* win = hidden_glfw_window("socket");
+  ASSERT_NE(win, nullptr);
+  Display* other = XOpenDisplay(DisplayString(d));
+  ASSERT_NE(other, nullptr);
+  // The other connection hears of changes to a window's properties.
+  const Window w = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 10, 10, 0, 0, 0);
+  XSelectInput(other, w, PropertyChangeMask);
+  XSync(other, False);
+  {
+    native::EventWait wait;
+    wait.wait(0.05);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(wait.wait(0.3, ConnectionNumber(other)));
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, 250ms) << "the wait ended with nothing to read";
+
+    const Atom a = XInternAtom(d, "ZEPPIK_TEST_PROPERTY", False);
+    const unsigned char one = 1;
+    XChangeProperty(d, w, a, XA_INTEGER, 8, PropModeReplace, &one, 1);
+    XSync(d, False);
+    t0 = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wait.wait(5, ConnectionNumber(other)));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 4s) << "the other connection's event did not end the wait";
+    // Its owner reads it; then the wait lasts again.
+    while (XPending(other) > 0) {
+      XEvent e;
+      XNextEvent(other, &e);
+    }
+    EXPECT_FALSE(wait.wait(0.1, ConnectionNumber(other)));
+  }
+  XDestroyWindow(other, w);
+  XCloseDisplay(other);
+  glfwDestroyWindow(win);
+  glfwTerminate();
+}
+
 TEST_F(X11Test, TheEventWaitEndsOnAWakeUpAndHandlesEveryEventThatCame) {
   GLFWwindow* win = hidden_glfw_window("wait");
   ASSERT_NE(win, nullptr);
