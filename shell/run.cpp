@@ -1308,9 +1308,8 @@ RunResult ShellImpl::run() {
         handle(r);
     }
   };
-  // The app's socket, watched by the wait: bytes on it run a pass at once. One that still has bytes right after
-  // the pass they ran (its reader did not take them) is left unwatched for a while rather than woken on again and
-  // again.
+  // The app's socket, watched by the wait: bytes on it run a pass at once. A socket that woke the loop is left
+  // unwatched for a short while after, so that one whose bytes nobody takes cannot keep the loop awake.
   Instant woken_by_socket{};
   while (!exit_requested_ && running_ && !shell_stop::stop_requested()) {
     // A pass that asked only for a later run (a hidden character's next look, say) is waited for at once, without

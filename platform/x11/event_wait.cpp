@@ -57,7 +57,8 @@ bool EventWait::wait(double seconds, int also) {
     limit.tv_sec = static_cast<time_t>(whole);
     limit.tv_nsec = static_cast<long>((seconds - whole) * 1e9);
   }
-  if (ppoll(fds, also >= 0 ? 3 : 2, seconds >= 0 ? &limit : nullptr, nullptr) <= 0) return false;  // time up, or a signal
+  // Time up, or a signal: nothing came.
+  if (ppoll(fds, also >= 0 ? 3 : 2, seconds >= 0 ? &limit : nullptr, nullptr) <= 0) return false;
   if (fds[1].revents & POLLIN) {
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t n = read(fd_, &count, sizeof count);
