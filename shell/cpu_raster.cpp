@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <type_traits>
@@ -767,7 +768,8 @@ std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vect
 
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
-                uint32_t row_begin, uint32_t row_end, unsigned skip_indices);
+                uint32_t row_begin, uint32_t row_end, unsigned skip_indices,
+                const std::vector<ListRanges>* only = nullptr);
 
 }  // namespace
 
@@ -801,7 +803,8 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
 
 void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
-                  const std::array<float, 4>& clear, uint32_t row_begin, uint32_t row_end) {
+                  const std::array<float, 4>& clear, uint32_t row_begin, uint32_t row_end,
+                  const std::vector<ListRanges>* only) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
   const uint32_t y0 = std::min(row_begin, t.height), y1 = std::min(row_end, t.height);
   if (y0 >= y1) return;
@@ -810,7 +813,7 @@ void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& l
       leading_cover(t, lists, display_pos, display_size, font, white_uv, texture, clear_px);
   fill_rows(RasterTarget{t.pixels + static_cast<std::size_t>(y0) * t.stride, t.width, y1 - y0, t.stride},
             cover ? cover->pixel : clear_px);
-  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, y0, y1, cover ? cover->indices : 0);
+  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, y0, y1, cover ? cover->indices : 0, only);
 }
 
 namespace {
@@ -844,7 +847,7 @@ inline bool misses(const Clip& clip, const Corner& a, const Corner& b, const Cor
 // raster_lists, leaving out the first `skip_indices` indices of the first command drawn.
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
-                uint32_t row_begin, uint32_t row_end, unsigned skip_indices) {
+                uint32_t row_begin, uint32_t row_end, unsigned skip_indices, const std::vector<ListRanges>* only) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
   const int rows_from = static_cast<int>(std::min(row_begin, t.height));
   const int rows_to = static_cast<int>(std::min(row_end, t.height));
@@ -854,9 +857,19 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
   const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
   // The lists' coordinates are the target's pixels already: the vertices are read where they lie.
   const bool identity = display_pos.x == 0 && display_pos.y == 0 && sx == 1 && sy == 1;
+  const std::pair<unsigned, unsigned> everything{0u, UINT_MAX};
   for (const ImDrawList* l : lists) {
     if (!l || l->VtxBuffer.Size == 0) continue;  // nothing to draw
     const int nv = l->VtxBuffer.Size;
+    const std::pair<unsigned, unsigned>* ranges = &everything;
+    std::size_t range_count = 1;
+    if (only)
+      for (const ListRanges& r : *only)
+        if (r.list == l) {
+          ranges = r.ranges.data();
+          range_count = r.ranges.size();
+          break;
+        }
     for (const ImDrawCmd& c : l->CmdBuffer) {
       if (c.UserCallback || c.ElemCount == 0) continue;
       // The first command drawn begins with what the caller has filled in already.
@@ -866,41 +879,45 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
       const std::optional<Clip> scissor = scissor_of(c, display_pos, sx, sy, fbw, fbh, rows_from, rows_to);
       if (!scissor) continue;
       const Clip clip = *scissor;
-      const auto end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
+      const auto cmd_end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       const CoverageTexture* tex = coverage ? texture : nullptr;
-      const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, end) lies in the buffer
-      for (unsigned i = c.IdxOffset + skip; i + 3 <= end; i += 3) {
-        const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
-        const auto n = static_cast<unsigned>(nv);
-        if (v0 >= n || v1 >= n || v2 >= n) continue;
-        const ImDrawVert* d = l->VtxBuffer.Data;
-        auto place = [&](const ImDrawVert& v) {
-          return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
-        };
-        if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
-          // A fill that lies wholly above or below the rows drawn is passed over, its triangles and all: each of
-          // them reads only the fill's own vertices, so none reaches those rows.
-          const unsigned laid_out = convex_fill_corners(idx, i, end);
-          if (laid_out > 0 && fill_misses_rows(*l, c.VtxOffset + idx[i], laid_out, display_pos.y, sy, clip)) {
-            i += fill_indices(laid_out) - 3;
+      const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, cmd_end) lies in the buffer
+      for (std::size_t r = 0; r < range_count; ++r) {
+        const unsigned begin = std::max(c.IdxOffset + skip, ranges[r].first);
+        const unsigned end = std::min(cmd_end, ranges[r].second);
+        for (unsigned i = begin; i + 3 <= end; i += 3) {
+          const unsigned v0 = c.VtxOffset + idx[i], v1 = c.VtxOffset + idx[i + 1], v2 = c.VtxOffset + idx[i + 2];
+          const auto n = static_cast<unsigned>(nv);
+          if (v0 >= n || v1 >= n || v2 >= n) continue;
+          const ImDrawVert* d = l->VtxBuffer.Data;
+          auto place = [&](const ImDrawVert& v) {
+            return ImDrawVert{ImVec2((v.pos.x - display_pos.x) * sx, (v.pos.y - display_pos.y) * sy), v.uv, v.col};
+          };
+          if (idx[i + 1] == idx[i] + 2u && idx[i + 2] == idx[i] + 4u) {
+            // A fill that lies wholly above or below the rows drawn is passed over, its triangles and all: each of
+            // them reads only the fill's own vertices, so none reaches those rows.
+            const unsigned laid_out = convex_fill_corners(idx, i, end);
+            if (laid_out > 0 && fill_misses_rows(*l, c.VtxOffset + idx[i], laid_out, display_pos.y, sy, clip)) {
+              i += fill_indices(laid_out) - 3;
+              continue;
+            }
+            // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
+            FillSides sides;
+            const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, nullptr, sides)
+                                              : whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, place, sides);
+            if (corners > 0) {
+              draw_fill(t, clip, sides);
+              i += fill_indices(corners) - 3;
+              continue;
+            }
+          }
+          if (identity) {
+            if (!misses(clip, d[v0], d[v1], d[v2])) triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
             continue;
           }
-          // A convex fill is drawn whole, at once; one that is not laid out quite so keeps its triangles.
-          FillSides sides;
-          const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, nullptr, sides)
-                                            : whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, place, sides);
-          if (corners > 0) {
-            draw_fill(t, clip, sides);
-            i += fill_indices(corners) - 3;
-            continue;
-          }
+          const ImDrawVert a = place(d[v0]), b = place(d[v1]), e = place(d[v2]);
+          if (!misses(clip, a, b, e)) triangle(t, clip, a, b, e, tex, white_uv);
         }
-        if (identity) {
-          if (!misses(clip, d[v0], d[v1], d[v2])) triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
-          continue;
-        }
-        const ImDrawVert a = place(d[v0]), b = place(d[v1]), e = place(d[v2]);
-        if (!misses(clip, a, b, e)) triangle(t, clip, a, b, e, tex, white_uv);
       }
     }
   }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -72,9 +73,18 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
 // A frame: rows [row_begin, row_end) filled with the clear colour and the lists drawn over them, as raster_clear
 // and raster_lists do. A frame that begins with a flat rectangle over the whole target (a sky's tint) has that
 // rectangle's colour over the clear one filled in at once: every pixel comes out the same.
+//
+// Given `only`, a list named there has only the triangles in its index ranges [first, second) looked at (in
+// order, each range beginning and ending between triangles): the caller knows that none of its others reaches the
+// rows drawn. A list not named there is looked at whole.
+struct ListRanges {
+  const ImDrawList* list = nullptr;
+  std::vector<std::pair<unsigned, unsigned>> ranges;
+};
 void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
-                  const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
+                  const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX,
+                  const std::vector<ListRanges>* only = nullptr);
 // How many of the lists' anti-aliased convex fills (the toolkit's circles, rounded rectangles and convex shapes)
 // raster_lists draws whole, a row at a time, rather than as their triangles: the same picture in far fewer steps.
 // Either way round (the toolkit turns the fringe of a fill wound the other way inwards, and blends it over the

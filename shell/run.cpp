@@ -478,6 +478,8 @@ struct WindowState final : InputState {
   PaintedLayer painted_bg_layer, painted_fg_layer;
   ImDrawList* painted_bg = nullptr;  // the lists of the last tessellation
   ImDrawList* painted_fg = nullptr;
+  // Where the last tessellation gave other triangles than the one before, when the records can tell.
+  std::optional<ChangedRows> painted_bg_change, painted_fg_change;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
@@ -486,6 +488,11 @@ struct WindowState final : InputState {
   // Frames in a row in which most bands changed (a walking figure), and how many were drawn whole since the
   // bands were last told: while nearly everything changes, the bands are told only every few frames.
   uint32_t raster_busy_run = 0, raster_untold = 0;
+  // The kept picture is a drawing of the painters' lists alone, as last tessellated, over this clear colour and
+  // with this mapping: the next tessellation then tells which rows need drawing again.
+  bool raster_of_layers = false;
+  std::array<float, 4> raster_clear{};
+  ImVec2 raster_display_pos, raster_display_size;
   ~WindowState() override {
     if (glfw && (vao || vbo || ebo)) {
       GLFWwindow* prev_gl = glfwGetCurrentContext();
@@ -1445,7 +1452,7 @@ void ShellImpl::tessellate_painters(WindowState& ws) {
   const ImGuiIO& io = ImGui::GetIO();
   // The shapes go into the list not drawn last time; what is the same as last time is copied from the other. The
   // painter's shapes stay with the record (the frame is done with them).
-  auto one = [&](WindowState::PaintedLayer& layer, Painter& p) -> ImDrawList* {
+  auto one = [&](WindowState::PaintedLayer& layer, Painter& p, std::optional<ChangedRows>& change) -> ImDrawList* {
     const ImDrawList* last_list = layer.lists[layer.current].get();
     layer.current ^= 1;
     auto& dl = layer.lists[layer.current];
@@ -1457,14 +1464,16 @@ void ShellImpl::tessellate_painters(WindowState& ws) {
     tessellate_again(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f,
                      last_list ? &layer.record : nullptr, last_list, next);
     dl->_PopUnusedDrawCmd();
+    change = last_list ? changed_rows(layer.record, *last_list, next, *dl) : std::nullopt;
     layer.record.spans.swap(next.spans);
     layer.record.made_with = next.made_with;
+    layer.record.clip = next.clip;
     layer.record.shapes.swap(p.shapes());  // the last shapes' storage goes back to the painter, emptied
     p.clear();
     return dl.get();
   };
-  ws.painted_bg = one(ws.painted_bg_layer, ws.background);
-  ws.painted_fg = one(ws.painted_fg_layer, ws.foreground);
+  ws.painted_bg = one(ws.painted_bg_layer, ws.background, ws.painted_bg_change);
+  ws.painted_fg = one(ws.painted_fg_layer, ws.foreground, ws.painted_fg_change);
 }
 
 // What a GL window's frame shows, as bytes: the painters' shapes (compared before anything is tessellated), the
@@ -1643,6 +1652,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   // The toolkit's background list, the painters' background shapes, the toolkit's windows and foreground, the
   // painters' foreground shapes: the order in which they were once all in the toolkit's own lists.
   tessellate_painters(ws);
+  const bool of_layers = std::exchange(ws.raster_of_layers, false);
   std::vector<const ImDrawList*> lists;
   int total_vertices = 0;
   auto add = [&](const ImDrawList* l) {
@@ -1669,6 +1679,61 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     if (ws.no_gl) rec.pending_textures.clear();  // nothing of a window without GL can show them
     if (!dd || !dd->Valid) return 0;
     const auto w = static_cast<uint32_t>(fbw), h = static_cast<uint32_t>(fbh);
+    const bool layers_only = std::all_of(lists.begin(), lists.end(), [&ws](const ImDrawList* l) {
+      return l == ws.painted_bg || l == ws.painted_fg;
+    });
+    // What is drawn from here on: the picture then holds the drawing of these lists.
+    auto drawn = [&] {
+      ws.raster_shown_w = w;
+      ws.raster_shown_h = h;
+      ws.raster_outline = gw->outline();
+      ws.raster_of_layers = layers_only;
+      ws.raster_clear = clear;
+      ws.raster_display_pos = dd->DisplayPos;
+      ws.raster_display_size = dd->DisplaySize;
+    };
+    // Drawn from the painters' shapes alone, and nothing else about the picture changed: the records tell which
+    // shapes changed, and only the rows they reach (where they were and where they are) are drawn again, from the
+    // shapes that reach those rows. No band need be numbered.
+    if (of_layers && layers_only && ws.painted_bg_change && ws.painted_fg_change && ws.raster_shown_w == w &&
+        ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h && ws.raster_clear == clear &&
+        ws.raster_display_pos.x == dd->DisplayPos.x && ws.raster_display_pos.y == dd->DisplayPos.y &&
+        ws.raster_display_size.x == dd->DisplaySize.x && ws.raster_display_size.y == dd->DisplaySize.y &&
+        dd->DisplaySize.y > 0) {
+      const float sy = static_cast<float>(h) / dd->DisplaySize.y;
+      const float oy = dd->DisplayPos.y;
+      uint32_t r0 = 0, r1 = 0;
+      bool any = false;
+      for (const std::optional<ChangedRows>* c : {&ws.painted_bg_change, &ws.painted_fg_change}) {
+        uint32_t a = 0, b = 0;
+        if (!(*c)->any || !rows_reached((*c)->top, (*c)->bottom, oy, sy, h, a, b)) continue;
+        r0 = any ? std::min(r0, a) : a;
+        r1 = any ? std::max(r1, b) : b;
+        any = true;
+      }
+      ws.raster_bands.clear();
+      ws.raster_busy_run = ws.raster_untold = 0;
+      if (!any) {
+        // The same picture: kept as it is, or put again whole after a loss or with the outline cut otherwise.
+        if ((!ws.exposed && ws.raster_outline == gw->outline()) || put_last_picture(ws)) {
+          ws.raster_of_layers = true;
+          return 0;
+        }
+        r0 = 0;
+        r1 = h;
+      }
+      // Only the shapes that reach those rows are looked at.
+      std::vector<ListRanges> only;
+      for (const WindowState::PaintedLayer* layer : {&ws.painted_bg_layer, &ws.painted_fg_layer})
+        only.push_back(shapes_reaching(layer->record, layer->lists[layer->current].get(), oy, sy, h, r0, r1));
+      const RasterTarget t{ws.raster.data(), w, h, w};
+      raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
+                   r0, r1, &only);
+      drawn();
+      (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
+                                    gw->outline(), r0, r1);
+      return 0;
+    }
     // Only the bands of rows into which something else is drawn than last time are drawn and put again; the
     // rest of the kept picture stays as it is.
     // While nearly every band changes frame after frame, the frame is drawn whole without telling its bands (a
@@ -1693,8 +1758,14 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       // Nothing changed: the server shows the kept picture, which is what a drawing would give, and answers
       // what it loses from it as that comes (repair_last_picture), so nothing goes out. After a loss that could
       // not be answered so, or with the outline cut another way, the kept picture is put again whole.
-      if (first == last && !ws.exposed && gw && ws.raster_outline == gw->outline()) return 0;
-      if (first == last && put_last_picture(ws)) return 0;
+      if (first == last && !ws.exposed && gw && ws.raster_outline == gw->outline()) {
+        drawn();
+        return 0;
+      }
+      if (first == last && put_last_picture(ws)) {
+        drawn();
+        return 0;
+      }
       if (first < last) {
         y0 = static_cast<uint32_t>(first) * kRasterBandRows;
         y1 = std::min(h, static_cast<uint32_t>(last) * kRasterBandRows);
@@ -1706,16 +1777,13 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     if (y0 > 0 || y1 < h) {
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
                    y0, y1);
-      ws.raster_shown_w = w;
-      ws.raster_shown_h = h;
-      ws.raster_outline = gw->outline();
+      drawn();
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
                                     gw->outline(), y0, y1);
       return 0;
     }
     raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear);
-    ws.raster_shown_w = w;
-    ws.raster_shown_h = h;
+    drawn();
     put_last_picture(ws);
     return 0;
   }

@@ -516,12 +516,135 @@ std::array<float, 8> made_with(const ImDrawList* dl, float ppp) {
           d && d->TexUvLines ? d->TexUvLines[1].y : 0};
 }
 
+// One number from 64-bit words, four at a time in four lanes (none waits on another), `minus` taken from each word
+// first.
+uint64_t words_sum(const unsigned char* p, std::size_t words, uint64_t minus, uint64_t seed) {
+  constexpr uint64_t k[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
+                             0xD6E8FEB86659FD93ull};
+  uint64_t lane[4] = {seed, seed ^ k[0], seed ^ k[1], seed ^ k[2]};
+  std::size_t i = 0;
+  for (; i + 4 <= words; i += 4)
+    for (int j = 0; j < 4; ++j) {
+      uint64_t w = 0;
+      std::memcpy(&w, p + (i + static_cast<std::size_t>(j)) * 8, 8);
+      lane[j] = (lane[j] ^ (w - minus)) * k[j];
+    }
+  for (int j = 0; i < words; ++i, ++j) {
+    uint64_t w = 0;
+    std::memcpy(&w, p + i * 8, 8);
+    lane[j] = (lane[j] ^ (w - minus)) * k[j];
+  }
+  uint64_t h = lane[0];
+  for (int j = 1; j < 4; ++j) h = (h ^ (lane[j] >> 29) ^ lane[j]) * k[j];
+  return h ^ (h >> 32);
+}
+
+// A span's reach in y and its number, from what it put into the list: its vertices' bytes, and its indices counted
+// from its first vertex (each index is at least that, so the count is taken lane by lane from whole words).
+void measure_span(const ImDrawList& dl, TessellationRecord::Span& span) {
+  float top = INFINITY, bottom = -INFINITY;
+  bool not_number = false;
+  const ImDrawVert* v = dl.VtxBuffer.Data + span.vtx;
+  for (int k = 0; k < span.vtx_count; ++k) {
+    const float y = v[k].pos.y;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+    not_number |= std::isnan(y);
+  }
+  span.top = not_number ? -INFINITY : top;
+  span.bottom = not_number ? INFINITY : bottom;
+  const std::size_t vertex_bytes = sizeof(ImDrawVert) * static_cast<std::size_t>(span.vtx_count);
+  uint64_t h = words_sum(reinterpret_cast<const unsigned char*>(v), vertex_bytes / 8, 0,
+                         0x84222325CBF29CE4ull ^ static_cast<uint64_t>(span.vtx_count));
+  if (vertex_bytes % 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, reinterpret_cast<const unsigned char*>(v) + vertex_bytes / 8 * 8, vertex_bytes % 8);
+    h = (h ^ w) * 0x100000001B3ull;
+  }
+  constexpr std::size_t per_word = 8 / sizeof(ImDrawIdx);
+  uint64_t minus = 0;
+  for (std::size_t k = 0; k < per_word; ++k) minus |= static_cast<uint64_t>(span.base) << (k * 8 * sizeof(ImDrawIdx));
+  const ImDrawIdx* idx = dl.IdxBuffer.Data + span.idx;
+  const std::size_t n = static_cast<std::size_t>(span.idx_count), whole = n / per_word;
+  h = words_sum(reinterpret_cast<const unsigned char*>(idx), whole, minus, h ^ n);
+  for (std::size_t k = whole * per_word; k < n; ++k) h = (h ^ static_cast<uint64_t>(idx[k] - span.base)) * 0x100000001B3ull;
+  span.sum = h;
+}
+
+// The draw commands that draw something, as the rows they can touch and how are told from them.
+bool same_commands(const ImDrawList& a, const ImDrawList& b) {
+  int i = 0, j = 0;
+  for (;; ++i, ++j) {
+    while (i < a.CmdBuffer.Size && a.CmdBuffer[i].ElemCount == 0) ++i;
+    while (j < b.CmdBuffer.Size && b.CmdBuffer[j].ElemCount == 0) ++j;
+    if (i == a.CmdBuffer.Size || j == b.CmdBuffer.Size) return i == a.CmdBuffer.Size && j == b.CmdBuffer.Size;
+    const ImDrawCmd& x = a.CmdBuffer[i];
+    const ImDrawCmd& y = b.CmdBuffer[j];
+    if (x.UserCallback || y.UserCallback || x.TextureId != y.TextureId || x.VtxOffset != y.VtxOffset ||
+        !same_bits(&x.ClipRect, &y.ClipRect, sizeof x.ClipRect))
+      return false;
+  }
+}
+
 }  // namespace
+
+std::optional<ChangedRows> changed_rows(const TessellationRecord& last, const ImDrawList& last_list,
+                                        const TessellationRecord& next, const ImDrawList& list) {
+  if (!same_bits(last.made_with.data(), next.made_with.data(), sizeof next.made_with) ||
+      !same(last.clip.min, next.clip.min) || !same(last.clip.max, next.clip.max) || !same_commands(last_list, list))
+    return std::nullopt;
+  ChangedRows out;
+  auto reach = [&out](const TessellationRecord::Span& s) {
+    if (s.top > s.bottom) return;  // no vertices
+    out.top = out.any ? std::min(out.top, s.top) : s.top;
+    out.bottom = out.any ? std::max(out.bottom, s.bottom) : s.bottom;
+    out.any = true;
+  };
+  const std::size_t n = std::max(last.spans.size(), next.spans.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const TessellationRecord::Span* was = i < last.spans.size() ? &last.spans[i] : nullptr;
+    const TessellationRecord::Span* is = i < next.spans.size() ? &next.spans[i] : nullptr;
+    if ((was && !was->whole && was->idx_count > 0) || (is && !is->whole && is->idx_count > 0)) return std::nullopt;
+    if (was && is && was->sum == is->sum && was->vtx_count == is->vtx_count && was->idx_count == is->idx_count &&
+        same(was->top, is->top) && same(was->bottom, is->bottom))
+      continue;
+    if (was) reach(*was);
+    if (is) reach(*is);
+  }
+  return out;
+}
+
+bool rows_reached(float top, float bottom, float origin_y, float scale_y, uint32_t height, uint32_t& row_begin,
+                  uint32_t& row_end) {
+  const float lo = std::floor((top - origin_y) * scale_y - 1), hi = std::floor((bottom - origin_y) * scale_y + 1);
+  if (!(hi >= 0) || !(lo < static_cast<float>(height))) return false;  // outside, or not a number
+  row_begin = static_cast<uint32_t>(std::max(0.0f, lo));
+  row_end = static_cast<uint32_t>(std::min(static_cast<float>(height), hi + 1));
+  return row_begin < row_end;
+}
+
+ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, float origin_y, float scale_y,
+                           uint32_t height, uint32_t row_begin, uint32_t row_end) {
+  ListRanges out{list, {}};
+  for (const TessellationRecord::Span& sp : record.spans) {
+    uint32_t a = 0, b = 0;
+    if (sp.idx_count == 0 || !rows_reached(sp.top, sp.bottom, origin_y, scale_y, height, a, b) || b <= row_begin ||
+        a >= row_end)
+      continue;
+    const auto from = static_cast<unsigned>(sp.idx), to = static_cast<unsigned>(sp.idx + sp.idx_count);
+    if (!out.ranges.empty() && out.ranges.back().second == from)
+      out.ranges.back().second = to;
+    else
+      out.ranges.emplace_back(from, to);
+  }
+  return out;
+}
 
 void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float ppp,
                       const TessellationRecord* last, const ImDrawList* last_list, TessellationRecord& next) {
   next.spans.clear();
   next.made_with = dl ? made_with(dl, ppp) : std::array<float, 8>{};
+  next.clip = painter.clip();
   if (!dl || painter.size() == 0) return;
   const bool reuse = last && last_list && last->shapes.size() == last->spans.size() &&
                      same_bits(last->made_with.data(), next.made_with.data(), sizeof next.made_with);
@@ -534,8 +657,9 @@ void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& 
     TessellationRecord::Span span{dl->VtxBuffer.Size, 0, dl->IdxBuffer.Size, 0, dl->_VtxCurrentIdx, false};
     const int commands = dl->CmdBuffer.Size;
     const TessellationRecord::Span* was = reuse && i < last->spans.size() ? &last->spans[i] : nullptr;
-    if (was && was->kept && was->vtx + was->vtx_count <= last_list->VtxBuffer.Size &&
-        was->idx + was->idx_count <= last_list->IdxBuffer.Size && same_output(last->shapes[i], shapes[i])) {
+    const bool copied = was && was->kept && was->vtx + was->vtx_count <= last_list->VtxBuffer.Size &&
+                        was->idx + was->idx_count <= last_list->IdxBuffer.Size && same_output(last->shapes[i], shapes[i]);
+    if (copied) {
       // The vertices as they were; the indices moved by where the vertices now begin.
       dl->PrimReserve(was->idx_count, was->vtx_count);
       std::memcpy(dl->_VtxWritePtr, last_list->VtxBuffer.Data + was->vtx, sizeof(ImDrawVert) * was->vtx_count);
@@ -547,15 +671,20 @@ void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& 
       dl->_VtxCurrentIdx += static_cast<unsigned>(was->vtx_count);
       span.vtx = dl->VtxBuffer.Size - was->vtx_count;
       span.base = at;
+      span.top = was->top;
+      span.bottom = was->bottom;
+      span.sum = was->sum;
     } else {
       t.shape(shapes[i]);
     }
     span.vtx_count = dl->VtxBuffer.Size - span.vtx;
     span.idx_count = dl->IdxBuffer.Size - span.idx;
+    if (!copied) measure_span(*dl, span);
     // Whole only within one draw command (no new command, no new vertex offset) and for a shape that can be told
     // the same.
-    span.kept = dl->CmdBuffer.Size == commands && dl->_VtxCurrentIdx >= span.base &&
-                dl->_VtxCurrentIdx - span.base == static_cast<unsigned>(span.vtx_count) && reusable(shapes[i]);
+    span.whole = dl->CmdBuffer.Size == commands && dl->_VtxCurrentIdx >= span.base &&
+                 dl->_VtxCurrentIdx - span.base == static_cast<unsigned>(span.vtx_count);
+    span.kept = span.whole && reusable(shapes[i]);
     next.spans.push_back(span);
   }
   dl->PopClipRect();

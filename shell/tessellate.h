@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "shell/cpu_raster.h"
 #include "shell/painter.h"
 
 struct ImDrawList;
@@ -40,11 +42,17 @@ struct TessellationRecord {
   struct Span {
     int vtx = 0, vtx_count = 0, idx = 0, idx_count = 0;
     unsigned base = 0;    // the draw command's vertex number of the span's first vertex
-    bool kept = false;    // the span holds the shape's whole output, in one draw command
+    bool whole = false;   // the span holds the shape's whole output, in one draw command
+    bool kept = false;    // and the shape can be told the same from what it is made of
+    // The least and greatest y of its vertices (top > bottom: it has none; a vertex that is not a number makes
+    // them -inf and +inf), and one number from its vertices and its indices counted from its first vertex.
+    float top = 0, bottom = 0;
+    uint64_t sum = 0;
   };
   std::vector<Shape> shapes;
   std::vector<Span> spans;
   std::array<float, 8> made_with{};  // the toolkit's settings the vertices were also made from
+  ClipRect clip;                     // the painter's clip the shapes were drawn within
 };
 
 // tessellate_into, for a picture drawn again: a shape just the same as the one in its place last time (`last`,
@@ -52,5 +60,26 @@ struct TessellationRecord {
 // else it is made from changed. What this tessellation gives is recorded in `next` (its shapes excepted).
 void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float pixels_per_point,
                       const TessellationRecord* last, const ImDrawList* last_list, TessellationRecord& next);
+
+// Which y (in the lists' coordinates) can show something else after a tessellation again: from the least to the
+// greatest y of every vertex of each shape whose output is not the same as last time, where it was and where it is
+// now. `any` is false when every shape gave just what it gave last time. Nothing is told (std::nullopt) when that
+// cannot be known from the records alone: other settings or another clip, a shape's output split between draw
+// commands, or draw commands with other scissors, textures or vertex offsets.
+struct ChangedRows {
+  bool any = false;
+  float top = 0, bottom = 0;
+};
+std::optional<ChangedRows> changed_rows(const TessellationRecord& last, const ImDrawList& last_list,
+                                        const TessellationRecord& next, const ImDrawList& list);
+
+// The rows of a `height`-row target that triangles with corners from y `top` to `bottom` can draw into, with the
+// lists' y mapped onto the target as (y - origin_y) * scale_y: a pixel is drawn when its centre lies inside, so a row
+// either way is enough. False when they reach none (or are not numbers).
+bool rows_reached(float top, float bottom, float origin_y, float scale_y, uint32_t height, uint32_t& row_begin,
+                  uint32_t& row_end);
+// The ranges of `list`'s indices of the recorded shapes that reach rows [row_begin, row_end) of such a target.
+ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, float origin_y, float scale_y,
+                           uint32_t height, uint32_t row_begin, uint32_t row_end);
 
 }  // namespace zeppik

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -106,39 +107,79 @@ void BM_ShapeContentStandingFigure(benchmark::State& state) {
 }
 BENCHMARK(BM_ShapeContentStandingFigure)->Unit(benchmark::kMicrosecond);
 
-// A character whose legs alone swing, frame after frame (seated on its bench), each frame drawn as the shell draws
-// it: the numbers of its bands told, and only the bands that changed drawn again over the last picture.
-void BM_RasterSwingingLegs(benchmark::State& state) {
-  constexpr uint32_t W = 150, H = 170;
-  constexpr int kFrames = 30;
-  Toolkit tk(W, H);
+// A character whose legs alone swing, frame after frame (seated on its bench), tessellated as the shell does (each
+// frame's record of where its shapes' triangles lie).
+struct SwingingLegs {
+  static constexpr uint32_t W = 150, H = 170;
+  static constexpr int kFrames = 30;
+  Toolkit tk{W, H};
   std::vector<std::unique_ptr<ImDrawList>> frames;
-  for (int i = 0; i < kFrames; ++i) {
-    const float t = 1 + static_cast<float>(i) / 30;
-    figure::Pose pose = figure::neutral_pose;
-    pose.leg1_knee += 0.42f * std::sin(2.3f * t);
-    pose.leg2_knee += 0.42f * std::sin(2.3f * t + 8.5f);
-    Painter painter;
-    figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
-    figure::draw_figure(painter, pose, fp, 0, 10, 150);
-    ImGui::NewFrame();
-    auto dl = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
-    dl->_ResetForNewFrame();
-    dl->PushTextureID(kFont);
-    dl->PushClipRect(ImVec2(0, 0), ImVec2(W, H), false);
-    tessellate_into(painter, dl.get(), nullptr, 1.0f);
-    dl->_PopUnusedDrawCmd();
-    ImGui::EndFrame();
-    frames.push_back(std::move(dl));
+  std::vector<TessellationRecord> records;
+  SwingingLegs() {
+    for (int i = 0; i < kFrames; ++i) {
+      const float t = 1 + static_cast<float>(i) / 30;
+      figure::Pose pose = figure::neutral_pose;
+      pose.leg1_knee += 0.42f * std::sin(2.3f * t);
+      pose.leg2_knee += 0.42f * std::sin(2.3f * t + 8.5f);
+      Painter painter;
+      figure::FigureParams fp{.look = default_look(), .prop = -1, .facing = 1, .time = 1, .ground_shadow = 1};
+      figure::draw_figure(painter, pose, fp, 0, 10, 150);
+      ImGui::NewFrame();
+      auto dl = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+      dl->_ResetForNewFrame();
+      dl->PushTextureID(kFont);
+      dl->PushClipRect(ImVec2(0, 0), ImVec2(W, H), false);
+      TessellationRecord record;
+      tessellate_again(painter, dl.get(), nullptr, 1.0f, nullptr, nullptr, record);
+      dl->_PopUnusedDrawCmd();
+      ImGui::EndFrame();
+      frames.push_back(std::move(dl));
+      records.push_back(std::move(record));
+    }
   }
+};
+
+// Each frame drawn as the shell draws it: from the records, only the rows of the shapes that changed, and of the
+// shapes only those that reach those rows, over the last picture.
+void BM_RasterSwingingLegs(benchmark::State& state) {
+  constexpr uint32_t W = SwingingLegs::W, H = SwingingLegs::H;
+  SwingingLegs legs;
+  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+  std::vector<uint32_t> pixels(std::size_t{W} * H);
+  const RasterTarget t{pixels.data(), W, H, W};
+  std::size_t i = 0;
+  double area = 0;
+  for (auto _ : state) {
+    const std::size_t was = i % SwingingLegs::kFrames, is = ++i % SwingingLegs::kFrames;
+    const ImDrawList* list = legs.frames[is].get();
+    const std::optional<ChangedRows> change =
+        changed_rows(legs.records[was], *legs.frames[was], legs.records[is], *list);
+    uint32_t y0 = 0, y1 = H;
+    if (change && change->any) rows_reached(change->top, change->bottom, 0, 1, H, y0, y1);
+    const std::vector<ListRanges> only{shapes_reaching(legs.records[is], list, 0, 1, H, y0, y1)};
+    raster_frame(t, {list}, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &legs.tk.atlas,
+                 {0, 0, 0, 0}, y0, y1, &only);
+    area += static_cast<double>(y1 - y0) * W;
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RasterSwingingLegs)->Unit(benchmark::kMicrosecond);
+
+// The same frames told apart band by band (as the shell does for a window that also holds the toolkit's own
+// triangles), and only the bands that changed drawn again.
+void BM_RasterSwingingLegsByBands(benchmark::State& state) {
+  constexpr uint32_t W = SwingingLegs::W, H = SwingingLegs::H;
+  SwingingLegs legs;
   const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
   std::vector<uint32_t> pixels(std::size_t{W} * H);
   const RasterTarget t{pixels.data(), W, H, W};
   std::vector<uint64_t> last;
-  int i = 0;
+  std::size_t i = 0;
   double area = 0;
   for (auto _ : state) {
-    const std::vector<const ImDrawList*> lists{frames[static_cast<std::size_t>(i++ % kFrames)].get()};
+    const std::vector<const ImDrawList*> lists{legs.frames[i++ % SwingingLegs::kFrames].get()};
     std::vector<uint64_t> now = band_signatures(lists, ImVec2(0, 0), ImVec2(W, H), W, H, {0, 0, 0, 0});
     uint32_t y0 = 0, y1 = H;
     if (last.size() == now.size()) {
@@ -148,8 +189,8 @@ void BM_RasterSwingingLegs(benchmark::State& state) {
       y0 = static_cast<uint32_t>(first) * kRasterBandRows;
       y1 = std::min(H, static_cast<uint32_t>(end) * kRasterBandRows);
     }
-    raster_frame(t, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas, {0, 0, 0, 0},
-                 y0, y1);
+    raster_frame(t, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &legs.tk.atlas,
+                 {0, 0, 0, 0}, y0, y1);
     area += static_cast<double>(y1 - y0) * W;
     last = std::move(now);
     benchmark::DoNotOptimize(pixels.data());
@@ -157,7 +198,7 @@ void BM_RasterSwingingLegs(benchmark::State& state) {
   }
   state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RasterSwingingLegs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RasterSwingingLegsByBands)->Unit(benchmark::kMicrosecond);
 
 void BM_RasterBusyFigure(benchmark::State& state) {
   Look look = default_look();

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <cmath>
+#include <optional>
 #include <numbers>
 
 namespace zeppik {
@@ -282,6 +283,119 @@ TEST_F(DrawListTest, ATessellationAgainGivesWhatOneFromNothingGives) {
     ASSERT_EQ(record.spans.size(), p.size());
     for (std::size_t i = 0; i < p.size(); ++i) EXPECT_EQ(record.spans[i].kept, !p.shapes()[i].is<TextShape>()) << i;
   }
+}
+
+
+// A picture tessellated again tells the rows of the shapes that changed (where they were and where they are), and
+// drawing just those rows, from just the shapes that reach them, over the last picture gives the picture a whole
+// drawing gives.
+TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
+  constexpr uint32_t W = 120, H = 100;
+  struct Frame {
+    const char* what;
+    float leg = 0, sway = 0;
+    bool extra = false;
+    const char* words = "Zz";
+    bool none = false;  // nothing is drawn differently
+  };
+  auto scene = [](const Frame& f) {
+    Painter p;
+    p.rect_filled({2, 2}, {118, 98}, 4, Color32{20, 40, 90, 120});  // reaches every row
+    p.circle_filled({60 + f.sway, 18}, 10, Color32{230, 180, 140, 255});
+    p.convex_polygon({{50, 60 + f.leg}, {58, 60 + f.leg}, {62, 88 + f.leg}, {46, 88 + f.leg}}, Color32{30, 30, 90, 255},
+                     Stroke{1, Color32{0, 0, 0, 255}});
+    p.rect_filled({40, 70}, {80, 80}, 0, Color32{100, 20, 20, 128});  // over the leg: the order shows
+    p.line({{10, 90}, {30, 75 + f.leg}, {50, 92}}, Stroke{2.5f, Color32{10, 120, 10, 200}});
+    p.text({80, 30}, TextAlign::LeftTop, f.words, 13, Color32{0, 0, 0, 255});
+    if (f.extra) p.circle_filled({100, 85}, 6, Color32{250, 250, 0, 200});
+    return p;
+  };
+  ImGuiIO& io = ImGui::GetIO();
+  unsigned char* alpha = nullptr;
+  int aw = 0, ah = 0;
+  io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
+  const CoverageTexture atlas =
+      CoverageTexture::whole(io.Fonts->TexID, alpha, static_cast<uint32_t>(aw), static_cast<uint32_t>(ah));
+  auto draw = [&](std::vector<uint32_t>& px, const ImDrawList& dl, uint32_t y0, uint32_t y1,
+                  const std::vector<ListRanges>* only) {
+    raster_frame(RasterTarget{px.data(), W, H, W}, {&dl}, {0, 0}, {W, H}, io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
+                 &atlas, {0, 0, 0, 0}, y0, y1, only);
+  };
+  const Frame frames[] = {
+      {"first"},
+      {"the same again", 0, 0, false, "Zz", true},
+      {"the leg moved", 3.5f},
+      {"a shape more at the end", 3.5f, 0, true},
+      {"the leg back, the shape gone", 0, 0, false},
+      {"other words", 0, 0, false, "Zzz"},
+      {"the head swayed", 0, 0.7f, false, "Zzz"},
+      {"everything as at first", 0, 0, false, "Zz"},
+  };
+  ImDrawList lists[2] = {ImDrawList(ImGui::GetDrawListSharedData()), ImDrawList(ImGui::GetDrawListSharedData())};
+  TessellationRecord record;
+  std::vector<uint32_t> picture(std::size_t{W} * H);
+  for (std::size_t n = 0; n < std::size(frames); ++n) {
+    SCOPED_TRACE(frames[n].what);
+    ImDrawList& dl = lists[n % 2];
+    dl._ResetForNewFrame();
+    dl.PushTextureID(io.Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), ImVec2(W, H), false);
+    Painter p = scene(frames[n]);
+    TessellationRecord next;
+    const ImDrawList* last_list = n ? &lists[(n + 1) % 2] : nullptr;
+    tessellate_again(p, &dl, nullptr, 1.0f, n ? &record : nullptr, last_list, next);
+    dl._PopUnusedDrawCmd();
+    std::vector<uint32_t> whole(std::size_t{W} * H);
+    draw(whole, dl, 0, H, nullptr);
+    if (n > 0) {
+      const std::optional<ChangedRows> change = changed_rows(record, *last_list, next, dl);
+      ASSERT_TRUE(change);
+      EXPECT_EQ(change->any, !frames[n].none);
+      uint32_t y0 = 0, y1 = 0;
+      if (change->any) {
+        ASSERT_TRUE(rows_reached(change->top, change->bottom, 0, 1, H, y0, y1));
+        if (frames[n].leg != frames[n - 1].leg) {
+          EXPECT_GT(y0, 40u) << "the head's rows are not drawn again";
+        }
+        const std::vector<ListRanges> only{shapes_reaching(next, &dl, 0, 1, H, y0, y1)};
+        EXPECT_LT(only[0].ranges.size() == 1 ? only[0].ranges[0].second - only[0].ranges[0].first : 0u,
+                  static_cast<unsigned>(dl.IdxBuffer.Size))
+            << "not every shape is looked at";
+        draw(picture, dl, y0, y1, &only);
+      }
+      EXPECT_EQ(picture, whole) << "rows " << y0 << ".." << y1;
+    }
+    picture = whole;
+    record.spans = next.spans;
+    record.made_with = next.made_with;
+    record.clip = next.clip;
+    record.shapes = p.shapes();
+  }
+}
+
+// What the records cannot tell: another clip, or other settings the vertices are made from.
+TEST_F(DrawListTest, ChangedRowsAreNotToldAcrossAnotherClipOrOtherSettings) {
+  auto tessellate = [](ImDrawList& dl, const Painter& p, float ppp, TessellationRecord& record) {
+    dl._ResetForNewFrame();
+    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), ImVec2(400, 300), false);
+    tessellate_again(p, &dl, nullptr, ppp, nullptr, nullptr, record);
+    dl._PopUnusedDrawCmd();
+  };
+  Painter p;
+  p.circle_filled({40, 40}, 12, Color32{200, 30, 30, 255});
+  Painter clipped = p;
+  clipped.set_clip(ClipRect{{0, 0}, {200, 100}});
+  ImDrawList a(ImGui::GetDrawListSharedData()), b(ImGui::GetDrawListSharedData());
+  TessellationRecord ra, rb;
+  tessellate(a, p, 1.0f, ra);
+  tessellate(b, p, 1.0f, rb);
+  ASSERT_TRUE(changed_rows(ra, a, rb, b));
+  EXPECT_FALSE(changed_rows(ra, a, rb, b)->any);
+  tessellate(b, clipped, 1.0f, rb);
+  EXPECT_FALSE(changed_rows(ra, a, rb, b)) << "another clip";
+  tessellate(b, p, 2.0f, rb);
+  EXPECT_FALSE(changed_rows(ra, a, rb, b)) << "another scale";
 }
 
 }  // namespace
