@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/mathx.h"
 #include "src/app/chat_side.h"
+#include "src/app/frame_key.h"
 #include "src/app/window_levels.h"
 
 namespace zeppik {
@@ -111,11 +111,9 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const float height = app.life_pass.life_in.settings.look_height;
   // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
   // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
-  char place[160];
-  std::snprintf(place, sizeof place, "%d %a %a %a %a %a %a %a|", button ? 1 : 0, static_cast<double>(at.x),
-                static_cast<double>(at.y), static_cast<double>(d.left), static_cast<double>(d.right),
-                static_cast<double>(d.top), static_cast<double>(d.bottom), static_cast<double>(height));
-  std::string key = place + *text;
+  std::string key;
+  append_value_bytes(key, button, at.x, at.y, d.left, d.right, d.top, d.bottom, height);
+  key += *text;
   app.levels.declared_windows.push_back({id, kBubbleTitle});
   Context* ctx = host.ui_context();
   if (ctx && key == app.say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {

@@ -8,6 +8,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
+#include "src/app/frame_key.h"
 #include "src/app/home_pass.h"
 #include "src/figure/figure.h"
 #include "src/figure/props.h"
@@ -102,16 +103,10 @@ std::optional<std::string> home_scene_key(const AppState& app, bool over) {
   const auto& h = app.home;
   if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
   const LocalTime lt = pass_local_time(app);
-  // The values' own bytes (made every frame: no formatting), then the steps as the scene shows them.
+  // The values, then the steps as the scene shows them.
   std::string key;
-  auto put = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
-  put(h->kind);
-  put(homes::home_mirrored(h, app.life, app.life_pass.life_in));
-  put(figure::rest_step_time(app.life.m.clock));
-  put(lt.hour);
-  put(h->scene_timer);
-  put(h->scene_phase);
-  put(over);
+  append_value_bytes(key, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in),
+                     figure::rest_step_time(app.life.m.clock), lt.hour, h->scene_timer, h->scene_phase, over);
   key += steps_text(app);
   return key;
 }

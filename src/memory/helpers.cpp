@@ -6,6 +6,7 @@
 
 #include "platform/mathx.h"
 #include "src/base/text.h"
+#include "src/memory/todo.h"
 
 namespace zeppik {
 
@@ -30,22 +31,9 @@ std::string format_local_time(std::int64_t unix_seconds, const WallClock& clock)
 }
 
 std::string today_date_key(const WallClock& clock) {
-  std::tm t = clock.local(clock.now_unix());
-  const int year = t.tm_year + 1900, month = t.tm_mon + 1, day = t.tm_mday;
-  if (year < 0 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
-    return buf;
-  }
-  // Asked every frame: the digits are written out directly.
-  std::string key = "0000-00-00";
-  auto digits = [&key](std::size_t at, int v, int n) {
-    for (int i = n - 1; i >= 0; --i, v /= 10) key[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
-  };
-  digits(0, year, 4);
-  digits(5, month, 2);
-  digits(8, day, 2);
-  return key;
+  const std::tm t = clock.local(clock.now_unix());
+  return date_text(CalendarDate{t.tm_year + 1900, static_cast<std::uint8_t>(t.tm_mon + 1),
+                                static_cast<std::uint8_t>(t.tm_mday)});
 }
 
 void add_walked_distance(PersistentBlock& b, float points, const WallClock& clock) {

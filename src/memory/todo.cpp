@@ -39,10 +39,22 @@ std::optional<CalendarDate> parse_date_text(std::string_view s) {
 }
 
 std::string date_text(const CalendarDate& d) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(d.year), static_cast<unsigned>(d.month),
-                static_cast<unsigned>(d.day));
-  return buf;
+  const int year = d.year;
+  const unsigned month = d.month, day = d.day;
+  if (year < 0 || year > 9999 || month > 99 || day > 99) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", year, month, day);
+    return buf;
+  }
+  // Asked several times a frame (today's date against the ones kept): the digits are written out directly.
+  std::string text = "0000-00-00";
+  auto digits = [&text](std::size_t at, unsigned v, int n) {
+    for (int i = n - 1; i >= 0; --i, v /= 10) text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+  };
+  digits(0, static_cast<unsigned>(year), 4);
+  digits(5, month, 2);
+  digits(8, day, 2);
+  return text;
 }
 
 std::optional<TimeOfDay> parse_time_text(std::string_view s) {

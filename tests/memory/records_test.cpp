@@ -84,6 +84,10 @@ TEST(TodoLine, Reading) {
   for (const char* bad_date : {"2025-02-29", "2025-2-01", "25-02-01", "2025-02-01 ", "2025/02/01"})
     EXPECT_FALSE(parse_date_text(bad_date)) << bad_date;
   EXPECT_TRUE(parse_date_text("2024-02-29"));
+  const std::pair<CalendarDate, const char*> dates[] = {{{2024, 2, 29}, "2024-02-29"}, {{5, 3, 9}, "0005-03-09"},
+                                                        {{9999, 12, 31}, "9999-12-31"}, {{10000, 1, 1}, "10000-01-01"},
+                                                        {{-1, 1, 1}, "-001-01-01"}};
+  for (const auto& [date, text] : dates) EXPECT_EQ(date_text(date), text);
   for (const char* bad_time : {"24:00", "9:30", "09:60", "09-30"}) EXPECT_FALSE(parse_time_text(bad_time)) << bad_time;
 
   EXPECT_FALSE(parse_todo_value("0|||never||0"));
