@@ -115,6 +115,17 @@ struct SwingingLegs {
   Toolkit tk{W, H};
   std::vector<std::unique_ptr<ImDrawList>> frames;
   std::vector<TessellationRecord> records;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(std::size_t{W} * H);  // the last picture
+  RasterTarget target{pixels.data(), W, H, W};
+  // Draws rows [y0, y1) of `lists` over the last picture.
+  void draw(const std::vector<const ImDrawList*>& lists, uint32_t y0, uint32_t y1,
+            const std::vector<ListRanges>* only = nullptr) {
+    const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
+    raster_frame(target, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas,
+                 {0, 0, 0, 0}, y0, y1, only);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
   SwingingLegs() {
     for (int i = 0; i < kFrames; ++i) {
       const float t = 1 + static_cast<float>(i) / 30;
@@ -144,9 +155,6 @@ struct SwingingLegs {
 void BM_RasterSwingingLegs(benchmark::State& state) {
   constexpr uint32_t W = SwingingLegs::W, H = SwingingLegs::H;
   SwingingLegs legs;
-  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-  std::vector<uint32_t> pixels(std::size_t{W} * H);
-  const RasterTarget t{pixels.data(), W, H, W};
   std::size_t i = 0;
   double area = 0;
   for (auto _ : state) {
@@ -157,11 +165,8 @@ void BM_RasterSwingingLegs(benchmark::State& state) {
     uint32_t y0 = 0, y1 = H;
     if (change && change->any) rows_reached(change->top, change->bottom, 0, 1, H, y0, y1);
     const std::vector<ListRanges> only{shapes_reaching(legs.records[is], list, 0, 1, H, y0, y1)};
-    raster_frame(t, {list}, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &legs.tk.atlas,
-                 {0, 0, 0, 0}, y0, y1, &only);
+    legs.draw({list}, y0, y1, &only);
     area += static_cast<double>(y1 - y0) * W;
-    benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
   }
   state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
@@ -172,9 +177,6 @@ BENCHMARK(BM_RasterSwingingLegs)->Unit(benchmark::kMicrosecond);
 void BM_RasterSwingingLegsByBands(benchmark::State& state) {
   constexpr uint32_t W = SwingingLegs::W, H = SwingingLegs::H;
   SwingingLegs legs;
-  const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
-  std::vector<uint32_t> pixels(std::size_t{W} * H);
-  const RasterTarget t{pixels.data(), W, H, W};
   std::vector<uint64_t> last;
   std::size_t i = 0;
   double area = 0;
@@ -189,12 +191,9 @@ void BM_RasterSwingingLegsByBands(benchmark::State& state) {
       y0 = static_cast<uint32_t>(first) * kRasterBandRows;
       y1 = std::min(H, static_cast<uint32_t>(end) * kRasterBandRows);
     }
-    raster_frame(t, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &legs.tk.atlas,
-                 {0, 0, 0, 0}, y0, y1);
+    legs.draw(lists, y0, y1);
     area += static_cast<double>(y1 - y0) * W;
     last = std::move(now);
-    benchmark::DoNotOptimize(pixels.data());
-    benchmark::ClobberMemory();
   }
   state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }
