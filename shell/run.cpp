@@ -1716,7 +1716,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       if (!any) {
         // The same picture: kept as it is, or put again whole after a loss or with the outline cut otherwise.
         if ((!ws.exposed && ws.raster_outline == gw->outline()) || put_last_picture(ws)) {
-          ws.raster_of_layers = true;
+          drawn();
           return 0;
         }
         r0 = 0;
