@@ -571,7 +571,8 @@ void measure_span(const ImDrawList& dl, TessellationRecord::Span& span) {
   span.sum = h;
 }
 
-// The draw commands that draw something, as the rows they can touch and how are told from them.
+// Whether the draw commands of two lists that draw anything have the same scissors, textures and vertex offsets,
+// in the same order, and no callbacks.
 bool same_commands(const ImDrawList& a, const ImDrawList& b) {
   int i = 0, j = 0;
   for (;; ++i, ++j) {
