@@ -23,10 +23,11 @@ enum class Outline : uint8_t {
 };
 
 // Puts premultiplied ARGB pixels (`stride` bytes a row, `width` x `height`) into the window at its top-left. Only
-// rows [row_begin, row_end) need go out when the rest is the picture last shown (the whole goes out otherwise).
+// columns [col_begin, col_end) of rows [row_begin, row_end) need go out when the rest is the picture last shown
+// (the whole goes out otherwise).
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
                              uint32_t height, Outline outline = Outline::none, uint32_t row_begin = 0,
-                             uint32_t row_end = UINT32_MAX);
+                             uint32_t row_end = UINT32_MAX, uint32_t col_begin = 0, uint32_t col_end = UINT32_MAX);
 // Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
 // part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's
 // last picture was not of that size (or none was shown): the caller paints anew.

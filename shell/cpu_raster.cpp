@@ -152,8 +152,9 @@ struct Plane {
 // the triangle below it (GL's own rule). An edge's crossing of a row is reckoned from the edge's two ends alone,
 // the same way for either triangle sharing it, so of two neighbours exactly one takes each pixel on their edge:
 // no seam, nothing blended twice.
-[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Corner& c0, const Corner& c1,
-                               const Corner& c2, const CoverageTexture* tex, ImVec2 white_uv) {
+// Only the pixels within `write` (inside `clip`) are touched, each as a drawing within `clip` alone leaves it.
+[[gnu::flatten]] void triangle(const RasterTarget& t, const Clip& clip, const Clip& write, const Corner& c0,
+                               const Corner& c1, const Corner& c2, const CoverageTexture* tex, ImVec2 white_uv) {
   const Corner& p0 = c0;
   const Corner& p1 = c1;
   const Corner& p2 = c2;
@@ -207,7 +208,10 @@ struct Plane {
     return Edge{a.pos.x, a.pos.y, (b.pos.x - a.pos.x) / (b.pos.y - a.pos.y)};
   };
   const Edge long_edge = edge(*top, *bot), upper_edge = edge(*top, *mid), lower_edge = edge(*mid, *bot);
-  // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside.
+  // Walks the rows, handing each its run [xs, xe] of pixels whose centres lie inside and lie in `write`, and
+  // where the run would begin within the scissor alone (`from`): values stepped along the run are stepped from
+  // there, so every pixel gets the very value a drawing of the whole run gives it.
+  const int wx0 = write.x0, wx1 = write.x1 - 1;
   auto rows = [&](auto&& span) {
     auto part = [&](int ya, int yb, const Edge& side) {
       const Edge* l = &side;
@@ -225,15 +229,17 @@ struct Plane {
         v = _mm_min_ps(_mm_max_ps(_mm_sub_ps(v, half), lo), hi);  // a NaN becomes lo, as in column_at
         __m128i c = _mm_cvttps_epi32(v);
         c = _mm_sub_epi32(c, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(c), v)));
-        const int xs = _mm_cvtsi128_si32(c), xe = _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1)) - 1;
-        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
+        const int from = _mm_cvtsi128_si32(c), xe = std::min(wx1, _mm_cvtsi128_si32(_mm_shuffle_epi32(c, 1)) - 1);
+        const int xs = std::max(from, wx0);
+        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, from, xs, xe, py);
       }
 #else
       auto column_at = [&](float x) { return ceil_int(std::min(fx1, std::max(fx0, x - 0.5f))); };
       for (int y = ya; y < yb; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
-        const int xs = column_at(l->at(py)), xe = column_at(r->at(py)) - 1;
-        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, xs, xe, py);
+        const int from = column_at(l->at(py)), xe = std::min(wx1, column_at(r->at(py)) - 1);
+        const int xs = std::max(from, wx0);
+        if (xs <= xe) span(t.pixels + static_cast<std::size_t>(y) * t.stride, from, xs, xe, py);
       }
 #endif
     };
@@ -252,11 +258,11 @@ struct Plane {
   if (flat && !sample) {  // one colour: the commonest case, fills and the inside of shapes
     const uint32_t src = opaque_rgb(p0.col);
     if (flat_a == 255) {
-      rows([&](uint32_t* row, int xs, int xe, float) {
+      rows([&](uint32_t* row, int, int xs, int xe, float) {
         for (int x = xs; x <= xe; ++x) row[x] = src;
       });
     } else {
-      rows([&](uint32_t* row, int xs, int xe, float) {
+      rows([&](uint32_t* row, int, int xs, int xe, float) {
         blend_run(row + xs, xe - xs + 1, src, flat_a);
       });
     }
@@ -274,17 +280,19 @@ struct Plane {
   if (rgb_flat) {  // one colour, its alpha fading (anti-aliased fringes) or read through the texture (glyphs)
     const uint32_t src = opaque_rgb(p0.col);
     if (sample) {
-      rows([&](uint32_t* row, int xs, int xe, float py) {
-        const float px = static_cast<float>(xs) + 0.5f;
+      rows([&](uint32_t* row, int from, int xs, int xe, float py) {
+        const float px = static_cast<float>(from) + 0.5f;
         float a = pa.at(px, py, ox, oy), u = pu.at(px, py, ox, oy), v = pv.at(px, py, ox, oy);
+        for (int x = from; x < xs; ++x) a += pa.dx, u += pu.dx, v += pv.dx;
         for (int x = xs; x <= xe; ++x, a += pa.dx, u += pu.dx, v += pv.dx)
           blend_into(row[x], src, byte_of(a * coverage255(*tex, u, v) * k1_255));
       });
     } else {
       const float cover = flat_cover;
-      rows([&](uint32_t* row, int xs, int xe, float py) {
-        const float px = static_cast<float>(xs) + 0.5f;
+      rows([&](uint32_t* row, int from, int xs, int xe, float py) {
+        const float px = static_cast<float>(from) + 0.5f;
         float a = pa.at(px, py, ox, oy);
+        for (int x = from; x < xs; ++x) a += pa.dx;
         for (int x = xs; x <= xe; ++x, a += pa.dx) blend_into(row[x], src, byte_of(a * cover));
       });
     }
@@ -296,10 +304,11 @@ struct Plane {
     return plane(of(p0.col), of(p1.col), of(p2.col));
   };
   const Plane pr = channel(IM_COL32_R_SHIFT), pg = channel(IM_COL32_G_SHIFT), pb = channel(IM_COL32_B_SHIFT);
-  rows([&](uint32_t* row, int xs, int xe, float py) {
-    const float px = static_cast<float>(xs) + 0.5f;
+  rows([&](uint32_t* row, int from, int xs, int xe, float py) {
+    const float px = static_cast<float>(from) + 0.5f;
     float a = pa.at(px, py, ox, oy), cr = pr.at(px, py, ox, oy), cg = pg.at(px, py, ox, oy), cb = pb.at(px, py, ox, oy);
     float u = sample ? pu.at(px, py, ox, oy) : 0, v = sample ? pv.at(px, py, ox, oy) : 0;
+    for (int x = from; x < xs; ++x) a += pa.dx, cr += pr.dx, cg += pg.dx, cb += pb.dx, u += pu.dx, v += pv.dx;
     for (int x = xs; x <= xe; ++x, a += pa.dx, cr += pr.dx, cg += pg.dx, cb += pb.dx, u += pu.dx, v += pv.dx) {
       const float cover = sample ? coverage255(*tex, u, v) * k1_255 : flat_cover;
       const uint32_t src = 0xFF000000u | (byte_of(cr) << 16) | (byte_of(cg) << 8) | byte_of(cb);
@@ -769,7 +778,7 @@ std::optional<LeadingCover> leading_cover(const RasterTarget& t, const std::vect
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
                 uint32_t row_begin, uint32_t row_end, unsigned skip_indices,
-                const std::vector<ListRanges>* only = nullptr);
+                const std::vector<ListRanges>* only = nullptr, uint32_t col_begin = 0, uint32_t col_end = UINT32_MAX);
 
 }  // namespace
 
@@ -804,16 +813,18 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
 void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
                   const std::array<float, 4>& clear, uint32_t row_begin, uint32_t row_end,
-                  const std::vector<ListRanges>* only) {
+                  const std::vector<ListRanges>* only, uint32_t col_begin, uint32_t col_end) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
   const uint32_t y0 = std::min(row_begin, t.height), y1 = std::min(row_end, t.height);
-  if (y0 >= y1) return;
+  const uint32_t x0 = std::min(col_begin, t.width), x1 = std::min(col_end, t.width);
+  if (y0 >= y1 || x0 >= x1) return;
   const uint32_t clear_px = clear_pixel(clear);
   const std::optional<LeadingCover> cover =
       leading_cover(t, lists, display_pos, display_size, font, white_uv, texture, clear_px);
-  fill_rows(RasterTarget{t.pixels + static_cast<std::size_t>(y0) * t.stride, t.width, y1 - y0, t.stride},
+  fill_rows(RasterTarget{t.pixels + static_cast<std::size_t>(y0) * t.stride + x0, x1 - x0, y1 - y0, t.stride},
             cover ? cover->pixel : clear_px);
-  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, y0, y1, cover ? cover->indices : 0, only);
+  draw_lists(t, lists, display_pos, display_size, font, white_uv, texture, y0, y1, cover ? cover->indices : 0, only,
+             x0, x1);
 }
 
 namespace {
@@ -844,14 +855,18 @@ inline bool misses(const Clip& clip, const Corner& a, const Corner& b, const Cor
          xmax <= static_cast<float>(clip.x0) || xmin >= static_cast<float>(clip.x1) + 1.0f;
 }
 
-// raster_lists, leaving out the first `skip_indices` indices of the first command drawn.
+// raster_lists, leaving out the first `skip_indices` indices of the first command drawn, and touching only columns
+// [col_begin, col_end) of the rows drawn.
 void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                 ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
-                uint32_t row_begin, uint32_t row_end, unsigned skip_indices, const std::vector<ListRanges>* only) {
+                uint32_t row_begin, uint32_t row_end, unsigned skip_indices, const std::vector<ListRanges>* only,
+                uint32_t col_begin, uint32_t col_end) {
   if (!t.pixels || t.width == 0 || t.height == 0) return;
   const int rows_from = static_cast<int>(std::min(row_begin, t.height));
   const int rows_to = static_cast<int>(std::min(row_end, t.height));
-  if (rows_from >= rows_to) return;
+  const int cols_from = static_cast<int>(std::min(col_begin, t.width));
+  const int cols_to = static_cast<int>(std::min(col_end, t.width));
+  if (rows_from >= rows_to || cols_from >= cols_to) return;
   const float sx = display_size.x > 0 ? static_cast<float>(t.width) / display_size.x : 1.0f;
   const float sy = display_size.y > 0 ? static_cast<float>(t.height) / display_size.y : 1.0f;
   const auto fbw = static_cast<int>(t.width), fbh = static_cast<int>(t.height);
@@ -879,6 +894,8 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
       const std::optional<Clip> scissor = scissor_of(c, display_pos, sx, sy, fbw, fbh, rows_from, rows_to);
       if (!scissor) continue;
       const Clip clip = *scissor;
+      const Clip write{std::max(clip.x0, cols_from), clip.y0, std::min(clip.x1, cols_to), clip.y1};
+      if (write.x0 >= write.x1) continue;
       const auto cmd_end = std::min<unsigned>(c.IdxOffset + c.ElemCount, static_cast<unsigned>(l->IdxBuffer.Size));
       const CoverageTexture* tex = coverage ? texture : nullptr;
       const ImDrawIdx* idx = l->IdxBuffer.Data;  // [IdxOffset, cmd_end) lies in the buffer
@@ -906,17 +923,17 @@ void draw_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& lis
             const unsigned corners = identity ? whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, nullptr, sides)
                                               : whole_fill(*l, c.VtxOffset, i, laid_out, white_uv, place, sides);
             if (corners > 0) {
-              draw_fill(t, clip, sides);
+              draw_fill(t, write, sides);
               i += fill_indices(corners) - 3;
               continue;
             }
           }
           if (identity) {
-            if (!misses(clip, d[v0], d[v1], d[v2])) triangle(t, clip, d[v0], d[v1], d[v2], tex, white_uv);
+            if (!misses(write, d[v0], d[v1], d[v2])) triangle(t, clip, write, d[v0], d[v1], d[v2], tex, white_uv);
             continue;
           }
           const ImDrawVert a = place(d[v0]), b = place(d[v1]), e = place(d[v2]);
-          if (!misses(clip, a, b, e)) triangle(t, clip, a, b, e, tex, white_uv);
+          if (!misses(write, a, b, e)) triangle(t, clip, write, a, b, e, tex, white_uv);
         }
       }
     }

@@ -22,6 +22,11 @@ struct RasterTarget {
   uint32_t width = 0, height = 0, stride = 0;
 };
 
+// Pixels [x0, x1) x [y0, y1) of a target.
+struct PixelBox {
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // A one-byte-a-texel coverage texture (the glyph atlas), read as white with that alpha, filtered linearly and
 // wrapped as GL reads it. Only the rectangle [x0, x0 + kept_width) x [y0, y0 + kept_height) of its texels need be
 // kept (`alpha` holds those rows, `kept_width` bytes each): a command that reads outside it is not drawn here.
@@ -70,13 +75,13 @@ void raster_lists(const RasterTarget& t, const std::vector<const ImDrawList*>& l
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture = nullptr,
                   uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX);
 
-// A frame: rows [row_begin, row_end) filled with the clear colour and the lists drawn over them, as raster_clear
-// and raster_lists do. A frame that begins with a flat rectangle over the whole target (a sky's tint) has that
+// A frame: columns [col_begin, col_end) of rows [row_begin, row_end) filled with the clear colour and the lists
+// drawn over them, as raster_clear and raster_lists do, each pixel as a drawing of the whole picture leaves it. A frame that begins with a flat rectangle over the whole target (a sky's tint) has that
 // rectangle's colour over the clear one filled in at once: every pixel comes out the same.
 //
 // Given `only`, a list named there has only the triangles in its index ranges [first, second) looked at (in
 // order, each range beginning and ending between triangles): the caller knows that none of its others reaches the
-// rows drawn. A list not named there is looked at whole.
+// pixels drawn. A list not named there is looked at whole.
 struct ListRanges {
   const ImDrawList* list = nullptr;
   std::vector<std::pair<unsigned, unsigned>> ranges;
@@ -84,7 +89,8 @@ struct ListRanges {
 void raster_frame(const RasterTarget& t, const std::vector<const ImDrawList*>& lists, ImVec2 display_pos,
                   ImVec2 display_size, ImTextureID font, ImVec2 white_uv, const CoverageTexture* texture,
                   const std::array<float, 4>& clear, uint32_t row_begin = 0, uint32_t row_end = UINT32_MAX,
-                  const std::vector<ListRanges>* only = nullptr);
+                  const std::vector<ListRanges>* only = nullptr, uint32_t col_begin = 0,
+                  uint32_t col_end = UINT32_MAX);
 // How many of the lists' anti-aliased convex fills (the toolkit's circles, rounded rectangles and convex shapes)
 // raster_lists draws whole, a row at a time, rather than as their triangles: the same picture in far fewer steps.
 // Either way round (the toolkit turns the fringe of a fill wound the other way inwards, and blends it over the

@@ -479,7 +479,7 @@ struct WindowState final : InputState {
   ImDrawList* painted_bg = nullptr;  // the lists of the last tessellation
   ImDrawList* painted_fg = nullptr;
   // Where the last tessellation gave other triangles than the one before, when the records can tell.
-  std::optional<ChangedRows> painted_bg_change, painted_fg_change;
+  std::optional<ChangedArea> painted_bg_change, painted_fg_change;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
@@ -1452,7 +1452,7 @@ void ShellImpl::tessellate_painters(WindowState& ws) {
   const ImGuiIO& io = ImGui::GetIO();
   // The shapes go into the list not drawn last time; what is the same as last time is copied from the other. The
   // painter's shapes stay with the record (the frame is done with them).
-  auto one = [&](WindowState::PaintedLayer& layer, Painter& p, std::optional<ChangedRows>& change) -> ImDrawList* {
+  auto one = [&](WindowState::PaintedLayer& layer, Painter& p, std::optional<ChangedArea>& change) -> ImDrawList* {
     const ImDrawList* last_list = layer.lists[layer.current].get();
     layer.current ^= 1;
     auto& dl = layer.lists[layer.current];
@@ -1464,7 +1464,7 @@ void ShellImpl::tessellate_painters(WindowState& ws) {
     tessellate_again(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f,
                      last_list ? &layer.record : nullptr, last_list, next);
     dl->_PopUnusedDrawCmd();
-    change = last_list ? changed_rows(layer.record, *last_list, next, *dl) : std::nullopt;
+    change = last_list ? changed_area(layer.record, *last_list, next, *dl) : std::nullopt;
     layer.record.spans.swap(next.spans);
     layer.record.made_with = next.made_with;
     layer.record.clip = next.clip;
@@ -1693,22 +1693,22 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       ws.raster_display_size = dd->DisplaySize;
     };
     // Drawn from the painters' shapes alone, and nothing else about the picture changed: the records tell which
-    // shapes changed, and only the rows they reach (where they were and where they are) are drawn again, from the
-    // shapes that reach those rows. No band need be numbered.
+    // shapes changed, and only the box of pixels they reach (where they were and where they are) is drawn again,
+    // from the shapes that reach it. No band need be numbered.
     if (of_layers && layers_only && ws.painted_bg_change && ws.painted_fg_change && ws.raster_shown_w == w &&
         ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h && ws.raster_clear == clear &&
         ws.raster_display_pos.x == dd->DisplayPos.x && ws.raster_display_pos.y == dd->DisplayPos.y &&
         ws.raster_display_size.x == dd->DisplaySize.x && ws.raster_display_size.y == dd->DisplaySize.y &&
-        dd->DisplaySize.y > 0) {
-      const float sy = static_cast<float>(h) / dd->DisplaySize.y;
-      const float oy = dd->DisplayPos.y;
-      uint32_t r0 = 0, r1 = 0;
+        dd->DisplaySize.x > 0 && dd->DisplaySize.y > 0) {
+      const ImVec2 scale{static_cast<float>(w) / dd->DisplaySize.x, static_cast<float>(h) / dd->DisplaySize.y};
+      PixelBox box;
       bool any = false;
-      for (const std::optional<ChangedRows>* c : {&ws.painted_bg_change, &ws.painted_fg_change}) {
-        uint32_t a = 0, b = 0;
-        if (!(*c)->any || !rows_reached((*c)->top, (*c)->bottom, oy, sy, h, a, b)) continue;
-        r0 = any ? std::min(r0, a) : a;
-        r1 = any ? std::max(r1, b) : b;
+      for (const std::optional<ChangedArea>* c : {&ws.painted_bg_change, &ws.painted_fg_change}) {
+        PixelBox b;
+        if (!area_reached(**c, dd->DisplayPos, scale, w, h, b)) continue;
+        box = any ? PixelBox{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+                             std::max(box.y1, b.y1)}
+                  : b;
         any = true;
       }
       ws.raster_bands.clear();
@@ -1719,19 +1719,19 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
           drawn();
           return 0;
         }
-        r0 = 0;
-        r1 = h;
+        box = {0, 0, w, h};
       }
-      // Only the shapes that reach those rows are looked at.
+      // Only the shapes that reach that box are looked at.
       std::vector<ListRanges> only;
       for (const WindowState::PaintedLayer* layer : {&ws.painted_bg_layer, &ws.painted_fg_layer})
-        only.push_back(shapes_reaching(layer->record, layer->lists[layer->current].get(), oy, sy, h, r0, r1));
+        only.push_back(
+            shapes_reaching(layer->record, layer->lists[layer->current].get(), dd->DisplayPos, scale, w, h, box));
       const RasterTarget t{ws.raster.data(), w, h, w};
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
-                   r0, r1, &only);
+                   box.y0, box.y1, &only, box.x0, box.x1);
       drawn();
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->outline(), r0, r1);
+                                    gw->outline(), box.y0, box.y1, box.x0, box.x1);
       return 0;
     }
     // Only the bands of rows into which something else is drawn than last time are drawn and put again; the

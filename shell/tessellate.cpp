@@ -14,6 +14,10 @@
 #include <type_traits>
 #include <variant>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "shell/shell.h"
 
 namespace zeppik {
@@ -539,18 +543,38 @@ uint64_t words_sum(const unsigned char* p, std::size_t words, uint64_t minus, ui
   return h ^ (h >> 32);
 }
 
-// A span's reach in y and its number, from what it put into the list: its vertices' bytes, and its indices counted
-// from its first vertex (each index is at least that, so the count is taken lane by lane from whole words).
+// A span's reach and its number, from what it put into the list: its vertices' bytes, and its indices counted from
+// its first vertex (each index is at least that, so the count is taken lane by lane from whole words).
 void measure_span(const ImDrawList& dl, TessellationRecord::Span& span) {
-  float top = INFINITY, bottom = -INFINITY;
+  float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
   bool not_number = false;
   const ImDrawVert* v = dl.VtxBuffer.Data + span.vtx;
+#if defined(__SSE2__)
+  // x and y side by side: min(p, lo) is std::min(lo, p), and max(p, hi) std::max(hi, p), lane by lane.
+  __m128 lo = _mm_set1_ps(INFINITY), hi = _mm_set1_ps(-INFINITY), odd = _mm_setzero_ps();
   for (int k = 0; k < span.vtx_count; ++k) {
-    const float y = v[k].pos.y;
+    const __m128 p = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v[k].pos)));
+    lo = _mm_min_ps(p, lo);
+    hi = _mm_max_ps(p, hi);
+    odd = _mm_or_ps(odd, _mm_cmpunord_ps(p, p));
+  }
+  alignas(16) float least[4], most[4];
+  _mm_store_ps(least, lo);
+  _mm_store_ps(most, hi);
+  left = least[0], top = least[1], right = most[0], bottom = most[1];
+  not_number = (_mm_movemask_ps(odd) & 3) != 0;
+#else
+  for (int k = 0; k < span.vtx_count; ++k) {
+    const float x = v[k].pos.x, y = v[k].pos.y;
+    left = std::min(left, x);
+    right = std::max(right, x);
     top = std::min(top, y);
     bottom = std::max(bottom, y);
-    not_number |= std::isnan(y);
+    not_number |= std::isnan(x) || std::isnan(y);
   }
+#endif
+  span.left = not_number ? -INFINITY : left;
+  span.right = not_number ? INFINITY : right;
   span.top = not_number ? -INFINITY : top;
   span.bottom = not_number ? INFINITY : bottom;
   const std::size_t vertex_bytes = sizeof(ImDrawVert) * static_cast<std::size_t>(span.vtx_count);
@@ -589,15 +613,17 @@ bool same_commands(const ImDrawList& a, const ImDrawList& b) {
 
 }  // namespace
 
-std::optional<ChangedRows> changed_rows(const TessellationRecord& last, const ImDrawList& last_list,
+std::optional<ChangedArea> changed_area(const TessellationRecord& last, const ImDrawList& last_list,
                                         const TessellationRecord& next, const ImDrawList& list) {
   if (!same_bits(last.made_with.data(), next.made_with.data(), sizeof next.made_with) ||
       !same(last.clip.min, next.clip.min) || !same(last.clip.max, next.clip.max) || !same_commands(last_list, list))
     return std::nullopt;
-  ChangedRows out;
+  ChangedArea out;
   auto reach = [&out](const TessellationRecord::Span& s) {
     if (s.top > s.bottom) return;  // no vertices
+    out.left = out.any ? std::min(out.left, s.left) : s.left;
     out.top = out.any ? std::min(out.top, s.top) : s.top;
+    out.right = out.any ? std::max(out.right, s.right) : s.right;
     out.bottom = out.any ? std::max(out.bottom, s.bottom) : s.bottom;
     out.any = true;
   };
@@ -607,7 +633,8 @@ std::optional<ChangedRows> changed_rows(const TessellationRecord& last, const Im
     const TessellationRecord::Span* is = i < next.spans.size() ? &next.spans[i] : nullptr;
     if ((was && !was->whole && was->idx_count > 0) || (is && !is->whole && is->idx_count > 0)) return std::nullopt;
     if (was && is && was->sum == is->sum && was->vtx_count == is->vtx_count && was->idx_count == is->idx_count &&
-        same(was->top, is->top) && same(was->bottom, is->bottom))
+        same(was->left, is->left) && same(was->top, is->top) && same(was->right, is->right) &&
+        same(was->bottom, is->bottom))
       continue;
     if (was) reach(*was);
     if (is) reach(*is);
@@ -624,13 +651,19 @@ bool rows_reached(float top, float bottom, float origin_y, float scale_y, uint32
   return row_begin < row_end;
 }
 
-ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, float origin_y, float scale_y,
-                           uint32_t height, uint32_t row_begin, uint32_t row_end) {
+bool area_reached(const ChangedArea& area, ImVec2 origin, ImVec2 scale, uint32_t width, uint32_t height,
+                  PixelBox& box) {
+  return area.any && rows_reached(area.left, area.right, origin.x, scale.x, width, box.x0, box.x1) &&
+         rows_reached(area.top, area.bottom, origin.y, scale.y, height, box.y0, box.y1);
+}
+
+ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, ImVec2 origin, ImVec2 scale,
+                           uint32_t width, uint32_t height, const PixelBox& box) {
   ListRanges out{list, {}};
   for (const TessellationRecord::Span& sp : record.spans) {
-    uint32_t a = 0, b = 0;
-    if (sp.idx_count == 0 || !rows_reached(sp.top, sp.bottom, origin_y, scale_y, height, a, b) || b <= row_begin ||
-        a >= row_end)
+    PixelBox r;
+    if (sp.idx_count == 0 || !area_reached({true, sp.left, sp.top, sp.right, sp.bottom}, origin, scale, width, height, r) ||
+        r.y1 <= box.y0 || r.y0 >= box.y1 || r.x1 <= box.x0 || r.x0 >= box.x1)
       continue;
     const auto from = static_cast<unsigned>(sp.idx), to = static_cast<unsigned>(sp.idx + sp.idx_count);
     if (!out.ranges.empty() && out.ranges.back().second == from)
@@ -672,7 +705,9 @@ void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& 
       dl->_VtxCurrentIdx += static_cast<unsigned>(was->vtx_count);
       span.vtx = dl->VtxBuffer.Size - was->vtx_count;
       span.base = at;
+      span.left = was->left;
       span.top = was->top;
+      span.right = was->right;
       span.bottom = was->bottom;
       span.sum = was->sum;
     } else {

@@ -44,9 +44,9 @@ struct TessellationRecord {
     unsigned base = 0;    // the draw command's vertex number of the span's first vertex
     bool whole = false;   // the span holds the shape's whole output, in one draw command
     bool kept = false;    // and the shape can be told the same from what it is made of
-    // The least and greatest y of its vertices (top > bottom: it has none; a vertex that is not a number makes
-    // them -inf and +inf), and one number from its vertices and its indices counted from its first vertex.
-    float top = 0, bottom = 0;
+    // The least and greatest x and y of its vertices (top > bottom: it has none; a vertex that is not a number
+    // makes them -inf and +inf), and one number from its vertices and its indices counted from its first vertex.
+    float left = 0, top = 0, right = 0, bottom = 0;
     uint64_t sum = 0;
   };
   std::vector<Shape> shapes;
@@ -61,25 +61,30 @@ struct TessellationRecord {
 void tessellate_again(const Painter& painter, ImDrawList* dl, const FontPicker& fonts, float pixels_per_point,
                       const TessellationRecord* last, const ImDrawList* last_list, TessellationRecord& next);
 
-// Which y (in the lists' coordinates) can show something else after a tessellation again: from the least to the
-// greatest y of every vertex of each shape whose output is not the same as last time, where it was and where it is
-// now. `any` is false when every shape gave just what it gave last time. Nothing is told (std::nullopt) when that
-// cannot be known from the records alone: other settings or another clip, a shape's output split between draw
-// commands, or draw commands with other scissors, textures or vertex offsets.
-struct ChangedRows {
+// Where (in the lists' coordinates) something else can show after a tessellation again: the box from the least to
+// the greatest x and y of every vertex of each shape whose output is not the same as last time, where it was and
+// where it is now. `any` is false when every shape gave just what it gave last time. Nothing is told (std::nullopt)
+// when that cannot be known from the records alone: other settings or another clip, a shape's output split between
+// draw commands, or draw commands with other scissors, textures or vertex offsets.
+struct ChangedArea {
   bool any = false;
-  float top = 0, bottom = 0;
+  float left = 0, top = 0, right = 0, bottom = 0;
 };
-std::optional<ChangedRows> changed_rows(const TessellationRecord& last, const ImDrawList& last_list,
+std::optional<ChangedArea> changed_area(const TessellationRecord& last, const ImDrawList& last_list,
                                         const TessellationRecord& next, const ImDrawList& list);
 
 // The rows of a `height`-row target that triangles with corners from y `top` to `bottom` can draw into, with the
 // lists' y mapped onto the target as (y - origin_y) * scale_y: a pixel is drawn when its centre lies inside, so a row
 // either way is enough. False when they reach none (or are not numbers).
+// The same holds for the columns that corners from x `left` to `right` can draw into.
 bool rows_reached(float top, float bottom, float origin_y, float scale_y, uint32_t height, uint32_t& row_begin,
                   uint32_t& row_end);
-// The ranges of `list`'s indices of the recorded shapes that reach rows [row_begin, row_end) of such a target.
-ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, float origin_y, float scale_y,
-                           uint32_t height, uint32_t row_begin, uint32_t row_end);
+// The pixels of a `width` x `height` target, mapped so from the lists' coordinates on both axes, that an area's
+// triangles can draw into. False when they reach none.
+bool area_reached(const ChangedArea& area, ImVec2 origin, ImVec2 scale, uint32_t width, uint32_t height,
+                  PixelBox& box);
+// The ranges of `list`'s indices of the recorded shapes that reach `box` of such a target.
+ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* list, ImVec2 origin, ImVec2 scale,
+                           uint32_t width, uint32_t height, const PixelBox& box);
 
 }  // namespace zeppik

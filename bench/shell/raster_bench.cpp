@@ -119,10 +119,10 @@ struct SwingingLegs {
   RasterTarget target{pixels.data(), W, H, W};
   // Draws rows [y0, y1) of `lists` over the last picture.
   void draw(const std::vector<const ImDrawList*>& lists, uint32_t y0, uint32_t y1,
-            const std::vector<ListRanges>* only = nullptr) {
+            const std::vector<ListRanges>* only = nullptr, uint32_t x0 = 0, uint32_t x1 = W) {
     const ImFontAtlas* fonts = ImGui::GetIO().Fonts;
     raster_frame(target, lists, ImVec2(0, 0), ImVec2(W, H), fonts->TexID, fonts->TexUvWhitePixel, &tk.atlas,
-                 {0, 0, 0, 0}, y0, y1, only);
+                 {0, 0, 0, 0}, y0, y1, only, x0, x1);
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
@@ -150,8 +150,8 @@ struct SwingingLegs {
   }
 };
 
-// Each frame drawn as the shell draws it: from the records, only the rows of the shapes that changed, and of the
-// shapes only those that reach those rows, over the last picture.
+// Each frame drawn as the shell draws it: from the records, only the box of the shapes that changed, and of the
+// shapes only those that reach that box, over the last picture.
 void BM_RasterSwingingLegs(benchmark::State& state) {
   constexpr uint32_t W = SwingingLegs::W, H = SwingingLegs::H;
   SwingingLegs legs;
@@ -160,13 +160,13 @@ void BM_RasterSwingingLegs(benchmark::State& state) {
   for (auto _ : state) {
     const std::size_t was = i % SwingingLegs::kFrames, is = ++i % SwingingLegs::kFrames;
     const ImDrawList* list = legs.frames[is].get();
-    const std::optional<ChangedRows> change =
-        changed_rows(legs.records[was], *legs.frames[was], legs.records[is], *list);
-    uint32_t y0 = 0, y1 = H;
-    if (change && change->any) rows_reached(change->top, change->bottom, 0, 1, H, y0, y1);
-    const std::vector<ListRanges> only{shapes_reaching(legs.records[is], list, 0, 1, H, y0, y1)};
-    legs.draw({list}, y0, y1, &only);
-    area += static_cast<double>(y1 - y0) * W;
+    const std::optional<ChangedArea> change =
+        changed_area(legs.records[was], *legs.frames[was], legs.records[is], *list);
+    PixelBox box{0, 0, W, H};
+    if (change && change->any) area_reached(*change, {0, 0}, {1, 1}, W, H, box);
+    const std::vector<ListRanges> only{shapes_reaching(legs.records[is], list, {0, 0}, {1, 1}, W, H, box)};
+    legs.draw({list}, box.y0, box.y1, &only, box.x0, box.x1);
+    area += static_cast<double>(box.y1 - box.y0) * (box.x1 - box.x0);
   }
   state.counters["pixels_drawn"] = benchmark::Counter(area, benchmark::Counter::kAvgIterations);
 }

@@ -195,20 +195,22 @@ bool ready_shared(Display* d, Kept& k, uint32_t width, uint32_t height, bool who
   return true;
 }
 
-// Hands the picture to the server through the window's segment, written again only once the server has read the
-// last one (a picture made in the segment itself is not copied).
+// Hands the picture's box [x0, x1) x [y0, y1) to the server through the window's segment, written again only once
+// the server has read the last one (a picture made in the segment itself is not copied).
 bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row, uint32_t width, uint32_t height,
-                uint32_t y0, uint32_t y1) {
+                uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) {
   SharedImage& s = k.shared;
-  const bool whole = y0 == 0 && y1 == height;
+  const bool whole = x0 == 0 && y0 == 0 && x1 == width && y1 == height;
   if (!ready_shared(d, k, width, height, whole)) return false;
   const auto line = static_cast<std::size_t>(s.image->bytes_per_line);
   if (data != reinterpret_cast<const uint8_t*>(s.image->data))
     for (uint32_t y = y0; y < y1; ++y)
-      std::memcpy(s.image->data + y * line, data + static_cast<std::size_t>(y) * row, std::size_t{width} * 4);
+      std::memcpy(s.image->data + y * line + std::size_t{x0} * 4, data + static_cast<std::size_t>(y) * row + std::size_t{x0} * 4,
+                  std::size_t{x1 - x0} * 4);
   s.put_serial = NextRequest(d);
   if (whole) note_put(k, width, height, true);
-  XShmPutImage(d, w, k.gc, s.image, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0, True);
+  XShmPutImage(d, w, k.gc, s.image, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0),
+               static_cast<int>(y0), x1 - x0, y1 - y0, True);
   return true;
 }
 
@@ -236,34 +238,37 @@ static_assert(unpremultiply_exact());
 
 // The picture for a visual without alpha: inside the outline the colour at full strength (the premultiplied
 // colour divided by its alpha), outside it black (cut away by the outline). The outline's bits, LSB first, rows
-// padded to bytes. Rows [y0, y1) are made again (all of them when the size changed), into `k.opaque` or, given
-// `into` (`into_row` pixels a row), there: the caller then holds the picture's other rows there.
-void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, uint32_t y0,
-                    uint32_t y1, uint32_t* into = nullptr, std::size_t into_row = 0) {
+// padded to bytes. Columns [x0, x1) of rows [y0, y1) are made again (x0 a multiple of 8, x1 one too or the width;
+// the whole picture when the size changed), into `k.opaque` or, given `into` (`into_row` pixels a row), there: the
+// caller then holds the rest of the picture there.
+void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, uint32_t x0,
+                    uint32_t y0, uint32_t x1, uint32_t y1, uint32_t* into = nullptr, std::size_t into_row = 0) {
   const uint32_t row_bytes = (width + 7) / 8;
   if (into) {
     k.opaque = {};  // the segment holds the picture
   } else if (k.opaque.size() != static_cast<std::size_t>(width) * height) {
     k.opaque.assign(static_cast<std::size_t>(width) * height, 0);
-    y0 = 0;
+    x0 = y0 = 0;
+    x1 = width;
     y1 = height;
   }
   if (k.mask.size() != static_cast<std::size_t>(row_bytes) * height) {
     k.mask.assign(static_cast<std::size_t>(row_bytes) * height, 0);
-    y0 = 0;
+    x0 = y0 = 0;
+    x1 = width;
     y1 = height;
   }
   if (!into) {
     into = k.opaque.data();
     into_row = width;
   }
-  std::fill(k.mask.begin() + static_cast<std::ptrdiff_t>(y0) * row_bytes,
-            k.mask.begin() + static_cast<std::ptrdiff_t>(y1) * row_bytes, uint8_t{0});
+  const uint32_t byte0 = x0 / 8, byte1 = (x1 + 7) / 8;
   for (uint32_t y = y0; y < y1; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(argb + static_cast<std::size_t>(y) * stride);
     uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
     uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
-    for (uint32_t x = 0; x < width; ++x) {
+    std::fill(bits + byte0, bits + byte1, uint8_t{0});
+    for (uint32_t x = x0; x < x1; ++x) {
       if ((x & 7) == 0 && x + 8 <= width) {
         // Eight pixels under half coverage (the top bit of each alpha clear) at once: the most of an overlay.
         if (((src[x] | src[x + 1] | src[x + 2] | src[x + 3] | src[x + 4] | src[x + 5] | src[x + 6] | src[x + 7]) &
@@ -376,16 +381,16 @@ struct Part {
   }
 };
 
-// Rows [y0, y1) of a picture against the one last sent, of the same size: the rectangle holding every pixel that
-// differs, with `sent` brought up to date.
-Part changed_part(std::vector<uint32_t>& sent, const uint8_t* data, uint32_t row, uint32_t width, uint32_t y0,
-                  uint32_t y1) {
+// The box [x0, x1) x [y0, y1) of a picture against the one last sent, of the same size: the rectangle holding every
+// pixel there that differs, with `sent` brought up to date.
+Part changed_part(std::vector<uint32_t>& sent, const uint8_t* data, uint32_t row, uint32_t width, uint32_t x0,
+                  uint32_t y0, uint32_t x1, uint32_t y1) {
   Part p;
   for (uint32_t y = y0; y < y1; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(data + static_cast<std::size_t>(y) * row);
     uint32_t* dst = sent.data() + static_cast<std::size_t>(y) * width;
-    if (std::memcmp(src, dst, std::size_t{width} * 4) == 0) continue;
-    uint32_t a = 0, b = width;
+    if (std::memcmp(src + x0, dst + x0, std::size_t{x1 - x0} * 4) == 0) continue;
+    uint32_t a = x0, b = x1;
     while (src[a] == dst[a]) ++a;
     while (src[b - 1] == dst[b - 1]) --b;
     std::memcpy(dst + a, src + a, std::size_t{b - a} * 4);
@@ -410,7 +415,8 @@ void add_grown(Part& p, const Kept& k, uint32_t width, uint32_t height) {
 }  // namespace
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end) {
+                             uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end,
+                             uint32_t col_begin, uint32_t col_end) {
   if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
   Display* d = glfwGetX11Display();
   const Window w = glfwGetX11Window(window);
@@ -435,30 +441,38 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   uint32_t row = stride;
   bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
   const bool shared = k.shm;
-  // Some rows only, where the rest of the picture is on the server as it was last put: the same size and kind,
+  // A part only, where the rest of the picture is on the server as it was last put: the same size and kind,
   // nothing lost since, and the same way there.
   uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
+  uint32_t x0 = std::min(col_begin, width), x1 = std::min(col_end, width);
   const bool lost = k.lost_x1 > k.lost_x0 && k.lost_y1 > k.lost_y0;
-  if (y0 >= y1 || k.width != width || k.height != height || k.outlined != outlined || lost ||
+  if (y0 >= y1 || x0 >= x1 || k.width != width || k.height != height || k.outlined != outlined || lost ||
       (shared ? !(k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height)
               : k.in_segment)) {
-    y0 = 0;
+    x0 = y0 = 0;
+    x1 = width;
     y1 = height;
+  }
+  // The outline is made a byte (eight pixels) at a time.
+  if (outlined) {
+    x0 = x0 / 8 * 8;
+    x1 = std::min(width, (x1 + 7) / 8 * 8);
   }
   // Through the segment, the opaque picture is made in it: no copy of it is kept or copied.
   uint32_t* in_segment = nullptr;
   std::size_t segment_row = 0;
-  if (outlined && shared && ready_shared(d, k, width, height, y0 == 0 && y1 == height)) {
+  if (outlined && shared && ready_shared(d, k, width, height, x0 == 0 && y0 == 0 && x1 == width && y1 == height)) {
     in_segment = reinterpret_cast<uint32_t*>(k.shared.image->data);
     segment_row = static_cast<std::size_t>(k.shared.image->bytes_per_line) / 4;
   }
   if (outlined) {
-    opaque_picture(k, argb, stride, width, height, y0, y1, in_segment, segment_row);
+    opaque_picture(k, argb, stride, width, height, x0, y0, x1, y1, in_segment, segment_row);
     // A picture with no more than a few marks of its own (its figure drawn in another window beneath) keeps the
     // whole rectangle.
     if (outline == Outline::cut_if_drawn && !holds_figure(k.mask)) {
       outlined = false;
-      y0 = 0;
+      x0 = y0 = 0;
+      x1 = width;
       y1 = height;
     }
   }
@@ -476,9 +490,10 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     k.shown.clear();
   }
   if (shared) {
-    if (put_shared(d, w, k, data, row, width, height, y0, y1)) return {};
+    if (put_shared(d, w, k, data, row, width, height, x0, y0, x1, y1)) return {};
     k.shm = false;  // refused once: the socket from now on
-    y0 = 0;
+    x0 = y0 = 0;
+    x1 = width;
     y1 = height;
   }
   // Through the socket only what differs from the picture the server shows, when it shows the last one whole.
@@ -491,7 +506,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     part = {0, 0, width, height};
     note_put(k, width, height, false);
   } else {
-    part = changed_part(k.sent, data, row, width, y0, y1);
+    part = changed_part(k.sent, data, row, width, x0, y0, x1, y1);
     add_grown(part, k, width, height);
   }
   if (part.empty()) return {};

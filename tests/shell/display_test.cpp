@@ -1238,10 +1238,10 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 }
 
 
-// Some rows of a picture go out on their own when the rest is on the server as last put; with the window's outline
-// cut to the picture or not, through the socket and through shared memory (where the picture for the cut outline
-// is made in the segment itself).
-TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
+// Some rows of a picture, or a box of it, go out on their own when the rest is on the server as last put; with the
+// window's outline cut to the picture or not, through the socket and through shared memory (where the picture for
+// the cut outline is made in the segment itself).
+TEST(CpuWindowOnDisplay, ChangedPartsAloneGoOutOverTheLastPicture) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(glfwInit());
   for (const bool shared : {false, true})
@@ -1261,9 +1261,9 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
           for (uint32_t y = from; y < to; ++y)
             std::fill_n(px.begin() + std::ptrdiff_t{y} * n + 18, 5, colour);
         };
-        auto show = [&](uint32_t from, uint32_t to) {
+        auto show = [&](uint32_t from, uint32_t to, uint32_t left = 0, uint32_t right = UINT32_MAX) {
           ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline,
-                                              from, to));
+                                              from, to, left, right));
           XSync(d, False);
           pump_for(0.1);
         };
@@ -1289,6 +1289,14 @@ TEST(CpuWindowOnDisplay, ChangedRowsAloneGoOutOverTheLastPicture) {
         show(30, 34);
         EXPECT_EQ(pixel(31), outline == native::Outline::cut ? 0xC72030u : 0x641018u) << std::hex << pixel(31);
         EXPECT_EQ(pixel(20), 0x2040C0u) << "rows put before stay";
+        // A box: columns 16 to 23 of rows 36 and 37, with columns 2 to 6 of those rows changed but not handed on.
+        rows(36, 38, 0xFF20C040u);
+        for (uint32_t y = 36; y < 38; ++y) std::fill_n(px.begin() + std::ptrdiff_t{y} * n + 2, 5, 0xFF2040C0u);
+        show(36, 38, 16, 24);
+        EXPECT_EQ(pixel(37), 0x20C040u) << std::hex << pixel(37);
+        EXPECT_EQ(pixel(37, 4), 0xC83020u) << "columns not handed on stay as they were";
+        EXPECT_EQ(pixel(37, 30), 0xC83020u);
+        EXPECT_EQ(pixel(20), 0x2040C0u);
         native::forget_cpu_window(win);
         glfwDestroyWindow(win);
       }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <numbers>
 
 namespace zeppik {
@@ -286,10 +287,10 @@ TEST_F(DrawListTest, ATessellationAgainGivesWhatOneFromNothingGives) {
 }
 
 
-// A picture tessellated again tells the rows of the shapes that changed (where they were and where they are), and
-// drawing just those rows, from just the shapes that reach them, over the last picture gives the picture a whole
+// A picture tessellated again tells the box of the shapes that changed (where they were and where they are), and
+// drawing just that box, from just the shapes that reach it, over the last picture gives the picture a whole
 // drawing gives.
-TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
+TEST_F(DrawListTest, OnlyTheBoxOfTheShapesThatChangedIsDrawnAgain) {
   constexpr uint32_t W = 120, H = 100;
   struct Frame {
     const char* what;
@@ -298,9 +299,16 @@ TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
     const char* words = "Zz";
     bool none = false;  // nothing is drawn differently
   };
-  auto scene = [](const Frame& f) {
+  // Shaded across the whole width behind the leg: its colours are stepped along each row from the left edge of its
+  // triangles, which lies outside the box a moving leg gives.
+  auto shaded = std::make_shared<Mesh>();
+  shaded->vertices = {{{3, 62}, {}, Color32::rgb(255, 0, 0)}, {{117, 62}, {}, Color32::rgb(0, 0, 255)},
+                      {{3, 84}, {}, Color32{0, 120, 0, 160}}, {{117, 84}, {}, Color32::rgb(0, 0, 255)}};
+  shaded->indices = {0, 1, 2, 1, 3, 2};
+  auto scene = [shaded](const Frame& f) {
     Painter p;
-    p.rect_filled({2, 2}, {118, 98}, 4, Color32{20, 40, 90, 120});  // reaches every row
+    p.rect_filled({2, 2}, {118, 98}, 4, Color32{20, 40, 90, 120});  // reaches every pixel
+    p.add(MeshShape{shaded});
     p.circle_filled({60 + f.sway, 18}, 10, Color32{230, 180, 140, 255});
     p.convex_polygon({{50, 60 + f.leg}, {58, 60 + f.leg}, {62, 88 + f.leg}, {46, 88 + f.leg}}, Color32{30, 30, 90, 255},
                      Stroke{1, Color32{0, 0, 0, 255}});
@@ -316,10 +324,10 @@ TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
   io.Fonts->GetTexDataAsAlpha8(&alpha, &aw, &ah);
   const CoverageTexture atlas =
       CoverageTexture::whole(io.Fonts->TexID, alpha, static_cast<uint32_t>(aw), static_cast<uint32_t>(ah));
-  auto draw = [&](std::vector<uint32_t>& px, const ImDrawList& dl, uint32_t y0, uint32_t y1,
+  auto draw = [&](std::vector<uint32_t>& px, const ImDrawList& dl, const PixelBox& box,
                   const std::vector<ListRanges>* only) {
     raster_frame(RasterTarget{px.data(), W, H, W}, {&dl}, {0, 0}, {W, H}, io.Fonts->TexID, io.Fonts->TexUvWhitePixel,
-                 &atlas, {0, 0, 0, 0}, y0, y1, only);
+                 &atlas, {0, 0, 0, 0}, box.y0, box.y1, only, box.x0, box.x1);
   };
   const Frame frames[] = {
       {"first"},
@@ -346,24 +354,31 @@ TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
     tessellate_again(p, &dl, nullptr, 1.0f, n ? &record : nullptr, last_list, next);
     dl._PopUnusedDrawCmd();
     std::vector<uint32_t> whole(std::size_t{W} * H);
-    draw(whole, dl, 0, H, nullptr);
+    draw(whole, dl, {0, 0, W, H}, nullptr);
     if (n > 0) {
-      const std::optional<ChangedRows> change = changed_rows(record, *last_list, next, dl);
+      const std::optional<ChangedArea> change = changed_area(record, *last_list, next, dl);
       ASSERT_TRUE(change);
       EXPECT_EQ(change->any, !frames[n].none);
-      uint32_t y0 = 0, y1 = 0;
+      PixelBox box;
       if (change->any) {
-        ASSERT_TRUE(rows_reached(change->top, change->bottom, 0, 1, H, y0, y1));
-        if (frames[n].leg != frames[n - 1].leg) {
-          EXPECT_GT(y0, 40u) << "the head's rows are not drawn again";
+        ASSERT_TRUE(area_reached(*change, {0, 0}, {1, 1}, W, H, box));
+        const Frame& was = frames[n - 1];
+        const bool rest_same = frames[n].extra == was.extra && std::string_view(frames[n].words) == was.words;
+        if (frames[n].leg != was.leg) {
+          EXPECT_GT(box.y0, 40u) << "the head's rows are not drawn again";
+          if (rest_same) EXPECT_LT(box.x1, 70u) << "nor, when only the leg moved, the columns right of it";
         }
-        const std::vector<ListRanges> only{shapes_reaching(next, &dl, 0, 1, H, y0, y1)};
+        if (frames[n].sway != was.sway && frames[n].leg == was.leg && rest_same) {
+          EXPECT_LT(box.y1, 35u) << "the head's rows alone";
+          EXPECT_GT(box.x0, 40u) << "and the columns about it";
+        }
+        const std::vector<ListRanges> only{shapes_reaching(next, &dl, {0, 0}, {1, 1}, W, H, box)};
         EXPECT_LT(only[0].ranges.size() == 1 ? only[0].ranges[0].second - only[0].ranges[0].first : 0u,
                   static_cast<unsigned>(dl.IdxBuffer.Size))
             << "not every shape is looked at";
-        draw(picture, dl, y0, y1, &only);
+        draw(picture, dl, box, &only);
       }
-      EXPECT_EQ(picture, whole) << "rows " << y0 << ".." << y1;
+      EXPECT_EQ(picture, whole) << "box " << box.x0 << "," << box.y0 << ".." << box.x1 << "," << box.y1;
     }
     picture = whole;
     record.spans = next.spans;
@@ -374,7 +389,7 @@ TEST_F(DrawListTest, OnlyTheRowsOfTheShapesThatChangedAreDrawnAgain) {
 }
 
 // What the records cannot tell: another clip, or other settings the vertices are made from.
-TEST_F(DrawListTest, ChangedRowsAreNotToldAcrossAnotherClipOrOtherSettings) {
+TEST_F(DrawListTest, ChangedAreasAreNotToldAcrossAnotherClipOrOtherSettings) {
   auto tessellate = [](ImDrawList& dl, const Painter& p, float ppp, TessellationRecord& record) {
     dl._ResetForNewFrame();
     dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
@@ -390,12 +405,12 @@ TEST_F(DrawListTest, ChangedRowsAreNotToldAcrossAnotherClipOrOtherSettings) {
   TessellationRecord ra, rb;
   tessellate(a, p, 1.0f, ra);
   tessellate(b, p, 1.0f, rb);
-  ASSERT_TRUE(changed_rows(ra, a, rb, b));
-  EXPECT_FALSE(changed_rows(ra, a, rb, b)->any);
+  ASSERT_TRUE(changed_area(ra, a, rb, b));
+  EXPECT_FALSE(changed_area(ra, a, rb, b)->any);
   tessellate(b, clipped, 1.0f, rb);
-  EXPECT_FALSE(changed_rows(ra, a, rb, b)) << "another clip";
+  EXPECT_FALSE(changed_area(ra, a, rb, b)) << "another clip";
   tessellate(b, p, 2.0f, rb);
-  EXPECT_FALSE(changed_rows(ra, a, rb, b)) << "another scale";
+  EXPECT_FALSE(changed_area(ra, a, rb, b)) << "another scale";
 }
 
 }  // namespace
