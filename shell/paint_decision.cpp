@@ -1,5 +1,6 @@
 #include "shell/paint_decision.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -53,13 +54,28 @@ bool should_paint_root(bool forced, bool textures_pending, const SurfaceNow& s, 
 
 namespace {
 
+// Written through a cursor into a buffer kept from call to call (most values are a few bytes: the room is checked,
+// not grown, for each), and handed out as a copy of what was written.
 struct ShapeBytes {
-  std::vector<uint8_t>& out;
+  std::vector<uint8_t>& buffer;
+  uint8_t* at = buffer.data();
+  std::size_t room = buffer.size(), used = 0;
+  [[gnu::noinline]] void grow(std::size_t n) {
+    buffer.resize(std::max(buffer.size() * 2, used + n + 1024));
+    at = buffer.data();
+    room = buffer.size();
+  }
+  [[gnu::always_inline]] void bytes(const void* b, std::size_t n) {
+    if (room - used < n) [[unlikely]]
+      grow(n);
+    std::memcpy(at + used, b, n);
+    used += n;
+  }
+  std::vector<uint8_t> written() const { return std::vector<uint8_t>(at, at + used); }
   template <typename T>
   void put(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    const auto* b = reinterpret_cast<const uint8_t*>(&v);
-    out.insert(out.end(), b, b + sizeof v);
+    bytes(&v, sizeof v);
   }
   void put(Vec2 v) { put(v.x), put(v.y); }
   void put(Color32 c) { put(argb(c)); }
@@ -68,8 +84,9 @@ struct ShapeBytes {
     return (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
   }
   void points(const std::vector<Vec2>& pts) {
+    static_assert(sizeof(Vec2) == 2 * sizeof(float));  // x then y, as put(Vec2) writes them
     put(static_cast<uint64_t>(pts.size()));
-    for (Vec2 p : pts) put(p);
+    if (!pts.empty()) bytes(pts.data(), pts.size() * sizeof(Vec2));
   }
 
   void shape(const Shape& s) {
@@ -95,7 +112,7 @@ struct ShapeBytes {
             put(sh.pos), put(sh.size), put(sh.color), put(sh.angle), put(static_cast<uint8_t>(sh.bold));
             put(static_cast<uint8_t>(sh.align));
             put(static_cast<uint64_t>(sh.text.size()));
-            out.insert(out.end(), sh.text.begin(), sh.text.end());
+            bytes(sh.text.data(), sh.text.size());
           } else if constexpr (std::is_same_v<S, MeshShape>) {
             if (!sh.mesh) return put(uint8_t{0});
             put(uint8_t{1}), put(sh.mesh->texture);
@@ -118,8 +135,8 @@ struct ShapeBytes {
 }  // namespace
 
 std::vector<uint8_t> shape_content(const std::vector<const Painter*>& painters, const std::array<float, 4>& clear) {
-  std::vector<uint8_t> out;
-  ShapeBytes b{out};
+  static thread_local std::vector<uint8_t> buffer;
+  ShapeBytes b{buffer};
   for (float c : clear) b.put(c);
   for (const Painter* p : painters) {
     if (!p) continue;
@@ -127,7 +144,7 @@ std::vector<uint8_t> shape_content(const std::vector<const Painter*>& painters, 
     b.put(static_cast<uint64_t>(p->size()));
     for (const auto& s : p->shapes()) b.shape(s);
   }
-  return out;
+  return b.written();
 }
 
 }  // namespace zeppik

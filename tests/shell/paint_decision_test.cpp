@@ -157,6 +157,19 @@ TEST(PaintDecision, TheSameShapesDrawnAgainAreNotPaintedAChangedShapeIs) {
   EXPECT_NE(shape_content({&p, &over}, kClear), first) << "a second painter on top";
 }
 
+// A picture of many more shapes than those before it: its record is the same from call to call and still tells its
+// last shape, with a small picture's record made in between.
+TEST(PaintDecision, ALargePictureAfterSmallOnesIsRecordedWhole) {
+  Painter big;
+  for (int i = 0; i < 3000; ++i) big.circle_filled({float(i % 400), float(i / 400)}, 2, Color32::rgb(9, 9, 9));
+  const auto first = shape_content({&big}, kClear);
+  EXPECT_GT(first.size(), 3000u * 20);
+  EXPECT_EQ(picture(), picture());
+  EXPECT_EQ(shape_content({&big}, kClear), first);
+  big.shapes().back().as<CircleShape>().radius = 3;
+  EXPECT_NE(shape_content({&big}, kClear), first) << "the last shape changed";
+}
+
 TEST(PaintDecision, ACallbackShapeIsAlwaysPainted) {
   auto with_callback = [] {
     Painter p;
