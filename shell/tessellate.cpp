@@ -662,8 +662,9 @@ ListRanges shapes_reaching(const TessellationRecord& record, const ImDrawList* l
   ListRanges out{list, {}};
   for (const TessellationRecord::Span& sp : record.spans) {
     PixelBox r;
-    if (sp.idx_count == 0 || !area_reached({true, sp.left, sp.top, sp.right, sp.bottom}, origin, scale, width, height, r) ||
-        r.y1 <= box.y0 || r.y0 >= box.y1 || r.x1 <= box.x0 || r.x0 >= box.x1)
+    if (sp.idx_count == 0 || !rows_reached(sp.top, sp.bottom, origin.y, scale.y, height, r.y0, r.y1) ||
+        r.y1 <= box.y0 || r.y0 >= box.y1 || !rows_reached(sp.left, sp.right, origin.x, scale.x, width, r.x0, r.x1) ||
+        r.x1 <= box.x0 || r.x0 >= box.x1)
       continue;
     const auto from = static_cast<unsigned>(sp.idx), to = static_cast<unsigned>(sp.idx + sp.idx_count);
     if (!out.ranges.empty() && out.ranges.back().second == from)
