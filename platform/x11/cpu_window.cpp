@@ -44,6 +44,7 @@ struct Kept {
   SharedImage shared;
   Visual* visual = nullptr;
   int depth = 0;
+  long event_mask = 0;                // what the toolkit asked the server to tell of the window
   bool shape = false;                 // the server has the shape extension
   std::vector<uint32_t> opaque;       // the picture with its colours divided out of the alpha, for a 24-bit visual
                                       // (made in the shared segment instead while the window goes through it)
@@ -66,35 +67,20 @@ std::map<Window, Kept>& kept() {
   return k;
 }
 
-// Exposes are noted as Xlib reads them. A window whose outline grows (a swaying scene) is exposed where it grew,
-// by its own shape request, just before its new picture is put: the server sends those exposes only after that
-// picture, but they are answered by it. Only what the server loses otherwise (another window that covered it going
-// away) is put again, and only that part. The numbers the server stamps on events cannot tell the two apart (it
-// stamps the last request it has read, which for both is often the picture's own), so an expose that lies wholly
-// in the part the outline just grew by, among the first exposes read after that picture, is taken as the shape's
-// own.
+// Exposes are noted as Xlib reads them: what the server lost of a picture after it was put (another window that
+// covered it going away), to be put again, and only that part. A window's own outline, as it grows, exposes
+// nothing: the server is asked to set it without telling (see set_shape), since the pixels it uncovers go out
+// with the picture put right after it.
 using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 WireToEvent g_expose_wire = nullptr;
 Display* g_expose_display = nullptr;
-
-bool inside_grown(const Kept& k, int x, int y, int w, int h) {
-  if (k.grown.empty() || w <= 0 || h <= 0 || x < 0 || y < 0 || static_cast<uint32_t>(x + w) > k.width ||
-      static_cast<uint32_t>(y + h) > k.height)
-    return false;
-  const uint32_t row_bytes = (k.width + 7) / 8;
-  for (int yy = y; yy < y + h; ++yy)
-    for (int xx = x; xx < x + w; ++xx)
-      if (!(k.grown[static_cast<std::size_t>(yy) * row_bytes + static_cast<std::size_t>(xx >> 3)] & (1u << (xx & 7))))
-        return false;
-  return true;
-}
 
 Bool note_expose(Display* d, XEvent* out, xEvent* wire) {
   const Bool made = g_expose_wire ? g_expose_wire(d, out, wire) : False;
   if (made && out->type == Expose) {
     const XExposeEvent& e = out->xexpose;
     auto it = kept().find(e.window);
-    if (it != kept().end() && it->second.width > 0 && !inside_grown(it->second, e.x, e.y, e.width, e.height)) {
+    if (it != kept().end() && it->second.width > 0) {
       Kept& k = it->second;
       const bool none = k.lost_x1 <= k.lost_x0 || k.lost_y1 <= k.lost_y0;
       k.lost_x0 = none ? e.x : std::min(k.lost_x0, e.x);
@@ -317,13 +303,25 @@ bool holds_figure(const std::vector<uint8_t>& mask) {
   return n >= kDrawnFromPixels;
 }
 
-// Gives the window the outline in `k.mask`, when it differs from the one it has.
-void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height) {
+// Sets the window's outline (None: the whole window) without the exposes and changes of visibility the server
+// would send for it: a new outline uncovers only pixels of the picture put right after it (its box holds every
+// pixel whose bit changed, and through the socket the grown ones are added to it), and one of a new size goes with a
+// whole picture. A picture's outline changes with nearly every frame of a moving figure, and each change exposed the
+// window in a score of small rectangles.
+void set_shape(Display* d, Window w, const Kept& k, Pixmap outline) {
+  const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
+  if (quiet != k.event_mask) XSelectInput(d, w, quiet);
+  XShapeCombineMask(d, w, ShapeBounding, 0, 0, outline, ShapeSet);
+  if (quiet != k.event_mask) XSelectInput(d, w, k.event_mask);
+}
+
+// Gives the window the outline in `k.mask`, when it differs from the one it has. With `grown`, what it grows by at
+// the same size is kept in `k.grown` (the pixels a picture through the socket must put, whether they changed or
+// not); a new size, or the first outline, goes with a whole picture.
+void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height, bool grown) {
   if (k.mask == k.shown && k.mask_width == width && k.mask_height == height) return;
-  // What the outline grows by at the same size. A new size (or the first outline) is answered as any loss: the
-  // window system may have let go of the old picture.
   k.grown.clear();
-  if (k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size()) {
+  if (grown && k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size()) {
     k.grown.resize(k.mask.size());
     for (std::size_t i = 0; i < k.grown.size(); ++i) k.grown[i] = static_cast<uint8_t>(k.mask[i] & ~k.shown[i]);
   }
@@ -358,7 +356,7 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height)
   XPutImage(d, k.mask_pixmap, k.mask_gc, img, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0);
   img->data = nullptr;  // the bits are k.mask's
   XDestroyImage(img);
-  XShapeCombineMask(d, w, ShapeBounding, 0, 0, k.mask_pixmap, ShapeSet);
+  set_shape(d, w, k, k.mask_pixmap);
   k.shown = k.mask;
   k.mask_width = width;
   k.mask_height = height;
@@ -429,6 +427,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     if (wa.depth != 24 && wa.depth != 32) return err("the window's visual is not true colour");
     k.visual = wa.visual;
     k.depth = wa.depth;
+    k.event_mask = wa.your_event_mask;
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
     k.gc = XCreateGC(d, w, 0, nullptr);
@@ -477,21 +476,22 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     }
   }
   // The server shows the last picture whole, as this one goes: only what differs need go.
-  const bool intact = k.width == width && k.height == height && k.outlined == outlined && !lost && !k.in_segment;
+  bool intact = k.width == width && k.height == height && k.outlined == outlined && !lost && !k.in_segment;
   k.outlined = outlined;
   k.grown.clear();
   if (k.outlined) {
-    set_outline(d, w, k, width, height);
+    set_outline(d, w, k, width, height, !shared);
     data = in_segment ? reinterpret_cast<const uint8_t*>(in_segment) : reinterpret_cast<const uint8_t*>(k.opaque.data());
     row = in_segment ? static_cast<uint32_t>(segment_row * 4) : width * 4;
   } else if (!k.shown.empty()) {
-    // Back to the whole window (it takes clicks again).
-    XShapeCombineMask(d, w, ShapeBounding, 0, 0, None, ShapeSet);
+    // Back to the whole window (it takes clicks again), with the whole picture.
+    set_shape(d, w, k, None);
     k.shown.clear();
   }
   if (shared) {
     if (put_shared(d, w, k, data, row, width, height, x0, y0, x1, y1)) return {};
-    k.shm = false;  // refused once: the socket from now on
+    k.shm = false;  // refused once: the socket from now on, with a whole picture first
+    intact = false;
     x0 = y0 = 0;
     x1 = width;
     y1 = height;
@@ -534,8 +534,6 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   const int x0 = std::clamp(k.lost_x0, 0, static_cast<int>(width)), x1 = std::clamp(k.lost_x1, 0, static_cast<int>(width));
   const int y0 = std::clamp(k.lost_y0, 0, static_cast<int>(height)), y1 = std::clamp(k.lost_y1, 0, static_cast<int>(height));
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-  // The shape's own exposes come in the first events read after the picture: from now on every expose is a loss.
-  k.grown.clear();
   if (x1 <= x0 || y1 <= y0) return true;  // nothing lost since the picture went out
   const auto cw = static_cast<unsigned>(x1 - x0), ch = static_cast<unsigned>(y1 - y0);
   if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -30,8 +31,10 @@
 
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
+#include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/window_manager.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -1113,9 +1116,9 @@ TEST(ShellOnDisplay, APictureChangingWholeAndThenInPartShowsEveryRowOfTheLastOne
   EXPECT_EQ(seen.pixels[2], mark) << std::hex << seen.pixels[2];
 }
 
-// The exposes of a window drawn on the CPU are answered from its last picture. Those its own outline makes as it
-// grows are answered already by the picture put right after the new outline: not one request goes out for them. A
-// part the server loses later, under another client's window that comes and goes, is put again.
+// The exposes of a window drawn on the CPU are answered from its last picture. Its own outline, as it grows,
+// exposes nothing (the picture put right after it shows what it uncovers). A part the server loses later, under
+// another client's window that comes and goes, is put again.
 struct RepairSeen {
   std::vector<uint32_t> picture;
   int refreshes = 0, with_requests = 0, refused = 0;
@@ -1199,8 +1202,7 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   show(0xFFC87828u, 20);  // a small square: the outline is cut to it
   g_repair = RepairSeen{g_repair.picture};
   show(0xFF2040C0u, 80);  // the whole window: the outline grows
-  EXPECT_GT(g_repair.refreshes, 0) << "the grown outline exposes the window";
-  EXPECT_EQ(g_repair.with_requests, 0);
+  EXPECT_EQ(g_repair.refreshes, 0) << "the grown outline exposes the window";
   EXPECT_EQ(g_repair.refused, 0);
 
   // Another client's window covers it and goes.
@@ -1237,6 +1239,49 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   XCloseDisplay(other);
 }
 
+
+// Under a window manager that frames its windows (openbox), the frame takes on the window's outline only after the
+// window has it: a picture put as its outline grows is cut there by the frame's old outline, and the frame's growth
+// then exposes the window. Those exposes are put again, so the window shows every pixel of the picture.
+class CpuOutlineUnderOpenbox : public CpuOutlineOnDisplay {
+ protected:
+  void SetUp() override {
+    if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+    if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+    wm.emplace();
+    ASSERT_TRUE(wm->up()) << "openbox did not start";
+    CpuOutlineOnDisplay::SetUp();
+  }
+  std::optional<testing_support::Openbox> wm;
+};
+INSTANTIATE_TEST_SUITE_P(Ways, CpuOutlineUnderOpenbox, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "SharedMemory" : "Socket"; });
+
+TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFollows) {
+  glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
+    (void)native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80);
+  });
+  const uint32_t colour = 0xFF2040C0u;
+  // A square growing from the corner, a picture a step, as a figure's arm reaches out.
+  for (const int side : {16, 32, 48, 64, 80}) {
+    g_repair.picture.assign(80 * 80, 0);
+    for (int y = 0; y < side; ++y)
+      for (int xx = 0; xx < side; ++xx) g_repair.picture[static_cast<std::size_t>(y) * 80 + xx] = colour;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80,
+                                        80, native::Outline::cut));
+    XFlush(d);
+    pump_for(0.15);
+  }
+  XSync(d, False);
+  pump_for(0.3);
+  XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
+  ASSERT_NE(img, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int xx = 0; xx < 80; ++xx) wrong += (XGetPixel(img, xx, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
+  XDestroyImage(img);
+  EXPECT_EQ(wrong, 0) << "pixels of the grown outline never shown";
+}
 
 // Some rows of a picture, or a box of it, go out on their own when the rest is on the server as last put; with the
 // window's outline cut to the picture or not, through the socket and through shared memory (where the picture for

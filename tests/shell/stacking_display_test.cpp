@@ -3,9 +3,6 @@
 // and a guest, both letting clicks through, open over them and must end up beneath them, with the keyboard left
 // where it was. The stacking order comes from the server (the window manager's stacking list and the frames' tree).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,9 +19,8 @@
 #include "platform/process.h"
 #include "shell/shell.h"
 #include "support/shell_options.h"
+#include "support/window_manager.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
@@ -189,40 +185,10 @@ TEST(StackingOnDisplay, WithoutAWindowManagerTheStageGoesBeneathTheCharacter) {
 TEST(StackingOnDisplay, UnderOpenboxTheStageGoesBeneathWithoutTakingTheKeyboard) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
-  pid_t wm = 0;
-  std::vector<std::string> args{"openbox", "--sm-disable"};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  ASSERT_EQ(posix_spawnp(&wm, "openbox", &fa, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&fa);
-  // Up once it names its check window on the root, and a moment more before it manages windows.
-  Display* d = XOpenDisplay(Xvfb::display_.c_str());
-  ASSERT_NE(d, nullptr);
-  bool up = false;
-  for (int i = 0; i < 300 && !up; ++i) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &n, &after, &data) == Success && data) {
-      up = n == 1;
-      XFree(data);
-    }
-    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  XCloseDisplay(d);
-  ASSERT_TRUE(up) << "openbox did not start";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  testing_support::Openbox wm;
+  ASSERT_TRUE(wm.up()) << "openbox did not start";
 
   const Seen s = run_stacking("openbox");
-  kill(wm, SIGTERM);
-  waitpid(wm, nullptr, 0);
 
   expect_levels_kept(s);
   ASSERT_TRUE(s.active_before.has_value());
