@@ -1345,8 +1345,15 @@ RunResult ShellImpl::run() {
     }
     auto events = std::move(win_events_);
     win_events_.clear();
+    // A window's exposes come by the score (a small rectangle each, as a window manager's frame follows a changing
+    // outline), all noted before any is handled here: the first puts back what all of them lost.
+    std::vector<GLFWwindow*> refreshed;
     for (const auto& e : events) {
       if (!running_) break;
+      if (e.kind == WinEvent::Kind::Refresh) {
+        if (std::find(refreshed.begin(), refreshed.end(), e.window) != refreshed.end()) continue;
+        refreshed.push_back(e.window);
+      }
       handle(window_event(e));
     }
     take_repaint_requests(false);
