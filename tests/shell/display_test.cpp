@@ -1203,6 +1203,7 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   g_repair = RepairSeen{g_repair.picture};
   show(0xFF2040C0u, 80);  // the whole window: the outline grows
   EXPECT_EQ(g_repair.refreshes, 0) << "the grown outline exposes the window";
+  EXPECT_EQ(g_repair.with_requests, 0);
   EXPECT_EQ(g_repair.refused, 0);
 
   // Another client's window covers it and goes.
