@@ -1237,6 +1237,36 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     }
     EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
   }
+
+  // A loss answered right before the next picture (a pass follows the events it is read with) leaves that
+  // picture nothing to wait for: nothing is read from the server while it is made and put.
+  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 20, ry + 20, 30, 30, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+  XMapRaised(other, cover);
+  XSync(other, False);
+  pump_for(0.1);
+  g_repair = RepairSeen{g_repair.picture};
+  XDestroyWindow(other, cover);
+  XSync(other, False);
+  XSync(d, False);  // the exposes are in
+  glfwPollEvents();
+  EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
+  std::vector<uint32_t> next(80 * 80, 0xFF30A050u);
+  const unsigned long read_before = LastKnownRequestProcessed(d);
+  ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(next.data()), 80 * 4, 80, 80,
+                                      native::Outline::cut, 0, 80, 0, 80));
+  EXPECT_EQ(LastKnownRequestProcessed(d), read_before) << "the next picture waited on the server";
+  XSync(d, False);
+  pump_for(0.1);
+  if (XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap)) {
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int xx = 0; xx < 80; ++xx) wrong += (XGetPixel(img, xx, y) & 0xFFFFFF) != 0x30A050u;
+    XDestroyImage(img);
+    EXPECT_EQ(wrong, 0) << "the next picture is shown whole";
+  } else {
+    ADD_FAILURE() << "the window could not be read";
+  }
   XCloseDisplay(other);
 }
 
