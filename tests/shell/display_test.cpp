@@ -1215,9 +1215,9 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   XSetWindowAttributes sa{};
   sa.override_redirect = True;
   sa.background_pixel = WhitePixel(other, DefaultScreen(other));
-  // Once over the old square and the grown part, once over the grown part alone: a loss there is a loss too.
-  for (const int at : {10, 45}) {
-    SCOPED_TRACE(at);
+  // The other window over the picture's box at (at, at), on screen a while, then gone: the server has sent its
+  // exposes, and what this side saw of them is counted from here.
+  auto cover_and_go = [&](int at) {
     const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + at, ry + at, 30, 30, 0, CopyFromParent,
                                        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
     XMapRaised(other, cover);
@@ -1226,6 +1226,11 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     g_repair = RepairSeen{g_repair.picture};
     XDestroyWindow(other, cover);
     XSync(other, False);
+  };
+  // Once over the old square and the grown part, once over the grown part alone: a loss there is a loss too.
+  for (const int at : {10, 45}) {
+    SCOPED_TRACE(at);
+    cover_and_go(at);
     pump_for(0.2);
     EXPECT_GT(g_repair.refreshes, 0);
     EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
@@ -1240,14 +1245,7 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 
   // A loss answered right before the next picture (a pass follows the events it is read with) leaves that
   // picture nothing to wait for: nothing is read from the server while it is made and put.
-  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 20, ry + 20, 30, 30, 0, CopyFromParent,
-                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
-  XMapRaised(other, cover);
-  XSync(other, False);
-  pump_for(0.1);
-  g_repair = RepairSeen{g_repair.picture};
-  XDestroyWindow(other, cover);
-  XSync(other, False);
+  cover_and_go(20);
   XSync(d, False);  // the exposes are in
   glfwPollEvents();
   EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
