@@ -4,7 +4,23 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/crash_log.h"
 
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace zeppik {
+
+namespace {
+// The program's few threads come and go (a look at the desktop, a web call, a line said aloud), and each would
+// keep a heap of its own with the pages it once used: one heap for all keeps the resident memory of a companion
+// that runs all day low. A limit the user set (MALLOC_ARENA_MAX, or through GLIBC_TUNABLES) stays.
+void share_one_heap() {
+  if (std::getenv("MALLOC_ARENA_MAX")) return;
+  if (const char* t = std::getenv("GLIBC_TUNABLES"); t && std::strstr(t, "arena_max")) return;
+  (void)mallopt(M_ARENA_MAX, 1);
+}
+}  // namespace
 
 LockOutcome take_instance_lock(Platform& platform) {
   auto data = platform.data_folder();
@@ -46,6 +62,7 @@ NativeOptions root_window_options(Platform& platform) {
 }
 
 int program_main() {
+  share_one_heap();
   install_crash_hook(crash_log_folder());
   std::shared_ptr<Platform> platform = make_x11_platform();
 
