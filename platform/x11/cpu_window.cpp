@@ -249,6 +249,9 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
     into_row = width;
   }
   const uint32_t byte0 = x0 / 8, byte1 = (x1 + 7) / 8;
+  // A translucent layer (a dimmed display) is one colour over long runs: the last such pixel's answer is kept. A
+  // clear pixel never comes that far, so 0 stands for none.
+  uint32_t memo_in = 0, memo_out = 0;
   for (uint32_t y = y0; y < y1; ++y) {
     const auto* src = reinterpret_cast<const uint32_t*>(argb + static_cast<std::size_t>(y) * stride);
     uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
@@ -282,8 +285,12 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
         dst[x] = p & 0xFFFFFFu;
         continue;
       }
-      auto un = [a](uint32_t c) { return unpremultiply(c, a); };
-      dst[x] = (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+      if (p != memo_in) {
+        auto un = [a](uint32_t c) { return unpremultiply(c, a); };
+        memo_in = p;
+        memo_out = (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+      }
+      dst[x] = memo_out;
     }
   }
 }
