@@ -8,6 +8,7 @@
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
 // A picture in shared memory is not written again before the server has said it read the last one.
 #include <cstdint>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -19,15 +20,29 @@ namespace zeppik::native {
 enum class Outline : uint8_t {
   none,          // the whole rectangle, black where nothing is drawn
   cut,           // cut to the picture's outline
-  cut_if_drawn,  // cut to the outline while the picture draws a figure, the whole rectangle while it draws none
+  cut_if_drawn,  // cut to the outline while the picture draws a figure, the whole rectangle (or, given the windows
+                 // beneath, what they show there) while it draws none
+};
+
+// One of the program's windows lying under another: its top-left `dx`, `dy` pixels from the other's.
+struct Beneath {
+  GLFWwindow* window = nullptr;
+  int dx = 0, dy = 0;
 };
 
 // Puts premultiplied ARGB pixels (`stride` bytes a row, `width` x `height`) into the window at its top-left. Only
 // columns [col_begin, col_end) of rows [row_begin, row_end) need go out when the rest is the picture last shown
 // (the whole goes out otherwise).
+// Given the windows `beneath` it (bottom to top), a picture cut if drawn that draws no figure of its own shows,
+// around its own marks, what those windows show at its place, and is cut to that: no box shows over a figure drawn
+// in a window beneath, and the clicks at that figure still come to this window.
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
                              uint32_t height, Outline outline = Outline::none, uint32_t row_begin = 0,
-                             uint32_t row_end = UINT32_MAX, uint32_t col_begin = 0, uint32_t col_end = UINT32_MAX);
+                             uint32_t row_end = UINT32_MAX, uint32_t col_begin = 0, uint32_t col_end = UINT32_MAX,
+                             const std::vector<Beneath>* beneath = nullptr);
+// Whether the window's last picture showed windows beneath it (see show_cpu_pixels) that have shown another
+// picture since, moved, come or gone: it is then to be shown again.
+bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
 // part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's
 // last picture was not of that size (or none was shown): the caller paints anew.

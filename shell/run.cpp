@@ -243,6 +243,8 @@ class GlfwWindow final : public NativeWindow {
   std::pair<uint32_t, uint32_t> inner_size_px() const override {
     return {static_cast<uint32_t>(std::max(0, width_)), static_cast<uint32_t>(std::max(0, height_))};
   }
+  // Where its inside lies on the screen, in pixels, as its events told.
+  std::pair<int, int> inner_origin_px() const { return {x_, y_}; }
   // X11 window coordinates are pixels: one point is one pixel.
   float scale_factor() const override { return 1.0f; }
   // An iconified window is unmapped on X11: it shows nothing.
@@ -381,13 +383,11 @@ class GlfwWindow final : public NativeWindow {
   bool on_top_layer() const { return level_ == WindowLevel::AlwaysOnTop; }
   int stacking() const { return stacking_; }
   bool lets_clicks_through() const { return passthrough_; }
-  // How its picture is shown on a visual without alpha, where nothing blends its see-through parts: a window that
-  // lets clicks through is cut to its picture's outline; so is the character's, whose box would show black around
-  // the figure, except while it draws nothing of its own (its figure drawn in a scene's window beneath), when the
-  // box still takes the clicks at the figure.
-  native::Outline outline() const {
-    return passthrough_ ? native::Outline::cut : root_ ? native::Outline::cut_if_drawn : native::Outline::none;
-  }
+  // How its picture is shown on a visual without alpha, where nothing blends its see-through parts: cut to its
+  // picture's outline, as their black would show around it otherwise (X11 then gives a window's clicks only inside
+  // the outline). The character's window, while it draws nothing of its own (its figure drawn in a window beneath),
+  // shows what the windows beneath show at its place, so that the clicks at that figure still come to it.
+  native::Outline outline() const { return root_ ? native::Outline::cut_if_drawn : native::Outline::cut; }
   void set_root(bool root) { root_ = root; }
   // Shown or given a new stacking level since its stacking was last looked at.
   bool fresh() const { return fresh_; }
@@ -655,6 +655,7 @@ class ShellImpl {
   // Puts the window's last CPU-drawn picture into it again; false when it shows something else or its size
   // changed since.
   bool put_last_picture(WindowState& ws);
+  const std::vector<native::Beneath>* beneath(const WindowState& ws);
   bool repair_last_picture(WindowState& ws);
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
   std::shared_ptr<InputState> make_input(const ViewportRecord& r);
@@ -719,6 +720,7 @@ class ShellImpl {
   std::vector<ViewportId> stack_;
   std::set<ViewportId> declared_;
   std::set<ViewportId> close_seen_;
+  std::vector<native::Beneath> beneath_;  // the windows under the character's, made again for each picture
   std::vector<std::pair<ViewportId, ViewportCommand>> pending_commands_;
   std::vector<std::pair<ViewportId, ViewportCommand>> pass_commands_;  // the root pass's cancel-close requests
   std::map<ViewportId, float> paint_every_;
@@ -1616,7 +1618,31 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
     if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
   }
   (void)native::show_cpu_pixels(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), ws.cpu_painter.width(),
-                                ws.cpu_painter.height(), gw->outline());
+                                ws.cpu_painter.height(), gw->outline(), 0, UINT32_MAX, 0, UINT32_MAX, beneath(ws));
+}
+
+// The program's other shown windows that reach into the character's, bottom to top as their stacking levels go,
+// for a picture of its own that draws no figure (see native::show_cpu_pixels); none for another window.
+const std::vector<native::Beneath>* ShellImpl::beneath(const WindowState& ws) {
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  if (!gw || gw->outline() != native::Outline::cut_if_drawn) return nullptr;
+  const auto [x, y] = gw->inner_origin_px();
+  const auto [w, h] = gw->inner_size_px();
+  std::vector<std::pair<int, native::Beneath>> found;
+  for (auto& [id, rec] : table_.viewports()) {
+    const auto* other = static_cast<const GlfwWindow*>(rec.window.get());
+    if (!other || other == gw || !other->visible()) continue;
+    const auto [ox, oy] = other->inner_origin_px();
+    const auto [ow, oh] = other->inner_size_px();
+    if (int64_t{ox} >= int64_t{x} + w || int64_t{ox} + ow <= x || int64_t{oy} >= int64_t{y} + h ||
+        int64_t{oy} + oh <= y)
+      continue;
+    found.push_back({other->stacking(), native::Beneath{other->glfw(), ox - x, oy - y}});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  beneath_.clear();
+  for (const auto& [level, b] : found) beneath_.push_back(b);
+  return &beneath_;
 }
 
 bool ShellImpl::put_last_picture(WindowState& ws) {
@@ -1628,7 +1654,8 @@ bool ShellImpl::put_last_picture(WindowState& ws) {
     return false;
   ws.raster_outline = gw->outline();
   return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
-                                                   w, h, ws.raster_outline));
+                                                   w, h, ws.raster_outline, 0, UINT32_MAX, 0, UINT32_MAX,
+                                                   beneath(ws)));
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {
@@ -1738,7 +1765,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
                    box.y0, box.y1, &only, box.x0, box.x1);
       drawn();
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->outline(), box.y0, box.y1, box.x0, box.x1);
+                                    gw->outline(), box.y0, box.y1, box.x0, box.x1, beneath(ws));
       return 0;
     }
     // Only the bands of rows into which something else is drawn than last time are drawn and put again; the
@@ -1786,7 +1813,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
                    y0, y1);
       drawn();
       (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->outline(), y0, y1);
+                                    gw->outline(), y0, y1, 0, UINT32_MAX, beneath(ws));
       return 0;
     }
     raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear);
@@ -1988,6 +2015,8 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
         content_bytes = gl_frame_content(ws, clear);
       }
       const Instant now = Clock::now();
+      // A picture showing the windows beneath it is put again when they changed (as after a loss).
+      if (const auto* under = beneath(ws); under && native::beneath_changed(ws.glfw, *under)) ws.exposed = true;
       if (should_paint_root(paint_while_hidden || ws.exposed, !rec->pending_textures.empty(), surf, content_bytes,
                             rec->last_paint, now)) {
         const bool changed = !rec->last_paint || !same_surface(surf, *rec->last_paint) ||

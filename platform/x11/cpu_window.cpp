@@ -20,6 +20,7 @@
 #include <bit>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Last: for the hook on Xlib's reading of events. Its min and max macros would hide the standard library's.
@@ -59,6 +60,10 @@ struct Kept {
   uint32_t width = 0, height = 0;     // the size of the last picture put whole
   // What the server lost after that picture reached it (exposes of later requests), to be put again.
   int lost_x0 = 0, lost_y0 = 0, lost_x1 = 0, lost_y1 = 0;
+  uint64_t pictures = 0;              // how many pictures were shown
+  // The last picture holds what windows beneath showed at its place: each as {window, dx, dy, its pictures}.
+  bool composed = false;
+  std::vector<std::array<int64_t, 4>> composed_from;
 };
 
 // Per window, on the interface thread only.
@@ -310,6 +315,69 @@ bool holds_figure(const std::vector<uint8_t>& mask) {
   return n >= kDrawnFromPixels;
 }
 
+// The windows beneath as a picture made from them depends on them: where each lies, and how many pictures it showed.
+std::vector<std::array<int64_t, 4>> beneath_key(const std::vector<Beneath>& beneath) {
+  std::vector<std::array<int64_t, 4>> out;
+  for (const Beneath& b : beneath) {
+    if (!b.window) continue;
+    const Window w = glfwGetX11Window(b.window);
+    auto it = kept().find(w);
+    if (it == kept().end()) continue;
+    out.push_back({static_cast<int64_t>(w), b.dx, b.dy, static_cast<int64_t>(it->second.pictures)});
+  }
+  return out;
+}
+
+// Fills the pixels the picture being made leaves out of its outline (`k.mask`; its opaque colours at `into`,
+// `into_row` pixels a row) with what the windows beneath show there, as the server has their pictures: where the
+// outline of one holds a pixel, its colour, the topmost window's first.
+void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std::size_t into_row,
+                  const std::vector<Beneath>& beneath) {
+  const uint32_t row_bytes = (width + 7) / 8;
+  if (k.mask.size() != static_cast<std::size_t>(row_bytes) * height) return;
+  for (auto b = beneath.rbegin(); b != beneath.rend(); ++b) {
+    if (!b->window) continue;
+    auto it = kept().find(glfwGetX11Window(b->window));
+    if (it == kept().end() || &it->second == &k) continue;
+    const Kept& o = it->second;
+    const uint32_t o_row_bytes = (o.width + 7) / 8;
+    if (!o.outlined || o.width == 0 || o.height == 0 || o.mask_width != o.width || o.mask_height != o.height ||
+        o.shown.size() != static_cast<std::size_t>(o_row_bytes) * o.height)
+      continue;
+    const uint32_t* pixels = nullptr;
+    std::size_t pixels_row = 0;
+    if (o.in_segment && o.shared.image && o.shared.width == o.width && o.shared.height == o.height) {
+      pixels = reinterpret_cast<const uint32_t*>(o.shared.image->data);
+      pixels_row = static_cast<std::size_t>(o.shared.image->bytes_per_line) / 4;
+    } else if (o.opaque.size() == static_cast<std::size_t>(o.width) * o.height) {
+      pixels = o.opaque.data();
+      pixels_row = o.width;
+    } else {
+      continue;
+    }
+    // The rows and columns both pictures cover, in this one's pixels.
+    const int64_t x0 = std::max<int64_t>(0, b->dx), y0 = std::max<int64_t>(0, b->dy);
+    const int64_t x1 = std::min<int64_t>(width, int64_t{b->dx} + o.width);
+    const int64_t y1 = std::min<int64_t>(height, int64_t{b->dy} + o.height);
+    for (int64_t y = y0; y < y1; ++y) {
+      const auto oy = static_cast<std::size_t>(y - b->dy);
+      const uint8_t* o_bits = o.shown.data() + oy * o_row_bytes;
+      const uint32_t* o_px = pixels + oy * pixels_row;
+      uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
+      uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
+      for (int64_t x = x0; x < x1; ++x) {
+        const auto ox = static_cast<std::size_t>(x - b->dx);
+        if (!((o_bits[ox >> 3] >> (ox & 7)) & 1u)) continue;
+        uint8_t& bit = bits[x >> 3];
+        const auto m = static_cast<uint8_t>(1u << (x & 7));
+        if (bit & m) continue;
+        bit = static_cast<uint8_t>(bit | m);
+        dst[x] = o_px[ox];
+      }
+    }
+  }
+}
+
 // Sets the window's outline (None: the whole window) without the exposes and changes of visibility the server
 // would send for it: a new outline uncovers only pixels of the picture put right after it (its box holds every
 // pixel whose bit changed, and through the socket the grown ones are added to it), and one of a new size goes with a
@@ -421,7 +489,7 @@ void add_grown(Part& p, const Kept& k, uint32_t width, uint32_t height) {
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
                              uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end,
-                             uint32_t col_begin, uint32_t col_end) {
+                             uint32_t col_begin, uint32_t col_end, const std::vector<Beneath>* beneath) {
   if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
   Display* d = glfwGetX11Display();
   const Window w = glfwGetX11Window(window);
@@ -452,7 +520,11 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
   uint32_t x0 = std::min(col_begin, width), x1 = std::min(col_end, width);
   const bool lost = k.lost_x1 > k.lost_x0 && k.lost_y1 > k.lost_y0;
-  if (y0 >= y1 || x0 >= x1 || k.width != width || k.height != height || k.outlined != outlined || lost ||
+  // A picture made from the windows beneath is made again whole: its own marks are only part of it.
+  const bool was_composed = std::exchange(k.composed, false);
+  ++k.pictures;
+  if (was_composed || y0 >= y1 || x0 >= x1 || k.width != width || k.height != height || k.outlined != outlined ||
+      lost ||
       (shared ? !(k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height)
               : k.in_segment)) {
     x0 = y0 = 0;
@@ -473,10 +545,17 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   }
   if (outlined) {
     opaque_picture(k, argb, stride, width, height, x0, y0, x1, y1, in_segment, segment_row);
-    // A picture with no more than a few marks of its own (its figure drawn in another window beneath) keeps the
-    // whole rectangle.
+    // A picture with no more than a few marks of its own (its figure drawn in another window beneath) shows what
+    // the windows beneath show at its place, or else keeps the whole rectangle.
     if (outline == Outline::cut_if_drawn && !holds_figure(k.mask)) {
-      outlined = false;
+      if (beneath) {
+        show_beneath(k, width, height, in_segment ? in_segment : k.opaque.data(), in_segment ? segment_row : width,
+                     *beneath);
+        k.composed = true;
+        k.composed_from = beneath_key(*beneath);
+      } else {
+        outlined = false;
+      }
       x0 = y0 = 0;
       x1 = width;
       y1 = height;
@@ -526,6 +605,12 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   return {};
+}
+
+bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath) {
+  if (!window) return false;
+  auto it = kept().find(glfwGetX11Window(window));
+  return it != kept().end() && it->second.composed && it->second.composed_from != beneath_key(beneath);
 }
 
 void share_memory_with_server(bool allowed) { g_share_memory = allowed; }

@@ -662,7 +662,7 @@ TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThroug
   EXPECT_NEAR(static_cast<int>(red), 128, 3) << std::hex << seen.centre_pixel;
   EXPECT_NEAR(static_cast<int>(green), 77, 3) << std::hex << seen.centre_pixel;
   EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
-  // The bubble takes clicks: it keeps its whole rectangle, as X11 gives input only inside a window's outline.
+  // The bubble is cut to its picture too, which covers its whole rectangle: all of it takes clicks.
   EXPECT_TRUE(seen.bubble_corner_in);
 }
 
@@ -1510,6 +1510,63 @@ TEST_P(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWin
   show(native::Outline::cut, false);
   EXPECT_TRUE(shaped());
   EXPECT_FALSE(inside_outline(d, x, 30, 30)) << "a window letting clicks through shows nothing of an empty picture";
+}
+
+// Drawing no figure of its own, the character's window shows what the windows beneath it show at its place (its
+// figure drawn in a scene there), cut to that, with its own marks over it; it is shown again when they change.
+TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
+  GLFWwindow* under = shown_plain_window(80, 80, "beneath");
+  ASSERT_NE(under, nullptr);
+  const Window ux = glfwGetX11Window(under);
+  std::vector<uint32_t> scene(80 * 80, 0), own(80 * 80, 0);
+  auto paint_scene = [&](uint32_t colour) {
+    std::fill(scene.begin(), scene.end(), 0u);
+    for (int y = 30; y < 70; ++y)
+      for (int xx = 40; xx < 70; ++xx) scene[static_cast<std::size_t>(y) * 80 + xx] = colour;
+    ASSERT_TRUE(native::show_cpu_pixels(under, reinterpret_cast<const uint8_t*>(scene.data()), 80 * 4, 80, 80,
+                                        native::Outline::cut));
+  };
+  // The scene's window lies 20 pixels left of and 10 above the character's: its figure reaches (20..50, 20..60).
+  const std::vector<native::Beneath> beneath{{under, -20, -10}};
+  auto show_own = [&] {
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(own.data()), 80 * 4, 80, 80,
+                                        native::Outline::cut_if_drawn, 0, UINT32_MAX, 0, UINT32_MAX, &beneath));
+    XSync(d, False);
+  };
+  auto pixel = [&](int px, int py) {
+    unsigned long p = 0;
+    if (XImage* img = XGetImage(d, x, px, py, 1, 1, AllPlanes, ZPixmap)) {
+      p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+      XDestroyImage(img);
+    }
+    return p;
+  };
+  paint_scene(0xFF2040C0u);
+  for (int y = 2; y < 12; ++y) own[static_cast<std::size_t>(y) * 80 + 3] = 0xFFC02020u;  // a mark of its own
+  show_own();
+  EXPECT_TRUE(inside_outline(d, x, 30, 30)) << "the figure beneath takes the clicks";
+  EXPECT_EQ(pixel(30, 30), 0x2040C0u) << "the figure beneath shows through, not black";
+  EXPECT_FALSE(inside_outline(d, x, 10, 40)) << "nothing is beneath there: cut away";
+  EXPECT_TRUE(inside_outline(d, x, 3, 5));
+  EXPECT_EQ(pixel(3, 5), 0xC02020u) << "its own mark lies over what is beneath";
+  EXPECT_FALSE(native::beneath_changed(win, beneath));
+  // The scene shows another picture, and then moves: each time the window is to be shown again, and shows it.
+  paint_scene(0xFF30A040u);
+  EXPECT_TRUE(native::beneath_changed(win, beneath));
+  show_own();
+  EXPECT_FALSE(native::beneath_changed(win, beneath));
+  EXPECT_EQ(pixel(30, 30), 0x30A040u);
+  EXPECT_TRUE(native::beneath_changed(win, {{under, -30, -10}}));
+  EXPECT_TRUE(native::beneath_changed(win, {})) << "the window beneath went away";
+  // Drawing a figure again, the window is its own figure's outline alone, and no longer depends on what is beneath.
+  for (int y = 15; y < 45; ++y)
+    for (int xx = 0; xx < 20; ++xx) own[static_cast<std::size_t>(y) * 80 + xx] = 0xFFE0A030u;
+  show_own();
+  EXPECT_TRUE(inside_outline(d, x, 10, 30));
+  EXPECT_FALSE(inside_outline(d, x, 30, 30)) << "what is beneath is no longer shown";
+  EXPECT_FALSE(native::beneath_changed(win, {}));
+  native::forget_cpu_window(under);
+  glfwDestroyWindow(under);
 }
 
 // A window may leave passes out while nothing reaches it: it stays shown, and the pointer moving into it brings
