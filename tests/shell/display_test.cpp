@@ -582,6 +582,16 @@ bool inside_outline(Display* d, Window w, int x, int y) {
   return in;
 }
 
+// The colour of one pixel of a window as the server shows it (0 when it cannot be read).
+unsigned long pixel_of(Display* d, Window w, int x, int y) {
+  unsigned long p = 0;
+  if (XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+  }
+  return p;
+}
+
 class OutlineApp : public App {
  public:
   explicit OutlineApp(Outline* o) : o_(o) {}
@@ -614,10 +624,7 @@ class OutlineApp : public App {
       o_->centre_in = inside_outline(d, root, 75, 85);
       o_->corner_in = inside_outline(d, root, 2, 2);
       o_->bubble_corner_in = inside_outline(d, b, 1, 1);
-      if (XImage* img = XGetImage(d, root, 75, 85, 1, 1, AllPlanes, ZPixmap)) {
-        o_->centre_pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
-        XDestroyImage(img);
-      }
+      o_->centre_pixel = pixel_of(d, root, 75, 85);
       // The darkest pixel of the word: the glyphs were drawn from the atlas kept on the CPU.
       if (XImage* img = XGetImage(d, b, 10, 30, 80, 24, AllPlanes, ZPixmap)) {
         unsigned long darkest = 0xFFFFFF;
@@ -700,10 +707,7 @@ class OverlayApp : public App {
       if (XGetWindowAttributes(d, w, &wa)) o_->depth = wa.depth;
       o_->disc_in = inside_outline(d, w, 600, 400);
       o_->corner_in = inside_outline(d, w, 5, 5);
-      if (XImage* img = XGetImage(d, w, 600, 400, 1, 1, AllPlanes, ZPixmap)) {
-        o_->disc_pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
-        XDestroyImage(img);
-      }
+      o_->disc_pixel = pixel_of(d, w, 600, 400);
       o_->gl_loaded = gl_mapped();
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     }
@@ -888,10 +892,7 @@ class ExposeApp : public App {
       return;
     }
     if (e_->passes == 4) {
-      if (XImage* img = XGetImage(d, root, 75, 85, 1, 1, AllPlanes, ZPixmap)) {
-        e_->pixel_after = XGetPixel(img, 0, 0) & 0xFFFFFF;
-        XDestroyImage(img);
-      }
+      e_->pixel_after = pixel_of(d, root, 75, 85);
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
       return;
     }
@@ -941,14 +942,7 @@ class UnchangedApp : public App {
     });
     Display* d = glfwGetX11Display();
     const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(viewport_id("large"))));
-    auto pixel = [&](int px, int py) {
-      unsigned long p = 0;
-      if (XImage* img = XGetImage(d, x, px, py, 1, 1, AllPlanes, ZPixmap)) {
-        p = XGetPixel(img, 0, 0) & 0xFFFFFF;
-        XDestroyImage(img);
-      }
-      return p;
-    };
+    auto pixel = [&](int px, int py) { return pixel_of(d, x, px, py); };
     XWindowAttributes wa{};
     const bool shown = x && XGetWindowAttributes(d, x, &wa) && wa.map_state == IsViewable && wa.width == 300 &&
                        wa.height == 280;
@@ -1235,11 +1229,7 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     EXPECT_GT(g_repair.refreshes, 0);
     EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
     XSync(d, False);
-    unsigned long pixel = 0;
-    if (XImage* img = XGetImage(d, x, at + 15, at + 15, 1, 1, AllPlanes, ZPixmap)) {
-      pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
-      XDestroyImage(img);
-    }
+    const unsigned long pixel = pixel_of(d, x, at + 15, at + 15);
     EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
   }
 
@@ -1414,11 +1404,7 @@ TEST(CpuWindowOnDisplay, APictureThroughSharedMemoryDoesNotWaitForTheServer) {
   EXPECT_TRUE(ok);
   EXPECT_FALSE(let_go_first) << "the second picture waited for the server";
   XSync(d, False);
-  unsigned long pixel = 0;
-  if (XImage* img = XGetImage(d, x, 150, 150, 1, 1, AllPlanes, ZPixmap)) {
-    pixel = XGetPixel(img, 0, 0) & 0xFFFFFF;
-    XDestroyImage(img);
-  }
+  const unsigned long pixel = pixel_of(d, x, 150, 150);
   EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
   native::forget_cpu_window(win);
   glfwDestroyWindow(win);
@@ -1533,14 +1519,7 @@ TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
                                         native::Outline::cut_if_drawn, 0, UINT32_MAX, 0, UINT32_MAX, &beneath));
     XSync(d, False);
   };
-  auto pixel = [&](int px, int py) {
-    unsigned long p = 0;
-    if (XImage* img = XGetImage(d, x, px, py, 1, 1, AllPlanes, ZPixmap)) {
-      p = XGetPixel(img, 0, 0) & 0xFFFFFF;
-      XDestroyImage(img);
-    }
-    return p;
-  };
+  auto pixel = [&](int px, int py) { return pixel_of(d, x, px, py); };
   paint_scene(0xFF2040C0u);
   for (int y = 2; y < 12; ++y) own[static_cast<std::size_t>(y) * 80 + 3] = 0xFFC02020u;  // a mark of its own
   show_own();
