@@ -304,6 +304,66 @@ struct Plane {
     return plane(of(p0.col), of(p1.col), of(p2.col));
   };
   const Plane pr = channel(IM_COL32_R_SHIFT), pg = channel(IM_COL32_G_SHIFT), pb = channel(IM_COL32_B_SHIFT);
+  if (!sample) {
+    // Each value at a pixel k pixels along the run from where it begins within the scissor is its value there plus
+    // k steps (so a part of the run gets what the whole run gives it), four pixels at a time where SSE2 is at hand.
+    const float cover = flat_cover;
+    rows([&](uint32_t* row, int from, int xs, int xe, float py) {
+      const float px = static_cast<float>(from) + 0.5f;
+      const float a0 = pa.at(px, py, ox, oy), r0 = pr.at(px, py, ox, oy), g0 = pg.at(px, py, ox, oy),
+                  b0 = pb.at(px, py, ox, oy);
+      int x = xs;
+#if defined(__SSE2__)
+      const __m128 va0 = _mm_set1_ps(a0), vr0 = _mm_set1_ps(r0), vg0 = _mm_set1_ps(g0), vb0 = _mm_set1_ps(b0);
+      const __m128 vda = _mm_set1_ps(pa.dx), vdr = _mm_set1_ps(pr.dx), vdg = _mm_set1_ps(pg.dx),
+                   vdb = _mm_set1_ps(pb.dx);
+      const __m128 vcover = _mm_set1_ps(cover), zero_f = _mm_setzero_ps(), top = _mm_set1_ps(255.0f),
+                   half = _mm_set1_ps(0.5f);
+      const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+      // byte_of, four at a time (a value that is not a number held to 0 as there).
+      auto bytes = [&](__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(v, zero_f), top), half)); };
+      __m128 k = _mm_cvtepi32_ps(_mm_setr_epi32(x - from, x - from + 1, x - from + 2, x - from + 3));
+      const __m128 four = _mm_set1_ps(4.0f);
+      const int row_end = static_cast<int>(t.width);
+      // The last pixels of the run, fewer than four, go as a group too when the row has room for it: the others
+      // are written back as they were.
+      for (; x <= xe && x + 4 <= row_end; x += 4, k = _mm_add_ps(k, four)) {
+        const __m128i al = bytes(_mm_mul_ps(_mm_add_ps(va0, _mm_mul_ps(vda, k)), vcover));
+        const __m128i r = bytes(_mm_add_ps(vr0, _mm_mul_ps(vdr, k)));
+        const __m128i g = bytes(_mm_add_ps(vg0, _mm_mul_ps(vdg, k)));
+        const __m128i b = bytes(_mm_add_ps(vb0, _mm_mul_ps(vdb, k)));
+        const __m128i src = _mm_or_si128(_mm_set1_epi32(static_cast<int>(0xFF000000u)),
+                                         _mm_or_si128(_mm_slli_epi32(r, 16), _mm_or_si128(_mm_slli_epi32(g, 8), b)));
+        // Each pixel's alpha in the four 16-bit lanes of its channels, as blend does it: s * a + d * (255 - a).
+        const __m128i a2 = _mm_or_si128(al, _mm_slli_epi32(al, 16));
+        const __m128i a_lo = _mm_unpacklo_epi32(a2, a2), a_hi = _mm_unpackhi_epi32(a2, a2);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), a_lo),
+                                                 _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, a_lo))),
+                                   round);
+        __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), a_hi),
+                                                 _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, a_hi))),
+                                   round);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        __m128i out = _mm_packus_epi16(lo, hi);
+        if (x + 4 > xe + 1) {
+          const __m128i keep = _mm_cmpgt_epi32(_mm_setr_epi32(x, x + 1, x + 2, x + 3), _mm_set1_epi32(xe));
+          out = _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, out));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+      }
+      if (x > xe) return;
+#endif
+      for (; x <= xe; ++x) {
+        const float kx = static_cast<float>(x - from);
+        const uint32_t src = 0xFF000000u | (byte_of(r0 + pr.dx * kx) << 16) | (byte_of(g0 + pg.dx * kx) << 8) |
+                             byte_of(b0 + pb.dx * kx);
+        row[x] = blend(src, byte_of((a0 + pa.dx * kx) * cover), row[x]);
+      }
+    });
+    return;
+  }
   rows([&](uint32_t* row, int from, int xs, int xe, float py) {
     const float px = static_cast<float>(from) + 0.5f;
     float a = pa.at(px, py, ox, oy), cr = pr.at(px, py, ox, oy), cg = pg.at(px, py, ox, oy), cb = pb.at(px, py, ox, oy);

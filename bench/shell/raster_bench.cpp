@@ -62,18 +62,24 @@ void raster_loop(benchmark::State& state, const Toolkit& tk, const std::vector<c
   state.counters["whole_fills"] = static_cast<double>(whole_convex_fills(lists, fonts->TexUvWhitePixel));
 }
 
-// A character in its 150 by 170 window, tessellated once into `dl` (in a frame of the current toolkit context).
+// A painter's shapes in a window of `w` by `h`, tessellated once into `dl` (in a frame of the current toolkit
+// context).
+void tessellate_painter(ImDrawList& dl, const Painter& painter, float w, float h) {
+  ImGui::NewFrame();
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect(ImVec2(0, 0), ImVec2(w, h), false);
+  tessellate_into(painter, &dl, nullptr, 1.0f);
+  dl._PopUnusedDrawCmd();
+  ImGui::EndFrame();
+}
+
+// A character in its 150 by 170 window, tessellated once into `dl`.
 void tessellate_figure(ImDrawList& dl, const Look& look, int32_t prop) {
   Painter painter;
   figure::FigureParams fp{.look = look, .prop = prop, .facing = 1, .time = 1, .ground_shadow = 1};
   figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
-  ImGui::NewFrame();
-  dl._ResetForNewFrame();
-  dl.PushTextureID(kFont);
-  dl.PushClipRect(ImVec2(0, 0), ImVec2(150, 170), false);
-  tessellate_into(painter, &dl, nullptr, 1.0f);
-  dl._PopUnusedDrawCmd();
-  ImGui::EndFrame();
+  tessellate_painter(dl, painter, 150, 170);
 }
 
 // The standing character in its 150 by 170 window, tessellated once.
@@ -283,16 +289,36 @@ void BM_RasterSnowOverlay(benchmark::State& state) {
     painter.circle_filled(at, rho, Color32::rgb(250, 252, 255));
   }
   ImDrawList dl(ImGui::GetDrawListSharedData());
-  ImGui::NewFrame();
-  dl._ResetForNewFrame();
-  dl.PushTextureID(kFont);
-  dl.PushClipRect(ImVec2(0, 0), ImVec2(kW, kH), false);
-  tessellate_into(painter, &dl, nullptr, 1.0f);
-  dl._PopUnusedDrawCmd();
-  ImGui::EndFrame();
+  tessellate_painter(dl, painter, kW, kH);
   raster_loop(state, tk, {&dl}, static_cast<uint32_t>(kW), static_cast<uint32_t>(kH));
 }
 BENCHMARK(BM_RasterSnowOverlay)->Arg(0)->Arg(600)->Unit(benchmark::kMicrosecond);
+
+// Flood water along the bottom of a 1440 by 900 overlay: two translucent strips of quads 12 pixels wide whose colours
+// run from their wavy tops to the bottom, as the weather lays them out.
+void BM_RasterFloodWater(benchmark::State& state) {
+  constexpr float kW = 1440, kH = 900, kBottom = 900;
+  Toolkit tk(kW, kH);
+  Painter painter;
+  auto strip = [&](float depth, float wave, Color32 top_colour, Color32 bottom_colour) {
+    auto mesh = std::make_shared<Mesh>();
+    for (int j = 0; j <= 120; ++j) {
+      const float x = 12.0f * static_cast<float>(j);
+      mesh->vertices.push_back({{x, kBottom - depth + wave * std::sin(0.03f * x)}, {}, top_colour});
+      mesh->vertices.push_back({{x, kBottom}, {}, bottom_colour});
+      if (j == 0) continue;
+      const auto a = static_cast<uint32_t>(2 * (j - 1)), b = a + 1, c = a + 2, d = a + 3;
+      mesh->indices.insert(mesh->indices.end(), {a, c, b, b, c, d});
+    }
+    painter.add(MeshShape{std::move(mesh)});
+  };
+  strip(120, 5, Color32::rgba_premultiplied(34, 60, 84, 95), Color32::rgba_premultiplied(19, 47, 89, 120));
+  strip(110, 3, Color32::rgba_premultiplied(41, 88, 132, 150), Color32::rgba_premultiplied(16, 56, 129, 205));
+  ImDrawList dl(ImGui::GetDrawListSharedData());
+  tessellate_painter(dl, painter, kW, kH);
+  raster_loop(state, tk, {&dl}, static_cast<uint32_t>(kW), static_cast<uint32_t>(kH));
+}
+BENCHMARK(BM_RasterFloodWater)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeppik

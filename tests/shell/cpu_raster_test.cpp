@@ -266,6 +266,7 @@ TEST(CpuRaster, EachKindOfRunMatchesAPlainFloatBlendWithinOneStep) {
       {"a fade to nothing", IM_COL32(250, 120, 10, 200), IM_COL32(250, 120, 10, 0), false, 1},
       {"glyph coverage, opaque", IM_COL32(20, 20, 20, 255), IM_COL32(20, 20, 20, 255), true, 1},
       {"glyph coverage, translucent", IM_COL32(240, 200, 30, 180), IM_COL32(240, 200, 30, 180), true, 1},
+      {"a ramp of colour and alpha", IM_COL32(255, 0, 60, 255), IM_COL32(0, 255, 200, 30), false, 1},
       {"a ramp of colour and alpha, textured", IM_COL32(255, 0, 60, 255), IM_COL32(0, 255, 200, 30), true, 1},
   };
   auto channel = [](uint32_t v, int shift) { return static_cast<float>((v >> shift) & 0xFF) / 255.0f; };
@@ -345,9 +346,9 @@ TEST(CpuRaster, OnlyTheBandsOfRowsWhereTheDrawingChangedAreDrawnAgain) {
 }
 
 // Small triangles whose corners lie on a quarter-pixel grid (so edges fall on rows' and columns' centres and
-// bounds, and just past them), of one colour or shaded from corner to corner, drawn into a band of rows, under a
-// scissor or not, leave exactly what a drawing of the whole picture leaves there, however near the band or the
-// scissor they end.
+// bounds, and just past them), of one colour or shaded from corner to corner, drawn into a band of rows (or a box of
+// some of its columns), under a scissor or not, leave exactly what a drawing of the whole picture leaves there,
+// however near the box or the scissor they end, and nothing outside the box.
 TEST(CpuRaster, TrianglesNearTheRowsOrTheScissorDrawnAlonePixelForPixelAsInTheWhole) {
   constexpr uint32_t W = 40, H = 40;
   uint32_t seed = 12345;
@@ -375,16 +376,20 @@ TEST(CpuRaster, TrianglesNearTheRowsOrTheScissorDrawnAlonePixelForPixelAsInTheWh
   for (ImVec4 clip : {ImVec4{0, 0, 1000, 1000}, ImVec4{7, 5, 29, 33}}) {
     List l;
     l.command(corners, clip);
-    for (auto [y0, y1] : {std::pair{8u, 16u}, std::pair{0u, 8u}, std::pair{13u, 14u}, std::pair{32u, 40u}}) {
-      Picture part(W, H, {0, 1, 0, 1});  // rows outside the band keep this
-      raster_frame(part.target(), {&l.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, {0, 0, 0, 0}, y0, y1);
-      for (uint32_t y = 0; y < H; ++y)
-        for (uint32_t x = 0; x < W; ++x) {
-          const bool inside = x >= clip.x && x < clip.z && y >= clip.y && y < clip.w;
-          const uint32_t want = y < y0 || y >= y1 ? 0xFF00FF00u : inside ? whole.at(x, y) : 0u;
-          ASSERT_EQ(part.at(x, y), want) << "rows " << y0 << ".." << y1 << " at " << x << "," << y << " " << clip.x;
-        }
-    }
+    // Bands of rows, and boxes of some columns of them (what changed in a frame).
+    for (auto [y0, y1] : {std::pair{8u, 16u}, std::pair{0u, 8u}, std::pair{13u, 14u}, std::pair{32u, 40u}})
+      for (auto [x0, x1] : {std::pair{0u, W}, std::pair{9u, 22u}, std::pair{30u, 31u}}) {
+        Picture part(W, H, {0, 1, 0, 1});  // pixels outside the box keep this
+        raster_frame(part.target(), {&l.dl}, {0, 0}, {W, H}, kFont, kWhite, nullptr, {0, 0, 0, 0}, y0, y1, nullptr, x0,
+                     x1);
+        for (uint32_t y = 0; y < H; ++y)
+          for (uint32_t x = 0; x < W; ++x) {
+            const bool inside = x >= clip.x && x < clip.z && y >= clip.y && y < clip.w;
+            const uint32_t want = y < y0 || y >= y1 || x < x0 || x >= x1 ? 0xFF00FF00u : inside ? whole.at(x, y) : 0u;
+            ASSERT_EQ(part.at(x, y), want) << "rows " << y0 << ".." << y1 << ", columns " << x0 << ".." << x1 << " at "
+                                           << x << "," << y << " " << clip.x;
+          }
+      }
   }
 }
 
