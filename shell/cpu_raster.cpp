@@ -364,13 +364,14 @@ struct Plane {
     });
     return;
   }
+  // And read through the texture as well.
   rows([&](uint32_t* row, int from, int xs, int xe, float py) {
     const float px = static_cast<float>(from) + 0.5f;
     float a = pa.at(px, py, ox, oy), cr = pr.at(px, py, ox, oy), cg = pg.at(px, py, ox, oy), cb = pb.at(px, py, ox, oy);
-    float u = sample ? pu.at(px, py, ox, oy) : 0, v = sample ? pv.at(px, py, ox, oy) : 0;
+    float u = pu.at(px, py, ox, oy), v = pv.at(px, py, ox, oy);
     for (int x = from; x < xs; ++x) a += pa.dx, cr += pr.dx, cg += pg.dx, cb += pb.dx, u += pu.dx, v += pv.dx;
     for (int x = xs; x <= xe; ++x, a += pa.dx, cr += pr.dx, cg += pg.dx, cb += pb.dx, u += pu.dx, v += pv.dx) {
-      const float cover = sample ? coverage255(*tex, u, v) * k1_255 : flat_cover;
+      const float cover = coverage255(*tex, u, v) * k1_255;
       const uint32_t src = 0xFF000000u | (byte_of(cr) << 16) | (byte_of(cg) << 8) | byte_of(cb);
       blend_into(row[x], src, byte_of(a * cover));
     }
