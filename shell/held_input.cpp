@@ -51,6 +51,14 @@ void HeldInput::button(ImGuiIO& io, int button, int action) {
   if (change(s, action == GLFW_PRESS)) io.MouseDown[button] = s.down;
 }
 
+bool HeldInput::changes_unseen() const {
+  for (const auto& [k, s] : keys_)
+    if (s.unseen) return true;
+  for (const State& s : buttons_)
+    if (s.unseen) return true;
+  return false;
+}
+
 void HeldInput::frame_starts(ImGuiIO& io) {
   for (int b = 0; b < kButtons; ++b) io.MouseDown[b] = buttons_[b].down;
 }

@@ -29,6 +29,9 @@ class HeldInput {
   void frame_ended(ImGuiIO& io);
 
   bool button_down(int b) const { return b >= 0 && b < kButtons && buttons_[b].down; }
+  // Whether a key or button has changed since the last frame ended, or has a change waiting for the next frame:
+  // until a frame has run, the context has not seen it.
+  bool changes_unseen() const;
 
  private:
   struct State {

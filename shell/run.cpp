@@ -460,6 +460,7 @@ struct WindowState final : InputState {
   ImVec2 cursor{-FLT_MAX, -FLT_MAX};  // the pointer's last position over the window (from its motion events)
   double last_frame = 0;              // when the window's previous frame started (the shell's clock)
   uint32_t events_since_frame = 0;    // input, focus, size, close or a lost picture since that frame
+  bool events_before_last_frame = false;  // the previous frame had such events to take in
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
@@ -565,7 +566,11 @@ class ShellImpl {
     const ViewportRecord* rec = table_.find(id);
     if (!rec || !rec->window || !rec->input_state || rec->info.close_requested) return false;
     const auto& ws = static_cast<const WindowState&>(*rec->input_state);
-    return ws.events_since_frame == 0 && ws.last_frame > 0 && time() - ws.last_frame < seconds;
+    // The toolkit answers some input only in the frame after the one that read it (a Tab moves the keyboard to the
+    // next field there), so a frame that took in events is followed by one more: otherwise the characters typed
+    // next would come to the frame where the keyboard moves, and neither field would take them.
+    return ws.events_since_frame == 0 && !ws.events_before_last_frame && !ws.held.changes_unseen() &&
+           ws.last_frame > 0 && time() - ws.last_frame < seconds;
   }
   void keep_window(ViewportId id) {
     if (table_.find(id)) declared_.insert(id);
@@ -1392,6 +1397,7 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   io.DeltaTime = ws.last_frame > 0 && now > ws.last_frame ? static_cast<float>(now - ws.last_frame) : 1.0f / 60;
   if (!(io.DeltaTime > 0)) io.DeltaTime = 1e-6f;
   ws.last_frame = now;
+  ws.events_before_last_frame = ws.events_since_frame > 0;
   ws.events_since_frame = 0;
   // The pointer as it is over the window, focused or not (overlays and the character never take focus); while a
   // button is held the window keeps getting the pointer outside it too.

@@ -15,9 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
@@ -1548,6 +1550,22 @@ TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
   glfwDestroyWindow(under);
 }
 
+// The undecorated window `id` of the given size at (400, 300), given a frame in pass `pass` unless it may leave it
+// out (from the fourth pass on).
+template <class Content>
+void frame_unless_it_can_wait(Context& ctx, int pass, ViewportId id, Vec2 size, Content&& content) {
+  if (pass > 3 && ctx.frame_can_wait(id, 10.0)) {
+    ctx.keep_window(id);
+    return;
+  }
+  ViewportSettings decl;
+  decl.title = "waits";
+  decl.position = Vec2{400, 300};
+  decl.inner_size = size;
+  decl.decorations = false;
+  show_window_now(ctx, id, decl, std::forward<Content>(content));
+}
+
 // A window may leave passes out while nothing reaches it: it stays shown, and the pointer moving into it brings
 // its frame in the next pass.
 struct WaitSeen {
@@ -1562,20 +1580,11 @@ class WaitApp : public App {
     const int n = ++s_->passes;
     ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
     const ViewportId id = viewport_id("waits");
-    if (n > 3 && ctx.frame_can_wait(id, 10.0)) {
-      ctx.keep_window(id);
-    } else {
-      ViewportSettings decl;
-      decl.title = "waits";
-      decl.position = Vec2{400, 300};
-      decl.inner_size = Vec2{120, 80};
-      decl.decorations = false;
-      show_window_now(ctx, id, decl, [&](Context& inner) {
-        ++s_->frames;
-        if (s_->moved_at && !s_->frame_after_move) s_->frame_after_move = n;
-        inner.painter().rect_filled({0, 0}, {120, 80}, 0, Color32{30, 30, 200, 255});
-      });
-    }
+    frame_unless_it_can_wait(ctx, n, id, {120, 80}, [&](Context& inner) {
+      ++s_->frames;
+      if (s_->moved_at && !s_->frame_after_move) s_->frame_after_move = n;
+      inner.painter().rect_filled({0, 0}, {120, 80}, 0, Color32{30, 30, 200, 255});
+    });
     if (n > 6) {
       const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(id)));
       XWindowAttributes wa{};
@@ -1616,6 +1625,77 @@ TEST(ShellOnDisplay, AWindowWithNothingReachingItKeepsItsPictureWithoutFrames) {
   // The first frames while it maps and takes its size, then none until the pointer comes.
   EXPECT_LT(seen.frames, 12) << seen.frames << " frames";
   EXPECT_EQ(seen.frame_after_move, seen.moved_at + 1);
+}
+
+// In such a window the keyboard moves to the next field in the frame after the one that saw the Tab. Typing on
+// right after the Tab is let go, the characters must come to a frame where the next field already has the
+// keyboard: they are typed into it, and none is lost.
+struct TypingSeen {
+  int passes = 0, frames = 0;
+  char first[32] = {}, second[32] = {};
+  bool focus_asked = false, keyboard_given = false;
+};
+
+class TypingApp : public App {
+ public:
+  TypingApp(TypingSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const ViewportId id = viewport_id("typing");
+    frame_unless_it_can_wait(ctx, n, id, {240, 90}, [&](Context&) {
+      ++s_->frames;
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImVec2(240, 90));
+      ImGui::Begin("fields", nullptr, ImGuiWindowFlags_NoDecoration);
+      if (!s_->focus_asked) {
+        ImGui::SetKeyboardFocusHere();
+        s_->focus_asked = true;
+      }
+      ImGui::InputText("##first", s_->first, sizeof s_->first);
+      ImGui::InputText("##second", s_->second, sizeof s_->second);
+      ImGui::End();
+    });
+    const auto keys = [&](std::initializer_list<std::pair<KeySym, bool>> events) {
+      for (const auto& [sym, down] : events) XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, sym), down, CurrentTime);
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // all of them reach the program's connection
+    };
+    if (n == 8) {
+      const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(id)));
+      XWindowAttributes wa{};
+      if (x && XGetWindowAttributes(d_, x, &wa) && wa.map_state == IsViewable) {
+        XTestFakeMotionEvent(d_, -1, 400 + 120, 300 + 45, CurrentTime);
+        XSetInputFocus(d_, x, RevertToParent, CurrentTime);
+        XSync(d_, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        s_->keyboard_given = true;
+      }
+    }
+    if (n == 15) keys({{XK_Tab, true}});
+    // As a person types: the Tab let go, then two letters, all before the next poll.
+    if (n == 30) keys({{XK_Tab, false}, {XK_a, true}, {XK_a, false}, {XK_b, true}, {XK_b, false}});
+    if (n == 45 || n > 200) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  TypingSeen* s_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, CharactersTypedRightAfterATabGoToTheNextField) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  TypingSeen seen;
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  const std::optional<RunResult> r = run_with_xtest<TypingApp>(&seen, std::move(o));
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
+  ASSERT_TRUE(seen.keyboard_given);
+  EXPECT_STREQ(seen.first, "");
+  EXPECT_STREQ(seen.second, "ab");
+  EXPECT_LT(seen.frames, 25) << "the window still leaves frames out while nothing reaches it";
 }
 
 }  // namespace

@@ -129,8 +129,11 @@ TEST_F(HeldInputTest, AChordTypedFasterThanAFrameKeepsItsModifier) {
 
 TEST_F(HeldInputTest, AKeyHeldBeforeTheFrameIsReleasedAtOnce) {
   key(GLFW_KEY_B, GLFW_PRESS);
+  EXPECT_TRUE(held.changes_unseen());
   EXPECT_EQ(key_frame(GLFW_KEY_B), "pressed");
+  EXPECT_FALSE(held.changes_unseen());
   key(GLFW_KEY_B, GLFW_RELEASE);
+  EXPECT_TRUE(held.changes_unseen()) << "no frame has seen the release yet";
   // Released between frames after a frame saw it: the toolkit state is up before the next frame.
   EXPECT_FALSE(ImGui::GetIO().KeysDown[GLFW_KEY_B]);
 }
@@ -138,8 +141,11 @@ TEST_F(HeldInputTest, AKeyHeldBeforeTheFrameIsReleasedAtOnce) {
 TEST_F(HeldInputTest, AClickWithinOnePollIsSeenByOneFrame) {
   button(GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS);
   button(GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE);
+  EXPECT_TRUE(held.changes_unseen());
   EXPECT_EQ(button_frame(GLFW_MOUSE_BUTTON_LEFT), "clicked");
+  EXPECT_TRUE(held.changes_unseen()) << "the release waits for the next frame";
   EXPECT_EQ(button_frame(GLFW_MOUSE_BUTTON_LEFT), "released");
+  EXPECT_FALSE(held.changes_unseen());
   EXPECT_EQ(button_frame(GLFW_MOUSE_BUTTON_LEFT), "up");
   // A drag: down over several frames, released when the button is.
   button(GLFW_MOUSE_BUTTON_RIGHT, GLFW_PRESS);
