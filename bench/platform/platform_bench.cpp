@@ -1,7 +1,13 @@
-// Per-call costs of the plain conversions the window scan and the display reading run every few seconds.
+// Per-call costs of the plain conversions the window scan and the display reading run every few seconds, and of
+// the picture a window without alpha shows, made for every frame it puts.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "platform/desktop_model.h"
+#include "platform/opaque_picture.h"
 #include "platform/process.h"
 #include "platform/runners.h"
 #include "src/base/text.h"
@@ -23,6 +29,28 @@ static void BM_FilterWindows(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(filter_windows(records, 1005, PointF{0, 0}));
 }
 BENCHMARK(BM_FilterWindows)->Arg(20)->Arg(200);
+
+// A character window's picture (150 x 170): a figure-sized disc, opaque inside its anti-aliased edge, on clear.
+static void BM_OpaqueRows(benchmark::State& state) {
+  constexpr uint32_t w = 150, h = 170;
+  std::vector<uint32_t> src(w * h), dst(w * h);
+  std::vector<uint8_t> mask((w + 7) / 8 * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - 75.0f, static_cast<float>(y) - 90.0f);
+      const float cover = std::fmin(1.0f, std::fmax(0.0f, 60.0f - d));
+      const auto a = static_cast<uint32_t>(std::lround(cover * 255.0f));
+      src[y * w + x] = (a << 24) | ((a * 200 / 255) << 16) | ((a * 120 / 255) << 8) | (a * 40 / 255);
+    }
+  for (auto _ : state) {
+    zeppik::native::make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), w * 4, w, 0, 0, w, h, dst.data(),
+                                     w, mask.data());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * w * h);
+}
+BENCHMARK(BM_OpaqueRows);
 
 static void BM_ScreensFromMonitors(benchmark::State& state) {
   DisplayInputs in;

@@ -13,6 +13,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include "platform/opaque_picture.h"
+
 #include <cstring>
 
 #include <algorithm>
@@ -205,33 +207,9 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
   return true;
 }
 
-// A pixel belongs to the outline from half coverage on: the edge then falls where the anti-aliased edge is.
-constexpr uint32_t kOutlineAlpha = 128;
-
-// A premultiplied channel at full strength, round(c * 255 / a) held to 255, with a multiplication in place of the
-// division (three a pixel along every anti-aliased edge): the numerator stays below 2^16, so one more than
-// 2^32 / a, shifted back, gives the quotient exactly.
-constexpr std::array<uint64_t, 256> kInverseAlpha = [] {
-  std::array<uint64_t, 256> m{};
-  for (uint32_t a = 1; a < 256; ++a) m[a] = (uint64_t{1} << 32) / a + 1;
-  return m;
-}();
-constexpr uint32_t unpremultiply(uint32_t c, uint32_t a) {
-  return std::min<uint32_t>(255, static_cast<uint32_t>(((c * 255 + a / 2) * kInverseAlpha[a]) >> 32));
-}
-constexpr bool unpremultiply_exact() {
-  for (uint32_t a = 1; a < 256; ++a)
-    for (uint32_t c = 0; c < 256; ++c)
-      if (unpremultiply(c, a) != std::min<uint32_t>(255, (c * 255 + a / 2) / a)) return false;
-  return true;
-}
-static_assert(unpremultiply_exact());
-
-// The picture for a visual without alpha: inside the outline the colour at full strength (the premultiplied
-// colour divided by its alpha), outside it black (cut away by the outline). The outline's bits, LSB first, rows
-// padded to bytes. Columns [x0, x1) of rows [y0, y1) are made again (x0 a multiple of 8, x1 one too or the width;
-// the whole picture when the size changed), into `k.opaque` or, given `into` (`into_row` pixels a row), there: the
-// caller then holds the rest of the picture there.
+// The picture for a visual without alpha and its outline (see make_opaque_rows) in `k.mask`: columns [x0, x1) of
+// rows [y0, y1) are made again (the whole picture when the size changed), into `k.opaque` or, given `into`
+// (`into_row` pixels a row), there: the caller then holds the rest of the picture there.
 void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, uint32_t x0,
                     uint32_t y0, uint32_t x1, uint32_t y1, uint32_t* into = nullptr, std::size_t into_row = 0) {
   const uint32_t row_bytes = (width + 7) / 8;
@@ -253,51 +231,7 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
     into = k.opaque.data();
     into_row = width;
   }
-  const uint32_t byte0 = x0 / 8, byte1 = (x1 + 7) / 8;
-  // A translucent layer (a dimmed display) is one colour over long runs: the last such pixel's answer is kept. A
-  // clear pixel never comes that far, so 0 stands for none.
-  uint32_t memo_in = 0, memo_out = 0;
-  for (uint32_t y = y0; y < y1; ++y) {
-    const auto* src = reinterpret_cast<const uint32_t*>(argb + static_cast<std::size_t>(y) * stride);
-    uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
-    uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
-    std::fill(bits + byte0, bits + byte1, uint8_t{0});
-    for (uint32_t x = x0; x < x1; ++x) {
-      if ((x & 7) == 0 && x + 8 <= width) {
-        // Eight pixels under half coverage (the top bit of each alpha clear) at once: the most of an overlay.
-        if (((src[x] | src[x + 1] | src[x + 2] | src[x + 3] | src[x + 4] | src[x + 5] | src[x + 6] | src[x + 7]) &
-             0x80000000u) == 0) {
-          std::fill_n(dst + x, 8, 0u);
-          x += 7;
-          continue;
-        }
-        // And eight opaque ones, a whole byte of the outline: the most of a scene.
-        if ((src[x] & src[x + 1] & src[x + 2] & src[x + 3] & src[x + 4] & src[x + 5] & src[x + 6] & src[x + 7]) >=
-            0xFF000000u) {
-          for (uint32_t i = 0; i < 8; ++i) dst[x + i] = src[x + i] & 0xFFFFFFu;
-          bits[x >> 3] = 0xFF;
-          x += 7;
-          continue;
-        }
-      }
-      const uint32_t p = src[x], a = p >> 24;
-      if (a < kOutlineAlpha) {
-        dst[x] = 0;
-        continue;
-      }
-      bits[x >> 3] = static_cast<uint8_t>(bits[x >> 3] | (1u << (x & 7)));
-      if (a == 255) {
-        dst[x] = p & 0xFFFFFFu;
-        continue;
-      }
-      if (p != memo_in) {
-        auto un = [a](uint32_t c) { return unpremultiply(c, a); };
-        memo_in = p;
-        memo_out = (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
-      }
-      dst[x] = memo_out;
-    }
-  }
+  make_opaque_rows(argb, stride, width, x0, y0, x1, y1, into, into_row, k.mask.data());
 }
 
 // An outline of fewer pixels is only marks (a sign, a sleeping "z") over a figure another window draws.

@@ -1,0 +1,100 @@
+#include "platform/opaque_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace zeppik::native {
+namespace {
+
+// What a pixel becomes, said plainly: clear below half coverage, else each channel divided by the alpha, rounded
+// and held to 255.
+uint32_t plain(uint32_t p) {
+  const uint32_t a = p >> 24;
+  if (a < 128) return 0;
+  auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) | un(p & 0xFF);
+}
+
+TEST(OpaquePicture, EachKindOfPixel) {
+  struct Case {
+    uint32_t in, out;
+    bool inside;
+  };
+  const Case cases[] = {
+      {0x00000000u, 0, false},         {0x7F7F7F7Fu, 0, false},  // clear, and just under half coverage
+      {0x80402000u, 0x00804000u, true},                          // half: doubled
+      {0x80808080u, 0x00FFFFFFu, true},                          // 255.5 held to 255
+      {0x80C80000u, 0x00FF0000u, true},                          // not premultiplied: held to 255
+      {0xFF123456u, 0x00123456u, true},                          // full: as it is
+      {0xFE7F0000u, 0x00800000u, true},                          // 127 * 255 / 254 = 127.5, rounded up
+  };
+  // Each case alone in a row of nine (a whole byte of the outline and one pixel past it), at each place.
+  for (const Case& c : cases)
+    for (uint32_t at = 0; at < 9; ++at) {
+      std::vector<uint32_t> src(9, 0xFF000000u), dst(9, 0xDEADBEEFu);
+      src[at] = c.in;
+      std::vector<uint8_t> mask(2, 0xA5);
+      make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), 9 * 4, 9, 0, 0, 9, 1, dst.data(), 9, mask.data());
+      EXPECT_EQ(dst[at], c.out) << std::hex << c.in << " at " << at;
+      const uint16_t bits = static_cast<uint16_t>(mask[0] | (mask[1] << 8));
+      const uint16_t want = static_cast<uint16_t>((0x1FFu & ~(1u << at)) | (c.inside ? 1u << at : 0u));
+      EXPECT_EQ(bits, want) << std::hex << c.in << " at " << at << ": the padding bits stay clear";
+    }
+}
+
+// Random pictures (runs of one colour among them, as a dimmed display gives), each made again in a random box,
+// against the plain rule: the box is made, and nothing outside it is touched.
+TEST(OpaquePicture, BoxesOfRandomPicturesMatchThePlainRule) {
+  std::mt19937 rng(7);
+  auto pixel = [&rng]() -> uint32_t {
+    const uint32_t kind = rng() % 6;
+    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? 127 + rng() % 3 : rng() % 256;
+    auto c = [&] { return a == 0 ? 0u : (rng() % 8 == 0 ? rng() % 256 : rng() % (a + 1)); };
+    return (a << 24) | (c() << 16) | (c() << 8) | c();
+  };
+  for (uint32_t width : {1u, 7u, 8u, 9u, 13u, 64u, 150u}) {
+    for (int trial = 0; trial < 20; ++trial) {
+      const uint32_t height = 1 + rng() % 12, stride_px = width + rng() % 3, into_row = width + rng() % 5;
+      const std::size_t row_bytes = (width + 7) / 8;
+      std::vector<uint32_t> src(std::size_t{stride_px} * height);
+      for (std::size_t i = 0; i < src.size();) {
+        const uint32_t p = pixel();
+        for (std::size_t run = rng() % 4 == 0 ? 1 + rng() % 20 : 1; run > 0 && i < src.size(); --run) src[i++] = p;
+      }
+      const uint32_t bytes = static_cast<uint32_t>(row_bytes);
+      const uint32_t b0 = rng() % bytes, b1 = b0 + 1 + rng() % (bytes - b0);
+      const uint32_t x0 = b0 * 8, x1 = std::min(width, b1 * 8);
+      const uint32_t y0 = rng() % height, y1 = y0 + 1 + rng() % (height - y0);
+      std::vector<uint32_t> dst(std::size_t{into_row} * height, 0xDEADBEEFu);
+      std::vector<uint8_t> mask(row_bytes * height, 0xA5);
+      make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), std::size_t{stride_px} * 4, width, x0, y0, x1, y1,
+                       dst.data(), into_row, mask.data());
+      for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < into_row; ++x) {
+          const bool in_box = y >= y0 && y < y1 && x >= x0 && x < x1;
+          const uint32_t p = src[std::size_t{y} * stride_px + std::min(x, width - 1)];
+          ASSERT_EQ(dst[std::size_t{y} * into_row + x], in_box ? plain(p) : 0xDEADBEEFu)
+              << "width " << width << " trial " << trial << " at " << x << "," << y << " from " << std::hex << p;
+        }
+        for (uint32_t b = 0; b < bytes; ++b) {
+          const uint8_t got = mask[y * row_bytes + b];
+          if (y < y0 || y >= y1 || b < b0 || b >= b1) {
+            ASSERT_EQ(got, 0xA5) << "width " << width << " trial " << trial << ": byte " << b << " of row " << y;
+            continue;
+          }
+          uint8_t want = 0;
+          for (uint32_t i = 0; i < 8 && b * 8 + i < width; ++i)
+            if ((src[std::size_t{y} * stride_px + b * 8 + i] >> 24) >= kOutlineAlpha) want |= static_cast<uint8_t>(1u << i);
+          ASSERT_EQ(got, want) << "width " << width << " trial " << trial << ": byte " << b << " of row " << y;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zeppik::native
