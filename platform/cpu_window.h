@@ -6,7 +6,8 @@
 // keeps the whole rectangle.
 // Showing a picture does not flush the connection: what it asks goes out with the next flush, which the shell's
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
-// A picture in shared memory is not written again before the server has said it read the last one.
+// A picture in shared memory is not written again before the server has said it read the last one put (a lost part
+// put again from there is not waited for: see repair_cpu_window).
 #include <cstdint>
 #include <vector>
 
@@ -44,7 +45,8 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
 // picture since, moved, come or gone: it is then to be shown again.
 bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
-// part the server lost after that picture reached it, nothing when it lost nothing since. False when the window's
+// part the server lost after that picture reached it (from the segment, when the picture is there), nothing when it
+// lost nothing since. False when the window's
 // last picture was not of that size (or none was shown): the caller paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
 // Whether windows shown from now on may take their pictures through shared memory, as they do with a server on

@@ -61,6 +61,7 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
 #if defined(__SSE2__)
     // Eight pixels, a byte of the outline, at a time: the outline's bits are the alphas' top bits, and the pixels
     // clear or at full coverage are made at once; only those between are divided one by one.
+    // Eight of one colour between, as a translucent layer over the display gives, are divided once.
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), full = _mm_set1_epi32(-1);
     for (; x + 8 <= x1; x += 8) {
       const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
@@ -75,10 +76,25 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
       }
       const __m128i full_lo = _mm_cmpeq_epi32(_mm_srai_epi32(lo, 24), full);
       const __m128i full_hi = _mm_cmpeq_epi32(_mm_srai_epi32(hi, 24), full);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(_mm_and_si128(lo, colour), full_lo));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_and_si128(_mm_and_si128(hi, colour), full_hi));
       const auto at_full = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(full_lo)) |
                                                  (_mm_movemask_ps(_mm_castsi128_ps(full_hi)) << 4));
+      if (at_full == 0xFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(lo, colour));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_and_si128(hi, colour));
+        continue;
+      }
+      // Eight of one colour short of full coverage (a translucent layer over the display): divided once.
+      if (inside == 0xFF) {
+        const __m128i first = _mm_shuffle_epi32(lo, 0);
+        if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(lo, first), _mm_cmpeq_epi32(hi, first))) == 0xFFFF) {
+          const __m128i one = _mm_set1_epi32(static_cast<int>(divide(src[x])));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), one);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), one);
+          continue;
+        }
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(_mm_and_si128(lo, colour), full_lo));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_and_si128(_mm_and_si128(hi, colour), full_hi));
       for (unsigned between = inside & ~at_full; between; between &= between - 1) {
         const auto i = static_cast<uint32_t>(std::countr_zero(between));
         dst[x + i] = divide(src[x + i]);

@@ -52,6 +52,21 @@ static void BM_OpaqueRows(benchmark::State& state) {
 }
 BENCHMARK(BM_OpaqueRows);
 
+// A display darkened by a translucent layer (1440 x 900 of one colour at alpha 150), as the lookout's dark is.
+static void BM_OpaqueRowsDarkDisplay(benchmark::State& state) {
+  constexpr uint32_t w = 1440, h = 900;
+  std::vector<uint32_t> src(w * h, 150u << 24), dst(w * h);
+  std::vector<uint8_t> mask((w + 7) / 8 * h);
+  for (auto _ : state) {
+    zeppik::native::make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), w * 4, w, 0, 0, w, h, dst.data(),
+                                     w, mask.data());
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * w * h);
+}
+BENCHMARK(BM_OpaqueRowsDarkDisplay)->Unit(benchmark::kMicrosecond);
+
 static void BM_ScreensFromMonitors(benchmark::State& state) {
   DisplayInputs in;
   in.root_width = 5760;

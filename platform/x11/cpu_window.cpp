@@ -562,15 +562,16 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
   if (x1 <= x0 || y1 <= y0) return true;  // nothing lost since the picture went out
   const auto cw = static_cast<unsigned>(x1 - x0), ch = static_cast<unsigned>(y1 - y0);
+  if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
+    // The picture is in the segment: the server reads its lost part from there. The next picture need not wait
+    // for that read (no event is asked for it): where it is made over the lost part before the server reads, the
+    // server shows the next picture's pixels there, and that picture is put right after.
+    XShmPutImage(d, w, k.gc, k.shared.image, x0, y0, x0, y0, cw, ch, False);
+    return true;
+  }
   const uint8_t* data = argb;
   uint32_t row = stride;
-  if (k.in_segment && k.shared.image && k.shared.width == width && k.shared.height == height) {
-    // The picture lives in the segment. Its lost part goes through the socket, copied out as it is sent: the
-    // next picture is then made in the segment at once, where a put from it would have to be read by the server
-    // first (and the pass comes right after the exposes are answered).
-    data = reinterpret_cast<const uint8_t*>(k.shared.image->data);
-    row = static_cast<uint32_t>(k.shared.image->bytes_per_line);
-  } else if (k.outlined) {
+  if (k.outlined) {
     if (k.opaque.size() < static_cast<std::size_t>(width) * height) return false;
     data = reinterpret_cast<const uint8_t*>(k.opaque.data());
     row = width * 4;

@@ -63,7 +63,7 @@ TEST(OpaquePicture, BoxesOfRandomPicturesMatchThePlainRule) {
       std::vector<uint32_t> src(std::size_t{stride_px} * height);
       for (std::size_t i = 0; i < src.size();) {
         const uint32_t p = pixel();
-        for (std::size_t run = rng() % 4 == 0 ? 1 + rng() % 20 : 1; run > 0 && i < src.size(); --run) src[i++] = p;
+        for (std::size_t run = rng() % 4 == 0 ? 1 + rng() % 40 : 1; run > 0 && i < src.size(); --run) src[i++] = p;
       }
       const uint32_t bytes = static_cast<uint32_t>(row_bytes);
       const uint32_t b0 = rng() % bytes, b1 = b0 + 1 + rng() % (bytes - b0);

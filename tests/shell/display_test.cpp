@@ -31,6 +31,11 @@
 #include <cstdio>
 #include <cstring>
 
+// Last: for the bytes Xlib holds to send. Its min and max macros would hide the standard library's.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "platform/process.h"
@@ -1118,6 +1123,7 @@ TEST(ShellOnDisplay, APictureChangingWholeAndThenInPartShowsEveryRowOfTheLastOne
 struct RepairSeen {
   std::vector<uint32_t> picture;
   int refreshes = 0, with_requests = 0, refused = 0;
+  long most_bytes = 0;  // the most a repair gave Xlib to send
 };
 RepairSeen g_repair;
 
@@ -1181,10 +1187,12 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
     Display* dd = glfwGetX11Display();
     ++g_repair.refreshes;
+    XFlush(dd);
     const unsigned long before = NextRequest(dd);
     if (!native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80))
       ++g_repair.refused;
     if (NextRequest(dd) != before) ++g_repair.with_requests;
+    g_repair.most_bytes = std::max(g_repair.most_bytes, static_cast<long>(dd->bufptr - dd->buffer));
   });
   auto show = [&](uint32_t inside, int side) {
     g_repair.picture.assign(80 * 80, 0);
@@ -1230,6 +1238,13 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
     pump_for(0.2);
     EXPECT_GT(g_repair.refreshes, 0);
     EXPECT_GT(g_repair.with_requests, 0) << "what the other window covered is put again";
+    // Through shared memory the server reads the lost part from the segment: only the request goes out, not the
+    // 30 x 30 pixels.
+    if (GetParam()) {
+      EXPECT_LT(g_repair.most_bytes, 200) << "the lost part went through the socket";
+    } else {
+      EXPECT_GE(g_repair.most_bytes, 30 * 30 * 4);
+    }
     XSync(d, False);
     const unsigned long pixel = pixel_of(d, x, at + 15, at + 15);
     EXPECT_EQ(pixel, 0x2040C0u) << std::hex << pixel;
