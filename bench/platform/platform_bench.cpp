@@ -30,18 +30,10 @@ static void BM_FilterWindows(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterWindows)->Arg(20)->Arg(200);
 
-// A character window's picture (150 x 170): a figure-sized disc, opaque inside its anti-aliased edge, on clear.
-static void BM_OpaqueRows(benchmark::State& state) {
-  constexpr uint32_t w = 150, h = 170;
-  std::vector<uint32_t> src(w * h), dst(w * h);
+// The picture for a visual without alpha made from `src` (w x h), whole, each iteration.
+static void make_opaque_each_time(benchmark::State& state, const std::vector<uint32_t>& src, uint32_t w, uint32_t h) {
+  std::vector<uint32_t> dst(src.size());
   std::vector<uint8_t> mask((w + 7) / 8 * h);
-  for (uint32_t y = 0; y < h; ++y)
-    for (uint32_t x = 0; x < w; ++x) {
-      const float d = std::hypot(static_cast<float>(x) - 75.0f, static_cast<float>(y) - 90.0f);
-      const float cover = std::fmin(1.0f, std::fmax(0.0f, 60.0f - d));
-      const auto a = static_cast<uint32_t>(std::lround(cover * 255.0f));
-      src[y * w + x] = (a << 24) | ((a * 200 / 255) << 16) | ((a * 120 / 255) << 8) | (a * 40 / 255);
-    }
   for (auto _ : state) {
     zeppik::native::make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), w * 4, w, 0, 0, w, h, dst.data(),
                                      w, mask.data());
@@ -50,20 +42,25 @@ static void BM_OpaqueRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * w * h);
 }
+
+// A character window's picture (150 x 170): a figure-sized disc, opaque inside its anti-aliased edge, on clear.
+static void BM_OpaqueRows(benchmark::State& state) {
+  constexpr uint32_t w = 150, h = 170;
+  std::vector<uint32_t> src(w * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      const float d = std::hypot(static_cast<float>(x) - 75.0f, static_cast<float>(y) - 90.0f);
+      const float cover = std::fmin(1.0f, std::fmax(0.0f, 60.0f - d));
+      const auto a = static_cast<uint32_t>(std::lround(cover * 255.0f));
+      src[y * w + x] = (a << 24) | ((a * 200 / 255) << 16) | ((a * 120 / 255) << 8) | (a * 40 / 255);
+    }
+  make_opaque_each_time(state, src, w, h);
+}
 BENCHMARK(BM_OpaqueRows);
 
 // A display darkened by a translucent layer (1440 x 900 of one colour at alpha 150), as the lookout's dark is.
 static void BM_OpaqueRowsDarkDisplay(benchmark::State& state) {
-  constexpr uint32_t w = 1440, h = 900;
-  std::vector<uint32_t> src(w * h, 150u << 24), dst(w * h);
-  std::vector<uint8_t> mask((w + 7) / 8 * h);
-  for (auto _ : state) {
-    zeppik::native::make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), w * 4, w, 0, 0, w, h, dst.data(),
-                                     w, mask.data());
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * w * h);
+  make_opaque_each_time(state, std::vector<uint32_t>(1440 * 900, 150u << 24), 1440, 900);
 }
 BENCHMARK(BM_OpaqueRowsDarkDisplay)->Unit(benchmark::kMicrosecond);
 

@@ -72,12 +72,7 @@ class WindowActions : public ::testing::Test {
     // Its check window comes before it manages windows: a moment to settle.
     std::this_thread::sleep_for(500ms);
   }
-  static void TearDownTestSuite() {
-    if (wm > 0) {
-      kill(wm, SIGTERM);
-      waitpid(wm, nullptr, 0);
-    }
-  }
+  static void TearDownTestSuite() { zeppik::testing_support::end_child(wm); }
   void SetUp() override {
     if (!ready) GTEST_SKIP() << "no Xvfb or no openbox";
     d = XOpenDisplay(zeppik::testing_support::XvfbEnvironment::display_.c_str());

@@ -20,6 +20,19 @@ extern char** environ;
 
 namespace zeppik::testing_support {
 
+// Ends a child the tests started: asked to end, then, after two seconds, made to.
+inline void end_child(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+}
+
 inline std::string find_xvfb() {
   for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
     std::filesystem::path p = std::filesystem::path(dir) / "Xvfb";
@@ -71,18 +84,7 @@ class XvfbEnvironment : public ::testing::Environment {
       ::setenv("DISPLAY", display_.c_str(), 1);
     }
   }
-  void TearDown() override {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      for (int i = 0; i < 200 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      if (::waitpid(pid_, &status, WNOHANG) == 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-      }
-    }
-  }
+  void TearDown() override { end_child(pid_); }
   static inline std::string display_;
 
  private:
