@@ -46,8 +46,8 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
 bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // Answers the window's exposes from the picture last shown (the same pixels, `width` x `height`): puts again the
 // part the server lost after that picture reached it (from the segment, when the picture is there), nothing when it
-// lost nothing since. False when the window's
-// last picture was not of that size (or none was shown): the caller paints anew.
+// lost nothing since. False when the window's last picture was not of that size (or none was shown): the caller
+// paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
 // Whether windows shown from now on may take their pictures through shared memory, as they do with a server on
 // this machine unless told otherwise; without it they go through the socket, as to a server elsewhere.

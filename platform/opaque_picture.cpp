@@ -61,7 +61,6 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
 #if defined(__SSE2__)
     // Eight pixels, a byte of the outline, at a time: the outline's bits are the alphas' top bits, and the pixels
     // clear or at full coverage are made at once; only those between are divided one by one.
-    // Eight of one colour between, as a translucent layer over the display gives, are divided once.
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), full = _mm_set1_epi32(-1);
     for (; x + 8 <= x1; x += 8) {
       const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
