@@ -234,6 +234,7 @@ void RootWatch::drain(Display* d) {
                      (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)))) {
         XRRUpdateConfiguration(&e);
         valid_ = false;
+        pointer_moved_ = true;  // the server may have moved it onto what is left of the screens
       } else if (raw_events_ && e.type == GenericEvent && e.xcookie.extension == xi_opcode_) {
         if (XGetEventData(d, &e.xcookie)) {
           const int t = e.xcookie.evtype;
@@ -316,7 +317,8 @@ void RootWatch::start_pointer(Display* d) {
 std::optional<PointerReading> RootWatch::pointer(Display* d, std::chrono::steady_clock::time_point now) {
   if (!pointer_started_) start_pointer(d);
   drain_unless_held(d);
-  if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < kPointerStale) {
+  const auto stale = record_ ? kPointerStaleTold : kPointerStale;
+  if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < stale) {
     PointerReading kept = *pointer_;
     kept.asked = false;
     return kept;

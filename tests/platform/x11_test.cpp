@@ -258,7 +258,8 @@ TEST_F(PointerWatchTest, StillPointerSendsNoRequest) {
   EXPECT_EQ(first->x, 200);
   EXPECT_EQ(first->y, 100);
   const unsigned long next = NextRequest(own);
-  for (auto after : {0ms, 16ms, 100ms, 240ms}) {
+  // Every move is told (raw events and recorded warps): the answer stands well past the bound for untold moves.
+  for (auto after : {0ms, 16ms, 100ms, 240ms, 300ms, 1000ms, 1900ms}) {
     auto p = pass(after);
     ASSERT_TRUE(p.has_value());
     EXPECT_FALSE(p->asked) << after.count() << " ms";
@@ -266,6 +267,10 @@ TEST_F(PointerWatchTest, StillPointerSendsNoRequest) {
     EXPECT_EQ(p->y, 100);
   }
   EXPECT_EQ(NextRequest(own), next);
+  // And is asked again once older than its own bound.
+  auto late = pass(x11::RootWatch::kPointerStaleTold + 10ms);
+  ASSERT_TRUE(late.has_value());
+  EXPECT_TRUE(late->asked);
 }
 
 // A motion through XTEST (what xdotool sends) and a button pressed and let go come as raw events: the very next
