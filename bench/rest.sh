@@ -3,7 +3,9 @@
 # under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
 # CPU (the time the scheduler ran its threads, with the helper programs it ran; % of one core), resident memory,
 # threads and wake-ups per second (the voluntary and involuntary context switches of all its threads), measured
-# for SECS seconds after a warm-up, three times. The last row is the program while it snows over the whole
+# for SECS seconds after a warm-up, three times. Beside them, the X server's CPU over the same seconds: what it
+# does to show the program's windows (putting pictures, cutting outlines, painting what they uncover) is a cost
+# of keeping the program on the desktop too, and the program's own figures do not hold it. The last row is the program while it snows over the whole
 # display (asked in the chat, in a run of its own).
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
@@ -38,7 +40,8 @@ trap cleanup EXIT
 unset ZEPPIK_PERF
 
 Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp 3>"$T/display" 2>"$T/xvfb.log" &
-PIDS+=($!)
+XVFB=$!
+PIDS+=($XVFB)
 for _ in $(seq 1 400); do [ -s "$T/display" ] && break; sleep 0.05; done
 [ -s "$T/display" ] || { echo "Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -n1 "$T/display")"
@@ -83,14 +86,18 @@ cpu_seconds() {
     }' "$2" "$3"
 }
 
-# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s" over the window, or nothing if it ended.
+# server_ns: the X server's CPU time so far, in nanoseconds (all its threads).
+server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+
+# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s server_cpu%" over the window, or nothing if it
+# ended.
 measure() {
-  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1
+  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1 x0 x1
   hz=$(getconf CLK_TCK)
-  c0=$(ticks "$pid"); k0=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns0"; s0=$(switches "$pid")
+  c0=$(ticks "$pid"); k0=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns0"; s0=$(switches "$pid"); x0=$(server_ns)
   t0=$(date +%s.%N)
   sleep "$secs"
-  c1=$(ticks "$pid"); k1=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns1"; s1=$(switches "$pid")
+  c1=$(ticks "$pid"); k1=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns1"; s1=$(switches "$pid"); x1=$(server_ns)
   t1=$(date +%s.%N)
   kill -0 "$pid" 2>/dev/null || return 1
   local rss threads cpu
@@ -98,7 +105,9 @@ measure() {
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
   cpu=$(cpu_seconds "$hz" "$T/ns0" "$T/ns1" "$c0" "$c1" "$k0" "$k1")
   awk -v cpu="$cpu" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" -v th="$threads" \
-    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w }'
+    -v x0="$x0" -v x1="$x1" \
+    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f %.3f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w,
+             100 * (x1 - x0) / 1e9 / w }'
 }
 
 # record NAME LINE: keeps one run's figures for the row NAME.
@@ -163,7 +172,7 @@ for run in $(seq 1 "$RUNS"); do
   PIDS+=($Z)
   W=$(window_of "$Z" '^Zeppik$' 15) || { echo "the program shows no character window"; tail "$T/zeppik.$run.err"; exit 1; }
   shown=$(date +%s.%N)
-  record "first frame (s)" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0\n", b - a}')"
+  record "first frame (s)" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
   row "zeppik app window open"; record "zeppik app window open" "$(measure "$Z" "$SECS")"
@@ -241,13 +250,13 @@ done
 
 # ---- the table ----
 
-# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs"
+# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs server_cpu_mean"
 mean_of() {
   local f
   f=$T/row.$(key "$1")
   [ -s "$f" ] || return 1
-  awk 'NR == 1 {mn = $1; mx = $1} {c += $1; r += $2; t = $3; w += $4; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
-       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d\n", c / NR, mn, mx, r / NR, t, w / NR, NR}' "$f"
+  awk 'NR == 1 {mn = $1; mx = $1} {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
+       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
 }
 # The targets: CPU % of one core and resident MB (0: none).
 target_cpu() {
@@ -262,16 +271,16 @@ target_rss() {
   esac
 }
 
-read -r gl_cpu _ _ gl_rss _ _ _ <<<"$(mean_of "GLFW window 60/s" || echo "0 0 0 0 0 0 0")"
-read -r xp_cpu _ _ xp_rss _ _ _ <<<"$(mean_of "xpenguins" || echo "0 0 0 0 0 0 0")"
+read -r gl_cpu _ _ gl_rss _ _ _ _ <<<"$(mean_of "GLFW window 60/s" || echo "0 0 0 0 0 0 0 0")"
+read -r xp_cpu _ _ xp_rss _ _ _ _ <<<"$(mean_of "xpenguins" || echo "0 0 0 0 0 0 0 0")"
 
 echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
-printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "program, state" "CPU % (min-max)" "RSS MB" "threads" \
-  "wakeups/s" "CPU/GL" "RSS/GL" "CPU/xp" "RSS/xp" "targets"
+printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s %8s  %s\n" "program, state" "CPU % (min-max)" "RSS MB" "threads" \
+  "wakeups/s" "CPU/GL" "RSS/GL" "CPU/xp" "RSS/xp" "X srv %" "targets"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
 all_met=1
 for name in "${ROWS[@]}"; do
-  read -r cpu mn mx rss th wk n <<<"$(mean_of "$name")" || continue
+  read -r cpu mn mx rss th wk n xs <<<"$(mean_of "$name")" || continue
   tc=$(target_cpu "$name"); tr=$(target_rss "$name")
   verdict=""
   if [ "$tc" != 0 ]; then
@@ -282,9 +291,9 @@ for name in "${ROWS[@]}"; do
     if awk -v a="$rss" -v b="$tr" 'BEGIN {exit !(a <= b)}'; then verdict="${verdict:+$verdict, }rss<=${tr}MB met"
     else verdict="${verdict:+$verdict, }rss<=${tr}MB MISSED"; all_met=0; fi
   fi
-  printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s  %s\n" "$name" "$cpu ($mn-$mx)" "$rss" "$th" "$wk" \
+  printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s %8s  %s\n" "$name" "$cpu ($mn-$mx)" "$rss" "$th" "$wk" \
     "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$rss" "$gl_rss")" "$(ratio "$cpu" "$xp_cpu")" "$(ratio "$rss" "$xp_rss")" \
-    "$verdict"
+    "$xs" "$verdict"
 done
 read -r ff _ <<<"$(mean_of "first frame (s)")"
 if awk -v a="$ff" 'BEGIN {exit !(a <= 0.5)}'; then echo "first character window: ${ff} s after start (target 0.5 s: met)"
