@@ -58,9 +58,9 @@ struct PointerReading {
 //    kPointerStale. Moves are told by raw pointer events (XInput 2.1 or later, selected on the root window at the
 //    first pointer reading), which devices and XTEST make; a pointer warped by a program (xdotool's mousemove
 //    does that) makes none, so with `record_moves` the pointer's moves are also recorded (the RECORD extension,
-//    on a data connection of the watch's own). With both, every move is told, and an answer is only asked again
-//    once older than kPointerStaleTold (as after a change of the screens, which may move the pointer). Without
-//    XInput 2.1 the pointer is asked every time.
+//    on a data connection of the watch's own). With both, every move is told (and a change of the screens, which
+//    may move the pointer, asks again too): an answer then stands until it is older than kPointerStaleTold.
+//    Without XInput 2.1 the pointer is asked every time.
 // One drain serves both; the connection's other events are not wanted by anyone and are dropped as they are read.
 class RootWatch {
  public:
