@@ -5,8 +5,8 @@
 # threads and wake-ups per second (the voluntary and involuntary context switches of all its threads), measured
 # for SECS seconds after a warm-up, three times. Beside them, the X server's CPU over the same seconds: what it
 # does to show the program's windows (putting pictures, cutting outlines, painting what they uncover) is a cost
-# of keeping the program on the desktop too, and the program's own figures do not hold it. The last row is the program while it snows over the whole
-# display (asked in the chat, in a run of its own).
+# of keeping the program on the desktop too, and the program's own figures do not hold it. The last row is the
+# program while it snows over the whole display (asked in the chat, in a run of its own).
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
