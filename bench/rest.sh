@@ -255,7 +255,8 @@ mean_of() {
   local f
   f=$T/row.$(key "$1")
   [ -s "$f" ] || return 1
-  awk 'NR == 1 {mn = $1; mx = $1} {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
+  awk 'NR == 1 {mn = $1; mx = $1}
+       {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
        END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
 }
 # The targets: CPU % of one core and resident MB (0: none).
