@@ -33,6 +33,16 @@ std::string resolved_program(const std::string& program) {
 
 std::vector<std::filesystem::path> app_entry_folders() { return base_folders(process_env()).applications; }
 
+std::optional<std::string> entry_key_value(const std::string& line, std::string_view key) {
+  if (line.rfind(key, 0) != 0) return std::nullopt;
+  std::size_t at = key.size();
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (at >= line.size() || line[at] != '=') return std::nullopt;
+  ++at;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return line.substr(at);
+}
+
 std::string unescape_string_value(const std::string& value) {
   std::string out;
   out.reserve(value.size());
@@ -111,15 +121,7 @@ std::optional<AppEntry> parse_app_entry(const std::string& text, const std::stri
       continue;
     }
     if (!main_group) continue;
-    auto value = [&](std::string_view key) -> std::optional<std::string> {
-      if (line.rfind(key, 0) != 0) return std::nullopt;
-      std::size_t at = key.size();
-      while (at < line.size() && line[at] == ' ') ++at;
-      if (at >= line.size() || line[at] != '=') return std::nullopt;
-      ++at;
-      while (at < line.size() && line[at] == ' ') ++at;
-      return line.substr(at);
-    };
+    auto value = [&](std::string_view key) { return entry_key_value(line, key); };
     if (auto v = value("Name"); v && e.name.empty()) e.name = *v;
     if (auto v = value("StartupWMClass")) e.wm_class = *v;
     if (auto v = value("Type")) type = *v;

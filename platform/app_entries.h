@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeppik {
@@ -22,6 +23,9 @@ std::vector<std::filesystem::path> app_entry_folders();
 // One entry file's [Desktop Entry] group; nothing for entries that are not shown applications (Type other than
 // Application, Hidden=true, NoDisplay=true is kept), or that have no Exec.
 std::optional<AppEntry> parse_app_entry(const std::string& text, const std::string& stem);
+
+// The value of `key` on an entry file's line ("Key=value", spaces allowed around '='); nothing for another key.
+std::optional<std::string> entry_key_value(const std::string& line, std::string_view key);
 
 // A string value as written in an entry file, its escapes undone: "\s" a space, "\n", "\t", "\r" and "\\" a
 // backslash (an unknown escape is kept as it stands).

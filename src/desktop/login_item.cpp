@@ -11,38 +11,6 @@
 
 namespace zeppik::desktop {
 
-std::optional<std::string> quote_exec_argument(std::string_view arg) {
-  std::string out = "\"";
-  for (char c : arg) {
-    switch (c) {
-      case '\n':
-      case '\r':
-      case '\0':
-        return std::nullopt;
-      case '"':
-      case '`':
-      case '$':
-        // The quoting rule's backslash, itself escaped for the string value.
-        out += "\\\\";
-        out += c;
-        break;
-      case '\\':
-        out += "\\\\\\\\";
-        break;
-      case '%':
-        out += "%%";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        out += c;
-    }
-  }
-  out += '"';
-  return out;
-}
-
 std::optional<std::string> string_value(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -62,6 +30,18 @@ std::optional<std::string> string_value(std::string_view text) {
     }
   }
   return out;
+}
+
+std::optional<std::string> quote_exec_argument(std::string_view arg) {
+  // The quoting rule first, then the string value's own escapes over the quoted text.
+  std::string quoted = "\"";
+  for (char c : arg) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  return string_value(quoted);
 }
 
 std::optional<std::string> autostart_entry_text(std::string_view program_path) {
@@ -156,17 +136,6 @@ std::optional<std::string> read_text(const std::filesystem::path& file) {
   return text.str();
 }
 
-// The value of `key` on a line of the [Desktop Entry] group ("Key = value" or "Key=value"), else nothing.
-std::optional<std::string> key_value(const std::string& line, std::string_view key) {
-  if (line.rfind(key, 0) != 0) return std::nullopt;
-  std::size_t at = key.size();
-  while (at < line.size() && line[at] == ' ') ++at;
-  if (at >= line.size() || line[at] != '=') return std::nullopt;
-  ++at;
-  while (at < line.size() && line[at] == ' ') ++at;
-  return line.substr(at);
-}
-
 // Each line of the entry's [Desktop Entry] group passed to `visit` (without its line end), with whether it is in
 // that group.
 template <typename Visit>
@@ -183,7 +152,8 @@ void each_line(const std::string& text, Visit visit) {
 
 bool is_program_file(const std::string& path) {
   std::error_code ec;
-  return !path.empty() && path[0] == '/' && std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+  return !path.empty() && path[0] == '/' && std::filesystem::is_regular_file(path, ec) &&
+         ::access(path.c_str(), X_OK) == 0;
 }
 
 bool same_file(const std::string& a, const std::string& b) {
@@ -198,7 +168,7 @@ std::optional<std::string> entry_program(const std::string& entry_text) {
   std::optional<std::string> exec;
   each_line(entry_text, [&](const std::string& line, bool in_group) {
     if (!in_group || exec) return;
-    if (auto v = key_value(line, "Exec")) exec = unescape_string_value(*v);
+    if (auto v = entry_key_value(line, "Exec")) exec = unescape_string_value(*v);
   });
   if (!exec) return std::nullopt;
   auto args = split_exec(*exec);
@@ -243,12 +213,12 @@ void refresh_login_item(const std::filesystem::path& autostart_file, const std::
   std::string out;
   bool wrote_exec = false;
   each_line(*text, [&](const std::string& line, bool in_group) {
-    if (in_group && key_value(line, "Exec")) {
+    if (in_group && entry_key_value(line, "Exec")) {
       if (!wrote_exec) out += "Exec=" + *exec + "\n" + "TryExec=" + *try_exec + "\n";
       wrote_exec = true;
       return;
     }
-    if (in_group && key_value(line, "TryExec")) return;
+    if (in_group && entry_key_value(line, "TryExec")) return;
     out += line + "\n";
   });
   if (!wrote_exec) out = *autostart_entry_text(program);
