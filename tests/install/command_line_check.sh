@@ -21,8 +21,16 @@ while IFS=';' read -r args want out err; do
   # shellcheck disable=SC2086
   run $args
   [ "$status" = "$want" ] || fail "zeppik $args ended with $status, not $want"
-  if [ -n "$out" ]; then grep -qF -- "$out" "$T/out" || fail "zeppik $args does not print \"$out\""; else [ ! -s "$T/out" ] || fail "zeppik $args printed on standard output"; fi
-  if [ -n "$err" ]; then grep -qF -- "$err" "$T/err" || fail "zeppik $args does not say \"$err\""; else [ ! -s "$T/err" ] || fail "zeppik $args printed on standard error"; fi
+  if [ -n "$out" ]; then
+    grep -qF -- "$out" "$T/out" || fail "zeppik $args does not print \"$out\""
+  else
+    [ ! -s "$T/out" ] || fail "zeppik $args printed on standard output"
+  fi
+  if [ -n "$err" ]; then
+    grep -qF -- "$err" "$T/err" || fail "zeppik $args does not say \"$err\""
+  else
+    [ ! -s "$T/err" ] || fail "zeppik $args printed on standard error"
+  fi
   [ ! -e "$T/home/data/Zeppik" ] || fail "zeppik $args made the data folder"
 done <<CASES
 --version;0;Zeppik $version;
