@@ -104,11 +104,13 @@ void build_once(AppState& app) {
   if (d.menu || d.menu_tried) return;
   d.menu_tried = true;
   const auto file = autostart_file(app);
-  const std::string program = login_program(app);
-  desktop::migrate_earlier_login_item(file, program);
+  const auto installed =
+      app.platform ? desktop::installed_program(app.platform->folders().applications) : std::nullopt;
+  const std::string running = own_program_path(app);
+  desktop::migrate_earlier_login_item(file, installed.value_or(running));
   // An entry of ours left pointing at a program removed since, or at a build folder beside an installed copy,
   // starts the right program again.
-  desktop::refresh_login_item(file, program);
+  desktop::refresh_login_item(file, installed, running);
   d.menu = desktop::build_tray_menu(available_menu_features(app), app.block.sound,
                                     static_cast<uint8_t>(app.block.mode), desktop::login_item_enabled(file));
   if (!app.platform) return;

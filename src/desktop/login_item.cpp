@@ -193,14 +193,16 @@ std::string login_program(const std::vector<std::filesystem::path>& entry_folder
   return installed_program(entry_folders).value_or(running);
 }
 
-void refresh_login_item(const std::filesystem::path& autostart_file, const std::string& program) {
+void refresh_login_item(const std::filesystem::path& autostart_file, const std::optional<std::string>& installed,
+                        const std::string& running) {
   if (autostart_file.empty()) return;
   auto text = read_text(autostart_file);
   if (!text) return;
+  const std::string program = installed.value_or(running);
   const auto named = entry_program(*text);
   const bool gone = !named || !is_program_file(*named);
   if (named && !program.empty() && same_file(*named, program)) return;
-  if (!gone && program.empty()) return;
+  if (!gone && !installed) return;
   auto exec = quote_exec_argument(program);
   auto try_exec = string_value(program);
   if (program.empty() || !exec || !try_exec) {

@@ -51,10 +51,12 @@ std::optional<std::string> installed_program(const std::vector<std::filesystem::
 // The program "Start at login" starts: the installed program when there is one, else the running one.
 std::string login_program(const std::vector<std::filesystem::path>& entry_folders, const std::string& running);
 
-// At start: the program's own autostart entry, when there is one, starts `program` (login_program) afterwards. An
-// entry that names another program (one removed since, or a build folder's while an installed copy is there) has
-// its Exec and TryExec lines rewritten, its other lines kept; an entry whose program is gone and that cannot be
-// rewritten is removed, so that nothing is left pointing nowhere. Every error is ignored.
-void refresh_login_item(const std::filesystem::path& autostart_file, const std::string& program);
+// At start, the program's own autostart entry, when there is one: an entry whose program is gone, or that names
+// another program while one is installed (a build folder's, written before installing), has its Exec and TryExec
+// lines rewritten to start the installed program, else the running one, its other lines kept. An entry naming
+// another copy that is still there, with none installed, is left alone. One whose program is gone and that cannot
+// be rewritten is removed, so that nothing is left pointing nowhere. Every error is ignored.
+void refresh_login_item(const std::filesystem::path& autostart_file, const std::optional<std::string>& installed,
+                        const std::string& running);
 
 }  // namespace zeppik::desktop

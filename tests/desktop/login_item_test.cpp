@@ -159,21 +159,24 @@ TEST(LoginItem, AStaleEntryStartsTheRightProgramAtStart) {
   const std::string user_lines = "Hidden=true\nX-GNOME-Autostart-Delay=10\n";
   struct Case {
     const char* what;
-    std::optional<std::string> entry;  // the entry before the start; nothing: none
-    std::string program;               // what the start would have it start
-    std::optional<std::string> after;  // the program the entry starts afterwards; nothing: no entry
+    std::optional<std::string> entry;      // the entry before the start; nothing: none
+    std::optional<std::string> installed;  // the installed program, when there is one
+    std::string running;                   // the program that starts
+    std::optional<std::string> after;      // the program the entry starts afterwards; nothing: no entry
     bool kept_as_is = false;
   };
   auto entry_for = [&](const std::string& p) { return *autostart_entry_text(p) + user_lines; };
   const Case cases[] = {
-      {"no entry: none is made", std::nullopt, installed, std::nullopt},
-      {"already right", entry_for(installed), installed, installed, true},
-      {"its program was removed", entry_for(removed), installed, installed},
-      {"a build folder's, with an installed copy", entry_for(build), installed, installed},
-      {"removed, and no program of its own to name", entry_for(removed), "", std::nullopt},
-      {"still there, no program of its own to name", entry_for(build), "", build, true},
-      {"removed, and a program that cannot be written", entry_for(removed), "/opt/a\nb", std::nullopt},
-      {"no Exec line at all", std::string("[Desktop Entry]\nType=Application\n"), installed, installed},
+      {"no entry: none is made", std::nullopt, installed, build, std::nullopt},
+      {"already right", entry_for(installed), installed, build, installed, true},
+      {"its program was removed", entry_for(removed), installed, build, installed},
+      {"a build folder's, with an installed copy", entry_for(build), installed, build, installed},
+      {"removed, nothing installed: the running one", entry_for(removed), std::nullopt, build, build},
+      {"another copy still there, nothing installed", entry_for(build), std::nullopt, "/elsewhere/zeppik", build,
+       true},
+      {"removed, and no program of its own to name", entry_for(removed), std::nullopt, "", std::nullopt},
+      {"removed, and a program that cannot be written", entry_for(removed), std::nullopt, "/opt/a\nb", std::nullopt},
+      {"no Exec line at all", std::string("[Desktop Entry]\nType=Application\n"), installed, build, installed},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(file.parent_path());
@@ -181,7 +184,7 @@ TEST(LoginItem, AStaleEntryStartsTheRightProgramAtStart) {
       std::filesystem::create_directories(file.parent_path());
       testing::write_file(file, *c.entry);
     }
-    refresh_login_item(file, c.program);
+    refresh_login_item(file, c.installed, c.running);
     if (!c.after) {
       EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
       continue;
