@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/process.h"
+#include "platform/system_answers.h"
 
 namespace zeppik {
 
@@ -30,23 +31,37 @@ std::string resolved_program(const std::string& program) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> app_entry_folders() {
-  std::vector<std::filesystem::path> folders;
-  const char* home = std::getenv("HOME");
-  const char* data_home = std::getenv("XDG_DATA_HOME");
-  if (data_home && *data_home)
-    folders.emplace_back(std::filesystem::path(data_home) / "applications");
-  else if (home && *home)
-    folders.emplace_back(std::filesystem::path(home) / ".local/share/applications");
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  const std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-  for (std::size_t i = 0; i <= list.size();) {
-    std::size_t j = list.find(':', i);
-    if (j == std::string::npos) j = list.size();
-    if (j > i) folders.emplace_back(std::filesystem::path(list.substr(i, j - i)) / "applications");
-    i = j + 1;
+std::vector<std::filesystem::path> app_entry_folders() { return base_folders(process_env()).applications; }
+
+std::optional<std::string> entry_key_value(const std::string& line, std::string_view key) {
+  if (line.rfind(key, 0) != 0) return std::nullopt;
+  std::size_t at = key.size();
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (at >= line.size() || line[at] != '=') return std::nullopt;
+  ++at;
+  while (at < line.size() && line[at] == ' ') ++at;
+  return line.substr(at);
+}
+
+std::string unescape_string_value(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out.push_back(value[i]);
+      continue;
+    }
+    switch (value[i + 1]) {
+      case 's': out.push_back(' '); break;
+      case 'n': out.push_back('\n'); break;
+      case 't': out.push_back('\t'); break;
+      case 'r': out.push_back('\r'); break;
+      case '\\': out.push_back('\\'); break;
+      default: out.append(value, i, 2); break;
+    }
+    ++i;
   }
-  return folders;
+  return out;
 }
 
 std::optional<std::vector<std::string>> split_exec(const std::string& exec) {
@@ -58,6 +73,10 @@ std::optional<std::vector<std::string>> split_exec(const std::string& exec) {
     if (quoted) {
       if (c == '\\' && i + 1 < exec.size()) {
         cur.push_back(exec[++i]);
+      } else if (c == '%' && i + 1 < exec.size() && exec[i + 1] == '%') {
+        // A literal '%' is written "%%" inside quotes too; field codes have no place there.
+        cur.push_back('%');
+        ++i;
       } else if (c == '"') {
         quoted = false;
       } else {
@@ -102,15 +121,7 @@ std::optional<AppEntry> parse_app_entry(const std::string& text, const std::stri
       continue;
     }
     if (!main_group) continue;
-    auto value = [&](std::string_view key) -> std::optional<std::string> {
-      if (line.rfind(key, 0) != 0) return std::nullopt;
-      std::size_t at = key.size();
-      while (at < line.size() && line[at] == ' ') ++at;
-      if (at >= line.size() || line[at] != '=') return std::nullopt;
-      ++at;
-      while (at < line.size() && line[at] == ' ') ++at;
-      return line.substr(at);
-    };
+    auto value = [&](std::string_view key) { return entry_key_value(line, key); };
     if (auto v = value("Name"); v && e.name.empty()) e.name = *v;
     if (auto v = value("StartupWMClass")) e.wm_class = *v;
     if (auto v = value("Type")) type = *v;
@@ -118,7 +129,7 @@ std::optional<AppEntry> parse_app_entry(const std::string& text, const std::stri
     if (auto v = value("Hidden")) hidden = *v == "true";
   }
   if (type != "Application" || hidden || exec.empty()) return std::nullopt;
-  auto args = split_exec(exec);
+  auto args = split_exec(unescape_string_value(exec));
   if (!args) return std::nullopt;
   e.exec = std::move(*args);
   return e;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zeppik {
@@ -23,8 +24,15 @@ std::vector<std::filesystem::path> app_entry_folders();
 // Application, Hidden=true, NoDisplay=true is kept), or that have no Exec.
 std::optional<AppEntry> parse_app_entry(const std::string& text, const std::string& stem);
 
-// An Exec value split by the Desktop Entry quoting rules; field codes (%f, %U, ...) are dropped and %% is a '%'.
-// Nothing when the quoting is broken.
+// The value of `key` on an entry file's line ("Key=value", spaces allowed around '='); nothing for another key.
+std::optional<std::string> entry_key_value(const std::string& line, std::string_view key);
+
+// A string value as written in an entry file, its escapes undone: "\s" a space, "\n", "\t", "\r" and "\\" a
+// backslash (an unknown escape is kept as it stands).
+std::string unescape_string_value(const std::string& value);
+
+// An Exec value (its string escapes already undone) split by the Desktop Entry quoting rules; field codes (%f,
+// %U, ...) are dropped and %% is a '%'. Nothing when the quoting is broken.
 std::optional<std::vector<std::string>> split_exec(const std::string& exec);
 
 // The entry for an application: Name, StartupWMClass or the file stem equal to the name (any case), or the Exec

@@ -109,6 +109,9 @@ struct Folders {
   std::filesystem::path earlier_data;  // $XDG_DATA_HOME/Ambleroo
   std::filesystem::path log;           // $XDG_STATE_HOME/Zeppik
   std::filesystem::path autostart_file;  // $XDG_CONFIG_HOME/autostart/zeppik.desktop
+  // The applications folders: $XDG_DATA_HOME/applications, then each of $XDG_DATA_DIRS (default
+  // /usr/local/share:/usr/share) with /applications.
+  std::vector<std::filesystem::path> applications;
   std::filesystem::path desktop;       // xdg-user-dir DESKTOP (fallback ~/Desktop)
   std::filesystem::path downloads;     // xdg-user-dir DOWNLOAD (fallback ~/Downloads)
   std::filesystem::path pictures;      // xdg-user-dir PICTURES (fallback ~/Pictures)

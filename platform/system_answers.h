@@ -62,7 +62,8 @@ std::filesystem::path home_folder(const EnvLookup& env);
 // An XDG base folder: the variable when it holds an absolute path, else home/fallback_rel.
 std::filesystem::path xdg_base(const EnvLookup& env, const char* var, const std::filesystem::path& home,
                                const char* fallback_rel);
-// Data, earlier data, log and autostart locations (the user folders are left empty here).
+// Data, earlier data, log and autostart locations and the applications folders (the user folders are left empty
+// here).
 Folders base_folders(const EnvLookup& env);
 
 // Creates `dir` with mode 0700 when missing (parents as needed); an existing one must be a real folder (not a link)

@@ -1,5 +1,6 @@
 #include "shell/cpu_paint.h"
 
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -264,6 +265,30 @@ struct Drawer {
   }
 };
 
+// The painters' shapes over what the surface of `cr` holds, each painter inside its clip.
+void draw_painters(cairo_t* cr, const std::vector<const Painter*>& painters) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+  Drawer d{cr};
+  for (const Painter* p : painters) {
+    if (!p || p->size() == 0) continue;
+    cairo_save(cr);
+    const ClipRect& c = p->clip();
+    const double x0 = std::max(-1e6, static_cast<double>(c.min.x)), y0 = std::max(-1e6, static_cast<double>(c.min.y));
+    const double x1 = std::min(1e6, static_cast<double>(c.max.x)), y1 = std::min(1e6, static_cast<double>(c.max.y));
+    if (!(x1 > x0) || !(y1 > y0)) {
+      cairo_restore(cr);
+      continue;
+    }
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    for (const auto& s : p->shapes()) d.shape(s);
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace
 
 struct CpuPainter::Impl {
@@ -297,26 +322,7 @@ bool CpuPainter::paint(const std::vector<const Painter*>& painters, uint32_t wid
   auto unit = [](float v) { return std::isfinite(v) ? std::clamp(static_cast<double>(v), 0.0, 1.0) : 0.0; };
   cairo_set_source_rgba(cr, unit(clear[0]), unit(clear[1]), unit(clear[2]), unit(clear[3]));
   cairo_paint(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-  Drawer d{cr};
-  for (const Painter* p : painters) {
-    if (!p || p->size() == 0) continue;
-    cairo_save(cr);
-    const ClipRect& c = p->clip();
-    const double x0 = std::max(-1e6, static_cast<double>(c.min.x)), y0 = std::max(-1e6, static_cast<double>(c.min.y));
-    const double x1 = std::min(1e6, static_cast<double>(c.max.x)), y1 = std::min(1e6, static_cast<double>(c.max.y));
-    if (!(x1 > x0) || !(y1 > y0)) {
-      cairo_restore(cr);
-      continue;
-    }
-    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-    cairo_clip(cr);
-    for (const auto& s : p->shapes()) d.shape(s);
-    cairo_restore(cr);
-  }
+  draw_painters(cr, painters);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);
   cairo_surface_flush(impl_->surface);
@@ -343,6 +349,29 @@ CpuImage CpuPainter::image() const {
     std::memcpy(out.argb.data() + static_cast<std::size_t>(y) * out.width, px + static_cast<std::size_t>(y) * stride(),
                 static_cast<std::size_t>(out.width) * 4);
   return out;
+}
+
+std::optional<std::string> paint_svg(const std::vector<const Painter*>& painters, double width, double height,
+                                     const std::filesystem::path& file) {
+  if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+    return std::string("the picture has no size");
+  cairo_surface_t* surface = cairo_svg_surface_create(file.c_str(), width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    std::string why = cairo_status_to_string(cairo_surface_status(surface));
+    cairo_surface_destroy(surface);
+    return why;
+  }
+  // Lengths in the picture's own units, so that it scales to any size it is shown at.
+  cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_USER);
+  cairo_t* cr = cairo_create(surface);
+  draw_painters(cr, painters);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return std::string(cairo_status_to_string(status));
+  return std::nullopt;
 }
 
 }  // namespace zeppik

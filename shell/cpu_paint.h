@@ -4,7 +4,10 @@
 // the same shape list: the same outlines, colours, winding and clip; meshes keep their vertex colours.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/painter.h"
@@ -46,5 +49,10 @@ class CpuPainter {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The same shapes as an SVG picture of `width` by `height` units at `file`: outlines and fills stay vectors. The
+// failure's words when the file could not be written.
+std::optional<std::string> paint_svg(const std::vector<const Painter*>& painters, double width, double height,
+                                     const std::filesystem::path& file);
 
 }  // namespace zeppik

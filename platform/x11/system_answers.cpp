@@ -236,6 +236,16 @@ Folders base_folders(const EnvLookup& env) {
   f.earlier_data = data / "Ambleroo";
   f.log = xdg_base(env, "XDG_STATE_HOME", home, ".local/state") / "Zeppik";
   f.autostart_file = xdg_base(env, "XDG_CONFIG_HOME", home, ".config") / "autostart" / "zeppik.desktop";
+  f.applications.push_back(data / "applications");
+  const auto dirs = env("XDG_DATA_DIRS");
+  const std::string list = dirs && !dirs->empty() ? *dirs : "/usr/local/share:/usr/share";
+  for (std::size_t i = 0; i <= list.size();) {
+    std::size_t j = list.find(':', i);
+    if (j == std::string::npos) j = list.size();
+    // Relative entries are not folders of the specification's list.
+    if (j > i && list[i] == '/') f.applications.push_back(fs::path(list.substr(i, j - i)) / "applications");
+    i = j + 1;
+  }
   return f;
 }
 

@@ -49,6 +49,12 @@ std::filesystem::path autostart_file(AppState& app) {
   return app.platform ? app.platform->folders().autostart_file : std::filesystem::path{};
 }
 
+// What "Start at login" starts: the installed program when there is one, else this running one.
+std::string login_program(AppState& app) {
+  if (!app.platform) return "";
+  return desktop::login_program(app.platform->folders().applications, own_program_path(app));
+}
+
 void show_first(AppState& app, PassHost& host) {
   if (app.life_pass.hidden) set_hidden(app, host, true);
 }
@@ -98,7 +104,13 @@ void build_once(AppState& app) {
   if (d.menu || d.menu_tried) return;
   d.menu_tried = true;
   const auto file = autostart_file(app);
-  desktop::migrate_earlier_login_item(file, own_program_path(app));
+  const auto installed =
+      app.platform ? desktop::installed_program(app.platform->folders().applications) : std::nullopt;
+  const std::string running = own_program_path(app);
+  desktop::migrate_earlier_login_item(file, installed.value_or(running));
+  // An entry of ours left pointing at a program removed since, or at a build folder beside an installed copy,
+  // starts the right program again.
+  desktop::refresh_login_item(file, installed, running);
   d.menu = desktop::build_tray_menu(available_menu_features(app), app.block.sound,
                                     static_cast<uint8_t>(app.block.mode), desktop::login_item_enabled(file));
   if (!app.platform) return;
@@ -386,7 +398,7 @@ void open_accessibility_settings(AppState& app) { say_line_str(app, kNoAccessibi
 bool start_at_login_enabled(AppState& app) { return desktop::login_item_enabled(autostart_file(app)); }
 
 void set_start_at_login_from_ui(AppState& app, bool on) {
-  if (auto failure = desktop::set_start_at_login(autostart_file(app), own_program_path(app), on))
+  if (auto failure = desktop::set_start_at_login(autostart_file(app), login_program(app), on))
     say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
   // The tray's check mark reads the entry again on its next refresh.
   if (app.desktop.menu) app.desktop.menu->refresh_mode = 2;

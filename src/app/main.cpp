@@ -1,4 +1,7 @@
 #include "src/app/program.h"
 
-// The program reads no command-line arguments.
-int main() { return zeppik::program_main(); }
+int main(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return zeppik::program_main(args);
+}

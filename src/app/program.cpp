@@ -2,12 +2,14 @@
 
 #include "src/app/app.h"
 #include "src/app/app_window_pass.h"
+#include "src/app/command_line.h"
 #include "src/app/crash_log.h"
 
 #include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace zeppik {
 
@@ -61,7 +63,9 @@ NativeOptions root_window_options(Platform& platform) {
   return o;
 }
 
-int program_main() {
+int program_main(const std::vector<std::string>& args) {
+  // --help and --version answer before anything opens: no lock, no display, no data folder.
+  if (auto status = answer_command_line(args, std::cout, std::cerr)) return *status;
   share_one_heap();
   install_crash_hook(crash_log_folder());
   std::shared_ptr<Platform> platform = make_x11_platform();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
@@ -22,7 +23,7 @@ LockOutcome take_instance_lock(Platform& platform);
 void alert_already_open(Platform& platform, std::optional<int32_t> pid);
 // The shell options of the program: the character's root window and the presentation settings.
 NativeOptions root_window_options(Platform& platform);
-// What the process runs; returns the exit status.
-int program_main();
+// What the process runs, given the arguments after the program's name; returns the exit status.
+int program_main(const std::vector<std::string>& args);
 
 }  // namespace zeppik

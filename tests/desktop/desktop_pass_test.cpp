@@ -7,6 +7,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
 #include "src/desktop/files.h"
+#include "src/desktop/login_item.h"
 #include "support/temp_dir.h"
 #include "tests/app/fake_host.h"
 
@@ -107,6 +108,33 @@ TEST_F(DesktopPass, StartAtLoginFromTheMenu) {
   platform->folder_set.autostart_file.clear();
   handle_menu_action(app, host, MenuAction{MenuKind::start_at_login, 1, {}});
   EXPECT_TRUE(said("I couldn't change starting at login: no home folder"));
+}
+
+// With Zeppik installed (its entry in an applications folder names a program that is there), "Start at login"
+// starts the installed program, not the one running from a build folder; an entry of ours that a start finds
+// pointing at a program removed since starts the installed one again.
+TEST_F(DesktopPass, StartAtLoginStartsTheInstalledProgram) {
+  const auto program = dir.path() / "usr/bin/zeppik";
+  std::filesystem::create_directories(program.parent_path());
+  zeppik::testing::write_file(program, "#!/bin/sh\n");
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const auto entries = platform->folder_set.applications.back();
+  std::filesystem::create_directories(entries);
+  zeppik::testing::write_file(entries / "zeppik.desktop",
+                              "[Desktop Entry]\nType=Application\nName=Zeppik\nExec=" + program.string() + "\n");
+  platform->app_paths[platform->pid] = "/src/build/zeppik";
+  const auto file = platform->folder_set.autostart_file;
+  std::filesystem::create_directories(file.parent_path());
+  zeppik::testing::write_file(file, *desktop::autostart_entry_text((dir.path() / "gone/zeppik").string()));
+  pass();
+  EXPECT_EQ(desktop::entry_program(zeppik::testing::read_file(file)), program.string());
+  set_start_at_login_from_ui(app, false);
+  handle_menu_action(app, host, MenuAction{MenuKind::start_at_login, 1, {}});
+  EXPECT_EQ(desktop::entry_program(zeppik::testing::read_file(file)), program.string());
+  // Uninstalled: the running program again.
+  std::filesystem::remove(entries / "zeppik.desktop");
+  set_start_at_login_from_ui(app, true);
+  EXPECT_EQ(desktop::entry_program(zeppik::testing::read_file(file)), "/src/build/zeppik");
 }
 
 // The Settings row shares the menu's work: the entry written or removed, the menu's check mark read again at

@@ -54,17 +54,6 @@ stop() {
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 }
 
-# click_in WINDOW X Y: a click at that point of the window's client area.
-click_in() {
-  local wx wy ww wh
-  read -r wx wy ww wh <<<"$(geometry "$1")"
-  xdotool mousemove --sync $((wx + $2)) $((wy + $3))
-  sleep 0.25
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
-  sleep 0.4
-}
 
 # open_menu: the character's menu (346 points high: eleven rows and two separators inside its margins), the
 # pointer on its second row; sets menu, mx, my, px, py (menu_on_figure).

@@ -216,6 +216,18 @@ dismiss_alert() {
   return 1
 }
 
+# click_in WINDOW X Y: a click at that point of the window's client area, the button held for a moment.
+click_in() {
+  local wx wy ww wh
+  read -r wx wy ww wh <<<"$(geometry "$1")"
+  xdotool mousemove --sync $((wx + $2)) $((wy + $3))
+  sleep 0.25
+  xdotool mousedown 1
+  sleep 0.08
+  xdotool mouseup 1
+  sleep 0.4
+}
+
 # press WINDOW KEY: the key goes down, stays down for a moment, and comes up.
 press() {
   xdotool keydown --window "$1" "$2" 2>/dev/null

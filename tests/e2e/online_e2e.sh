@@ -93,16 +93,6 @@ stop() {
   fi
 }
 
-click_in() {
-  local wx wy ww wh
-  read -r wx wy ww wh <<<"$(geometry "$1")"
-  xdotool mousemove --sync $((wx + $2)) $((wy + $3))
-  sleep 0.25
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
-  sleep 0.4
-}
 
 # The buttons at the right end of the tab row: 1 Help, 2 Account, 3 Settings.
 page_button() {

@@ -27,17 +27,6 @@ root=$(find_window "$pid" '^Zeppik$') || fail "no character window"
 chat=$(find_window "$pid" "$title" 15) || fail "no app window at start"
 sleep 1.5
 
-# click_in WINDOW X Y: a click at that point of the window's client area.
-click_in() {
-  local wx wy ww wh
-  read -r wx wy ww wh <<<"$(geometry "$1")"
-  xdotool mousemove --sync $((wx + $2)) $((wy + $3))
-  sleep 0.25
-  xdotool mousedown 1
-  sleep 0.08
-  xdotool mouseup 1
-  sleep 0.4
-}
 shot() { timeout 20 import -window "$1" "$ARTIFACTS/$2.png" 2>"$T/import.err" || fail "no screenshot $2"; }
 # todo_line: the pay-rent line of memory.txt.
 todo_line() { grep '^todo = .*|pay rent$' "$mem" 2>/dev/null; }

@@ -468,12 +468,13 @@ class FakePlatform : public Platform {
     return std::make_unique<FakeTool>(st);
   }
 
-  // Points the folders at `root` (data, earlier data, log, autostart, the user folders and the cache).
+  // Points the folders at `root` (data, earlier data, log, autostart, applications, the user folders and the cache).
   void use_folders_under(const std::filesystem::path& root) {
     folder_set.data = root / "share/Zeppik";
     folder_set.earlier_data = root / "share/Ambleroo";
     folder_set.log = root / "state/Zeppik";
     folder_set.autostart_file = root / "config/autostart/zeppik.desktop";
+    folder_set.applications = {root / "share/applications", root / "system/applications"};
     folder_set.desktop = root / "Desktop";
     folder_set.downloads = root / "Downloads";
     folder_set.pictures = root / "Pictures";

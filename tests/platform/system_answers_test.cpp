@@ -148,6 +148,18 @@ TEST(Folders, FollowTheXdgRules) {
   EXPECT_EQ(relative.log, fs::path("/home/ann/.local/state/Zeppik"));
 }
 
+// The applications folders, where an installed program's desktop entry is: the user's data folder first.
+TEST(Folders, ApplicationsFollowTheDataFolders) {
+  EXPECT_EQ(base_folders(env_of({{"HOME", "/home/ann"}})).applications,
+            (std::vector<fs::path>{"/home/ann/.local/share/applications", "/usr/local/share/applications",
+                                   "/usr/share/applications"}));
+  // Empty and relative entries of the list are skipped.
+  EXPECT_EQ(base_folders(env_of({{"HOME", "/home/ann"}, {"XDG_DATA_HOME", "/data"},
+                                 {"XDG_DATA_DIRS", "/opt/share::rel/share:/usr/share/"}}))
+                .applications,
+            (std::vector<fs::path>{"/data/applications", "/opt/share/applications", "/usr/share/applications"}));
+}
+
 class PrivateFolder : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(tmp.path().empty()); }

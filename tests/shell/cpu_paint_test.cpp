@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+
+#include "support/temp_dir.h"
 
 namespace zeppik {
 namespace {
@@ -130,6 +134,30 @@ TEST(CpuPaint, TextIsDrawnAtItsSizeAndAlignment) {
   EXPECT_EQ(ink(70, 120, 0, 30), 0);
   EXPECT_GT(ink(60, 120, 34, 56), 30) << "right text on the right";
   EXPECT_EQ(ink(0, 50, 30, 60), 0);
+}
+
+// The same shapes as a vector picture: a disc stays a curve in the stated size, in straight colour; a file that
+// cannot be written gives Cairo's words and leaves nothing behind.
+TEST(CpuPaint, SvgKeepsTheShapesAsVectors) {
+  zeppik::testing::TempDir dir;
+  Painter p;
+  p.circle_filled({128, 128}, 100, Color32::rgb(0xFF, 0x80, 0x00));
+  p.add(PathShape{{{10, 10}, {60, 10}, {35, 50}}, true, Color32::from_rgba_unmultiplied(0, 0, 0xFF, 0x80), {}});
+  const auto file = dir.path() / "picture.svg";
+  ASSERT_EQ(paint_svg({&p}, 256, 256, file), std::nullopt);
+  const std::string svg = zeppik::testing::read_file(file);
+  EXPECT_NE(svg.find("<svg"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("width=\"256\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("viewBox=\"0 0 256 256\""), std::string::npos) << svg;
+  // Cairo writes a circle as curves and the triangle as lines, in the colours given (straight alpha).
+  EXPECT_NE(svg.find(" C "), std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill:rgb(100%,50.196078%,0%);fill-opacity:1;"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill:rgb(0%,0%,100%);fill-opacity:0.501961;"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("M 10 10 L 60 10 L 35 50 Z"), std::string::npos) << svg;
+
+  EXPECT_TRUE(paint_svg({&p}, 256, 256, dir.path() / "no such folder" / "picture.svg").has_value());
+  EXPECT_TRUE(paint_svg({&p}, 0, 256, dir.path() / "empty.svg").has_value());
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "empty.svg"));
 }
 
 }  // namespace
