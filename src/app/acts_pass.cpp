@@ -485,6 +485,9 @@ namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
   if (n == act::trip) {
+    // A running trip owns the character; once it is taken from the trip (picked up, say), the trip is over, or its
+    // stages would go on showing the character where it was left.
+    if (acts::TripState* s = running_state<acts::TripState>(app, n); s && !performs(app, n)) s->run.reset();
     // The walk raises the edge chance; it is read and cleared here every frame.
     const bool edge = std::exchange(app.life.m.edge_bumped, false);
     if (!edge) return;
