@@ -879,6 +879,7 @@ void stop_all_activity(AppState& app) {
 bool is_anything_running(AppState& app) {
   if (any_act_running(app) || weather_running(app)) return true;
   if (app.life.chase_game || app.controls.lifted_window || play_is_running(app)) return true;
+  if (app.games.ride.active != 0) return true;  // a board ride is stopped like any other play
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 

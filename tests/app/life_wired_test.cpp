@@ -339,5 +339,22 @@ TEST_F(PlayHolds, NothingOfTheCharactersOwnStartsWhileASportAGameOrARideIsOn) {
   }
 }
 
+TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
+  for (uint8_t r = 0; r < games::kRideCount; ++r) {
+    SCOPED_TRACE(int(r));
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(is_anything_running(*app));
+    run_command(*app, cmd::StartRide{r});
+    frame(0.1f);
+    ASSERT_NE(app->games.ride.active, 0u);
+    EXPECT_TRUE(is_anything_running(*app)) << "so the Stop strip shows";
+    run_command(*app, cmd::StopEverything{});
+    frame(0.1f);
+    EXPECT_EQ(app->games.ride.active, 0u);
+    EXPECT_NE(app->life.m.state, MotionState::riding);
+  }
+}
+
 }  // namespace
 }  // namespace zeppik
