@@ -899,6 +899,11 @@ void stop_running_shows(AppState& app) {
 // ---- the executor's arms ----
 
 void start_act_command(AppState& app, uint8_t a) {
+  // A sport, game or ride the user started is not taken over by an act that would need the character.
+  if (play_holds_character(app) && acts::act_identity(acts::act_index(a)).exclusive) {
+    say_line_str(app, kActBusyLine);
+    return;
+  }
   if (!start_act_exclusive(app, a)) say_line_str(app, kActBusyLine);
 }
 

@@ -356,5 +356,27 @@ TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
   }
 }
 
+TEST_F(PlayHolds, AnActAskedForDuringPlayGetsTheBusyLineAndThePlayGoesOn) {
+  const std::vector<chat::Command> starts = {cmd::PlaySport{0}, cmd::PlayGame{0}, cmd::StartRide{2}};
+  for (const chat::Command& start : starts) {
+    SCOPED_TRACE(start.arm.index());
+    TearDown();
+    SetUp();
+    run_command(*app, start);
+    frame(0.1f);
+    ASSERT_TRUE(play_on());
+    for (uint8_t a = 0; a < acts::kActCount; ++a) {
+      if (!acts::act_identity(a).exclusive) continue;
+      SCOPED_TRACE(int(a));
+      run_command(*app, cmd::StartAct{a});
+      frame(0.1f);
+      EXPECT_TRUE(play_on()) << "the play goes on";
+      EXPECT_FALSE(act_is_running(*app, a));
+      EXPECT_EQ(transcript(*app).back().text, kActBusyLine);
+      if (!play_on()) break;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zeppik
