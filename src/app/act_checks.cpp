@@ -76,9 +76,13 @@ bool is_character_free(const AppState& app) {
   if (companions::holds_character(app.companions)) return false;  // the ball is out or a round of hide and seek runs
   if (app.companions.friend_max) return false;
   if (app.life.chase_game || app.life.perch) return false;
-  // A sport or a game on the desktop, or a window being pushed.
-  if (app.games.sport || app.games.game || w.push || w.kick) return false;
+  // A sport, a game or a ride on the desktop, or a window being pushed.
+  if (play_holds_character(app) || w.push || w.kick) return false;
   return true;
+}
+
+bool play_holds_character(const AppState& app) {
+  return app.games.sport || app.games.game || app.games.ride.active != 0;
 }
 
 bool is_lively(const AppState& app) {

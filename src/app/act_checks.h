@@ -19,6 +19,9 @@ bool motion_is(const CharacterMotion& m, uint8_t s);
 
 // Free to take on something new: no quiet time, idle, not driven, not chasing, not perched.
 bool is_character_free(const AppState& app);
+// A sport, a game or a ride the user started is on: it holds the character until it ends, so nothing of the
+// character's own choosing (acts, weather, visitors, quirks) starts meanwhile.
+bool play_holds_character(const AppState& app);
 
 // Quiet classes.
 inline constexpr uint8_t kQuietPlay = 0, kQuietTrips = 2, kQuietPranks = 5, kQuietOffers = 7;

@@ -485,6 +485,9 @@ namespace {
 
 void act_tick(AppState& app, std::size_t n, float dt) {
   if (n == act::trip) {
+    // A running trip owns the character; once it is taken from the trip (picked up, say), the trip is over, or its
+    // stages would go on showing the character where it was left.
+    if (acts::TripState* s = running_state<acts::TripState>(app, n); s && !performs(app, n)) s->run.reset();
     // The walk raises the edge chance; it is read and cleared here every frame.
     const bool edge = std::exchange(app.life.m.edge_bumped, false);
     if (!edge) return;
@@ -876,6 +879,7 @@ void stop_all_activity(AppState& app) {
 bool is_anything_running(AppState& app) {
   if (any_act_running(app) || weather_running(app)) return true;
   if (app.life.chase_game || app.controls.lifted_window || play_is_running(app)) return true;
+  if (app.games.ride.active != 0) return true;  // a board ride is stopped like any other play
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 
@@ -895,6 +899,11 @@ void stop_running_shows(AppState& app) {
 // ---- the executor's arms ----
 
 void start_act_command(AppState& app, uint8_t a) {
+  // A sport, game or ride the user started is not taken over by an act that would need the character.
+  if (play_holds_character(app) && acts::act_identity(acts::act_index(a)).exclusive) {
+    say_line_str(app, kActBusyLine);
+    return;
+  }
   if (!start_act_exclusive(app, a)) say_line_str(app, kActBusyLine);
 }
 

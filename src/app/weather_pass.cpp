@@ -44,7 +44,8 @@ class AppWeatherHost final : public weather::WeatherHost {
   bool sheltered() const override { return homes::character_inside(app_.home, app_.life.m); }
   bool on_water_ride() const override { return ride_on_water(app_); }
   bool seasonal_allowed() const override {
-    return is_lively(app_) && !work_timer_running(app_) && !is_quiet(app_) && !app_.block.calm_start;
+    return is_lively(app_) && !work_timer_running(app_) && !is_quiet(app_) && !app_.block.calm_start &&
+           !play_holds_character(app_);
   }
   void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
   void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }

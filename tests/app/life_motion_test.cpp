@@ -312,3 +312,84 @@ TEST(ActChecks, FreeAndQuietChecks) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// Monitors of every arrangement: a character dropped over any monitor falls to that monitor's own floor, and one
+// whose monitor is taken away is brought onto a remaining one.
+struct Layout {
+  const char* name;
+  std::vector<ScreenRect> screens;
+};
+
+std::vector<Layout> uneven_layouts() {
+  return {
+      {"side by side, a tall one beside a short one", {{0, 1440, 0, 25, 900, 860}, {1440, 2520, -600, -600, 1320, 1280}}},
+      {"one above the other", {{0, 1440, 0, 25, 900, 860}, {-240, 1680, -1080, -1080, 0, 0}}},
+      {"with a gap between them", {{0, 1440, 0, 25, 900, 860}, {1600, 3040, 100, 100, 1000, 1000}}},
+      {"overlapping", {{0, 1440, 0, 25, 900, 860}, {1200, 2640, 200, 200, 1100, 1060}}},
+      {"the primary on the right", {{1920, 3360, 0, 25, 900, 860}, {0, 1920, -180, -180, 900, 900}}},
+  };
+}
+
+// Picks the character up by its chest, carries it slowly to `to` and lets go there.
+void drag_to(LifeWorld& w, Vec2 to) {
+  w.place(300, w.floor_y(), MotionState::holding_up);
+  w.frame();
+  Vec2 at{w.app.life.m.x + 75, w.app.life.m.y + 100};
+  w.pointer_at(at.x, at.y);
+  w.button = true;
+  w.frame();
+  for (int i = 1; i <= 60; ++i) {
+    const float f = static_cast<float>(i) / 60;
+    w.pointer_at(at.x + (to.x - at.x) * f, at.y + (to.y - at.y) * f);
+    w.frame();
+  }
+  w.run(0.3f);  // held still, so the release throws nothing
+  w.button = false;
+  w.frame();
+}
+
+TEST(LifeLayouts, ADropOverEachMonitorLandsOnThatMonitorsFloor) {
+  for (const Layout& l : uneven_layouts()) {
+    for (std::size_t i = 0; i < l.screens.size(); ++i) {
+      SCOPED_TRACE(std::string(l.name) + ", monitor " + std::to_string(i));
+      const ScreenRect& s = l.screens[i];
+      LifeWorld w(l.screens);
+      w.frame();
+      // Over the part of the monitor no other monitor covers, a little below its top.
+      float mid = (s.left + s.right) / 2;
+      if (std::string(l.name) == "overlapping") mid = i == 0 ? 300 : 2400;
+      drag_to(w, {mid, s.usable_top + 140});
+      ASSERT_TRUE(w.run_until([&] { return w.app.life.m.state == MotionState::idle; }, 8))
+          << "state " << int(w.app.life.m.state);
+      EXPECT_NEAR(w.app.life.m.y, s.usable_bottom - 170, 0.5);
+      EXPECT_EQ(w.app.life.m.screen_index, i);
+    }
+  }
+}
+
+TEST(LifeLayouts, AMonitorTakenAwayUnderTheCharacterLeavesItOnARemainingOne) {
+  for (const Layout& l : uneven_layouts()) {
+    SCOPED_TRACE(l.name);
+    LifeWorld w(l.screens);
+    w.frame();
+    const ScreenRect& gone = l.screens[1];
+    w.place((gone.left + gone.right) / 2 - 75 + (std::string(l.name) == "overlapping" ? 700 : 0), gone.usable_bottom - 170);
+    w.run(1);
+    w.platform->screens = {l.screens[0]};
+    const ScreenRect& left = l.screens[0];
+    const bool back = w.run_until(
+        [&] {
+          const CharacterMotion& m = w.app.life.m;
+          return m.screen_index == 0 && m.x + 75 >= left.left && m.x + 75 <= left.right &&
+                 std::abs(m.y - (left.usable_bottom - 170)) < 0.5f;
+        },
+        8);
+    EXPECT_TRUE(back) << "x " << w.app.life.m.x << " y " << w.app.life.m.y << " state " << int(w.app.life.m.state);
+  }
+}
+
+}  // namespace
+}  // namespace zeppik

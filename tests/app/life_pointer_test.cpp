@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "src/acts/registry.h"
+#include "src/app/acts_pass.h"
 #include "src/app/games_pass.h"
+#include "src/app/window_levels.h"
 #include "tests/app/life_world.h"
 
 namespace zeppik {
@@ -302,6 +305,44 @@ TEST(LifePointer, ASportStartedBetweenPassesIsNotLeftToFollowThePointer) {
   for (int i = 0; i < 60; ++i) drift(0);
   EXPECT_FALSE(w.said("Ooh, what's that? I'll follow it!"));
   EXPECT_TRUE(w.app.games.sport);
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// Picked up in the middle of a trip, the character is the user's: the trip ends with it and its stage windows close
+// on both displays, instead of a still copy of the character staying on the display it left.
+TEST(LifeDrag, ATripEndsWhenTheCharacterIsPickedUpAndLeavesNoStageBehind) {
+  LifeWorld w({ScreenRect{0, 1440, 0, 25, 900, 860}, ScreenRect{1440, 2880, 0, 25, 900, 860}});
+  w.frame();
+  w.place(300, w.floor_y(), MotionState::idle);
+  w.frame();
+  ASSERT_TRUE(act_start(w.app, acts::act::trip));
+  w.run(2.0f);
+  ASSERT_TRUE(act_is_running(w.app, acts::act::trip));
+  auto trip_windows = [&w] {
+    int n = 0;
+    for (const auto& d : w.app.levels.declared_windows) n += d.title == "Zeppik trip";
+    return n;
+  };
+  ASSERT_EQ(trip_windows(), 2) << "one stage a display of the row";
+
+  const Vec2 at = character_position(w.app);
+  w.pointer_at(at.x + 75, at.y + 100);
+  w.button = true;
+  w.frame();
+  w.pointer_at(at.x + 500, at.y - 200);
+  w.frame();
+  w.pointer_at(2000, 500);
+  w.frame();
+  ASSERT_EQ(w.app.life.m.state, MotionState::held);
+  w.button = false;
+  w.run(10.0f);  // longer than the whole trip would have taken
+  EXPECT_FALSE(act_is_running(w.app, acts::act::trip));
+  EXPECT_EQ(trip_windows(), 0);
 }
 
 }  // namespace

@@ -13,6 +13,10 @@
 #include "src/app/commands.h"
 #include "src/app/moves_commands.h"
 #include "src/app/tasks_pass.h"
+#include "src/games/game.h"
+#include "src/games/rides.h"
+#include "src/games/sport.h"
+#include "src/app/acts_pass.h"
 #include "src/memory/helpers.h"
 #include "src/tasks/tasks_commands.h"
 #include "tests/app/app_fixture.h"
@@ -270,6 +274,107 @@ TEST_F(Wired, WhileAReplyIsThoughtOfAShortActivityWindsDownAndASitStays) {
     const float l = life::activity_duration(r.kind, 0);
     const float expected = r.timer < 0.8f ? l - r.timer : std::max(r.timer, l - 0.8f);
     EXPECT_FLOAT_EQ(app->life.m.timer, r.winds_down ? expected : r.timer);
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// A sport, a game or a ride the user started holds the character until it ends: no act of the character's own
+// choosing, no weather (the December snow included) and no visitor starts meanwhile. Every own-choice timer is made
+// due before each frame of a seeded minute, in Play mode, where they come most often.
+struct PlayHolds : Wired {
+  void SetUp() override {
+    host.wall = WallTime{} + std::chrono::seconds(1798372800);  // 2026-12-27 12:00 UTC: the season of snow
+    Wired::SetUp();
+    app->rng.s = 0x5eed;
+    app->block.mode = AppMode::Play;
+    app->block.quirks = true;
+    app->block.motion = MotionChoice::Lively;
+    app->block.calm_start = false;
+  }
+  bool play_on() const { return app->games.sport || app->games.game || app->games.ride.active != 0; }
+  // Runs the minute; returns what started on the character's own account while the play was on, or "".
+  std::string run_minute() {
+    const bool weather_before = app->weather.running;
+    const uint8_t effect_before = app->weather.effect;
+    for (int i = 0; i < 600; ++i) {
+      app->acts.next_act_time = app->life.m.clock;
+      app->say.next_quirk_time = app->life.m.clock;
+      app->day.next_weather_check = 0;
+      const uint8_t quirk_before = app->acts.last_quirk_kind;
+      const float rare_before = app->acts.last_rare_quirk_time;
+      frame(0.1f);
+      if (!play_on()) break;
+      if (any_act_running(*app)) return "an act";
+      if (app->weather.running && (!weather_before || app->weather.effect != effect_before)) return "weather";
+      if (app->acts.visitor.phase != -1) return "a visitor";
+      if (app->companions.friend_max) return "the friend";
+      if (app->acts.last_quirk_kind != quirk_before || app->acts.last_rare_quirk_time != rare_before) return "a quirk";
+    }
+    return "";
+  }
+};
+
+TEST_F(PlayHolds, NothingOfTheCharactersOwnStartsWhileASportAGameOrARideIsOn) {
+  struct Row {
+    const char* what;
+    chat::Command start;
+  };
+  std::vector<Row> rows;
+  for (uint8_t s = 0; s < games::sport_count(); ++s) rows.push_back({"sport", cmd::PlaySport{s}});
+  for (uint8_t g = 0; g < games::game_count(); ++g) rows.push_back({"game", cmd::PlayGame{g}});
+  for (uint8_t r = 0; r < games::kRideCount; ++r) rows.push_back({"ride", cmd::StartRide{r}});
+  for (std::size_t n = 0; n < rows.size(); ++n) {
+    SCOPED_TRACE(std::string(rows[n].what) + " " + std::to_string(n));
+    TearDown();
+    SetUp();
+    run_command(*app, rows[n].start);
+    frame(0.1f);
+    ASSERT_TRUE(play_on()) << "it did not start";
+    EXPECT_EQ(run_minute(), "");
+  }
+}
+
+TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
+  for (uint8_t r = 0; r < games::kRideCount; ++r) {
+    SCOPED_TRACE(int(r));
+    TearDown();
+    SetUp();
+    EXPECT_FALSE(is_anything_running(*app));
+    run_command(*app, cmd::StartRide{r});
+    frame(0.1f);
+    ASSERT_NE(app->games.ride.active, 0u);
+    EXPECT_TRUE(is_anything_running(*app)) << "so the Stop strip shows";
+    run_command(*app, cmd::StopEverything{});
+    frame(0.1f);
+    EXPECT_EQ(app->games.ride.active, 0u);
+    EXPECT_NE(app->life.m.state, MotionState::riding);
+  }
+}
+
+TEST_F(PlayHolds, AnActAskedForDuringPlayGetsTheBusyLineAndThePlayGoesOn) {
+  const std::vector<chat::Command> starts = {cmd::PlaySport{0}, cmd::PlayGame{0}, cmd::StartRide{2}};
+  for (const chat::Command& start : starts) {
+    SCOPED_TRACE(start.arm.index());
+    TearDown();
+    SetUp();
+    run_command(*app, start);
+    frame(0.1f);
+    ASSERT_TRUE(play_on());
+    for (uint8_t a = 0; a < acts::kActCount; ++a) {
+      if (!acts::act_identity(a).exclusive) continue;
+      SCOPED_TRACE(int(a));
+      run_command(*app, cmd::StartAct{a});
+      frame(0.1f);
+      EXPECT_TRUE(play_on()) << "the play goes on";
+      EXPECT_FALSE(act_is_running(*app, a));
+      EXPECT_EQ(transcript(*app).back().text, kActBusyLine);
+      if (!play_on()) break;
+    }
   }
 }
 
