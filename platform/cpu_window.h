@@ -9,6 +9,7 @@
 // A picture in shared memory is not written again before the server has said it read the last one put (a lost part
 // put again from there is not waited for: see repair_cpu_window).
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/result.h"
@@ -54,6 +55,13 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
 void share_memory_with_server(bool allowed);
 // Lets go of what show_cpu_pixels keeps for the window (call before the window is destroyed).
 void forget_cpu_window(GLFWwindow* window);
+// Runs `create` (a call of glfwCreateWindow for a window without a GL context) so that the window it makes is on the
+// screen's 32-bit visual with alpha, whose premultiplied pixels a compositor blends: GLFW itself puts a window
+// without a context on the default visual, and a visual with alpha otherwise comes only with GLX (which loads the GL
+// driver). What `create` gives; a window on the default visual when the screen has no such visual.
+GLFWwindow* create_with_alpha(const std::function<GLFWwindow*()>& create);
+// Whether the screen has a 32-bit visual with alpha for create_with_alpha.
+bool alpha_visual_available();
 // Whether a compositing manager holds the screen's compositing selection (it blends windows' alpha).
 bool compositor_running();
 

@@ -897,13 +897,11 @@ void ShellImpl::install_callbacks(GLFWwindow* w) {
 
 Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecord& r) {
   const ViewportSettings& s = r.settings;
-  // The character's window is drawn on the CPU, every other window with GL. The character's keeps the GL
-  // window's visual (32-bit ARGB where one exists, so a compositor blends its premultiplied pixels) and roots the
-  // share group, but nothing is rendered through its context.
+  // The character's window is drawn on the CPU with its own painter, a small window on the CPU from its
+  // triangles. Both are made without GL at all, so that the software renderer is not even loaded until a larger
+  // window first needs it: where a compositor blends windows' alpha, on the screen's 32-bit visual with alpha (the
+  // one a GL window would get), where none runs on the default visual, their outline cut to the picture.
   const bool cpu = r.cls == ViewportClass::Root && options_.draw_root_on_cpu;
-  // A small window is drawn on the CPU. Where no compositor blends windows' alpha it is made without GL at all
-  // (its outline cut to the picture instead), so that the software renderer is not even loaded until a larger
-  // window first needs it.
   // A window that lets clicks through is drawn so whatever its size: a display-wide overlay's picture is mostly
   // empty, and the software renderer would fill and hand on every pixel of it in every frame.
   const Vec2 asked = s.inner_size.value_or(Vec2{800, 600});
@@ -911,7 +909,8 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
                      (static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels ||
                       s.mouse_passthrough.value_or(false)) &&
                      !s.fullscreen.value_or(false);
-  const bool no_gl = options_.small_windows_without_gl && (cpu || small) && !native::compositor_running();
+  const bool no_gl = options_.small_windows_without_gl && (cpu || small);
+  const bool alpha = no_gl && native::compositor_running();
   if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
   gl_window_hints(no_gl);
   glfwWindowHint(GLFW_DECORATED, s.decorations.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
@@ -931,7 +930,10 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   const int h = std::max(1, static_cast<int>(std::lround(std::clamp(size.y, 1.0f, 16384.0f))));
   g_last_glfw_error.clear();
   GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
-  GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
+  auto create = [&] {
+    return glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
+  };
+  GLFWwindow* win = alpha ? native::create_with_alpha(create) : create();
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
   auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
   gw->set_root(r.cls == ViewportClass::Root);

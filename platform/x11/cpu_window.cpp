@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
+#include <dlfcn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -598,6 +599,48 @@ void forget_cpu_window(GLFWwindow* window) {
   kept().erase(it);
 }
 
+namespace {
+
+// The window create_with_alpha is making: XCreateWindow (below) then puts it on this visual.
+struct AlphaVisual {
+  Display* display = nullptr;
+  Visual* visual = nullptr;
+  Colormap colormap = None;  // of that visual, for every window made on it (kept while the display is open)
+  bool looked = false;
+};
+AlphaVisual& alpha_visual() {
+  static AlphaVisual a;
+  return a;
+}
+bool g_alpha_next = false;
+
+// The screen's 32-bit TrueColor visual whose colour masks leave eight bits for alpha.
+const AlphaVisual* find_alpha_visual(Display* d) {
+  AlphaVisual& a = alpha_visual();
+  if (a.display != d) a = AlphaVisual{d};
+  if (!a.looked) {
+    a.looked = true;
+    XVisualInfo vi{};
+    if (d && XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &vi) &&
+        (vi.red_mask | vi.green_mask | vi.blue_mask) == 0x00FFFFFFul) {
+      a.visual = vi.visual;
+      a.colormap = XCreateColormap(d, RootWindow(d, DefaultScreen(d)), vi.visual, AllocNone);
+    }
+  }
+  return a.visual && a.colormap ? &a : nullptr;
+}
+
+}  // namespace
+
+GLFWwindow* create_with_alpha(const std::function<GLFWwindow*()>& create) {
+  g_alpha_next = find_alpha_visual(glfwGetX11Display()) != nullptr;
+  GLFWwindow* w = create();
+  g_alpha_next = false;
+  return w;
+}
+
+bool alpha_visual_available() { return find_alpha_visual(glfwGetX11Display()) != nullptr; }
+
 bool compositor_running() {
   Display* d = glfwGetX11Display();
   if (!d) return false;
@@ -608,3 +651,27 @@ bool compositor_running() {
 
 }  // namespace zeppik::native
 
+// GLFW makes its windows with XCreateWindow. A window that create_with_alpha is making goes on the visual with alpha
+// instead of the one GLFW chose: with that visual's colormap, a border pixel (a window whose depth differs from its
+// parent's needs both) and a see-through background (the window shows nothing of its own before its first picture).
+// Every other call goes to Xlib's XCreateWindow as it is.
+extern "C" Window XCreateWindow(Display* d, Window parent, int x, int y, unsigned int width, unsigned int height,
+                                unsigned int border_width, int depth, unsigned int klass, Visual* visual,
+                                unsigned long valuemask, XSetWindowAttributes* attributes) {
+  using Create = Window (*)(Display*, Window, int, int, unsigned int, unsigned int, unsigned int, int, unsigned int,
+                            Visual*, unsigned long, XSetWindowAttributes*);
+  static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
+  if (!xlib) return None;
+  using zeppik::native::find_alpha_visual;
+  const zeppik::native::AlphaVisual* a = nullptr;
+  if (zeppik::native::g_alpha_next && klass == InputOutput) a = find_alpha_visual(d);
+  if (!a) return xlib(d, parent, x, y, width, height, border_width, depth, klass, visual, valuemask, attributes);
+  zeppik::native::g_alpha_next = false;  // only the top-level window GLFW makes
+  XSetWindowAttributes wa{};
+  if (attributes) wa = *attributes;
+  wa.colormap = a->colormap;
+  wa.border_pixel = 0;
+  wa.background_pixel = 0;
+  valuemask = (valuemask & ~static_cast<unsigned long>(CWBackPixmap)) | CWColormap | CWBorderPixel | CWBackPixel;
+  return xlib(d, parent, x, y, width, height, border_width, 32, InputOutput, a->visual, valuemask, &wa);
+}

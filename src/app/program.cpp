@@ -47,7 +47,7 @@ NativeOptions root_window_options(Platform& platform) {
   o.present_mode = PresentMode::AutoNoVsync;
   o.max_frame_latency = 2;
   // Every window up to the size of the vault window (600 by 580, the largest but the display-wide ones) is drawn
-  // on the CPU and, where no compositor runs, made without GL: the software renderer is loaded only for the
+  // on the CPU and made without GL, with a compositor or without: the software renderer is loaded only for the
   // display-wide overlays (weather, shows, games, the lookout's pictures) and let go again 20 seconds after the
   // last of them. Even an 800 by 600 display's overlays stay above this size.
   o.cpu_raster_max_pixels = 600 * 600;

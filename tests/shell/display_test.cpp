@@ -41,6 +41,7 @@
 #include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/compositor.h"
 #include "support/window_manager.h"
 #include "support/xvfb.h"
 
@@ -563,6 +564,7 @@ struct Outline {
   int root_rects = -1;          // rectangles of the root's bounding outline
   bool centre_in = false, corner_in = true, bubble_corner_in = false;
   unsigned long centre_pixel = 0, text_pixel = 0;
+  unsigned long centre_argb = 0, corner_argb = ~0ul;  // the root's pixels whole, alpha and all
   bool gl_loaded = true;
   int passes = 0;
 };
@@ -594,6 +596,16 @@ unsigned long pixel_of(Display* d, Window w, int x, int y) {
   unsigned long p = 0;
   if (XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
     p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+  }
+  return p;
+}
+
+// The whole value of one pixel of a window, alpha and all on a 32-bit one (~0 when it cannot be read).
+unsigned long argb_of_pixel(Display* d, Window w, int x, int y) {
+  unsigned long p = ~0ul;
+  if (XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    p = XGetPixel(img, 0, 0);
     XDestroyImage(img);
   }
   return p;
@@ -632,6 +644,8 @@ class OutlineApp : public App {
       o_->corner_in = inside_outline(d, root, 2, 2);
       o_->bubble_corner_in = inside_outline(d, b, 1, 1);
       o_->centre_pixel = pixel_of(d, root, 75, 85);
+      o_->centre_argb = argb_of_pixel(d, root, 75, 85);
+      o_->corner_argb = argb_of_pixel(d, root, 2, 2);
       // The darkest pixel of the word: the glyphs were drawn from the atlas kept on the CPU.
       if (XImage* img = XGetImage(d, b, 10, 30, 80, 24, AllPlanes, ZPixmap)) {
         unsigned long darkest = 0xFFFFFF;
@@ -678,6 +692,35 @@ TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThroug
   EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
   // The bubble is cut to its picture too, which covers its whole rectangle: all of it takes clicks.
   EXPECT_TRUE(seen.bubble_corner_in);
+}
+
+// Under a compositor the small windows are made without GL too, on the screen's 32-bit visual with alpha: their
+// pictures' premultiplied pixels go to the server as they are, for the compositor to blend, and no outline is cut.
+TEST(ShellOnDisplay, UnderACompositorSmallWindowsHaveAlphaAndNoGl) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  Outline seen;
+  const bool gl_before = gl_mapped();
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<OutlineApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(seen.root_depth, 32);
+  EXPECT_EQ(seen.bubble_depth, 32);
+  if (!gl_before) EXPECT_FALSE(seen.gl_loaded) << "a GL driver was loaded for windows that draw on the CPU";
+  // No outline: the whole rectangle is the window's, its clear corner see-through for the compositor.
+  EXPECT_TRUE(seen.corner_in);
+  // The disc's premultiplied colour with its alpha, as the painter drew it.
+  const unsigned long c = seen.centre_argb;
+  EXPECT_NEAR(static_cast<int>((c >> 24) & 0xFF), 200, 2) << std::hex << c;
+  EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 100, 2) << std::hex << c;
+  EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 60, 2) << std::hex << c;
+  EXPECT_EQ(seen.corner_argb, 0u) << "the clear corner is not see-through";
+  EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
 }
 
 // A display-wide window that lets clicks through (the sky overlay) is drawn on the CPU like a small one: without a
