@@ -52,6 +52,9 @@ NativeOptions root_window_options(Platform& platform) {
   // last of them. Even an 800 by 600 display's overlays stay above this size.
   o.cpu_raster_max_pixels = 600 * 600;
   o.small_windows_without_gl = true;
+  // The character's pictures that come back (the rest motion repeats within a few seconds) are kept on the X
+  // server: a few megabytes there hold a whole round of them.
+  o.kept_picture_bytes = 8u << 20;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
   o.font_path = platform.system_font_path(false);

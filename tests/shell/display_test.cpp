@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -721,6 +722,103 @@ TEST(ShellOnDisplay, UnderACompositorSmallWindowsHaveAlphaAndNoGl) {
   EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 60, 2) << std::hex << c;
   EXPECT_EQ(seen.corner_argb, 0u) << "the clear corner is not see-through";
   EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
+}
+
+// Pictures that come back are kept on the X server and shown from there: the character's window then shows what it
+// shows when every picture is drawn and put, pixel for pixel and outline for outline. Two pictures by turns (a disc
+// at the left, a smaller one at the right, a line of text), each kept from its second showing on; both are read
+// once they come from the server's copies.
+struct TurnsSeen {
+  int passes = 0;
+  int depth = 0;
+  std::vector<unsigned long> pixels[2];  // the root's whole picture, alpha and all, while it shows B and A
+  std::vector<std::array<int, 4>> outline[2];
+};
+
+class TurnsApp : public App {
+ public:
+  explicit TurnsApp(TurnsSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++s_->passes;
+    Display* d = glfwGetX11Display();
+    const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    // What the window shows now is the last pass's picture: B in pass 11, A in pass 12.
+    if (s_->passes == 11 || s_->passes == 12) {
+      const int which = s_->passes == 11 ? 0 : 1;
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, root, &wa)) s_->depth = wa.depth;
+      if (XImage* img = XGetImage(d, root, 0, 0, 150, 170, AllPlanes, ZPixmap)) {
+        for (int y = 0; y < 170; ++y)
+          for (int x = 0; x < 150; ++x) s_->pixels[which].push_back(XGetPixel(img, x, y) & (wa.depth == 32 ? ~0ul : 0xFFFFFFul));
+        XDestroyImage(img);
+      }
+      int n = 0, order = 0;
+      if (XRectangle* r = XShapeGetRectangles(d, root, ShapeBounding, &n, &order)) {
+        for (int i = 0; i < n; ++i) s_->outline[which].push_back({r[i].x, r[i].y, r[i].width, r[i].height});
+        XFree(r);
+      }
+    }
+    if (s_->passes % 2 == 1) {
+      ctx.painter().circle_filled({55, 90}, 38, Color32::rgba_premultiplied(100, 60, 20, 200));
+      ctx.painter().text({20, 150}, TextAlign::LeftTop, "Hello", 14, Color32{20, 20, 120, 255});
+    } else {
+      ctx.painter().circle_filled({110, 60}, 22, Color32{40, 120, 220, 255});
+    }
+    if (s_->passes == 12) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (s_->passes > 80) std::exit(3);
+    ctx.request_repaint();
+  }
+
+ private:
+  TurnsSeen* s_;
+};
+
+TurnsSeen run_turns(std::size_t kept_bytes) {
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.kept_picture_bytes = kept_bytes;
+  TurnsSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TurnsApp>(&seen));
+  });
+  EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  return seen;
+}
+
+void expect_same_turns(const TurnsSeen& drawn, const TurnsSeen& kept) {
+  EXPECT_EQ(kept.depth, drawn.depth);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "picture B" : "picture A");
+    ASSERT_EQ(drawn.pixels[i].size(), 150u * 170u);
+    ASSERT_EQ(kept.pixels[i].size(), drawn.pixels[i].size());
+    std::size_t differ = 0, first = 0;
+    for (std::size_t p = 0; p < drawn.pixels[i].size(); ++p)
+      if (drawn.pixels[i][p] != kept.pixels[i][p] && differ++ == 0) first = p;
+    EXPECT_EQ(differ, 0u) << "first at (" << first % 150 << ", " << first / 150 << "): " << std::hex
+                          << kept.pixels[i][first] << " kept, " << drawn.pixels[i][first] << " drawn";
+    EXPECT_EQ(kept.outline[i], drawn.outline[i]);
+  }
+  // The two pictures differ (the test reads what it means to).
+  EXPECT_NE(drawn.pixels[0], drawn.pixels[1]);
+}
+
+TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const TurnsSeen drawn = run_turns(0), kept = run_turns(8u << 20);
+  EXPECT_EQ(drawn.depth, 24);
+  EXPECT_GT(drawn.outline[0].size(), 1u) << "the picture was not cut to its outline";
+  EXPECT_NE(drawn.outline[0], drawn.outline[1]);
+  expect_same_turns(drawn, kept);
+}
+
+TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShowUnderACompositor) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  const TurnsSeen drawn = run_turns(0), kept = run_turns(8u << 20);
+  EXPECT_EQ(drawn.depth, 32);
+  expect_same_turns(drawn, kept);
 }
 
 // A display-wide window that lets clicks through (the sky overlay) is drawn on the CPU like a small one: without a
