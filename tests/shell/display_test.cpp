@@ -39,6 +39,7 @@
 
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
+#include "platform/png_write.h"
 #include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
@@ -785,6 +786,37 @@ TurnsSeen run_turns(std::size_t kept_bytes) {
   return seen;
 }
 
+// The four pictures side by side (drawn B, kept B, drawn A, kept A) as a PNG to look at: straight alpha where the
+// window has alpha, whole where it is cut to its outline.
+void save_turns(const TurnsSeen& drawn, const TurnsSeen& kept, const std::string& name) {
+  RegionCapture c;
+  c.width = 4 * 150;
+  c.height = 170;
+  c.pixels.assign(std::size_t{c.width} * c.height * 4, 0);
+  const std::vector<unsigned long>* parts[4] = {&drawn.pixels[0], &kept.pixels[0], &drawn.pixels[1], &kept.pixels[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]->size() != 150u * 170u) continue;
+    for (std::size_t p = 0; p < parts[i]->size(); ++p) {
+      const unsigned long v = (*parts[i])[p];
+      const unsigned a = drawn.depth == 32 ? (v >> 24) & 0xFF : 255;
+      uint8_t* o = &c.pixels[((p / 150) * c.width + i * 150 + p % 150) * 4];
+      for (int k = 0; k < 3; ++k) {
+        const unsigned ch = (v >> (16 - 8 * k)) & 0xFF;
+        o[k] = static_cast<uint8_t>(a ? std::min(255u, ch * 255 / a) : 0);
+      }
+      o[3] = static_cast<uint8_t>(a);
+    }
+  }
+  auto png = encode_png(c);
+  if (!png) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png").c_str(), "wb")) {
+    std::fwrite(png.value().data(), 1, png.value().size(), f);
+    std::fclose(f);
+  }
+}
+
 void expect_same_turns(const TurnsSeen& drawn, const TurnsSeen& kept) {
   EXPECT_EQ(kept.depth, drawn.depth);
   for (int i = 0; i < 2; ++i) {
@@ -808,6 +840,7 @@ TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShow) {
   EXPECT_EQ(drawn.depth, 24);
   EXPECT_GT(drawn.outline[0].size(), 1u) << "the picture was not cut to its outline";
   EXPECT_NE(drawn.outline[0], drawn.outline[1]);
+  save_turns(drawn, kept, "kept_pictures_outlined");
   expect_same_turns(drawn, kept);
 }
 
@@ -818,6 +851,7 @@ TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShowUnderACompositor) {
   ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
   const TurnsSeen drawn = run_turns(0), kept = run_turns(8u << 20);
   EXPECT_EQ(drawn.depth, 32);
+  save_turns(drawn, kept, "kept_pictures_with_alpha");
   expect_same_turns(drawn, kept);
 }
 
