@@ -8,7 +8,9 @@
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
 // A picture in shared memory is not written again before the server has said it read the last one put (a lost part
 // put again from there is not waited for: see repair_cpu_window).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/result.h"
@@ -52,8 +54,34 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
 // Whether windows shown from now on may take their pictures through shared memory, as they do with a server on
 // this machine unless told otherwise; without it they go through the socket, as to a server elsewhere.
 void share_memory_with_server(bool allowed);
-// Lets go of what show_cpu_pixels keeps for the window (call before the window is destroyed).
+// A picture kept on the X server for one window, to be shown there again without being drawn or sent again: the
+// drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as a bitmap.
+// 0 is none.
+using KeptPicture = uint64_t;
+// Keeps the picture (premultiplied ARGB as show_cpu_pixels takes it) on the server and shows it in the window as
+// show_cpu_pixels would. 0 (and nothing kept or shown) for a picture that cannot be kept so: a picture cut if drawn
+// that draws no figure of its own (it shows the windows beneath), or one the server refused.
+KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height,
+                         Outline outline = Outline::none);
+// Shows a kept picture in its window with one copy from the server's pixmap (see-through around the box where the
+// window has alpha); the window's outline is set from the kept one only when it differs from the one it has. False
+// when the picture is not kept, the window is not the one it was kept for, or the window's size (`width` x
+// `height`, as its events told) is not the picture's.
+bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, uint32_t height);
+// The server's bytes a kept picture holds (0 for none).
+std::size_t kept_picture_bytes(KeptPicture picture);
+// Lets the server free a kept picture.
+void free_kept_picture(KeptPicture picture);
+// Lets go of what show_cpu_pixels keeps for the window and of the pictures kept for it (call before the window is
+// destroyed).
 void forget_cpu_window(GLFWwindow* window);
+// Runs `create` (a call of glfwCreateWindow for a window without a GL context) so that the window it makes is on the
+// screen's 32-bit visual with alpha, whose premultiplied pixels a compositor blends: GLFW itself puts a window
+// without a context on the default visual, and a visual with alpha otherwise comes only with GLX (which loads the GL
+// driver). What `create` gives; a window on the default visual when the screen has no such visual.
+GLFWwindow* create_with_alpha(const std::function<GLFWwindow*()>& create);
+// Whether the screen has a 32-bit visual with alpha for create_with_alpha.
+bool alpha_visual_available();
 // Whether a compositing manager holds the screen's compositing selection (it blends windows' alpha).
 bool compositor_running();
 

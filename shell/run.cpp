@@ -35,6 +35,7 @@
 #include "shell/integration.h"
 #include "shell/options.h"
 #include "shell/paint_decision.h"
+#include "shell/picture_cache.h"
 #include "shell/scheduler.h"
 #include "shell/shell.h"
 #include "shell/stacking.h"
@@ -469,6 +470,7 @@ struct WindowState final : InputState {
   bool cpu = false;
   bool no_gl = false;  // the window has no GL context
   CpuPainter cpu_painter;
+  std::optional<PictureKey> cpu_painter_key;  // the picture the painter's image holds, when pictures are kept
   // The painters' shapes as triangles, made only for a frame that is painted (the decision compares the shapes).
   // Each painter's shapes go into one of two draw lists by turns, the other holding what they gave last time.
   struct PaintedLayer {
@@ -483,6 +485,10 @@ struct WindowState final : InputState {
   std::optional<ChangedArea> painted_bg_change, painted_fg_change;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
   std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
+  // The key of the frame being painted, when its picture may be kept on the server; and whether the window shows a
+  // kept picture (then not `raster`, which stays the last one drawn).
+  std::optional<PictureKey> frame_key;
+  bool showing_kept = false;
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
   native::Outline raster_outline = native::Outline::none;  // the outline it was put with
   std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
@@ -540,7 +546,10 @@ class ShellImpl {
         ctx_(this),
         table_([this](const ViewportRecord& r) { return make_window(r); },
                [this](const ViewportRecord& r) { return make_input(r); }) {
-    table_.on_window_dropped = [](ViewportRecord& r) { r.input_state.reset(); };
+    table_.on_window_dropped = [this](ViewportRecord& r) {
+      if (r.window) free_pictures(pictures_.drop_window(r.window->id()));
+      r.input_state.reset();
+    };
   }
 
   RunResult run();
@@ -660,6 +669,10 @@ class ShellImpl {
   // Puts the window's last CPU-drawn picture into it again; false when it shows something else or its size
   // changed since.
   bool put_last_picture(WindowState& ws);
+  // Shows the window's drawn picture (`raster`): rows [y0, y1) and columns [x0, x1) changed since the last one (see
+  // native::show_cpu_pixels), or the whole kept on the server when it comes back.
+  bool show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t x0, uint32_t x1);
+  bool may_keep_pictures(const WindowState& ws) const;
   const std::vector<native::Beneath>* beneath(const WindowState& ws);
   bool repair_last_picture(WindowState& ws);
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
@@ -726,6 +739,10 @@ class ShellImpl {
   std::set<ViewportId> declared_;
   std::set<ViewportId> close_seen_;
   std::vector<native::Beneath> beneath_;  // the windows under the character's, made again for each picture
+  PictureCache pictures_{options_.kept_picture_bytes};  // the root's pictures kept on the X server
+  static void free_pictures(const std::vector<uint64_t>& pictures) {
+    for (uint64_t p : pictures) native::free_kept_picture(p);
+  }
   std::vector<std::pair<ViewportId, ViewportCommand>> pending_commands_;
   std::vector<std::pair<ViewportId, ViewportCommand>> pass_commands_;  // the root pass's cancel-close requests
   std::map<ViewportId, float> paint_every_;
@@ -897,13 +914,11 @@ void ShellImpl::install_callbacks(GLFWwindow* w) {
 
 Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecord& r) {
   const ViewportSettings& s = r.settings;
-  // The character's window is drawn on the CPU, every other window with GL. The character's keeps the GL
-  // window's visual (32-bit ARGB where one exists, so a compositor blends its premultiplied pixels) and roots the
-  // share group, but nothing is rendered through its context.
+  // The character's window is drawn on the CPU with its own painter, a small window on the CPU from its
+  // triangles. Both are made without GL at all, so that the software renderer is not even loaded until a larger
+  // window first needs it: where a compositor blends windows' alpha, on the screen's 32-bit visual with alpha (the
+  // one a GL window would get), where none runs on the default visual, their outline cut to the picture.
   const bool cpu = r.cls == ViewportClass::Root && options_.draw_root_on_cpu;
-  // A small window is drawn on the CPU. Where no compositor blends windows' alpha it is made without GL at all
-  // (its outline cut to the picture instead), so that the software renderer is not even loaded until a larger
-  // window first needs it.
   // A window that lets clicks through is drawn so whatever its size: a display-wide overlay's picture is mostly
   // empty, and the software renderer would fill and hand on every pixel of it in every frame.
   const Vec2 asked = s.inner_size.value_or(Vec2{800, 600});
@@ -911,7 +926,8 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
                      (static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels ||
                       s.mouse_passthrough.value_or(false)) &&
                      !s.fullscreen.value_or(false);
-  const bool no_gl = options_.small_windows_without_gl && (cpu || small) && !native::compositor_running();
+  const bool no_gl = options_.small_windows_without_gl && (cpu || small);
+  const bool alpha = no_gl && native::compositor_running();
   if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
   gl_window_hints(no_gl);
   glfwWindowHint(GLFW_DECORATED, s.decorations.value_or(true) ? GLFW_TRUE : GLFW_FALSE);
@@ -931,7 +947,10 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   const int h = std::max(1, static_cast<int>(std::lround(std::clamp(size.y, 1.0f, 16384.0f))));
   g_last_glfw_error.clear();
   GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
-  GLFWwindow* win = glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
+  auto create = [&] {
+    return glfwCreateWindow(w, h, s.title.value_or("").c_str(), monitor, no_gl ? nullptr : share_root_);
+  };
+  GLFWwindow* win = alpha ? native::create_with_alpha(create) : create();
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
   auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
   gw->set_root(r.cls == ViewportClass::Root);
@@ -1619,9 +1638,33 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
   if (!gw) return;
   const auto [w, h] = gw->inner_size_px();
   if (w == 0 || h == 0) return;
-  // An unchanged picture (an expose) is put again from the kept image; a changed one is drawn first.
-  if (changed || !ws.cpu_painter.pixels() || ws.cpu_painter.width() != w || ws.cpu_painter.height() != h) {
+  // A picture that came before and is kept on the server is shown from there: neither drawn nor sent.
+  std::optional<PictureKey> key;
+  if (options_.kept_picture_bytes > 0 && rec.last_paint) {
+    key = picture_key(gw->id(), w, h, rec.last_paint->content);
+    if (const uint64_t kept = pictures_.find(*key); kept && native::show_kept_picture(ws.glfw, kept, w, h)) {
+      return;
+    }
+  }
+  // An unchanged picture (an expose) is put again from the painter's image; a changed one is drawn first. After a
+  // kept picture the image may hold an older one.
+  const bool holds = ws.cpu_painter.pixels() && ws.cpu_painter.width() == w && ws.cpu_painter.height() == h &&
+                     (!key || (ws.cpu_painter_key && *ws.cpu_painter_key == *key));
+  if (changed || !holds) {
+    ws.cpu_painter_key.reset();
     if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
+    ws.cpu_painter_key = key;
+  }
+  // A picture seen for the second time is kept (one that never comes back, as a stride at the full frame rate,
+  // costs no keeping).
+  if (key && pictures_.seen_again(*key)) {
+    const uint64_t id = native::keep_picture(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), w, h,
+                                             gw->outline());
+    if (id) {
+      free_pictures(pictures_.keep(*key, id, native::kept_picture_bytes(id)));
+      return;
+    }
+    pictures_.refuse(*key);
   }
   (void)native::show_cpu_pixels(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), ws.cpu_painter.width(),
                                 ws.cpu_painter.height(), gw->outline(), 0, UINT32_MAX, 0, UINT32_MAX, beneath(ws));
@@ -1659,9 +1702,45 @@ bool ShellImpl::put_last_picture(WindowState& ws) {
       ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
     return false;
   ws.raster_outline = gw->outline();
-  return static_cast<bool>(native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4,
-                                                   w, h, ws.raster_outline, 0, UINT32_MAX, 0, UINT32_MAX,
-                                                   beneath(ws)));
+  return show_raster(ws, 0, UINT32_MAX, 0, UINT32_MAX);
+}
+
+bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t x0, uint32_t x1) {
+  auto* gw = GlfwWindow::of(ws.glfw);
+  if (!gw) return false;
+  const auto [w, h] = gw->inner_size_px();
+  if (ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+  const auto* pixels = reinterpret_cast<const uint8_t*>(ws.raster.data());
+  // A picture seen for the second time is kept on the server, and shown from there (one that never comes back, as
+  // a stride at the full frame rate, costs no keeping).
+  if (ws.frame_key && pictures_.seen_again(*ws.frame_key)) {
+    if (const uint64_t id = native::keep_picture(ws.glfw, pixels, w * 4, w, h, gw->outline())) {
+      free_pictures(pictures_.keep(*ws.frame_key, id, native::kept_picture_bytes(id)));
+      ws.showing_kept = true;
+      return true;
+    }
+    pictures_.refuse(*ws.frame_key);
+  }
+  ws.showing_kept = false;
+  return static_cast<bool>(
+      native::show_cpu_pixels(ws.glfw, pixels, w * 4, w, h, gw->outline(), y0, y1, x0, x1, beneath(ws)));
+}
+
+// Whether the window's pictures may be kept on the server. Not while it lies under the character's window: a picture
+// of the character that draws no figure of its own shows what the windows beneath show at its place, from the
+// pictures they put.
+bool ShellImpl::may_keep_pictures(const WindowState& ws) const {
+  if (options_.kept_picture_bytes == 0) return false;
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  const auto* root = table_.find(kRootViewportId);
+  const auto* rw = root ? static_cast<const GlfwWindow*>(root->window.get()) : nullptr;
+  if (!gw || !rw || gw == rw) return gw != nullptr;
+  const auto [x, y] = gw->inner_origin_px();
+  const auto [w, h] = gw->inner_size_px();
+  const auto [rx, ry] = rw->inner_origin_px();
+  const auto [rw_w, rw_h] = rw->inner_size_px();
+  return int64_t{x} >= int64_t{rx} + rw_w || int64_t{x} + w <= rx || int64_t{y} >= int64_t{ry} + rw_h ||
+         int64_t{y} + h <= ry;
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {
@@ -1689,6 +1768,20 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     fbh = static_cast<int>(h);
   }
   if (fbw <= 0 || fbh <= 0) return 0;
+  // A window without GL whose frame shows a picture kept on the server shows it from there: nothing is tessellated,
+  // drawn or sent.
+  ws.frame_key.reset();
+  if (ws.no_gl && rec.last_paint && may_keep_pictures(ws)) {
+    const PictureKey key = picture_key(GlfwWindow::of(ws.glfw)->id(), static_cast<uint32_t>(fbw),
+                                       static_cast<uint32_t>(fbh), rec.last_paint->content);
+    if (const uint64_t kept = pictures_.find(key);
+        kept && native::show_kept_picture(ws.glfw, kept, static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh))) {
+      rec.pending_textures.clear();  // nothing of a window without GL can show them
+      ws.showing_kept = true;
+      return 0;
+    }
+    ws.frame_key = key;
+  }
   // The toolkit's background list, the painters' background shapes, the toolkit's windows and foreground, the
   // painters' foreground shapes: the order in which they were once all in the toolkit's own lists.
   tessellate_painters(ws);
@@ -1755,7 +1848,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       ws.raster_busy_run = ws.raster_untold = 0;
       if (!any) {
         // The same picture: kept as it is, or put again whole after a loss or with the outline cut otherwise.
-        if ((!ws.exposed && ws.raster_outline == gw->outline()) || put_last_picture(ws)) {
+        if ((!ws.exposed && !ws.showing_kept && ws.raster_outline == gw->outline()) || put_last_picture(ws)) {
           drawn();
           return 0;
         }
@@ -1770,8 +1863,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
                    box.y0, box.y1, &only, box.x0, box.x1);
       drawn();
-      (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->outline(), box.y0, box.y1, box.x0, box.x1, beneath(ws));
+      show_raster(ws, box.y0, box.y1, box.x0, box.x1);
       return 0;
     }
     // Only the bands of rows into which something else is drawn than last time are drawn and put again; the
@@ -1798,7 +1890,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       // Nothing changed: the server shows the kept picture, which is what a drawing would give, and answers
       // what it loses from it as that comes (repair_last_picture), so nothing goes out. After a loss that could
       // not be answered so, or with the outline cut another way, the kept picture is put again whole.
-      if (first == last && !ws.exposed && gw && ws.raster_outline == gw->outline()) {
+      if (first == last && !ws.exposed && !ws.showing_kept && gw && ws.raster_outline == gw->outline()) {
         drawn();
         return 0;
       }
@@ -1818,8 +1910,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
                    y0, y1);
       drawn();
-      (void)native::show_cpu_pixels(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h,
-                                    gw->outline(), y0, y1, 0, UINT32_MAX, beneath(ws));
+      show_raster(ws, y0, y1, 0, UINT32_MAX);
       return 0;
     }
     raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear);

@@ -185,9 +185,13 @@ struct NativeOptions {
   // software renderer costs far more per frame on a window that small. So is a window that lets clicks through,
   // whatever its size (an overlay's picture is mostly empty). 0 draws everything with GL.
   uint32_t cpu_raster_max_pixels = 400 * 400;
-  // Such small windows (and the root drawn on the CPU) are made without a GL context where no compositor runs:
-  // their outline is cut to the picture, and GL is first loaded when a larger window opens.
+  // Such small windows (and the root drawn on the CPU) are made without a GL context, with or without a
+  // compositor (on the screen's visual with alpha where one runs, their outline cut to the picture where none
+  // does): GL is first loaded when a larger window opens.
   bool small_windows_without_gl = false;
+  // The root drawn on the CPU keeps the pictures that come back (the same shapes again) on the X server, up to this
+  // many bytes there, and shows such a picture again with one copy instead of drawing and sending it (0: none kept).
+  std::size_t kept_picture_bytes = 0;
   // Seconds after the last window that needed GL went before its share group is let go (0: kept for good).
   float release_gl_after = 0;
   // Seconds between two hand-backs of the heap's free pages to the system (0: left to the allocator).

@@ -10,6 +10,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/shape.h>
+#include <dlfcn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -66,6 +67,7 @@ struct Kept {
   // The last picture holds what windows beneath showed at its place: each as {window, dx, dy, its pictures}.
   bool composed = false;
   std::vector<std::array<int64_t, 4>> composed_from;
+  uint64_t showing = 0;               // the kept picture the window shows (0: a picture put by show_cpu_pixels)
 };
 
 // Per window, on the interface thread only.
@@ -419,18 +421,10 @@ void add_grown(Part& p, const Kept& k, uint32_t width, uint32_t height) {
       }
 }
 
-}  // namespace
-
-Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
-                             uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end,
-                             uint32_t col_begin, uint32_t col_end, const std::vector<Beneath>* beneath) {
-  if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
-  Display* d = glfwGetX11Display();
-  const Window w = glfwGetX11Window(window);
-  if (!d || !w) return err("no X11 window");
+// The window's record, made with what is read of the window once (a window keeps its visual).
+Result<Kept*> ready_kept(Display* d, Window w) {
   Kept& k = kept()[w];
   if (!k.gc) {
-    // Read once: a window keeps its visual.
     XWindowAttributes wa;
     if (!XGetWindowAttributes(d, w, &wa)) return err("the window's visual could not be read");
     if (wa.depth != 24 && wa.depth != 32) return err("the window's visual is not true colour");
@@ -445,6 +439,22 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
     const char* name = DisplayString(d);
     k.shm = g_share_memory && name && name[0] == ':' && XShmQueryExtension(d);
   }
+  return &k;
+}
+
+}  // namespace
+
+Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
+                             uint32_t height, Outline outline, uint32_t row_begin, uint32_t row_end,
+                             uint32_t col_begin, uint32_t col_end, const std::vector<Beneath>* beneath) {
+  if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return err("nothing to show");
+  Display* d = glfwGetX11Display();
+  const Window w = glfwGetX11Window(window);
+  if (!d || !w) return err("no X11 window");
+  auto made = ready_kept(d, w);
+  if (!made) return Error{made.error()};
+  Kept& k = *made.value();
+  k.showing = 0;
   const uint8_t* data = argb;
   uint32_t row = stride;
   bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
@@ -541,6 +551,211 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   return {};
 }
 
+namespace {
+
+// A picture kept on the server (see keep_picture): the box [x0, x1) x [y0, y1) of a width x height picture, in a
+// pixmap of the window's depth; outside the box the picture is clear. A picture cut to its outline keeps the outline
+// as a bitmap of the whole picture, and its bits (what the window's outline is compared with).
+struct ServerPicture {
+  Window window = None;
+  uint32_t width = 0, height = 0;
+  uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  Pixmap pixels = None;
+  bool outlined = false;
+  Pixmap outline = None;
+  std::vector<uint8_t> bits;
+  std::size_t bytes = 0;
+};
+
+std::map<uint64_t, ServerPicture>& server_pictures() {
+  static std::map<uint64_t, ServerPicture> p;
+  return p;
+}
+uint64_t g_next_picture = 1;
+
+void free_server_picture(Display* d, const ServerPicture& p) {
+  if (p.pixels) XFreePixmap(d, p.pixels);
+  if (p.outline) XFreePixmap(d, p.outline);
+}
+
+// Puts `rows` (`row` bytes a row, of `depth` bits a pixel or 1 bit as the outline's bits are laid out) into a new
+// pixmap of the window's screen. None when the server could not make it.
+Pixmap pixmap_of(Display* d, Window w, Visual* visual, int depth, const uint8_t* rows, uint32_t row, uint32_t width,
+                 uint32_t height) {
+  const Pixmap pm = XCreatePixmap(d, w, width, height, static_cast<unsigned>(depth));
+  if (!pm) return None;
+  GC gc = XCreateGC(d, pm, 0, nullptr);
+  XImage* img = depth == 1 ? XCreateImage(d, visual, 1, XYPixmap, 0, reinterpret_cast<char*>(const_cast<uint8_t*>(rows)),
+                                          width, height, 8, static_cast<int>(row))
+                           : XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                                          reinterpret_cast<char*>(const_cast<uint8_t*>(rows)), width, height, 32,
+                                          static_cast<int>(row));
+  if (!gc || !img) {
+    if (img) {
+      img->data = nullptr;
+      XDestroyImage(img);
+    }
+    if (gc) XFreeGC(d, gc);
+    XFreePixmap(d, pm);
+    return None;
+  }
+  if (depth == 1) {
+    img->byte_order = LSBFirst;
+    img->bitmap_bit_order = LSBFirst;
+  }
+  XPutImage(d, pm, gc, img, 0, 0, 0, 0, width, height);
+  img->data = nullptr;  // the caller's
+  XDestroyImage(img);
+  XFreeGC(d, gc);
+  return pm;
+}
+
+// The box holding every pixel of the picture with some alpha (every one cut in its outline, when it is cut).
+void drawn_box(const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height, const std::vector<uint8_t>* bits,
+               uint32_t& x0, uint32_t& y0, uint32_t& x1, uint32_t& y1) {
+  x0 = width;
+  y0 = height;
+  x1 = y1 = 0;
+  const uint32_t row_bytes = (width + 7) / 8;
+  for (uint32_t y = 0; y < height; ++y) {
+    const auto* px = reinterpret_cast<const uint32_t*>(argb + std::size_t{y} * stride);
+    const uint8_t* b = bits ? bits->data() + std::size_t{y} * row_bytes : nullptr;
+    uint32_t a = 0, e = width;
+    auto in = [&](uint32_t x) { return b ? ((b[x >> 3] >> (x & 7)) & 1u) != 0 : (px[x] >> 24) != 0; };
+    while (a < e && !in(a)) ++a;
+    if (a == e) continue;
+    while (e > a && !in(e - 1)) --e;
+    x0 = std::min(x0, a);
+    x1 = std::max(x1, e);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
+}
+
+// Shows a kept picture in its window: its outline when the window's differs, the see-through parts around its box
+// cleared (where the window has alpha), the box copied from its pixmap. The window's record then holds that no
+// picture of show_cpu_pixels is on the server: the next one goes whole.
+void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, uint64_t id) {
+  if (p.outlined) {
+    if (k.shown != p.bits || k.mask_width != p.width || k.mask_height != p.height) {
+      set_shape(d, w, k, p.outline);
+      k.shown = p.bits;
+      k.mask_width = p.width;
+      k.mask_height = p.height;
+      // The window's own outline bitmap no longer holds what the window has: made again whole when next needed.
+      if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
+      k.mask_pixmap = None;
+    }
+  } else if (!k.shown.empty()) {
+    set_shape(d, w, k, None);
+    k.shown.clear();
+  }
+  if (k.depth == 32) {
+    // Clear (see-through) around the box, in at most four strips.
+    XSetForeground(d, k.gc, 0);
+    auto clear = [&](uint32_t x, uint32_t y, uint32_t cw, uint32_t ch) {
+      if (cw && ch) XFillRectangle(d, w, k.gc, static_cast<int>(x), static_cast<int>(y), cw, ch);
+    };
+    if (p.x1 <= p.x0) {
+      clear(0, 0, p.width, p.height);
+    } else {
+      clear(0, 0, p.width, p.y0);
+      clear(0, p.y1, p.width, p.height - p.y1);
+      clear(0, p.y0, p.x0, p.y1 - p.y0);
+      clear(p.x1, p.y0, p.width - p.x1, p.y1 - p.y0);
+    }
+  }
+  if (p.pixels)
+    XCopyArea(d, p.pixels, w, k.gc, 0, 0, p.x1 - p.x0, p.y1 - p.y0, static_cast<int>(p.x0), static_cast<int>(p.y0));
+  k.outlined = p.outlined;
+  k.width = k.height = 0;
+  k.in_segment = false;
+  k.sent.clear();
+  k.opaque.clear();
+  k.composed = false;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  ++k.pictures;
+  k.showing = id;
+}
+
+}  // namespace
+
+KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height,
+                         Outline outline) {
+  if (!window || !argb || width == 0 || height == 0 || stride < width * 4) return 0;
+  Display* d = glfwGetX11Display();
+  const Window w = glfwGetX11Window(window);
+  if (!d || !w) return 0;
+  auto made = ready_kept(d, w);
+  if (!made) return 0;
+  Kept& k = *made.value();
+  ServerPicture p;
+  p.window = w;
+  p.width = width;
+  p.height = height;
+  p.outlined = k.depth == 24 && k.shape && outline != Outline::none;
+  std::vector<uint32_t> opaque;
+  if (p.outlined) {
+    // The picture as a window without alpha shows it, and its outline (see make_opaque_rows).
+    opaque.assign(std::size_t{width} * height, 0);
+    p.bits.assign(std::size_t{(width + 7) / 8} * height, 0);
+    make_opaque_rows(argb, stride, width, 0, 0, width, height, opaque.data(), width, p.bits.data());
+    if (outline == Outline::cut_if_drawn && !holds_figure(p.bits)) return 0;  // it shows the windows beneath
+  }
+  const uint8_t* data = p.outlined ? reinterpret_cast<const uint8_t*>(opaque.data()) : argb;
+  const uint32_t row = p.outlined ? width * 4 : stride;
+  if (k.depth == 32 || p.outlined) {
+    drawn_box(argb, stride, width, height, p.outlined ? &p.bits : nullptr, p.x0, p.y0, p.x1, p.y1);
+  } else {
+    p.x1 = width;  // the whole rectangle shows, black where nothing is drawn
+    p.y1 = height;
+  }
+  if (p.x1 > p.x0) {
+    p.pixels = pixmap_of(d, w, k.visual, k.depth, data + std::size_t{p.y0} * row + std::size_t{p.x0} * 4, row,
+                         p.x1 - p.x0, p.y1 - p.y0);
+    if (!p.pixels) return 0;
+  }
+  if (p.outlined) {
+    p.outline = pixmap_of(d, w, k.visual, 1, p.bits.data(), (width + 7) / 8, width, height);
+    if (!p.outline) {
+      free_server_picture(d, p);
+      return 0;
+    }
+  }
+  // What the server holds for it: four bytes a pixel of the box (a 24-bit pixmap takes as much), the outline's bits.
+  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? p.bits.size() : 0) + sizeof(ServerPicture);
+  const uint64_t id = g_next_picture++;
+  const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
+  show_server_picture(d, w, k, kept_p, id);
+  return id;
+}
+
+bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, uint32_t height) {
+  Display* d = glfwGetX11Display();
+  if (!window || !d) return false;
+  const Window w = glfwGetX11Window(window);
+  auto it = server_pictures().find(picture);
+  if (it == server_pictures().end() || it->second.window != w) return false;
+  if (width != it->second.width || height != it->second.height) return false;
+  auto made = ready_kept(d, w);
+  if (!made) return false;
+  show_server_picture(d, w, *made.value(), it->second, picture);
+  return true;
+}
+
+std::size_t kept_picture_bytes(KeptPicture picture) {
+  auto it = server_pictures().find(picture);
+  return it == server_pictures().end() ? 0 : it->second.bytes;
+}
+
+void free_kept_picture(KeptPicture picture) {
+  auto it = server_pictures().find(picture);
+  if (it == server_pictures().end()) return;
+  if (Display* d = glfwGetX11Display()) free_server_picture(d, it->second);
+  server_pictures().erase(it);
+}
+
 bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath) {
   if (!window) return false;
   auto it = kept().find(glfwGetX11Window(window));
@@ -556,6 +771,13 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   auto it = kept().find(w);
   if (it == kept().end()) return false;
   Kept& k = it->second;
+  if (k.showing) {
+    // A kept picture is copied again whole from the server's pixmap.
+    auto p = server_pictures().find(k.showing);
+    if (p == server_pictures().end() || p->second.width != width || p->second.height != height) return false;
+    show_server_picture(d, w, k, p->second, k.showing);
+    return true;
+  }
   if (k.width == 0 || k.width != width || k.height != height) return false;
   const int x0 = std::clamp(k.lost_x0, 0, static_cast<int>(width)), x1 = std::clamp(k.lost_x1, 0, static_cast<int>(width));
   const int y0 = std::clamp(k.lost_y0, 0, static_cast<int>(height)), y1 = std::clamp(k.lost_y1, 0, static_cast<int>(height));
@@ -589,7 +811,16 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
 void forget_cpu_window(GLFWwindow* window) {
   Display* d = glfwGetX11Display();
   if (!window || !d) return;
-  auto it = kept().find(glfwGetX11Window(window));
+  const Window w = glfwGetX11Window(window);
+  for (auto p = server_pictures().begin(); p != server_pictures().end();) {
+    if (p->second.window != w) {
+      ++p;
+      continue;
+    }
+    free_server_picture(d, p->second);
+    p = server_pictures().erase(p);
+  }
+  auto it = kept().find(w);
   if (it == kept().end()) return;
   drop_shared(d, it->second.shared);
   if (it->second.gc) XFreeGC(d, it->second.gc);
@@ -597,6 +828,48 @@ void forget_cpu_window(GLFWwindow* window) {
   if (it->second.mask_pixmap) XFreePixmap(d, it->second.mask_pixmap);
   kept().erase(it);
 }
+
+namespace {
+
+// The window create_with_alpha is making: XCreateWindow (below) then puts it on this visual.
+struct AlphaVisual {
+  Display* display = nullptr;
+  Visual* visual = nullptr;
+  Colormap colormap = None;  // of that visual, for every window made on it (kept while the display is open)
+  bool looked = false;
+};
+AlphaVisual& alpha_visual() {
+  static AlphaVisual a;
+  return a;
+}
+bool g_alpha_next = false;
+
+// The screen's 32-bit TrueColor visual whose colour masks leave eight bits for alpha.
+const AlphaVisual* find_alpha_visual(Display* d) {
+  AlphaVisual& a = alpha_visual();
+  if (a.display != d) a = AlphaVisual{d};
+  if (!a.looked) {
+    a.looked = true;
+    XVisualInfo vi{};
+    if (d && XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &vi) &&
+        (vi.red_mask | vi.green_mask | vi.blue_mask) == 0x00FFFFFFul) {
+      a.visual = vi.visual;
+      a.colormap = XCreateColormap(d, RootWindow(d, DefaultScreen(d)), vi.visual, AllocNone);
+    }
+  }
+  return a.visual && a.colormap ? &a : nullptr;
+}
+
+}  // namespace
+
+GLFWwindow* create_with_alpha(const std::function<GLFWwindow*()>& create) {
+  g_alpha_next = find_alpha_visual(glfwGetX11Display()) != nullptr;
+  GLFWwindow* w = create();
+  g_alpha_next = false;
+  return w;
+}
+
+bool alpha_visual_available() { return find_alpha_visual(glfwGetX11Display()) != nullptr; }
 
 bool compositor_running() {
   Display* d = glfwGetX11Display();
@@ -608,3 +881,27 @@ bool compositor_running() {
 
 }  // namespace zeppik::native
 
+// GLFW makes its windows with XCreateWindow. A window that create_with_alpha is making goes on the visual with alpha
+// instead of the one GLFW chose: with that visual's colormap, a border pixel (a window whose depth differs from its
+// parent's needs both) and a see-through background (the window shows nothing of its own before its first picture).
+// Every other call goes to Xlib's XCreateWindow as it is.
+extern "C" Window XCreateWindow(Display* d, Window parent, int x, int y, unsigned int width, unsigned int height,
+                                unsigned int border_width, int depth, unsigned int klass, Visual* visual,
+                                unsigned long valuemask, XSetWindowAttributes* attributes) {
+  using Create = Window (*)(Display*, Window, int, int, unsigned int, unsigned int, unsigned int, int, unsigned int,
+                            Visual*, unsigned long, XSetWindowAttributes*);
+  static const auto xlib = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "XCreateWindow"));
+  if (!xlib) return None;
+  using zeppik::native::find_alpha_visual;
+  const zeppik::native::AlphaVisual* a = nullptr;
+  if (zeppik::native::g_alpha_next && klass == InputOutput) a = find_alpha_visual(d);
+  if (!a) return xlib(d, parent, x, y, width, height, border_width, depth, klass, visual, valuemask, attributes);
+  zeppik::native::g_alpha_next = false;  // only the top-level window GLFW makes
+  XSetWindowAttributes wa{};
+  if (attributes) wa = *attributes;
+  wa.colormap = a->colormap;
+  wa.border_pixel = 0;
+  wa.background_pixel = 0;
+  valuemask = (valuemask & ~static_cast<unsigned long>(CWBackPixmap)) | CWColormap | CWBorderPixel | CWBackPixel;
+  return xlib(d, parent, x, y, width, height, border_width, 32, InputOutput, a->visual, valuemask, &wa);
+}

@@ -49,11 +49,14 @@ NativeOptions root_window_options(Platform& platform) {
   o.present_mode = PresentMode::AutoNoVsync;
   o.max_frame_latency = 2;
   // Every window up to the size of the vault window (600 by 580, the largest but the display-wide ones) is drawn
-  // on the CPU and, where no compositor runs, made without GL: the software renderer is loaded only for the
+  // on the CPU and made without GL, with a compositor or without: the software renderer is loaded only for the
   // display-wide overlays (weather, shows, games, the lookout's pictures) and let go again 20 seconds after the
   // last of them. Even an 800 by 600 display's overlays stay above this size.
   o.cpu_raster_max_pixels = 600 * 600;
   o.small_windows_without_gl = true;
+  // The character's pictures that come back (the rest motion repeats within a few seconds) are kept on the X
+  // server: a few megabytes there hold a whole round of them.
+  o.kept_picture_bytes = 8u << 20;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
   o.font_path = platform.system_font_path(false);

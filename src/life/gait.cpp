@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "src/figure/figure.h"
+#include "src/figure/rest_cycle.h"
 #include "src/life/poses.h"
 
 namespace zeppik::life {
@@ -159,10 +160,12 @@ float slot_hash(uint64_t k, uint64_t constant) {
 
 Pose idle_sway(Pose p, float t, float strength) {
   // Breathing and the weight shift move from rest step to rest step, so a standing figure is the same picture in
-  // between.
-  t = figure::rest_step_time(t);
+  // between, and they repeat with the rest cycle (the weight shift once in it, breathing three times), so it comes
+  // back to the same pictures.
+  const double step = figure::rest_step_index(t);
+  const float tc = figure::rest_cycle_time(t);
   const float b = std::clamp(strength, 0.4f, 1.8f);
-  const float h = std::sin(0.45f * t), l = std::sin(1.6f * t);
+  const float h = std::sin(figure::rest_harmonic(1) * tc), l = std::sin(figure::rest_harmonic(3) * tc);
   p.hip_y += 0.3f * l;
   p.lean += b * (0.015f * h + 0.02f * l);
   p.bend += 0.03f * b * l;
@@ -170,11 +173,13 @@ Pose idle_sway(Pose p, float t, float strength) {
   p.arm1_shoulder += b * (0.015f * l + 0.02f * h);
   p.arm2_shoulder += b * (0.015f * l - 0.02f * h);
   p.head_y += 0.2f * l;
-  const float tt = std::max(t, 0.0f);
-  const uint64_t k = static_cast<uint64_t>(std::floor(tt / 6));
+  // A glance aside in some of the six-second slots (half a rest cycle), chosen slot by slot; within its slot it
+  // runs on the slot's own steps, so a glance is the same pictures each time.
+  constexpr int kSlotSteps = figure::kRestCycleSteps / 2;
+  const uint64_t k = static_cast<uint64_t>(step / kSlotSteps);
   if (slot_hash(k, 0x5DAD7CA0B6261C65ull) < 0.6f) {
     const float sign = slot_hash(k, 0x20602ADDDDFB07B4ull) < 0.5f ? 1.0f : -1.0f;
-    const float tau = tt - 6.0f * static_cast<float>(k);
+    const float tau = static_cast<float>(std::fmod(step, static_cast<double>(kSlotSteps))) * figure::kRestStep;
     const float g = sign * s_(tau / 0.6f) * (1 - s_((tau - 1.8f) / 0.6f));
     p.head_x += 4 * b * g;
     p.head_pitch += 0.08f * b * std::fabs(g);

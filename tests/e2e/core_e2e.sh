@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real program under Xvfb with openbox as window manager.
 # Usage: core_e2e.sh <path to zeppik> <case>
-# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost.
+# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost, compositor.
 # Exit 77 means skipped.
 set -u
 
@@ -218,6 +218,30 @@ display_lost)
   [ -s "$data/memory.txt" ] || fail "losing the display ended the program without writing memory.txt"
   grep -q '^first_met = ' "$data/memory.txt" || fail "memory.txt lacks first_met"
   echo "PASS: losing the X display saves memory.txt before the program ends"
+  ;;
+
+compositor)
+  # Under a compositing manager the character, the app window and the other small windows are drawn on the CPU
+  # on 32-bit windows whose alpha the compositor blends: no GL driver is loaded for them, standing or walking.
+  e2e_require_tools xcompmgr
+  e2e_no_daily_questions
+  xcompmgr >"$T/xcompmgr.log" 2>&1 &
+  STARTED+=($!)
+  sleep 1
+  start_zeppik first
+  pid=$ZPID
+  w=$(root_window "$pid") || fail "no window"
+  app_window_shown "$pid"
+  depth=$(xwininfo -id "$w" | awk '/Depth:/ {print $2}')
+  [ "$depth" = 32 ] || fail "the character's window is $depth bits deep under a compositor, not 32"
+  gl_driver() { grep -E 'LLVM|_dri\.so|libgallium|libGLX_mesa' "/proc/$pid/maps"; }
+  sleep 1
+  found=$(gl_driver) && fail "a GL driver is mapped with the app window open: $(echo "$found" | head -3)"
+  press "$w" m  # a stroll along the floor
+  sleep 3
+  kill -0 "$pid" 2>/dev/null || fail "the program ended"
+  found=$(gl_driver) && fail "a GL driver is mapped while the character walks: $(echo "$found" | head -3)"
+  echo "PASS: under xcompmgr the character's window is 32-bit and no GL driver is mapped, standing or walking"
   ;;
 
 *)

@@ -11,6 +11,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -38,9 +39,11 @@
 
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
+#include "platform/png_write.h"
 #include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/compositor.h"
 #include "support/window_manager.h"
 #include "support/xvfb.h"
 
@@ -563,6 +566,7 @@ struct Outline {
   int root_rects = -1;          // rectangles of the root's bounding outline
   bool centre_in = false, corner_in = true, bubble_corner_in = false;
   unsigned long centre_pixel = 0, text_pixel = 0;
+  unsigned long centre_argb = 0, corner_argb = ~0ul;  // the root's pixels whole, alpha and all
   bool gl_loaded = true;
   int passes = 0;
 };
@@ -594,6 +598,16 @@ unsigned long pixel_of(Display* d, Window w, int x, int y) {
   unsigned long p = 0;
   if (XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
     p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+    XDestroyImage(img);
+  }
+  return p;
+}
+
+// The whole value of one pixel of a window, alpha and all on a 32-bit one (~0 when it cannot be read).
+unsigned long argb_of_pixel(Display* d, Window w, int x, int y) {
+  unsigned long p = ~0ul;
+  if (XImage* img = XGetImage(d, w, x, y, 1, 1, AllPlanes, ZPixmap)) {
+    p = XGetPixel(img, 0, 0);
     XDestroyImage(img);
   }
   return p;
@@ -632,6 +646,8 @@ class OutlineApp : public App {
       o_->corner_in = inside_outline(d, root, 2, 2);
       o_->bubble_corner_in = inside_outline(d, b, 1, 1);
       o_->centre_pixel = pixel_of(d, root, 75, 85);
+      o_->centre_argb = argb_of_pixel(d, root, 75, 85);
+      o_->corner_argb = argb_of_pixel(d, root, 2, 2);
       // The darkest pixel of the word: the glyphs were drawn from the atlas kept on the CPU.
       if (XImage* img = XGetImage(d, b, 10, 30, 80, 24, AllPlanes, ZPixmap)) {
         unsigned long darkest = 0xFFFFFF;
@@ -678,6 +694,165 @@ TEST(ShellOnDisplay, SmallWindowsWithoutGlAndTheOutlineOfOnesLettingClicksThroug
   EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
   // The bubble is cut to its picture too, which covers its whole rectangle: all of it takes clicks.
   EXPECT_TRUE(seen.bubble_corner_in);
+}
+
+// Under a compositor the small windows are made without GL too, on the screen's 32-bit visual with alpha: their
+// pictures' premultiplied pixels go to the server as they are, for the compositor to blend, and no outline is cut.
+TEST(ShellOnDisplay, UnderACompositorSmallWindowsHaveAlphaAndNoGl) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  Outline seen;
+  const bool gl_before = gl_mapped();
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<OutlineApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(seen.root_depth, 32);
+  EXPECT_EQ(seen.bubble_depth, 32);
+  if (!gl_before) EXPECT_FALSE(seen.gl_loaded) << "a GL driver was loaded for windows that draw on the CPU";
+  // No outline: the whole rectangle is the window's, its clear corner see-through for the compositor.
+  EXPECT_TRUE(seen.corner_in);
+  // The disc's premultiplied colour with its alpha, as the painter drew it.
+  const unsigned long c = seen.centre_argb;
+  EXPECT_NEAR(static_cast<int>((c >> 24) & 0xFF), 200, 2) << std::hex << c;
+  EXPECT_NEAR(static_cast<int>((c >> 16) & 0xFF), 100, 2) << std::hex << c;
+  EXPECT_NEAR(static_cast<int>((c >> 8) & 0xFF), 60, 2) << std::hex << c;
+  EXPECT_EQ(seen.corner_argb, 0u) << "the clear corner is not see-through";
+  EXPECT_LT(seen.text_pixel & 0xFF, 0x40u) << "no glyph was drawn";
+}
+
+// Pictures that come back are kept on the X server and shown from there: the character's window then shows what it
+// shows when every picture is drawn and put, pixel for pixel and outline for outline. Two pictures by turns (a disc
+// at the left, a smaller one at the right, a line of text), each kept from its second showing on; both are read
+// once they come from the server's copies.
+struct TurnsSeen {
+  int passes = 0;
+  int depth = 0;
+  std::vector<unsigned long> pixels[2];  // the root's whole picture, alpha and all, while it shows B and A
+  std::vector<std::array<int, 4>> outline[2];
+};
+
+class TurnsApp : public App {
+ public:
+  explicit TurnsApp(TurnsSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++s_->passes;
+    Display* d = glfwGetX11Display();
+    const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    // What the window shows now is the last pass's picture: B in pass 11, A in pass 12.
+    if (s_->passes == 11 || s_->passes == 12) {
+      const int which = s_->passes == 11 ? 0 : 1;
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, root, &wa)) s_->depth = wa.depth;
+      if (XImage* img = XGetImage(d, root, 0, 0, 150, 170, AllPlanes, ZPixmap)) {
+        for (int y = 0; y < 170; ++y)
+          for (int x = 0; x < 150; ++x) s_->pixels[which].push_back(XGetPixel(img, x, y) & (wa.depth == 32 ? ~0ul : 0xFFFFFFul));
+        XDestroyImage(img);
+      }
+      int n = 0, order = 0;
+      if (XRectangle* r = XShapeGetRectangles(d, root, ShapeBounding, &n, &order)) {
+        for (int i = 0; i < n; ++i) s_->outline[which].push_back({r[i].x, r[i].y, r[i].width, r[i].height});
+        XFree(r);
+      }
+    }
+    if (s_->passes % 2 == 1) {
+      ctx.painter().circle_filled({55, 90}, 38, Color32::rgba_premultiplied(100, 60, 20, 200));
+      ctx.painter().text({20, 150}, TextAlign::LeftTop, "Hello", 14, Color32{20, 20, 120, 255});
+    } else {
+      ctx.painter().circle_filled({110, 60}, 22, Color32{40, 120, 220, 255});
+    }
+    if (s_->passes == 12) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (s_->passes > 80) std::exit(3);
+    ctx.request_repaint();
+  }
+
+ private:
+  TurnsSeen* s_;
+};
+
+TurnsSeen run_turns(std::size_t kept_bytes) {
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.kept_picture_bytes = kept_bytes;
+  TurnsSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<TurnsApp>(&seen));
+  });
+  EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  return seen;
+}
+
+// The four pictures side by side (drawn B, kept B, drawn A, kept A) as a PNG to look at: straight alpha where the
+// window has alpha, whole where it is cut to its outline.
+void save_turns(const TurnsSeen& drawn, const TurnsSeen& kept, const std::string& name) {
+  RegionCapture c;
+  c.width = 4 * 150;
+  c.height = 170;
+  c.pixels.assign(std::size_t{c.width} * c.height * 4, 0);
+  const std::vector<unsigned long>* parts[4] = {&drawn.pixels[0], &kept.pixels[0], &drawn.pixels[1], &kept.pixels[1]};
+  for (int i = 0; i < 4; ++i) {
+    if (parts[i]->size() != 150u * 170u) continue;
+    for (std::size_t p = 0; p < parts[i]->size(); ++p) {
+      const unsigned long v = (*parts[i])[p];
+      const unsigned a = drawn.depth == 32 ? (v >> 24) & 0xFF : 255;
+      uint8_t* o = &c.pixels[((p / 150) * c.width + i * 150 + p % 150) * 4];
+      for (int k = 0; k < 3; ++k) {
+        const unsigned ch = (v >> (16 - 8 * k)) & 0xFF;
+        o[k] = static_cast<uint8_t>(a ? std::min(255u, ch * 255 / a) : 0);
+      }
+      o[3] = static_cast<uint8_t>(a);
+    }
+  }
+  auto png = encode_png(c);
+  if (!png) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png").c_str(), "wb")) {
+    std::fwrite(png.value().data(), 1, png.value().size(), f);
+    std::fclose(f);
+  }
+}
+
+void expect_same_turns(const TurnsSeen& drawn, const TurnsSeen& kept) {
+  EXPECT_EQ(kept.depth, drawn.depth);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "picture B" : "picture A");
+    ASSERT_EQ(drawn.pixels[i].size(), 150u * 170u);
+    ASSERT_EQ(kept.pixels[i].size(), drawn.pixels[i].size());
+    std::size_t differ = 0, first = 0;
+    for (std::size_t p = 0; p < drawn.pixels[i].size(); ++p)
+      if (drawn.pixels[i][p] != kept.pixels[i][p] && differ++ == 0) first = p;
+    EXPECT_EQ(differ, 0u) << "first at (" << first % 150 << ", " << first / 150 << "): " << std::hex
+                          << kept.pixels[i][first] << " kept, " << drawn.pixels[i][first] << " drawn";
+    EXPECT_EQ(kept.outline[i], drawn.outline[i]);
+  }
+  // The two pictures differ (the test reads what it means to).
+  EXPECT_NE(drawn.pixels[0], drawn.pixels[1]);
+}
+
+TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const TurnsSeen drawn = run_turns(0), kept = run_turns(8u << 20);
+  EXPECT_EQ(drawn.depth, 24);
+  EXPECT_GT(drawn.outline[0].size(), 1u) << "the picture was not cut to its outline";
+  EXPECT_NE(drawn.outline[0], drawn.outline[1]);
+  save_turns(drawn, kept, "kept_pictures_outlined");
+  expect_same_turns(drawn, kept);
+}
+
+TEST(ShellOnDisplay, KeptPicturesShowWhatDrawnOnesShowUnderACompositor) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  const TurnsSeen drawn = run_turns(0), kept = run_turns(8u << 20);
+  EXPECT_EQ(drawn.depth, 32);
+  save_turns(drawn, kept, "kept_pictures_with_alpha");
+  expect_same_turns(drawn, kept);
 }
 
 // A display-wide window that lets clicks through (the sky overlay) is drawn on the CPU like a small one: without a

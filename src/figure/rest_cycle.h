@@ -1,0 +1,31 @@
+#pragma once
+// The cycle of a figure at rest. Its slow motions (breathing, the weight shift, the sway of clothes and hair) run on
+// harmonics of one period, on the rest step's clock taken within that period: a standing, sitting or sleeping
+// figure comes back to the very same pictures every kRestCycle seconds, and the window shell shows those again from
+// the pictures it kept instead of drawing them anew.
+#include <cmath>
+
+#include "src/figure/figure.h"
+
+namespace zeppik::figure {
+
+inline constexpr int kRestCycleSteps = 120;  // rest steps of kRestStep: twelve seconds
+inline constexpr double kRestCycle = kRestCycleSteps * 0.1;
+
+// The rest step a time falls in, counted from 0 (negative and non-finite times give 0).
+inline double rest_step_index(float t) {
+  if (!std::isfinite(t) || t <= 0) return 0;
+  return static_cast<double>(std::floor(t / kRestStep));  // as rest_step_time steps
+}
+// The rest step's time within the cycle: [0, kRestCycle), the same float for the same step of every cycle.
+inline float rest_cycle_time(float t) {
+  if (!std::isfinite(t)) return t;
+  const double step = std::fmod(rest_step_index(t), static_cast<double>(kRestCycleSteps));
+  return static_cast<float>(step) * kRestStep;
+}
+// The angular frequency (radians a second) of the n-th harmonic of the cycle.
+inline constexpr float rest_harmonic(int n) {
+  return static_cast<float>(2 * 3.14159265358979323846 * n / kRestCycle);
+}
+
+}  // namespace zeppik::figure

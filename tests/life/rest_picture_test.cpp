@@ -1,0 +1,164 @@
+// The pictures of a figure at rest, as the window shell keys and keeps them: the same pose and look give the same
+// key whenever they come back, anything the picture shows differently gives another, and the kept pictures stay
+// within their bound.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "shell/paint_decision.h"
+#include "shell/picture_cache.h"
+#include "src/figure/figure.h"
+#include "src/figure/pose.h"
+#include "src/figure/rest_cycle.h"
+#include "src/life/poses.h"
+#include "src/memory/look.h"
+
+namespace zeppik {
+namespace {
+
+constexpr uint64_t kWindow = 7;
+constexpr uint32_t kWidth = 150, kHeight = 170;
+
+struct Rest {
+  float time = 4.35f;  // clear of a blink (every 3.7 s) and of a glance (the first 2.4 s of a six-second slot)
+  float facing = 1;
+  Look look{};
+};
+
+// The key of the character's window showing the figure at rest, as the shell makes it from the frame's shapes.
+PictureKey key_of(const Rest& r) {
+  Painter p;
+  const figure::Pose pose = life::idle_sway(figure::idle_base_pose, r.time, 1);
+  figure::FigureParams fp{.look = r.look, .facing = r.facing, .time = r.time};
+  figure::draw_figure(p, pose, fp, 0, 0, kWidth);
+  return picture_key(kWindow, kWidth, kHeight, shape_content({&p}, {0, 0, 0, 0}));
+}
+
+TEST(RestPictures, ComeBackEveryRestCycle) {
+  const PictureKey first = key_of({});
+  for (int cycles : {1, 2, 300}) {
+    SCOPED_TRACE(cycles);
+    Rest later;
+    later.time += static_cast<float>(cycles * figure::kRestCycle);
+    EXPECT_EQ(key_of(later), first) << "the rest pose did not come back after " << cycles << " cycles";
+  }
+  // Within one rest step the picture holds.
+  Rest within;
+  within.time += 0.3f * figure::kRestStep;
+  EXPECT_EQ(key_of(within), first);
+}
+
+TEST(RestPictures, WhatThePictureShowsChangesTheKey) {
+  const PictureKey base = key_of({});
+  struct Case {
+    const char* what;
+    Rest r;
+  };
+  Rest next_step, facing, hair, top;
+  next_step.time += figure::kRestStep;
+  facing.facing = -1;
+  hair.look.hair_colour = look_colour(0xD8B25A);
+  top.look.top_colour = look_colour(0x2E8B57);
+  for (const Case& c : {Case{"the next rest step", next_step}, Case{"the other way", facing},
+                        Case{"another hair colour", hair}, Case{"another top", top}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(key_of(c.r), base);
+  }
+  // Another window or another size is another picture too.
+  PictureKey other = base;
+  other.window = kWindow + 1;
+  EXPECT_NE(other, base);
+}
+
+// Six minutes at rest through the cache as the shell uses it: a picture is drawn when it is not kept, and kept once
+// it comes back. A picture seen twice before is never drawn again. The first two rounds of the rest cycle are drawn
+// whole; after a few minutes hardly anything is (a blink, or a glance aside not yet seen at that point of the cycle,
+// brings a few new pictures). Each picture is given the size of the character's drawn box.
+TEST(RestPictures, APoseSeenAgainIsNotDrawnAgain) {
+  PictureCache cache(8u << 20);
+  uint64_t next_picture = 1;
+  std::array<int, 30> drawn{};
+  std::unordered_map<PictureKey, int, PictureKeyHash> sightings;
+  for (int round = 0; round < 30; ++round) {
+    for (int step = 0; step < figure::kRestCycleSteps; ++step) {
+      Rest r;
+      r.time = 4.35f + static_cast<float>(round * figure::kRestCycle) + static_cast<float>(step) * figure::kRestStep;
+      const PictureKey k = key_of(r);
+      const int before = sightings[k]++;
+      if (cache.find(k)) continue;
+      EXPECT_LT(before, 2) << "a picture seen twice before was drawn again (round " << round << ", step " << step << ")";
+      ++drawn[round];
+      if (cache.seen_again(k)) EXPECT_TRUE(cache.keep(k, next_picture++, 30'000).empty());
+    }
+  }
+  EXPECT_GE(drawn[0], figure::kRestCycleSteps - 2);
+  EXPECT_EQ(drawn[1], drawn[0]) << "the second round is drawn once more, to be kept";
+  int late = 0;
+  for (int round = 20; round < 30; ++round) late += drawn[round];
+  EXPECT_LE(late, figure::kRestCycleSteps) << "more than a tenth was drawn: the rest motion did not come back";
+}
+
+TEST(PictureCache, StaysWithinItsBoundLettingTheLeastRecentlyShownGo) {
+  PictureCache cache(100);
+  auto key = [](uint64_t n) {
+    PictureKey k;
+    k.window = 1;
+    k.hash_a = n;
+    return k;
+  };
+  EXPECT_TRUE(cache.keep(key(1), 11, 40).empty());
+  EXPECT_TRUE(cache.keep(key(2), 12, 40).empty());
+  EXPECT_EQ(cache.find(key(1)), 11u);  // shown again: now the most recent
+  EXPECT_EQ(cache.keep(key(3), 13, 40), std::vector<uint64_t>{12});
+  EXPECT_LE(cache.bytes(), 100u);
+  EXPECT_EQ(cache.find(key(2)), 0u);
+  EXPECT_EQ(cache.find(key(1)), 11u);
+  EXPECT_EQ(cache.find(key(3)), 13u);
+  // Larger than the bound: given back at once, nothing let go for it.
+  EXPECT_EQ(cache.keep(key(4), 14, 101), std::vector<uint64_t>{14});
+  EXPECT_EQ(cache.size(), 2u);
+  // The same key kept again: the old picture goes.
+  EXPECT_EQ(cache.keep(key(1), 21, 30), std::vector<uint64_t>{11});
+  EXPECT_EQ(cache.find(key(1)), 21u);
+  EXPECT_EQ(cache.bytes(), 70u);
+  // Many pictures: never over the bound.
+  for (uint64_t n = 100; n < 200; ++n) {
+    cache.keep(key(n), n, 1 + n % 37);
+    ASSERT_LE(cache.bytes(), 100u);
+  }
+}
+
+TEST(PictureCache, KeepsOnlyWhatComesBackAndLetsAClosedWindowsPicturesGo) {
+  auto key = [](uint64_t n, uint64_t window = 1) {
+    PictureKey k;
+    k.window = window;
+    k.hash_a = n;
+    return k;
+  };
+  PictureCache cache(1000, 2);
+  EXPECT_FALSE(cache.seen_again(key(1)));
+  EXPECT_TRUE(cache.seen_again(key(1)));
+  // A picture that cannot be kept is not tried again.
+  cache.refuse(key(1));
+  EXPECT_FALSE(cache.seen_again(key(1)));
+  // Only the last keys seen once are remembered: 1 is forgotten for 3.
+  EXPECT_FALSE(cache.seen_again(key(2)));
+  EXPECT_FALSE(cache.seen_again(key(3)));
+  EXPECT_TRUE(cache.seen_again(key(3)));
+  EXPECT_FALSE(cache.seen_again(key(1))) << "the oldest key was not forgotten";
+  EXPECT_FALSE(cache.seen_again(key(2))) << "more keys were remembered than asked";
+  // A closed window's pictures go, the others stay.
+  cache.keep(key(5), 5, 10);
+  cache.keep(key(6, 9), 6, 10);
+  cache.seen_again(key(7, 9));
+  EXPECT_EQ(cache.drop_window(9), std::vector<uint64_t>{6});
+  EXPECT_EQ(cache.find(key(6, 9)), 0u);
+  EXPECT_FALSE(cache.seen_again(key(7, 9))) << "a closed window's keys were remembered";
+  EXPECT_EQ(cache.find(key(5)), 5u);
+  EXPECT_EQ(cache.bytes(), 10u);
+}
+
+}  // namespace
+}  // namespace zeppik
