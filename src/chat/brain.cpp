@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "platform/mathx.h"
+#include "src/chat/by_name.h"
 #include "src/chat/clause.h"
 #include "src/chat/interpret.h"
+#include "src/chat/plain_answers.h"
 #include "src/chat/talk_reflect.h"
 #include "src/chat/talk_small.h"
 
@@ -317,11 +319,28 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   bool likes = is_like_statement(C);
 
   // 9. Task phrases, caught whole before anything can take them apart.
-  {
-    float r = cx.draw();
-    ParsedMessage quick = interpret_message(T, r, cx.clock, setups, cx.host.play_catalogues());
-    if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+  float quick_r = cx.draw();
+  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
+  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+
+  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
+  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
+  if (!likes) {
+    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
+      const NamedFeature& f = *named->feature;
+      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
+      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
+      if (!quick.command || named->name_words >= 2) {
+        std::string line;
+        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
+        return reply_with(std::move(line), clone_command(f.command));
+      }
+    }
   }
+
+  // A question with a plain answer ("what time is it", "how many cm in an inch", "what can you do").
+  if (!quick.command)
+    if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features())) return reply_only(std::move(*plain));
 
   // 10. Politeness.
   if (auto polite = polite_reply(cx.block, W)) {

@@ -136,7 +136,10 @@ namespace {
 std::optional<std::string> note_text_of(std::string_view clause) {
   if (auto rest = strip_first_prefix(clause, {"note: ", "note that ", "take a note: ", "take a note that ",
                                               "take a note ", "make a note: ", "make a note that ", "make a note ",
-                                              "note down ", "jot down ", "write down "})) {
+                                              "note down ", "jot down ", "write down ", "jot this down: ",
+                                              "jot this down ", "write this down: ", "write this down ",
+                                              "note this down: ", "note this down ", "note this: ", "jot down: ",
+                                              "add a note: ", "add a note that ", "add a note ", "new note: "})) {
     std::string_view r = trim(*rest);
     if (!r.empty()) return std::string(r);
   }
