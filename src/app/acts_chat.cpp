@@ -3,6 +3,8 @@
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
+#include "src/app/own_pages.h"
+#include "src/chat/phrases.h"
 #include "src/chat/talk_gadgets.h"
 #include "src/chat/talk_play.h"
 #include "src/chat/talk_sticky.h"
@@ -103,6 +105,12 @@ std::vector<chat::NamedFeature> build_named_features() {
     add(std::string(name), cmd::MacJob{chat::GadgetJob{static_cast<std::uint8_t>(kind), 0}}, {});
   add("spotlight", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::SpotlightFollow), {}}}, {});
   add("sticky note", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::AddSticky), {}}}, {});
+  // This program's own pages and windows: the launcher opens them.
+  for (const OwnPage& p : own_pages()) {
+    std::vector<std::string_view> lines;
+    if (!p.page) lines = {chat::kVaultOpenLine};
+    add(p.title, p.page ? chat::Command(cmd::FetchDockApp{p.title}) : chat::Command(cmd::OpenVault{}), lines);
+  }
   return out;
 }
 
