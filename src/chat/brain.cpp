@@ -326,7 +326,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
                                 "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
-                                "stretching", "posture", "eye", "breaks"}) &&
+                                "stretching", "posture", "eye", "breaks", "talking", "voice"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
                !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}))
         return reply_with(pick_random(cx, {"Okay, okay, I'll stop!", "Stopping!", "Fine, back to walking."}),
@@ -353,8 +353,8 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
 
   // A question with a plain answer ("what time is it", "how many cm in an inch", "what can you do").
-  if (!quick.command)
-    if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features())) return reply_only(std::move(*plain));
+  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
+    return reply_only(std::move(*plain));
 
   // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
   // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
@@ -363,7 +363,12 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
       const NamedFeature& f = *named->feature;
       // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
       if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
-      if (!quick.command || named->name_words >= 2 || quick.command->number() == f.command.number()) {
+      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
+      const bool around = quick.command && [&] {
+        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
+        return without.command && *without.command == *quick.command;
+      }();
+      if (!quick.command || named->name_words >= 2 || quick.command->number() == f.command.number() || around) {
         std::string line;
         if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
         return reply_with(std::move(line), clone_command(f.command));

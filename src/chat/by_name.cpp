@@ -28,7 +28,8 @@ bool in(std::string_view w, const auto& list) {
 
 std::vector<std::string> words_of(std::string_view text) {
   std::vector<std::string> out;
-  const std::string plain = normalise_words(to_lower(text));
+  // "what's" and "whats" are one word here.
+  const std::string plain = normalise_words(replace_all(replace_all(to_lower(text), "'", ""), "\u2019", ""));
   for (std::string_view w : split_white(plain)) out.emplace_back(w);
   return out;
 }
@@ -73,7 +74,10 @@ std::optional<NamedMatch> feature_named(std::string_view lower_text, const std::
       bool tail = true;
       for (std::size_t i = at + name.size(); i < said.size() && tail; ++i) tail = in(said[i], kTail);
       if (!tail) continue;
-      NamedMatch m{&f, name.size(), exact};
+      std::string rest;
+      for (std::size_t i = 0; i < said.size(); ++i)
+        if (i < at || i >= at + name.size()) rest += (rest.empty() ? "" : " ") + said[i];
+      NamedMatch m{&f, name.size(), exact, std::move(rest)};
       if (!best || m.name_words > best->name_words || (m.name_words == best->name_words && m.exact && !best->exact)) {
         best = m;
         tie = false;

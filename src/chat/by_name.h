@@ -22,6 +22,7 @@ struct NamedMatch {
   const NamedFeature* feature = nullptr;
   std::size_t name_words = 0;  // how many words of the message the name took
   bool exact = true;           // false when a long word of the name was read through a typo
+  std::string rest;            // the message's words without the name
 };
 
 // The feature the message asks for by name: the message is the name with only request words before it ("please",

@@ -108,11 +108,30 @@ std::string names_of(const std::vector<NamedFeature>& features, std::size_t arm)
   return out;
 }
 
+std::optional<std::string> catalogue_list(std::string_view t, const std::vector<NamedFeature>& features) {
+  const bool games = has_any_phrase(t, {"what games", "which games", "what game can", "list the games", "list games",
+                                        "games can we", "games do you", "games have you"});
+  const bool shows = has_any_phrase(t, {"what shows", "which shows", "list the shows", "list shows", "shows can",
+                                        "shows do you", "shows have you"});
+  if (games && !shows) {
+    const std::string g = names_of(features, Command(cmd::PlayGame{}).number());
+    const std::string s = names_of(features, Command(cmd::PlaySport{}).number());
+    if (!g.empty()) return "We can play " + g + (s.empty() ? std::string() : "; or sports: " + s) + ". Say one!";
+  }
+  if (shows && !games) {
+    const std::string s = names_of(features, Command(cmd::StartAct{}).number());
+    if (!s.empty()) return "I can put on " + s + ". Say one!";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
-                                        const std::vector<NamedFeature>& features) {
+                                        const std::vector<NamedFeature>& features, bool understood) {
   const std::string t = bare(lower_text);
+  if (auto list = catalogue_list(t, features)) return list;
+  if (understood) return std::nullopt;
   if (one_of(t, {"help", "help me", "what can you do", "what do you do", "what can i ask you", "what can i say",
                  "what can you help with", "what can you help me with", "what are you able to do", "what can i do",
                  "what can i ask", "what do you know how to do", "what are your features", "show me what you can do",
@@ -143,19 +162,6 @@ std::optional<std::string> plain_answer(std::string_view lower_text, const WallC
   if (auto a = how_many(t)) return a;
   if (auto a = sum(t)) return a;
 
-  const bool games = has_any_phrase(t, {"what games", "which games", "what game can", "list the games", "list games",
-                                        "games can we", "games do you", "games have you"});
-  const bool shows = has_any_phrase(t, {"what shows", "which shows", "list the shows", "list shows", "shows can",
-                                        "shows do you", "shows have you"});
-  if (games && !shows) {
-    const std::string g = names_of(features, Command(cmd::PlayGame{}).number());
-    const std::string s = names_of(features, Command(cmd::PlaySport{}).number());
-    if (!g.empty()) return "We can play " + g + (s.empty() ? std::string() : "; or sports: " + s) + ". Say one!";
-  }
-  if (shows && !games) {
-    const std::string s = names_of(features, Command(cmd::StartAct{}).number());
-    if (!s.empty()) return "I can put on " + s + ". Say one!";
-  }
   return std::nullopt;
 }
 

@@ -12,7 +12,9 @@
 
 namespace zeppik::chat {
 
+// `understood`: the interpreter already took the message as a request; then only the catalogue lists answer
+// ("what shows can we watch" is no look at the watch).
 std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
-                                        const std::vector<NamedFeature>& features);
+                                        const std::vector<NamedFeature>& features, bool understood);
 
 }  // namespace zeppik::chat
