@@ -302,7 +302,8 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
     return make_parsed_message("Got it! I'll remind you in " + duration_words(*amount) + ".",
                                cmd::AddReminder{std::move(what), *amount});
   }
-  if (word_in_list("remind", words)) {
+  // A reminder at a clock time is one reminder ("remind me at 10am to drink some tea"), not the hourly nudge.
+  if (word_in_list("remind", words) && !read_clock_time(text)) {
     // "water" after "to" is the verb (water the plants), not a drink.
     bool water = any_word_of(words, {"drink", "hydrate"});
     for (std::size_t i = 0; i < words.size(); ++i)

@@ -136,7 +136,8 @@ std::optional<std::string> plain_answer(std::string_view lower_text, const WallC
                  "what can you help with", "what can you help me with", "what are you able to do", "what can i do",
                  "what can i ask", "what do you know how to do", "what are your features", "show me what you can do",
                  "what else can you do", "what things can you do", "commands", "list commands", "what are you for",
-                 "how can you help", "how can you help me", "i need help"}))
+                 "how can you help", "how can you help me", "i need help", "what can you do for me",
+                 "what can you do for us", "what are you good at", "what do you know"}))
     return std::string(kHelpReply);
 
   const LocalNow now = local_now(clock);
