@@ -442,7 +442,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 15 to 17. Nothing to do: canned and reflective answers.
   chat.hold_still = false;
   if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
-  return reply_only(reflect_reply(cx, C, W, has_phrase(T, "?")));
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
