@@ -18,6 +18,8 @@ namespace zeppik::chat {
 
 std::string working_text(std::string_view message) {
   std::string lower = to_lower(message);
+  // The hourglass on the desk is the timer: "hourglass 1 minute" is a one-minute timer.
+  for (std::string_view h : {"hourglass", "sand timer", "egg timer"}) lower = replace_all(lower, h, "timer");
   std::string trimmed(trim(lower));
   std::string_view t = trimmed;
   bool stripped = true;

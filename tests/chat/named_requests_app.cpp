@@ -321,6 +321,9 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"gadgets", "can you use the magnifying glass", gadget(GK::PickColour)},
       {"gadgets", "spotlight off", desk(DK::SpotlightOff)},
       {"gadgets", "let my computer sleep", gadget(GK::LetSleep)},
+      {"gadgets", "hourglass 1 minute", reminder("Time's up!", 60)},
+      {"gadgets", "start the hourglass for 5 minutes", reminder("Time's up!", 300)},
+      {"gadgets", "set a timer for 10 minutes", reminder("Time's up!", 600)},
       // Pages and windows of the program itself.
       {"pages", "open settings", page("Settings")},
       {"pages", "settings", page("Settings")},
@@ -513,6 +516,106 @@ TEST_F(NamedRequests, MustNotMisroute) {
       {"right feature", "i love the magic show", never("starting it", [](const Command& c) { return c.as<cmd::StartAct>(); })},
   };
   run(rows, "Must-not table, score per family");
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// The same requests typed into the chat and carried out by real passes: what the reply announces happens, and
+// every message gets a line.
+struct NamedRequestsCarriedOut : NamedRequests {
+  // Types the message, runs the passes for a few seconds and gives the character's lines since.
+  std::vector<std::string> type(const std::string& text) {
+    const std::size_t from = app->chat_side->engine.chat.transcript.size();
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, text);
+    }
+    for (int i = 0; i < 60; ++i) frame(0.1f);
+    std::vector<std::string> out;
+    const auto& t = app->chat_side->engine.chat.transcript;
+    for (std::size_t i = from; i < t.size(); ++i)
+      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
+    return out;
+  }
+  static bool has(const std::vector<std::string>& lines, std::string_view words) {
+    for (const auto& l : lines)
+      if (l.find(words) != std::string::npos) return true;
+    return false;
+  }
+  static std::string all(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "[" + l + "] ";
+    return s;
+  }
+};
+
+TEST_F(NamedRequestsCarriedOut, PagesOpenTheProgramsOwnWindow) {
+  for (const auto& [phrase, page] : std::vector<std::pair<std::string, std::uint8_t>>{
+           {"open settings", ui::kSettingsPage}, {"what's new", ui::kWhatsNewPage}, {"open the help page", ui::kHelpPage}}) {
+    app->app_window.open = false;
+    app->app_window.tab = ui::kHomePage;
+    const auto lines = type(phrase);
+    EXPECT_TRUE(app->app_window.open) << phrase;
+    EXPECT_EQ(app->app_window.tab, page) << phrase;
+    EXPECT_TRUE(has(lines, "Opening ")) << phrase << ": " << all(lines);
+    EXPECT_FALSE(has(lines, "in your apps")) << phrase << ": " << all(lines);
+  }
+  EXPECT_TRUE(platform->apps_opened.empty()) << "no desktop entry was searched for a page of the program";
+}
+
+TEST_F(NamedRequestsCarriedOut, TheLauncherSaysHeresOnlyForAnEntryItStarted) {
+  platform->open_app_answer = Result<void>(Error{"no such application"});
+  const auto missing = type("open zzqwriter");
+  EXPECT_TRUE(has(missing, "I couldn't find zzqwriter")) << all(missing);
+  EXPECT_FALSE(has(missing, "Here's")) << all(missing);
+  platform->open_app_answer = Result<void>{};
+  const auto found = type("open gimp");
+  EXPECT_TRUE(has(found, "Here's your gimp!")) << all(found);
+}
+
+TEST_F(NamedRequestsCarriedOut, AHomeByItsNameBecomesTheHome) {
+  const auto lines = type("set your home to the moon swing");
+  EXPECT_EQ(app->block.home, std::optional<std::string>("moon"));
+  EXPECT_FALSE(lines.empty());
+}
+
+TEST_F(NamedRequestsCarriedOut, TheWatchTellsTheTime) {
+  const auto lines = type("what time is it");
+  EXPECT_TRUE(has(lines, "It's 9:")) << all(lines);
+}
+
+TEST_F(NamedRequestsCarriedOut, TheVolumeIsNeverDoneThenBusy) {
+  type("do the magic show");
+  const auto lines = type("volume up");
+  EXPECT_TRUE(has(lines, "Done!")) << all(lines);
+  for (int i = 0; i < 100; ++i) frame(0.1f);  // past the wait for the show to end
+  const auto& t = app->chat_side->engine.chat.transcript;
+  for (const auto& l : t) EXPECT_NE(l.text, "Not right now, I'm busy!");
+}
+
+// The vault says how a sign-in goes in the bubble only (a site's name stays out of the transcript).
+TEST_F(NamedRequestsCarriedOut, ASignInTypedInTheChatIsAnswered) {
+  app->say.bubble_line.reset();
+  {
+    ChatCall call(*app);
+    chat::send_chat_text(call.cx, "sign me in to github");
+  }
+  frame(0.1f);
+  ASSERT_TRUE(app->say.bubble_line.has_value());
+  EXPECT_FALSE(app->say.bubble_line->empty());
+}
+
+TEST_F(NamedRequestsCarriedOut, EveryMessageGetsALineAndNoMangledEcho) {
+  for (const char* phrase : {"tell me about https://example.com/ping now", "hourglass 1 minute",
+                             "spotlight", "coffee", "go for a drive", "get a pet", "volume"}) {
+    const auto lines = type(phrase);
+    EXPECT_FALSE(lines.empty()) << phrase;
+    EXPECT_FALSE(has(lines, "httpsexample")) << phrase << ": " << all(lines);
+  }
 }
 
 }  // namespace
