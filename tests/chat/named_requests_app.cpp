@@ -597,6 +597,25 @@ TEST_F(NamedRequestsCarriedOut, TheVolumeIsNeverDoneThenBusy) {
   for (const auto& l : t) EXPECT_NE(l.text, "Not right now, I'm busy!");
 }
 
+// A sweeping request read through a typo waits for a yes; a no leaves the reminders alone.
+TEST_F(NamedRequestsCarriedOut, ANearMatchAsksBeforeItSweeps) {
+  type("remind me in 20 minutes to call mum");
+  ASSERT_EQ(app->chat_side->engine.reminders.reminders.size(), 1u);
+  auto ask = [&](const char* answer) {
+    ChatCall call(*app);
+    const BrainReply q = chat::think_reply(call.cx, "cancel all remiders");
+    EXPECT_TRUE(q.commands.empty());
+    EXPECT_NE(q.reply.find("(yes or no)"), std::string::npos) << q.reply;
+    return chat::think_reply(call.cx, answer);
+  };
+  const BrainReply no = ask("no");
+  EXPECT_TRUE(no.commands.empty()) << shown(no);
+  const BrainReply yes = ask("yes");
+  ASSERT_EQ(yes.commands.size(), 1u) << shown(yes);
+  EXPECT_EQ(yes.commands[0], Command(cmd::RunConfirmed{chat::BoxedCommand(Command(cmd::CancelAllReminders{}))}));
+  EXPECT_EQ(app->chat_side->engine.reminders.reminders.size(), 1u) << "nothing ran while the question waited";
+}
+
 // The vault says how a sign-in goes in the bubble only (a site's name stays out of the transcript).
 TEST_F(NamedRequestsCarriedOut, ASignInTypedInTheChatIsAnswered) {
   app->say.bubble_line.reset();
