@@ -616,6 +616,13 @@ TEST_F(NamedRequestsCarriedOut, ANearMatchAsksBeforeItSweeps) {
   EXPECT_EQ(app->chat_side->engine.reminders.reminders.size(), 1u) << "nothing ran while the question waited";
 }
 
+// A dated "remind me" goes on the list; cancelling it by name says where it went, not that there is none.
+TEST_F(NamedRequestsCarriedOut, CancellingADatedReminderFindsItOnTheList) {
+  type("remind me tomorrow at 9am to pay rent");
+  const auto lines = type("cancel the rent reminder");
+  EXPECT_TRUE(has(lines, "\"pay rent\" is on your list (tomorrow at 9:00 am)")) << all(lines);
+}
+
 // The vault says how a sign-in goes in the bubble only (a site's name stays out of the transcript).
 TEST_F(NamedRequestsCarriedOut, ASignInTypedInTheChatIsAnswered) {
   app->say.bubble_line.reset();
