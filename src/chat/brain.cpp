@@ -326,7 +326,8 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
                                 "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
-                                "stretching", "posture", "eye", "breaks", "talking", "voice"}) &&
+                                "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
+                                "storm", "storming"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
                !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}))
         return reply_with(pick_random(cx, {"Okay, okay, I'll stop!", "Stopping!", "Fine, back to walking."}),

@@ -64,6 +64,13 @@ std::optional<std::string> how_many(std::string_view t) {
   if (i + 1 >= w.size()) return std::nullopt;
   auto amount = number_word(w[i]);
   if (!amount || i + 2 != w.size()) return std::nullopt;
+  // Amounts of time: "how many seconds in a minute", "how many minutes in 2 hours".
+  const auto from = unit_seconds(w[i + 1]), to = unit_seconds(target);
+  if (from && to && *to > 0) {
+    const double n = *amount * static_cast<double>(*from) / static_cast<double>(*to);
+    return "There are " + number_text(n) + " " + std::string(target) + " in " + number_text(*amount) + " " +
+           std::string(w[i + 1]) + ".";
+  }
   return convert_units(number_text(*amount) + " " + std::string(w[i + 1]) + " in " + std::string(target));
 }
 
@@ -110,9 +117,13 @@ std::string names_of(const std::vector<NamedFeature>& features, std::size_t arm)
 
 std::optional<std::string> catalogue_list(std::string_view t, const std::vector<NamedFeature>& features) {
   const bool games = has_any_phrase(t, {"what games", "which games", "what game can", "list the games", "list games",
-                                        "games can we", "games do you", "games have you"});
+                                        "games can we", "games do you", "games have you", "list your games",
+                                        "show me the games", "show me your games", "what games are there"}) ||
+                     one_of(t, {"what can we play", "what can i play", "what can you play", "what shall we play"});
   const bool shows = has_any_phrase(t, {"what shows", "which shows", "list the shows", "list shows", "shows can",
-                                        "shows do you", "shows have you"});
+                                        "shows do you", "shows have you", "list your shows", "show me the shows",
+                                        "show me your shows"}) ||
+                     one_of(t, {"what can we watch", "what can i watch", "what can you put on"});
   if (games && !shows) {
     const std::string g = names_of(features, Command(cmd::PlayGame{}).number());
     const std::string s = names_of(features, Command(cmd::PlaySport{}).number());

@@ -478,6 +478,11 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"answers", "what games do you have", says("Fishing")},
       {"answers", "which shows can you do", says("Kaiju Attack")},
       {"answers", "what's 7 plus 5", says("12")},
+      {"answers", "how many seconds in a minute", says("60 seconds")},
+      {"answers", "how many minutes in 2 hours", says("120 minutes")},
+      {"answers", "what can we play", says("Catch the Stars")},
+      {"answers", "show me the games", says("Bandit Bonk")},
+      {"answers", "what can we watch", says("Rocket Launch")},
   };
   run(rows, "Named requests, score per family");
 }
@@ -503,6 +508,8 @@ TEST_F(NamedRequests, MustNotMisroute) {
       {"no sweep from a near match", "stop reminding me to drink water", never("a sweep", cancel_all)},
       {"no sweep from a near match", "cancel the rent reminders", never("a sweep", cancel_all)},
       {"no sweep from a near match", "stop the stand up nudges", never("a sweep", cancel_all)},
+      {"no sweep from a near match", "make it stop snowing", never("a sweep", cancel_all)},
+      {"no sweep from a near match", "stop the rain", never("a sweep", cancel_all)},
       {"right feature", "play catch the stars", never("ball play", [](const Command& c) { return c.as<cmd::PlayBall>(); })},
       {"right feature", "open my password vault", never("the app launcher", [](const Command& c) { return c.as<cmd::FetchDockApp>(); })},
       {"right feature", "set your home to the moon swing", never("the rocket show", [](const Command& c) { return c.as<cmd::StartAct>(); })},
