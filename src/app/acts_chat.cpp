@@ -110,6 +110,7 @@ std::vector<chat::NamedFeature> build_named_features() {
     std::vector<std::string_view> lines;
     if (!p.page) lines = {chat::kVaultOpenLine};
     add(p.title, p.page ? chat::Command(cmd::FetchDockApp{p.title}) : chat::Command(cmd::OpenVault{}), lines);
+    out.back().unclaimed_only = !p.help_search.empty();  // a topic's title is often a request of its own
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include "src/base/text.h"
 #include "src/chat/clause.h"
 #include "src/ui/app_window.h"
+#include "src/ui/help_topics.h"
 
 namespace zeppik {
 
@@ -37,6 +38,8 @@ std::vector<OwnPage> own_pages() {
     if (app_window_page_built(page)) out.push_back({std::string(title), page});
   out.push_back({"Password vault", std::nullopt});
   out.push_back({"Vault", std::nullopt});
+  if (app_window_page_built(ui::kHelpPage))
+    for (const ui::CapabilityEntry& e : ui::capability_table()) out.push_back({e.title, ui::kHelpPage, e.title});
   return out;
 }
 

@@ -13,9 +13,10 @@ namespace zeppik {
 struct OwnPage {
   std::string title;  // as shown
   std::optional<std::uint8_t> page;  // the app window's page; none for the vault's own window
+  std::string help_search;           // a Help topic: the Help page opens on it
 };
 
-// Every page that is part of the program, and the vault window.
+// Every page that is part of the program, the vault window, and the Help page's topics by their titles.
 std::vector<OwnPage> own_pages();
 // The page named `name` ("settings", "the help page", "zeppik's settings", "my password vault"), if any.
 std::optional<OwnPage> own_page_named(std::string_view name);

@@ -127,6 +127,11 @@ void fetch_app_command(AppState& app, const std::string& word) {
     }
     app.app_window.open = true;
     app.app_window.tab = *own->page;
+    if (!own->help_search.empty()) {
+      app.app_window.help_search = own->help_search;
+      say_line_str(app, "Opening Help on " + own->title + ".");
+      return;
+    }
     say_line_str(app, "Opening " + own->title + ".");
     return;
   }

@@ -362,6 +362,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   if (!likes) {
     if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
       const NamedFeature& f = *named->feature;
+      const bool claimed = quick.command || !quick.reply.empty();
       // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
       if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
       // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
@@ -369,7 +370,10 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
         ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
         return without.command && *without.command == *quick.command;
       }();
-      if (!quick.command || named->name_words >= 2 || quick.command->number() == f.command.number() || around) {
+      const bool same_arm = quick.command && quick.command->number() == f.command.number();
+      const bool wins = f.unclaimed_only ? !claimed || same_arm
+                                         : !quick.command || named->name_words >= 2 || same_arm || around;
+      if (wins) {
         std::string line;
         if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
         return reply_with(std::move(line), clone_command(f.command));

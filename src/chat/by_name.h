@@ -16,6 +16,7 @@ struct NamedFeature {
   std::string name;                      // as shown ("Catch the Stars"); compared by its words, lower-cased
   Command command;                       // what asking for it by name does
   std::vector<std::string_view> lines;   // said when it starts (one is picked); empty: the executor speaks
+  bool unclaimed_only = false;           // answers only a message no other request took (a Help topic's title)
 };
 
 struct NamedMatch {

@@ -350,6 +350,13 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"pages", "open chat", page("Chat")},
       {"pages", "go to settings", page("Settings")},
       {"pages", "my password vault please", does(cmd::OpenVault{})},
+      {"help topics", "desktop gadgets", page("Desktop gadgets")},
+      {"help topics", "little tools", page("Little tools")},
+      {"help topics", "open talk instead of typing", page("Talk instead of typing")},
+      {"help topics", "clicking the character", page("Clicking the character")},
+      {"help topics", "friends and looks please", page("Friends and looks")},
+      {"help topics", "api calls from the chat", page("API calls from the chat")},
+      {"help topics", "tidy my desktop", does(cmd::Presentation{2})},
       // Reminders with the time before or after the task.
       {"reminders", "remind me in 90 minutes to call mum", reminder("call mum", 5400)},
       {"reminders", "remind me to call mum in 90 minutes", reminder("call mum", 5400)},
@@ -572,6 +579,14 @@ TEST_F(NamedRequestsCarriedOut, PagesOpenTheProgramsOwnWindow) {
     EXPECT_FALSE(has(lines, "in your apps")) << phrase << ": " << all(lines);
   }
   EXPECT_TRUE(platform->apps_opened.empty()) << "no desktop entry was searched for a page of the program";
+}
+
+TEST_F(NamedRequestsCarriedOut, AHelpTopicByItsTitleOpensHelpOnIt) {
+  const auto lines = type("desktop gadgets");
+  EXPECT_TRUE(app->app_window.open);
+  EXPECT_EQ(app->app_window.tab, ui::kHelpPage);
+  EXPECT_EQ(app->app_window.help_search, "Desktop gadgets");
+  EXPECT_TRUE(has(lines, "Opening Help on Desktop gadgets.")) << all(lines);
 }
 
 TEST_F(NamedRequestsCarriedOut, TheLauncherSaysHeresOnlyForAnEntryItStarted) {
