@@ -223,6 +223,7 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"games", "fancy a game of dogfight", game(5)},
       {"games", "play fishing with me", game(4)},
       {"games", "start catch the stars", game(1)},
+      {"games", "let\u2019s play catch the stars", game(1)},
       // Sports, by their tiles.
       {"sports", "basketball", sport(0)},
       {"sports", "play basketball", sport(0)},
@@ -331,6 +332,7 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"pages", "show me settings please", page("Settings")},
       {"pages", "what's new", page("What's new")},
       {"pages", "whats new", page("What's new")},
+      {"pages", "what\u2019s new", page("What's new")},
       {"pages", "open what's new", page("What's new")},
       {"pages", "open my tasks", arm<cmd::ListTodos>("ListTodos")},
       {"pages", "open tasks", page("Tasks")},
