@@ -3,7 +3,12 @@
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
+#include "src/app/own_pages.h"
+#include "src/chat/phrases.h"
+#include "src/chat/talk_gadgets.h"
 #include "src/chat/talk_play.h"
+#include "src/chat/talk_sticky.h"
+#include "src/modes/homes/registry.h"
 #include "src/weather/catalogue.h"
 #include "src/app/games_pass.h"
 #include "src/games/catalogue.h"
@@ -11,6 +16,8 @@
 #include "src/games/sport.h"
 
 namespace zeppik {
+
+std::vector<chat::NamedFeature> build_named_features();
 
 namespace {
 
@@ -47,12 +54,66 @@ class AppPlayCatalogues final : public chat::PlayCatalogues {
   std::vector<std::string_view> act_lines(std::uint8_t act) const override {
     return acts::act_identity(act).chat_lines;
   }
+  const std::vector<chat::NamedFeature>& named_features() const override {
+    static const std::vector<chat::NamedFeature> features = build_named_features();
+    return features;
+  }
 
  private:
   static const chat::PlayCatalogues& base() { return chat::empty_play_catalogues(); }
 };
 
 }  // namespace
+
+// Each feature under the name its card, tile or entry shows, from the catalogues that own them.
+std::vector<chat::NamedFeature> build_named_features() {
+  namespace cmd = chat::cmd;
+  std::vector<chat::NamedFeature> out;
+  auto add = [&](std::string name, chat::Command c, std::vector<std::string_view> lines) {
+    out.push_back(chat::NamedFeature{std::move(name), std::move(c), std::move(lines)});
+  };
+  for (std::size_t n = 0; n < acts::kActCount; ++n) {
+    const acts::ActIdentity& a = acts::act_identity(n);
+    if (!a.card || !act_available(n)) continue;
+    add(std::string(a.card->title), cmd::StartAct{static_cast<std::uint8_t>(n)}, a.chat_lines);
+  }
+  for (std::size_t g = 0; g < games::game_count(); ++g) {
+    const games::Game& game = games::game_entry(g);
+    add(std::string(game.game_title()), cmd::PlayGame{static_cast<std::uint8_t>(g)}, game.game_chat_lines());
+  }
+  for (std::size_t k = 0; k < games::sport_count(); ++k) {
+    const games::Sport& sport = games::sport_entry(k);
+    add(std::string(sport.sport_id()), cmd::PlaySport{static_cast<std::uint8_t>(k)}, sport.sport_chat_lines());
+  }
+  for (std::size_t k = 0; k < chat::kRideCount; ++k) {
+    const games::Ride& ride = games::ride_entry(k);
+    const auto lines = ride.ride_opening_lines();
+    add(std::string(ride.ride_key()), cmd::StartRide{static_cast<std::uint8_t>(k)}, {lines.begin(), lines.end()});
+  }
+  for (std::size_t e = 0; e < chat::kWeatherCount; ++e)
+    add(std::string(weather::effect(e).id()), cmd::StartWeather{static_cast<std::uint8_t>(e)},
+        weather::effect(e).chat_replies());
+  for (const homes::HomeKind& h : homes::registry()) add(std::string(h.display_name), cmd::SetHome{h.id}, {});
+  // The gadgets and desk items under the names their drawings show.
+  using GK = chat::GadgetKind;
+  const std::pair<std::string_view, GK> gadgets[] = {{"camera", GK::Screenshot},
+                                                     {"coffee", GK::KeepAwake},
+                                                     {"flashlight", GK::FindCursor},
+                                                     {"filing cabinet", GK::RecentFiles},
+                                                     {"magnifying glass", GK::PickColour}};
+  for (const auto& [name, kind] : gadgets)
+    add(std::string(name), cmd::MacJob{chat::GadgetJob{static_cast<std::uint8_t>(kind), 0}}, {});
+  add("spotlight", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::SpotlightFollow), {}}}, {});
+  add("sticky note", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::AddSticky), {}}}, {});
+  // This program's own pages and windows: the launcher opens them.
+  for (const OwnPage& p : own_pages()) {
+    std::vector<std::string_view> lines;
+    if (!p.page) lines = {chat::kVaultOpenLine};
+    add(p.title, p.page ? chat::Command(cmd::FetchDockApp{p.title}) : chat::Command(cmd::OpenVault{}), lines);
+    out.back().unclaimed_only = !p.help_search.empty();  // a topic's title is often a request of its own
+  }
+  return out;
+}
 
 const chat::PlayCatalogues& AppChatHost::play_catalogues() const {
   static const AppPlayCatalogues catalogues;

@@ -36,6 +36,7 @@ class AppChatHost final : public chat::ChatHost {
   bool meeting() const override;
   void stop_driving() override;
   void open_vault_window() override;  // src/app/vault_commands.cpp
+  void sign_in_from_chat(std::string_view site) override;  // src/app/vault_commands.cpp
   void desk_screen_text(std::string_view text, bool user) override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;

@@ -22,7 +22,9 @@
 #include "src/app/vault_commands.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_tools_pass.h"
+#include "src/chat/dates.h"
 #include "src/chat/task_commands.h"
+#include "src/chat/time_words.h"
 #include "src/app/rides_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/tasks/tasks_commands.h"
@@ -117,7 +119,15 @@ struct CarryOut {
     else
       cancel_desk_session(app);
   }
-  void operator()(const cmd::PlayQuirk& a) { play_quirk(app, a.kind); }
+  void operator()(const cmd::PlayQuirk& a) {
+    play_quirk(app, a.kind);
+    // A look at the watch asked for in the chat ends with what it shows.
+    if (a.kind == 5) {
+      ChatCall call(app);
+      const chat::LocalNow now = chat::local_now(call.clock);
+      say_line_str(app, "It's " + chat::clock_words(chat::ClockTime{now.time.seconds / 3600, now.time.seconds / 60 % 60}) + ".");
+    }
+  }
   void operator()(const cmd::PlayQuirkAny&) { play_any_quirk(app); }
   void operator()(const cmd::PetCommand& a) { place_pet(app, a.action); }
   void operator()(const cmd::FriendCommand& a) { friend_visit(app, a.action != 0); }

@@ -125,7 +125,15 @@ void request_gadget(AppState& app, const GadgetRequest& r) {
     return change_volume_now(app, r.volume, r.value);
   if (gadgets_running(app)) return say_line_str(app, tools::kOneGadgetLine);
   gadgets(app).pending = r;
-  if (start_act_exclusive(app, kGadgets)) return;
+  if (start_act_exclusive(app, kGadgets)) {
+    // The volume never waits for another act to end (and so never ends in "I'm busy" after the chat's "Done!").
+    if (r.kind == GadgetKind::volume && app.acts.pending && app.acts.pending->act == kGadgets) {
+      app.acts.pending.reset();
+      gadgets(app).pending.reset();
+      change_volume_now(app, r.volume, r.value);
+    }
+    return;
+  }
   gadgets(app).pending = r;
   if (start_when_landed(app, kGadgets)) return;
   gadgets(app).pending.reset();

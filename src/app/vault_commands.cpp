@@ -28,4 +28,9 @@ void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
   vault::sign_in_from_chat(*app.vault.window, side, c.site);
 }
 
+// A sign-in typed in the chat goes straight to the vault, which says how it goes.
+void AppChatHost::sign_in_from_chat(std::string_view site) {
+  zeppik::sign_in_from_chat(app_, chat::cmd::SignInWebsite{std::string(site)});
+}
+
 }  // namespace zeppik

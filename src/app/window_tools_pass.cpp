@@ -7,6 +7,9 @@
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/home_pass.h"
+#include "src/app/own_pages.h"
+#include "src/app/vault_commands.h"
+#include "src/chat/phrases.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
@@ -115,6 +118,23 @@ void push_window_command(AppState& app, const std::string& word) {
 }
 
 void fetch_app_command(AppState& app, const std::string& word) {
+  // A name of one of this program's own pages or windows opens that, not a search of the desktop's entries.
+  if (const std::optional<OwnPage> own = own_page_named(word)) {
+    if (!own->page) {
+      open_vault_window(app);
+      say_line_str(app, chat::kVaultOpenLine);
+      return;
+    }
+    app.app_window.open = true;
+    app.app_window.tab = *own->page;
+    if (!own->help_search.empty()) {
+      app.app_window.help_search = own->help_search;
+      say_line_str(app, "Opening Help on " + own->title + ".");
+      return;
+    }
+    say_line_str(app, "Opening " + own->title + ".");
+    return;
+  }
   with_acts(app, [&](tools::ActsHost& h) {
     tools::start_dock_fetch(h, word);
     return true;

@@ -5,8 +5,12 @@
 #include <cstdio>
 
 #include "platform/mathx.h"
+#include "src/chat/by_name.h"
 #include "src/chat/clause.h"
 #include "src/chat/interpret.h"
+#include "src/chat/plain_answers.h"
+#include "src/chat/talk_sticky.h"
+#include "src/chat/talk_windows.h"
 #include "src/chat/talk_reflect.h"
 #include "src/chat/talk_small.h"
 
@@ -89,6 +93,30 @@ bool is_quick_task_arm(const Command& c) {
   }
 }
 
+
+// What a sweeping command would do, as the question before it is carried out; none for any other command.
+std::optional<std::string_view> sweeping_action(const Command& c) {
+  if (c.as<cmd::CancelAllReminders>()) return "cancel all your reminders";
+  if (c.as<cmd::StopEverything>()) return "stop everything";
+  if (const auto* s = c.as<cmd::Shoot>()) return s->request.quit ? "quit that" : "close that";
+  if (const auto* p = c.as<cmd::Presentation>()) {
+    if (p->action == 2) return "tidy your Desktop";
+    if (p->action == 3) return "tidy your Downloads folder";
+  }
+  if (const auto* d = c.as<cmd::DeskItems>())
+    if (d->request.kind == static_cast<std::uint8_t>(DeskItemKind::RemoveStickies)) return "take the stickies down";
+  if (const auto* w = c.as<cmd::WindowSetups>())
+    if (w->request.setup && w->request.setup->kind == SetupOrder::Kind::DeleteSetup) return "delete that setup";
+  return std::nullopt;
+}
+
+// A word one typo away from one of the listed long words (and not that word itself).
+bool near_word_of(const Words& w, WordList list) {
+  for (auto x : w)
+    for (auto l : list)
+      if (l.size() >= 6 && x != l && edit_distance(x, l) == 1) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -297,7 +325,11 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
       else if ((any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
-                                "focus", "calendar"}))
+                                "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
+                                "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
+                                "storm", "storming"}) &&
+               // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
+               !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}))
         return reply_with(pick_random(cx, {"Okay, okay, I'll stop!", "Stopping!", "Fine, back to walking."}),
                           cmd::StopEverything{});
     } else if (tryit && !negated) {
@@ -317,10 +349,36 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   bool likes = is_like_statement(C);
 
   // 9. Task phrases, caught whole before anything can take them apart.
-  {
-    float r = cx.draw();
-    ParsedMessage quick = interpret_message(T, r, cx.clock, setups, cx.host.play_catalogues());
-    if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+  float quick_r = cx.draw();
+  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
+  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+
+  // A question with a plain answer ("what time is it", "how many cm in an inch", "what can you do").
+  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
+    return reply_only(std::move(*plain));
+
+  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
+  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
+  if (!likes) {
+    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
+      const NamedFeature& f = *named->feature;
+      const bool claimed = quick.command || !quick.reply.empty();
+      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
+      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
+      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
+      const bool around = quick.command && [&] {
+        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
+        return without.command && *without.command == *quick.command;
+      }();
+      const bool same_arm = quick.command && quick.command->number() == f.command.number();
+      const bool wins = f.unclaimed_only ? !claimed || same_arm
+                                         : !quick.command || named->name_words >= 2 || same_arm || around;
+      if (wins) {
+        std::string line;
+        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
+        return reply_with(std::move(line), clone_command(f.command));
+      }
+    }
   }
 
   // 10. Politeness.
@@ -373,6 +431,12 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   {
     ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues());
     if (likes) m.command.reset();
+    // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.
+    if (m.command && !(quick.command && *quick.command == *m.command))
+      if (auto action = sweeping_action(*m.command)) {
+        chat.question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(*m.command))};
+        return reply_only("Did you mean I should " + std::string(*action) + "? (yes or no)");
+      }
     if (!m.reply.empty() || m.command) {
       BrainReply b = reply_only(std::move(m.reply));
       if (m.command) b.commands.push_back(std::move(*m.command));
@@ -383,7 +447,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 15 to 17. Nothing to do: canned and reflective answers.
   chat.hold_still = false;
   if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
-  return reply_only(reflect_reply(cx, C, W, has_phrase(T, "?")));
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -18,6 +18,8 @@ namespace zeppik::chat {
 
 std::string working_text(std::string_view message) {
   std::string lower = to_lower(message);
+  // The hourglass on the desk is the timer: "hourglass 1 minute" is a one-minute timer.
+  for (std::string_view h : {"hourglass", "sand timer", "egg timer"}) lower = replace_all(lower, h, "timer");
   std::string trimmed(trim(lower));
   std::string_view t = trimmed;
   bool stripped = true;
@@ -33,6 +35,21 @@ std::string working_text(std::string_view message) {
     }
   }
   std::string out(t);
+  // Other ways of asking for a reminder read as "remind me": "nudge me in 5 minutes about the meeting".
+  for (auto p : {"nudge me ", "ping me ", "buzz me ", "give me a nudge ", "give me a shout ", "don't let me forget ",
+                 "dont let me forget ", "do not let me forget "}) {
+    if (!starts_with(out, p)) continue;
+    std::string rest = out.substr(std::string_view(p).size());
+    const bool forget = has_phrase(p, "forget");
+    if (forget && !starts_with(rest, "to ") && !starts_with(rest, "in ") && !starts_with(rest, "at ")) rest = "to " + rest;
+    if (rest.find(" to ") == std::string::npos && !starts_with(rest, "to ")) {
+      const auto about = rest.find(" about ");
+      if (starts_with(rest, "about ")) rest = "to " + rest.substr(6);
+      else if (about != std::string::npos) rest = rest.substr(0, about) + " to " + rest.substr(about + 7);
+    }
+    out = "remind me " + rest;
+    break;
+  }
   for (auto p : {"set me a reminder ", "set a reminder ", "set reminder ", "create a reminder ", "add a reminder ",
                  "make a reminder ", "new reminder ", "reminder "}) {
     if (!starts_with(out, p)) continue;

@@ -136,7 +136,10 @@ namespace {
 std::optional<std::string> note_text_of(std::string_view clause) {
   if (auto rest = strip_first_prefix(clause, {"note: ", "note that ", "take a note: ", "take a note that ",
                                               "take a note ", "make a note: ", "make a note that ", "make a note ",
-                                              "note down ", "jot down ", "write down "})) {
+                                              "note down ", "jot down ", "write down ", "jot this down: ",
+                                              "jot this down ", "write this down: ", "write this down ",
+                                              "note this down: ", "note this down ", "note this: ", "jot down: ",
+                                              "add a note: ", "add a note that ", "add a note ", "new note: "})) {
     std::string_view r = trim(*rest);
     if (!r.empty()) return std::string(r);
   }
@@ -200,6 +203,18 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
   std::optional<std::size_t> F;
   for (std::size_t i = 0; i < words.size(); ++i)
     if (!word_in_list(words[i], {"ok", "hey", "can", "you", "okay", "could", "please", "zeppik"})) { F = i; break; }
+  // Stopping one kind of nudge by its name: "stop the water nudges", "cancel the stretch reminders", "stop
+  // reminding me to stand up". Never all the reminders.
+  if (F && is_stop_word_at(words, *F)) {
+    bool nudge = false;
+    for (std::size_t i = *F + 1; i < words.size(); ++i)
+      nudge = nudge || word_in_list(words[i], {"nudge", "nudges", "nudging", "reminding", "reminders"});
+    if (nudge && any_word_of(words, {"water", "drink", "drinking", "hydrate", "hydration"}))
+      return make_parsed_message("Okay, no more of those reminders.", cmd::SetHealthNudge{0, false});
+    if (nudge && any_word_of(words, {"stand", "standing", "stretch", "stretching", "stretches"}) &&
+        !any_word_of(words, {"posture", "eye", "eyes", "break", "breaks"}))
+      return make_parsed_message("Okay, no more of those reminders.", cmd::SetHealthNudge{1, false});
+  }
   if (F && T && *F < *T) {
     bool wellbeing = false;
     for (std::size_t i = *F; i < *T; ++i)
@@ -220,6 +235,17 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
       std::optional<std::string> target;
       if (auto rest = strip_first_prefix(after, {"to ", "for ", "about "})) target = subject_before_in(*rest);
       target = drop_duration_target(std::move(target));
+      // "cancel the rent reminders" names which ones: only those go.
+      if (!target && word_in_list(words[*T], {"reminder", "reminders"}) && !duration_in_words(words) &&
+          !any_word_of(words, {"all", "every", "everything"})) {
+        std::string subject;
+        for (std::size_t i = *F + 1; i < *T; ++i) {
+          if (word_in_list(words[i], {"the", "my", "those", "these", "your", "any", "our", "of", "off", "more", "a"})) continue;
+          if (!subject.empty()) subject += ' ';
+          subject += words[i];
+        }
+        if (!subject.empty()) target = subject;
+      }
       bool plural = word_in_list(words[*T], {"timers", "alarms", "reminders"});
       bool all = any_word_of(words, {"all", "every", "everything"}) || (plural && !target);
       if (all) return make_parsed_message("", cmd::CancelAllReminders{});
@@ -276,7 +302,8 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
     return make_parsed_message("Got it! I'll remind you in " + duration_words(*amount) + ".",
                                cmd::AddReminder{std::move(what), *amount});
   }
-  if (word_in_list("remind", words)) {
+  // A reminder at a clock time is one reminder ("remind me at 10am to drink some tea"), not the hourly nudge.
+  if (word_in_list("remind", words) && !read_clock_time(text)) {
     // "water" after "to" is the verb (water the plants), not a drink.
     bool water = any_word_of(words, {"drink", "hydrate"});
     for (std::size_t i = 0; i < words.size(); ++i)

@@ -249,6 +249,22 @@ void cancel_reminder(ChatContext& cx, std::string_view words) {
     report_cancelled_reminders(cx, removed);
     return;
   }
+  // "Remind me tomorrow at 9am to pay rent" went on the list: say where it is rather than that there is none.
+  if (!work_only) {
+    const LocalNow now = local_now(cx.clock);
+    for (const Todo& t : cx.block.todos) {
+      if (t.done || !t.date) continue;
+      const std::string title = " " + to_lower(t.title) + " ";
+      bool all = true;
+      for (const std::string& w : search) all = all && title.find(" " + w + " ") != std::string::npos;
+      if (!all) continue;
+      const std::optional<std::string> due = describe_todo_due(t, now);
+      cx.host.say_line("There's no reminder like that, but \"" + t.title + "\" is on your list" +
+                       (due ? " (" + *due + ")" : std::string()) + ". Say \"done with " + t.title +
+                       "\" to tick it off.");
+      return;
+    }
+  }
   if (list.empty()) cx.host.say_line(kNoReminders);
   else if (work_only) cx.host.say_line("There's no work timer running.");
   else

@@ -18,6 +18,10 @@ class NoCatalogues final : public PlayCatalogues {
   std::vector<std::string_view> weather_lines(std::uint8_t) const override { return {}; }
   bool fireworks_match(std::string_view, const Words&) const override { return false; }
   bool snow_match(std::string_view, const Words&) const override { return false; }
+  const std::vector<NamedFeature>& named_features() const override {
+    static const std::vector<NamedFeature> none;
+    return none;
+  }
 };
 
 }  // namespace

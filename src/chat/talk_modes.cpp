@@ -76,8 +76,15 @@ StepResult focus_step(std::string_view text, const Words& words) {
                 cmd::StartFocus{seconds});
 }
 
-StepResult talking_step(std::string_view text, const Words&) {
+StepResult talking_step(std::string_view text, const Words& words) {
   if (has_phrase(text, "stop talking")) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+  // The voice by its own name: "turn your voice off", "voice on", "mute your voice".
+  if (any_word_of(words, {"voice", "speech"}) && !any_word_of(words, {"input", "typing", "mic", "microphone", "dictation"})) {
+    const bool off = any_word_of(words, {"off", "mute", "disable", "stop", "no"});
+    const bool on = any_word_of(words, {"on", "unmute", "enable", "back"});
+    if (off && !on) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+    if (on && !off) return answer("Okay, I'm talking again!", cmd::SetTalking{true});
+  }
   if (has_phrase(text, "talk again") || has_phrase(text, "start talking"))
     return answer("Okay, I'm talking again!", cmd::SetTalking{true});
   return std::nullopt;

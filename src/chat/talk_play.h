@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/chat/by_name.h"
 #include "src/chat/talk_common.h"
 
 namespace zeppik::chat {
@@ -25,6 +26,8 @@ class PlayCatalogues {
   // The act a message asks for and that act's chat lines (by default: none).
   virtual std::optional<std::uint8_t> act_for_message(std::string_view text) const { return std::nullopt; }
   virtual std::vector<std::string_view> act_lines(std::uint8_t act) const { return {}; }
+  // Every feature by the names the program shows for it (shows, games, sports, rides, weather, homes, gadgets).
+  virtual const std::vector<NamedFeature>& named_features() const = 0;
 };
 
 // Catalogues with no lines and no matching effects, for callers without the real ones.

@@ -152,7 +152,33 @@ std::optional<std::string> refusal_line(const Words& w) {
   return std::nullopt;
 }
 
+namespace {
+// A word of the punctuation-free copy that stands in the typed text as it is: "httpsexamplecomping" does not (it
+// was an address), so it is never echoed.
+bool stands_as_typed(std::string_view word, std::string_view typed) {
+  for (std::string_view token : split_white(typed)) {
+    while (!token.empty() && static_cast<unsigned char>(token.front()) < 0x80 &&
+           !is_letter_or_digit(static_cast<unsigned char>(token.front())) && token.front() != '\'')
+      token.remove_prefix(1);
+    while (!token.empty() && static_cast<unsigned char>(token.back()) < 0x80 &&
+           !is_letter_or_digit(static_cast<unsigned char>(token.back())) && token.back() != '\'')
+      token.remove_suffix(1);
+    if (token == word) return true;
+  }
+  return false;
+}
+bool phrase_as_typed(std::string_view phrase, std::string_view typed) {
+  for (std::string_view word : split_white(phrase))
+    if (!stands_as_typed(word, typed)) return false;
+  return true;
+}
+}  // namespace
+
 std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w, bool asks) {
+  return reflection_line(cx, c, w, asks, c);
+}
+
+std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w, bool asks, std::string_view typed) {
   struct Pattern {
     std::string_view prefix;
     std::initializer_list<std::string_view> lines;
@@ -175,6 +201,7 @@ std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w,
     if (at == std::string_view::npos) continue;
     std::string x = swap_persons(trim(c.substr(at + pat.prefix.size())));
     if (x.empty() || split_white(x).size() >= 9) continue;
+    if (!phrase_as_typed(trim(c.substr(at + pat.prefix.size())), typed)) continue;
     if (pat.prefix == "can you ") cx.chat().question = PendingQuestion{6, {}, std::nullopt};
     return replace_all(pick_random(cx, pat.lines), "{}", x);
   }
@@ -184,7 +211,9 @@ std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w,
     return pick_random(cx, {"Why do you think?", "Great question. What's your guess?", "Hmm, maybe because pixels?"});
   std::optional<std::string_view> topic;
   for (auto word : w)
-    if (word.size() >= 4 && !is_common_word(word) && (!topic || word.size() >= topic->size())) topic = word;
+    if (word.size() >= 4 && !is_common_word(word) && stands_as_typed(word, typed) &&
+        (!topic || word.size() >= topic->size()))
+      topic = word;
   if (asks || (!w.empty() && word_in_list(w[0], {"what", "when", "does", "will", "do", "is", "where", "how", "who",
                                                  "are"}))) {
     cx.chat().question = PendingQuestion{8, {}, std::nullopt};

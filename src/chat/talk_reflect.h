@@ -15,6 +15,8 @@ std::optional<std::string> polite_edit_reply(const PersistentBlock& block, const
 std::optional<std::string> refusal_line(const Words& w);
 // C: that text; asks: the lower-cased message holds "?". Always gives a line; may set the pending question.
 std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w, bool asks);
+// As above, echoing only words that stand in the lower-cased typed text as they are.
+std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w, bool asks, std::string_view typed);
 
 bool item_named_in(std::string_view padded_phrase, std::string_view item);
 bool add_to_list_tail(const Words& words, std::size_t n);

@@ -309,6 +309,8 @@ TEST(PhraseSuite, CataloguesAndFacts) {
     std::vector<std::string_view> weather_lines(std::uint8_t) const override { return {"Let it snow!"}; }
     bool fireworks_match(std::string_view, const Words&) const override { return false; }
     bool snow_match(std::string_view, const Words& w) const override { return any_word_of(w, {"snow"}); }
+    const std::vector<NamedFeature>& named_features() const override { return none_; }
+    std::vector<NamedFeature> none_;
   };
   struct WithLines : testing::RecordingHost {
     Lines lines;

@@ -18,6 +18,9 @@ class NoLines final : public PlayCatalogues {
   std::vector<std::string_view> weather_lines(std::uint8_t) const override { return {"weather"}; }
   bool fireworks_match(std::string_view, const Words& w) const override { return any_word_of(w, {"fireworks"}); }
   bool snow_match(std::string_view, const Words& w) const override { return any_word_of(w, {"snow"}); }
+  const std::vector<NamedFeature>& named_features() const override { return none_; }
+ private:
+  std::vector<NamedFeature> none_;
 };
 
 // Steps 22 to 90 of the interpreter's chain, in their order (the act registry's step 42 left out), as the

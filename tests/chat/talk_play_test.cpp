@@ -16,8 +16,10 @@ class FakeCatalogues final : public PlayCatalogues {
   bool snow_match(std::string_view text, const Words& w) const override {
     return text.empty() && any_word_of(w, {"snow", "snowing"});
   }
+  const std::vector<NamedFeature>& named_features() const override { return none_; }
 
  private:
+  std::vector<NamedFeature> none_;
   static constexpr std::string_view kGames[] = {"g0", "g1", "g2", "g3", "g4", "g5"};
   static constexpr std::string_view kSports[] = {"s0", "s1", "s2", "s3"};
   static constexpr std::string_view kRides[] = {"d0", "d1", "d2", "d3"};

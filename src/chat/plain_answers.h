@@ -1,0 +1,20 @@
+#pragma once
+// Questions with a plain answer, asked as people ask them (with or without a question mark): what the character
+// can do, the time, the date and the year, "how many X in a Y", a percentage or a power, and which games or shows
+// there are (from the catalogues' own names).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/chat/by_name.h"
+#include "src/memory/helpers.h"
+
+namespace zeppik::chat {
+
+// `understood`: the interpreter already took the message as a request; then only the catalogue lists answer
+// ("what shows can we watch" is no look at the watch).
+std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
+                                        const std::vector<NamedFeature>& features, bool understood);
+
+}  // namespace zeppik::chat
