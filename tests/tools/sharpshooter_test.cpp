@@ -254,6 +254,21 @@ TEST_F(Shooting, AnswerOnlyWithoutADialog) {
   EXPECT_EQ(said[0], "I don't see anything asking to be shot!");
 }
 
+TEST_F(Shooting, AnswerOnlyShootsTheNamedButtonOfTheDialogOnScreen) {
+  platform->dialogs[41] = {save_prompt({"Don't Save", "Cancel", "Save"})};
+  ShotRequest r = close_notes(DialogAnswer{std::nullopt, "save"});
+  r.answer_only = true;
+  ShotRun run = begin(r, Weapon::bow);
+  run_to_end(run);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 0u) << "no window is closed";
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0].second, "Save") << "the exact name before one that contains it";
+  EXPECT_EQ(run.saves, 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Bullseye!");
+}
+
 TEST(DialogButtons, KindsAndNamedAnswers) {
   auto buttons = [](std::vector<std::string> names) {
     std::vector<DialogButton> out;
