@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <atomic>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -18,10 +20,43 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float length(Vec2 v) { return std::hypot(v.x, v.y); }
 Vec2 centre(const Frame& f) { return {f.x + f.width / 2, f.y + f.height / 2}; }
 
+// The jobs' threads, owned here: finished ones are joined when the next starts, the rest when the program ends
+// (each job waits a few seconds at most).
+class ShotWorkers {
+ public:
+  ~ShotWorkers() {
+    std::lock_guard<std::mutex> l(m_);
+    jobs_.clear();  // joins
+  }
+  void start(std::function<void()> work) {
+    std::lock_guard<std::mutex> l(m_);
+    std::erase_if(jobs_, [](const Job& j) { return j.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    jobs_.push_back(Job{std::jthread([work = std::move(work), done] {
+                          work();
+                          done->store(true);
+                        }),
+                        done});
+  }
+
+ private:
+  struct Job {
+    std::jthread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex m_;
+  std::vector<Job> jobs_;
+};
+
+ShotWorkers& workers() {
+  static ShotWorkers w;
+  return w;
+}
+
 ChannelPtr<ShotJobResult> spawn(std::function<ShotJobResult()> work) {
   auto ch = make_channel<ShotJobResult>(1);
   try {
-    std::thread([ch, work = std::move(work)] { ch->send(work()); }).detach();
+    workers().start([ch, work = std::move(work)] { ch->send(work()); });
   } catch (const std::system_error&) {
     ShotJobResult r;
     r.windows_failed = "no thread";
