@@ -34,11 +34,7 @@ export PATH="$T/bin:$PATH" GTK_A11Y=atspi NO_AT_BRIDGE=0
 
 "$LAUNCHER" --launch-immediately >"$T/a11y.log" 2>&1 &
 STARTED+=($!)
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-  sleep 0.1
-done
+e2e_wait_for_bus_name org.a11y.Bus || fail "the accessibility bus did not come up"
 
 # notes: starts the GTK program; its pid in NOTES once its window shows.
 notes() {

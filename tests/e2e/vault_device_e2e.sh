@@ -24,11 +24,7 @@ mkdir -p "$ARTIFACTS"
 
 printf "login password" | gnome-keyring-daemon --foreground --unlock --components=secrets >"$T/keyring.log" 2>&1 &
 STARTED+=($!)
-for _ in $(seq 50); do
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q true && break
-  sleep 0.1
-done
+e2e_wait_for_bus_name org.freedesktop.secrets || fail "the keyring daemon did not come up"
 
 PASS="plum violet river lantern"
 VAULT="$XDG_DATA_HOME/Zeppik/Vault"
