@@ -151,6 +151,21 @@ using DesktopIconList = std::vector<DesktopIcon>;
 // A path an icon is moved along: a point, or a pause (none).
 using IconPath = std::vector<std::optional<PointF>>;
 
+// A button of another program's dialog as its accessibility tree shows it (the shared space).
+struct DialogButton {
+  std::string name;
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const DialogButton&) const = default;
+};
+// One dialog (a dialog, alert or file-chooser window) of another program, with its buttons in the tree's order.
+struct DialogReading {
+  std::string title;
+  float x = 0, y = 0, width = 0, height = 0;
+  std::vector<DialogButton> buttons;
+  bool has_text_field = false;  // an editable field (a save panel's file name)
+  bool operator==(const DialogReading&) const = default;
+};
+
 // What can be done to another program's window (never script text).
 enum class WindowAction : uint8_t { raise, minimise, close };
 
@@ -271,6 +286,12 @@ class Platform {
   // The clipboard's text (nothing when empty or unreadable) and replacing it (false when the copy did not take).
   virtual std::optional<std::string> clipboard_text() = 0;
   virtual bool set_clipboard_text(const std::string& text) = 0;
+  // A secret on the clipboard: offered beside its text with the mark that clipboard managers honour to leave it
+  // out of their history (`x-kde-passwordManagerHint` = "secret"), until another program copies something or it
+  // is withdrawn. False when the copy did not take.
+  virtual bool offer_secret_clipboard(const std::string& text) = 0;
+  // Empties the clipboard when it still holds the secret last offered (nothing was copied since): true then.
+  virtual bool withdraw_secret_clipboard() = 0;
 
   // ---- keys from anywhere and the tray icon (interface thread; none of these waits) ----
   // Takes Ctrl+Alt+W and Ctrl+Alt+M from every program. Answers the names of the keys another program already
@@ -304,6 +325,13 @@ class Platform {
   virtual Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm) {
     return not_available("no display");
   }
+  // The open dialogs of process `pid` and their buttons, through the desktop's accessibility tree (AT-SPI).
+  // Errors: "no accessibility bus" when the desktop runs none, "no accessibility tree" when the program publishes
+  // none (programs of toolkits without an accessibility bridge).
+  virtual Result<std::vector<DialogReading>> read_dialogs(int32_t pid) = 0;
+  // Presses the button named exactly `name` whose top-left corner lies within 4 points of `at` in one of the
+  // process's dialogs, through its action. "not found" when there is none; the errors of read_dialogs.
+  virtual Result<void> press_dialog_button(int32_t pid, const std::string& name, PointF at) = 0;
   // Asks every window of the process to close (quitting the program). This program is never quit: "kept".
   virtual Result<void> quit_app(int32_t pid) { return not_available("no display"); }
   // Starts the application named `name` from its desktop entry and leaves it running on its own. `program` (a

@@ -34,8 +34,10 @@
 #include "platform/sound_player.h"
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
+#include "platform/x11/accessible_dialogs.h"
 #include "platform/x11/hooks.h"
 #include "platform/x11/screen_capture.h"
+#include "platform/x11/secret_selection.h"
 #include "platform/x11/window_actions.h"
 #include "platform/x11/window_records_xcb.h"
 #include "platform/x11/x11_util.h"
@@ -106,7 +108,7 @@ UserFolders read_user_folders(const fs::path& home) {
 class X11Platform final : public Platform {
  public:
   X11Platform(std::string display, int32_t own_pid)
-      : display_name_(display), ui_(display), scan_(display), acts_(display), capture_(display), hooks_(display), own_pid_(own_pid) {
+      : display_name_(display), ui_(display), scan_(display), acts_(display), capture_(display), hooks_(display), secret_clip_(display), own_pid_(own_pid) {
     x11::init_threads();
     read_app_names_once();
   }
@@ -526,6 +528,9 @@ class X11Platform final : public Platform {
     return now && text == now;
   }
 
+  bool offer_secret_clipboard(const std::string& text) override { return secret_clip_.offer(text); }
+  bool withdraw_secret_clipboard() override { return secret_clip_.withdraw(); }
+
   // ---- keys from anywhere and the tray icon ----
   Result<std::vector<std::string>> grab_hot_keys() override { return hooks_.grab_hot_keys(); }
   std::vector<HotKey> take_hot_key_presses() override {
@@ -568,6 +573,14 @@ class X11Platform final : public Platform {
     Display* d = acts_.get();
     if (!d) return not_available("no display");
     return x11::move_window(d, w, to, size, confirm, primary_origin_of(x11::read_display_inputs(d, false)));
+  }
+  Result<std::vector<DialogReading>> read_dialogs(int32_t pid) override {
+    if (pid == own_pid_) return err("no accessibility tree");  // this program's own windows are never pressed
+    return x11::read_accessible_dialogs(pid, shared_origin());
+  }
+  Result<void> press_dialog_button(int32_t pid, const std::string& name, PointF at) override {
+    if (pid == own_pid_) return err("not found");
+    return x11::press_accessible_button(pid, name, at, shared_origin());
   }
   Result<void> quit_app(int32_t pid) override {
     std::lock_guard<std::mutex> lock(acts_.mutex());
@@ -706,11 +719,18 @@ class X11Platform final : public Platform {
     if (!front_->read_panels(in)) in = x11::read_display_inputs(d, true, &ui_.watch());
     return in;
   }
+  // The shared space's origin in root coordinates, read on the actions' connection (worker threads).
+  PointF shared_origin() {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    return d ? primary_origin_of(x11::read_display_inputs(d, false)) : PointF{};
+  }
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)
   Connection capture_;  // screen captures and the screen saver (worker threads)
   x11::DesktopHooks hooks_;  // the keys from anywhere and the tray icon (interface thread)
+  x11::SecretSelection secret_clip_;  // a copied secret's clipboard (its own connection and thread)
   int32_t own_pid_;
 
   std::mutex cache_m_;

@@ -37,6 +37,8 @@ class AppChatHost final : public chat::ChatHost {
   void stop_driving() override;
   void open_vault_window() override;  // src/app/vault_commands.cpp
   void sign_in_from_chat(std::string_view site) override;  // src/app/vault_commands.cpp
+  // The Sharpshooter waits on another program's dialog (src/app/sharpshooter_pass.cpp).
+  bool save_dialog_waiting() const override;
   void desk_screen_text(std::string_view text, bool user) override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;

@@ -4,6 +4,7 @@
 #include "src/acts/stage.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
+#include "src/app/chat_side.h"
 #include "src/app/home_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
@@ -40,6 +41,7 @@ tools::ShotHost shot_host(AppState& app) {
   h.facing = &app.life.m.facing;
   h.random = [&app] { return app.rng.next_unit(); };
   h.say = [&app](std::string s) { say_line(app, std::move(s)); };
+  h.say_casually = [&app](std::string s) { say_casually(app, s); };
   h.shot_sound = [&app](Weapon w) {
     // The effects' rules (sound on, work sounds in Work mode, no focus spell, no meeting) without their spacing.
     const bool quiet = !app.block.sound || app.tasks.focus_session.has_value() || app.tasks.calendar_meeting ||
@@ -53,24 +55,52 @@ tools::ShotHost shot_host(AppState& app) {
   return h;
 }
 
+tools::DialogAnswer dialog_answer_of(const chat::SaveDialogAnswer& a) {
+  using K = chat::SaveDialogAnswer::Kind;
+  tools::DialogAnswer out;
+  switch (a.kind) {
+    case K::Save: out.kind = tools::DialogButtonKind::save; break;
+    case K::DontSave: out.kind = tools::DialogButtonKind::dont_save; break;
+    case K::Cancel: out.kind = tools::DialogButtonKind::cancel; break;
+    case K::Named: out.text = a.label; break;
+  }
+  return out;
+}
+
 }  // namespace
 
 void shoot_command(AppState& app, const chat::ShootOrder& order) {
-  // Another program's dialog buttons cannot be read or pressed on Linux.
-  if (order.press) return say_line_str(app, tools::kNoDialogButtonsLine);
   SharpshooterState& s = state(app);
   if (s.run && !s.run->finished) return say_line_str(app, tools::kAlreadyOnItLine);
   tools::ShotRequest r;
   r.target_app = order.target;
+  if (order.answer) r.dialog_answer = dialog_answer_of(*order.answer);
   r.exit_app = order.quit;
+  r.answer_only = order.press;
   if (order.weapon <= 2) r.weapon_override = static_cast<Weapon>(order.weapon);
   s.pending = r;
   if (!start_act_exclusive(app, kSlot)) state(app).pending.reset();
 }
 
-void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer&) {
-  say_line_str(app, tools::kNoDialogButtonsLine);
+// Taken only while a run waits on a dialog; otherwise dropped.
+void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer& answer) {
+  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  if (!s || !s->run) return;
+  tools::ShotRun run = std::move(*s->run);
+  s->run.reset();
+  tools::ShotHost h = shot_host(app);
+  tools::deliver_dialog_answer(run, h, dialog_answer_of(answer));
+  // Put back unless something else took the slot meanwhile.
+  SharpshooterState& now = state(app);
+  if (!now.run) now.run = std::move(run);
 }
+
+bool sharpshooter_waits_for_answer(AppState& app) {
+  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  return s && s->run && !s->run->finished && s->run->phase == tools::ShotPhase::waiting;
+}
+
+bool AppChatHost::save_dialog_waiting() const { return sharpshooter_waits_for_answer(app_); }
 
 bool sharpshooter_running(AppState& app) { return app.acts.slots.is_running<SharpshooterState>(kSlot); }
 
@@ -98,7 +128,7 @@ bool start_sharpshooter(AppState& app) {
   const float dx = w->x + 20 - (app.life.m.x + 75);
   if (std::abs(dx) > 24) app.life.m.facing = dx > 0 ? 1.0f : -1.0f;
   const Weapon weapon = r->weapon_override.value_or(static_cast<Weapon>(app.block.sharp_weapon));
-  say_line_str(app, tools::shot_opening(weapon, app.rng.next_unit()));
+  say_line_str(app, tools::shot_opening(weapon, app.rng.next_unit(), r->answer_only));
   play_effect(app, "Tink", 0.3f);
   if (app.platform) sound::start_act_sound_rendering({{act_sound_of(weapon), tools::weapon_spec(weapon).sound_length}});
   tools::ShotHost h = shot_host(app);

@@ -14,6 +14,8 @@ class PassHost;
 
 void shoot_command(AppState& app, const chat::ShootOrder& order);
 void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer& answer);
+// A run waits for the user to say which button of the dialog on screen to shoot.
+bool sharpshooter_waits_for_answer(AppState& app);
 
 bool sharpshooter_running(AppState& app);
 bool start_sharpshooter(AppState& app);

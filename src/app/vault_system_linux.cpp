@@ -5,10 +5,12 @@
 #include <sodium.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <thread>
 #include <vector>
+#include "platform/secrets.h"
 #include "src/base/text.h"
 
 
@@ -20,22 +22,64 @@ using vault::SessionState;
 LinuxVaultSystem::LinuxVaultSystem(std::shared_ptr<Platform> platform, double session_refresh_seconds)
     : platform_(std::move(platform)), refresh_seconds_(session_refresh_seconds) {}
 
-std::variant<vault::Key32, KeychainError> LinuxVaultSystem::read_device_key(const vault::VaultId&,
-                                                                            const vault::SlotId&) {
-  return KeychainError::NotAvailable;
+namespace {
+
+KeychainError keychain_error_of(SecretTrouble t) {
+  switch (t) {
+    case SecretTrouble::no_tool:
+    case SecretTrouble::no_store: return KeychainError::NotAvailable;
+    case SecretTrouble::cancelled: return KeychainError::Cancelled;
+    case SecretTrouble::locked: return KeychainError::AuthFailed;
+    case SecretTrouble::none:
+    case SecretTrouble::other: break;
+  }
+  return KeychainError::Other;
 }
 
-std::optional<KeychainError> LinuxVaultSystem::store_device_key(const vault::VaultId&, const vault::SlotId&,
-                                                                const vault::Key32&) {
-  return KeychainError::NotAvailable;
+}  // namespace
+
+// The device key lives in the desktop's Secret Service (the login keyring, which opens with the login session and
+// locks with it), as base64 text: secret-tool carries text, on its standard input and output only.
+std::variant<vault::Key32, KeychainError> LinuxVaultSystem::read_device_key(const vault::VaultId& v,
+                                                                            const vault::SlotId& slot) {
+  if (!platform_) return KeychainError::NotAvailable;
+  SecretRead r = read_secret_or_lock(*platform_, vault::kDeviceKeyService, vault::device_key_account(v, slot));
+  if (r.kind == SecretRead::absent) return KeychainError::NotFound;
+  if (r.kind == SecretRead::failed) return keychain_error_of(r.trouble);
+  vault::Key32 key;
+  unsigned char got[64];
+  std::size_t len = 0;
+  const std::string_view text = r.text.view();
+  const bool decoded = sodium_base642bin(got, sizeof got, text.data(), text.size(), nullptr, &len, nullptr,
+                                         sodium_base64_VARIANT_ORIGINAL) == 0;
+  const bool whole = decoded && len == vault::Key32::size();
+  if (whole) std::memcpy(key.data(), got, len);
+  sodium_memzero(got, sizeof got);
+  if (!whole) return KeychainError::NotFound;  // not a key of this program's making
+  return key;
 }
 
-// The desktop cannot mark the text for clipboard managers, so "concealed" here means only that the copy is
-// cleared again.
+std::optional<KeychainError> LinuxVaultSystem::store_device_key(const vault::VaultId& v, const vault::SlotId& slot,
+                                                                const vault::Key32& secret) {
+  if (!platform_) return KeychainError::NotAvailable;
+  char text[sodium_base64_ENCODED_LEN(32, sodium_base64_VARIANT_ORIGINAL)];
+  sodium_bin2base64(text, sizeof text, secret.data(), secret.size(), sodium_base64_VARIANT_ORIGINAL);
+  SecretTrouble t = store_secret(*platform_, vault::kDeviceKeyService, vault::device_key_account(v, slot), text,
+                                 vault::kDeviceKeyLabel);
+  sodium_memzero(text, sizeof text);
+  if (t == SecretTrouble::none) return std::nullopt;
+  return keychain_error_of(t);
+}
+
+void LinuxVaultSystem::delete_device_key(const vault::VaultId& v, const vault::SlotId& slot) {
+  if (platform_) delete_secret(*platform_, vault::kDeviceKeyService, vault::device_key_account(v, slot));
+}
+
+// The secret goes on the clipboard marked so that clipboard managers leave it out of their history.
 bool LinuxVaultSystem::copy_concealed(std::string_view text) {
   if (!platform_) return false;
   std::string z(text);
-  bool took = platform_->set_clipboard_text(z);
+  bool took = platform_->offer_secret_clipboard(z);
   sodium_memzero(z.data(), z.size());
   return took;
 }
@@ -49,8 +93,9 @@ std::optional<vault::SecretText> LinuxVaultSystem::clipboard_text() {
   return t;
 }
 
+// Only the secret's own clipboard is emptied: whatever was copied since stays.
 void LinuxVaultSystem::clear_clipboard() {
-  if (platform_) (void)platform_->set_clipboard_text("");
+  if (platform_) (void)platform_->withdraw_secret_clipboard();
 }
 
 std::optional<SessionState> LinuxVaultSystem::read_session_state_now() const {

@@ -1,7 +1,6 @@
 #pragma once
-// The vault's desktop services on Linux, all through the platform: the clipboard, the session's lock state, the
-// backup file chooser; and the clocks. The secret storage for a device key does not exist here, so device unlock
-// answers "not available".
+// The vault's desktop services on Linux, all through the platform: the device key in the Secret Service, the
+// clipboard, the session's lock state, the backup file chooser; and the clocks.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -26,7 +25,7 @@ class LinuxVaultSystem final : public vault::VaultSystem {
   std::variant<vault::Key32, vault::KeychainError> read_device_key(const vault::VaultId&, const vault::SlotId&) override;
   std::optional<vault::KeychainError> store_device_key(const vault::VaultId&, const vault::SlotId&,
                                                        const vault::Key32&) override;
-  void delete_device_key(const vault::VaultId&, const vault::SlotId&) override {}
+  void delete_device_key(const vault::VaultId&, const vault::SlotId&) override;
 
   bool copy_concealed(std::string_view text) override;
   std::optional<vault::SecretText> clipboard_text() override;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <atomic>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "src/acts/kit/shot_trail.h"
+#include "src/base/text.h"
 
 namespace zeppik::tools {
 
@@ -17,10 +20,43 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float length(Vec2 v) { return std::hypot(v.x, v.y); }
 Vec2 centre(const Frame& f) { return {f.x + f.width / 2, f.y + f.height / 2}; }
 
+// The jobs' threads, owned here: finished ones are joined when the next starts, the rest when the program ends
+// (each job waits a few seconds at most).
+class ShotWorkers {
+ public:
+  ~ShotWorkers() {
+    std::lock_guard<std::mutex> l(m_);
+    jobs_.clear();  // joins
+  }
+  void start(std::function<void()> work) {
+    std::lock_guard<std::mutex> l(m_);
+    std::erase_if(jobs_, [](const Job& j) { return j.done->load(); });
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    jobs_.push_back(Job{std::jthread([work = std::move(work), done] {
+                          work();
+                          done->store(true);
+                        }),
+                        done});
+  }
+
+ private:
+  struct Job {
+    std::jthread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::mutex m_;
+  std::vector<Job> jobs_;
+};
+
+ShotWorkers& workers() {
+  static ShotWorkers w;
+  return w;
+}
+
 ChannelPtr<ShotJobResult> spawn(std::function<ShotJobResult()> work) {
   auto ch = make_channel<ShotJobResult>(1);
   try {
-    std::thread([ch, work = std::move(work)] { ch->send(work()); }).detach();
+    workers().start([ch, work = std::move(work)] { ch->send(work()); });
   } catch (const std::system_error&) {
     ShotJobResult r;
     r.windows_failed = "no thread";
@@ -89,19 +125,76 @@ Vec2 muzzle_point(Weapon w, Vec2 c, Vec2 aim) {
 
 float shot_flight_time(const Shot& s, float speed) { return length(s.to - s.from) / speed + s.fired_at; }
 
-std::string shot_opening(Weapon w, float r) {
+std::string shot_opening(Weapon w, float r, bool answer_only) {
   static constexpr const char* kLines[3][2] = {{"Ready, aim...", "One arrow, one X!"},
                                                {"Pebble at the ready!", "Ping, coming right up!"},
                                                {"Lock and load!", "Stand back, I've got this!"}};
-  return kLines[std::min<std::size_t>(static_cast<std::size_t>(w), 2)][r < 0.5f ? 0 : 1];
+  static constexpr const char* kButtonLines[3][2] = {{"Bullseye time!", "Nock, draw... loose!"},
+                                                     {"Bullseye time!", "One pebble, coming up!"},
+                                                     {"Bullseye time!", "One button, coming right up!"}};
+  const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(w), 2);
+  return (answer_only ? kButtonLines : kLines)[i][r < 0.5f ? 0 : 1];
+}
+
+namespace {
+
+// A button's name as the answers compare it: lower-cased, U+2019 read as an apostrophe.
+std::string prepared(std::string_view name) {
+  std::string s = base::to_lower(name);
+  for (std::size_t at; (at = s.find("\u2019")) != std::string::npos;) s.replace(at, 3, "'");
+  return s;
+}
+
+bool of_kind(DialogButtonKind kind, std::string_view name) {
+  const std::string n = prepared(name);
+  switch (kind) {
+    case DialogButtonKind::save: return n == "save" || n == "save\u2026" || n == "save..." || n == "save all";
+    case DialogButtonKind::dont_save:
+      return n.find("don't save") != std::string::npos || n == "discard" || n.rfind("discard ", 0) == 0 ||
+             n == "close without saving" || n == "delete" || n == "revert";
+    case DialogButtonKind::cancel: return n == "cancel";
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<DialogButton> dialog_button_for_words(DialogButtonKind kind, const std::vector<DialogButton>& buttons) {
+  for (const auto& b : buttons)
+    if (of_kind(kind, b.name)) return b;
+  return std::nullopt;
+}
+
+std::optional<DialogButton> match_dialog_button(const DialogAnswer& a, const std::vector<DialogButton>& buttons) {
+  if (a.kind) return dialog_button_for_words(*a.kind, buttons);
+  const std::string want = prepared(a.text);
+  if (want.empty()) return std::nullopt;
+  for (const auto& b : buttons)
+    if (prepared(b.name) == want) return b;
+  if (want.size() > 2)
+    for (const auto& b : buttons)
+      if (prepared(b.name).find(want) != std::string::npos) return b;
+  return std::nullopt;
+}
+
+std::vector<std::string> quote_button_names(const std::vector<DialogButton>& buttons) {
+  std::vector<std::string> out;
+  for (const auto& b : buttons) out.push_back("\"" + base::to_lower(b.name) + "\"");
+  return out;
 }
 
 ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid) {
   return spawn([p, pid] {
     ShotJobResult r;
     auto list = p->list_windows();
-    if (!list) r.windows_failed = list.error();
-    else r.windows = windows_of(*list, pid);
+    if (!list) {
+      r.windows_failed = list.error();
+      return r;
+    }
+    r.windows = windows_of(*list, pid);
+    auto dialogs = p->read_dialogs(pid);
+    if (dialogs) r.dialogs = std::move(*dialogs);
+    else r.no_dialogs = dialogs.error();
     return r;
   });
 }
@@ -115,6 +208,15 @@ ChannelPtr<ShotJobResult> start_close_job(std::shared_ptr<Platform> p, WindowInf
       return r;
     }
     auto done = p->act_on_window(*h, WindowAction::close);
+    r.pressed = done ? std::optional<std::string>() : std::optional<std::string>(done.error());
+    return r;
+  });
+}
+
+ChannelPtr<ShotJobResult> start_press_job(std::shared_ptr<Platform> p, int32_t pid, std::string name, PointF at) {
+  return spawn([p, pid, name = std::move(name), at] {
+    ShotJobResult r;
+    auto done = p->press_dialog_button(pid, name, at);
     r.pressed = done ? std::optional<std::string>() : std::optional<std::string>(done.error());
     return r;
   });
@@ -140,19 +242,78 @@ ShotRun begin_shot(const ShotRequest& r, const WindowInfo& w, Weapon weapon, Sho
   return run;
 }
 
+namespace {
+
+// A dialog is up: press the button the request names, or put the dialog to the user.
+void answer_dialog(ShotRun& run, ShotHost& h) {
+  const DialogReading& d = run.dialogs.front();
+  const std::optional<DialogAnswer>& a = run.request.dialog_answer;
+  const bool save = a && a->kind == DialogButtonKind::save;
+  // A save answer presses one save button, and a second only in a save panel (a dialog with a file name field).
+  if (a && (!save || run.saves == 0 || (run.saves == 1 && d.has_text_field))) {
+    if (auto b = match_dialog_button(*a, d.buttons)) {
+      if (save && run.saves != 0 && h.say_casually) h.say_casually("And... save!");
+      WindowInfo where;
+      where.owner_name = run.app_name;
+      where.owner_pid = run.pid;
+      where.x = d.x, where.y = d.y, where.width = d.width, where.height = d.height;
+      run.target = ShotWindow{where, Frame{b->x, b->y, b->width, b->height}};
+      run.target_button = b->name;
+      return to_phase(run, ShotPhase::aiming);
+    }
+  }
+  to_phase(run, ShotPhase::waiting);
+  if (run.announced) return;
+  run.announced = true;
+  run.wait_time = 0;
+  std::string line;
+  if (dialog_button_for_words(DialogButtonKind::save, d.buttons) &&
+      dialog_button_for_words(DialogButtonKind::cancel, d.buttons)) {
+    auto dont = dialog_button_for_words(DialogButtonKind::dont_save, d.buttons);
+    line = run.app_name + " wants to know if you want to save. Click it yourself, or tell me: \"save\", \"" +
+           (dont ? prepared(dont->name) : std::string("don't save")) + "\" or \"cancel\".";
+  } else {
+    std::string names;
+    for (const auto& q : quote_button_names(d.buttons)) names += (names.empty() ? "" : ", ") + q;
+    line = run.app_name + " is asking you something. Click it yourself, or tell me which: " + names + ".";
+  }
+  if (h.say) h.say(std::move(line));
+}
+
+}  // namespace
+
+bool deliver_dialog_answer(ShotRun& run, ShotHost& h, DialogAnswer answer) {
+  if (run.finished || run.phase != ShotPhase::waiting) return false;
+  run.request.dialog_answer = std::move(answer);
+  answer_reading(run, h, run.windows);
+  return true;
+}
+
 void answer_reading(ShotRun& run, ShotHost& h, std::vector<ShotWindow> reading) {
   run.windows = std::move(reading);
   run.phase_time = 0;
+  run.target_button.reset();
+  if (!run.dialogs.empty()) return answer_dialog(run, h);
+  run.announced = false;
+  if (run.request.answer_only || run.cancelled) {
+    run.pending_line = run.cancelled   ? "Cancelled! Standing down."
+                       : run.fired == 0 ? "I don't see anything asking to be shot!"
+                                        : "Bullseye!";
+    return to_phase(run, ShotPhase::done);
+  }
   auto shot_at = [&](const ShotWindow& w) {
     return std::find(run.closed.begin(), run.closed.end(), w.close_button) != run.closed.end();
   };
-  // A window shot at that is still there: it may be closing slowly, or asking whether to save its work. Linux
-  // gives no way to read or press another program's dialog, so after a few looks it is left to the user.
+  // A window shot at that is still there with no dialog to answer: it may be closing slowly, so it is looked at a
+  // few times more. A program that publishes no accessibility tree may be asking something that can't be read.
   if (std::any_of(run.windows.begin(), run.windows.end(), shot_at)) {
     if (++run.stays < 4) return to_phase(run, ShotPhase::rechecking);
-    run.pending_line = run.app_name +
-                       " is still open: it may be asking you something. I can't press its buttons on Linux, so "
-                       "that one's yours.";
+    run.pending_line =
+        run.no_dialogs
+            ? run.app_name +
+                  " is still open: it may be asking you something, but it doesn't show its buttons to other "
+                  "programs (it has no accessibility tree), so that one's yours."
+            : run.app_name + " is still open, with nothing on screen for me to answer. I'll leave it to you!";
     return to_phase(run, ShotPhase::done);
   }
   run.stays = 0;
@@ -187,6 +348,8 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
     if (auto m = run.job->try_recv()) {
       run.job.reset();
       if (m->windows) {
+        run.dialogs = std::move(m->dialogs);
+        run.no_dialogs = std::move(m->no_dialogs);
         if (run.phase == ShotPhase::drawing) run.windows = std::move(*m->windows);
         else answer_reading(run, h, std::move(*m->windows));
       } else if (m->windows_failed) {
@@ -237,7 +400,8 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
       if (!run.target) break;
       const Vec2 c = centre(run.target->close_button);
       const WeaponSpec& spec = weapon_spec(run.weapon);
-      const uint32_t n = shot_volley_size(run.weapon);
+      // A dialog's button takes one shot, two from the rifle.
+      const uint32_t n = run.target_button ? (run.weapon == Weapon::rifle ? 2 : 1) : shot_volley_size(run.weapon);
       if (run.fired < n && run.phase_time >= static_cast<float>(run.fired) * spec.shot_interval) {
         const float r1 = h.random ? h.random() : 0.5f, r2 = h.random ? h.random() : 0.5f;
         Shot s;
@@ -255,9 +419,16 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
       }
       const float last = run.shots.empty() ? 0 : shot_flight_time(run.shots.back(), spec.speed);
       if (run.fired >= n && now > last + 0.12f) {
-        run.closed.push_back(run.target->close_button);
-        ++run.closes;
-        start_job(run, h, start_close_job(h.platform, run.target->info));
+        if (run.target_button) {
+          const DialogButton b{*run.target_button, run.target->close_button.x, run.target->close_button.y, 0, 0};
+          if (of_kind(DialogButtonKind::save, b.name)) ++run.saves;
+          else if (of_kind(DialogButtonKind::cancel, b.name)) run.cancelled = true;
+          start_job(run, h, start_press_job(h.platform, run.pid, b.name, PointF{b.x, b.y}));
+        } else {
+          run.closed.push_back(run.target->close_button);
+          ++run.closes;
+          start_job(run, h, start_close_job(h.platform, run.target->info));
+        }
         to_phase(run, ShotPhase::pressing);
       }
       break;
@@ -268,7 +439,17 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
         to_phase(run, ShotPhase::reading);
       }
       break;
-    case ShotPhase::waiting: to_phase(run, ShotPhase::done); break;  // no dialog is ever waited on here
+    case ShotPhase::waiting:
+      // The dialog is read again about once a second while it waits for the user.
+      run.wait_time += dt;
+      run.aim = run.aim + (rest - run.aim) * std::min(dt * 4, 1.0f);
+      if (run.wait_time > 120) {
+        run.pending_line = "I'll leave that one to you!";
+        to_phase(run, ShotPhase::done);
+      } else if (!run.job && run.phase_time >= 1.0f) {
+        start_job(run, h, start_windows_job(h.platform, run.pid));
+      }
+      break;
     case ShotPhase::done:
       run.aim = run.aim + (rest - run.aim) * std::min(dt * 6, 1.0f);
       if (run.phase_time >= 0.6f && !run.finished) {

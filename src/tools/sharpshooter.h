@@ -1,9 +1,10 @@
 #pragma once
 // The Sharpshooter: the character closes another program's window (or every window of it, and then the program)
-// by shooting its close button with a bow, a slingshot or a rifle. The run is a state machine stepped every frame;
-// reading the program's windows and closing one go through the platform on short worker threads. Linux gives no
-// way to read or press another program's dialog buttons, so a window that stays open after its close (a save
-// prompt, most likely) is left to the user, and said so.
+// by shooting its close button with a bow, a slingshot or a rifle, and answers the dialog the program raises (a save
+// prompt, most likely) by shooting the button the user asked for, or asks the user which. The run is a state
+// machine stepped every frame; reading the program's windows and dialogs, closing a window and pressing a button go
+// through the platform (the dialogs through the desktop's accessibility tree) on short worker threads. A program
+// that publishes no accessibility tree has no buttons to press, and the character says so.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,11 +32,32 @@ const WeaponSpec& weapon_spec(Weapon w);
 // Shots at one close button: 1 bow, 2 slingshot, 3 rifle.
 uint32_t shot_volley_size(Weapon w);
 
+// The buttons a save prompt's answers name: save, don't save, cancel.
+enum class DialogButtonKind : uint8_t { save = 0, dont_save = 1, cancel = 2 };
+// Which dialog button to press: one of the kinds, or the text the user gave (lower-cased).
+struct DialogAnswer {
+  std::optional<DialogButtonKind> kind;
+  std::string text;
+  bool operator==(const DialogAnswer&) const = default;
+};
+
 struct ShotRequest {
   std::optional<std::string> target_app;  // none: the frontmost window
   bool exit_app = false;                  // close every window, then quit the program
   std::optional<Weapon> weapon_override;
+  std::optional<DialogAnswer> dialog_answer;  // the button to press when a dialog comes up
+  bool answer_only = false;               // only press a dialog's button; close no window
 };
+
+// The first button that matches the kind (names lower-cased, U+2019 read as an apostrophe): save is "save",
+// "save…", "save..." or "save all"; don't save contains "don't save", is "discard", begins "discard ", or is
+// "close without saving", "delete" or "revert"; cancel is "cancel".
+std::optional<DialogButton> dialog_button_for_words(DialogButtonKind kind, const std::vector<DialogButton>& buttons);
+// A kind as above; a text: the first button whose prepared name equals it, else (more than 2 characters) the first
+// whose name contains it.
+std::optional<DialogButton> match_dialog_button(const DialogAnswer& answer, const std::vector<DialogButton>& buttons);
+// Each name lower-cased, in double quotes.
+std::vector<std::string> quote_button_names(const std::vector<DialogButton>& buttons);
 
 // One window of the target program as read back, with where its close button is aimed at.
 struct ShotWindow {
@@ -56,9 +78,12 @@ struct Impact {
   float at = 0;
 };
 
-// The one message of a worker job: a reading, or the answer of a close or a quit (none: done).
+// The one message of a worker job: a reading (the windows and the dialogs), or the answer of a close, a press or a
+// quit (none: done).
 struct ShotJobResult {
   std::optional<std::vector<ShotWindow>> windows;
+  std::vector<DialogReading> dialogs;
+  std::optional<std::string> no_dialogs;  // why the dialogs could not be read (no accessibility tree)
   std::optional<std::string> windows_failed;
   std::optional<std::optional<std::string>> pressed;
 };
@@ -73,8 +98,15 @@ struct ShotRun {
   std::vector<Impact> impacts;
   std::vector<ShotWindow> windows;
   std::vector<Frame> closed;  // close buttons already shot at
-  std::optional<ShotWindow> target;
+  std::vector<DialogReading> dialogs;  // of the last reading
+  std::optional<std::string> no_dialogs;
+  std::optional<ShotWindow> target;   // its close_button is the frame aimed at
+  std::optional<std::string> target_button;  // a dialog button's name: the target is that button
   bool quitting = false;      // the quit job is under way
+  uint32_t saves = 0;         // save buttons pressed
+  bool cancelled = false;     // a cancel button was pressed
+  bool announced = false;     // the dialog on screen was put to the user
+  float wait_time = 0;        // waiting for the user's answer
   ShotRequest request;
   std::optional<std::string> pending_line;
   bool finished = false;
@@ -103,6 +135,7 @@ struct ShotHost {
   float* facing = nullptr;
   std::function<float()> random;  // [0, 1)
   std::function<void(std::string)> say;
+  std::function<void(std::string)> say_casually;
   std::function<void(Weapon)> shot_sound;
   std::function<void()> done;  // the run ended: the face hold and the character let go
 };
@@ -113,20 +146,24 @@ Vec2 rest_point(Vec2 character, float facing);
 Vec2 muzzle_point(Weapon w, Vec2 character, Vec2 aim);
 // When a shot arrives.
 float shot_flight_time(const Shot& s, float speed);
-// The opening line for a draw r in [0, 1).
-std::string shot_opening(Weapon w, float r);
+// The opening line for a draw r in [0, 1): for a close or exit, or for pressing a dialog button.
+std::string shot_opening(Weapon w, float r, bool answer_only = false);
 
 // Jobs (worker threads).
 ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid);
 ChannelPtr<ShotJobResult> start_close_job(std::shared_ptr<Platform> p, WindowInfo w);
 ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pid);
+// Presses the dialog button named `name` at `at` (its frame's top-left).
+ChannelPtr<ShotJobResult> start_press_job(std::shared_ptr<Platform> p, int32_t pid, std::string name, PointF at);
 
 // The run for a found window, its first reading started.
 ShotRun begin_shot(const ShotRequest& r, const WindowInfo& w, Weapon weapon, ShotHost& h);
 // One frame of the run.
 void aim_shot(ShotRun& run, ShotHost& h, float dt);
-// What to do with a reading of the program's windows.
+// What to do with a reading of the program's windows (and the dialogs in run.dialogs).
 void answer_reading(ShotRun& run, ShotHost& h, std::vector<ShotWindow> reading);
+// The user's answer to the dialog the run waits on: taken (and acted on at once) only while it waits.
+bool deliver_dialog_answer(ShotRun& run, ShotHost& h, DialogAnswer answer);
 
 // ---- seen ----
 // The overlay: the aim marker, the projectiles and their marks, faded out over the second after the end.
@@ -136,7 +173,5 @@ figure::Pose sharpshooter_pose(const ShotRun* run, Vec2 character, float now);
 
 inline constexpr const char* kAlreadyOnItLine = "Hold your horses, I'm already on it!";
 inline constexpr const char* kNoWindowLine = "There's no window to shoot at!";
-inline constexpr const char* kNoDialogButtonsLine =
-    "I can't press another program's buttons on Linux: that one's yours to click.";
 
 }  // namespace zeppik::tools

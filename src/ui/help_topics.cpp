@@ -33,7 +33,8 @@ const std::vector<CapabilityEntry>& capability_table() {
       {"Close and quit apps",
        "Out comes a bow and arrow (or a slingshot or a rifle: pick one in Settings, or say \"use the slingshot\"): a "
        "shot at the window's X and it closes. Exiting closes every window, then quits the app. If it asks to save, "
-       "that's yours to click: I can't press another app's buttons on Linux.",
+       "I shoot the button you asked for, or ask you which (apps that show their buttons to the desktop's "
+       "accessibility tree, as GTK and Qt apps do).",
        {"Close TextEdit", "Exit my TextEdit", "Exit and save my TextEdit", "Close TextEdit without saving",
         "Shoot the cancel button", "Use the slingshot", "Close Notes with the rifle"}, "", true, false},
       {"Tidy your windows",

@@ -13,7 +13,8 @@ job::Failed failed(const VaultError& e, std::optional<UnlockedVault> v = std::nu
 }
 
 const char* kTouchIdMismatch =
-    "Touch ID unlock doesn't match this vault any more. Use your passphrase (then turn it on again in Settings).";
+    "Unlock on this device doesn't match this vault any more. Use your passphrase (then turn it on again in "
+    "Settings).";
 const char* kNotThisRecoveryKey =
     "That isn't this vault's recovery key (it may be an older one). If you can't find the right one, make new keys "
     "below while you still know your passphrase.";
@@ -36,13 +37,14 @@ Hash32 keyed_digest(const Key32& key, std::string_view text) {
 std::string keychain_error_text(KeychainError e) {
   switch (e) {
     case KeychainError::NotFound:
-      return "Touch ID unlock isn't set up on this computer any more. Unlock with your passphrase (you can turn it on "
-             "again in the vault's settings).";
+      return "Unlock on this device isn't set up on this computer any more. Unlock with your passphrase (you can turn "
+             "it on again in the vault's settings).";
     case KeychainError::Cancelled: return "Cancelled. Unlock with your passphrase instead, or try again.";
-    case KeychainError::AuthFailed: return "The system didn't accept that. Unlock with your passphrase instead.";
+    case KeychainError::AuthFailed:
+      return "Your login keyring is locked or didn't accept that. Unlock with your passphrase instead.";
     case KeychainError::NotAvailable:
-      return "This copy of Zeppik can't use Touch ID unlock (Touch ID isn't available on Linux). Your passphrase and "
-             "recovery key work as always.";
+      return "Unlock on this device needs the desktop's secret storage (secret-tool and a keyring such as GNOME "
+             "Keyring or KeePassXC), and it isn't here. Your passphrase and recovery key work as always.";
     case KeychainError::Other: break;
   }
   return "The secret storage couldn't be used just now. Unlock with your passphrase instead.";
@@ -337,12 +339,12 @@ struct Applier {
     auto saved = add_device_slot(w.ctx.store, r.vault, dk, *w.ctx.rng);
     if (saved) {
       if (old_slot && *old_slot != r.slot_id) w.ctx.system->delete_device_key(r.vault.header.vault_id, *old_slot);
-      std::string text = "Touch ID unlock is on for this computer. Your passphrase and recovery key still work.";
+      std::string text = "Unlock on this device is on for this computer. Your passphrase and recovery key still work.";
       if (saved->warning) text += " " + vault_error_string(*saved->warning);
       set_notice(w, 1, std::move(text));
     } else {
       w.ctx.system->delete_device_key(r.vault.header.vault_id, r.slot_id);
-      set_notice(w, 0, "Touch ID unlock wasn't turned on: " + vault_error_string(saved.error()));
+      set_notice(w, 0, "Unlock on this device wasn't turned on: " + vault_error_string(saved.error()));
     }
     w.vault = std::move(r.vault);
   }
@@ -606,6 +608,21 @@ void start_new_keys_job(VaultWindowState& w, std::optional<SecretText> current) 
       taken);
 }
 
+void start_touch_id_unlock(VaultWindowState& w, const VaultId& vault, const SlotId& slot) {
+  w.unlocking_with_recovery_key = false;
+  VaultContext c = w.ctx;
+  start_vault_job(w, kDeviceUnlockLabel, [c, vault, slot]() { return touch_id_unlock_job(c, vault, slot); });
+}
+
+void turn_off_touch_id(VaultWindowState& w) {
+  if (!w.vault) return;
+  const std::optional<SlotId> slot = device_slot_of(w.vault->header);
+  auto saved = remove_device_slot(w.ctx.store, *w.vault, *w.ctx.rng);
+  if (!saved) return set_notice(w, 0, vault_error_string(saved.error()));  // the keyring's item stays
+  if (slot) w.ctx.system->delete_device_key(w.vault->header.vault_id, *slot);
+  set_notice(w, 1, "Unlock on this device is off.");
+}
+
 void start_touch_id_on(VaultWindowState& w) {
   if (!w.vault) return;
   TakenVault taken = take_open_vault(w);
@@ -613,7 +630,7 @@ void start_touch_id_on(VaultWindowState& w) {
   w.current_passphrase_input.wipe();
   VaultContext c = w.ctx;
   start_vault_job(
-      w, "Turning on Touch ID unlock...",
+      w, "Turning on unlock on this device...",
       [c, taken, pass = std::move(pass)]() mutable { return turn_on_touch_id_job(c, vault_from(taken), std::move(pass)); },
       taken);
 }

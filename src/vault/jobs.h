@@ -333,6 +333,11 @@ std::optional<std::array<int, 2>> choose_confirm_groups(RandomSource& rng);
 // The window's start of a new-keys job and of turning on device unlock (they take the open vault).
 void start_new_keys_job(VaultWindowState& w, std::optional<SecretText> current_passphrase);
 void start_touch_id_on(VaultWindowState& w);
+// Unlocking with the device key of the file's device slot (its secret read from the login keyring on a job).
+void start_touch_id_unlock(VaultWindowState& w, const VaultId& vault, const SlotId& slot);
+inline constexpr const char* kDeviceUnlockLabel = "Waiting for your keyring...";
+// Removes the device slot from the open vault and saves it, then the keyring's item; a failed save keeps both.
+void turn_off_touch_id(VaultWindowState& w);
 
 inline constexpr const char* kCopiedNotice =
     "Copied (on this computer only). It's cleared from the clipboard in 30 seconds, or when the vault locks, unless "

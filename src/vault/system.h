@@ -58,9 +58,8 @@ class VaultSystem {
 };
 
 inline constexpr const char* kDeviceKeyService = "com.quorvane.zeppik.vault-device";
-inline constexpr const char* kDeviceKeyLabel = "Zeppik Vault (Touch ID unlock)";
-inline constexpr const char* kDeviceKeyDescription =
-    "Lets Zeppik's vault unlock with Touch ID or your Mac password on this Mac.";
+// The item's label as the keyring's own window (Seahorse, KeePassXC) shows it.
+inline constexpr const char* kDeviceKeyLabel = "Zeppik Vault (unlock on this device)";
 
 // The account of a device key: vault id hex, a dash, slot id hex.
 inline std::string device_key_account(const VaultId& vault, const SlotId& slot) {

@@ -119,6 +119,170 @@ TEST(VaultServices, TheClipboardGoesThroughThePlatform) {
   EXPECT_FALSE(sys.copy_concealed("again")) << "a copy that did not take is reported as failed";
 }
 
+TEST(VaultServices, TheCopiedSecretIsMarkedAndOnlyItsOwnClipboardIsCleared) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  LinuxVaultSystem sys(fake);
+  ASSERT_TRUE(sys.copy_concealed("hunter2"));
+  EXPECT_TRUE(fake->clipboard_secret) << "offered as a secret, not as plain text";
+  // The user copies something else: the clear leaves it.
+  ASSERT_TRUE(fake->set_clipboard_text("my own text"));
+  sys.clear_clipboard();
+  EXPECT_EQ(fake->clipboard, std::optional<std::string>("my own text"));
+}
+
+ProcessOutput tool_exit(int code, std::string out = {}, std::string err = {}) {
+  ProcessOutput p;
+  p.exit_code = code;
+  p.out = std::move(out);
+  p.err = std::move(err);
+  return p;
+}
+
+// A login keyring as secret-tool shows it: items by (service, account); `locked` hides their secrets.
+struct ScriptedKeyring {
+  std::map<std::pair<std::string, std::string>, std::string> items;
+  bool locked = false;
+  std::optional<Result<ProcessOutput>> answer(const ToolRequest& t) {
+    if (t.argv.size() < 6 || t.argv[0] != "secret-tool") return std::nullopt;
+    const std::string& verb = t.argv[1];
+    const std::size_t at = verb == "store" ? 3 : 2;
+    if (t.argv.size() != at + 4 || t.argv[at] != "service" || t.argv[at + 2] != "account")
+      return Result<ProcessOutput>(tool_exit(2, "", "usage"));
+    const auto key = std::make_pair(t.argv[at + 1], t.argv[at + 3]);
+    const auto it = items.find(key);
+    if (verb == "store") {
+      if (locked) return Result<ProcessOutput>(tool_exit(1, "", "secret-tool: Cannot create an item in a locked collection"));
+      items[key] = t.stdin_text.value_or("");
+      return Result<ProcessOutput>(tool_exit(0));
+    }
+    if (verb == "lookup") {
+      if (it == items.end() || locked) return Result<ProcessOutput>(tool_exit(1));
+      return Result<ProcessOutput>(tool_exit(0, it->second));
+    }
+    if (verb == "search") {
+      if (it == items.end()) return Result<ProcessOutput>(tool_exit(0));
+      if (locked) return Result<ProcessOutput>(tool_exit(0, "[/1]\n", "secret-tool: Cannot get secret of a locked object"));
+      return Result<ProcessOutput>(tool_exit(0, "[/1]\nsecret = " + it->second + "\n"));
+    }
+    if (verb == "clear") {
+      if (it != items.end()) items.erase(it);
+      return Result<ProcessOutput>(tool_exit(0));
+    }
+    return Result<ProcessOutput>(tool_exit(2, "", "usage"));
+  }
+};
+
+std::shared_ptr<fakes::FakePlatform> platform_with(std::shared_ptr<ScriptedKeyring> keyring) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->tool_script = [keyring](const ToolRequest& t) { return keyring->answer(t); };
+  return fake;
+}
+
+vault::Key32 key_of(uint8_t first) {
+  vault::Key32 k;
+  for (std::size_t i = 0; i < k.size(); ++i) k.data()[i] = static_cast<uint8_t>(first + i);
+  return k;
+}
+
+TEST(VaultServices, TheDeviceKeyIsKeptInTheLoginKeyringAsTextOnStandardInput) {
+  auto keyring = std::make_shared<ScriptedKeyring>();
+  auto fake = platform_with(keyring);
+  LinuxVaultSystem sys(fake);
+  vault::VaultId id{};
+  id[0] = 0xab;
+  vault::SlotId slot{};
+  slot[15] = 0x07;
+  const std::string account = vault::device_key_account(id, slot);
+  ASSERT_EQ(account.size(), 65u);
+
+  EXPECT_EQ(sys.store_device_key(id, slot, key_of(1)), std::nullopt);
+  ASSERT_FALSE(fake->tool_runs.empty());
+  const ToolRequest& store = fake->tool_runs[0];
+  EXPECT_EQ(store.argv, (std::vector<std::string>{"secret-tool", "store", "--label=Zeppik Vault (unlock on this device)",
+                                                  "service", "com.quorvane.zeppik.vault-device", "account", account}));
+  // The key travels as base64 on standard input, never as an argument.
+  EXPECT_EQ(store.stdin_text, std::optional<std::string>("AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA="));
+
+  auto back = sys.read_device_key(id, slot);
+  ASSERT_TRUE(std::holds_alternative<vault::Key32>(back));
+  EXPECT_TRUE(std::get<vault::Key32>(back).same_as(key_of(1)));
+
+  // Turning it on again for the same slot replaces the secret.
+  EXPECT_EQ(sys.store_device_key(id, slot, key_of(9)), std::nullopt);
+  EXPECT_TRUE(std::get<vault::Key32>(sys.read_device_key(id, slot)).same_as(key_of(9)));
+  // Another slot of the same vault is another item.
+  vault::SlotId other = slot;
+  other[0] = 1;
+  EXPECT_EQ(std::get<vault::KeychainError>(sys.read_device_key(id, other)), vault::KeychainError::NotFound);
+
+  sys.delete_device_key(id, slot);
+  EXPECT_EQ(fake->tool_runs.back().argv, (std::vector<std::string>{"secret-tool", "clear", "service",
+                                                                   "com.quorvane.zeppik.vault-device", "account",
+                                                                   account}));
+  EXPECT_EQ(std::get<vault::KeychainError>(sys.read_device_key(id, slot)), vault::KeychainError::NotFound);
+}
+
+TEST(VaultServices, DeviceKeyReadsThatFailSayWhy) {
+  using vault::KeychainError;
+  vault::VaultId id{};
+  vault::SlotId slot{};
+  const std::string account = vault::device_key_account(id, slot);
+  struct Case {
+    const char* what;
+    std::optional<std::string> stored;  // the item's text, none: no item
+    bool locked;
+    std::optional<Result<ProcessOutput>> tool;  // instead of the keyring: a fixed answer of secret-tool
+    KeychainError want;
+  };
+  const Case cases[] = {
+      {"no item", std::nullopt, false, std::nullopt, KeychainError::NotFound},
+      {"31 bytes", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHw==", false, std::nullopt, KeychainError::NotFound},
+      {"33 bytes", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyAh", false, std::nullopt, KeychainError::NotFound},
+      {"not base64", "this is not a key", false, std::nullopt, KeychainError::NotFound},
+      {"locked keyring", "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=", true, std::nullopt,
+       KeychainError::AuthFailed},
+      {"no secret-tool", std::nullopt, false, Result<ProcessOutput>(err("No such file or directory")),
+       KeychainError::NotAvailable},
+      {"no session bus", std::nullopt, false,
+       Result<ProcessOutput>(tool_exit(1, "", "secret-tool: Could not connect: No such file or directory")),
+       KeychainError::NotAvailable},
+      {"no Secret Service",
+       std::nullopt, false,
+       Result<ProcessOutput>(tool_exit(1, "", "secret-tool: The name org.freedesktop.secrets was not provided")),
+       KeychainError::NotAvailable},
+      {"prompt dismissed", std::nullopt, false,
+       Result<ProcessOutput>(tool_exit(1, "", "secret-tool: The prompt was dismissed")), KeychainError::Cancelled},
+      {"anything else", std::nullopt, false, Result<ProcessOutput>(tool_exit(3, "", "secret-tool: bad day")),
+       KeychainError::Other},
+  };
+  for (const auto& c : cases) {
+    auto keyring = std::make_shared<ScriptedKeyring>();
+    if (c.stored) keyring->items[{vault::kDeviceKeyService, account}] = *c.stored;
+    keyring->locked = c.locked;
+    auto fake = c.tool ? std::make_shared<fakes::FakePlatform>() : platform_with(keyring);
+    if (c.tool && c.tool->ok()) fake->tool_answers.insert_or_assign("secret-tool", *c.tool);
+    auto r = LinuxVaultSystem(fake).read_device_key(id, slot);
+    ASSERT_TRUE(std::holds_alternative<KeychainError>(r)) << c.what;
+    EXPECT_EQ(std::get<KeychainError>(r), c.want) << c.what;
+  }
+}
+
+TEST(VaultServices, DeviceKeyStoresThatFailSayWhy) {
+  using vault::KeychainError;
+  vault::VaultId id{};
+  vault::SlotId slot{};
+  auto keyring = std::make_shared<ScriptedKeyring>();
+  keyring->locked = true;
+  EXPECT_EQ(LinuxVaultSystem(platform_with(keyring)).store_device_key(id, slot, key_of(1)), KeychainError::AuthFailed);
+  EXPECT_TRUE(keyring->items.empty());
+  auto none = std::make_shared<fakes::FakePlatform>();
+  EXPECT_EQ(LinuxVaultSystem(none).store_device_key(id, slot, key_of(1)), KeychainError::NotAvailable);
+  // A store that the read-back does not find is no success.
+  auto forgetful = std::make_shared<fakes::FakePlatform>();
+  forgetful->tool_answers.insert_or_assign("secret-tool", tool_exit(0, "c29tZXRoaW5nIGVsc2U="));
+  EXPECT_EQ(LinuxVaultSystem(forgetful).store_device_key(id, slot, key_of(1)), KeychainError::Other);
+}
+
 TEST(VaultServices, NoDeviceKeyAndNoClipboardOutsideTheProgram) {
   LinuxVaultSystem sys;
   vault::VaultId id{};

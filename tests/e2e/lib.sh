@@ -101,6 +101,16 @@ e2e_wait_for_wm_maps() {
   fail "the window manager maps no window"
 }
 
+# e2e_wait_for_bus_name NAME: waits (five seconds at most) until NAME has an owner on the session bus.
+e2e_wait_for_bus_name() {
+  for _ in $(seq 50); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q true && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # ---- helpers ----
 
 E2E_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -110,6 +110,9 @@ class FakePlatform : public Platform {
   // Answers of run_tool by tool name (argv[0]); a tool without an answer cannot be started ("No such file or
   // directory").
   std::map<std::string, Result<ProcessOutput>> tool_answers;
+  // A scripted tool that answers by what it is asked (its arguments, its standard input), ahead of tool_answers;
+  // none from it: the request goes on to tool_answers. Called under the fake's lock.
+  std::function<std::optional<Result<ProcessOutput>>(const ToolRequest&)> tool_script;
   // Tools run for real by run_tool (still recorded), e.g. curl against a loopback server.
   std::vector<std::string> real_tools;
   // Tools with these names cannot be started by start_tool; others start.
@@ -121,6 +124,7 @@ class FakePlatform : public Platform {
   Result<std::string> file_choice = err("cancelled");
   std::optional<std::string> clipboard;   // what the clipboard holds
   bool clipboard_works = true;            // false: copies do not take
+  bool clipboard_secret = false;          // the clipboard holds an offered secret, marked for clipboard managers
   // Screen captures: a picture of this colour per capture (none: not available), and the rectangles asked for.
   std::optional<std::array<uint8_t, 3>> capture_colour;
   // The screen-reading permission: without asking, and once the user was asked (counted).
@@ -249,6 +253,8 @@ class FakePlatform : public Platform {
         lock.unlock();
         return run_tool_process(request);
       }
+    if (tool_script)
+      if (auto scripted = tool_script(request)) return std::move(*scripted);
     auto it = request.argv.empty() ? tool_answers.end() : tool_answers.find(request.argv[0]);
     if (it == tool_answers.end()) return err("No such file or directory");
     return it->second;
@@ -320,6 +326,38 @@ class FakePlatform : public Platform {
   int window_moves = 0;                                            // move_window calls
   bool windows_stay_open = false;  // a close is asked for but the windows stay (a program asking to save)
   std::vector<int32_t> quits;      // quit_app, in order
+  // Other programs' dialogs by process, as their accessibility trees show them; read_dialogs fails with
+  // `dialog_trouble` when set ("no accessibility tree"). A close asked of a window that stays open puts
+  // `dialog_on_close` up for its process. A press takes its dialog down; a press of one of `closing_buttons` also
+  // closes the process's windows (the program saved or discarded and went).
+  std::map<int32_t, std::vector<DialogReading>> dialogs;
+  std::optional<std::string> dialog_trouble;
+  std::optional<DialogReading> dialog_on_close;
+  std::vector<std::string> closing_buttons;
+  std::vector<std::pair<int32_t, std::string>> pressed_buttons;  // press_dialog_button that took, in order
+
+  Result<std::vector<DialogReading>> read_dialogs(int32_t app_pid) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (dialog_trouble) return err(*dialog_trouble);
+    auto it = dialogs.find(app_pid);
+    return it == dialogs.end() ? std::vector<DialogReading>{} : it->second;
+  }
+  Result<void> press_dialog_button(int32_t app_pid, const std::string& name, PointF at) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (dialog_trouble) return err(*dialog_trouble);
+    auto it = dialogs.find(app_pid);
+    if (it == dialogs.end()) return err("not found");
+    for (std::size_t d = 0; d < it->second.size(); ++d)
+      for (const auto& b : it->second[d].buttons)
+        if (b.name == name && std::abs(b.x - at.x) <= 4 && std::abs(b.y - at.y) <= 4) {
+          pressed_buttons.emplace_back(app_pid, name);
+          it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(d));
+          if (std::find(closing_buttons.begin(), closing_buttons.end(), name) != closing_buttons.end() && windows)
+            std::erase_if(*windows, [&](const WindowInfo& w) { return w.owner_pid == app_pid; });
+          return {};
+        }
+    return err("not found");
+  }
 
   Result<WindowHandle> find_window(const WindowInfo& info) override {
     if (!window_desk) return not_available("no display");
@@ -344,6 +382,9 @@ class FakePlatform : public Platform {
       windows->insert(windows->begin(), w);
     } else if (!(action == WindowAction::close && windows_stay_open)) {
       windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
+    } else if (dialog_on_close) {
+      auto& up = dialogs[(*windows)[h.id - 1].owner_pid];
+      if (up.empty()) up.push_back(*dialog_on_close);
     }
     return {};
   }
@@ -432,6 +473,21 @@ class FakePlatform : public Platform {
     std::lock_guard<std::mutex> lock(m);
     if (!clipboard_works) return false;
     clipboard = text;
+    clipboard_secret = false;
+    return true;
+  }
+  bool offer_secret_clipboard(const std::string& text) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (!clipboard_works || text.empty()) return false;
+    clipboard = text;
+    clipboard_secret = true;
+    return true;
+  }
+  bool withdraw_secret_clipboard() override {
+    std::lock_guard<std::mutex> lock(m);
+    if (!clipboard_secret) return false;
+    clipboard.reset();
+    clipboard_secret = false;
     return true;
   }
 

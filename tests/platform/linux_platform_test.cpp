@@ -30,6 +30,21 @@ class LinuxPlatform : public ::testing::Test {
   std::unique_ptr<Platform> platform;
 };
 
+TEST_F(LinuxPlatform, WithoutAnAccessibilityBusDialogsSayWhyAndNothingEnds) {
+  // The accessibility library ends a program that finds no bus; the platform looks first and answers plainly.
+  EnvGuard env;
+  env.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (root / "no-bus").string());
+  env.unset("AT_SPI_BUS_ADDRESS");
+  auto read = platform->read_dialogs(static_cast<int32_t>(getpid()) + 1);
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.error(), "no accessibility bus");
+  auto press = platform->press_dialog_button(static_cast<int32_t>(getpid()) + 1, "Save", {0, 0});
+  ASSERT_FALSE(press.ok());
+  EXPECT_EQ(press.error(), "no accessibility bus");
+  // This program's own windows are never read or pressed.
+  EXPECT_EQ(platform->read_dialogs(static_cast<int32_t>(getpid())).error(), "no accessibility tree");
+}
+
 TEST_F(LinuxPlatform, WithoutAnXServerTheDesktopAnswersAreEmpty) {
   EXPECT_TRUE(platform->screen_rects().empty());
   EXPECT_EQ(platform->pointer_position(), std::nullopt);

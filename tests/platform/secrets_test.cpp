@@ -98,6 +98,58 @@ TEST(Secrets, HasAndDelete) {
   EXPECT_TRUE(has_secret(p, "s", "a"));
 }
 
+TEST(Secrets, TroublesAreReadFromTheToolsComplaint) {
+  struct Case {
+    const char* complaint;
+    SecretTrouble trouble;
+  };
+  const Case cases[] = {
+      {"secret-tool: Cannot get secret of a locked object", SecretTrouble::locked},
+      {"secret-tool: Cannot create an item in a locked collection", SecretTrouble::locked},
+      {"secret-tool: The prompt was dismissed", SecretTrouble::cancelled},
+      {"secret-tool: Could not connect: No such file or directory", SecretTrouble::no_store},
+      {"Cannot autolaunch D-Bus without X11 $DISPLAY", SecretTrouble::no_store},
+      {"secret-tool: The name org.freedesktop.secrets was not provided by any .service files", SecretTrouble::no_store},
+      {"secret-tool: Object does not exist at path \u201c/org/freedesktop/secrets/collection/login\u201d",
+       SecretTrouble::no_store},
+      {"secret-tool: something else", SecretTrouble::other},
+  };
+  for (const auto& c : cases) EXPECT_EQ(secret_trouble_of(c.complaint), c.trouble) << c.complaint;
+}
+
+TEST(Secrets, ALockedKeyringsItemIsToldApartFromNoItem) {
+  for (bool locked : {true, false}) {
+    fakes::FakePlatform p;
+    p.tool_script = [locked](const ToolRequest& t) -> std::optional<Result<ProcessOutput>> {
+      if (t.argv[1] == "lookup") return Result<ProcessOutput>(exited(1));
+      if (t.argv[1] == "search")
+        return Result<ProcessOutput>(locked ? exited(0, "[/1]\n", "secret-tool: Cannot get secret of a locked object")
+                                            : exited(0));
+      return std::nullopt;
+    };
+    SecretRead r = read_secret_or_lock(p, "svc", "acct");
+    EXPECT_EQ(r.kind, locked ? SecretRead::failed : SecretRead::absent) << locked;
+    EXPECT_EQ(r.trouble, locked ? SecretTrouble::locked : SecretTrouble::none) << locked;
+    ASSERT_EQ(p.tool_runs.size(), 2u);
+    EXPECT_EQ(p.tool_runs[1].argv,
+              (std::vector<std::string>{"secret-tool", "search", "service", "svc", "account", "acct"}));
+  }
+}
+
+TEST(Secrets, StoringWithALabelSaysWhyItFailed) {
+  fakes::FakePlatform p;
+  p.tool_answers.insert_or_assign("secret-tool", exited(0, "v"));
+  EXPECT_EQ(store_secret(p, "s", "a", "v", "Zeppik Vault (unlock on this device)"), SecretTrouble::none);
+  EXPECT_EQ(p.tool_runs[0].argv[2], "--label=Zeppik Vault (unlock on this device)");
+  fakes::FakePlatform q;
+  EXPECT_EQ(store_secret(q, "s", "a", "v", "-x"), SecretTrouble::other) << "a label like an option is refused";
+  EXPECT_TRUE(q.tool_runs.empty());
+  EXPECT_EQ(store_secret(q, "s", "a", "v", "Zeppik"), SecretTrouble::no_tool);
+  fakes::FakePlatform r;
+  r.tool_answers.insert_or_assign("secret-tool", exited(1, "", "secret-tool: Cannot create an item in a locked collection"));
+  EXPECT_EQ(store_secret(r, "s", "a", "v", "Zeppik"), SecretTrouble::locked);
+}
+
 TEST(Secrets, TextIsWipedWhenItGoes) {
   std::string s(64, 'k');
   const char* data = s.data();

@@ -1,7 +1,7 @@
 // The Sharpshooter over the fake desktop: a close is one volley at the close button and the window really goes,
-// the rifle fires three shots 0.24 s apart, an exit closes every window before the quit, a window that stays open
-// is left to the user (Linux has no way to press its prompt), a silent job gives up after 12 s; the arrow, the
-// overlay's marks and the shooting pose.
+// the rifle fires three shots 0.24 s apart, an exit closes every window before the quit, the save prompt a close
+// raises is answered from the request or put to the user, a window that stays open with nothing to answer is left
+// to the user, a silent job gives up after 12 s; the arrow, the overlay's marks and the shooting pose.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -120,9 +120,189 @@ TEST_F(Shooting, AWindowThatStaysOpenIsLeftToTheUser) {
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(closes(), 1u);  // shot once, never again in the same run
   ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Notes is still open, with nothing on screen for me to answer. I'll leave it to you!");
+  // A program that publishes no accessibility tree is said to be one.
+  said.clear();
+  platform->window_acts.clear();
+  platform->dialog_trouble = "no accessibility tree";
+  ShotRun blind = begin({std::string("notes"), false, {}}, Weapon::bow);
+  run_to_end(blind, 30);
+  ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0],
-            "Notes is still open: it may be asking you something. I can't press its buttons on Linux, so that one's "
-            "yours.");
+            "Notes is still open: it may be asking you something, but it doesn't show its buttons to other programs "
+            "(it has no accessibility tree), so that one's yours.");
+}
+
+DialogReading save_prompt(std::vector<std::string> names, bool text_field = false) {
+  DialogReading d;
+  d.title = "Question";
+  d.x = 650, d.y = 300, d.width = 385, d.height = 112;
+  float x = 657;
+  for (auto& n : names) {
+    d.buttons.push_back({std::move(n), x, 378, 128, 34});
+    x += 128;
+  }
+  d.has_text_field = text_field;
+  return d;
+}
+
+ShotRequest close_notes(std::optional<DialogAnswer> answer = std::nullopt) {
+  ShotRequest r{std::string("notes"), false, {}};
+  r.dialog_answer = std::move(answer);
+  return r;
+}
+
+TEST_F(Shooting, CloseWithoutSavingShootsTheDontSaveButtonWithoutAsking) {
+  platform->windows_stay_open = true;
+  platform->dialog_on_close = save_prompt({"Don\u2019t Save", "Cancel", "Save"});
+  platform->closing_buttons = {"Don\u2019t Save", "Save"};
+  ShotRun run = begin(close_notes(DialogAnswer{DialogButtonKind::dont_save, {}}), Weapon::rifle);
+  std::size_t shots_at_button = 0;
+  for (int i = 0; i < 1800 && !run.finished; ++i) {
+    now += 1.0f / 60;
+    ShotHost h = host();
+    const std::size_t before = sounds.size();
+    aim_shot(run, h, 1.0f / 60);
+    if (sounds.size() > before && run.target_button) ++shots_at_button;
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 1u);
+  EXPECT_EQ(shots_at_button, 2u) << "a button takes two rifle shots";
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0], (std::pair<int32_t, std::string>{41, "Don\u2019t Save"}));
+  ASSERT_EQ(said.size(), 1u) << "nothing asked";
+  EXPECT_EQ(said[0], "Got it! Notes's window is closed.");
+  EXPECT_EQ(platform->windows->size(), 1u);
+}
+
+TEST_F(Shooting, APromptWithoutAnAnswerIsPutToTheUserAndTheirAnswerIsShot) {
+  platform->windows_stay_open = true;
+  platform->dialog_on_close = save_prompt({"Don\u2019t Save", "Cancel", "Save"});
+  ShotRun run = begin(close_notes(), Weapon::bow);
+  for (int i = 0; i < 600 && run.phase != ShotPhase::waiting; ++i) run_to_end(run, 1.0f / 60);
+  ASSERT_EQ(run.phase, ShotPhase::waiting);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0],
+            "Notes wants to know if you want to save. Click it yourself, or tell me: \"save\", \"don't save\" or "
+            "\"cancel\".");
+  // It keeps waiting (reading the dialog again) without asking twice.
+  run_to_end(run, 5);
+  EXPECT_EQ(run.phase, ShotPhase::waiting);
+  EXPECT_EQ(said.size(), 1u);
+  ShotHost h = host();
+  ASSERT_TRUE(deliver_dialog_answer(run, h, DialogAnswer{DialogButtonKind::cancel, {}}));
+  EXPECT_EQ(run.target_button, std::optional<std::string>("Cancel"));
+  run_to_end(run, 30);
+  ASSERT_TRUE(run.finished);
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0].second, "Cancel");
+  EXPECT_EQ(said.back(), "Cancelled! Standing down.");
+  EXPECT_FALSE(deliver_dialog_answer(run, h, DialogAnswer{DialogButtonKind::save, {}})) << "nothing waits now";
+}
+
+TEST_F(Shooting, OtherPromptsListTheirButtonsAndANamedAnswerIsMatched) {
+  platform->windows_stay_open = true;
+  platform->dialog_on_close = save_prompt({"Replace", "Keep Both"});
+  platform->closing_buttons = {"Keep Both"};
+  ShotRun run = begin(close_notes(), Weapon::slingshot);
+  for (int i = 0; i < 600 && run.phase != ShotPhase::waiting; ++i) run_to_end(run, 1.0f / 60);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Notes is asking you something. Click it yourself, or tell me which: \"replace\", \"keep both\".");
+  ShotHost h = host();
+  ASSERT_TRUE(deliver_dialog_answer(run, h, DialogAnswer{std::nullopt, "both"}));
+  run_to_end(run, 30);
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0].second, "Keep Both");
+  EXPECT_EQ(said.back(), "Got it! Notes's window is closed.");
+}
+
+TEST_F(Shooting, ASecondSaveOnlyInASavePanelAndLongWaitsEnd) {
+  // Saved once already: a save panel (it has a file name field) gets its Save too, said casually.
+  std::vector<std::string> casual;
+  platform->dialogs[41] = {save_prompt({"Cancel", "Save"}, true)};
+  ShotRun run = begin(close_notes(DialogAnswer{DialogButtonKind::save, {}}), Weapon::bow);
+  run.saves = 1;
+  ShotHost h = host();
+  h.say_casually = [&](std::string s) { casual.push_back(std::move(s)); };
+  for (int i = 0; i < 600 && !run.target_button; ++i) {
+    now += 1.0f / 60;
+    h.now = now;
+    aim_shot(run, h, 1.0f / 60);
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+  }
+  EXPECT_EQ(run.target_button, std::optional<std::string>("Save"));
+  EXPECT_EQ(casual, (std::vector<std::string>{"And... save!"}));
+  // A plain prompt after a save is the user's to answer, and after two minutes it is left to them.
+  platform->dialogs[41] = {save_prompt({"Cancel", "Save"}, false)};
+  ShotRun again = begin(close_notes(DialogAnswer{DialogButtonKind::save, {}}), Weapon::bow);
+  again.saves = 1;
+  run_to_end(again, 125);
+  ASSERT_TRUE(again.finished);
+  EXPECT_TRUE(platform->pressed_buttons.empty());
+  EXPECT_EQ(said.back(), "I'll leave that one to you!");
+}
+
+TEST_F(Shooting, AnswerOnlyWithoutADialog) {
+  ShotRequest r = close_notes(DialogAnswer{DialogButtonKind::cancel, {}});
+  r.answer_only = true;
+  ShotRun run = begin(r, Weapon::bow);
+  run_to_end(run);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 0u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "I don't see anything asking to be shot!");
+}
+
+TEST_F(Shooting, AnswerOnlyShootsTheNamedButtonOfTheDialogOnScreen) {
+  platform->dialogs[41] = {save_prompt({"Don't Save", "Cancel", "Save"})};
+  ShotRequest r = close_notes(DialogAnswer{std::nullopt, "save"});
+  r.answer_only = true;
+  ShotRun run = begin(r, Weapon::bow);
+  run_to_end(run);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(closes(), 0u) << "no window is closed";
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0].second, "Save") << "the exact name before one that contains it";
+  EXPECT_EQ(run.saves, 1u);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0], "Bullseye!");
+}
+
+TEST(DialogButtons, KindsAndNamedAnswers) {
+  auto buttons = [](std::vector<std::string> names) {
+    std::vector<DialogButton> out;
+    for (auto& n : names) out.push_back({std::move(n), 0, 0, 10, 10});
+    return out;
+  };
+  struct Case {
+    std::vector<std::string> names;
+    DialogAnswer answer;
+    std::optional<std::string> pressed;
+  };
+  using K = DialogButtonKind;
+  const Case cases[] = {
+      {{"Don't Save", "Cancel", "Save"}, {K::save, {}}, "Save"},
+      {{"Save\u2026", "Cancel"}, {K::save, {}}, "Save\u2026"},
+      {{"Save All", "Cancel"}, {K::save, {}}, "Save All"},
+      {{"Save as PDF", "Cancel"}, {K::save, {}}, std::nullopt},
+      {{"Close without Saving", "Cancel", "Save"}, {K::dont_save, {}}, "Close without Saving"},
+      {{"Discard changes", "Save"}, {K::dont_save, {}}, "Discard changes"},
+      {{"Discarded", "Save"}, {K::dont_save, {}}, std::nullopt},
+      {{"Revert", "Save"}, {K::dont_save, {}}, "Revert"},
+      {{"Do Not Save\u2019", "Cancel"}, {K::cancel, {}}, "Cancel"},
+      {{"Cancel upload", "OK"}, {K::cancel, {}}, std::nullopt},
+      {{"Keep Both", "Replace"}, {std::nullopt, "replace"}, "Replace"},
+      {{"Keep Both", "Replace"}, {std::nullopt, "both"}, "Keep Both"},
+      {{"OK", "Look"}, {std::nullopt, "ok"}, "OK"},
+      {{"Book", "Look"}, {std::nullopt, "ok"}, std::nullopt},
+      {{"Keep Both"}, {std::nullopt, ""}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto b = match_dialog_button(c.answer, buttons(c.names));
+    EXPECT_EQ(b ? std::optional<std::string>(b->name) : std::nullopt, c.pressed) << c.names[0] << " / " << c.answer.text;
+  }
+  EXPECT_EQ(quote_button_names(buttons({"Don't Save", "OK"})), (std::vector<std::string>{"\"don't save\"", "\"ok\""}));
 }
 
 TEST_F(Shooting, AWindowGoneBeforeTheShotAndAQuitThatIsRefused) {
@@ -161,6 +341,9 @@ TEST(ShotPieces, OpeningsMuzzleAndFlight) {
   EXPECT_EQ(shot_opening(Weapon::bow, 0.2f), "Ready, aim...");
   EXPECT_EQ(shot_opening(Weapon::slingshot, 0.7f), "Ping, coming right up!");
   EXPECT_EQ(shot_opening(Weapon::rifle, 0.5f), "Stand back, I've got this!");
+  EXPECT_EQ(shot_opening(Weapon::bow, 0.2f, true), "Bullseye time!");
+  EXPECT_EQ(shot_opening(Weapon::slingshot, 0.7f, true), "One pebble, coming up!");
+  EXPECT_EQ(shot_opening(Weapon::rifle, 0.9f, true), "One button, coming right up!");
   const Vec2 m = muzzle_point(Weapon::rifle, {100, 500}, {175 + 300, 562});
   EXPECT_NEAR(m.x, 175 + 82, 1e-3);
   EXPECT_NEAR(m.y, 562, 1e-3);

@@ -1,6 +1,6 @@
 // The window tools through the real pass on a whole app over the fake desktop: the executor's window arms reach
 // the window hand and the window acts, a tidy runs as act 25 and is read back, the up arrow pushes a lifted window
-// all the way up, the Dock prank says that Linux has no Dock, a gadget shows its props and pose, and the Sharpshooter closes a window.
+// all the way up, the Dock prank says that Linux has no Dock, a gadget shows its props and pose, and the Sharpshooter closes a window and answers the save prompt it raises as the user says in the chat.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +15,8 @@
 #include "src/tools/sharpshooter.h"
 #include "src/tools/gadgets.h"
 #include "src/app/window_tools_pass.h"
+#include "src/app/chat_side.h"
+#include "src/app/tasks_pass.h"
 #include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
 
@@ -198,14 +200,38 @@ TEST_F(Pass, ShootingWithoutATargetOrAtADialogSaysWhy) {
   run_command(*app, chat::cmd::Shoot{close});
   EXPECT_TRUE(said_line("I can't see a safari window to shoot at.")) << ::testing::PrintToString(said());
   EXPECT_FALSE(act_is_running(*app, acts::act::sharpshooter));
-  chat::ShootOrder press;
-  press.press = true;
-  run_command(*app, chat::cmd::Shoot{press});
+  // An answer with no shot waiting on a dialog is dropped.
+  const std::size_t before = said().size();
   run_command(*app, chat::cmd::AnswerSaveDialog{chat::SaveDialogAnswer{}});
-  int n = 0;
-  for (const auto& l : said()) n += l == tools::kNoDialogButtonsLine;
-  EXPECT_EQ(n, 2);
+  EXPECT_EQ(said().size(), before) << ::testing::PrintToString(said());
   EXPECT_EQ(platform->window_acts.size(), 0u);
+}
+
+TEST_F(Pass, TheSharpshootersSavePromptIsAnsweredInTheChat) {
+  platform->windows_stay_open = true;
+  DialogReading prompt;
+  prompt.title = "Question";
+  prompt.x = 150, prompt.y = 200, prompt.width = 385, prompt.height = 112;
+  prompt.buttons = {{"Don't Save", 157, 278, 128, 34}, {"Cancel", 285, 278, 128, 34}, {"Save", 413, 278, 128, 34}};
+  platform->dialog_on_close = prompt;
+  platform->closing_buttons = {"Don't Save", "Save"};
+  auto type = [&](const std::string& text) {
+    app->chat_side->engine.chat.input = text;
+    send_chat_input(*app);
+    for (int i = 0; i < 40 && app->chat_side->engine.chat.pending_reply; ++i) frame(0.1f);
+  };
+  type("close notes");
+  ASSERT_TRUE(act_is_running(*app, acts::act::sharpshooter)) << ::testing::PrintToString(said());
+  const std::string asked =
+      "Notes wants to know if you want to save. Click it yourself, or tell me: \"save\", \"don't save\" or \"cancel\".";
+  ASSERT_TRUE(frames_until([&] { return said_line(asked); }, 20)) << ::testing::PrintToString(said());
+  EXPECT_TRUE(sharpshooter_waits_for_answer(*app));
+  type("don't save");
+  ASSERT_TRUE(frames_until([&] { return said_line("Got it! Notes's window is closed."); }, 20))
+      << ::testing::PrintToString(said());
+  ASSERT_EQ(platform->pressed_buttons.size(), 1u);
+  EXPECT_EQ(platform->pressed_buttons[0], (std::pair<int32_t, std::string>{41, "Don't Save"}));
+  EXPECT_FALSE(sharpshooter_waits_for_answer(*app));
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(VaultJobsTest, DeviceUnlockOnAndItsFailures) {
   EXPECT_FALSE(w.vault.has_value()) << "the job holds the vault";
   ASSERT_TRUE(finish_job(w));
   ASSERT_TRUE(w.vault.has_value());
-  EXPECT_EQ(notice_text(w), "Touch ID unlock is on for this computer. Your passphrase and recovery key still work.");
+  EXPECT_EQ(notice_text(w), "Unlock on this device is on for this computer. Your passphrase and recovery key still work.");
   EXPECT_TRUE(w.current_passphrase_input.empty());
   std::optional<SlotId> slot;
   for (const auto& s : w.vault->header.slots)
@@ -158,7 +158,7 @@ TEST_F(VaultJobsTest, DeviceUnlockOnAndItsFailures) {
   lock_vault(w, std::nullopt);
   VaultContext c = ctx;
   const SlotId s = *slot;
-  run("Waiting for Touch ID...", [c, id, s]() { return touch_id_unlock_job(c, id, s); });
+  run(kDeviceUnlockLabel, [c, id, s]() { return touch_id_unlock_job(c, id, s); });
   ASSERT_TRUE(w.vault.has_value()) << notice_text(w);
 
   // Turning it on again replaces the old keychain item.
@@ -183,14 +183,49 @@ TEST_F(VaultJobsTest, DeviceUnlockOnAndItsFailures) {
            {KeychainError::NotFound, false, keychain_error_text(KeychainError::NotFound)},
            {KeychainError::NotAvailable, false, keychain_error_text(KeychainError::NotAvailable)},
            {std::nullopt, true,
-            "Touch ID unlock doesn't match this vault any more. Use your passphrase (then turn it on again in "
+            "Unlock on this device doesn't match this vault any more. Use your passphrase (then turn it on again in "
             "Settings)."}}) {
     sys->read_error = cs.error;
     if (cs.wrong_key) system_random().fill(sys->keychain[device_key_account(id, ns)].data(), 32);
-    run("Waiting for Touch ID...", [c, id, ns]() { return touch_id_unlock_job(c, id, ns); });
+    run(kDeviceUnlockLabel, [c, id, ns]() { return touch_id_unlock_job(c, id, ns); });
     EXPECT_FALSE(w.vault.has_value());
     EXPECT_EQ(notice_text(w), cs.message);
   }
+}
+
+TEST_F(VaultJobsTest, DeviceUnlockFromTheDoorAndTurningItOff) {
+  create_through_jobs();
+  w.current_passphrase_input.assign(kPass);
+  start_touch_id_on(w);
+  ASSERT_TRUE(finish_job(w));
+  std::optional<SlotId> slot;
+  for (const auto& s : w.vault->header.slots)
+    if (s.kind == KeySlotKind::Device) slot = s.id;
+  ASSERT_TRUE(slot);
+  const VaultId id = w.vault->header.vault_id;
+  const std::string account = device_key_account(id, *slot);
+
+  lock_vault(w, std::nullopt);
+  start_touch_id_unlock(w, id, *slot);
+  ASSERT_TRUE(w.job);
+  EXPECT_EQ(w.job->label, std::string(kDeviceUnlockLabel));
+  ASSERT_TRUE(finish_job(w));
+  ASSERT_TRUE(w.vault) << notice_text(w);
+
+  // Off: the slot leaves the file (read back from disk) and the keyring's item goes with it.
+  turn_off_touch_id(w);
+  EXPECT_EQ(notice_text(w), "Unlock on this device is off.");
+  EXPECT_EQ(sys->keychain.count(account), 0u);
+  auto h = read_vault_header(ctx.store);
+  ASSERT_TRUE(h && *h);
+  for (const auto& s : (*h)->slots) EXPECT_NE(s.kind, KeySlotKind::Device);
+  lock_vault(w, std::nullopt);
+  start_touch_id_unlock(w, id, *slot);
+  ASSERT_TRUE(finish_job(w));
+  EXPECT_FALSE(w.vault) << "a removed device key opens nothing";
+  // Without an open vault, turning off does nothing.
+  turn_off_touch_id(w);
+  EXPECT_FALSE(w.vault);
 }
 
 TEST_F(VaultJobsTest, DeviceKeyStoreFailureHandsTheVaultBack) {
@@ -313,7 +348,7 @@ TEST_F(VaultJobsTest, KeyChangesWithoutRandomNumbersFail) {
   ASSERT_TRUE(w.vault.has_value());
   v = std::move(*w.vault);
   w.vault.reset();
-  run("Turning on Touch ID unlock...", [c, v]() mutable {
+  run("Turning on unlock on this device...", [c, v]() mutable {
     return turn_on_touch_id_job(c, std::move(v), SecretText(kPass));
   });
   EXPECT_EQ(notice_text(w), no_random);

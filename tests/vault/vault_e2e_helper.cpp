@@ -2,17 +2,22 @@
 // that unlocking in the run is quick) and lists the item titles of one.
 //   vault_e2e_helper create <Vault folder> <passphrase>
 //   vault_e2e_helper titles <Vault folder> <passphrase>
+//   vault_e2e_helper device-on <Vault folder> <passphrase>: adds a device slot to the vault and prints the account
+//     of its key and the key as base64 (one line, a tab between), for the run to put in the keyring with secret-tool
+#include <sodium.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "src/vault/keys.h"
+#include "src/vault/system.h"
 
 using namespace zeppik::vault;
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s create|titles <Vault folder> <passphrase>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s create|titles|device-on <Vault folder> <passphrase>\n", argv[0]);
     return 2;
   }
   const std::string what = argv[1];
@@ -37,6 +42,24 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (const auto& it : v->items) std::printf("%s\t%s\n", std::string(it.title.view()).c_str(), kind_display_name(it.kind));
+    return 0;
+  }
+  if (what == "device-on") {
+    auto v = unlock_with_secret(store, SlotSecret::of_passphrase(argv[3]));
+    if (!v) {
+      std::fprintf(stderr, "%s\n", vault_error_string(v.error()).c_str());
+      return 1;
+    }
+    DeviceKey dk;
+    if (random_bytes(dk.id.data(), dk.id.size()) || random_bytes(dk.secret.data(), dk.secret.size())) return 1;
+    auto saved = add_device_slot(store, *v, dk, system_random());
+    if (!saved) {
+      std::fprintf(stderr, "%s\n", vault_error_string(saved.error()).c_str());
+      return 1;
+    }
+    char text[sodium_base64_ENCODED_LEN(32, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(text, sizeof text, dk.secret.data(), dk.secret.size(), sodium_base64_VARIANT_ORIGINAL);
+    std::printf("%s\t%s\n", device_key_account(v->header.vault_id, dk.id).c_str(), text);
     return 0;
   }
   return 2;

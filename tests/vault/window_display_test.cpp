@@ -65,6 +65,7 @@ bool run_tool(std::vector<std::string> args, std::string* out = nullptr) {
 struct Stage {
   std::string name;
   std::function<void()> set;
+  int wheel = 0;  // mouse-wheel steps down over the window before the picture (a long page's lower part)
 };
 
 class VaultWindowApp : public App {
@@ -86,6 +87,16 @@ class VaultWindowApp : public App {
       apply_vault_job_result(w_);
     }
     show_vault_viewport(ctx, w_, side_);
+    const Stage& now = stages_[static_cast<std::size_t>(stage)];
+    if (now.wheel > 0 && pass_ % kPassesPerStage == 4) {
+      std::string ids;
+      run_tool({"xdotool", "search", "--name", "^Zeppik Vault$"}, &ids);
+      const std::string id = ids.substr(0, ids.find('\n'));
+      if (!id.empty()) {
+        run_tool({"xdotool", "mousemove", "--window", id, "300", "300"});
+        run_tool({"xdotool", "click", "--repeat", std::to_string(now.wheel), "5"});
+      }
+    }
     if (pass_ % kPassesPerStage == kPassesPerStage - 2) {
       const std::string path =
           std::string(ZEPPIK_SHOT_DIR) + "/vault_window_" + stages_[static_cast<std::size_t>(stage)].name + ".png";
@@ -209,6 +220,34 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
        [&] {
          w.editor_draft.reset();
          w.page = VaultPage::Settings;
+       }},
+      {"settings_unlocking",
+       [&] { w.current_passphrase_input.assign("plum"); },
+       12},
+      {"settings_device_on",
+       [&] {
+         DeviceKey dk;
+         system_random().fill(dk.id.data(), dk.id.size());
+         system_random().fill(dk.secret.data(), 32);
+         system->keychain[device_key_account(w.vault->header.vault_id, dk.id)] = dk.secret;
+         ASSERT_TRUE(add_device_slot(w.ctx.store, *w.vault, dk, system_random()).ok());
+         set_notice(w, 1, "Unlock on this device is on for this computer. Your passphrase and recovery key still work.");
+       },
+       12},
+      {"door_device",
+       [&] {
+         lock_vault(w, std::nullopt);
+         w.notice.reset();
+         w.page = VaultPage::Door;
+       }},
+      {"door_device_unlocked",
+       [&] {
+         // Unlocking on this device with the key the (fake) keyring keeps opens the vault.
+         auto h = read_vault_header(w.ctx.store);
+         ASSERT_TRUE(h && *h);
+         for (const auto& slot : (*h)->slots)
+           if (slot.kind == KeySlotKind::Device) start_touch_id_unlock(w, (*h)->vault_id, slot.id);
+         ASSERT_TRUE(w.job) << "the file has a device slot";
        }},
       {"change_passphrase", [&] { w.page = VaultPage::ChangePassphrase; }},
       {"new_keys", [&] { w.page = VaultPage::NewKeys; }},

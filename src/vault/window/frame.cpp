@@ -228,6 +228,15 @@ bool wide_accent_button(ui::Ui& ui, std::string_view label, bool enabled) {
   return look_button(ui, label, l, enabled, {});
 }
 
+bool wide_button(ui::Ui& ui, std::string_view label, bool enabled, std::string_view tooltip) {
+  ui::ButtonLook l = plain_look();
+  l.min_height = 32;
+  l.rounding = 14;
+  const float text_w = ui::text_size(ui, label, 13.5f).x;
+  l.padding = {std::max(12.0f, (ImGui::GetContentRegionAvail().x - text_w) * 0.5f), 7};
+  return look_button(ui, label, l, enabled, tooltip);
+}
+
 bool checkbox(std::string_view label, bool& value) {
   std::string l(label);
   const bool changed = ImGui::Checkbox(l.c_str(), &value);

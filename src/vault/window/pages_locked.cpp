@@ -99,8 +99,11 @@ void door_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide&) {
         gap(4);
         if (wide_accent_button(ui, "Unlock", !busy && !w.passphrase_input.empty())) submitted = true;
         gap(2);
-        // Device unlock (Touch ID) has no counterpart on Linux: a device slot is never offered here.
-        (void)device_slot;
+        // The file's device slot opens with the device key that the login keyring keeps.
+        std::optional<SlotId> slot = status.header ? device_slot(*status.header) : std::nullopt;
+        if (slot && wide_button(ui, "Unlock on this device", !busy,
+                                "With the key your login keyring keeps (it opens when you log in)"))
+          start_touch_id_unlock(w, status.header->vault_id, *slot);
       });
       if (submitted) start_passphrase_unlock(w);
       gap(8);

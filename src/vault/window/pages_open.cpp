@@ -682,7 +682,21 @@ void settings_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
     settings_row(ui, "Check my recovery key", "Type it in to make sure the copy you kept still works.", [&] {
       if (button(ui, "Check...", !busy)) go(w, VaultPage::CheckRecoveryKey);
     });
-    // Touch ID unlock has no counterpart on Linux: the row is not offered.
+    row_separator(ui);
+    const bool on = w.vault && std::any_of(w.vault->header.slots.begin(), w.vault->header.slots.end(),
+                                           [](const KeySlot& s) { return s.kind == KeySlotKind::Device; });
+    settings_row(ui, on ? "Unlock on this device is on" : "Unlock on this device",
+                 "Unlock with the key your login keyring keeps, on this computer only, while you're logged in. It's "
+                 "not part of backups.",
+                 [&] {
+                   if (on) {
+                     if (button(ui, "Turn off", !busy)) turn_off_touch_id(w);
+                   } else if (accent_button(ui, "Turn on", !busy && !w.current_passphrase_input.empty())) {
+                     start_touch_id_on(w);
+                   }
+                 });
+    if (!on) secret_text_field(w, "device-pass", w.current_passphrase_input, "Your vault passphrase, to turn it on",
+                               false);
   });
   section_heading(ui, "If something may have leaked");
   card(ui, [&] {

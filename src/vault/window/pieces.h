@@ -34,6 +34,8 @@ bool link(ui::Ui& ui, std::string_view label, bool enabled = true);
 bool danger_button(ui::Ui& ui, std::string_view label, bool enabled = true);
 // The full-width, 34-point "Continue"-style button.
 bool wide_accent_button(ui::Ui& ui, std::string_view label, bool enabled);
+// A plain button as wide as the card, 32 points high.
+bool wide_button(ui::Ui& ui, std::string_view label, bool enabled, std::string_view tooltip);
 bool checkbox(std::string_view label, bool& value);
 
 // The strength bar of a typed password or passphrase (nothing for an empty text).
