@@ -413,6 +413,9 @@ class LongWaitApp : public App {
       XSync(d_, False);
     } else if (r_->after_answer && !r_->after_pointer && ImGui::IsMousePosValid()) {
       r_->after_pointer = now - moved_;
+      // The pointer leaves as it came: the next cases start with it off their windows.
+      XTestFakeMotionEvent(d_, -1, 10, 10, CurrentTime);
+      XSync(d_, False);
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     }
     if (n > 30) std::exit(3);
