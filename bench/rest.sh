@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # What the program costs to keep on the desktop, beside a bare OpenGL window, oneko and xpenguins (when installed),
 # all under one Xvfb display with openbox that this script starts itself, once without a compositor and once with
-# xcompmgr (as most desktops run one). For each program and state: the process's
-# CPU (the time the scheduler ran its threads, with the helper programs it ran; % of one core), resident memory,
-# threads and wake-ups per second (the voluntary and involuntary context switches of all its threads), measured
-# for SECS seconds after a warm-up, three times. Beside them, the X server's CPU over the same seconds: what it
+# xcompmgr (as most desktops run one). For each program and state: the process's CPU (the time the scheduler ran
+# its threads, with the helper programs it ran; % of one core), resident memory, threads and wake-ups per second
+# (the voluntary and involuntary context switches of all its threads), measured for SECS seconds after a warm-up,
+# RUNS times. Beside them, the X server's CPU over the same seconds: what it
 # does to show the program's windows (putting pictures, cutting outlines, painting what they uncover) is a cost
 # of keeping the program on the desktop too, and the program's own figures do not hold it. The last row is the
-# program while it snows over the whole display (asked in the chat, in a run of its own). Beside every figure stands
+# program while it snows over the whole display (asked in the chat, in a run of its own, without the compositor);
+# the ratios are to oneko in the same compositor's rows. Beside every figure stands
 # its target, and the last line says which targets hold; the script reports, it never fails on a slow machine.
 #
 # Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
