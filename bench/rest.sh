@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# What the program costs to keep on the desktop, beside a bare OpenGL window and xpenguins (when installed), all
-# under one Xvfb display with openbox that this script starts itself. For each program and state: the process's
-# CPU (the time the scheduler ran its threads, with the helper programs it ran; % of one core), resident memory,
-# threads and wake-ups per second (the voluntary and involuntary context switches of all its threads), measured
-# for SECS seconds after a warm-up, three times. Beside them, the X server's CPU over the same seconds: what it
+# What the program costs to keep on the desktop, beside a bare OpenGL window, oneko and xpenguins (when installed),
+# all under one Xvfb display with openbox that this script starts itself, once without a compositor and once with
+# xcompmgr (as most desktops run one). For each program and state: the process's CPU (the time the scheduler ran
+# its threads, with the helper programs it ran; % of one core), resident memory, threads and wake-ups per second
+# (the voluntary and involuntary context switches of all its threads), measured for SECS seconds after a warm-up,
+# RUNS times. Beside them, the X server's CPU over the same seconds: what it
 # does to show the program's windows (putting pictures, cutting outlines, painting what they uncover) is a cost
 # of keeping the program on the desktop too, and the program's own figures do not hold it. The last row is the
-# program while it snows over the whole display (asked in the chat, in a run of its own).
+# program while it snows over the whole display (asked in the chat, in a run of its own, without the compositor);
+# the ratios are to oneko in the same compositor's rows. Beside every figure stands
+# its target, and the last line says which targets hold; the script reports, it never fails on a slow machine.
 #
-# Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30]
+# Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
@@ -19,8 +22,9 @@ ZEPPIK=${1:?path to the zeppik binary}
 WINDOW=${2:?path to the rest_window program}
 SECS=${3:-30}
 WARM=5
-RUNS=3
+RUNS=${4:-3}
 if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
+ONEKO=$(command -v oneko || { [ -x /usr/games/oneko ] && echo /usr/games/oneko; } || true)
 # Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
 SLEEP_SECS=$((SECS < 10 ? SECS : 10))
 
@@ -163,40 +167,49 @@ ask() {
 
 HIDE_NOTE=""
 SNOW_NOTE=""
+COMP_NOTE=""
+for comp in "" " +xcompmgr"; do
+if [ -n "$comp" ]; then
+  command -v xcompmgr >/dev/null 2>&1 || { COMP_NOTE="(xcompmgr is not installed: no compositor rows)"; break; }
+  xcompmgr >"$T/xcompmgr.log" 2>&1 &
+  COMP=$!
+  PIDS+=($COMP)
+  sleep 0.5
+fi
 for run in $(seq 1 "$RUNS"); do
   # ---- the program: app window open, then closed and walking, asleep, hidden ----
-  private_home "$run"
+  private_home "$run$(key "$comp")"
   started=$(date +%s.%N)
   "$ZEPPIK" >"$T/zeppik.$run.out" 2>"$T/zeppik.$run.err" &
   Z=$!
   PIDS+=($Z)
   W=$(window_of "$Z" '^Zeppik$' 15) || { echo "the program shows no character window"; tail "$T/zeppik.$run.err"; exit 1; }
   shown=$(date +%s.%N)
-  record "first frame (s)" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
+  record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
-  row "zeppik app window open"; record "zeppik app window open" "$(measure "$Z" "$SECS")"
+  row "zeppik app window open$comp"; record "zeppik app window open$comp" "$(measure "$Z" "$SECS")"
 
   xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
   chord ctrl+w
   for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
   viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
   sleep "$WARM"
-  row "zeppik at home"; record "zeppik at home" "$(measure "$Z" "$SECS")"  # sitting on its bench
+  row "zeppik at home$comp"; record "zeppik at home$comp" "$(measure "$Z" "$SECS")"  # sitting on its bench
 
   # Off the bench by hand, then a stroll along the floor (a character sitting at home takes no stroll).
   drag_off "$W"
   press "$W" m
   sleep "$WARM"
-  row "zeppik walking"; record "zeppik walking" "$(measure "$Z" "$SECS")"
+  row "zeppik walking$comp"; record "zeppik walking$comp" "$(measure "$Z" "$SECS")"
 
   press "$W" s  # sitting down: at rest for ten seconds
   sleep 1
-  row "zeppik sitting"; record "zeppik sitting" "$(measure "$Z" "$SLEEP_SECS")"
+  row "zeppik sitting$comp"; record "zeppik sitting$comp" "$(measure "$Z" "$SLEEP_SECS")"
 
   press "$W" z  # asleep
   sleep 1
-  row "zeppik asleep"; record "zeppik asleep" "$(measure "$Z" "$SLEEP_SECS")"
+  row "zeppik asleep$comp"; record "zeppik asleep$comp" "$(measure "$Z" "$SLEEP_SECS")"
 
   chord ctrl+alt+w
   for _ in $(seq 1 40); do viewable "$W" || break; sleep 0.05; done
@@ -204,11 +217,12 @@ for run in $(seq 1 "$RUNS"); do
     HIDE_NOTE="(Ctrl+Alt+W did not hide the character in this build: no hidden row)"
   else
     sleep "$WARM"
-    row "zeppik hidden"; record "zeppik hidden" "$(measure "$Z" "$SECS")"
+    row "zeppik hidden$comp"; record "zeppik hidden$comp" "$(measure "$Z" "$SECS")"
   fi
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
 
   # ---- the program again, while it snows over the whole display (asked in the chat), the app window closed ----
+  if [ -z "$comp" ]; then
   private_home "snow.$run"
   "$ZEPPIK" >"$T/zeppik.snow.$run.out" 2>"$T/zeppik.snow.$run.err" &
   Z=$!
@@ -227,6 +241,7 @@ for run in $(seq 1 "$RUNS"); do
     fi
   fi
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
+  fi
 
   # ---- the bare OpenGL window ----
   "$WINDOW" >/dev/null 2>"$T/window.err" &
@@ -234,7 +249,7 @@ for run in $(seq 1 "$RUNS"); do
   PIDS+=($G)
   window_of "$G" '^rest-window$' 15 >/dev/null || { echo "the rest window did not show"; tail "$T/window.err"; exit 1; }
   sleep "$WARM"
-  row "GLFW window 60/s"; record "GLFW window 60/s" "$(measure "$G" "$SECS")"
+  row "GLFW window 60/s$comp"; record "GLFW window 60/s$comp" "$(measure "$G" "$SECS")"
   kill "$G" 2>/dev/null; wait "$G" 2>/dev/null
 
   # ---- xpenguins, when installed ----
@@ -243,9 +258,22 @@ for run in $(seq 1 "$RUNS"); do
     X=$!
     PIDS+=($X)
     sleep "$WARM"
-    row "xpenguins"; record "xpenguins" "$(measure "$X" "$SECS")"
+    row "xpenguins$comp"; record "xpenguins$comp" "$(measure "$X" "$SECS")"
     kill "$X" 2>/dev/null; wait "$X" 2>/dev/null
   fi
+
+  # ---- oneko, when installed: a shaped window that follows the pointer; the pointer moves now and then ----
+  if [ -n "$ONEKO" ]; then
+    "$ONEKO" >/dev/null 2>&1 &
+    O=$!
+    PIDS+=($O)
+    xdotool mousemove 300 300 2>/dev/null
+    sleep "$WARM"
+    row "oneko$comp"; record "oneko$comp" "$(measure "$O" "$SECS")"
+    kill "$O" 2>/dev/null; wait "$O" 2>/dev/null
+  fi
+done
+if [ -n "$comp" ]; then kill "$COMP" 2>/dev/null; wait "$COMP" 2>/dev/null; fi
 done
 
 # ---- the table ----
@@ -259,48 +287,70 @@ mean_of() {
        {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
        END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
 }
-# The targets: CPU % of one core and resident MB (0: none).
+# The targets: CPU % of one core, the X server's CPU %, resident MB and wake-ups a second (0: none). Wake-ups at
+# rest: at most the rate at which the picture changes, plus 2 (sitting and asleep it changes 12 times a second, at
+# home 30, as the seated legs swing; hidden, never).
+base() { echo "${1% +xcompmgr}"; }
 target_cpu() {
-  case "$1" in
-    "zeppik walking") echo 2 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;; "zeppik hidden") echo 0.05 ;;
-    "zeppik app window open") echo 3 ;; *) echo 0 ;;
+  case "$(base "$1")" in
+    "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 3 ;; *) echo 0 ;;
+  esac
+}
+target_server() {
+  case "$(base "$1")" in
+    "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
+    "zeppik hidden") echo 0.05 ;; *) echo 0 ;;
   esac
 }
 target_rss() {
-  case "$1" in
+  case "$(base "$1")" in
     "zeppik app window open") echo 150 ;; zeppik*) echo 60 ;; *) echo 0 ;;
   esac
 }
-
-read -r gl_cpu _ _ gl_rss _ _ _ _ <<<"$(mean_of "GLFW window 60/s" || echo "0 0 0 0 0 0 0 0")"
-read -r xp_cpu _ _ xp_rss _ _ _ _ <<<"$(mean_of "xpenguins" || echo "0 0 0 0 0 0 0 0")"
+target_wakeups() {
+  case "$(base "$1")" in
+    "zeppik sitting" | "zeppik asleep") echo 14 ;; "zeppik at home") echo 32 ;; "zeppik hidden") echo 2 ;; *) echo 0 ;;
+  esac
+}
 
 echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
-printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s %8s  %s\n" "program, state" "CPU % (min-max)" "RSS MB" "threads" \
-  "wakeups/s" "CPU/GL" "RSS/GL" "CPU/xp" "RSS/xp" "X srv %" "targets"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
-all_met=1
+printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
+  "wakeups/s" "threads" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
+# with FIGURE TARGET: "figure (<=target)" and the verdict noted; no target: the figure alone.
+HELD=()
+MISSED=()
+with() {
+  local fig=$1 tgt=$2 what=$3
+  if [ "$tgt" = 0 ]; then printf "%s" "$fig"; return; fi
+  if awk -v a="$fig" -v b="$tgt" 'BEGIN {exit !(a <= b)}'; then printf "%s<=%s" "$fig" "$tgt"; echo "$what" >>"$T/held"
+  else printf "%s>%s!" "$fig" "$tgt"; echo "$what" >>"$T/missed"; fi
+}
+: >"$T/held"; : >"$T/missed"
 for name in "${ROWS[@]}"; do
   read -r cpu mn mx rss th wk n xs <<<"$(mean_of "$name")" || continue
-  tc=$(target_cpu "$name"); tr=$(target_rss "$name")
-  verdict=""
-  if [ "$tc" != 0 ]; then
-    if awk -v a="$cpu" -v b="$tc" 'BEGIN {exit !(a <= b)}'; then verdict="cpu<=${tc}% met"
-    else verdict="cpu<=${tc}% MISSED"; all_met=0; fi
-  fi
-  if [ "$tr" != 0 ]; then
-    if awk -v a="$rss" -v b="$tr" 'BEGIN {exit !(a <= b)}'; then verdict="${verdict:+$verdict, }rss<=${tr}MB met"
-    else verdict="${verdict:+$verdict, }rss<=${tr}MB MISSED"; all_met=0; fi
-  fi
-  printf "%-24s %16s %8s %7s %9s %8s %8s %8s %8s %8s  %s\n" "$name" "$cpu ($mn-$mx)" "$rss" "$th" "$wk" \
-    "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$rss" "$gl_rss")" "$(ratio "$cpu" "$xp_cpu")" "$(ratio "$rss" "$xp_rss")" \
-    "$xs" "$verdict"
+  suffix=""; [ "$(base "$name")" != "$name" ] && suffix=" +xcompmgr"
+  read -r gl_cpu _ _ _ _ _ _ _ <<<"$(mean_of "GLFW window 60/s$suffix" || echo "0 0 0 0 0 0 0 0")"
+  read -r on_cpu _ _ on_rss _ _ _ on_xs <<<"$(mean_of "oneko$suffix" || echo "0 0 0 0 0 0 0 0")"
+  c=$(with "$cpu" "$(target_cpu "$name")" "$name: CPU")
+  x=$(with "$xs" "$(target_server "$name")" "$name: X server")
+  r=$(with "$rss" "$(target_rss "$name")" "$name: RSS")
+  w=$(with "$wk" "$(target_wakeups "$name")" "$name: wake-ups")
+  printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" \
+    "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$cpu" "$on_cpu")" "$(ratio "$xs" "$on_xs")" "$(ratio "$rss" "$on_rss")"
 done
-read -r ff _ <<<"$(mean_of "first frame (s)")"
-if awk -v a="$ff" 'BEGIN {exit !(a <= 0.5)}'; then echo "first character window: ${ff} s after start (target 0.5 s: met)"
-else echo "first character window: ${ff} s after start (target 0.5 s: MISSED)"; all_met=0; fi
+for suffix in "" " +xcompmgr"; do
+  read -r ff _ <<<"$(mean_of "first frame (s)$suffix" || echo "")"
+  [ -n "${ff:-}" ] || continue
+  echo "first character window$suffix: $(with "$ff" 0.5 "first frame$suffix") s after start"
+done
+[ -n "$ONEKO" ] || echo "(oneko is not installed: no oneko row, no ratios to it)"
 command -v xpenguins >/dev/null 2>&1 || echo "(xpenguins is not installed: no xpenguins row)"
 [ -n "$HIDE_NOTE" ] && echo "$HIDE_NOTE"
 [ -n "$SNOW_NOTE" ] && echo "$SNOW_NOTE"
-if [ "$all_met" = 1 ]; then echo "every target met"; else echo "some targets missed"; fi
+[ -n "$COMP_NOTE" ] && echo "$COMP_NOTE"
+held=$(wc -l <"$T/held"); missed=$(wc -l <"$T/missed")
+if [ "$missed" = 0 ]; then echo "targets: all ${held} held"
+else echo "targets: ${held} held; ${missed} missed: $(paste -sd';' "$T/missed" | sed 's/;/; /g')"; fi
 exit 0

@@ -1,5 +1,6 @@
 #pragma once
 // A small mutex-and-queue channel: a worker thread sends, the interface pass polls without blocking.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -8,6 +9,21 @@
 #include <optional>
 
 namespace zeppik {
+
+// What a value sent on any channel calls after it is queued: the window shell's loop sets it, so that a worker's
+// answer ends the loop's wait between passes and is taken in a pass at once. The loop's own thread is told apart
+// by the loop itself (a pass that sends to a worker is no reason for another pass).
+namespace channel_wake {
+using Hook = void (*)();
+inline std::atomic<Hook>& hook() {
+  static std::atomic<Hook> h{nullptr};
+  return h;
+}
+inline void set(Hook h) { hook().store(h); }
+inline void notify() {
+  if (Hook h = hook().load()) h();
+}
+}  // namespace channel_wake
 
 template <typename T>
 class Channel {
@@ -22,6 +38,7 @@ class Channel {
       q_.push_back(std::move(value));
     }
     cv_.notify_one();
+    channel_wake::notify();
   }
 
   // Never blocks.

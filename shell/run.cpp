@@ -24,6 +24,7 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include "platform/channel.h"
 #include "platform/cpu_window.h"
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
@@ -704,6 +705,19 @@ class ShellImpl {
  public:
   // GLFW callbacks reach the shell through this.
   static inline ShellImpl* active_ = nullptr;
+  // A value sent on a channel by another thread (a worker's answer) ends the loop's wait and runs a pass at once.
+  static inline std::mutex answer_mu_;
+  static inline ShellImpl* answer_loop_ = nullptr;
+  static void answer_arrived() {
+    std::lock_guard<std::mutex> lock(answer_mu_);
+    if (answer_loop_ && std::this_thread::get_id() != answer_loop_->loop_thread_)
+      answer_loop_->post_repaint(Clock::now());
+  }
+  void watch_answers(bool on) {
+    std::lock_guard<std::mutex> lock(answer_mu_);
+    answer_loop_ = on ? this : nullptr;
+    channel_wake::set(on ? &ShellImpl::answer_arrived : nullptr);
+  }
   std::vector<WinEvent> win_events_;
   WindowState* state_for_glfw(GLFWwindow* w) {
     for (auto& [id, rec] : table_.viewports()) {
@@ -1298,6 +1312,7 @@ RunResult ShellImpl::run() {
   g_origin_valid = false;
   loop_thread_ = std::this_thread::get_id();
   loop_alive_ = true;
+  watch_answers(true);
   // SIGTERM, SIGHUP and SIGINT end the loop like a close request, so on_exit saves; a lost display saves at once.
   // Both are in place before the windows and the app are made, so a signal during the start is not lost.
   shell_stop::install([this] { event_wait_.wake(); });
@@ -1305,6 +1320,7 @@ RunResult ShellImpl::run() {
     if (app_) app_->on_exit();
   });
   if (auto e = resumed()) {
+    watch_answers(false);
     shell_stop::on_display_lost({});
     shell_stop::uninstall();
     loop_alive_ = false;
@@ -1392,6 +1408,7 @@ RunResult ShellImpl::run() {
       handle(run_ui_and_paint(w, false));
     }
   }
+  watch_answers(false);
   save_and_destroy();
   shell_stop::on_display_lost({});
   shell_stop::uninstall();

@@ -77,9 +77,13 @@ void ZeppikApp::on_exit() {
 
 MonoTime ShellPassHost::now() { return MonoClock::now(); }
 WallTime ShellPassHost::wall_now() { return SysClock::now(); }
-void ShellPassHost::sleep_for(std::chrono::nanoseconds d) { std::this_thread::sleep_for(d); }
 Painter& ShellPassHost::root_painter() { return ctx_.painter(); }
 void ShellPassHost::request_repaint() { ctx_.request_repaint(); }
+void ShellPassHost::request_repaint_at(MonoTime when) {
+  const MonoTime now = MonoClock::now();
+  if (when <= now) ctx_.request_repaint();
+  else ctx_.request_repaint_after(std::chrono::duration<double>(when - now).count());
+}
 void ShellPassHost::send_command(ViewportId id, ViewportCommand cmd) { ctx_.send_viewport_command(id, std::move(cmd)); }
 void ShellPassHost::show_window(ViewportId id, const ViewportSettings& decl,
                                 const std::function<void(Painter&)>& paint) {

@@ -50,10 +50,10 @@ class ShellPassHost : public PassHost {
   explicit ShellPassHost(Context& ctx) : ctx_(ctx) {}
   MonoTime now() override;
   WallTime wall_now() override;
-  void sleep_for(std::chrono::nanoseconds d) override;
   RootInput read_root_input() override;
   Painter& root_painter() override;
   void request_repaint() override;
+  void request_repaint_at(MonoTime when) override;
   void send_command(ViewportId id, ViewportCommand cmd) override;
   void print_error_line(const std::string& line) override;
   void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) override;

@@ -137,7 +137,7 @@ std::chrono::nanoseconds seconds_to_duration(float seconds) {
 
 std::chrono::nanoseconds repaint_interval(const PacingFacts& f) { return seconds_to_duration(repaint_interval_seconds(f)); }
 
-std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime now) {
+std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime now) {
   bool app_input = false;
   if (events == 0) {
     app_input = app.app_window.had_input;
@@ -147,11 +147,12 @@ std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime n
   auto i = repaint_interval(gather_pacing_facts(app));
   if (events > 0 || app_input) i = std::min(i, kInputInterval);
   auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame.frame_end);
-  auto rest = i - since;
+  // A pass that came early (input ended the wait) waits no longer than the interval after it.
+  auto rest = std::min(i - since, i);
   return rest.count() > 0 ? rest : std::chrono::nanoseconds{0};
 }
 
-void finish_pacing(AppState& app, MonoTime after_sleep) { app.frame.frame_end = after_sleep; }
+void finish_pacing(AppState& app, MonoTime due) { app.frame.frame_end = due; }
 
 std::optional<std::string> perf_meter_tick(PerfMeter& m, float w, float dt) {
   float ms = 1000.0f * w;
@@ -226,10 +227,10 @@ void perf_meter_step(AppState& app, PassHost& host) {
 }
 
 void pace_frame(AppState& app, PassHost& host) {
-  auto rest = pacing_sleep(app, app.frame.root_input_events, host.now());
-  if (rest.count() > 0) host.sleep_for(rest);
-  finish_pacing(app, host.now());
-  host.request_repaint();
+  const MonoTime now = host.now();
+  const MonoTime due = now + pacing_rest(app, app.frame.root_input_events, now);
+  finish_pacing(app, due);
+  host.request_repaint_at(due);
 }
 
 void battery_reading_step(AppState& app, float dt) {

@@ -1,6 +1,6 @@
 #pragma once
-// Frame pacing: the pause each pass needs for what the character is doing, the sleep that keeps it,
-// and the performance line of ZEPPIK_PERF.
+// Frame pacing: the pause each pass needs for what the character is doing, the wait that keeps it, and the
+// performance line of ZEPPIK_PERF.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -116,10 +116,11 @@ std::chrono::nanoseconds seconds_to_duration(float seconds);
 
 inline constexpr std::chrono::nanoseconds kInputInterval{16666668};
 
-// The pacing step. events: input events the root window received this frame. Returns how long to sleep now
-// (zero on the first pass); the caller sleeps, then calls finish_pacing with the instant after the sleep.
-std::chrono::nanoseconds pacing_sleep(AppState& app, uint32_t events, MonoTime now);
-void finish_pacing(AppState& app, MonoTime after_sleep);
+// The pacing step. events: input events the root window received this frame. Returns how much of the interval is
+// still to come (zero on the first pass, never more than the interval: a pass that input brought early waits no
+// longer); the next pass is due that much after now, and finish_pacing stamps that instant as the frame end.
+std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime now);
+void finish_pacing(AppState& app, MonoTime due);
 
 // Accumulates one pass (work seconds w, frame time dt). Every 5 s of frame time returns the performance line
 // (with its line break) when the meter is enabled.
@@ -136,7 +137,8 @@ void keep_frame_time(AppState& app, float dt);
 
 // The performance meter's tick for this pass; its line goes to standard error.
 void perf_meter_step(AppState& app, PassHost& host);
-// Sleeps out the rest of the interval, stamps the frame end and asks for the next frame at once.
+// Stamps the frame end and asks the shell for the next pass when the interval is out. The shell waits for it on
+// its windows' connection and the workers' answers, and runs it at once when input or an answer comes first.
 void pace_frame(AppState& app, PassHost& host);
 
 }  // namespace zeppik

@@ -17,12 +17,14 @@ class PassHost {
   virtual ~PassHost() = default;
   virtual MonoTime now() = 0;
   virtual WallTime wall_now() = 0;
-  virtual void sleep_for(std::chrono::nanoseconds d) = 0;
   // The root window's input of this frame.
   virtual RootInput read_root_input() = 0;
   // The character's own window's painter for this frame.
   virtual Painter& root_painter() = 0;
   virtual void request_repaint() = 0;
+  // Asks for the next pass at `when` at the latest. The shell waits for it on its windows' connection and the
+  // workers' answers: input, an event of its windows or an answer brings the pass sooner.
+  virtual void request_repaint_at(MonoTime when) = 0;
   virtual void send_command(ViewportId id, ViewportCommand cmd) = 0;
   // Standard error.
   virtual void print_error_line(const std::string& line) = 0;

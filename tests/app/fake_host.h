@@ -16,7 +16,9 @@ class FakeHost : public PassHost {
   RootInput next_input;
   Painter painter;
   std::vector<std::pair<ViewportId, ViewportCommand>> commands;
+  // The waits the pass asked for: from the pass's end to the pass it asked for (the clocks move on by them).
   std::vector<std::chrono::nanoseconds> sleeps;
+  std::vector<MonoTime> asked_at;
   std::vector<std::string> error_lines;
   int repaints = 0;
   // The pass's steps as they started, by number.
@@ -24,7 +26,12 @@ class FakeHost : public PassHost {
 
   MonoTime now() override { return mono; }
   WallTime wall_now() override { return wall; }
-  void sleep_for(std::chrono::nanoseconds d) override {
+  // No input comes meanwhile: the next pass runs when it was asked for.
+  void request_repaint_at(MonoTime when) override {
+    asked_at.push_back(when);
+    ++repaints;
+    if (when <= mono) return;
+    const auto d = std::chrono::duration_cast<std::chrono::nanoseconds>(when - mono);
     sleeps.push_back(d);
     mono += d;
     wall += std::chrono::duration_cast<SysClock::duration>(d);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "fakes/fake_platform.h"
+#include "tests/app/fake_host.h"
 #include "src/life/poses.h"
 
 namespace zeppik {
@@ -117,23 +118,54 @@ TEST(RepaintInterval, AsADuration) {
   EXPECT_GT(seconds_to_duration(1e30f).count(), 0) << "saturates";
 }
 
-TEST(Pacing, SleepsOutTheIntervalAndInputRestoresTheFullRate) {
+TEST(Pacing, WaitsOutTheIntervalAndInputRestoresTheFullRate) {
   AppState app;
   app.life.m.state = MotionState::activity;  // sitting: 1/12 s
   MonoTime t0 = MonoTime{} + std::chrono::hours(2);
-  EXPECT_EQ(pacing_sleep(app, 0, t0).count(), 0) << "the first pass does not sleep";
+  EXPECT_EQ(pacing_rest(app, 0, t0).count(), 0) << "the first pass does not wait";
   finish_pacing(app, t0);
 
   auto ms10 = std::chrono::milliseconds(10);
-  EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), std::chrono::nanoseconds(83333336) - ms10);
-  EXPECT_EQ(pacing_sleep(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
-  EXPECT_EQ(pacing_sleep(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no sleep";
+  EXPECT_EQ(pacing_rest(app, 0, t0 + ms10), std::chrono::nanoseconds(83333336) - ms10);
+  EXPECT_EQ(pacing_rest(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
+  EXPECT_EQ(pacing_rest(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no wait";
 
   app.app_window.had_input = true;
-  EXPECT_EQ(pacing_sleep(app, 2, t0 + ms10), kInputInterval - ms10);
+  EXPECT_EQ(pacing_rest(app, 2, t0 + ms10), kInputInterval - ms10);
   EXPECT_TRUE(app.app_window.had_input) << "read only in a frame without root input";
-  EXPECT_EQ(pacing_sleep(app, 0, t0 + ms10), kInputInterval - ms10);
+  EXPECT_EQ(pacing_rest(app, 0, t0 + ms10), kInputInterval - ms10);
   EXPECT_FALSE(app.app_window.had_input);
+}
+
+// A pass that input brought before its interval was out waits no longer than one interval after it: the interval
+// counts from the earlier of the two.
+TEST(Pacing, APassBroughtEarlyByInputWaitsAtMostOneInterval) {
+  AppState app;
+  app.life.m.state = MotionState::activity;  // sitting: 1/12 s
+  const MonoTime t0 = MonoTime{} + std::chrono::hours(2);
+  const auto interval = std::chrono::nanoseconds(83333336);
+  finish_pacing(app, t0 + std::chrono::milliseconds(80));  // the next pass was due then
+  // A click brought it at 20 ms.
+  EXPECT_EQ(pacing_rest(app, 0, t0 + std::chrono::milliseconds(20)), interval);
+  EXPECT_EQ(pacing_rest(app, 2, t0 + std::chrono::milliseconds(20)), kInputInterval);
+}
+
+// The pacing step asks the shell for the next pass when the interval is out (the shell waits for it on its
+// connection and runs it sooner on input); it does not sleep, and stamps that instant as the frame end.
+TEST(Pacing, AsksTheShellForTheNextPassWhenTheIntervalIsOut) {
+  AppState app;
+  app.life.m.state = MotionState::activity;  // sitting: 1/12 s
+  testing::FakeHost host;
+  const MonoTime t0 = host.mono;
+  pace_frame(app, host);
+  ASSERT_EQ(host.asked_at.size(), 1u);
+  EXPECT_EQ(host.asked_at[0], t0) << "the first pass asks for the next at once";
+  host.advance(std::chrono::milliseconds(10));
+  pace_frame(app, host);
+  ASSERT_EQ(host.asked_at.size(), 2u);
+  EXPECT_EQ(host.asked_at[1], t0 + std::chrono::nanoseconds(83333336));
+  EXPECT_EQ(app.frame.frame_end, host.asked_at[1]);
+  EXPECT_EQ(host.repaints, 2);
 }
 
 TEST(PerfMeter, LinesComeEveryFiveSecondsOfFrameTime) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real program under Xvfb with openbox as window manager.
 # Usage: core_e2e.sh <path to zeppik> <case>
-# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost, compositor.
+# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost, compositor,
+# rest_click.
 # Exit 77 means skipped.
 set -u
 
@@ -167,6 +168,34 @@ perf)
   grep -Eq '^fps=[0-9]+ work=[0-9.]+ms worst=[0-9.]+ms share=[0-9.]+%  \[setup ' "$T/first.err" \
     || fail "no performance line on standard error"
   echo "PASS: ZEPPIK_PERF (empty) prints the performance line"
+  ;;
+
+rest_click)
+  # Resting at home with the app window closed, the interface thread spends the time between passes waiting on its
+  # windows' connection (poll), never asleep: a right-click on the character opens its menu in the pass it wakes,
+  # not after a sleep has run out.
+  start_zeppik first
+  pid=$ZPID
+  root=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  focus_window "$chat"
+  hold ctrl+w
+  gone "$pid" '^Talk to Zeppik$' 5 || fail "Ctrl+W did not close the app window"
+  sleep 2
+  # Where the interface thread (the process's first) is, 200 times over about two seconds.
+  polls=0 sleeps=0
+  for _ in $(seq 1 200); do
+    case "$(cat "/proc/$pid/task/$pid/wchan" 2>/dev/null)" in
+      do_sys_poll) polls=$((polls + 1)) ;;
+      hrtimer_nanosleep) sleeps=$((sleeps + 1)) ;;
+    esac
+    sleep 0.01
+  done
+  [ "$sleeps" = 0 ] || fail "the interface thread was found asleep $sleeps times of 200 between passes"
+  [ "$polls" -ge 100 ] || fail "the interface thread waited on its connection only $polls times of 200"
+  menu_on_figure "$root" "$pid" 400 0
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: resting, the interface thread waited on its connection ($polls of 200 looks, never asleep); a right-click opened the menu"
   ;;
 
 no_display)

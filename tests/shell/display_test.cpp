@@ -37,6 +37,7 @@
 #undef min
 #undef max
 
+#include "platform/channel.h"
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "platform/png_write.h"
@@ -376,6 +377,74 @@ TEST(ShellOnDisplay, TapsShorterThanAFrameAreSeen) {
   EXPECT_EQ(c.key_released_at, 8);
   EXPECT_EQ(c.clicked_at, 7);
   EXPECT_EQ(c.click_released_at, 8);
+}
+
+// A pass that asks for the next one only seconds later is run again at once when a worker's answer comes on a
+// channel, and when the pointer comes over its window: the wait between passes is on the connection and the
+// answers, not a sleep.
+struct LongWait {
+  int passes = 0;
+  std::optional<std::chrono::duration<double>> after_answer, after_pointer;
+};
+
+class LongWaitApp : public App {
+ public:
+  LongWaitApp(LongWait* r, Display* d) : r_(r), d_(d) {}
+  ~LongWaitApp() override {
+    if (worker_.joinable()) worker_.join();
+  }
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++r_->passes;
+    const auto now = std::chrono::steady_clock::now();
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    bool again = n < 3;
+    if (n == 3) {
+      // A worker answers a little after this pass: the pass that takes the answer follows it.
+      XTestFakeMotionEvent(d_, -1, 10, 10, CurrentTime);
+      XSync(d_, False);
+      worker_ = std::thread([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sent_ = std::chrono::steady_clock::now();
+        answers_->send(1);
+      });
+    }
+    if (n > 3 && !r_->after_answer && answers_->try_recv()) {
+      r_->after_answer = now - sent_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      moved_ = std::chrono::steady_clock::now();
+      XTestFakeMotionEvent(d_, -1, 100 + 75, 100 + 85, CurrentTime);
+      XSync(d_, False);
+    } else if (r_->after_answer && !r_->after_pointer && ImGui::IsMousePosValid()) {
+      r_->after_pointer = now - moved_;
+      // The pointer leaves as it came: the next cases start with it off their windows.
+      XTestFakeMotionEvent(d_, -1, 10, 10, CurrentTime);
+      XSync(d_, False);
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 30) std::exit(3);
+    // The first passes come at once; then each asks for the next only in 5 s.
+    if (again) ctx.request_repaint();
+    else ctx.request_repaint_after(5);
+  }
+
+ private:
+  LongWait* r_;
+  Display* d_;
+  ChannelPtr<int> answers_ = make_channel<int>();
+  std::thread worker_;
+  std::chrono::steady_clock::time_point sent_{}, moved_{};
+};
+
+TEST(ShellOnDisplay, AnAnswerOrThePointerEndsALongWaitBetweenPasses) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  LongWait c;
+  const std::optional<RunResult> r = run_with_xtest<LongWaitApp>(&c);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
+  ASSERT_TRUE(c.after_answer) << "the pass after the answer did not see it";
+  EXPECT_LT(c.after_answer->count(), 2.5) << "the answer did not end the wait";
+  ASSERT_TRUE(c.after_pointer);
+  EXPECT_LT(c.after_pointer->count(), 2.5) << "the pointer over the window did not end the wait";
 }
 
 // A drag asked for some frames after the press, the pointer already on its way (a loaded machine), still holds the
