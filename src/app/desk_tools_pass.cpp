@@ -65,28 +65,32 @@ bool start_when_landed(AppState& app, std::size_t n) {
   return true;
 }
 
-void run_in_background(AppState& app, std::vector<std::string> argv) {
+// Runs the tools one after the other, each to its end, on a thread of their own.
+void run_in_background(AppState& app, std::vector<std::vector<std::string>> argvs) {
   auto platform = app.platform;
   try {
-    std::thread([platform, argv = std::move(argv)] {
-      ToolRequest r;
-      r.argv = argv;
-      r.time_limit = std::chrono::milliseconds(3000);
-      (void)platform->run_tool(r);
+    std::thread([platform, argvs = std::move(argvs)] {
+      for (const auto& argv : argvs) {
+        ToolRequest r;
+        r.argv = argv;
+        r.time_limit = std::chrono::milliseconds(3000);
+        (void)platform->run_tool(r);
+      }
     }).detach();
   } catch (const std::system_error&) {
   }
 }
 
 void change_volume_now(AppState& app, tools::VolumeChange mode, uint8_t value) {
-  run_in_background(app, tools::amixer_change_args(mode, value));
+  run_in_background(app, {tools::amixer_change_args(mode, value)});
 }
 
 void sleep_displays(AppState& app) {
   keep(app).away = true;
   keep(app).away_since = app.life.m.clock;
-  // DPMS puts the displays to sleep; the next input wakes them.
-  run_in_background(app, {"xset", "dpms", "force", "off"});
+  // The login session is locked first (systemd-logind hands that to the desktop's screen locker), then DPMS puts
+  // the displays to sleep; the next input wakes them to the locker.
+  run_in_background(app, {{"loginctl", "lock-session"}, {"xset", "dpms", "force", "off"}});
 }
 
 bool start_keep_awake(AppState& app, std::optional<uint32_t> seconds) {

@@ -134,6 +134,31 @@ TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
   EXPECT_EQ(gadgets_act_pose(*app), figure::neutral_pose);
 }
 
+// "Lock my screen": the login session is locked through logind before the displays go to sleep, in that order,
+// whether or not a tool answers.
+TEST_F(Pass, LockMyScreenLocksTheSessionThenSleepsTheDisplays) {
+  for (bool tools_answer : {true, false}) {
+    {
+      std::lock_guard<std::mutex> lock(platform->m);
+      platform->tool_runs.clear();
+    }
+    platform->tool_answers.clear();
+    if (tools_answer) platform->tool_answers = {{"loginctl", ProcessOutput{}}, {"xset", ProcessOutput{}}};
+    run_command(*app, chat::cmd::SleepDisplay{});
+    auto runs = [&] {
+      std::lock_guard<std::mutex> lock(platform->m);
+      std::vector<std::vector<std::string>> out;
+      for (const auto& r : platform->tool_runs) out.push_back(r.argv);
+      return out;
+    };
+    ASSERT_TRUE(frames_until([&] { return runs().size() >= 2; }, 6)) << tools_answer;
+    const std::vector<std::vector<std::string>> want{{"loginctl", "lock-session"}, {"xset", "dpms", "force", "off"}};
+    EXPECT_EQ(runs(), want) << tools_answer;
+    EXPECT_TRUE(app->desk_tools.away);
+    ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::gadgets); }, 5));
+  }
+}
+
 TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
   chat::ShootOrder close;
   close.target = "notes";
