@@ -1,6 +1,10 @@
 // The Linux desktop: X11 (XRandR, EWMH, XScreenSaver), /sys, /etc/os-release, gsettings, fontconfig, xdg tools.
 #include "platform/x11/x11_platform.h"
+
+#include <ctime>
+
 #include "platform/app_entries.h"
+#include "platform/x11/calendar_linux.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -242,8 +246,12 @@ class X11Platform final : public Platform {
     return battery_from_supplies(read_power_supplies("/sys/class/power_supply"));
   }
 
-  // Linux desktops keep no calendar that every program may read: the calendar is not available here.
-  Result<std::string> calendar_reading(bool, int64_t) override { return not_available("no calendar on this system"); }
+  // Evolution Data Server's calendars and the .ics files and addresses of the Calendars folder. Nothing asks for
+  // access on Linux: the calendars of the user's session are theirs to read.
+  Result<std::string> calendar_reading(bool, int64_t horizon_seconds) override {
+    return read_desktop_calendars(folders().data / "Calendars", static_cast<int64_t>(std::time(nullptr)),
+                                  horizon_seconds);
+  }
 
   Result<std::string> disk_usage_text() override {
     struct statvfs v {};

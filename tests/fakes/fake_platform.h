@@ -100,7 +100,7 @@ class FakePlatform : public Platform {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   Result<void> open_answer{};
-  // The day helpers' readings: the calendar (not available by default, as on Linux), disk and memory texts.
+  // The day helpers' readings: the calendar (not available by default: no source), disk and memory texts.
   Result<std::string> calendar_answer = not_available("no calendar on this system");
   Result<std::string> disk_answer = not_available("no disk reading");
   Result<std::string> memory_answer = not_available("no memory reading");
