@@ -323,10 +323,11 @@ figure::Pose gadgets_act_pose(AppState& app) {
 void broom_command(AppState& app, uint8_t job_byte) {
   if (job_byte > 4) return;
   const auto job = static_cast<BroomJob>(job_byte);
-  if (job == BroomJob::start_presentation)
-    return say_line_str(app, "I can't hide the desktop icons on Linux, but I can dim everything else: say \"spotlight my window\".");
-  if (job == BroomJob::end_presentation)
-    return say_line_str(app, "Your desktop icons never went anywhere: Linux doesn't let me hide them.");
+  // Presentation mode is on while the desktop's icon setting from before it is kept.
+  const bool presenting = app.block.present_icons_was.has_value();
+  if (job == BroomJob::start_presentation && presenting)
+    return say_line_str(app, "Already in presentation mode! Say \"done presenting\" when you're finished.");
+  if (job == BroomJob::end_presentation && !presenting) return say_line_str(app, "You're not presenting right now!");
   BroomState& s = broom(app);
   if (s.run && !s.run->done) return say_line_str(app, "Hold on, still sweeping!");
   if (job == BroomJob::tidy_desktop || job == BroomJob::tidy_downloads) {
@@ -384,12 +385,17 @@ void drive_broom(AppState& app, float dt) {
     run.elapsed += dt;
     if (run.elapsed >= 0.4f && !run.job_started) {
       run.job_started = true;
-      run.job_result = tools::start_broom_job(run.job, tidy_places(app));
+      run.job_result = tools::start_broom_job(run.job, tidy_places(app), app.platform, app.block.present_icons_was);
     }
     if (run.job_result) {
       if (auto r = run.job_result->try_recv()) {
         run.job_result.reset();
         run.result_line = tools::broom_result_line(*r);
+        // The setting from before is kept exactly while the icons are hidden: a failed start keeps nothing, a
+        // failed end keeps it for the next try. It survives a restart in the state file.
+        if (r->job == BroomJob::start_presentation && !r->failure) app.block.present_icons_was = r->icons_kept;
+        if (r->job == BroomJob::end_presentation && !r->failure) app.block.present_icons_was.reset();
+        if (r->job == BroomJob::start_presentation || r->job == BroomJob::end_presentation) save_state_file_now(app);
         if (!r->failure && !r->moves.empty())
           run.box_label = run.job == BroomJob::tidy_desktop ? "Screenshots" : "Old Downloads";
       }
