@@ -26,6 +26,16 @@ namespace {
 
 const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
+// The maker server on 127.0.0.1 started, and a silent app over the fake desktop that reaches it through curl.
+void start_on(testing::AppFixture& f, web::testing::LoopbackServer& server) {
+  server.start();
+  ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
+  f.platform->real_tools = {web::kCurlProgram};
+  f.app = build_app_state(f.platform, f.host.wall, f.host.mono);
+  f.app->block.voice = false;
+  f.app->block.sound = false;
+}
+
 struct OnlinePassFixture : testing::AppFixture {
   web::testing::LoopbackServer server;
   EVP_PKEY* key = online::testing::load_private_key(ZEPPIK_NEWS_TEST_KEY_PEM);
@@ -38,12 +48,7 @@ struct OnlinePassFixture : testing::AppFixture {
                           online::testing::sign_payload(key, payload) + "\"}",
                       "application/json");
     });
-    server.start();
-    ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
-    platform->real_tools = {web::kCurlProgram};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.sound = false;
+    start_on(*this, server);
   }
   ~OnlinePassFixture() override {
     ::unsetenv("ZEPPIK_MAKER_API");
@@ -131,12 +136,7 @@ struct UpdateCheckFixture : testing::AppFixture {
       ++asked;
       res.set_content(answer, "application/json");
     });
-    server.start();
-    ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
-    platform->real_tools = {web::kCurlProgram};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.sound = false;
+    start_on(*this, server);
   }
   ~UpdateCheckFixture() override { ::unsetenv("ZEPPIK_MAKER_API"); }
   int said_count(std::string_view line) {
