@@ -33,19 +33,12 @@ ics "$XDG_DATA_HOME/evolution/calendar/system/calendar.ics" eds-1 "Team sync" $(
 ics "$XDG_DATA_HOME/Zeppik/Calendars/exported.ics" file-1 "Dentist" $((now + 1200)) $((now + 3000))
 
 # The session bus of this desktop alone; Evolution Data Server's registry and calendar factory are started by it.
-dbus-daemon --session --nofork --print-address=3 --print-pid=4 3>"$T/bus.address" 4>"$T/bus.pid" 2>"$T/dbus.err" &
-STARTED+=($!)
-for _ in $(seq 1 100); do [ -s "$T/bus.address" ] && break; sleep 0.05; done
-[ -s "$T/bus.address" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$T/bus.address")
+e2e_session_bus
 
 wait_said() { spoken_match "$(printf '%s' "$1" | sed 's/[.[\*^$()+?{|]/\\&/g')" "${2:-10}"; }
 
-start_zeppik zeppik
+e2e_start_with_chat
 pid=$ZPID
-find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 2
 
 # 1. The watch: the first reading asks the bus, which starts Evolution Data Server.
 chat_send "$chat" "watch my calendar"

@@ -17,20 +17,14 @@ e2e_record_speech
 touch "$T/spoken"
 printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
 
-dbus-daemon --session --nofork --print-address=3 3>"$T/bus.address" 2>"$T/dbus.err" &
-STARTED+=($!)
-for _ in $(seq 1 100); do [ -s "$T/bus.address" ] && break; sleep 0.05; done
-[ -s "$T/bus.address" ] || fail "no session bus"
-export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$T/bus.address") XDG_CURRENT_DESKTOP=XFCE
+e2e_session_bus
+export XDG_CURRENT_DESKTOP=XFCE
 style() { xfconf-query -c xfce4-desktop -p /desktop-icons/style 2>/dev/null; }
 xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 2 || fail "xfconf does not take the style"
 [ "$(style)" = 2 ] || fail "the style reads $(style)"
 
-start_zeppik zeppik
+e2e_start_with_chat
 pid=$ZPID
-find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 2
 
 chat_send "$chat" "presentation mode"
 spoken_match "All clean for your presentation" 20 || fail "presentation mode did not start: $(spoken_text)"
