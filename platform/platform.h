@@ -237,6 +237,14 @@ class Platform {
   // The memory state as one line "System-wide memory free percentage: N%".
   virtual Result<std::string> memory_free_text() { return not_available("no memory reading"); }
 
+  // ---- presentation mode (blocking: worker threads only) ----
+  // The desktop's own setting for its icons, as a text to keep and give back later ("xfce:2", "nemo:true",
+  // "mate:true", "gnome:<extension>", "pcmanfm:on"); not_available, naming what is missing, where no desktop shows
+  // icons that a program may hide.
+  virtual Result<std::string> desktop_icons_setting() = 0;
+  // Hides the icons of the desktop that a kept setting names (hide), or puts that setting back.
+  virtual Result<void> set_desktop_icons(const std::string& kept, bool hide) = 0;
+
   // ---- folders and files ----
   virtual Folders folders() = 0;
   // The application data folder (folders().data), which a platform may tell without reading the others.

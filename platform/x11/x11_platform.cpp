@@ -1,6 +1,11 @@
 // The Linux desktop: X11 (XRandR, EWMH, XScreenSaver), /sys, /etc/os-release, gsettings, fontconfig, xdg tools.
 #include "platform/x11/x11_platform.h"
+
+#include <ctime>
+
 #include "platform/app_entries.h"
+#include "platform/desktop_icons.h"
+#include "platform/x11/calendar_linux.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -244,8 +249,34 @@ class X11Platform final : public Platform {
     return battery_from_supplies(read_power_supplies("/sys/class/power_supply"));
   }
 
-  // Linux desktops keep no calendar that every program may read: the calendar is not available here.
-  Result<std::string> calendar_reading(bool, int64_t) override { return not_available("no calendar on this system"); }
+  // The desktop settings' tools, each given at most 10 s.
+  static IconToolRunner icon_tool_runner() {
+    return [](const std::vector<std::string>& argv) {
+      return run_program_output(argv[0], std::vector<std::string>(argv.begin() + 1, argv.end()),
+                                std::chrono::milliseconds(10000));
+    };
+  }
+
+  // Evolution Data Server's calendars and the .ics files and addresses of the Calendars folder. Nothing asks for
+  // access on Linux: the calendars of the user's session are theirs to read.
+  Result<std::string> calendar_reading(bool, int64_t horizon_seconds) override {
+    return read_desktop_calendars(folders().data / "Calendars", static_cast<int64_t>(std::time(nullptr)),
+                                  horizon_seconds);
+  }
+
+  Result<std::string> desktop_icons_setting() override {
+    const char* desk = std::getenv("XDG_CURRENT_DESKTOP");
+    return read_desktop_icons_setting(icon_tool_runner(), desk ? desk : "");
+  }
+
+  Result<void> set_desktop_icons(const std::string& kept, bool hide) override {
+    auto steps = desktop_icons_commands(kept, hide);
+    if (!steps) return Error{steps.error()};
+    const IconToolRunner run = icon_tool_runner();
+    for (const auto& argv : *steps)
+      if (auto r = run(argv); !r) return err(argv[0] + ": " + r.error());
+    return {};
+  }
 
   Result<std::string> disk_usage_text() override {
     struct statvfs v {};

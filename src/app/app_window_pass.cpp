@@ -1,4 +1,5 @@
 #include "src/app/app_window_pass.h"
+#include "src/ui/update_strip.h"
 #include "src/app/games_pass.h"
 #include "src/app/sets_pass.h"
 #include "src/app/day_pass.h"
@@ -196,6 +197,17 @@ void app_window_step(AppState& app, Context* ctx) {
   m.at_desk = app.life.m.state == MotionState::at_desk;
   m.window_hand_at_work = app.window_acts.lifted.has_value();
   m.mode_notice = app.modes.notice;
+  // The update strip while a newer release is announced (Later hides it till the next start).
+  std::optional<ui::UpdateClick> strip_click;
+  if (const std::optional<online::Release> release = announced_release(app)) {
+    m.update_ready_version = release->version;
+    const float since = app.life.m.clock - app.online.announced_at;
+    const bool motion = app.block.motion == MotionChoice::Lively ||
+                        (app.block.motion == MotionChoice::Follow && !app.life_pass.reduce_motion);
+    m.update_strip_body = [&strip_click, version = release->version, since, motion](ui::Ui& ui) {
+      strip_click = ui::update_strip_body(ui, version, since, motion);
+    };
+  }
   m.voice = voice_input_state(app.voice_input);
 
   // The pages.
@@ -208,6 +220,7 @@ void app_window_step(AppState& app, Context* ctx) {
                              std::string(kProgramVersion)};
   settings.today_figures = [&app, &clock] { return day::today_figure_lines(app.block, clock); };
   if (app.platform) settings.starts_at_login = [&app] { return start_at_login_enabled(app); };
+  if (m.update_ready_version) settings.update_version = m.update_ready_version;
   ui::SettingsRequests settings_out;
   m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) {
     for (const auto& k : homes::registry()) settings.homes.push_back({std::string(k.id), std::string(k.display_name)});
@@ -256,6 +269,9 @@ void app_window_step(AppState& app, Context* ctx) {
       {ui::app_window_id(), ui::app_window_declaration(m.character_name).title.value_or(std::string())});
   carry_out_app_window_requests(app, requests);
   carry_out_settings_requests(app, settings_out);
+  if (strip_click == ui::UpdateClick::later) app.app_window.update_strip_hidden = true;
+  if (strip_click == ui::UpdateClick::update_now || settings_out.update_now || settings_out.check_updates)
+    check_or_install_update(app);
   carry_out_help_requests(app, help_out);
   if (customize_out.changed) look_changed_in_wardrobe(app);
   online_pages.carry_out(requests.drop_whats_new_cache);

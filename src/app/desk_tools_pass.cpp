@@ -65,28 +65,32 @@ bool start_when_landed(AppState& app, std::size_t n) {
   return true;
 }
 
-void run_in_background(AppState& app, std::vector<std::string> argv) {
+// Runs the tools one after the other, each to its end, on a thread of their own.
+void run_in_background(AppState& app, std::vector<std::vector<std::string>> argvs) {
   auto platform = app.platform;
   try {
-    std::thread([platform, argv = std::move(argv)] {
-      ToolRequest r;
-      r.argv = argv;
-      r.time_limit = std::chrono::milliseconds(3000);
-      (void)platform->run_tool(r);
+    std::thread([platform, argvs = std::move(argvs)] {
+      for (const auto& argv : argvs) {
+        ToolRequest r;
+        r.argv = argv;
+        r.time_limit = std::chrono::milliseconds(3000);
+        (void)platform->run_tool(r);
+      }
     }).detach();
   } catch (const std::system_error&) {
   }
 }
 
 void change_volume_now(AppState& app, tools::VolumeChange mode, uint8_t value) {
-  run_in_background(app, tools::amixer_change_args(mode, value));
+  run_in_background(app, {tools::amixer_change_args(mode, value)});
 }
 
 void sleep_displays(AppState& app) {
   keep(app).away = true;
   keep(app).away_since = app.life.m.clock;
-  // DPMS puts the displays to sleep; the next input wakes them.
-  run_in_background(app, {"xset", "dpms", "force", "off"});
+  // The login session is locked first (systemd-logind hands that to the desktop's screen locker), then DPMS puts
+  // the displays to sleep; the next input wakes them to the locker.
+  run_in_background(app, {{"loginctl", "lock-session"}, {"xset", "dpms", "force", "off"}});
 }
 
 bool start_keep_awake(AppState& app, std::optional<uint32_t> seconds) {
@@ -327,10 +331,11 @@ figure::Pose gadgets_act_pose(AppState& app) {
 void broom_command(AppState& app, uint8_t job_byte) {
   if (job_byte > 4) return;
   const auto job = static_cast<BroomJob>(job_byte);
-  if (job == BroomJob::start_presentation)
-    return say_line_str(app, "I can't hide the desktop icons on Linux, but I can dim everything else: say \"spotlight my window\".");
-  if (job == BroomJob::end_presentation)
-    return say_line_str(app, "Your desktop icons never went anywhere: Linux doesn't let me hide them.");
+  // Presentation mode is on while the desktop's icon setting from before it is kept.
+  const bool presenting = app.block.present_icons_was.has_value();
+  if (job == BroomJob::start_presentation && presenting)
+    return say_line_str(app, "Already in presentation mode! Say \"done presenting\" when you're finished.");
+  if (job == BroomJob::end_presentation && !presenting) return say_line_str(app, "You're not presenting right now!");
   BroomState& s = broom(app);
   if (s.run && !s.run->done) return say_line_str(app, "Hold on, still sweeping!");
   if (job == BroomJob::tidy_desktop || job == BroomJob::tidy_downloads) {
@@ -388,12 +393,17 @@ void drive_broom(AppState& app, float dt) {
     run.elapsed += dt;
     if (run.elapsed >= 0.4f && !run.job_started) {
       run.job_started = true;
-      run.job_result = tools::start_broom_job(run.job, tidy_places(app));
+      run.job_result = tools::start_broom_job(run.job, tidy_places(app), app.platform, app.block.present_icons_was);
     }
     if (run.job_result) {
       if (auto r = run.job_result->try_recv()) {
         run.job_result.reset();
         run.result_line = tools::broom_result_line(*r);
+        // The setting from before is kept exactly while the icons are hidden: a failed start keeps nothing, a
+        // failed end keeps it for the next try. It survives a restart in the state file.
+        if (r->job == BroomJob::start_presentation && !r->failure) app.block.present_icons_was = r->icons_kept;
+        if (r->job == BroomJob::end_presentation && !r->failure) app.block.present_icons_was.reset();
+        if (r->job == BroomJob::start_presentation || r->job == BroomJob::end_presentation) save_state_file_now(app);
         if (!r->failure && !r->moves.empty())
           run.box_label = run.job == BroomJob::tidy_desktop ? "Screenshots" : "Old Downloads";
       }

@@ -225,8 +225,8 @@ bool wake_up_reason(AppState& app, PassHost& host) {
 
 desktop::MenuFeatures available_menu_features(const AppState& app) {
   desktop::MenuFeatures f;
-  // The games and sports catalogues and an updater are not in this program yet.
   f.modes = true;
+  f.updater = true;
   f.news = true;
   f.vault = true;
   f.control = true;
@@ -304,7 +304,7 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
     case MenuKind::set_mode: run_command(app, chat::Command(chat::cmd::SetMode{a.value})); break;
     case MenuKind::set_sound: set_sound_on(app, a.value != 0); break;
     case MenuKind::start_at_login: set_start_at_login_from_ui(app, a.value != 0); break;
-    case MenuKind::check_updates: say_line_str(app, kNoUpdaterLine); break;
+    case MenuKind::check_updates: check_or_install_update(app); break;
     case MenuKind::set_home: set_home(app, a.text); break;
     case MenuKind::quit:
       save_state_file_now(app);
@@ -318,7 +318,7 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
   // 1. Built once.
   build_once(app);
   if (!d.menu) return;
-  // 2. Updates: this program has no updater, so no checks run.
+  // 2. Updates: the check against the maker's server and its announcement run with the online step.
   // 3. Actions: the popup's rows, then the keys, in arrival order.
   std::vector<MenuAction> actions;
   actions.swap(d.pending);

@@ -17,7 +17,6 @@ inline constexpr std::string_view kTrayMenuTitle = "Zeppik menu";
 inline constexpr std::string_view kMutedLine = "Shh, muted. (Ctrl+Alt+M to unmute)";
 inline constexpr std::string_view kUnmutedLine = "I'm back! Can you hear me?";
 inline constexpr std::string_view kOffOnMyOwnLine = "Okay, I'm off on my own again!";
-inline constexpr std::string_view kNoUpdaterLine = online::kUpdatesLine;
 inline constexpr std::string_view kNoAccessibilityNeededLine =
     "Linux doesn't ask for that: I can already move, raise and close your windows. Just ask me again!";
 

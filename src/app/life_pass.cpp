@@ -434,8 +434,8 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
     const uint32_t n = app.life_pass.click_count;
     std::optional<std::string> mention;
     if (n == 0) {
-      // The desktop gives no calendar reading on Linux, so no event of the day is known to mention.
-      const std::vector<UpcomingEvent> events;
+      std::vector<UpcomingEvent> events;
+      for (const day::CalendarEvent& e : app.day.calendar_events) events.push_back({e.event.title, e.event.start});
       const FixedWallClock wall(pass_wall_seconds(app));
       mention = click_mention(app.block.todos, events, app.block.calendar, now, wall.local(wall.now_unix()));
     }

@@ -169,6 +169,9 @@ modes::DeskFacts desk_facts(const AppState& app) {
     f.timers.push_back(modes::DeskTimer{r.text, r.end, r.kind == chat::ReminderKind::Work});
   f.front_app = app.modes.front_app;
   f.battery = app.frame.battery;
+  if (app.block.calendar)
+    for (const day::CalendarEvent& e : app.day.calendar_events)
+      f.events.push_back(modes::DeskEvent{e.event.title, e.event.start, e.event.end});
   const FixedWallClock clock(pass_wall_seconds(app));
   if (app.block.work_date == today_date_key(clock)) f.computer_seconds_today = app.block.work_secs;
   return f;

@@ -100,11 +100,25 @@ bool count_window_apps(const AppState& app) {
   return names.size() >= 3;
 }
 
+// A watched calendar's event starts later than now and at most five minutes from now.
+bool meeting_starts_within_five_minutes(const AppState& app) {
+  if (!app.block.calendar) return false;
+  const float now = app.life.m.clock;
+  for (const day::CalendarEvent& e : app.day.calendar_events)
+    if (e.event.start > now && e.event.start - now <= 300) return true;
+  return false;
+}
+
+// The desk items hold a spotlight on a window (or one that follows the front window).
+bool spotlighting(const AppState& app) {
+  const tools::DeskItemsState& s = app.desk_tools.desk;
+  return s.target_pid != 0 || s.target_app.has_value() || s.follow;
+}
+
 std::array<bool, life::kOfferKinds> available_offer_kinds(const AppState& app, const WallClock& clock) {
   std::array<bool, life::kOfferKinds> out{};
   OfferConditions cond;
-  // No calendar reading on Linux tells of a meeting about to start, so the spotlight is never offered.
-  cond.spotlight = false;
+  cond.spotlight = meeting_starts_within_five_minutes(app) && !spotlighting(app);
   cond.tidy_windows = count_overlapping_windows(app);
   cond.save_window_setup = count_window_apps(app);
   const std::optional<OfferKind> last =

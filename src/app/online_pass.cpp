@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "src/app/app_state.h"
+#include "src/app/chat_side.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
+#include "src/desktop/tray_menu.h"
 #include "src/online/feedback.h"
 #include "src/ui/account_page.h"
 #include "src/ui/app_window.h"
@@ -62,9 +64,54 @@ void account_news_feedback_step(AppState& app) {
   online::handle_account_replies(o.account, app.block, hooks);
   if (online::news_fetch_step(o.news, app.block.news, app.life.m.clock, o.account.link)) save_state_file_now(app);
   online::take_feedback_answer(o.account, app.block, hooks);
+  updates_step(app);
   // What's new keeps its snapshot only while it is shown.
   if (!app.app_window.open) o.unread_snapshot.reset();
 }
+
+void updates_step(AppState& app) {
+  online::OnlineState& o = online_of(app);
+  const bool asked = o.update_check_asked;
+  o.update_check_asked = false;
+  const online::CheckOutcome outcome = online::update_check_step(o.updates, app.block.update_checks, asked,
+                                                                 app.life.m.clock, kProgramVersion, o.account.link);
+  const std::optional<online::Release>& found = o.updates.found;
+  if (!found && o.announced) {
+    o.announced.reset();
+  } else if (found && (!o.announced || o.announced->version != found->version)) {
+    say_line(app, online::update_ready_line(found->version));
+    if (app.chat_side) app.chat_side->engine.reminders.waiting_sign_text = std::string("Update ready!");
+    o.announced_at = app.life.m.clock;
+    o.announced = found;
+  } else if (found && o.announced) {
+    o.announced->page = found->page;
+  }
+  // The tray row names the announced release (the menu may be built after the announcement).
+  if (app.desktop.menu) {
+    const std::string label = o.announced ? online::update_menu_label(o.announced->version, kProgramVersion)
+                                          : std::string(desktop::kUpdateLabel);
+    for (desktop::MenuRow& r : app.desktop.menu->rows)
+      if (r.role == desktop::RowRole::update && r.label != label) {
+        r.label = label;
+        app.desktop.menu->refresh_mode = 2;
+      }
+  }
+  if (outcome == online::CheckOutcome::up_to_date) say_line(app, online::up_to_date_line(kProgramVersion));
+  if (outcome == online::CheckOutcome::failed) say_line_str(app, online::kCheckFailedLine);
+  if (outcome == online::CheckOutcome::newer && o.announced && o.announced_at != app.life.m.clock)
+    say_line(app, online::update_ready_line(o.announced->version));
+}
+
+void check_or_install_update(AppState& app) {
+  online::OnlineState& o = online_of(app);
+  if (o.announced) {
+    say_line(app, online::opening_release_line(o.announced->version));
+    return open_link(app, o.announced->page);
+  }
+  o.update_check_asked = true;
+}
+
+std::optional<online::Release> announced_release(const AppState& app) { return app.online.announced; }
 
 std::vector<online::NewsItem> current_news(const AppState& app) {
   return online::news_items(app.block.news, app.online.news_cache);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/online/news.h"
+#include "src/online/updates.h"
 
 namespace zeppik {
 
@@ -20,6 +21,15 @@ struct HelpModel;
 
 // The account replies, then the news step, then the feedback answer (once per frame, never waiting).
 void account_news_feedback_step(AppState& app);
+
+// The update check and its announcement (once per frame, never waiting): a newer release is said, held up on the
+// sign and put in the tray row; when none is found any more it is taken back.
+void updates_step(AppState& app);
+// The tray row and the settings' buttons: with a release announced, its page opens ("install"); otherwise a check
+// starts and how it went is said.
+void check_or_install_update(AppState& app);
+// The release announced, if any.
+std::optional<online::Release> announced_release(const AppState& app);
 
 // The checked items of the kept feed, and how many of them What's new has not shown.
 std::vector<online::NewsItem> current_news(const AppState& app);

@@ -642,6 +642,7 @@ const Setting kSettings[] = {
     {"work_start", rd_work_start, wr_u8<&Block::work_start>},
     {"work_end", rd_work_end, wr_u8<&Block::work_end>},
     {"battery_saver", rd_true_only<&Block::battery_saver>, wr_flag<&Block::battery_saver>},
+    {"update_checks", rd_false_only<&Block::update_checks>, wr_flag<&Block::update_checks>},
     {"welcome_back", rd_false_only<&Block::welcome_back>, wr_flag<&Block::welcome_back>},
     {"custom_shows", rd_false_only<&Block::custom_shows>, wr_flag<&Block::custom_shows>},
     {"facial", rd_look, wr_look},
@@ -788,7 +789,7 @@ std::string write_memory_text(const PersistentBlock& b) {
   for (const auto& s : b.setups) put(out, "setup", format_setup_value(s));
   write_keys(b, out,
              {"mode", "mode_by_schedule", "modes_intro_seen", "pranks", "work_sounds", "auto_work", "work_start",
-              "work_end", "battery_saver", "welcome_back", "custom_shows", "facial", "eyes", "height", "look_version",
+              "work_end", "battery_saver", "update_checks", "welcome_back", "custom_shows", "facial", "eyes", "height", "look_version",
               "motion", "walk_pace", "liveliness", "reminder_visits", "reminder_chime", "voice_send_after",
               "voice_speed", "calm_start", "welcome", "saved_by"});
   for (const auto& u : b.unknown_lines) put(out, one_line(u.key), one_line(u.value));

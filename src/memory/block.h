@@ -221,6 +221,7 @@ struct PersistentBlock {
   std::uint8_t work_start = 9;
   std::uint8_t work_end = 17;
   bool battery_saver = false;
+  bool update_checks = true;  // look for a new version shortly after the start and every 6 hours
   bool welcome_back = true;
   bool custom_shows = true;
 

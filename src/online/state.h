@@ -7,6 +7,7 @@
 
 #include "src/online/account.h"
 #include "src/online/news.h"
+#include "src/online/updates.h"
 
 namespace zeppik::online {
 
@@ -17,6 +18,12 @@ struct OnlineState {
   // The ids that were unseen when the What's new page was opened; none while it is not shown.
   std::optional<std::vector<std::string>> unread_snapshot;
   bool linked = false;  // the link (address, curl, secret store) is set up
+  // Updates: the check, the release announced last (the strip and the settings card show while it is set) and when,
+  // and a check the user asked for.
+  UpdateCheck updates;
+  std::optional<Release> announced;
+  float announced_at = 0;
+  bool update_check_asked = false;
 };
 
 // Opening What's new: the snapshot of unseen ids, and every listed id appended to `seen` (the last 60 kept).

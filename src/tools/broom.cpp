@@ -13,6 +13,8 @@ bool quick(BroomJob j) { return j == BroomJob::end_presentation || j == BroomJob
 
 std::string broom_opening(BroomJob job) {
   switch (job) {
+    case BroomJob::end_presentation: return "Bringing your icons back...";
+    case BroomJob::start_presentation: return "Sprucing up for your big moment!";
     case BroomJob::put_back: return "Putting it all back...";
     case BroomJob::tidy_desktop:
     case BroomJob::tidy_downloads: return "Tidy-up time! Where's my broom...";
@@ -23,10 +25,16 @@ float broom_sweep_time(BroomJob job) { return quick(job) ? 1.3f : 2.3f; }
 float broom_result_time(BroomJob job) { return quick(job) ? 1.6f : 2.6f; }
 float broom_swing(BroomJob job) { return quick(job) ? 7.0f : 5.0f; }
 
-ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places) {
+ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places, std::shared_ptr<Platform> platform,
+                                        std::optional<std::string> icons_kept) {
   auto ch = make_channel<BroomResult>();
   try {
-    std::thread([ch, job, places] { ch->send(broom_job(job, places, std::chrono::system_clock::now())); }).detach();
+    std::thread([ch, job, places, platform, icons_kept] {
+      if (job == BroomJob::start_presentation || job == BroomJob::end_presentation)
+        ch->send(presentation_job(*platform, job, icons_kept));
+      else
+        ch->send(broom_job(job, places, std::chrono::system_clock::now()));
+    }).detach();
   } catch (const std::system_error& e) {
     BroomResult r;
     r.job = job;

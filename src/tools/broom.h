@@ -1,9 +1,11 @@
 #pragma once
 // The broom act's run and drawing: the character sweeps on the floor while the tidy job works on a thread.
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/channel.h"
+#include "platform/platform.h"
 #include "shell/painter.h"
 #include "src/figure/pose.h"
 #include "src/tools/tidy.h"
@@ -35,8 +37,10 @@ float broom_swing(BroomJob job);
 // The character's pose: sweeping while the broom works, easing back to standing afterwards; neutral without a run.
 figure::Pose broom_pose(const BroomRun* run);
 
-// Starts the job on a thread of its own.
-ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places);
+// Starts the job on a thread of its own; the presentation jobs change the desktop's icon setting through the
+// platform (ending puts `icons_kept` back).
+ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places, std::shared_ptr<Platform> platform,
+                                        std::optional<std::string> icons_kept);
 
 // The broom, its bristles and the labelled box; (x, y) the character's window, `origin` the overlay's top-left.
 void paint_broom(Painter& p, Vec2 origin, const BroomRun& run, Vec2 character, float facing, float now);

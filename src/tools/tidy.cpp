@@ -231,9 +231,44 @@ BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::syste
   }
 }
 
+BroomResult presentation_job(Platform& platform, BroomJob job, const std::optional<std::string>& kept) {
+  BroomResult r;
+  r.job = job;
+  if (job == BroomJob::start_presentation) {
+    Result<std::string> setting = platform.desktop_icons_setting();
+    if (!setting) {
+      r.failure = setting.error();
+      r.not_available = setting.not_available();
+      return r;
+    }
+    if (Result<void> hidden = platform.set_desktop_icons(*setting, true); !hidden) {
+      r.failure = hidden.error();
+      return r;
+    }
+    r.icons_kept = *setting;
+    return r;
+  }
+  if (!kept) {
+    r.failure = "no kept setting";
+    return r;
+  }
+  if (Result<void> back = platform.set_desktop_icons(*kept, false); !back) r.failure = back.error();
+  return r;
+}
+
 std::string broom_result_line(const BroomResult& r) {
   const auto n = static_cast<uint32_t>(r.moves.size());
   switch (r.job) {
+    case BroomJob::start_presentation:
+      if (r.failure && r.not_available)
+        return "I can't hide the desktop icons here: " + *r.failure +
+               ". I can dim everything else: say \"spotlight my window\".";
+      if (r.failure) return "Hmm, the desktop wouldn't listen. Nothing changed.";
+      return "All clean for your presentation! Say \"done presenting\" to bring your icons back. (Want the rest "
+             "dimmed too? Say \"spotlight my window\".)";
+    case BroomJob::end_presentation:
+      if (r.failure) return "Hmm, the desktop wouldn't listen. Nothing changed.";
+      return "Your icons are back. Great presentation!";
     case BroomJob::tidy_desktop:
     case BroomJob::tidy_downloads:
       if (r.failure) {

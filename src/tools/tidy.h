@@ -2,7 +2,7 @@
 // The broom's file work: screenshots from the Desktop into Desktop/Screenshots, month-old downloads into
 // Downloads/Old Downloads, and putting the last tidy back. Nothing is ever deleted or overwritten: items are only
 // renamed within their own folder tree, a clash gets a numbered name, and put-back touches only items inside those
-// two folders. Runs on a worker thread.
+// two folders. Presentation mode changes the desktop's icon setting. Runs on a worker thread.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/result.h"
 
 namespace zeppik::tools {
@@ -37,6 +38,10 @@ struct BroomResult {
   std::optional<std::string> failure;  // a tidy that could not list or create its folder
   uint32_t put_back = 0;
   uint32_t failed = 0;
+  // Presentation mode: the desktop's icon setting as it was before hiding them (a start that worked), and whether
+  // a failure is the desktop having no icons to hide.
+  std::optional<std::string> icons_kept;
+  bool not_available = false;
 };
 
 inline constexpr const char* kScreenshotsFolder = "Screenshots";
@@ -60,6 +65,9 @@ bool move_is_confined(const TidyMove& m, const TidyPlaces& places);
 
 // The whole job; a tidy that moved something writes the log itself, so a stopped broom still leaves its record.
 BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now);
+
+// Presentation mode: starting reads the desktop's icon setting and hides the icons; ending puts `kept` back.
+BroomResult presentation_job(Platform& platform, BroomJob job, const std::optional<std::string>& kept);
 
 // What the character says about a finished job.
 std::string broom_result_line(const BroomResult& r);

@@ -25,7 +25,8 @@ const std::vector<CapabilityEntry>& capability_table() {
       {"Vault: passwords, kept encrypted", "", {"Open my vault", "Save a password", "Log me into github"}, "", true,
        true},
       {"Calendar and meetings",
-       "There's no calendar for me to read on Linux, so I can't warn you about meetings or join them here.",
+       "I read the calendars of GNOME Calendar and Evolution, and any .ics file or calendar address (webcal:// or "
+       "https://, one a line in addresses.txt) you put in ~/.local/share/Zeppik/Calendars.",
        {"Watch my calendar", "What's my next meeting?", "Join my meeting"}, "", true, true},
       {"Breaks and wellbeing", "", {"Eye breaks on", "I drank water", "How much water today?", "My mood"}, "", true,
        true},

@@ -1,5 +1,7 @@
 #include "src/ui/settings_page.h"
 
+#include "src/ui/update_strip.h"
+
 #include <array>
 
 #include "src/modes/modes.h"
@@ -177,7 +179,11 @@ void general_sub_page(Ui& ui, SettingsModel& m, SettingsRequests& out) {
   });
   space(6);
   section_title(ui, "Updates", online::updates_version_line(m.version));
-  section(ui, [&] { label(ui, online::kUpdatesLine, 12.5f, pal(kMutedText), false, true); });
+  section(ui, [&] {
+    const bool was = m.block.update_checks;
+    if (updates_section_body(ui, m.block.update_checks)) out.check_updates = true;
+    if (m.block.update_checks != was) out.save_now = true;
+  });
   space(8);
   label(ui, "Show or hide Zeppik from anywhere with Ctrl+Alt+W, or from the tray icon.", 11.5f, pal(kFaintText),
         false, true);
@@ -553,6 +559,12 @@ SettingsRequests show_settings_page(Ui& ui, SettingsModel& m) {
   {
     PaintLayer layer(ui);
     page_title(ui, settings_sub_page_name(m.sub_page), "Changes take effect straight away.");
+    if (m.update_version) {
+      card(ui, "Update available", [&] {
+        if (update_card_body(ui, *m.update_version)) out.update_now = true;
+      });
+      space(6);
+    }
     switch (m.sub_page) {
       case kSettingsGeneral: general_sub_page(ui, m, out); break;
       case kSettingsCompanion: companion_sub_page(ui, m, out); break;

@@ -68,6 +68,8 @@ struct SettingsModel {
   std::vector<HomeChoice> homes{};
   // Whether the program starts at login now (read each frame the row shows); no row without it.
   std::function<bool()> starts_at_login{};
+  // The newer release announced, shown in the "Update available" card at the top.
+  std::optional<std::string> update_version{};
 };
 
 struct SettingsRequests {
@@ -81,6 +83,8 @@ struct SettingsRequests {
   std::optional<bool> calendar_switched;  // "Calendar heads-up" was turned on or off
   std::optional<std::string> set_home;    // a home (or "surprise_me") was chosen in the Home row
   std::optional<bool> start_at_login;     // "Start at login" was switched
+  bool update_now = false;                // the card's "Update now"
+  bool check_updates = false;             // the Updates section's "Check now"
 };
 
 // The Helpers sub-page: "Helpers and reminders" with its "Wellbeing" part, and "Today".

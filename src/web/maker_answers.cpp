@@ -165,7 +165,7 @@ MakerReply interpret_maker_reply(ReplyKind kind, std::uint16_t status, std::stri
       if (auto a = read_account_info(body)) return MakerReply{MakerReply::Account{*a}};
       return failed(kNoSense);
     }
-    if (kind == reply_kind::kNews) return MakerReply{MakerReply::News{std::string(body)}};
+    if (kind == reply_kind::kNews || kind == reply_kind::kVersion) return MakerReply{MakerReply::News{std::string(body)}};
     return done();
   }
   if (status == 201) return is_login_kind(kind) ? login_rule(body) : done();

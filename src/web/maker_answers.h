@@ -25,6 +25,8 @@ inline constexpr ReplyKind kEmailChange = 9;
 inline constexpr ReplyKind kEmailChangeConfirm = 10;
 inline constexpr ReplyKind kNews = 16;
 inline constexpr ReplyKind kFeedback = 17;
+// GET `version`: the newest release; its body is handed over as it came (as the news).
+inline constexpr ReplyKind kVersion = 18;
 }  // namespace reply_kind
 
 struct AccountInfo {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +26,16 @@ namespace {
 
 const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing::PrivateHomeForAllTests);
 
+// The maker server on 127.0.0.1 started, and a silent app over the fake desktop that reaches it through curl.
+void start_on(testing::AppFixture& f, web::testing::LoopbackServer& server) {
+  server.start();
+  ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
+  f.platform->real_tools = {web::kCurlProgram};
+  f.app = build_app_state(f.platform, f.host.wall, f.host.mono);
+  f.app->block.voice = false;
+  f.app->block.sound = false;
+}
+
 struct OnlinePassFixture : testing::AppFixture {
   web::testing::LoopbackServer server;
   EVP_PKEY* key = online::testing::load_private_key(ZEPPIK_NEWS_TEST_KEY_PEM);
@@ -37,12 +48,7 @@ struct OnlinePassFixture : testing::AppFixture {
                           online::testing::sign_payload(key, payload) + "\"}",
                       "application/json");
     });
-    server.start();
-    ::setenv("ZEPPIK_MAKER_API", server.base().c_str(), 1);
-    platform->real_tools = {web::kCurlProgram};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.sound = false;
+    start_on(*this, server);
   }
   ~OnlinePassFixture() override {
     ::unsetenv("ZEPPIK_MAKER_API");
@@ -96,25 +102,119 @@ TEST_F(OnlinePassFixture, APaperAirplaneBringsTheNews) {
   EXPECT_EQ(*app->acts.carried_note, "\"Kites\" Something new! Open my chat window: it's in What's new, on Home.");
 }
 
-TEST_F(OnlinePassFixture, UpdatesComeWithTheReleasedApp) {
-  // No update framework here: the menu's item is there, disabled, with its version text; What's new is there too,
-  // with the unread count.
+TEST_F(OnlinePassFixture, TheUpdateRowIsThereWithItsVersionText) {
+  // The maker's server is asked for new versions: the menu's item is there, enabled, with its version text; What's
+  // new is there too, with the unread count.
   const desktop::MenuFeatures f = available_menu_features(*app);
-  EXPECT_FALSE(f.updater);
+  EXPECT_TRUE(f.updater);
   const desktop::TrayMenu menu = desktop::build_tray_menu(f, true, 0, false);
   bool update_row = false, news_row = false;
   for (const auto& r : menu.rows) {
     if (r.role == desktop::RowRole::update) {
       update_row = true;
       EXPECT_EQ(r.label, "Check for Updates\u2026  (version 1.0.110)");
-      EXPECT_FALSE(r.enabled);
+      EXPECT_TRUE(r.enabled);
     }
     news_row |= r.role == desktop::RowRole::news;
   }
   EXPECT_TRUE(update_row);
   EXPECT_TRUE(news_row);
-  EXPECT_EQ(kNoUpdaterLine, "Updates come with the released app.");
   EXPECT_EQ(menu_inputs(*app).unread_news, 0u);
+}
+
+// The version check against a maker server on 127.0.0.1: the first check on the first frames finds a newer
+// release and announces it once (line, sign, tray row, strip); "install" opens its page; a later answer without a
+// newer release takes the announcement back; a check the user asks for says how it went.
+struct UpdateCheckFixture : testing::AppFixture {
+  web::testing::LoopbackServer server;
+  std::string answer = "{\"version\":\"1.0.111\",\"page\":\"https://quorvane.com/zeppik/1.0.111\"}";
+  int asked = 0;
+  std::mutex m;
+  UpdateCheckFixture() {
+    server.server().Get("/zeppik/v1/version", [this](const httplib::Request&, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(m);
+      ++asked;
+      res.set_content(answer, "application/json");
+    });
+    start_on(*this, server);
+  }
+  ~UpdateCheckFixture() override { ::unsetenv("ZEPPIK_MAKER_API"); }
+  int said_count(std::string_view line) {
+    int n = 0;
+    for (const auto& l : app->chat_side->engine.chat.transcript)
+      if (l.who == 0 && l.text == line) ++n;
+    return n;
+  }
+  template <typename Done>
+  bool frames_until(Done done) {
+    for (int i = 0; i < 400; ++i) {
+      if (done()) return true;
+      frame(0.05f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+  }
+  std::string update_row_label() {
+    for (const auto& r : app->desktop.menu->rows)
+      if (r.role == desktop::RowRole::update) return r.label;
+    return "";
+  }
+};
+
+TEST_F(UpdateCheckFixture, ANewerReleaseIsAnnouncedOnceOpenedAndTakenBack) {
+  // The tray menu as the desktop pass builds it.
+  app->desktop.menu = desktop::build_tray_menu(available_menu_features(*app), true, 0, false);
+  const std::string ready = "A new version of me is ready: Zeppik 1.0.111! Click Update now at the top of my window.";
+  ASSERT_TRUE(frames_until([&] { return said_count(ready) == 1; }));
+  ASSERT_TRUE(announced_release(*app));
+  EXPECT_EQ(update_row_label(), "Update to Zeppik 1.0.111\u2026  (you have 1.0.110)");
+  EXPECT_EQ(app->chat_side->engine.reminders.waiting_sign_text.value_or(app->tasks.held_sign_text.value_or("")),
+            "Update ready!");
+  // The same release again (a check the user asked for) is not announced again, but told.
+  check_or_install_update(*app);  // with a release announced: its page opens
+  ASSERT_TRUE(frames_until([&] {
+    std::lock_guard<std::mutex> lock(platform->m);
+    return !platform->opened.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(platform->m);
+    EXPECT_EQ(platform->opened.back(), "https://quorvane.com/zeppik/1.0.111");
+  }
+  // The server no longer offers anything newer: the next check takes the announcement back.
+  {
+    std::lock_guard<std::mutex> lock(m);
+    answer = "{\"version\":\"1.0.110\",\"page\":\"https://quorvane.com/zeppik/1.0.110\"}";
+  }
+  app->online.updates.next_check = 0;
+  ASSERT_TRUE(frames_until([&] { return !announced_release(*app); }));
+  EXPECT_EQ(update_row_label(), "Check for Updates\u2026  (version 1.0.110)");
+  EXPECT_EQ(said_count(ready), 1);
+  // Asked by the user now: up to date, and said so.
+  check_or_install_update(*app);
+  ASSERT_TRUE(frames_until([&] { return said_count("You're up to date: Zeppik 1.0.110 is the newest version.") == 1; }));
+  // A broken answer told to the user who asked.
+  {
+    std::lock_guard<std::mutex> lock(m);
+    answer = "<html>maintenance</html>";
+  }
+  check_or_install_update(*app);
+  ASSERT_TRUE(frames_until([&] { return said_count(std::string(online::kCheckFailedLine)) == 1; }));
+}
+
+TEST_F(UpdateCheckFixture, WithAutomaticChecksOffOnlyTheUsersCheckAsks) {
+  app->block.update_checks = false;
+  for (int i = 0; i < 60; ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  {
+    std::lock_guard<std::mutex> lock(m);
+    EXPECT_EQ(asked, 0);
+  }
+  check_or_install_update(*app);
+  ASSERT_TRUE(frames_until([&] { return announced_release(*app).has_value(); }));
+  std::lock_guard<std::mutex> lock(m);
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace

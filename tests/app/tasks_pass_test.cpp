@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "fakes/fake_platform.h"
 #include "src/app/app.h"
@@ -19,6 +20,10 @@
 #include "src/memory/helpers.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/ui_pass.h"
+#include "src/app/life_pass.h"
+#include "src/app/modes_pass.h"
+#include "src/app/offer_window.h"
+#include "src/modes/desk.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
@@ -312,6 +317,47 @@ TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
   frame();
   ASSERT_EQ(live().size(), 1u);
   EXPECT_NEAR(live()[0].end, end - 600.0f, 1.0f);
+}
+
+// A watched calendar's reading reaches every place that tells of meetings: the desk's glance card, the first
+// click, the spotlight offer shortly before, and the briefing; with the watch off none of them mentions it.
+TEST_F(TasksFixture, AReadMeetingReachesTheDeskCardTheFirstClickTheSpotlightOfferAndTheBriefing) {
+  platform->calendar_answer = std::string("ok\nTeam sync\t240\t1800\tRoom 4 https://meet.google.com/abc-defg-hij\n");
+  start("calendar = true\nname = Sam\n");
+  for (int i = 0; i < 200 && !app->day.calendar_read; ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(app->day.calendar_read);
+  ASSERT_EQ(app->day.calendar_events.size(), 1u);
+  ASSERT_TRUE(app->day.calendar_events[0].link);
+
+  // The desk's first urgent card.
+  EXPECT_EQ(modes::desk_card_from(desk_facts(*app), 1), std::optional<std::string>("Meeting in 4 min: Team sync"));
+  // The spotlight is offered: the meeting starts within five minutes and nothing is spotlit.
+  const FixedWallClock wall(pass_wall_seconds(*app));
+  EXPECT_TRUE(available_offer_kinds(*app, wall)[9]);
+  // The first click of a run names it.
+  set_motion(app->life.m, MotionState::idle);
+  app->life_pass.click_count = 0;
+  app->life_pass.pending_click = true;
+  app->life_pass.pending_click_at = app->life.m.clock - 1;
+  frame();
+  EXPECT_EQ(app->say.bubble_line, "Team sync in 4 min.");
+  // The briefing's meetings line.
+  const std::size_t from = lines();
+  type("what's on today");
+  for (int i = 0; i < 40 && side().engine.chat.pending_reply; ++i) frame(0.1f);
+  bool named = false;
+  for (const std::string& l : said_since(from))
+    if (l.find("One meeting: Team sync at ") != std::string::npos) named = true;
+  EXPECT_TRUE(named) << ::testing::PrintToString(said_since(from));
+
+  // The watch turned off: the desk card and the offer forget it.
+  run_command(*app, cmd::WatchCalendar{false});
+  frame();
+  EXPECT_NE(modes::desk_card_from(desk_facts(*app), 1), std::optional<std::string>("Meeting in 4 min: Team sync"));
+  EXPECT_FALSE(available_offer_kinds(*app, wall)[9]);
 }
 
 TEST_F(TasksFixture, TheNightYawnWaitsWhileASportHoldsTheCharacter) {

@@ -176,7 +176,7 @@ TEST_F(DesktopPass, MenuRowsDoTheirWork) {
   EXPECT_FALSE(app.controls.drive_input.has_value());
   EXPECT_TRUE(said(kOffOnMyOwnLine));
   handle_menu_action(app, host, MenuAction{MenuKind::check_updates, 0, {}});
-  EXPECT_TRUE(said(kNoUpdaterLine));
+  EXPECT_TRUE(app.online.update_check_asked) << "a check against the maker's server starts";
   handle_menu_action(app, host, MenuAction{MenuKind::quit, 0, {}});
   ASSERT_FALSE(host.commands.empty());
   EXPECT_EQ(host.commands.back().second.kind, ViewportCommand::Kind::Close);

@@ -11,6 +11,8 @@ BIN=${1:?path to the zeppik binary}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo
 e2e_start_desktop day
+# No session bus: Evolution Data Server's calendars of the machine's own session must not answer here.
+unset DBUS_SESSION_BUS_ADDRESS
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 
 mkdir -p "$T/bin" "$XDG_DATA_HOME/Zeppik"
@@ -81,7 +83,8 @@ send "morning briefing"
 wait_said "Here's your $(date +'%A, %B %-d')." || fail "no briefing: $(spoken_text)"
 wait_said "Your to-do list is clear." 2 || fail "the briefing has no to-do line: $(spoken_text)"
 
-# 4. The calendar: this computer has none to read, and the character says so.
+# 4. The calendar: this private home has none to read (no session bus for Evolution Data Server, no Calendars
+# folder), and the character says so.
 sleep 1
 send "watch my calendar"
 wait_said "I can't find a calendar I can read on this computer" || fail "no calendar line: $(spoken_text)"

@@ -405,3 +405,20 @@ spoken_match() {
   done
   return 1
 }
+
+# e2e_session_bus: a session bus of this desktop alone (DBUS_SESSION_BUS_ADDRESS), whose services start on demand.
+e2e_session_bus() {
+  dbus-daemon --session --nofork --print-address=3 3>"$T/bus.address" 2>"$T/dbus.err" &
+  STARTED+=($!)
+  for _ in $(seq 1 100); do [ -s "$T/bus.address" ] && break; sleep 0.05; done
+  [ -s "$T/bus.address" ] || fail "no session bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$T/bus.address")
+}
+
+# e2e_start_with_chat: starts the program (ZPID) and waits for its character and app windows (the latter in chat).
+e2e_start_with_chat() {
+  start_zeppik zeppik
+  find_window "$ZPID" '^Zeppik$' >/dev/null || fail "no character window"
+  chat=$(find_window "$ZPID" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+}

@@ -100,10 +100,13 @@ class FakePlatform : public Platform {
   std::string font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string bold_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   Result<void> open_answer{};
-  // The day helpers' readings: the calendar (not available by default, as on Linux), disk and memory texts.
+  // The day helpers' readings: the calendar (not available by default: no source), disk and memory texts.
   Result<std::string> calendar_answer = not_available("no calendar on this system");
   Result<std::string> disk_answer = not_available("no disk reading");
   Result<std::string> memory_answer = not_available("no memory reading");
+  // Presentation mode: the desktop's icon setting as read, and the answer of a change.
+  Result<std::string> icons_setting = not_available("no desktop icons I can hide here");
+  Result<void> icons_change_answer{};
   // Pids whose windows can be activated; others answer "no window".
   std::vector<int32_t> activatable;
   int32_t pid = 4242;
@@ -144,6 +147,7 @@ class FakePlatform : public Platform {
 
   // ---- what was asked (guarded by `m`, since window scans run on worker threads) ----
   std::vector<bool> calendar_asks;
+  std::vector<std::pair<std::string, bool>> icons_changes;  // (kept setting, hide), in order
   mutable std::mutex m;
   std::vector<DarkModeRequest> dark_requests;
   std::vector<std::string> opened;
@@ -226,6 +230,15 @@ class FakePlatform : public Platform {
     std::lock_guard<std::mutex> lock(m);
     calendar_asks.push_back(ask);
     return calendar_answer;
+  }
+  Result<std::string> desktop_icons_setting() override {
+    std::lock_guard<std::mutex> lock(m);
+    return icons_setting;
+  }
+  Result<void> set_desktop_icons(const std::string& kept, bool hide) override {
+    std::lock_guard<std::mutex> lock(m);
+    icons_changes.emplace_back(kept, hide);
+    return icons_change_answer;
   }
   Result<std::string> disk_usage_text() override { return disk_answer; }
   Result<std::string> memory_free_text() override { return memory_answer; }

@@ -110,6 +110,7 @@ const char* const kDefaultFile =
     "work_start = 9\n"
     "work_end = 17\n"
     "battery_saver = false\n"
+    "update_checks = true\n"
     "welcome_back = true\n"
     "custom_shows = true\n"
     "facial = none\n"

@@ -17,6 +17,7 @@
 #include "src/ui/feedback_pane.h"
 #include "src/ui/help_page.h"
 #include "src/ui/settings_page.h"
+#include "src/ui/update_strip.h"
 #include "src/ui/whats_new_page.h"
 #include "support/shell_options.h"
 #include "support/xvfb.h"
@@ -131,6 +132,9 @@ class PagesApp : public App {
            feedback_.notice_good = true;
          }},
         {"settings_updates", ui::kSettingsPage, [] {}},
+        {"update_strip", ui::kChatPage, [this] { update_version_ = "1.0.111"; }},
+        {"update_strip_dark", ui::kChatPage, [this] { block_.appearance = Appearance::Dark; }},
+        {"settings_update_card", ui::kSettingsPage, [this] { block_.appearance = Appearance::Light; }},
     };
   }
 
@@ -161,7 +165,12 @@ class PagesApp : public App {
       (void)ui::show_feedback_pane(ui, fm);
     };
     m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { (void)ui::show_help_page(ui, help); };
+    if (update_version_) {
+      m.update_ready_version = update_version_;
+      m.update_strip_body = [this](ui::Ui& ui) { (void)ui::update_strip_body(ui, *update_version_, 10, true); };
+    }
     ui::SettingsModel settings{block_, settings_sub_, {}, "", "1.0.110"};
+    settings.update_version = update_version_;
     m.pages[ui::kSettingsPage] = [&](ui::Ui& ui) { (void)ui::show_settings_page(ui, settings); };
     (void)ui::show_app_window_viewport(ctx, m);
     if (pass_ % 20 == 18) {
@@ -188,6 +197,7 @@ class PagesApp : public App {
   std::string search_;
   std::uint8_t pane_ = 1;
   std::uint8_t settings_sub_ = 0;
+  std::optional<std::string> update_version_;
   std::vector<Scene> scenes_;
 };
 
@@ -200,7 +210,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
     return std::unique_ptr<App>(new PagesApp(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 12u);
+  EXPECT_EQ(shots.size(), 15u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 

@@ -136,6 +136,86 @@ TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
   EXPECT_EQ(gadgets_act_pose(*app), figure::neutral_pose);
 }
 
+// Presentation mode through the broom: the desktop's icon setting is read and the icons hidden on the worker, the
+// setting from before is kept (in the state file too) exactly while presenting, and "done presenting" puts it back.
+TEST_F(Pass, PresentationModeHidesTheDesktopIconsAndPutsTheKeptSettingBack) {
+  platform->icons_setting = std::string("xfce:2");
+  run_command(*app, chat::cmd::Presentation{1});
+  EXPECT_TRUE(said_line("Sprucing up for your big moment!"));
+  const std::string hidden_line =
+      "All clean for your presentation! Say \"done presenting\" to bring your icons back. (Want the rest dimmed too? "
+      "Say \"spotlight my window\".)";
+  ASSERT_TRUE(frames_until([&] { return said_line(hidden_line); }, 6)) << ::testing::PrintToString(said());
+  EXPECT_EQ(app->block.present_icons_was, std::optional<std::string>("xfce:2"));
+  EXPECT_NE(testing::read_file(memory_file()).find("present_icons_was = xfce:2"), std::string::npos);
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::broom); }, 5));
+  run_command(*app, chat::cmd::Presentation{1});
+  EXPECT_TRUE(said_line("Already in presentation mode! Say \"done presenting\" when you're finished."));
+
+  // Ending fails once (the desktop's tool refused): presentation mode stays on for the next try.
+  platform->icons_change_answer = err("xfconf-query: no such channel");
+  run_command(*app, chat::cmd::Presentation{0});
+  ASSERT_TRUE(frames_until([&] { return said_line("Hmm, the desktop wouldn't listen. Nothing changed."); }, 5));
+  EXPECT_EQ(app->block.present_icons_was, std::optional<std::string>("xfce:2"));
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::broom); }, 5));
+  platform->icons_change_answer = Result<void>{};
+  run_command(*app, chat::cmd::Presentation{0});
+  ASSERT_TRUE(frames_until([&] { return said_line("Your icons are back. Great presentation!"); }, 5));
+  EXPECT_FALSE(app->block.present_icons_was);
+  EXPECT_EQ(testing::read_file(memory_file()).find("present_icons_was"), std::string::npos);
+  {
+    std::lock_guard<std::mutex> lock(platform->m);
+    const std::vector<std::pair<std::string, bool>> want{{"xfce:2", true}, {"xfce:2", false}, {"xfce:2", false}};
+    EXPECT_EQ(platform->icons_changes, want);
+  }
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::broom); }, 5));
+  run_command(*app, chat::cmd::Presentation{0});
+  EXPECT_TRUE(said_line("You're not presenting right now!"));
+}
+
+// A desktop without icons to hide says which desktops have them, keeps nothing and changes nothing.
+TEST_F(Pass, PresentationModeWithoutDesktopIconsSaysWhatIsMissing) {
+  platform->icons_setting = not_available("that needs the icons of xfdesktop, Nemo, Caja, GNOME's desktop icons "
+                                          "extension or PCManFM's desktop");
+  run_command(*app, chat::cmd::Presentation{1});
+  ASSERT_TRUE(frames_until(
+      [&] {
+        return said_line("I can't hide the desktop icons here: that needs the icons of xfdesktop, Nemo, Caja, GNOME's "
+                         "desktop icons extension or PCManFM's desktop. I can dim everything else: say \"spotlight my "
+                         "window\".");
+      },
+      6))
+      << ::testing::PrintToString(said());
+  EXPECT_FALSE(app->block.present_icons_was);
+  std::lock_guard<std::mutex> lock(platform->m);
+  EXPECT_TRUE(platform->icons_changes.empty());
+}
+
+// "Lock my screen": the login session is locked through logind before the displays go to sleep, in that order,
+// whether or not a tool answers.
+TEST_F(Pass, LockMyScreenLocksTheSessionThenSleepsTheDisplays) {
+  for (bool tools_answer : {true, false}) {
+    {
+      std::lock_guard<std::mutex> lock(platform->m);
+      platform->tool_runs.clear();
+    }
+    platform->tool_answers.clear();
+    if (tools_answer) platform->tool_answers = {{"loginctl", ProcessOutput{}}, {"xset", ProcessOutput{}}};
+    run_command(*app, chat::cmd::SleepDisplay{});
+    auto runs = [&] {
+      std::lock_guard<std::mutex> lock(platform->m);
+      std::vector<std::vector<std::string>> out;
+      for (const auto& r : platform->tool_runs) out.push_back(r.argv);
+      return out;
+    };
+    ASSERT_TRUE(frames_until([&] { return runs().size() >= 2; }, 6)) << tools_answer;
+    const std::vector<std::vector<std::string>> want{{"loginctl", "lock-session"}, {"xset", "dpms", "force", "off"}};
+    EXPECT_EQ(runs(), want) << tools_answer;
+    EXPECT_TRUE(app->desk_tools.away);
+    ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::gadgets); }, 5));
+  }
+}
+
 TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
   chat::ShootOrder close;
   close.target = "notes";

@@ -1,0 +1,223 @@
+#include "platform/calendar_files.h"
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "src/base/text.h"
+
+namespace zeppik {
+
+namespace {
+
+// libical keeps its own error state per thread; a parse leaves it set when the text is bad.
+struct Component {
+  icalcomponent* c;
+  explicit Component(icalcomponent* p) : c(p) {}
+  ~Component() {
+    if (c) icalcomponent_free(c);
+  }
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+};
+
+std::string blanked(const char* text) {
+  std::string s = text ? text : "";
+  for (char& ch : s)
+    if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+  return s;
+}
+
+// A time of the calendar in Unix seconds: in its own zone, UTC, or (floating) the local zone of this computer.
+std::optional<int64_t> unix_of(icaltimetype t) {
+  if (icaltime_is_null_time(t) || !icaltime_is_valid_time(t)) return std::nullopt;
+  if (t.zone) return static_cast<int64_t>(icaltime_as_timet_with_zone(t, t.zone));
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  tm.tm_isdst = -1;
+  const std::time_t v = std::mktime(&tm);
+  if (v == static_cast<std::time_t>(-1) && !(t.year == 1969 || t.year == 1970)) return std::nullopt;
+  return static_cast<int64_t>(v);
+}
+
+std::string about_of(icalcomponent* ev) {
+  std::vector<std::string> parts;
+  if (icalproperty* url = icalcomponent_get_first_property(ev, ICAL_URL_PROPERTY))
+    parts.push_back(blanked(icalproperty_get_url(url)));
+  else
+    parts.emplace_back();
+  parts.push_back(blanked(icalcomponent_get_location(ev)));
+  parts.push_back(blanked(icalcomponent_get_description(ev)));
+  return parts[0] + " " + parts[1] + " " + parts[2];
+}
+
+// The times an event's RDATE or EXDATE properties name, read in their own zones.
+std::set<int64_t> listed_times(icalcomponent* ev, icalproperty_kind kind) {
+  std::set<int64_t> out;
+  for (icalproperty* p = icalcomponent_get_first_property(ev, kind); p;
+       p = icalcomponent_get_next_property(ev, kind)) {
+    icaltimetype t = icalproperty_get_datetime_with_component(p, ev);
+    if (icaltime_is_null_time(t) && kind == ICAL_RDATE_PROPERTY) t = icalproperty_get_rdate(p).period.start;
+    if (auto u = unix_of(t)) out.insert(*u);
+  }
+  return out;
+}
+
+// Occurrence starts of one event overlapping [from, to).
+void expand_event(icalcomponent* ev, int64_t from, int64_t to, const std::set<int64_t>& moved,
+                  std::vector<CalendarOccurrence>& out) {
+  if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return;
+  const icaltimetype dtstart = icalcomponent_get_dtstart(ev);
+  if (icaltime_is_null_time(dtstart) || dtstart.is_date) return;  // all-day events are not meetings
+  const std::optional<int64_t> first = unix_of(dtstart);
+  if (!first) return;
+  int64_t length = 0;
+  if (auto end = unix_of(icalcomponent_get_dtend(ev)); end && *end > *first) length = *end - *first;
+
+  const std::set<int64_t> excluded = listed_times(ev, ICAL_EXDATE_PROPERTY);
+  std::set<int64_t> starts{*first};
+  for (int64_t r : listed_times(ev, ICAL_RDATE_PROPERTY)) starts.insert(r);
+  for (icalproperty* p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p;
+       p = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
+    icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtstart);
+    if (!it) continue;
+    // A rule that never ends stops at the end of the window; a runaway rule stops after a bounded walk.
+    for (int n = 0; n < 200000; ++n) {
+      icaltimetype t = icalrecur_iterator_next(it);
+      if (icaltime_is_null_time(t)) break;
+      t.zone = dtstart.zone;
+      const std::optional<int64_t> u = unix_of(t);
+      if (!u) continue;
+      if (*u >= to) break;
+      if (*u + std::max<int64_t>(length, 1) > from) starts.insert(*u);
+    }
+    icalrecur_iterator_free(it);
+  }
+  const bool recurring = starts.size() > 1 || icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY);
+  for (int64_t s : starts) {
+    if (excluded.count(s)) continue;
+    if (recurring && moved.count(s)) continue;  // this occurrence has its own, changed record
+    if (s >= to || s + std::max<int64_t>(length, 1) <= from) continue;
+    CalendarOccurrence o;
+    o.title = blanked(icalcomponent_get_summary(ev));
+    o.about = about_of(ev);
+    o.start = s;
+    o.end = s + length;
+    out.push_back(std::move(o));
+  }
+}
+
+void collect_events(icalcomponent* calendar, std::vector<icalcomponent*>& events) {
+  if (icalcomponent_isa(calendar) == ICAL_VEVENT_COMPONENT) {
+    events.push_back(calendar);
+    return;
+  }
+  for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+       c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+    const icalcomponent_kind k = icalcomponent_isa(c);
+    if (k == ICAL_VEVENT_COMPONENT || k == ICAL_VCALENDAR_COMPONENT) collect_events(c, events);
+  }
+}
+
+bool has_prefix_nocase(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+Result<std::vector<CalendarOccurrence>> ics_occurrences(const std::string& text, int64_t from, int64_t to) {
+  if (text.find("BEGIN:VCALENDAR") == std::string::npos && text.find("BEGIN:VEVENT") == std::string::npos)
+    return err("not an iCalendar file");
+  icalerror_set_errors_are_fatal(0);
+  Component root(icalparser_parse_string(text.c_str()));
+  if (!root.c) return err("not an iCalendar file");
+  std::vector<icalcomponent*> events;
+  collect_events(root.c, events);
+  // Occurrences moved or changed on their own carry a RECURRENCE-ID: the rule's own occurrence at that time is
+  // replaced by them.
+  std::map<std::string, std::set<int64_t>> moved;
+  for (icalcomponent* ev : events) {
+    icalproperty* rid = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY);
+    const char* uid = icalcomponent_get_uid(ev);
+    if (!rid || !uid) continue;
+    if (auto u = unix_of(icalproperty_get_datetime_with_component(rid, ev))) moved[uid].insert(*u);
+  }
+  std::vector<CalendarOccurrence> out;
+  static const std::set<int64_t> kNone;
+  for (icalcomponent* ev : events) {
+    const char* uid = icalcomponent_get_uid(ev);
+    const bool is_override = icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY) != nullptr;
+    const auto m = uid && !is_override ? moved.find(uid) : moved.end();
+    expand_event(ev, from, to, m == moved.end() ? kNone : m->second, out);
+  }
+  return out;
+}
+
+std::string calendar_answer_text(std::vector<CalendarOccurrence> items, int64_t now) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const CalendarOccurrence& a, const CalendarOccurrence& b) { return a.start < b.start; });
+  std::string out = "ok\n";
+  for (const CalendarOccurrence& o : items) {
+    out += blanked(o.title.c_str()) + "\t" + std::to_string(o.start - now) + "\t" + std::to_string(o.end - now) +
+           "\t" + blanked(o.about.c_str()) + "\n";
+  }
+  return out;
+}
+
+std::optional<std::string> calendar_fetch_address(const std::string& line) {
+  std::string s(base::trim_unicode(line));
+  for (unsigned char ch : s)
+    if (ch <= ' ' || ch == 0x7f) return std::nullopt;
+  std::string rest;
+  if (has_prefix_nocase(s, "webcals://")) rest = "https://" + s.substr(10);
+  else if (has_prefix_nocase(s, "webcal://")) rest = "https://" + s.substr(9);
+  else if (has_prefix_nocase(s, "https://")) rest = "https://" + s.substr(8);
+  else if (has_prefix_nocase(s, "http://")) rest = "http://" + s.substr(7);
+  else return std::nullopt;
+  const std::size_t scheme_end = rest.find("://") + 3;
+  const std::size_t host_end = rest.find_first_of("/?#", scheme_end);
+  const std::string authority = rest.substr(scheme_end, host_end == std::string::npos ? std::string::npos : host_end - scheme_end);
+  const std::size_t at = authority.rfind('@');
+  const std::string host = at == std::string::npos ? authority : authority.substr(at + 1);
+  if (host.empty() || host[0] == ':') return std::nullopt;
+  return rest;
+}
+
+CalendarFolderSources calendar_folder_sources(const std::filesystem::path& folder) {
+  CalendarFolderSources out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    std::string ext = p.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::error_code fec;
+    if (ext == ".ics" && it->is_regular_file(fec)) out.files.push_back(p);
+  }
+  std::sort(out.files.begin(), out.files.end());
+  std::ifstream in(folder / "addresses.txt", std::ios::binary);
+  std::string line;
+  while (in && std::getline(in, line)) {
+    const std::string t(base::trim_unicode(line));
+    if (t.empty() || t[0] == '#') continue;
+    if (auto a = calendar_fetch_address(t)) out.addresses.push_back(*a);
+    else out.bad_lines.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace zeppik
