@@ -50,6 +50,11 @@ e2e_start_desktop() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset ZEPPIK_PERF
+  # The cases start as a user who has been through the welcome (a first start opens the app window on it); the
+  # welcome's own case starts from an empty data folder.
+  mkdir -p "$XDG_DATA_HOME"
+  mkdir -m 700 "$XDG_DATA_HOME/Zeppik"
+  (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
 
   # ---- the X server and the window manager ----
 

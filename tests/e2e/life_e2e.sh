@@ -43,7 +43,7 @@ on_ground() { read -r _ y < <(root_xy "$W"); [ "$y" -ge $((FLOOR - 2)) ] && [ "$
 # along the floor first.
 far_bench() {
   mkdir -p "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_DATA_HOME/Zeppik"
-  printf 'home = bench\nbench = 1250.0,756.0\n' >"$XDG_DATA_HOME/Zeppik/memory.txt"
+  printf 'home = bench\nbench = 1250.0,756.0\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"
 }
 
 case "$CASE" in
