@@ -339,6 +339,22 @@ focus_window() {
   sleep 0.3
 }
 
+# window_to_stand_on: another program's window in front (xmessage, 520 by 260 at 400, 380), for the character to
+# stand on; sets M (its window, once shown) and MPID (its process). Fails when it shows no window.
+window_to_stand_on() {
+  xmessage -geometry 520x260+400+380 "A window to stand on" >"$T/xmessage.out" 2>"$T/xmessage.err" &
+  MPID=$!
+  STARTED+=("$MPID")
+  M=
+  for _ in $(seq 1 100); do
+    # xmessage names its window after itself and sets no process id on it.
+    M=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1)
+    [ -n "$M" ] && xwininfo -id "$M" 2>/dev/null | grep -q "Map State: IsViewable" && break
+    sleep 0.05
+  done
+  [ -n "$M" ] || fail "xmessage shows no window"
+}
+
 # ---- talking to the character ----
 
 # e2e_record_speech: a recording stand-in for the speech tool first in PATH; each spoken text is appended to
