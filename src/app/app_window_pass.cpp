@@ -289,12 +289,6 @@ void app_window_step(AppState& app, Context* ctx) {
   // gets it too, or what the user types next goes to the window that had it.
   const bool field_wants_keyboard = app.chat_side->engine.chat.input_focus_request && app.app_window.tab == ui::kChatPage;
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
-  // Closed (Ctrl+W or its close button) while it had the keyboard: the keyboard goes back to the character, so that
-  // a key on the character (T brings the window back) is not lost on whatever window the manager picks next.
-  if (!app.app_window.open) {
-    const auto info = ctx->viewport_info(ui::app_window_id());
-    if (info && info->focused.value_or(false)) ctx->send_viewport_command(kRootViewportId, ViewportCommand::focus());
-  }
   if (field_wants_keyboard) {
     const auto info = ctx->viewport_info(ui::app_window_id());
     if (!info || !info->focused.value_or(false)) ctx->send_viewport_command(ui::app_window_id(), ViewportCommand::focus());
