@@ -313,10 +313,10 @@ case "$CASE" in
     sleep 0.5
     import -window root "$ARTIFACTS/bubble_beside_app_window.png" 2>/dev/null
     read -r bx by bw bh <<<"$(geometry "$bubble")"
-    # The app window's frame: its client area plus the title bar above it.
+    # The app window's frame: its client area and the frame the window manager put around it.
     read -r cx cy cw ch <<<"$(geometry "$chat")"
-    cy=$((cy - 30))
-    ch=$((ch + 30))
+    read -r el er et eb <<<"$(xprop -id "$chat" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    cx=$((cx - ${el:-0})); cy=$((cy - ${et:-0})); cw=$((cw + ${el:-0} + ${er:-0})); ch=$((ch + ${et:-0} + ${eb:-0}))
     if [ "$bx" -lt $((cx + cw)) ] && [ $((bx + bw)) -gt "$cx" ] && [ "$by" -lt $((cy + ch)) ] && [ $((by + bh)) -gt "$cy" ]; then
       fail "the app window ($cx,$cy ${cw}x$ch) covers the bubble ($bx,$by ${bw}x$bh)"
     fi
