@@ -38,6 +38,18 @@ Result<std::vector<uint64_t>> stacking_order(GLFWwindow* window);
 // without raising, activating or focusing anything: under a window manager by _NET_RESTACK_WINDOW (as a pager
 // asks) or, when it has none, by the ICCCM configure request; without one by configuring the window itself.
 Result<void> restack_below(GLFWwindow* window, uint64_t sibling);
+// The frame the window manager put around the window (left, top, right, bottom), as it published it in
+// _NET_FRAME_EXTENTS: read from the window, never asked of the manager, so it does not wait for an answer (a
+// manager does not answer for an iconic window, and GLFW's own query waits for one). Empty when the window carries
+// none (not framed yet, or no window manager).
+struct FrameExtents {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+Result<FrameExtents> published_frame_extents(GLFWwindow* window);
+// Asks the window manager to publish the frame it will put around a window not mapped yet
+// (_NET_REQUEST_FRAME_EXTENTS), without waiting for the answer: a manager that does not answer leaves nothing
+// waiting. The request goes out with the connection's next flush.
+Result<void> request_frame_extents(GLFWwindow* window);
 // The X11 window id; 0 when there is none.
 uint64_t x11_window_id(GLFWwindow* window);
 

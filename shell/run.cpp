@@ -233,11 +233,7 @@ class GlfwWindow final : public NativeWindow {
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
   std::optional<std::pair<int, int>> outer_position_px() const override {
-    // An iconified window's manager does not answer the frame-extents request (GLFW would wait for it).
-    if (!extents_known_ && !iconified_) {
-      glfwGetWindowFrameSize(w_, &left_, &top_, nullptr, nullptr);
-      extents_known_ = true;
-    }
+    if (!extents_known_) read_extents();
     const Vec2 o = screen_origin();
     return std::pair<int, int>{x_ - left_ - static_cast<int>(std::lround(o.x)),
                                y_ - top_ - static_cast<int>(std::lround(o.y))};
@@ -281,7 +277,15 @@ class GlfwWindow final : public NativeWindow {
           fresh_tries_ = 0;
           // The window manager may have framed it anew; GLFW waits for the mapping, so this is current.
           glfwGetWindowPos(w_, &x_, &y_);
-          extents_known_ = false;
+          {
+            const int left = left_, top = top_;
+            read_extents();
+            if (placed_at_ && (left != left_ || top != top_)) {
+              x_ += left_ - left;
+              y_ += top_ - top;
+              (void)native::move_mapped_window(w_, x_, y_);
+            }
+          }
         } else {
           glfwHideWindow(w_);
         }
@@ -304,14 +308,12 @@ class GlfwWindow final : public NativeWindow {
       case K::OuterPosition: {
         // A walking character is moved every frame: the frame extents come from what the window keeps (read
         // again after a show, a resize or a focus change), not from a round trip each time.
-        if (!extents_known_) {
-          glfwGetWindowFrameSize(w_, &left_, &top_, nullptr, nullptr);
-          extents_known_ = true;
-        }
+        if (!extents_known_) read_extents();
         const Vec2 o = screen_origin();
         const int x = sat_int(std::round(c.vec.x + o.x)) + left_, y = sat_int(std::round(c.vec.y + o.y)) + top_;
         // A shown window is moved straight away; one not yet shown also needs the position hint GLFW sets.
         if (!shown_ || !native::move_mapped_window(w_, x, y)) glfwSetWindowPos(w_, x, y);
+        placed_at_ = !shown_;
         break;
       }
       case K::StartDrag:
@@ -407,6 +409,20 @@ class GlfwWindow final : public NativeWindow {
   }
 
  private:
+  // The frame's left and top sides, as the window manager published them on the window. The manager is never
+  // waited for (GLFW's own query waits, and can wait for ever when no answer comes: the manager of an iconic window
+  // does not answer, and the events that tell the shell a window went iconic can come after those of the focus it
+  // lost, so the shell's own flags cannot tell that the window is iconic yet). A window not shown yet has its frame
+  // asked for, and is placed again once it is mapped if the frame that came differs from the one it was placed by.
+  void read_extents() const {
+    if (auto e = native::published_frame_extents(w_)) {
+      left_ = e->left;
+      top_ = e->top;
+    } else if (!shown_) {
+      (void)native::request_frame_extents(w_);  // answered by the time it is mapped (see Visible)
+    }
+    extents_known_ = true;
+  }
   static int sat_int(double v) {
     if (!(v == v)) return 0;
     return static_cast<int>(std::clamp(v, -1e9, 1e9));
@@ -443,6 +459,7 @@ class GlfwWindow final : public NativeWindow {
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   mutable int left_ = 0, top_ = 0;
   mutable bool extents_known_ = false;
+  bool placed_at_ = false;  // placed while not shown, by the frame then known
   bool focused_ = false, iconified_ = false, shown_ = false;
 };
 

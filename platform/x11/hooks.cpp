@@ -43,6 +43,8 @@ int take_error(Display* d) {
 
 constexpr long kDockRequest = 0;  // SYSTEM_TRAY_REQUEST_DOCK
 constexpr long kEmbeddedNotify = 0;  // XEMBED_EMBEDDED_NOTIFY
+// The side of the smallest icon a tray shows well (panels' icons are 16 to 24 pixels).
+constexpr int kTrayIconMinSide = 22;
 
 // The lock keys that must not stop a combination from working.
 constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
@@ -241,6 +243,15 @@ Result<void> DesktopHooks::show_tray_icon(const std::vector<uint8_t>& rgba, cons
   hint.res_name = res.data();
   hint.res_class = cls.data();
   XSetClassHint(d, icon_, &hint);
+  // The size it asks its tray for. A tray sizes an embedded icon by its size hints (a GTK tray gives a window
+  // without them one pixel of width); any size from the smallest tray icon up is drawn to fit.
+  if (XSizeHints* size = XAllocSizeHints()) {
+    size->flags = PMinSize | PBaseSize;
+    size->min_width = size->min_height = kTrayIconMinSide;
+    size->base_width = size->base_height = kTrayIconMinSide;
+    XSetWMNormalHints(d, icon_, size);
+    XFree(size);
+  }
   // XEmbed version 0, mapped once docked.
   long info[2] = {0, 1};
   XChangeProperty(d, icon_, atom(d, "_XEMBED_INFO"), atom(d, "_XEMBED_INFO"), 32, PropModeReplace,

@@ -177,6 +177,29 @@ Result<void> restack_below(GLFWwindow* window, uint64_t sibling) {
   return {};
 }
 
+Result<FrameExtents> published_frame_extents(GLFWwindow* window) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  const auto v = x11::cardinals(n->d, n->w, x11::atom(n->d, "_NET_FRAME_EXTENTS"));
+  if (v.size() < 4) return err("the window carries no frame extents");
+  const auto side = [](long s) { return static_cast<int>(std::clamp<long>(s, 0, 1 << 16)); };
+  return FrameExtents{side(v[0]), side(v[2]), side(v[1]), side(v[3])};
+}
+
+Result<void> request_frame_extents(GLFWwindow* window) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  if (!x11::ewmh_wm_running(n->d)) return err("no window manager frames windows");
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.send_event = True;
+  e.xclient.window = n->w;
+  e.xclient.message_type = x11::atom(n->d, "_NET_REQUEST_FRAME_EXTENTS");
+  e.xclient.format = 32;
+  XSendEvent(n->d, DefaultRootWindow(n->d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  return {};
+}
+
 uint64_t x11_window_id(GLFWwindow* window) {
   if (!window) return 0;
   return static_cast<uint64_t>(glfwGetX11Window(window));

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "src/app/app_window_commands.h"
 #include "src/app/area_wiring.h"
 #include "src/app/crash_log.h"
 #include "src/app/desktop_pass.h"
@@ -39,6 +40,7 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   app->life.m.screen_index = 0;
   push_chat_line(*app, 0, kFirstChatLine);
   std::optional<std::string> load_notice = load_state_file(*app);
+  open_on_welcome_at_start(*app);
   wire_areas_at_start(*app);
   if (load_notice) say_line_str(*app, *load_notice);
   if (platform) app->life_pass.window_scan = start_window_scan(platform);
@@ -91,7 +93,7 @@ void ShellPassHost::show_window(ViewportId id, const ViewportSettings& decl,
 }
 Vec2 ShellPassHost::text_size(std::string_view text, float size) {
   ImFont* font = ctx_.font(size);
-  if (!font) return PassHost::text_size(text, size);
+  if (!font) return estimated_text_size(text, size);
   ImVec2 s = font->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
   return {s.x, s.y};
 }

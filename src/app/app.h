@@ -59,6 +59,8 @@ class ShellPassHost : public PassHost {
   void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) override;
   Vec2 text_size(std::string_view text, float size) override;
   Context* ui_context() override { return &ctx_; }
+  // The steps are counted only where a test watches the pass; the shell has nothing to do with them.
+  void step_started(int, std::string_view) override {}
 
  private:
   Context& ctx_;

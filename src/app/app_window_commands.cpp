@@ -32,6 +32,12 @@ void restart_welcome(AppState& app) {
   app.app_window.tab = ui::kHomePage;
 }
 
+void open_on_welcome_at_start(AppState& app) {
+  if (!app.block.welcome) return;
+  reset_welcome_steps(app);
+  app.app_window.tab = ui::kHomePage;
+}
+
 void finish_welcome(AppState& app, bool skipped) {
   app.block.welcome = false;
   app.block.modes_intro_seen = true;

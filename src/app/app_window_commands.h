@@ -14,6 +14,9 @@ struct HomeModel;
 
 // The welcome steps show again, from the first, on the Home page.
 void restart_welcome(AppState& app);
+// At start: while the welcome is on (a first start, or one not finished), the app window opens on Home, where its
+// card is, at its first step.
+void open_on_welcome_at_start(AppState& app);
 // The welcome ends: it is not shown again until asked for, the modes need no introduction, and the closing line
 // is said ("Okay! ..." when it was skipped).
 void finish_welcome(AppState& app, bool skipped);

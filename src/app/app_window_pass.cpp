@@ -67,15 +67,19 @@ void add_app_window_fonts(std::vector<FontRequest>& fonts) {
   }
 }
 
-void refresh_system_dark(AppState& app) {
-  if (app.app_window.system_dark_reading) {
-    std::optional<std::optional<bool>> answer = app.app_window.system_dark_reading->try_recv();
-    if (!answer) return;  // still reading
-    app.app_window.system_dark = *answer;
-    app.app_window.system_dark_reading.reset();
-  }
-  if (!app.platform) return;
-  if (app.life.m.clock - app.app_window.system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.app_window.system_dark_read_at) return;
+namespace {
+
+// The answer of a reading under way, once it came (the reading is then over).
+std::optional<std::optional<bool>> take_dark_reading(AppState& app) {
+  if (!app.app_window.system_dark_reading) return std::nullopt;
+  std::optional<std::optional<bool>> answer = app.app_window.system_dark_reading->try_recv();
+  if (!answer) return std::nullopt;  // still reading
+  app.app_window.system_dark = *answer;
+  app.app_window.system_dark_reading.reset();
+  return answer;
+}
+
+void start_dark_reading(AppState& app) {
   app.app_window.system_dark_read_at = app.life.m.clock;
   auto channel = make_channel<std::optional<bool>>(1);
   std::shared_ptr<Platform> platform = app.platform;
@@ -85,6 +89,37 @@ void refresh_system_dark(AppState& app) {
     return;  // no thread now: the previous answer stays, and the next reading is tried in 5 s
   }
   app.app_window.system_dark_reading = std::move(channel);
+}
+
+}  // namespace
+
+void refresh_system_dark(AppState& app) {
+  if (app.app_window.lights_check) return;  // the lights check reads it meanwhile
+  (void)take_dark_reading(app);
+  if (app.app_window.system_dark_reading || !app.platform) return;
+  if (app.life.m.clock - app.app_window.system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.app_window.system_dark_read_at) return;
+  start_dark_reading(app);
+}
+
+void lights_check_step(AppState& app) {
+  AppWindowState& w = app.app_window;
+  if (!w.lights_check || !app.platform) return;
+  const float now = app.life.m.clock;
+  const AppWindowState::LightsCheck check = *w.lights_check;
+  // Only a reading started after the request tells what the request did.
+  const bool after_request = w.system_dark_read_at > check.asked_at;
+  if (std::optional<std::optional<bool>> answer = take_dark_reading(app); answer && after_request) {
+    if (*answer && (!check.dark || **answer == *check.dark)) {
+      w.lights_check.reset();
+      return;
+    }
+  }
+  if (now > check.until && !w.system_dark_reading) {
+    w.lights_check.reset();
+    say_line_str(app, w.system_dark ? kLightsUnchangedLine : kNoLightsSettingLine);
+    return;
+  }
+  if (!w.system_dark_reading && now - w.system_dark_read_at >= 0.5f) start_dark_reading(app);
 }
 
 void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r) {
@@ -263,7 +298,14 @@ void app_window_step(AppState& app, Context* ctx) {
   bool mute_clicked = false;
   m.mute_button = [&](ui::Ui& ui) { mute_clicked = ui::mute_button(ui, app.block.sound); };
 
+  // The chat field asked for the keyboard (the menu's "Remind me…", a sign-in from the chat): the window itself
+  // gets it too, or what the user types next goes to the window that had it.
+  const bool field_wants_keyboard = app.chat_side->engine.chat.input_focus_request && app.app_window.tab == ui::kChatPage;
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
+  if (field_wants_keyboard) {
+    const auto info = ctx->viewport_info(ui::app_window_id());
+    if (!info || !info->focused.value_or(false)) ctx->send_viewport_command(ui::app_window_id(), ViewportCommand::focus());
+  }
   // The level step keeps it just above the character (its title begins "Talk to ").
   app.levels.declared_windows.push_back(
       {ui::app_window_id(), ui::app_window_declaration(m.character_name).title.value_or(std::string())});

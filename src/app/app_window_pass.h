@@ -27,6 +27,13 @@ struct AppWindowState {
   std::optional<bool> system_dark;       // the desktop's colour scheme, as last read (none: it says nothing)
   float system_dark_read_at = -100;      // run clock of the last reading
   ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread
+  // The desktop was asked for a colour scheme ("Changing the lights!"): it is read until it shows the change, or
+  // the character says that the lights did not change.
+  struct LightsCheck {
+    std::optional<bool> dark;  // the scheme asked for (none: the other one from an unknown one)
+    float asked_at = 0, until = 0;  // run clock
+  };
+  std::optional<LightsCheck> lights_check;
   // The pages' own state for the run (not saved).
   uint8_t settings_sub_page = 0;         // 0 General, 1 Companion, 2 Desktop, 3 Helpers, 4 Privacy, 5 Advanced
   uint8_t help_pane = 0;                 // 0 Help, 1 Feedback, 2 About
@@ -61,5 +68,12 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
 // The desktop's colour scheme is read on its own thread (the reading runs a tool), again 5 s of run clock after the
 // previous reading; the answer is picked up by a later frame.
 void refresh_system_dark(AppState& app);
+// While the desktop was just asked for a colour scheme: reads it again every half second until it shows the change;
+// if it has not by the deadline, the character says the lights did not change (and why, when it can tell).
+void lights_check_step(AppState& app);
+inline constexpr float kLightsCheckTime = 4;  // seconds the desktop has to show a new colour scheme
+inline constexpr const char* kLightsUnchangedLine = "The lights didn't change: the desktop kept its colour scheme.";
+inline constexpr const char* kNoLightsSettingLine =
+    "The lights didn't change: this desktop has no colour-scheme setting for me to change (gsettings).";
 
 }  // namespace zeppik

@@ -8,6 +8,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/frame_key.h"
 #include "src/app/window_levels.h"
+#include "src/ui/app_window.h"
 
 namespace zeppik {
 
@@ -79,6 +80,42 @@ BubbleLayout layout_bubble(Vec2 text_size, bool button, Vec2 char_pos, const Scr
   return b;
 }
 
+Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d) {
+  if (!app_window) return pos;
+  const Rect& a = *app_window;
+  const auto overlaps = [&](Vec2 p) { return p.x < a.right && p.x + size.x > a.left && p.y < a.bottom && p.y + size.y > a.top; };
+  if (!overlaps(pos)) return pos;
+  constexpr float kGap = 6;
+  const Vec2 tries[] = {{a.left - kGap - size.x, pos.y}, {a.right + kGap, pos.y}, {pos.x, a.top - kGap - size.y},
+                        {pos.x, a.bottom + kGap}};
+  std::optional<Vec2> best;
+  float best_distance = 0;
+  for (Vec2 t : tries) {
+    // Kept on the display: a side is tried with the bubble slid along it into the display where it can be.
+    t.x = clamp_safe(t.x, d.left, std::max(d.left, d.right - size.x));
+    t.y = clamp_safe(t.y, d.usable_top, std::max(d.usable_top, d.usable_bottom - size.y));
+    if (overlaps(t)) continue;
+    const float distance = std::fabs(t.x - pos.x) + std::fabs(t.y - pos.y);
+    if (!best || distance < best_distance) {
+      best = t;
+      best_distance = distance;
+    }
+  }
+  return best.value_or(pos);
+}
+
+std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
+  if (!ctx || !app.app_window.open) return std::nullopt;
+  const auto info = ctx->viewport_info(ui::app_window_id());
+  if (!info || !info->visible.value_or(false) || info->minimized.value_or(false) || !info->outer_position ||
+      !info->inner_size)
+    return std::nullopt;
+  // The outer position is the frame's corner; the frame adds its title bar and borders to the inside.
+  constexpr float kFrameRight = 8, kFrameBottom = 32;
+  const Vec2 p = *info->outer_position, s = *info->inner_size;
+  return Rect{p.x, p.y, p.x + s.x + kFrameRight, p.y + s.y + kFrameBottom};
+}
+
 void paint_bubble(Painter& painter, const BubbleLayout& b) {
   const Color32 white = Color32::rgb(255, 255, 255);
   const Stroke outline{1.5f, Color32::rgb(60, 60, 60)};
@@ -111,11 +148,13 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const float height = app.life_pass.life_in.settings.look_height;
   // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
   // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
+  Context* ctx = host.ui_context();
+  const std::optional<Rect> covering = app_window_frame(app, ctx);
   std::string key;
   append_value_bytes(key, button, at.x, at.y, d.left, d.right, d.top, d.bottom, height);
+  if (covering) append_value_bytes(key, covering->left, covering->top, covering->right, covering->bottom);
   key += *text;
   app.levels.declared_windows.push_back({id, kBubbleTitle});
-  Context* ctx = host.ui_context();
   if (ctx && key == app.say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
     ctx->keep_window(id);
     host.send_command(id, ViewportCommand::mouse_passthrough(!button));
@@ -128,6 +167,11 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   Vec2 size{0, line_height * static_cast<float>(lines.size())};
   for (const auto& l : lines) size.x = std::max(size.x, width(l));
   BubbleLayout b = layout_bubble(size, button, at, d, height);
+  // The app window sits above the bubble: the bubble goes where the app window leaves it seen, its tail still
+  // towards the character.
+  const Vec2 clear = clear_of_app_window(b.position, b.size, covering, d);
+  b.tail += b.position.x - clear.x;
+  b.position = clear;
   b.lines = std::move(lines);
   b.line_height = line_height;
 

@@ -42,6 +42,13 @@ class AppChatHost final : public chat::ChatHost {
   void desk_screen_text(std::string_view text, bool user) override;
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;
+  void play_quirk(std::uint8_t kind) override;
+  void sign_in_from_chat(std::string_view site) override;  // src/app/vault_commands.cpp
+  // The Sharpshooter cannot read another program's dialog on Linux, so it never waits at one.
+  bool save_dialog_waiting() const override;
+  std::optional<chat::SaveDialogAnswer> save_dialog_answer(std::string_view words) override;
+  // The names of the window setups kept in memory.txt.
+  std::vector<std::string> setup_names() const override;
   std::optional<chat::WebCallRequest> parse_api_call_phrase(std::string_view message,
                                                             const std::vector<std::string>& titles) override;
   // The day's helpers keep the check-in answers and open what was offered (src/app/day_pass.cpp).

@@ -109,7 +109,7 @@ inline constexpr const char* kQuitQuestion =
 inline constexpr const char* kDrivingEscLine = "Thanks for the walk! I'll take it from here.";
 inline constexpr const char* kDrivingIdleLine = "Nobody's steering? I'll go explore on my own then!";
 inline constexpr const char* kDrivingStartLine =
-    "You're driving! Arrows to walk (Shift runs, Option steps back), Space to jump, Up onto a window, Down to "
+    "You're driving! Arrows to walk (Shift runs, Alt steps back), Space to jump, Up onto a window, Down to "
     "crouch, Down+Space to hop off. Esc when you're done.";
 
 // Makes up for wall time the run clock did not see (sleep, a stopped process): every run-clock deadline

@@ -103,7 +103,9 @@ const ScreenRect& display_or_first(const AppState& app) {
 }
 
 bool can_be_petted(uint8_t s) {
-  return s == MotionState::idle || s == MotionState::activity || s == MotionState::holding_up;
+  // Seated at its home too: a character the user can see can be clicked and petted.
+  return s == MotionState::idle || s == MotionState::activity || s == MotionState::holding_up ||
+         s == MotionState::at_home;
 }
 
 void add_heart(AppState& app, float now) {

@@ -28,16 +28,19 @@ class PassHost {
   virtual void send_command(ViewportId id, ViewportCommand cmd) = 0;
   // Standard error.
   virtual void print_error_line(const std::string& line) = 0;
-  // Declares one of the program's extra windows for this frame and paints it; a host without windows skips it.
-  virtual void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) {}
+  // Declares one of the program's extra windows for this frame and paints it.
+  virtual void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) = 0;
   // Width and height of one line of text in the proportional font at `size` points.
-  virtual Vec2 text_size(std::string_view text, float size) {
-    return {0.55f * size * static_cast<float>(text.size()), 1.2f * size};
-  }
+  virtual Vec2 text_size(std::string_view text, float size) = 0;
   // The shell's context, for the windows the pass declares; none when the pass runs without the shell.
-  virtual Context* ui_context() { return nullptr; }
+  virtual Context* ui_context() = 0;
   // A step of the pass starts: its number (1 to kPassSteps) and name.
-  virtual void step_started(int number, std::string_view name) {}
+  virtual void step_started(int number, std::string_view name) = 0;
 };
+
+// A line's size at `size` points when no font can measure it: 0.55 of the size a character, 1.2 of it high.
+inline Vec2 estimated_text_size(std::string_view text, float size) {
+  return {0.55f * size * static_cast<float>(text.size()), 1.2f * size};
+}
 
 }  // namespace zeppik

@@ -151,6 +151,13 @@ void set_dark_mode(AppState& app, uint8_t choice) {
   else if (choice == 1) r = DarkModeRequest::on;
   app.platform->set_dark_mode(r);
   app.app_window.system_dark_read_at = -100;  // the app window reads the new scheme soon
+  // "Changing the lights!" comes true, or the character says it did not.
+  std::optional<bool> wanted;
+  if (r == DarkModeRequest::on) wanted = true;
+  else if (r == DarkModeRequest::off) wanted = false;
+  else if (app.app_window.system_dark) wanted = !*app.app_window.system_dark;
+  const float now = app.life.m.clock;
+  app.app_window.lights_check = AppWindowState::LightsCheck{wanted, now, now + kLightsCheckTime};
 }
 
 void apply_settings_values(AppState& app, const chat::LookChange& changes) {

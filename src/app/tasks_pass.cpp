@@ -14,6 +14,7 @@
 #include "src/app/modes_pass.h"
 #include "src/app/commands.h"
 #include "src/life/life.h"
+#include "src/life/quirks.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
 #include "src/app/web_calls_pass.h"
@@ -100,6 +101,22 @@ void AppChatHost::reply_scheduled(float delay) {
                            (m.kind >= life::tie_lace && m.kind <= life::air_guitar);
     if (m.state == MotionState::activity && short_act) life::wind_down_activity(m);
   }
+}
+
+void AppChatHost::play_quirk(std::uint8_t kind) {
+  // Only when the character is free for it (life's quirks start while it idles or is in an activity).
+  LifeCall run(app_);
+  life::play_quirk(run.c, kind);
+}
+bool AppChatHost::save_dialog_waiting() const { return false; }
+std::optional<chat::SaveDialogAnswer> AppChatHost::save_dialog_answer(std::string_view words) {
+  return chat::answer_while_waiting(*this, words);
+}
+std::vector<std::string> AppChatHost::setup_names() const {
+  std::vector<std::string> names;
+  names.reserve(app_.block.setups.size());
+  for (const WindowSetup& s : app_.block.setups) names.push_back(s.name);
+  return names;
 }
 
 std::optional<chat::WebCallRequest> AppChatHost::parse_api_call_phrase(std::string_view message,

@@ -167,6 +167,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   if (context_menu_step(app, host)) return false;  // "Quit Zeppik": the rest of the pass is skipped
   daydream_window_step(app, host);
   offer_card_window_step(app, host);
+  lights_check_step(app);
   app_window_step(app, host.ui_context());
 
   // ---- windows ----

@@ -17,6 +17,9 @@ void open_vault_window(AppState& app) {
 
 // "Open my vault" in the chat.
 void AppChatHost::open_vault_window() { zeppik::open_vault_window(app_); }
+void AppChatHost::sign_in_from_chat(std::string_view site) {
+  zeppik::sign_in_from_chat(app_, chat::cmd::SignInWebsite{std::string(site)});
+}
 
 void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
   if (!app.vault.window) {

@@ -31,12 +31,10 @@ const PlayCatalogues& empty_play_catalogues() {
   return none;
 }
 
-std::optional<SaveDialogAnswer> ChatHost::save_dialog_answer(std::string_view words) {
-  if (!save_dialog_waiting()) return std::nullopt;
+std::optional<SaveDialogAnswer> answer_while_waiting(const ChatHost& host, std::string_view words) {
+  if (!host.save_dialog_waiting()) return std::nullopt;
   return answer_save_dialog(words);
 }
-const PlayCatalogues& ChatHost::play_catalogues() const { return empty_play_catalogues(); }
-SmallTalkScene ChatHost::small_talk_scene() const { return {}; }
 
 float ChatContext::next_random_state(std::uint64_t& x) { return next_random(x); }
 

@@ -141,52 +141,54 @@ struct ChatEngineState {
   ReminderState reminders;
 };
 
-// What the chat and the tasks need of the rest of the program. Every operation has a harmless default, so a part
-// that is not wired up yet simply does nothing.
+// What the chat and the tasks need of the rest of the program. Every operation is the host's to carry out: a host
+// that leaves one out does not compile, so no part of the chat does nothing in silence.
 class ChatHost {
  public:
   virtual ~ChatHost() = default;
   // Bubble, transcript line (who 0) and speech.
-  virtual void say_line(std::string_view text) {}
+  virtual void say_line(std::string_view text) = 0;
   // Bubble and speech only, when the character is shown and not quiet.
-  virtual void say_casually(std::string_view text) {}
+  virtual void say_casually(std::string_view text) = 0;
   // A system sound, unconditionally.
-  virtual void play_sound(std::string_view name, float volume) {}
+  virtual void play_sound(std::string_view name, float volume) = 0;
   // A sound effect under the program's sound rules.
-  virtual void play_effect(std::string_view name, float volume) {}
-  virtual bool focus_session() const { return false; }
-  virtual bool meeting() const { return false; }
+  virtual void play_effect(std::string_view name, float volume) = 0;
+  virtual bool focus_session() const = 0;
+  virtual bool meeting() const = 0;
   // Carry a fired reminder to the window in use, or at least out of the desk or home.
-  virtual void bring_character_to_user() {}
-  virtual void play_quirk(std::uint8_t kind) {}
+  virtual void bring_character_to_user() = 0;
+  // A quirk of this kind (10: the jump of joy) when the character is free for one.
+  virtual void play_quirk(std::uint8_t kind) = 0;
   // Chat entry.
-  virtual void sign_in_from_chat(std::string_view site) {}
-  virtual void open_vault_window() {}
-  virtual void desk_screen_text(std::string_view text, bool user) {}
-  virtual void stop_driving() {}
+  virtual void sign_in_from_chat(std::string_view site) = 0;
+  virtual void open_vault_window() = 0;
+  virtual void desk_screen_text(std::string_view text, bool user) = 0;
+  virtual void stop_driving() = 0;
   // A reply was scheduled with this thinking delay: settle the current activity and the idle timers.
-  virtual void reply_scheduled(float delay) {}
+  virtual void reply_scheduled(float delay) = 0;
   // Reply brain.
   // The Sharpshooter waits at a save-changes dialog for the user's answer.
-  virtual bool save_dialog_waiting() const { return false; }
-  // The answer a message gives that dialog; by default, while it waits, the message's words read as an answer.
-  virtual std::optional<SaveDialogAnswer> save_dialog_answer(std::string_view words);
+  virtual bool save_dialog_waiting() const = 0;
+  // The answer a message gives that dialog (answer_while_waiting gives the usual one).
+  virtual std::optional<SaveDialogAnswer> save_dialog_answer(std::string_view words) = 0;
   virtual std::optional<WebCallRequest> parse_api_call_phrase(std::string_view message,
-                                                              const std::vector<std::string>& titles) {
-    return std::nullopt;
-  }
-  virtual std::string add_mood_entry(std::uint8_t mood) { return {}; }
-  virtual void add_journal_entry(std::string_view text) {}
+                                                              const std::vector<std::string>& titles) = 0;
+  virtual std::string add_mood_entry(std::uint8_t mood) = 0;
+  virtual void add_journal_entry(std::string_view text) = 0;
   // Runs the system's open tool with these arguments ("-R" and a path reveals it), without waiting; false when it
   // could not be started or the target was refused.
-  virtual bool open_with_system(const std::vector<std::string>& args) { return false; }
+  virtual bool open_with_system(const std::vector<std::string>& args) = 0;
   // The names of the saved window setups.
-  virtual std::vector<std::string> setup_names() const { return {}; }
-  // What the games, sports, rides and weather catalogues offer the chat (by default: nothing).
-  virtual const PlayCatalogues& play_catalogues() const;
-  // What small talk may say about the screen and the character right now (by default: an empty desk, idle).
-  virtual SmallTalkScene small_talk_scene() const;
+  virtual std::vector<std::string> setup_names() const = 0;
+  // What the games, sports, rides and weather catalogues offer the chat.
+  virtual const PlayCatalogues& play_catalogues() const = 0;
+  // What small talk may say about the screen and the character right now.
+  virtual SmallTalkScene small_talk_scene() const = 0;
 };
+
+// The usual answer to the save-changes dialog: while the host says one waits, the message's words read as an answer.
+std::optional<SaveDialogAnswer> answer_while_waiting(const ChatHost& host, std::string_view words);
 
 // Everything a chat or task operation works on, for one call.
 struct ChatContext {

@@ -142,7 +142,7 @@ std::optional<std::string> refusal_line(const Words& w) {
     return std::string("I can't play your music or videos. I can dance, though: say \"Dance\".");
   if (any_word_of(r, {"bluetooth", "airdrop", "hotspot"}))
     return std::string("I can't change settings like Bluetooth. What I can do on your computer is in Help, under "
-                       "\"Mac gadgets\" (the ? at the top).");
+                       "\"Desktop gadgets\" (the ? at the top).");
   if (sequence_is(r, {"remind"}) || sequence_is(r, {"remind", "me"}) || sequence_is(r, {"remind", "me", "to"}) ||
       sequence_is(r, {"set", "a", "reminder"}))
     return std::string("What should I remind you of, and when? Say it all at once, like \"Remind me to stretch in 20 "

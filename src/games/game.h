@@ -127,20 +127,17 @@ class GameHost {
 
   // What some games read of the desktop: the other programs' windows (front to back) and the pointer's screen
   // position when it is known.
-  virtual const WindowList& windows() const {
-    static const WindowList none;
-    return none;
-  }
-  virtual std::optional<Vec2> pointer() const { return std::nullopt; }
+  virtual const WindowList& windows() const = 0;
+  virtual std::optional<Vec2> pointer() const = 0;
   // The character's face: happy, or scared, until a run-clock time.
-  virtual void set_happy_until(float) {}
-  virtual void set_scared_until(float) {}
+  virtual void set_happy_until(float) = 0;
+  virtual void set_scared_until(float) = 0;
   // The ledge the character stands on (none: the floor), and its moves onto a spot: the hop from its box to a new
   // box position, the climb straight up (state 12) and the pull-up over an edge to a box position (state 13).
-  virtual void set_perch(std::optional<GameLedge>) {}
-  virtual void start_hop(Vec2) {}
-  virtual void start_climb() {}
-  virtual void start_pull_up(Vec2) {}
+  virtual void set_perch(std::optional<GameLedge>) = 0;
+  virtual void start_hop(Vec2) = 0;
+  virtual void start_climb() = 0;
+  virtual void start_pull_up(Vec2) = 0;
 };
 
 // Screen points to a window's points and back.

@@ -74,7 +74,7 @@ std::string finish_line(uint32_t score, uint32_t best_at_start) {
   const std::string n = std::to_string(score);
   if (score > best_at_start && best_at_start != 0) return "A new best: " + n + "! I knew you had it in you!";
   if (score >= 50) return n + " points! We make a great team.";
-  return "Game over! " + n + " points. Another go?";
+  return "Game over! " + n + (score == 1 ? " point" : " points") + ". Another go?";
 }
 
 void finish_game(GameHost& host, GameSession& s) {

@@ -234,7 +234,9 @@ struct PersistentBlock {
   std::uint8_t voice_send_after = 5;
   std::uint8_t voice_speed = 100;
   bool calm_start = false;
-  bool welcome = false;
+  // The welcome card shows until it is finished or skipped, which writes false: a file without the key is a first
+  // start's (or one older than the welcome).
+  bool welcome = true;
 
   std::optional<Account> account;
 

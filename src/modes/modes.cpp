@@ -8,7 +8,7 @@ namespace {
 constexpr std::array<ModeText, 3> kModes{{
     {"Companion", "Hang out with Zeppik.", "Companion mode. I'll just hang out with you."},
     {"Work", "Stay focused and organized.", "Work mode. I'll keep quiet at my desk and keep an eye on your day."},
-    {"Play", "Have some fun.", "Play mode! Pick something from the Play or Shows tab, or I'll find something fun."},
+    {"Play", "Have some fun.", "Play mode! Pick something from Games or Moves and Shows on the Fun tab, or I'll find something fun."},
 }};
 
 // The names the applications go by; on Linux the desktop entry's name, else the window class.

@@ -70,6 +70,20 @@ Color32 hexc(std::uint32_t v) {
 
 // ---- header ----
 
+// The status line cut at a word, with an ellipsis, to what fits in `room` points (left of the mode switcher).
+std::string fitted_status(Ui& ui, std::string text, float room) {
+  if (text_size(ui, text, 11.5f).x <= room) return text;
+  for (;;) {
+    const std::size_t cut = text.rfind(' ');
+    if (cut == std::string::npos || cut == 0) return text;
+    text.erase(cut);
+    // No separator dot is left hanging at the end.
+    if (text.size() >= 2 && text.compare(text.size() - 2, 2, "\u00b7") == 0) text.erase(text.size() - 2);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text_size(ui, text + "\u2026", 11.5f).x <= room) return text + "\u2026";
+  }
+}
+
 void header_row(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   const ImVec2 at = ImGui::GetCursorScreenPos();
   ImGui::Dummy(ImVec2(36, 36));
@@ -83,17 +97,18 @@ void header_row(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   ImGui::Dummy(ImVec2(7, 14));
   ui.painter().circle_filled({dot.x + 3.5f, dot.y + 7}, 3.5f, mode_colour(static_cast<std::uint8_t>(m.block.mode)));
   ImGui::SameLine();
-  StatusFacts f{static_cast<std::uint8_t>(m.block.mode), m.driving, m.at_desk, m.anything_running};
-  label(ui, status_line_text(f), 11.5f, pal(kFaintText));
-  ImGui::PopStyleVar();
-  ImGui::EndGroup();
-
-  // Right end: the mode switcher, then the sound button.
+  // Right end: the mode switcher, then the sound button; the status line stops short of them.
   float switcher_w = 4;
   for (std::uint8_t mode = 0; mode < 3; ++mode) switcher_w += text_size(ui, mode_label(mode), 12.5f).x + 36;
   switcher_w += 2 * 2;
   const float mute_w = m.mute_button ? 30 + 8 : 0;
   const float right = t_panel_right;
+  StatusFacts f{static_cast<std::uint8_t>(m.block.mode), m.driving, m.at_desk, m.anything_running};
+  const float room = right - mute_w - switcher_w - 8 - ImGui::GetCursorScreenPos().x;
+  label(ui, fitted_status(ui, status_line_text(f), room), 11.5f, pal(kFaintText));
+  ImGui::PopStyleVar();
+  ImGui::EndGroup();
+
   ImGui::SameLine();
   ImGui::SetCursorScreenPos(ImVec2(right - mute_w - switcher_w, at.y + 2));
   std::optional<std::uint8_t> wanted;

@@ -36,14 +36,14 @@ const std::vector<CapabilityEntry>& capability_table() {
        "shot at the window's X and it closes. Exiting closes every window, then quits the app. If it asks to save, "
        "I shoot the button you asked for, or ask you which (apps that show their buttons to the desktop's "
        "accessibility tree, as GTK and Qt apps do).",
-       {"Close TextEdit", "Exit my TextEdit", "Exit and save my TextEdit", "Close TextEdit without saving",
-        "Shoot the cancel button", "Use the slingshot", "Close Notes with the rifle"}, "", true, false},
+       {"Close gedit", "Exit my gedit", "Exit and save my gedit", "Close gedit without saving",
+        "Shoot the cancel button", "Use the slingshot", "Close Terminal with the rifle"}, "", true, false},
       {"Tidy your windows",
        "A fishing rod reels a window down to the taskbar, a shove snaps windows side by side, a foot pump makes one "
        "fill the screen, and a lasso yanks one to the front.",
-       {"Minimize Safari", "Clear my screen", "Hide everything but Safari", "Tidy my windows",
-        "Make Safari the main window", "Put Safari and Notes side by side", "Snap Notes to the left",
-        "Make Safari bigger", "Make Safari smaller", "Bring Notes to the front"},
+       {"Minimize Firefox", "Clear my screen", "Hide everything but Firefox", "Tidy my windows",
+        "Make Firefox the main window", "Put Firefox and Terminal side by side", "Snap Terminal to the left",
+        "Make Firefox bigger", "Make Firefox smaller", "Bring Terminal to the front"},
        "", true, false},
       {"Desk setups",
        "Save the windows you have open under a name (a camera flash, rolled up into a blueprint), and get them all "
@@ -54,7 +54,7 @@ const std::vector<CapabilityEntry>& capability_table() {
       {"Desktop gadgets",
        "A camera for screenshots (saved in your Pictures), coffee to keep the computer awake, a flashlight to find "
        "the pointer, a filing cabinet of what you opened lately, a magnifying glass that copies a colour's hex code.",
-       {"Take a screenshot", "Keep my Mac awake for 2 hours", "Let my Mac sleep", "Where's my cursor?",
+       {"Take a screenshot", "Keep my computer awake for 2 hours", "Let my computer sleep", "Where's my cursor?",
         "I'm stepping away", "Lock the screen", "What was I working on?", "What colour is this?"},
        "", true, false},
       {"Tidy up and present",
@@ -67,10 +67,10 @@ const std::vector<CapabilityEntry>& capability_table() {
        "A sticky note slapped on the screen (it stays till you take it down), a timer, and a spotlight that dims "
        "everything but one window.",
        {"Stick a note: call the bank", "Remove sticky 1", "Clear the stickies", "Set a timer for 10 minutes",
-        "Spotlight Safari", "Spotlight whatever I'm using", "Spotlight off"},
+        "Spotlight Firefox", "Spotlight whatever I'm using", "Spotlight off"},
        "", true, false},
       {"Your computer", "Volume with a big dial (or tape over a speaker to mute), dark mode, finding files and folders.",
-       {"Volume down", "Set the volume to 30", "Mute my Mac", "Dark mode on", "Find my resume",
+       {"Volume down", "Set the volume to 30", "Mute my computer", "Dark mode on", "Find my resume",
         "Open my downloads folder"},
        "", true, true},
       {"API calls from tasks",
@@ -97,7 +97,7 @@ const std::vector<CapabilityEntry>& capability_table() {
        "", false, true},
       {"Lasso (from home)",
        "From home they lasso a nearby window and pull it closer. Desktop icons are out of reach on Linux.",
-       {"Throw your lasso", "Lasso Safari", "Lasso an icon"}, "", false, true},
+       {"Throw your lasso", "Lasso Firefox", "Lasso an icon"}, "", false, true},
       {"From home: flashlight and telescope",
        "At home, the screens go dark and their flashlight beam sweeps over your monitors to find an animal (a "
        "jaguar? a squirrel?), or a round telescope lens drifts across your windows, showing their text twice the "
@@ -151,7 +151,7 @@ std::string_view help_group_intro(std::uint8_t group) {
     case 1:
       return "Your computer, apps and windows, the vault and more. Examples ending in \u2026 go in the chat box "
              "first, so you can change the app's name.";
-    default: return "More in the Play and Shows tabs.";
+    default: return "More on the Fun tab, under Games and Moves and Shows.";
   }
 }
 

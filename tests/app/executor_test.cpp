@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes/fake_platform.h"
 #include "src/app/app.h"
+#include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/files_commands.h"
@@ -467,6 +469,48 @@ TEST_F(Executor, APlayfulRequestTakesTheCharacterOffTheDeskAndATaskLeavesItSeate
   run_command(*app, cmd::PlayGame{0});
   EXPECT_EQ(app->life.m.state, MotionState::falling);
   EXPECT_EQ(app->life.m.timer, 0);
+}
+
+
+// "Changing the lights!" comes true, or the character says it did not: the desktop is read again until it shows
+// the scheme asked for. A desktop that keeps its scheme, and one without the setting, each get their line.
+TEST_F(Executor, TheLightsChangeOrTheCharacterSaysTheyDidNot) {
+  struct Case {
+    const char* name;
+    std::optional<bool> before;
+    bool takes_it;  // the desktop shows the scheme asked for
+    const char* line;  // said when it does not (nullptr: nothing said)
+  };
+  const Case cases[] = {
+      {"the desktop changes", false, true, nullptr},
+      {"the desktop keeps its scheme", false, false, kLightsUnchangedLine},
+      {"no colour-scheme setting", std::nullopt, false, kNoLightsSettingLine},
+  };
+  for (const Case& c : cases) {
+    {
+      std::lock_guard<std::mutex> lock(platform->m);
+      platform->dark = c.before;
+    }
+    app->app_window.system_dark = c.before;
+    const std::size_t from = side().engine.chat.transcript.size();
+    run_command(*app, chat::Command(cmd::SetDarkMode{1}));
+    if (!c.takes_it) {
+      // What gsettings did not change: the reading stays what it was.
+      std::lock_guard<std::mutex> lock(platform->m);
+      platform->dark = c.before;
+    }
+    for (int i = 0; i < 400 && app->app_window.lights_check; ++i) {
+      frame(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the reading's thread answers
+    }
+    EXPECT_FALSE(app->app_window.lights_check) << c.name << ": still checking after the deadline";
+    const std::vector<std::string> said = said_since(from);
+    if (c.line) {
+      EXPECT_NE(std::find(said.begin(), said.end(), c.line), said.end()) << c.name;
+    } else {
+      EXPECT_TRUE(said.empty()) << c.name << ": " << (said.empty() ? "" : said.back());
+    }
+  }
 }
 
 }  // namespace

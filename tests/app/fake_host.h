@@ -42,6 +42,13 @@ class FakeHost : public PassHost {
   void send_command(ViewportId id, ViewportCommand cmd) override { commands.emplace_back(id, std::move(cmd)); }
   void print_error_line(const std::string& line) override { error_lines.push_back(line); }
   void step_started(int number, std::string_view) override { steps.push_back(number); }
+  // No windows without the shell: the ids declared are kept, nothing is painted.
+  void show_window(ViewportId id, const ViewportSettings&, const std::function<void(Painter&)>&) override {
+    windows_shown.push_back(id);
+  }
+  Vec2 text_size(std::string_view text, float size) override { return estimated_text_size(text, size); }
+  Context* ui_context() override { return nullptr; }
+  std::vector<ViewportId> windows_shown;
 
   // Lets time pass between frames (both clocks).
   void advance(std::chrono::nanoseconds d) {

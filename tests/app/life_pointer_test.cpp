@@ -100,6 +100,18 @@ TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
   EXPECT_EQ(w.app.life_pass.click_count, 0u);
 }
 
+// Seated at its home the character answers a click, as it does standing.
+TEST(LifeClicks, TheCharacterSeatedAtHomeAnswersAClick) {
+  Standing w;
+  w.place(525, w.floor_y(), MotionState::at_home);
+  w.app.life.m.clock = 41.5f;
+  w.click();
+  w.run(0.35f);
+  ASSERT_EQ(w.app.life.m.state, MotionState::at_home);
+  EXPECT_EQ(w.app.say.bubble_line, "What can I do for you?");
+  EXPECT_EQ(w.app.life_pass.click_count, 1u);
+}
+
 TEST(LifePetting, HoldingTheButtonStillPetsWithHeartsAndOneLine) {
   Standing w;
   w.press();

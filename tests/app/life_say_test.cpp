@@ -1,6 +1,8 @@
 // The say family: bubble durations, casual lines, the talking timers, quiet times and the transcript.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -184,6 +186,33 @@ TEST(BubbleLayout, WrapsAtTheWidthAndCutsLongWords) {
   EXPECT_EQ(wrap_text("aaa bbb ccc", 75, width), (std::vector<std::string>{"aaa bbb", "ccc"}));
   EXPECT_EQ(wrap_text("abcdefghij", 45, width), (std::vector<std::string>{"abcd", "efgh", "ij"}));
   EXPECT_EQ(wrap_text("one\ntwo", 200, width), (std::vector<std::string>{"one", "two"}));
+}
+
+
+// The app window lies above the bubble: a bubble it would hide goes beside it (the nearer side that is on the
+// display), else above or below it; one it does not hide, or one with nowhere to go, stays.
+TEST(BubbleLayout, ClearOfTheAppWindow) {
+  const ScreenRect d{0, 1440, 0, 25, 900, 860};
+  const Vec2 size{200, 64};
+  struct Case {
+    const char* name;
+    Vec2 wanted;
+    std::optional<Rect> app;
+    Vec2 placed;
+  };
+  const Case cases[] = {
+      {"no app window", {600, 500}, std::nullopt, {600, 500}},
+      {"beside it, not hidden", {600, 500}, Rect{820, 100, 1320, 692}, {600, 500}},
+      {"under its left part: to its left", {800, 500}, Rect{820, 100, 1320, 692}, {614, 500}},
+      {"under its right part: to its right", {800, 500}, Rect{400, 100, 900, 692}, {906, 500}},
+      {"no room on the nearer side: below it", {1200, 500}, Rect{820, 100, 1320, 692}, {1200, 698}},
+      {"no room beside it: below it", {100, 300}, Rect{0, 25, 1440, 600}, {100, 606}},
+      {"it fills the display: stays", {100, 300}, Rect{0, 0, 1440, 900}, {100, 300}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 p = clear_of_app_window(c.wanted, size, c.app, d);
+    EXPECT_EQ(p, c.placed) << c.name;
+  }
 }
 
 }  // namespace

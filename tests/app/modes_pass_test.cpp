@@ -34,7 +34,7 @@ const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing
 
 constexpr const char* kCompanionLine = "Companion mode. I'll just hang out with you.";
 constexpr const char* kWorkLine = "Work mode. I'll keep quiet at my desk and keep an eye on your day.";
-constexpr const char* kPlayLine = "Play mode! Pick something from the Play or Shows tab, or I'll find something fun.";
+constexpr const char* kPlayLine = "Play mode! Pick something from Games or Moves and Shows on the Fun tab, or I'll find something fun.";
 
 struct Modes : testing::AppFixture {
   void SetUp() override {

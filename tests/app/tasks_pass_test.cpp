@@ -12,6 +12,7 @@
 #include "fakes/fake_platform.h"
 #include "src/app/app.h"
 #include "src/chat/brain.h"
+#include "src/chat/todos.h"
 #include "src/app/chat_side.h"
 #include "src/app/day_pass.h"
 #include "src/app/games_pass.h"
@@ -376,6 +377,42 @@ TEST_F(TasksFixture, TheNightYawnWaitsWhileASportHoldsTheCharacter) {
   start_of_day_step(*app);
   EXPECT_EQ(app->life.m.state, MotionState::activity);
   EXPECT_GT(app->day.next_yawn_check, 0);
+}
+
+
+// The chat's calls back into the program reach the program: through the app's own host, ticking off a to-do makes
+// the free character jump for joy, a saved window setup is known by name, and a website sign-in says what it did.
+TEST_F(TasksFixture, TheAppsChatHostCarriesOutWhatTheChatAsksOfIt) {
+  start();
+  frame();
+  ASSERT_EQ(app->life.m.state, MotionState::idle);
+  Todo milk;
+  milk.title = "buy milk";
+  app->block.todos.push_back(milk);
+  {
+    ChatCall call(*app);
+    chat::complete_todo_with_cheer(call.cx, 0);
+  }
+  EXPECT_EQ(app->life.m.state, MotionState::jumping) << "no jump of joy after a to-do was ticked off";
+
+  WindowSetup coding;
+  coding.name = "coding";
+  app->block.setups.push_back(coding);
+  {
+    ChatCall call(*app);
+    EXPECT_EQ(call.host.setup_names(), (std::vector<std::string>{"coding"}));
+    chat::BrainReply b = chat::think_reply(call.cx, "switch to coding");
+    bool applies = false;
+    for (const auto& c : b.commands)
+      if (const auto* w = c.as<cmd::WindowSetups>()) applies = applies || w->request.setup.has_value();
+    EXPECT_TRUE(applies) << "the saved setup was not known by its name";
+  }
+
+  // The vault's answer comes as a chat card (and in the bubble), or as the line that there is no vault.
+  const std::size_t before = lines(), cards = side().engine.chat.cards.size();
+  type("sign in to github");
+  EXPECT_TRUE(!said_since(before).empty() || side().engine.chat.cards.size() > cards)
+      << "a sign-in from the chat did nothing and said nothing";
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // the card moves them on or ends them with its line, and the first-to-do step follows what the chat did.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/ui_pass.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
 
@@ -194,6 +199,45 @@ TEST(WelcomeTodo, SettlesOnTheFirstNewToDoOrOnTheAnswer) {
   s = {};
   ui::settle_welcome_todo(s, todos, false, transcript);
   EXPECT_FALSE(s.answer || s.added_title);
+}
+
+
+// A first start (no memory.txt, or one older than the welcome) opens on Home with the welcome at its first step;
+// a file that says the welcome was finished opens on the Chat page. Written by the program, the key stays.
+struct WelcomeAtStart : testing::AppFixture {};
+
+TEST_F(WelcomeAtStart, AFirstStartOpensOnTheWelcomeAndAFinishedOneDoesNot) {
+  struct Case {
+    const char* name;
+    const char* file;  // nullptr: no memory.txt
+    bool welcome;
+    std::uint8_t tab;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, true, ui::kHomePage},
+      {"a file without the key", "name = Ann\nfirst_met = 2026-01-02\n", true, ui::kHomePage},
+      {"finished", "name = Ann\nwelcome = false\n", false, ui::kChatPage},
+      {"not finished", "welcome = true\n", true, ui::kHomePage},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    platform = std::make_shared<fakes::FakePlatform>();
+    platform->use_folders_under(tmp.path() / std::to_string(++n));
+    if (c.file) {
+      std::filesystem::create_directories(memory_file().parent_path());
+      std::ofstream(memory_file()) << c.file;
+    }
+    app = build_app_state(platform, host.wall, host.mono);
+    EXPECT_EQ(app->block.welcome, c.welcome) << c.name;
+    EXPECT_TRUE(app->app_window.open) << c.name;
+    EXPECT_EQ(app->app_window.tab, c.tab) << c.name;
+    EXPECT_EQ(app->app_window.welcome_step, 0) << c.name;
+    frame();
+    save_state_file_now(*app);
+    std::ifstream in(memory_file());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.welcome ? "\nwelcome = true\n" : "\nwelcome = false\n"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

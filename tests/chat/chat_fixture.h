@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "src/chat/state.h"
+#include "src/chat/talk_desk.h"
+#include "src/chat/talk_play.h"
+#include "src/chat/talk_small.h"
 
 namespace zeppik::chat::testing {
 
@@ -52,6 +55,22 @@ struct RecordingHost : ChatHost {
     for (auto& s : a) opened.push_back(s);
     return open_works;
   }
+  void reply_scheduled(float delay) override { reply_delays.push_back(delay); }
+  bool save_dialog_waiting() const override { return dialog_waiting; }
+  std::optional<SaveDialogAnswer> save_dialog_answer(std::string_view words) override {
+    return answer_while_waiting(*this, words);
+  }
+  std::optional<WebCallRequest> parse_api_call_phrase(std::string_view, const std::vector<std::string>&) override {
+    return std::nullopt;
+  }
+  std::vector<std::string> setup_names() const override { return setups; }
+  const PlayCatalogues& play_catalogues() const override { return empty_play_catalogues(); }
+  SmallTalkScene small_talk_scene() const override { return scene; }
+
+  std::vector<float> reply_delays;
+  bool dialog_waiting = false;
+  std::vector<std::string> setups;
+  SmallTalkScene scene;
 };
 
 struct Engine {

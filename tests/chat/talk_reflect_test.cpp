@@ -81,7 +81,7 @@ TEST(TalkReflect, RefusalsAndHalfSaidRequests) {
                                  "understand. Say \"What can you do?\" to see them."},
       {"play my spotify playlist", "I can't play your music or videos. I can dance, though: say \"Dance\"."},
       {"turn on bluetooth", "I can't change settings like Bluetooth. What I can do on your computer is in Help, under "
-                            "\"Mac gadgets\" (the ? at the top)."},
+                            "\"Desktop gadgets\" (the ? at the top)."},
       {"remind me to", remind},
       {"please set a reminder", remind},
       {"remind me to stretch", std::nullopt},

@@ -6,6 +6,12 @@
 #   settings  on Settings > Companion the voice speed changes to Slower and memory.txt keeps it
 #   help      the Help search "vault" lists the vault topic: clicking its "Open my vault" chip opens the vault
 #   welcome   "show me around" shows the welcome steps on Home; a first to-do, focus not now, and Calm for Work mode
+#   clicks    seated at home (its window partly off the left edge), on the floor and on a window top, a right-click
+#             on the character opens its menu every time, and a click is answered
+#   bubble    the app window where the character's speech bubble would be: a chat line's answer shows in a bubble
+#             that the app window does not cover
+#   first     a first start (an empty data folder) opens the app window on the welcome's first step; "Skip the
+#             welcome" ends it
 #   shots     every page and the menu in the light and the dark look, kept in the artifacts folder to look at
 # Usage: app_window2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -33,14 +39,15 @@ chmod +x "$T/bin/espeak-ng"
 export PATH="$T/bin:$PATH"
 title='^Talk to Zeppik$'
 
-# start [appearance]: the program with that look (memory.txt written before it starts); sets pid, root and chat.
+# start [appearance]: the program with that look (memory.txt written before it starts; "none" leaves the file
+# as it is); sets pid, root and chat.
 start() {
   local look=${1:-light}
   mkdir -p "$XDG_DATA_HOME/Zeppik"
-  if [ -f "$mem" ]; then
-    sed -i '/^appearance = /d' "$mem"
+  if [ "$look" != none ]; then
+    [ -f "$mem" ] && sed -i '/^appearance = /d' "$mem"
+    echo "appearance = $look" >>"$mem"
   fi
-  echo "appearance = $look" >>"$mem"
   "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
   pid=$!
   STARTED+=("$pid")
@@ -220,6 +227,108 @@ case "$CASE" in
     sleep 0.5
     shot "$chat" welcome_skipped_dark
     echo "PASS: show me around shows the welcome on Home; its to-do is said and kept, Calm switches to Work mode, Skip ends it"
+    ;;
+  clicks)
+    start light
+    # answered_click: a click on the figure is answered aloud with a greeting, a mention or a hint.
+    answered_click() {
+      local dx dy
+      : >"$T/spoken"
+      read -r dx dy _ _ <<<"$(figure_offset "$root")"
+      xdotool mousemove --window "$root" "$dx" "$dy"
+      sleep 0.2
+      xdotool mousedown 1
+      sleep 0.08
+      xdotool mouseup 1
+      spoken_match "I'm here|What can I do for you|Yes\?|Hi there|Double-click me|Rub the pointer|Drag me|due today|overdue" 8
+    }
+    # seated: on its bench (the seat puts the window a few points below the floor line, 730) and still for a second.
+    seated() {
+      local a b y
+      a=$(geometry "$root"); sleep 1; b=$(geometry "$root")
+      read -r _ y _ _ <<<"$b"
+      [ "$a" = "$b" ] && [ "$y" -ge 733 ]
+    }
+    # 1. On the floor, on its way to its home.
+    read -r _ fy _ _ <<<"$(geometry "$root")"
+    [ "$fy" -ge 726 ] && [ "$fy" -le 732 ] || fail "the character is not on the floor at start: $(geometry "$root")"
+    menu_on_figure "$root" "$pid" 346 1
+    xdotool key Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu on the floor"
+    # 2. Seated at home: a new character walks to its bench at the bottom left and sits down.
+    wait_for 40 seated || fail "the character did not sit down at home: $(geometry "$root")"
+    read -r hx hy _ _ <<<"$(geometry "$root")"
+    shot root clicks_home
+    menu_on_figure "$root" "$pid" 346 1
+    xdotool key Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu at home"
+    answered_click || fail "a click on the character seated at home ($hx,$hy) was not answered: $(cat "$T/spoken")"
+    # 3. On a window top: another program's window in front, the character hops onto it.
+    window_to_stand_on
+    read -r _ top _ _ <<<"$(geometry "$M")"
+    on_top() {
+      local x y
+      read -r x y _ _ <<<"$(geometry "$root")"
+      [ $((y + 165)) -ge $((top - 60)) ] && [ $((y + 165)) -le $((top + 5)) ] && [ $((x + 75)) -ge 400 ] &&
+        [ $((x + 75)) -le 920 ]
+    }
+    chat_send "$chat" "climb on the window"
+    # The app window lies above the character: closed (Ctrl+W), it leaves the window top in view.
+    focus_window "$chat"
+    hold ctrl+w
+    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+    wait_for 40 on_top || fail "the character did not get onto the window top at y $top: $(geometry "$root")"
+    sleep 1
+    shot root clicks_window_top
+    menu_on_figure "$root" "$pid" 346 1
+    xdotool key Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu on the window top"
+    stop
+    echo "PASS: the menu opened at home, on a window top and on the floor; a click at home was answered"
+    ;;
+  bubble)
+    start light
+    # The app window over the character's head, where its bubble would go (the character sits at its home).
+    sleep 2
+    read -r rx ry _ _ <<<"$(geometry "$root")"
+    [ "$rx" -lt 0 ] && rx=0
+    xdotool windowmove "$chat" "$rx" $((ry - 300)) 2>/dev/null
+    sleep 1
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    [ "$cx" -le $((rx + 75)) ] && [ $((cy + ch)) -ge "$ry" ] ||
+      fail "the app window ($cx,$cy ${cw}x$ch) could not be put over the character's head ($rx,$ry)"
+    chat_send "$chat" "tell me a joke"
+    bubble=$(find_window "$pid" '^Zeppik says$' 15) || fail "no speech bubble after a chat line"
+    sleep 0.5
+    import -window root "$ARTIFACTS/bubble_beside_app_window.png" 2>/dev/null
+    read -r bx by bw bh <<<"$(geometry "$bubble")"
+    # The app window's frame: its client area and the frame the window manager put around it.
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    read -r el er et eb <<<"$(xprop -id "$chat" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    cx=$((cx - ${el:-0})); cy=$((cy - ${et:-0})); cw=$((cw + ${el:-0} + ${er:-0})); ch=$((ch + ${et:-0} + ${eb:-0}))
+    if [ "$bx" -lt $((cx + cw)) ] && [ $((bx + bw)) -gt "$cx" ] && [ "$by" -lt $((cy + ch)) ] && [ $((by + bh)) -gt "$cy" ]; then
+      fail "the app window ($cx,$cy ${cw}x$ch) covers the bubble ($bx,$by ${bw}x$bh)"
+    fi
+    stop
+    echo "PASS: the bubble shows clear of the app window ($bx,$by ${bw}x$bh)"
+    ;;
+  first)
+    # Nothing in the data folder: the app window opens on Home with the welcome card at step 1 of 4.
+    rm -f "$mem"
+    start none
+    shot "$chat" welcome_first_start
+    click_in "$chat" 407 186  # "Skip the welcome", at the right of the card's header row
+    for _ in $(seq 1 150); do grep -q '^welcome = false$' "$mem" 2>/dev/null && break; sleep 0.1; done
+    grep -q '^welcome = false$' "$mem" || fail "a first start showed no welcome to skip: $(grep '^welcome' "$mem")"
+    said_aloud "Okay!" 10 || fail "skipping the welcome said nothing: $(cat "$T/spoken" 2>/dev/null)"
+    sleep 0.5
+    shot "$chat" welcome_first_start_skipped
+    stop
+    # The next start opens on the Chat page, the welcome finished.
+    start none
+    shot "$chat" welcome_second_start
+    stop
+    echo "PASS: a first start opens on the welcome's first step; skipped, the next start opens on the chat"
     ;;
   shots)
     for look in light dark; do

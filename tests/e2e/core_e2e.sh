@@ -108,6 +108,7 @@ two_together)
   ;;
 
 double_esc)
+  rm -f "$XDG_DATA_HOME/Zeppik/memory.txt"  # a first start: nothing written yet
   start_zeppik first
   pid=$ZPID
   w=$(root_window "$pid") || fail "no window"
@@ -235,6 +236,7 @@ signals)
 display_lost)
   # The X server goes away: the program saves memory.txt before it ends.
   data="$XDG_DATA_HOME/Zeppik"
+  rm -f "$data/memory.txt"  # a first start: nothing written yet
   start_zeppik first
   pid=$ZPID
   w=$(root_window "$pid") || fail "no window"

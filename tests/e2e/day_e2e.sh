@@ -28,7 +28,7 @@ chmod +x "$T/bin/espeak-ng"
 export PATH="$T/bin:$PATH"
 touch "$T/spoken"
 # A known user, and no check-in question or automatic briefing to talk over the requests.
-printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
+printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >>"$mem"
 
 
 # wait_said TEXT [SECONDS]: waits until the character has said the text aloud.

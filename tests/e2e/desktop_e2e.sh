@@ -6,6 +6,8 @@
 #         memory.txt) and unmutes with "I'm back! Can you hear me?" spoken.
 #   tray  the icon docks into a test tray; a click opens the menu (its screenshot and the tray's are kept), and
 #         "Hide companion" hides the character, "Show companion" shows it again.
+#   trayer  the icon docks into trayer (a GTK panel tray, 26 pixels high) at a size that shows it; a click on it
+#         opens the menu (screenshots of the panel kept)
 #   find  "find my resume" lists the file in a temporary home, "open 1" hands its absolute path to the opener,
 #         and a runnable file found the same way is shown in its folder instead of run.
 # Exit 77 means skipped.
@@ -149,6 +151,36 @@ tray)
   wait_for 5 viewable "$w" || fail "Show companion did not show the character"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the icon docked, its menu opened and its rows work"
+  ;;
+trayer)
+  e2e_require_tools trayer
+  trayer --edge top --align right --height 26 --widthtype request --SetDockType true --transparent false \
+    --tint 0x404050 >"$T/trayer.out" 2>"$T/trayer.err" &
+  STARTED+=($!)
+  # trayer's panel shows once it owns the tray selection.
+  for _ in $(seq 1 100); do xdotool search --class '^trayer$' >/dev/null 2>&1 && break; sleep 0.05; done
+  sleep 0.5
+  start_zeppik zeppik
+  pid=$ZPID
+  w=$(find_window "$pid" '^Zeppik$') || fail "no character window"
+  # The icon: the one window whose class instance is "zeppik" in lower case (the program's other windows are
+  # "Zeppik"), mapped into the panel. xdotool matches classes without regard to case, so the tree is read instead.
+  icon=
+  for _ in $(seq 1 200); do
+    c=$(xwininfo -root -tree 2>/dev/null | awk '/\("zeppik" "Zeppik"\)/{print $1; exit}')
+    [ -n "$c" ] && viewable "$c" && { icon=$c; break; }
+    sleep 0.05
+  done
+  [ -n "$icon" ] || fail "the icon never showed in trayer"
+  read -r ix iy iw ih <<<"$(geometry "$icon")"
+  app_window_shown "$pid"
+  sleep 1
+  import -window root -crop 200x30+1240+0 "$ARTIFACTS/desktop_trayer_icon.png" 2>/dev/null || fail "no screenshot of trayer"
+  [ "$iw" -ge 16 ] && [ "$ih" -ge 16 ] || fail "trayer docked the icon at ${iw}x${ih}"
+  click_at $((ix + iw / 2)) $((iy + ih / 2))
+  menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a click on the icon in trayer opened no menu"
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the icon docked in trayer at ${iw}x${ih} and its click opened the menu"
   ;;
 find)
   mkdir -p "$HOME/Documents/old" "$HOME/.cache" "$HOME/bin"

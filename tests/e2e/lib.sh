@@ -50,6 +50,11 @@ e2e_start_desktop() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset ZEPPIK_PERF
+  # The cases start as a user who has been through the welcome (a first start opens the app window on it); the
+  # welcome's own case starts from an empty data folder.
+  mkdir -p "$XDG_DATA_HOME"
+  mkdir -m 700 "$XDG_DATA_HOME/Zeppik"
+  (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
 
   # ---- the X server and the window manager ----
 
@@ -354,6 +359,22 @@ colour_in() {
 focus_window() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
   sleep 0.3
+}
+
+# window_to_stand_on: another program's window in front (xmessage, 520 by 260 at 400, 380), for the character to
+# stand on; sets M (its window, once shown) and MPID (its process). Fails when it shows no window.
+window_to_stand_on() {
+  xmessage -geometry 520x260+400+380 "A window to stand on" >"$T/xmessage.out" 2>"$T/xmessage.err" &
+  MPID=$!
+  STARTED+=("$MPID")
+  M=
+  for _ in $(seq 1 100); do
+    # xmessage names its window after itself and sets no process id on it.
+    M=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1)
+    [ -n "$M" ] && xwininfo -id "$M" 2>/dev/null | grep -q "Map State: IsViewable" && break
+    sleep 0.05
+  done
+  [ -n "$M" ] || fail "xmessage shows no window"
 }
 
 # ---- talking to the character ----

@@ -43,7 +43,7 @@ on_ground() { read -r _ y < <(root_xy "$W"); [ "$y" -ge $((FLOOR - 2)) ] && [ "$
 # along the floor first.
 far_bench() {
   mkdir -p "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_DATA_HOME/Zeppik"
-  printf 'home = bench\nbench = 1250.0,756.0\n' >"$XDG_DATA_HOME/Zeppik/memory.txt"
+  printf 'home = bench\nbench = 1250.0,756.0\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"
 }
 
 case "$CASE" in
@@ -70,16 +70,7 @@ walk)
 
 perch)
   # A window of another program in front: the character hops onto its top, and falls when it closes.
-  xmessage -geometry 520x260+400+380 "A window to stand on" >"$T/xmessage.out" 2>"$T/xmessage.err" &
-  MPID=$!
-  STARTED+=("$MPID")
-  for _ in $(seq 1 100); do
-    # xmessage names its window after itself and sets no process id on it.
-    M=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1)
-    [ -n "$M" ] && xwininfo -id "$M" 2>/dev/null | grep -q "Map State: IsViewable" && break
-    sleep 0.05
-  done
-  [ -n "${M:-}" ] || fail "xmessage shows no window"
+  window_to_stand_on
   start_character
   read -r _ top < <(root_xy "$M")
   standing() {

@@ -19,7 +19,7 @@ title='^Talk to Zeppik$'
 
 # The sign is held up where the character stands (no visit to another window).
 mkdir -p "$XDG_DATA_HOME/Zeppik"
-printf 'modes_intro_seen = true\nreminder_visits = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
+printf 'modes_intro_seen = true\nreminder_visits = false\nmood_checkin = false\ngratitude = false\n' >>"$mem"
 "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 pid=$!
 STARTED+=("$pid")

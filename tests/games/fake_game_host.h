@@ -70,6 +70,19 @@ class FakeGameHost : public GameHost {
   void say_casually(std::string text) override { casual.push_back(std::move(text)); }
   void play_effect(std::string_view name, float) override { effects.emplace_back(name); }
   std::map<std::string, uint32_t>& best_scores() override { return best; }
+  // A bare desktop: no other windows, the pointer unknown; the face and the moves are counted.
+  const WindowList& windows() const override { return no_windows; }
+  std::optional<Vec2> pointer() const override { return std::nullopt; }
+  void set_happy_until(float t) override { face_holds.push_back(t); }
+  void set_scared_until(float t) override { face_holds.push_back(-t); }
+  void set_perch(std::optional<GameLedge>) override { ++perch_changes; }
+  void start_hop(Vec2) override { ++moves_started; }
+  void start_climb() override { ++moves_started; }
+  void start_pull_up(Vec2) override { ++moves_started; }
+
+  WindowList no_windows;
+  std::vector<float> face_holds;  // happy until t, scared until -t
+  int perch_changes = 0, moves_started = 0;
 };
 
 }  // namespace zeppik::games::testing

@@ -29,6 +29,8 @@ TEST(FinishLine, PicksTheLineByScoreAndBest) {
       {30, 30, "Game over! 30 points. Another go?"},  // equal is no new best
       {60, 80, "60 points! We make a great team."},
       {0, 0, "Game over! 0 points. Another go?"},
+      {1, 0, "Game over! 1 point. Another go?"},  // one point is said in the singular
+      {1, 1, "Game over! 1 point. Another go?"},
   };
   for (const Case& c : cases) EXPECT_EQ(finish_line(c.score, c.best), c.line) << c.score << " " << c.best;
 }

@@ -125,7 +125,7 @@ const char* const kDefaultFile =
     "voice_send_after = 5\n"
     "voice_speed = 100\n"
     "calm_start = false\n"
-    "welcome = false\n"
+    "welcome = true\n"
     "saved_by = 1.0.110\n";
 
 TEST(MemoryText, DefaultBlockWritesTheGoldenFile) {
@@ -191,6 +191,12 @@ TEST(MemoryText, SettingsReadRules) {
       {"voice = false", "voice", "false"},
       {"break_nudge = nope", "break_nudge", "false"},
       {"welcome_back = 0", "welcome_back", "true"},
+      // The welcome: true only for the exact text, and true when the key is absent (a first start).
+      {"welcome = yes", "welcome", "false"},
+      {"welcome = True", "welcome", "false"},
+      {"welcome = false", "welcome", "false"},
+      {"welcome = true", "welcome", "true"},
+      {"name = Ann", "welcome", "true"},
       // Texts and optional texts.
       {"name = ", "name", ""},
       {"name = Ann Lee", "name", "Ann Lee"},
@@ -512,7 +518,8 @@ PersistentBlock full_block() {
   b.reminder_visits = b.reminder_chime = false;
   b.voice_send_after = 10;
   b.voice_speed = 115;
-  b.calm_start = b.welcome = true;
+  b.calm_start = true;
+  b.welcome = false;
   b.account = Account{"acc-1", "Ann Lee", "ann@example.test", true};
   return b;
 }

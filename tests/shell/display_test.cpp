@@ -1,5 +1,6 @@
 // End to end under a private Xvfb: a root window and one extra window, a few frames, a close command.
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
@@ -1955,6 +1957,179 @@ TEST(ShellOnDisplay, CharactersTypedRightAfterATabGoToTheNextField) {
   EXPECT_STREQ(seen.first, "");
   EXPECT_STREQ(seen.second, "ab");
   EXPECT_LT(seen.frames, 25) << "the window still leaves frames out while nothing reaches it";
+}
+
+
+// A window manager of the test's own, on a connection and a thread of its own (GLFW waits for the mapping of a
+// window it shows). It maps what asks to be mapped, publishes the frame it would draw and gives the mapped window
+// the keyboard. Like openbox, it answers a request for frame extents only for a window it has not framed yet (one
+// about to be mapped), and counts the requests for a window it had framed. What it does when it iconifies a window
+// is done by the test itself, on another connection, in the order the test chooses.
+class ThreadWm {
+ public:
+  ThreadWm() : d_(XOpenDisplay(Xvfb::display_.c_str())) {
+    if (!d_) return;
+    const Window root = DefaultRootWindow(d_);
+    XSetWindowAttributes a{};
+    a.event_mask = SubstructureRedirectMask | SubstructureNotifyMask;
+    XChangeWindowAttributes(d_, root, CWEventMask, &a);
+    check_ = XCreateSimpleWindow(d_, root, -10, -10, 1, 1, 0, 0, 0);
+    XChangeProperty(d_, root, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&check_), 1);
+    XChangeProperty(d_, check_, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&check_), 1);
+    Atom supported[] = {atom("_NET_FRAME_EXTENTS"), atom("_NET_REQUEST_FRAME_EXTENTS"), atom("_NET_ACTIVE_WINDOW")};
+    XChangeProperty(d_, root, atom("_NET_SUPPORTED"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(supported), 3);
+    XSync(d_, False);
+    thread_ = std::jthread([this](std::stop_token stop) {
+      while (!stop.stop_requested()) {
+        if (!XPending(d_)) {
+          pollfd p{ConnectionNumber(d_), POLLIN, 0};
+          ::poll(&p, 1, 10);
+          continue;
+        }
+        XEvent e;
+        XNextEvent(d_, &e);
+        handle(e);
+      }
+    });
+  }
+  ~ThreadWm() {
+    thread_.request_stop();
+    if (thread_.joinable()) thread_.join();
+    if (d_) XCloseDisplay(d_);
+  }
+  bool up() const { return d_ != nullptr; }
+  Window app() const { return app_.load(); }
+  int unanswered() const { return unanswered_.load(); }
+
+ private:
+  Atom atom(const char* n) { return XInternAtom(d_, n, False); }
+  void publish_frame(Window w) {
+    long extents[4] = {3, 3, 21, 3};  // left, right, top, bottom
+    XChangeProperty(d_, w, atom("_NET_FRAME_EXTENTS"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(extents), 4);
+  }
+  void handle(const XEvent& e) {
+    if (e.type == MapRequest) {
+      const Window w = e.xmaprequest.window;
+      publish_frame(w);
+      framed_.push_back(w);
+      long state[2] = {NormalState, 0};
+      XChangeProperty(d_, w, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(state), 2);
+      XMapWindow(d_, w);
+      XSync(d_, False);
+      char* name = nullptr;
+      if (XFetchName(d_, w, &name) && name) {
+        if (std::string(name) == "framed") {
+          XSetInputFocus(d_, w, RevertToPointerRoot, CurrentTime);
+          app_ = w;
+        }
+        XFree(name);
+      }
+    } else if (e.type == ConfigureRequest) {
+      XWindowChanges c{};
+      c.x = e.xconfigurerequest.x;
+      c.y = e.xconfigurerequest.y;
+      c.width = e.xconfigurerequest.width;
+      c.height = e.xconfigurerequest.height;
+      XConfigureWindow(d_, e.xconfigurerequest.window, e.xconfigurerequest.value_mask & (CWX | CWY | CWWidth | CWHeight),
+                       &c);
+    } else if (e.type == ClientMessage && e.xclient.message_type == atom("_NET_REQUEST_FRAME_EXTENTS")) {
+      const Window w = e.xclient.window;
+      if (std::find(framed_.begin(), framed_.end(), w) == framed_.end()) publish_frame(w);
+      else ++unanswered_;
+    }
+    XFlush(d_);
+  }
+
+  Display* d_;
+  Window check_ = 0;
+  std::atomic<Window> app_{0};
+  std::atomic<int> unanswered_{0};
+  std::vector<Window> framed_;
+  std::jthread thread_;
+};
+
+struct IconicSeen {
+  std::optional<Vec2> placed;           // where the framed window was while it showed
+  std::vector<Vec2> during_the_race;    // where it was said to be between the focus loss and the iconify
+  bool minimized_at_last = false;
+  int passes = 0;
+};
+
+class IconicRaceApp : public App {
+ public:
+  IconicRaceApp(IconicSeen* s, ThreadWm* wm, Display* d) : s_(s), wm_(wm), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ViewportSettings framed;
+    framed.title = "framed";
+    framed.position = Vec2{200, 150};
+    framed.inner_size = Vec2{220, 120};
+    framed.decorations = true;
+    show_window_now(ctx, viewport_id("framed"), framed, [](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {220, 120}, 0, Color32{240, 240, 240, 255});
+    });
+    const auto info = ctx.viewport_info(viewport_id("framed"));
+    const Window app = wm_->app();
+    if (!unmapped_at_ && info && info->visible && info->focused.value_or(false) && app && n >= 5) {
+      s_->placed = info->outer_position;
+      // As a manager iconifies: the window is unmapped, and the keyboard leaves it at once (the focus reverts).
+      // Its WM_STATE says Iconic three passes later, after the shell has heard of the focus it lost.
+      XUnmapWindow(d_, app);
+      XSync(d_, False);
+      unmapped_at_ = n;
+    } else if (unmapped_at_ && n > unmapped_at_ && n <= unmapped_at_ + 3) {
+      if (info && info->outer_position) s_->during_the_race.push_back(*info->outer_position);
+      if (n == unmapped_at_ + 3) {
+        long state[2] = {IconicState, 0};
+        const Atom wm_state = XInternAtom(d_, "WM_STATE", False);
+        XChangeProperty(d_, app, wm_state, wm_state, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
+        XSync(d_, False);
+      }
+    } else if (unmapped_at_ && n >= unmapped_at_ + 6) {
+      s_->minimized_at_last = info && info->minimized.value_or(false);
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 300) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  IconicSeen* s_;
+  ThreadWm* wm_;
+  Display* d_;
+  int unmapped_at_ = 0;
+};
+
+TEST(ShellOnDisplay, AWindowLosingTheFocusBeforeItIsToldItIsIconicAsksNoFrameOfTheManager) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  {
+    ThreadWm wm;
+    ASSERT_TRUE(wm.up());
+    IconicSeen seen;
+    NativeOptions o = root_options();
+    o.small_windows_without_gl = true;
+    RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+      return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<IconicRaceApp>(&seen, &wm, d));
+    });
+    ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+    ASSERT_NE(wm.app(), 0u) << "the framed window was never mapped";
+    ASSERT_TRUE(seen.placed.has_value()) << "the framed window never showed with the keyboard";
+    // Its manager does not answer for an iconic window, and GLFW waits for an answer: the shell would hang.
+    EXPECT_EQ(wm.unanswered(), 0);
+    // Placed by the frame the manager gave it before it was mapped, and kept there.
+    EXPECT_EQ(*seen.placed, (Vec2{200, 150}));
+    ASSERT_EQ(seen.during_the_race.size(), 3u);
+    for (const Vec2& p : seen.during_the_race) EXPECT_EQ(p, *seen.placed) << "the frame was lost";
+    EXPECT_TRUE(seen.minimized_at_last);
+  }
+  XCloseDisplay(d);
 }
 
 }  // namespace

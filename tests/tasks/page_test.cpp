@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "src/chat/todos.h"
+#include "chat/chat_fixture.h"
+#include "src//chat/todos.h"
 #include "src/tasks/page.h"
 
 namespace zeppik {
@@ -42,7 +43,7 @@ struct PageFixture : ::testing::Test {
   chat::ChatEngineState engine;
   PersistentBlock block = default_persistent_block();
   std::uint64_t rng = 7;
-  chat::ChatHost host;
+  chat::testing::RecordingHost host;
   tasks::TasksPageState page;
   float now = 100;
   chat::ChatContext cx() { return chat::ChatContext{engine, block, rng, now, clock, host}; }

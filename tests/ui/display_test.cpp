@@ -14,7 +14,8 @@
 #include <thread>
 
 #include "shell/shell.h"
-#include "src/chat/brain.h"
+#include "chat/chat_fixture.h"
+#include "src//chat/brain.h"
 #include "src/chat/task_commands.h"
 #include "src/ui/app_window.h"
 #include "support/shell_options.h"
@@ -175,7 +176,7 @@ class ChatWindowApp : public App {
   int pass_ = 0;
   int shot_at_ = -1;
   std::uint64_t rng_ = 7;
-  chat::ChatHost host_;
+  chat::testing::RecordingHost host_;
 };
 
 TEST(AppWindowDisplay, OpensAndRendersTheChatPage) {

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "src/ui/app_window.h"
+#include "chat/chat_fixture.h"
+#include "src//ui/app_window.h"
 #include "src/ui/chat_logic.h"
 #include "src/ui/pieces.h"
 #include "src/ui/theme.h"
@@ -122,7 +123,7 @@ class TakeBackTest : public ::testing::Test {
   PersistentBlock block = default_persistent_block();
   std::uint64_t rng = 42;
   FixedWallClock clock{1'700'000'000};
-  chat::ChatHost host;
+  chat::testing::RecordingHost host;
   chat::ChatContext cx{engine, block, rng, 100.0f, clock, host};
 
   void card(std::string title, chat::CardUndo undo) {

@@ -139,7 +139,7 @@ TEST(HelpChips, SentAtOnceOrPutInTheBox) {
     bool at_once;
   } cases[] = {
       {0, "Work mode", true},
-      {9, "Close TextEdit", false},          // its topic goes to the box first
+      {9, "Close gedit", false},          // its topic goes to the box first
       {2, "Remind me to drink water", false}, // changes the user's data
       {7, "I drank water", false},
       {3, "Done with buy milk", false},
