@@ -43,9 +43,6 @@ class AppChatHost final : public chat::ChatHost {
   void bring_character_to_user() override;
   void reply_scheduled(float delay) override;
   void play_quirk(std::uint8_t kind) override;
-  void sign_in_from_chat(std::string_view site) override;  // src/app/vault_commands.cpp
-  // The Sharpshooter cannot read another program's dialog on Linux, so it never waits at one.
-  bool save_dialog_waiting() const override;
   std::optional<chat::SaveDialogAnswer> save_dialog_answer(std::string_view words) override;
   // The names of the window setups kept in memory.txt.
   std::vector<std::string> setup_names() const override;

@@ -108,7 +108,6 @@ void AppChatHost::play_quirk(std::uint8_t kind) {
   LifeCall run(app_);
   life::play_quirk(run.c, kind);
 }
-bool AppChatHost::save_dialog_waiting() const { return false; }
 std::optional<chat::SaveDialogAnswer> AppChatHost::save_dialog_answer(std::string_view words) {
   return chat::answer_while_waiting(*this, words);
 }

@@ -17,6 +17,7 @@ void open_vault_window(AppState& app) {
 
 // "Open my vault" in the chat.
 void AppChatHost::open_vault_window() { zeppik::open_vault_window(app_); }
+// A sign-in typed in the chat goes straight to the vault, which says how it goes.
 void AppChatHost::sign_in_from_chat(std::string_view site) {
   zeppik::sign_in_from_chat(app_, chat::cmd::SignInWebsite{std::string(site)});
 }
@@ -29,11 +30,6 @@ void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
   open_vault_window(app);
   vault::VaultAppSide side = vault_app_side(app);
   vault::sign_in_from_chat(*app.vault.window, side, c.site);
-}
-
-// A sign-in typed in the chat goes straight to the vault, which says how it goes.
-void AppChatHost::sign_in_from_chat(std::string_view site) {
-  zeppik::sign_in_from_chat(app_, chat::cmd::SignInWebsite{std::string(site)});
 }
 
 }  // namespace zeppik
