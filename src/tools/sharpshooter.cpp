@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/window_moves.h"
 #include "src/acts/kit/shot_trail.h"
 
 namespace zeppik::tools {
@@ -48,7 +49,7 @@ void quit(ShotRun& run, ShotHost& h) {
   run.quitting = true;
   run.target.reset();
   run.pending_line = run.app_name + "'s down! Target neutralized.";
-  start_job(run, h, start_quit_job(h.platform, run.pid));
+  start_job(run, h, start_quit_job(h.platform, run.program));
   to_phase(run, ShotPhase::pressing);
 }
 
@@ -70,10 +71,10 @@ Frame close_button_of(const WindowInfo& w) {
   return {w.x + std::max(0.0f, w.width - size - 6), w.y + 4, size, size};
 }
 
-std::vector<ShotWindow> windows_of(const WindowList& list, int32_t pid) {
+std::vector<ShotWindow> windows_of(const WindowList& list, const WindowInfo& target) {
   std::vector<ShotWindow> out;
   for (const auto& w : list)
-    if (w.owner_pid == pid) out.push_back({w, close_button_of(w)});
+    if (same_program(w, target)) out.push_back({w, close_button_of(w)});
   return out;
 }
 
@@ -96,12 +97,12 @@ std::string shot_opening(Weapon w, float r) {
   return kLines[std::min<std::size_t>(static_cast<std::size_t>(w), 2)][r < 0.5f ? 0 : 1];
 }
 
-ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid) {
-  return spawn([p, pid] {
+ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, WindowInfo target) {
+  return spawn([p, target] {
     ShotJobResult r;
     auto list = p->list_windows();
     if (!list) r.windows_failed = list.error();
-    else r.windows = windows_of(*list, pid);
+    else r.windows = windows_of(*list, target);
     return r;
   });
 }
@@ -120,10 +121,26 @@ ChannelPtr<ShotJobResult> start_close_job(std::shared_ptr<Platform> p, WindowInf
   });
 }
 
-ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pid) {
-  return spawn([p, pid] {
+ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, WindowInfo target) {
+  return spawn([p, target] {
     ShotJobResult r;
-    auto done = p->quit_app(pid);
+    Result<void> done;
+    if (target.owner_pid != 0) {
+      done = p->quit_app(target.owner_pid);
+    } else {
+      // Without a process to ask, quitting is closing every window of this one program, each found by its id.
+      auto list = p->list_windows();
+      if (!list) {
+        done = Error{list.error()};
+      } else {
+        bool any = false;
+        for (const auto& w : windows_of(*list, target)) {
+          auto h = p->find_window(w.info);
+          if (h && p->act_on_window(*h, WindowAction::close)) any = true;
+        }
+        if (!any) done = Error{"not found"};
+      }
+    }
     r.pressed = done ? std::optional<std::string>() : std::optional<std::string>(done.error());
     return r;
   });
@@ -132,11 +149,11 @@ ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pi
 ShotRun begin_shot(const ShotRequest& r, const WindowInfo& w, Weapon weapon, ShotHost& h) {
   ShotRun run;
   run.app_name = w.owner_name.empty() ? "That window" : w.owner_name;
-  run.pid = w.owner_pid;
+  run.program = w;
   run.request = r;
   run.weapon = weapon;
   run.aim = rest_point(h.character, h.facing ? *h.facing : 1);
-  start_job(run, h, start_windows_job(h.platform, w.owner_pid));
+  start_job(run, h, start_windows_job(h.platform, w));
   return run;
 }
 
@@ -264,7 +281,7 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
     }
     case ShotPhase::rechecking:
       if (run.phase_time >= 0.6f && !run.job) {
-        start_job(run, h, start_windows_job(h.platform, run.pid));
+        start_job(run, h, start_windows_job(h.platform, run.program));
         to_phase(run, ShotPhase::reading);
       }
       break;
