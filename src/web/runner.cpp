@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "src/web/address.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -78,7 +79,20 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
   } else {
     address = std::string(base::trim_unicode(call.url));
   }
-  out.local = is_local_http_address(address);
+  // curl is given the parser's own form of the address checked, so it reaches exactly the host checked.
+  {
+    auto checked = check_web_address(address);
+    if (auto* m = std::get_if<std::string>(&checked)) {
+      wipe_string(address);
+      return *m;
+    }
+    auto& a = std::get<CheckedAddress>(checked);
+    wipe_string(address);
+    address = std::move(a.url);
+    if (secrets.address) out.values_to_hide.emplace_back(address);
+    out.local = a.local;
+    wipe_string(a.host);
+  }
   SecretText& config = out.config;
   config.append("url = ");
   append_quoted(config, address);
@@ -140,6 +154,8 @@ std::vector<std::string> task_curl_arguments(bool local, bool keep_answer, const
           "1048576",
           "--proto",
           local ? "=http,https" : "=https",
+          "--proto-redir",
+          "=https",
           "--output",
           keep_answer ? "-" : "/dev/null",
           "--write-out",

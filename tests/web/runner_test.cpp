@@ -101,13 +101,15 @@ TEST(TaskConfig, CallReadBackFromTheStateFileIsCheckedAgain) {
 TEST(TaskConfig, QuotingAndArguments) {
   EXPECT_EQ(quote_task_config_value("a\\\"\n\r\tb"), "\"a\\\\\\\"\\n\\r\\tb\"");
   const std::vector<std::string> args = {"/usr/bin/curl", "-q",      "--silent", "--max-time", "20",
-                                         "--max-filesize", "1048576", "--proto",  "=https",     "--output",
-                                         "/dev/null",      "--write-out", "\n%{time_pretransfer} %{http_code}",
+                                         "--max-filesize", "1048576", "--proto",  "=https",     "--proto-redir",
+                                         "=https",         "--output",    "/dev/null",
+                                         "--write-out",    "\n%{time_pretransfer} %{http_code}",
                                          "--config",       "-"};
   EXPECT_EQ(task_curl_arguments(false, false), args);
   const auto local = task_curl_arguments(true, true);
   EXPECT_EQ(local[8], "=http,https");
-  EXPECT_EQ(local[10], "-");
+  EXPECT_EQ(local[10], "=https");  // a redirect is never followed, and never to plain http
+  EXPECT_EQ(local[12], "-");
 }
 
 TEST(TaskOutput, Tail) {
