@@ -21,6 +21,7 @@
 #include "src/chat/talk_sticky.h"
 #include "src/desktop/files.h"
 #include "src/life/life.h"
+#include "src/tasks/day/watchers.h"
 #include "src/tools/broom.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
@@ -159,7 +160,7 @@ tools::GadgetHost gadget_host(AppState& app) {
 
 tools::TidyPlaces tidy_places(AppState& app) {
   const Folders f = app.platform->folders();
-  return {f.desktop, f.downloads, f.data / "last-tidy.txt"};
+  return {f.desktop, f.downloads, f.data / "last-tidy.txt", f.data / "tidy-journal.txt"};
 }
 
 template <typename Paint>
@@ -370,7 +371,10 @@ void broom_tick(AppState& app) {
     s->run->done = true;
     s->run->done_at = app.life.m.clock;
   }
-  if (s->run->done && app.life.m.clock - s->run->done_at > 2.5f) s->run.reset();
+  if (s->run->done && app.life.m.clock - s->run->done_at > 2.5f) {
+    if (s->run->job_result) day::release_download_news(app.day);  // its answer is no longer waited for
+    s->run.reset();
+  }
 }
 
 void drive_broom(AppState& app, float dt) {
@@ -380,11 +384,13 @@ void drive_broom(AppState& app, float dt) {
     run.elapsed += dt;
     if (run.elapsed >= 0.4f && !run.job_started) {
       run.job_started = true;
+      day::hold_download_news(app.day);
       run.job_result = tools::start_broom_job(run.job, tidy_places(app));
     }
     if (run.job_result) {
       if (auto r = run.job_result->try_recv()) {
         run.job_result.reset();
+        day::release_download_news(app.day);
         run.result_line = tools::broom_result_line(*r);
         if (!r->failure && !r->moves.empty())
           run.box_label = run.job == BroomJob::tidy_desktop ? "Screenshots" : "Old Downloads";
