@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/window_moves.h"
+#include "platform/job_runner.h"
 #include "src/acts/kit/shot_trail.h"
 
 namespace zeppik::tools {
@@ -21,7 +22,7 @@ Vec2 centre(const Frame& f) { return {f.x + f.width / 2, f.y + f.height / 2}; }
 ChannelPtr<ShotJobResult> spawn(std::function<ShotJobResult()> work) {
   auto ch = make_channel<ShotJobResult>(1);
   try {
-    std::thread([ch, work = std::move(work)] { ch->send(work()); }).detach();
+    program_jobs().start([ch, work = std::move(work)] { ch->send(work()); });
   } catch (const std::system_error&) {
     ShotJobResult r;
     r.windows_failed = "no thread";
@@ -213,8 +214,9 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
         if (run.quitting) {
           run.quitting = false;
           // A program this one never quits (itself, say) is left running, and the run ends there.
+          // Every window of the program closed and none left to ask: the program is gone, as a quit leaves it.
           if (*m->pressed == "kept") run.pending_line = "That one stays: I won't quit it.";
-          else if (*m->pressed) run.pending_line = "Hmm, " + run.app_name + " wouldn't quit. I'll leave it to you!";
+          else if (*m->pressed && !(*m->pressed == "not found" && run.windows.empty())) run.pending_line = "Hmm, " + run.app_name + " wouldn't quit. I'll leave it to you!";
           to_phase(run, ShotPhase::done);
         } else {
           to_phase(run, ShotPhase::rechecking);

@@ -166,7 +166,7 @@ TEST_F(Shooting, WindowsWithoutAPidAreEachTheirOwnProgram) {
   };
   const Case cases[] = {
       {"close: only the one named, not the other pid-less window", {w("Alpha", 11, 0, 100, 100), w("Beta", 12, 0, 500, 100)}, 0, false, {12}},
-      {"two programs at one spot: the one named goes", {w("Alpha", 11, 0, 100, 100), w("Beta", 12, 0, 100, 100)}, 1, false, {11}},
+      {"two programs at one spot: the one named goes", {w("Beta", 12, 0, 100, 100), w("Alpha", 11, 0, 100, 100)}, 1, false, {12}},
       {"quit: only that program's windows", {w("Alpha", 11, 0, 100, 100), w("Beta", 12, 0, 500, 100), w("Gamma", 13, 0, 300, 300)}, 0, true, {12, 13}},
       {"quit: the windows of one client leader go together", {w("Alpha", 11, 7, 100, 100), w("Alpha", 14, 7, 200, 200), w("Beta", 12, 8, 500, 100)}, 0, true, {12}},
   };
@@ -183,6 +183,8 @@ TEST_F(Shooting, WindowsWithoutAPidAreEachTheirOwnProgram) {
     EXPECT_EQ(left, c.left) << c.what;
     for (const auto& [x, a] : platform->window_acts) EXPECT_TRUE(same_program(x, c.windows[c.target])) << c.what;
     EXPECT_TRUE(platform->quits.empty()) << c.what << ": no process to ask";
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.exit ? "Alpha's down! Target neutralized." : "Got it! Alpha's window is closed.") << c.what;
   }
 }
 
