@@ -194,10 +194,29 @@ TEST(AnswerText, EveryFormOfAVaultValueIsHidden) {
       {"hook https%3A%2F%2Fhooks.example%2FT0K ok", "hook (from your vault: not shown) ok"},
       {"s3cr/e", "s3cr/e"},
       {"  s3cr/et  ", "(from your vault: not shown)"},
+      // Form-encoded, HTML entities, another case and base64.
+      {"hook=https%3A%2F%2Fhooks.example%2FT0K&x=1", "hook=(from your vault: not shown)&x=1"},
+      {"key s3cr&#47;et here", "key (from your vault: not shown) here"},
+      {"key s3cr&#x2F;et here", "key (from your vault: not shown) here"},
+      {"key s3cr&sol;et here", "key (from your vault: not shown) here"},
+      {"key S3CR/ET here", "key (from your vault: not shown) here"},
+      {"key czNjci9ldA== here", "key (from your vault: not shown) here"},
+      {"key czNjci9ldA here", "key (from your vault: not shown) here"},
+      {"key aHR0cHM6Ly9ob29rcy5leGFtcGxlL1QwSw here", "key (from your vault: not shown) here"},
   };
   for (const auto& c : cases) EXPECT_EQ(describe_api_answer(c.body, hide), c.shown) << c.body;
   EXPECT_EQ(describe_api_answer("{\"token\":\"s3cr/et\"}", hide),
             "{\n  \"token\": \"(from your vault: not shown)\"\n}");
+}
+
+// A value with spaces comes back form-encoded with a plus for each space.
+TEST(AnswerText, AFormEncodedValueWithSpacesIsHidden) {
+  const auto hide = values({"open sesame 42"});
+  EXPECT_EQ(describe_api_answer("said open+sesame+42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said open%20sesame+42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said OPEN SESAME 42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said open+sesame twice", hide), "said open+sesame twice");
+  EXPECT_EQ(describe_api_answer("a &amp; b &#0; &#x; &", hide), "a &amp; b &#0; &#x; &");
 }
 
 TEST(AnswerText, LayoutAndCleaning) {
