@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/acts/registry.h"
 #include "src/acts/stage.h"
 #include "src/app/acts_pass.h"
@@ -69,12 +70,12 @@ bool start_when_landed(AppState& app, std::size_t n) {
 void run_in_background(AppState& app, std::vector<std::string> argv) {
   auto platform = app.platform;
   try {
-    std::thread([platform, argv = std::move(argv)] {
+    program_jobs().start([platform, argv = std::move(argv)] {
       ToolRequest r;
       r.argv = argv;
       r.time_limit = std::chrono::milliseconds(3000);
       (void)platform->run_tool(r);
-    }).detach();
+    });
   } catch (const std::system_error&) {
   }
 }

@@ -1,5 +1,6 @@
 #include "src/app/program.h"
 
+#include "platform/job_runner.h"
 #include "src/app/app.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/crash_log.h"
@@ -77,6 +78,8 @@ int program_main() {
                                 [platform](CreationContext& cc) -> std::variant<std::unique_ptr<App>, std::string> {
                                   return make_app(cc, platform);
                                 });
+  // Every background job ends before the program does: file jobs at their next safe point, tools ended.
+  program_jobs().stop_and_join();
   return exit_status(result);
 }
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
+
 namespace zeppik::tools {
 
 namespace {
@@ -26,7 +28,10 @@ float broom_swing(BroomJob job) { return quick(job) ? 7.0f : 5.0f; }
 ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places) {
   auto ch = make_channel<BroomResult>();
   try {
-    std::thread([ch, job, places] { ch->send(broom_job(job, places, std::chrono::system_clock::now())); }).detach();
+    // A file job: asked to stop (the program ends), a tidy stops between two whole moves and keeps its log.
+    program_jobs().start([ch, job, places](std::stop_token stop) {
+      ch->send(broom_job(job, places, std::chrono::system_clock::now(), stop));
+    });
   } catch (const std::system_error& e) {
     BroomResult r;
     r.job = job;

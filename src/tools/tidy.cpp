@@ -123,7 +123,8 @@ class Journal {
   int fd_ = -1;
 };
 
-BroomResult tidy(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now) {
+BroomResult tidy(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now,
+                 std::stop_token stop) {
   BroomResult r;
   r.job = job;
   recover_tidy_journal(places);
@@ -175,6 +176,7 @@ BroomResult tidy(BroomJob job, const TidyPlaces& places, std::chrono::system_clo
       return r;
     }
     for (const fs::path& p : take) {
+      if (stop.stop_requested()) break;  // between two whole moves: the safe point
       if (!plain_name(p)) continue;
       const std::string name = p.filename().string();
       // The item's identity goes into the journal: after a crash, an item at the destination is known for this one.
@@ -417,10 +419,11 @@ bool move_is_confined(const TidyMove& m, const TidyPlaces& places) {
          (from_dir == down && to_dir == down / kOldDownloadsFolder);
 }
 
-BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now) {
+BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now,
+                      std::stop_token stop) {
   switch (job) {
     case BroomJob::tidy_desktop:
-    case BroomJob::tidy_downloads: return tidy(job, places, now);
+    case BroomJob::tidy_downloads: return tidy(job, places, now, stop);
     case BroomJob::put_back: return put_back(places);
     default: {
       BroomResult r;

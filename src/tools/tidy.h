@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +83,9 @@ bool move_is_confined(const TidyMove& m, const TidyPlaces& places);
 
 // The whole job. A tidy journals every move before making it and puts its log on the stack at the end, so a tidy
 // cut short at any point can still be put back; a put-back undoes the latest tidy on the stack.
-BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now);
+// A tidy asked to `stop` ends after the move it is making, its log on the stack.
+BroomResult broom_job(BroomJob job, const TidyPlaces& places, std::chrono::system_clock::time_point now,
+                      std::stop_token stop = {});
 
 // What the character says about a finished job.
 std::string broom_result_line(const BroomResult& r);

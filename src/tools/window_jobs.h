@@ -12,6 +12,7 @@
 
 #include "platform/channel.h"
 #include "platform/platform.h"
+#include "platform/job_runner.h"
 #include "src/tools/window_plan.h"
 #include "src/tools/window_setups.h"
 
@@ -58,7 +59,7 @@ template <typename T, typename Work>
 ChannelPtr<T> spawn_job(Work work, T failed) {
   auto ch = make_channel<T>(1);
   try {
-    std::thread([ch, work = std::move(work)]() mutable { ch->send(work()); }).detach();
+    program_jobs().start([ch, work = std::move(work)]() mutable { ch->send(work()); });
   } catch (const std::system_error&) {
     ch->send(std::move(failed));
   }

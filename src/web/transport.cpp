@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/web/address.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
@@ -35,8 +36,7 @@ ChannelPtr<MakerReply> call_maker_api(ReplyKind kind, std::string_view method, s
   MakerRequest request{channel, maker_api_url(base, path), std::move(body), std::move(session_token),
                        std::string(method), kind};
   try {
-    std::thread([request = std::move(request), curl]() mutable { run_maker_request(std::move(request), curl); })
-        .detach();
+    program_jobs().start([request = std::move(request), curl]() mutable { run_maker_request(std::move(request), curl); });
   } catch (const std::system_error&) {
     // No thread: answer as for a server out of reach, so the caller is never left waiting.
     channel->send(interpret_maker_reply(kind, 0, ""));

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/tools/tidy.h"
 #include "support/temp_dir.h"
 
@@ -125,6 +126,27 @@ TEST(TidyKilled, EveryMovedItemComesBackByteForByte) {
       EXPECT_FALSE(fs::exists(t.places.journal_file)) << where;
     }
   }
+}
+
+// A quit during a tidy: the program's end asks the broom's job to stop; the move under way finishes, the tidy's log
+// stands, and a put-back brings back every item that moved.
+TEST(TidyQuit, TheEndLetsTheMoveFinishAndKeepsTheLog) {
+  KilledTidy t;
+  JobRunner jobs;
+  jobs.start([&t](std::stop_token stop) {
+    (void)broom_job(BroomJob::tidy_downloads, t.places, std::chrono::system_clock::now(), stop);
+  });
+  while (t.moved_count() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  jobs.stop_and_join();
+  const int moved = t.moved_count();
+  std::printf("ended after %d moved\n", moved);
+  EXPECT_FALSE(fs::exists(t.places.journal_file));
+  const TidyStack stack = read_tidy_stack(t.places.log_file);
+  ASSERT_EQ(stack.size(), 1u);
+  EXPECT_EQ(stack[0].size(), static_cast<std::size_t>(moved));
+  const BroomResult back = broom_job(BroomJob::put_back, t.places, std::chrono::system_clock::now());
+  EXPECT_EQ(back.put_back, static_cast<uint32_t>(moved));
+  for (int i = 0; i < kItems; ++i) ASSERT_EQ(slurp(t.places.downloads / name_of(i)), bytes_of(i)) << name_of(i);
 }
 
 }  // namespace
