@@ -420,6 +420,12 @@ ChildProcess::~ChildProcess() {
   close_fds();
 }
 
+void ChildProcess::let_go() {
+  finish_writer();
+  close_fds();
+  pid_ = -1;
+}
+
 void ChildProcess::close_fds() {
   if (out_fd_ >= 0) ::close(out_fd_);
   if (err_fd_ >= 0) ::close(err_fd_);

@@ -409,10 +409,12 @@ class X11Platform final : public Platform {
     if (!checked) return Error{checked.error()};
     auto child = ChildProcess::spawn({"xdg-open", *checked});
     if (!child) return Error{child.error()};
-    // The opener may stay until the opened program ends; it is reaped, never killed.
-    std::thread([c = std::move(child.value())]() mutable {
-      while (c.running()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }).detach();
+    // The opener may stay until the opened program ends; it is reaped, never killed. At this program's end it is
+    // let go to run on.
+    program_jobs().start([c = std::move(child.value())](std::stop_token stop) mutable {
+      while (c.running() && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      if (stop.stop_requested()) c.let_go();
+    });
     return {};
   }
 

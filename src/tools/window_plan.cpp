@@ -108,7 +108,7 @@ PlanAnswer plan_just_one(const PlanInputs& in, const WindowRequest& r) {
   std::vector<WindowInfo> others;
   for (const auto& o : in.windows) {
     if (others.size() >= 10) break;
-    if (o.owner_pid != w->owner_pid && screen_index_for(in.displays, o.x, o.width) == home) others.push_back(o);
+    if (!same_program(o, *w) && screen_index_for(in.displays, o.x, o.width) == home) others.push_back(o);
   }
   const ScreenRect d = screen_for_window(in.displays, w->x, w->width);
   const Frame a = usable_area(d);

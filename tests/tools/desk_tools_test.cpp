@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -505,18 +506,43 @@ TEST(Tidy, FailedMovesAreSaid) {
     r.denied = c.denied;
     EXPECT_EQ(broom_result_line(r), c.line);
   }
-  // A read-only Old Downloads, for real (the superuser is let in anywhere, so this part needs an ordinary user).
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permissions do not hold";
+  // A read-only Old Downloads, for real. The superuser is let in anywhere: run as root, the tidy runs in a child
+  // that has become an ordinary user (nobody) owning the folders.
   TidyRig t;
   for (const char* n : {"a.zip", "b.zip", "c.zip"}) {
     put(t.places.downloads / n, n);
     t.age(t.places.downloads / n, 40);
   }
   fs::create_directories(t.places.downloads / kOldDownloadsFolder);
+  fs::create_directories(t.places.log_file.parent_path());
   fs::permissions(t.places.downloads / kOldDownloadsFolder, fs::perms::owner_read | fs::perms::owner_exec);
-  BroomResult r = t.run(BroomJob::tidy_downloads);
+  std::string line;
+  if (::geteuid() == 0) {
+    const uid_t nobody = 65534;
+    for (const auto& e : fs::recursive_directory_iterator(t.dir.path())) ASSERT_EQ(::lchown(e.path().c_str(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(t.dir.path().c_str(), nobody, nobody), 0);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+      const std::string said = broom_result_line(t.run(BroomJob::tidy_downloads));
+      (void)!::write(pipe_fds[1], said.data(), said.size());
+      ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) line.append(buf, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not become an ordinary user";
+  } else {
+    line = broom_result_line(t.run(BroomJob::tidy_downloads));
+  }
   fs::permissions(t.places.downloads / kOldDownloadsFolder, fs::perms::owner_all);
-  EXPECT_EQ(broom_result_line(r), "I couldn't move 3 files: Linux won't let me into Old Downloads.");
+  EXPECT_EQ(line, "I couldn't move 3 files: Linux won't let me into Old Downloads.");
   for (const char* n : {"a.zip", "b.zip", "c.zip"}) EXPECT_EQ(slurp(t.places.downloads / n), n);
 }
 
