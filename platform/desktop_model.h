@@ -69,6 +69,7 @@ enum class XWindowType { normal, dialog, utility, desktop, dock, other };
 struct XWindowRecord {
   uint64_t id = 0;
   int32_t pid = 0;              // _NET_WM_PID; 0 when absent
+  uint64_t leader = 0;          // WM_CLIENT_LEADER; 0 when absent
   std::string wm_class_class;   // second string of WM_CLASS
   std::string wm_class_instance;  // first string of WM_CLASS
   std::string comm;             // /proc/<pid>/comm, trimmed
@@ -99,6 +100,8 @@ std::string owner_name_of(const XWindowRecord& w);
 
 // The window list: records given front to back; keeps viewable, not minimised, normal or dialog windows of other
 // processes; frames include the decorations and are shifted into the shared space by `origin`.
+// The list entry of a record: its owner name and identity, its frame with the decorations, in the shared space.
+WindowInfo window_info_of(const XWindowRecord& w, PointF origin);
 WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin = {});
 
 }  // namespace zeppik

@@ -57,6 +57,11 @@ struct WindowInfo {
   float y = 0;
   float width = 0;
   float height = 0;
+  // Who the window is: its X window id, its client leader (WM_CLIENT_LEADER, else 0) and its WM_CLASS class. A
+  // window is found again by these, never by a position alone nor by a pid of 0.
+  uint64_t window_id = 0;
+  uint64_t leader = 0;
+  std::string wm_class{};
   bool operator==(const WindowInfo&) const = default;
 };
 

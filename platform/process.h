@@ -85,6 +85,9 @@ class ChildProcess {
   void kill();
   // Waits up to `timeout` for the child to end by itself, then kills it; gives its ending.
   ProcessOutput wait(std::chrono::milliseconds timeout);
+  // Lets the child run on by itself, neither killed nor waited for: at this program's end a child that should
+  // outlive it (an opener that stays while the opened program runs) is left to the system to reap.
+  void let_go();
 
   pid_t pid() const { return pid_; }
   bool valid() const { return pid_ > 0; }

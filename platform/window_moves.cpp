@@ -27,6 +27,20 @@ std::vector<PointF> ease_out_path(PointF from, float dx, float dy) {
   return out;
 }
 
+bool is_same_window(const WindowInfo& now, const WindowInfo& wanted) {
+  if (wanted.window_id != 0)
+    return now.window_id == wanted.window_id && now.owner_pid == wanted.owner_pid && now.wm_class == wanted.wm_class;
+  if (wanted.owner_pid == 0 || now.owner_pid != wanted.owner_pid) return false;
+  return std::fabs(now.x - std::round(wanted.x)) < 2 && std::fabs(now.y - std::round(wanted.y)) < 2;
+}
+
+bool same_program(const WindowInfo& a, const WindowInfo& b) {
+  if (a.owner_pid != 0 && b.owner_pid != 0) return a.owner_pid == b.owner_pid;
+  if (a.owner_pid != 0 || b.owner_pid != 0) return false;
+  if (a.leader != 0 && b.leader != 0) return a.leader == b.leader;
+  return a.window_id != 0 && a.window_id == b.window_id;
+}
+
 std::optional<std::size_t> find_window_record(const std::vector<XWindowRecord>& records, const WindowInfo& info,
                                               int32_t own_pid, PointF origin) {
   for (std::size_t i = 0; i < records.size(); ++i) {
@@ -34,10 +48,7 @@ std::optional<std::size_t> find_window_record(const std::vector<XWindowRecord>& 
     if (!r.viewable || r.override_redirect) continue;
     if (r.type != XWindowType::normal && r.type != XWindowType::dialog) continue;
     if (r.pid != 0 && r.pid == own_pid) continue;
-    if (info.owner_pid != 0 && r.pid != info.owner_pid) continue;
-    const double fx = double(r.client.x) - std::max(0, r.extent_left) - origin.x;
-    const double fy = double(r.client.y) - std::max(0, r.extent_top) - origin.y;
-    if (std::fabs(fx - std::round(info.x)) < 2 && std::fabs(fy - std::round(info.y)) < 2) return i;
+    if (is_same_window(window_info_of(r, origin), info)) return i;
   }
   return std::nullopt;
 }

@@ -19,8 +19,18 @@ int ease_out_steps(float dx, float dy);
 // rounded half away from zero. The last is the target.
 std::vector<PointF> ease_out_path(PointF from, float dx, float dy);
 
-// The record whose window the list entry shows: a normal or dialog window, viewable, of the same process (when the
-// entry names one), whose frame's top-left lies within less than 2 points of the entry's on both axes.
+// Whether `now` (a window as listed now) is the window the entry `wanted` names. An entry with a window id is the
+// same X window, still of the same process and class (a window whose id was taken over by another program is not
+// it); an entry without one needs its process (a pid of 0 names no one) and the same top-left within 2 points.
+// Positions never decide between windows that have ids.
+bool is_same_window(const WindowInfo& now, const WindowInfo& wanted);
+
+// Whether the two entries are windows of one program: the same process where both name one, else the same client
+// leader where both have one, else only the same window.
+bool same_program(const WindowInfo& a, const WindowInfo& b);
+
+// The record whose window the list entry shows (by is_same_window): a normal or dialog window, viewable, not of
+// this program.
 std::optional<std::size_t> find_window_record(const std::vector<XWindowRecord>& records, const WindowInfo& info,
                                               int32_t own_pid, PointF origin);
 

@@ -175,21 +175,29 @@ std::string owner_name_of(const XWindowRecord& w) {
   return w.comm;
 }
 
+WindowInfo window_info_of(const XWindowRecord& w, PointF origin) {
+  WindowInfo info;
+  info.owner_name = owner_name_of(w);
+  info.owner_pid = w.pid;
+  info.window_id = w.id;
+  info.leader = w.leader;
+  info.wm_class = w.wm_class_class;
+  const double l = std::max(0, w.extent_left), r = std::max(0, w.extent_right);
+  const double t = std::max(0, w.extent_top), b = std::max(0, w.extent_bottom);
+  info.x = static_cast<float>(double(w.client.x) - l - origin.x);
+  info.y = static_cast<float>(double(w.client.y) - t - origin.y);
+  info.width = static_cast<float>(double(w.client.width) + l + r);
+  info.height = static_cast<float>(double(w.client.height) + t + b);
+  return info;
+}
+
 WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin) {
   WindowList out;
   for (const auto& w : front_to_back) {
     if (!w.viewable || w.minimised || w.override_redirect) continue;
     if (w.type != XWindowType::normal && w.type != XWindowType::dialog) continue;
     if (w.pid != 0 && w.pid == own_pid) continue;
-    WindowInfo info;
-    info.owner_name = owner_name_of(w);
-    info.owner_pid = w.pid;
-    const double l = std::max(0, w.extent_left), r = std::max(0, w.extent_right);
-    const double t = std::max(0, w.extent_top), b = std::max(0, w.extent_bottom);
-    info.x = static_cast<float>(double(w.client.x) - l - origin.x);
-    info.y = static_cast<float>(double(w.client.y) - t - origin.y);
-    info.width = static_cast<float>(double(w.client.width) + l + r);
-    info.height = static_cast<float>(double(w.client.height) + t + b);
+    WindowInfo info = window_info_of(w, origin);
     out.push_back(std::move(info));
   }
   return out;

@@ -1,5 +1,6 @@
 // Child processes through posix_spawn: pipes, a poll loop with a deadline, kill and reap.
 #include "platform/process.h"
+#include "platform/job_runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -254,7 +255,8 @@ Result<ProcessOutput> run_process(const std::vector<std::string>& argv, const Ru
   bool exited = false;
   while (s.in.fd >= 0 || s.out.fd >= 0 || s.err.fd >= 0 || !exited) {
     auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) {
+    // A job asked to stop (the program is ending) ends its tool as a time-out does.
+    if (now >= deadline || this_job_stop().stop_requested()) {
       if (!exited) {
         kill_group(s.pid);
         result.timed_out = true;
@@ -418,6 +420,12 @@ ChildProcess::~ChildProcess() {
   close_fds();
 }
 
+void ChildProcess::let_go() {
+  finish_writer();
+  close_fds();
+  pid_ = -1;
+}
+
 void ChildProcess::close_fds() {
   if (out_fd_ >= 0) ::close(out_fd_);
   if (err_fd_ >= 0) ::close(err_fd_);
@@ -470,7 +478,7 @@ ProcessOutput ChildProcess::wait(std::chrono::milliseconds timeout) {
   if (!valid()) return ending_;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!poll()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (std::chrono::steady_clock::now() >= deadline || this_job_stop().stop_requested()) {
       kill();
       ending_.timed_out = true;
       break;

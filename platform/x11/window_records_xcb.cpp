@@ -13,14 +13,14 @@ namespace {
 
 enum AtomIndex {
   kCheck, kStacking, kExtents, kPid, kState, kHidden, kWmState, kType, kNormal, kDialog, kUtility, kDesktop, kDock,
-  kActive, kWorkarea, kCurrentDesktop, kClients, kStrutPartial, kStrut, kAtoms
+  kActive, kWorkarea, kCurrentDesktop, kClients, kStrutPartial, kStrut, kLeader, kAtoms
 };
 constexpr const char* kAtomNames[kAtoms] = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST_STACKING", "_NET_FRAME_EXTENTS", "_NET_WM_PID", "_NET_WM_STATE",
     "_NET_WM_STATE_HIDDEN", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
     "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_DESKTOP",
     "_NET_WM_WINDOW_TYPE_DOCK", "_NET_ACTIVE_WINDOW", "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_CLIENT_LIST",
-    "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT"};
+    "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "WM_CLIENT_LEADER"};
 
 template <typename T>
 struct Reply {
@@ -64,6 +64,7 @@ struct FastWindowReader::Impl {
   // from each refresh, so windows that went are forgotten.
   struct Fixed {
     int32_t pid = 0;
+    uint64_t leader = 0;
     std::string instance, cls;
   };
   std::unordered_map<xcb_window_t, Fixed> fixed;
@@ -160,7 +161,7 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     xcb_get_window_attributes_cookie_t attrs;
     xcb_get_geometry_cookie_t geom;
     xcb_translate_coordinates_cookie_t where;
-    xcb_get_property_cookie_t extents, pid, cls, state, wm_state, type;
+    xcb_get_property_cookie_t extents, pid, cls, leader, state, wm_state, type;
   };
   std::vector<Cookies> ks(ids.size());
   std::vector<bool> known(ids.size());
@@ -174,6 +175,7 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     if (!known[i]) {
       ks[i].pid = m.prop(w, m.atoms[kPid], XCB_ATOM_CARDINAL, 1);
       ks[i].cls = m.prop(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
+      ks[i].leader = m.prop(w, m.atoms[kLeader], XCB_ATOM_WINDOW, 1);
     }
     ks[i].state = m.prop(w, m.atoms[kState], XCB_ATOM_ATOM, 64);
     ks[i].wm_state = m.prop(w, m.atoms[kWmState], XCB_ATOM_ANY, 2);
@@ -191,7 +193,9 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     if (!known[i]) {
       auto pid = m.get(ks[i].pid);
       auto cls = m.get(ks[i].cls);
+      auto leader = words(m.get(ks[i].leader).p);
       m.fixed[ids[i]] = Impl::fixed_of(pid.p, cls.p);
+      if (!leader.empty()) m.fixed[ids[i]].leader = leader[0];
     }
     auto states = words(m.get(ks[i].state).p);
     auto wm_state = words(m.get(ks[i].wm_state).p);
@@ -210,6 +214,7 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
     }
     const Impl::Fixed& f = m.fixed[ids[i]];
     r.pid = f.pid;
+    r.leader = f.leader;
     r.wm_class_instance = f.instance;
     r.wm_class_class = f.cls;
     for (uint32_t s : states)

@@ -46,6 +46,7 @@
 #include "platform/x11/window_actions.h"
 #include "platform/x11/window_records_xcb.h"
 #include "platform/x11/x11_util.h"
+#include "platform/job_runner.h"
 #include "src/base/text.h"
 
 namespace fs = std::filesystem;
@@ -137,7 +138,7 @@ class X11Platform final : public Platform {
         i = j + 1;
       }
       try {
-        std::thread([folders] { use_app_names(std::make_shared<const AppNames>(read_app_names(folders))); }).detach();
+        program_jobs().start([folders] { use_app_names(std::make_shared<const AppNames>(read_app_names(folders))); });
       } catch (const std::system_error&) {
         // No thread: the windows keep their WM_CLASS names.
       }
@@ -323,7 +324,7 @@ class X11Platform final : public Platform {
 
   void set_dark_mode(DarkModeRequest request) override {
     // Fire and forget: the thread uses nothing of this object, which may be gone before it ends.
-    std::thread([request] {
+    program_jobs().start([request] {
       // One change at a time, so two toggles in a row really come back to the first appearance.
       static std::mutex serial;
       std::lock_guard<std::mutex> lock(serial);
@@ -337,7 +338,7 @@ class X11Platform final : public Platform {
       o.out = Stream::discard;
       o.err = Stream::discard;
       (void)run_process({"gsettings", "set", "org.gnome.desktop.interface", "color-scheme", value}, o);
-    }).detach();
+    });
   }
 
   bool reduce_motion() override {
@@ -364,13 +365,13 @@ class X11Platform final : public Platform {
       cell->at = now;
     } else if (!cell->refreshing && now - cell->at > std::chrono::seconds(4)) {
       cell->refreshing = true;
-      std::thread([cell] {
+      program_jobs().start([cell] {
         bool value = read_reduce_motion();
         std::lock_guard<std::mutex> l(cell->m);
         cell->value = value;
         cell->at = std::chrono::steady_clock::now();
         cell->refreshing = false;
-      }).detach();
+      });
     }
     return cell->value;
   }
@@ -441,10 +442,12 @@ class X11Platform final : public Platform {
     if (!checked) return Error{checked.error()};
     auto child = ChildProcess::spawn({"xdg-open", *checked});
     if (!child) return Error{child.error()};
-    // The opener may stay until the opened program ends; it is reaped, never killed.
-    std::thread([c = std::move(child.value())]() mutable {
-      while (c.running()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }).detach();
+    // The opener may stay until the opened program ends; it is reaped, never killed. At this program's end it is
+    // let go to run on.
+    program_jobs().start([c = std::move(child.value())](std::stop_token stop) mutable {
+      while (c.running() && !stop.stop_requested()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      if (stop.stop_requested()) c.let_go();
+    });
     return {};
   }
 
@@ -495,13 +498,13 @@ class X11Platform final : public Platform {
   void play_sound(SoundPlay play) override {
     // A one-shot job: it uses nothing of this object, which may be gone before the sound ends.
     try {
-      std::thread([p = std::move(play)] {
+      program_jobs().start([p = std::move(play)] {
         auto file = p.file ? p.file() : std::nullopt;
         if (!file) return;
         auto cmd = player_command(detect_player(), *file, p.volume);
         if (!cmd) return;
         (void)run_player([&cmd] { return start_tool_process(*cmd); });
-      }).detach();
+      });
     } catch (const std::system_error&) {
       // No thread to play it on: the sound is dropped.
     }

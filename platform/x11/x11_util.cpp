@@ -106,6 +106,8 @@ std::optional<XWindowRecord> read_record(Display* d, Window frame, Window client
   }
   auto pid = cardinals(d, client, atom(d, "_NET_WM_PID"));
   if (!pid.empty() && pid[0] > 0 && pid[0] <= 0x7fffffff) r.pid = static_cast<int32_t>(pid[0]);
+  auto leader = cardinals(d, client, atom(d, "WM_CLIENT_LEADER"), XA_WINDOW);
+  if (!leader.empty()) r.leader = static_cast<uint32_t>(leader[0]);
   XClassHint hint{};
   if (XGetClassHint(d, client, &hint)) {
     if (hint.res_name) r.wm_class_instance = hint.res_name;

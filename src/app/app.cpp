@@ -1,4 +1,5 @@
 #include "src/app/app.h"
+#include "platform/job_runner.h"
 #include "src/app/app_state.h"
 
 #include <GLFW/glfw3.h>  // key codes of the toolkit back end
@@ -24,7 +25,7 @@ namespace zeppik {
 ChannelPtr<WindowListResult> start_window_scan(std::shared_ptr<Platform> platform) {
   auto ch = make_channel<WindowListResult>(1);
   try {
-    std::thread([platform, ch] { window_list_job(*platform, ch); }).detach();
+    program_jobs().start([platform, ch] { window_list_job(*platform, ch); });
   } catch (const std::system_error&) {
     fatal_error("failed to spawn thread");
   }

@@ -1,5 +1,6 @@
 #include "src/app/app_window_pass.h"
 #include "src/ui/update_strip.h"
+#include "platform/job_runner.h"
 #include "src/app/games_pass.h"
 #include "src/app/sets_pass.h"
 #include "src/app/day_pass.h"
@@ -84,7 +85,7 @@ void start_dark_reading(AppState& app) {
   auto channel = make_channel<std::optional<bool>>(1);
   std::shared_ptr<Platform> platform = app.platform;
   try {
-    std::thread([platform, channel] { channel->send(platform->dark_mode()); }).detach();
+    program_jobs().start([platform, channel] { channel->send(platform->dark_mode()); });
   } catch (const std::system_error&) {
     return;  // no thread now: the previous answer stays, and the next reading is tried in 5 s
   }
@@ -155,7 +156,7 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
     // xdg-open runs on its own thread: the page never waits for it.
     std::shared_ptr<Platform> platform = app.platform;
     try {
-      std::thread([platform] { (void)platform->open_path_or_url(std::string(ui::kVoicesHelpAddress)); }).detach();
+      program_jobs().start([platform] { (void)platform->open_path_or_url(std::string(ui::kVoicesHelpAddress)); });
     } catch (const std::system_error&) {
       say_line_str(app, "I couldn't open the list of voices.");
     }

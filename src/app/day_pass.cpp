@@ -5,6 +5,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/job_runner.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
 #include "src/app/life_pass.h"
@@ -31,7 +32,7 @@ template <typename T, typename Job>
 ChannelPtr<T> start_reading(Job job) {
   auto ch = make_channel<T>(1);
   try {
-    std::thread([ch, job = std::move(job)]() mutable { ch->send(job()); }).detach();
+    program_jobs().start([ch, job = std::move(job)]() mutable { ch->send(job()); });
   } catch (const std::system_error&) {
     return nullptr;  // no thread: the reading is tried again at its next time
   }

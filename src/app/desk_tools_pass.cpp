@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/acts/registry.h"
 #include "src/acts/stage.h"
 #include "src/app/acts_pass.h"
@@ -21,6 +22,7 @@
 #include "src/chat/talk_sticky.h"
 #include "src/desktop/files.h"
 #include "src/life/life.h"
+#include "src/tasks/day/watchers.h"
 #include "src/tools/broom.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
@@ -69,14 +71,14 @@ bool start_when_landed(AppState& app, std::size_t n) {
 void run_in_background(AppState& app, std::vector<std::vector<std::string>> argvs) {
   auto platform = app.platform;
   try {
-    std::thread([platform, argvs = std::move(argvs)] {
+    program_jobs().start([platform, argvs = std::move(argvs)] {
       for (const auto& argv : argvs) {
         ToolRequest r;
         r.argv = argv;
         r.time_limit = std::chrono::milliseconds(3000);
         (void)platform->run_tool(r);
       }
-    }).detach();
+    });
   } catch (const std::system_error&) {
   }
 }
@@ -171,7 +173,7 @@ tools::GadgetHost gadget_host(AppState& app) {
 
 tools::TidyPlaces tidy_places(AppState& app) {
   const Folders f = app.platform->folders();
-  return {f.desktop, f.downloads, f.data / "last-tidy.txt"};
+  return {f.desktop, f.downloads, f.data / "last-tidy.txt", f.data / "tidy-journal.txt"};
 }
 
 template <typename Paint>
@@ -383,7 +385,10 @@ void broom_tick(AppState& app) {
     s->run->done = true;
     s->run->done_at = app.life.m.clock;
   }
-  if (s->run->done && app.life.m.clock - s->run->done_at > 2.5f) s->run.reset();
+  if (s->run->done && app.life.m.clock - s->run->done_at > 2.5f) {
+    if (s->run->job_result) day::release_download_news(app.day);  // its answer is no longer waited for
+    s->run.reset();
+  }
 }
 
 void drive_broom(AppState& app, float dt) {
@@ -393,11 +398,13 @@ void drive_broom(AppState& app, float dt) {
     run.elapsed += dt;
     if (run.elapsed >= 0.4f && !run.job_started) {
       run.job_started = true;
+      day::hold_download_news(app.day);
       run.job_result = tools::start_broom_job(run.job, tidy_places(app), app.platform, app.block.present_icons_was);
     }
     if (run.job_result) {
       if (auto r = run.job_result->try_recv()) {
         run.job_result.reset();
+        day::release_download_news(app.day);
         run.result_line = tools::broom_result_line(*r);
         // The setting from before is kept exactly while the icons are hidden: a failed start keeps nothing, a
         // failed end keeps it for the next try. It survives a restart in the state file.

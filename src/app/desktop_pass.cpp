@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/file_walk.h"
+#include "platform/job_runner.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/crash_log.h"
@@ -361,9 +362,9 @@ void start_file_search(AppState& app, std::string name) {
   const char* home = std::getenv("HOME");
   std::filesystem::path root = home ? home : "";
   try {
-    std::thread([ch, root, name = std::move(name)] {
+    program_jobs().start([ch, root, name = std::move(name)] {
       ch->send(desktop::rank_found_paths(find_files_named(root, name)));
-    }).detach();
+    });
   } catch (const std::system_error&) {
     fatal_error("failed to spawn thread");
   }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
 #include "src/app/modes_pass.h"
@@ -22,7 +23,7 @@ void start_probe(AppState& app) {
   app.music.probe = ch;
   std::shared_ptr<Platform> platform = app.platform;
   // Each tool the probe runs has its own time limit and is killed and reaped when it runs over.
-  std::thread([platform, ch] { ch->send(platform ? life::react_to_music(*platform) : std::nullopt); }).detach();
+  program_jobs().start([platform, ch] { ch->send(platform ? life::react_to_music(*platform) : std::nullopt); });
 }
 
 life::MusicMoment moment(const AppState& app) {

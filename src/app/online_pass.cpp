@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
@@ -50,7 +51,7 @@ void open_link(AppState& app, const std::string& link) {
   if (!app.platform || !web::is_https_url(link)) return;
   std::shared_ptr<Platform> platform = app.platform;
   try {
-    std::thread([platform, link] { (void)platform->open_path_or_url(link); }).detach();
+    program_jobs().start([platform, link] { (void)platform->open_path_or_url(link); });
   } catch (const std::system_error&) {
     // A link that cannot be opened now is left alone.
   }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/mathx.h"
+#include "platform/job_runner.h"
 #include "src/life/poses.h"
 #include "src/app/weather_pass.h"
 #include "src/companions/state.h"
@@ -247,7 +248,7 @@ void battery_reading_step(AppState& app, float dt) {
   auto channel = make_channel<std::optional<BatteryState>>(1);
   std::shared_ptr<Platform> platform = app.platform;
   try {
-    std::thread([platform, channel] { battery_job(*platform, channel); }).detach();
+    program_jobs().start([platform, channel] { battery_job(*platform, channel); });
   } catch (const std::system_error&) {
     return;  // no thread now: the last reading stays, and the next one is tried in a minute
   }

@@ -1,5 +1,6 @@
 #include "src/app/program.h"
 
+#include "platform/job_runner.h"
 #include "src/app/app.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/command_line.h"
@@ -84,6 +85,8 @@ int program_main(const std::vector<std::string>& args) {
                                 [platform](CreationContext& cc) -> std::variant<std::unique_ptr<App>, std::string> {
                                   return make_app(cc, platform);
                                 });
+  // Every background job ends before the program does: file jobs at their next safe point, tools ended.
+  program_jobs().stop_and_join();
   return exit_status(result);
 }
 

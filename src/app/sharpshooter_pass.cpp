@@ -120,7 +120,8 @@ bool start_sharpshooter(AppState& app) {
   const std::string name = r->target_app.value_or("");
   const std::optional<WindowInfo> w = tools::find_app_window(app.life_pass.windows, name);
   if (!w) {
-    if (name.empty()) say_line(app, tools::kNoWindowLine);
+    if (auto q = tools::which_one_line(app.life_pass.windows, name)) say_line(app, *q);
+    else if (name.empty()) say_line(app, tools::kNoWindowLine);
     else say_line(app, "I can't see a " + name + " window to shoot at.");
     return false;
   }

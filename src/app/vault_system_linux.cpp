@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 #include "platform/secrets.h"
+#include "platform/job_runner.h"
 #include "src/base/text.h"
 
 
@@ -121,12 +122,12 @@ std::optional<SessionState> LinuxVaultSystem::session_state() {
     auto cache = session_;
     LinuxVaultSystem reader(platform_, refresh_seconds_);
     try {
-      std::thread([cache, reader]() {
+      program_jobs().start([cache, reader]() {
         auto s = reader.read_session_state_now();
         std::lock_guard<std::mutex> l(cache->m);
         cache->last = s;
         cache->reading = false;
-      }).detach();
+      });
     } catch (const std::system_error&) {
       session_->reading = false;  // tried again at the next refresh
     }

@@ -1,5 +1,6 @@
 #include "src/chat/phrases.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -62,7 +63,14 @@ namespace {
 constexpr std::string_view kSecretWords[] = {
     "password", "passcode", "passwd", "passphrase", "pin code", "pin is", "pin number", "api key", "apikey", "access key",
     "secret key", "private key", "token", "seed phrase", "recovery phrase", "recovery key", "security code", "cvv",
-    "card number", "credit card", "social security", "ssn"};
+    "card number", "credit card", "social security", "ssn", "door code", "combination", "code"};
+
+// "code" alone names many things ("the code review", "fix the code"): it holds a secret only when its value has a
+// digit in it ("the code is 4417").
+bool needs_a_digit(std::string_view word) { return word == "code"; }
+bool has_digit(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 // Words that, standing where a secret's value would stand, show the text only speaks about the secret
 // ("the wifi password is on the fridge", "my password expired").
@@ -98,6 +106,10 @@ bool may_hold_secret_value(std::string_view t) {
       }
       std::size_t i = 0;
       while (i < after.size() && word_in_list(after[i], {"is", "was", "are", "were", "reads", "equals", "=", "-"})) ++i;
+      if (needs_a_digit(word)) {
+        if (i < after.size() && has_digit(after[i])) return true;
+        continue;
+      }
       if (i == after.size() || !is_mention_word(after[i])) return true;
     }
   }

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
 #include "src/base/text.h"
 
 namespace zeppik::online {
@@ -101,7 +102,7 @@ AccountAnswer run_job(const Job& job, const MakerLink& link) {
 ChannelPtr<AccountAnswer> start_job(Job job, const MakerLink& link) {
   auto channel = make_channel<AccountAnswer>(1);
   try {
-    std::thread([job = std::move(job), link, channel] { channel->send(run_job(job, link)); }).detach();
+    program_jobs().start([job = std::move(job), link, channel] { channel->send(run_job(job, link)); });
   } catch (const std::system_error&) {
     AccountAnswer a;
     a.reply = web::interpret_maker_reply(job.kind, 0, "");
@@ -115,10 +116,10 @@ void forget_token(const MakerLink& link, std::string id) {
   if (!link.store) return;
   std::shared_ptr<SessionStore> store = link.store;
   try {
-    std::thread([store, id = std::move(id)] {
+    program_jobs().start([store, id = std::move(id)] {
       std::lock_guard<std::mutex> lock(store_mutex());
       store->remove(id);
-    }).detach();
+    });
   } catch (const std::system_error&) {
   }
 }

@@ -452,7 +452,7 @@ void render_act_sounds(ActSoundRequests requests) {
 }
 
 void start_act_sound_rendering(ActSoundRequests requests) {
-  (void)start_detached([r = std::move(requests)]() mutable { render_act_sounds(std::move(r)); });
+  (void)start_worker([r = std::move(requests)]() mutable { render_act_sounds(std::move(r)); });
 }
 
 PlayerSlot start_act_sound(Platform& platform, ActSound sound, float volume) {
@@ -468,7 +468,7 @@ void play_act_sound(std::shared_ptr<Platform> platform, ActSound sound, float vo
   auto path = act_sound_path(sound);
   struct stat st {};
   if (!platform || !path || ::stat(path->c_str(), &st) != 0) return;
-  (void)start_detached([platform, p = *path, volume] {
+  (void)start_worker([platform, p = *path, volume] {
     auto child = platform->start_sound(SoundRequestFile{p.stem().string(), p, volume});
     if (!child) return;
     // Act sounds run to their end; the longest is the 90-second plane.

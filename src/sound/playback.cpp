@@ -118,7 +118,7 @@ std::string novelty_voice(std::string_view voice) {
 
 void play_voice_sound(std::shared_ptr<Platform> platform, std::string_view text, std::string_view voice) {
   if (!platform) return;
-  (void)start_detached([platform, t = std::string(text), v = novelty_voice(voice)] {
+  (void)start_worker([platform, t = std::string(text), v = novelty_voice(voice)] {
     const ToolRequest cmd = speech_tool_request(speech_request(v, 175, std::nullopt, std::nullopt, t));
     (void)run_player([&] { return platform->start_tool(cmd); });
   });
@@ -131,7 +131,7 @@ void play_voice_sound_if_on(std::shared_ptr<Platform> platform, const SoundRules
 
 void start_sound_test(std::shared_ptr<Platform> platform, float volume) {
   if (!platform) return;
-  (void)start_detached([platform, volume] {
+  (void)start_worker([platform, volume] {
     const float v = volume * 0.3f;
     for (std::string_view name : kTestSounds) {
       play_sound(*platform, name, v);
@@ -180,6 +180,8 @@ void loop_ambience(std::shared_ptr<Platform> platform, std::string name, std::st
     Count() { g_loops.fetch_add(1); }
     ~Count() { g_loops.fetch_sub(1); }
   } count;
+  // The program's end stops the loop as a new ambience does.
+  std::stop_callback at_end(this_job_stop(), [control] { control->request_stop(); });
   auto path = ensure_effect_wav(name);
   if (!path) return;
   const float volume = std::strtof(vol_text.c_str(), nullptr);
@@ -217,7 +219,7 @@ void set_ambience(std::shared_ptr<Platform> platform, const std::optional<std::p
   auto control = std::make_shared<LoopControl>();
   g_ambience = Loop{request->first, request->second, control};
   g_generation.fetch_add(1);
-  if (!start_detached(loop_ambience, std::move(platform), request->first, volume_text(request->second), *period,
+  if (!start_worker(loop_ambience, std::move(platform), request->first, volume_text(request->second), *period,
                       control))
     g_ambience.reset();
 }

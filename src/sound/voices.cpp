@@ -105,7 +105,7 @@ std::vector<SayVoice> cached_say_voices(const std::shared_ptr<Platform>& platfor
   if (c.fetched && now - *c.fetched < std::chrono::seconds(31)) return c.list;
   if (!c.refreshing) {
     c.refreshing = true;
-    c.refreshing = start_detached([platform] {
+    c.refreshing = start_worker([platform] {
       std::vector<SayVoice> fresh = list_say_voices(*platform);
       VoiceCache& cc = cache();
       std::lock_guard<std::mutex> l(cc.m);

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
+
 namespace zeppik::tools {
 
 namespace {
@@ -29,12 +31,13 @@ ChannelPtr<BroomResult> start_broom_job(BroomJob job, TidyPlaces places, std::sh
                                         std::optional<std::string> icons_kept) {
   auto ch = make_channel<BroomResult>();
   try {
-    std::thread([ch, job, places, platform, icons_kept] {
+    // A file job: asked to stop (the program ends), a tidy stops between two whole moves and keeps its log.
+    program_jobs().start([ch, job, places, platform, icons_kept](std::stop_token stop) {
       if (job == BroomJob::start_presentation || job == BroomJob::end_presentation)
         ch->send(presentation_job(*platform, job, icons_kept));
       else
-        ch->send(broom_job(job, places, std::chrono::system_clock::now()));
-    }).detach();
+        ch->send(broom_job(job, places, std::chrono::system_clock::now(), stop));
+    });
   } catch (const std::system_error& e) {
     BroomResult r;
     r.job = job;

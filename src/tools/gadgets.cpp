@@ -10,6 +10,7 @@
 #include "platform/file_moves.h"
 #include "platform/mathx.h"
 #include "platform/png_write.h"
+#include "platform/job_runner.h"
 #include "src/desktop/files.h"
 
 namespace zeppik::tools {
@@ -256,7 +257,7 @@ std::vector<std::string> recent_files_from_xbel(std::string_view xbel, std::chro
 ChannelPtr<GadgetResult> start_gadget_job(std::function<GadgetResult()> work) {
   auto ch = make_channel<GadgetResult>();
   try {
-    std::thread([ch, work = std::move(work)] { ch->send(work()); }).detach();
+    program_jobs().start([ch, work = std::move(work)] { ch->send(work()); });
   } catch (const std::system_error&) {
     ch->send(GadgetResult{});
   }

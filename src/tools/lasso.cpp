@@ -60,7 +60,7 @@ ChannelPtr<JobAnswer> start_lasso_window_job(const std::shared_ptr<Platform>& p,
       [p, w, dx, start]() -> JobAnswer {
         Frame to = frame_of(w);
         to.x += dx;
-        return move_window_to(*p, w.owner_pid, frame_of(w), to, kLassoPullSeconds, start, false);
+        return move_window_to(*p, w, frame_of(w), to, kLassoPullSeconds, start, false);
       },
       JobAnswer("stopped"));
 }

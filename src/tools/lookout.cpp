@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/mathx.h"
+#include "platform/job_runner.h"
 #include "src/tools/gadgets.h"
 
 namespace zeppik::tools {
@@ -178,9 +179,9 @@ ChannelPtr<LookoutCaptures> start_lookout_capture(std::shared_ptr<Platform> p, s
   }
   try {
     // The worker owns its copy of the regions; a lookout that ended before the answer simply drops the channel.
-    std::thread([ch, p = std::move(p), targets = std::move(targets)] {
+    program_jobs().start([ch, p = std::move(p), targets = std::move(targets)] {
       ch->send(capture_lookout_regions(*p, targets));
-    }).detach();
+    });
   } catch (const std::system_error&) {
     ch->send(LookoutCaptures{});
   }

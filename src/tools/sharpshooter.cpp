@@ -8,6 +8,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/window_moves.h"
+#include "platform/job_runner.h"
 #include "src/acts/kit/shot_trail.h"
 #include "src/base/text.h"
 
@@ -20,43 +22,10 @@ constexpr float kPi = std::numbers::pi_v<float>;
 float length(Vec2 v) { return std::hypot(v.x, v.y); }
 Vec2 centre(const Frame& f) { return {f.x + f.width / 2, f.y + f.height / 2}; }
 
-// The jobs' threads, owned here: finished ones are joined when the next starts, the rest when the program ends
-// (each job waits a few seconds at most).
-class ShotWorkers {
- public:
-  ~ShotWorkers() {
-    std::lock_guard<std::mutex> l(m_);
-    jobs_.clear();  // joins
-  }
-  void start(std::function<void()> work) {
-    std::lock_guard<std::mutex> l(m_);
-    std::erase_if(jobs_, [](const Job& j) { return j.done->load(); });
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    jobs_.push_back(Job{std::jthread([work = std::move(work), done] {
-                          work();
-                          done->store(true);
-                        }),
-                        done});
-  }
-
- private:
-  struct Job {
-    std::jthread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-  std::mutex m_;
-  std::vector<Job> jobs_;
-};
-
-ShotWorkers& workers() {
-  static ShotWorkers w;
-  return w;
-}
-
 ChannelPtr<ShotJobResult> spawn(std::function<ShotJobResult()> work) {
   auto ch = make_channel<ShotJobResult>(1);
   try {
-    workers().start([ch, work = std::move(work)] { ch->send(work()); });
+    program_jobs().start([ch, work = std::move(work)] { ch->send(work()); });
   } catch (const std::system_error&) {
     ShotJobResult r;
     r.windows_failed = "no thread";
@@ -84,7 +53,7 @@ void quit(ShotRun& run, ShotHost& h) {
   run.quitting = true;
   run.target.reset();
   run.pending_line = run.app_name + "'s down! Target neutralized.";
-  start_job(run, h, start_quit_job(h.platform, run.pid));
+  start_job(run, h, start_quit_job(h.platform, run.program));
   to_phase(run, ShotPhase::pressing);
 }
 
@@ -106,10 +75,10 @@ Frame close_button_of(const WindowInfo& w) {
   return {w.x + std::max(0.0f, w.width - size - 6), w.y + 4, size, size};
 }
 
-std::vector<ShotWindow> windows_of(const WindowList& list, int32_t pid) {
+std::vector<ShotWindow> windows_of(const WindowList& list, const WindowInfo& target) {
   std::vector<ShotWindow> out;
   for (const auto& w : list)
-    if (w.owner_pid == pid) out.push_back({w, close_button_of(w)});
+    if (same_program(w, target)) out.push_back({w, close_button_of(w)});
   return out;
 }
 
@@ -183,16 +152,21 @@ std::vector<std::string> quote_button_names(const std::vector<DialogButton>& but
   return out;
 }
 
-ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid) {
-  return spawn([p, pid] {
+ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, WindowInfo target) {
+  return spawn([p, target] {
     ShotJobResult r;
     auto list = p->list_windows();
     if (!list) {
       r.windows_failed = list.error();
       return r;
     }
-    r.windows = windows_of(*list, pid);
-    auto dialogs = p->read_dialogs(pid);
+    r.windows = windows_of(*list, target);
+    // Another program's dialogs are found through its process; a window that names none has none to read.
+    if (target.owner_pid == 0) {
+      r.no_dialogs = "no process";
+      return r;
+    }
+    auto dialogs = p->read_dialogs(target.owner_pid);
     if (dialogs) r.dialogs = std::move(*dialogs);
     else r.no_dialogs = dialogs.error();
     return r;
@@ -222,10 +196,26 @@ ChannelPtr<ShotJobResult> start_press_job(std::shared_ptr<Platform> p, int32_t p
   });
 }
 
-ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pid) {
-  return spawn([p, pid] {
+ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, WindowInfo target) {
+  return spawn([p, target] {
     ShotJobResult r;
-    auto done = p->quit_app(pid);
+    Result<void> done;
+    if (target.owner_pid != 0) {
+      done = p->quit_app(target.owner_pid);
+    } else {
+      // Without a process to ask, quitting is closing every window of this one program, each found by its id.
+      auto list = p->list_windows();
+      if (!list) {
+        done = Error{list.error()};
+      } else {
+        bool any = false;
+        for (const auto& w : windows_of(*list, target)) {
+          auto h = p->find_window(w.info);
+          if (h && p->act_on_window(*h, WindowAction::close)) any = true;
+        }
+        if (!any) done = Error{"not found"};
+      }
+    }
     r.pressed = done ? std::optional<std::string>() : std::optional<std::string>(done.error());
     return r;
   });
@@ -234,11 +224,11 @@ ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pi
 ShotRun begin_shot(const ShotRequest& r, const WindowInfo& w, Weapon weapon, ShotHost& h) {
   ShotRun run;
   run.app_name = w.owner_name.empty() ? "That window" : w.owner_name;
-  run.pid = w.owner_pid;
+  run.program = w;
   run.request = r;
   run.weapon = weapon;
   run.aim = rest_point(h.character, h.facing ? *h.facing : 1);
-  start_job(run, h, start_windows_job(h.platform, w.owner_pid));
+  start_job(run, h, start_windows_job(h.platform, w));
   return run;
 }
 
@@ -255,7 +245,7 @@ void answer_dialog(ShotRun& run, ShotHost& h) {
       if (save && run.saves != 0 && h.say_casually) h.say_casually("And... save!");
       WindowInfo where;
       where.owner_name = run.app_name;
-      where.owner_pid = run.pid;
+      where.owner_pid = run.program.owner_pid;
       where.x = d.x, where.y = d.y, where.width = d.width, where.height = d.height;
       run.target = ShotWindow{where, Frame{b->x, b->y, b->width, b->height}};
       run.target_button = b->name;
@@ -359,8 +349,9 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
         if (run.quitting) {
           run.quitting = false;
           // A program this one never quits (itself, say) is left running, and the run ends there.
+          // Every window of the program closed and none left to ask: the program is gone, as a quit leaves it.
           if (*m->pressed == "kept") run.pending_line = "That one stays: I won't quit it.";
-          else if (*m->pressed) run.pending_line = "Hmm, " + run.app_name + " wouldn't quit. I'll leave it to you!";
+          else if (*m->pressed && !(*m->pressed == "not found" && run.windows.empty())) run.pending_line = "Hmm, " + run.app_name + " wouldn't quit. I'll leave it to you!";
           to_phase(run, ShotPhase::done);
         } else {
           to_phase(run, ShotPhase::rechecking);
@@ -423,7 +414,7 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
           const DialogButton b{*run.target_button, run.target->close_button.x, run.target->close_button.y, 0, 0};
           if (of_kind(DialogButtonKind::save, b.name)) ++run.saves;
           else if (of_kind(DialogButtonKind::cancel, b.name)) run.cancelled = true;
-          start_job(run, h, start_press_job(h.platform, run.pid, b.name, PointF{b.x, b.y}));
+          start_job(run, h, start_press_job(h.platform, run.program.owner_pid, b.name, PointF{b.x, b.y}));
         } else {
           run.closed.push_back(run.target->close_button);
           ++run.closes;
@@ -435,7 +426,7 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
     }
     case ShotPhase::rechecking:
       if (run.phase_time >= 0.6f && !run.job) {
-        start_job(run, h, start_windows_job(h.platform, run.pid));
+        start_job(run, h, start_windows_job(h.platform, run.program));
         to_phase(run, ShotPhase::reading);
       }
       break;
@@ -447,7 +438,7 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
         run.pending_line = "I'll leave that one to you!";
         to_phase(run, ShotPhase::done);
       } else if (!run.job && run.phase_time >= 1.0f) {
-        start_job(run, h, start_windows_job(h.platform, run.pid));
+        start_job(run, h, start_windows_job(h.platform, run.program));
       }
       break;
     case ShotPhase::done:

@@ -67,7 +67,8 @@ struct ShotWindow {
 // The close button's frame: the window manager draws it in the title bar's right end.
 Frame close_button_of(const WindowInfo& w);
 // The target program's windows of a window list, front to back.
-std::vector<ShotWindow> windows_of(const WindowList& list, int32_t pid);
+// The windows of the program that `target` belongs to (same_program), front to back.
+std::vector<ShotWindow> windows_of(const WindowList& list, const WindowInfo& target);
 
 struct Shot {
   Vec2 from, to;
@@ -93,7 +94,7 @@ enum class ShotPhase : uint8_t { drawing = 0, reading, aiming, firing, pressing,
 struct ShotRun {
   ChannelPtr<ShotJobResult> job;
   std::string app_name;
-  int32_t pid = 0;
+  WindowInfo program;  // the window first aimed at: its program's windows are the ones shot at
   std::vector<Shot> shots;
   std::vector<Impact> impacts;
   std::vector<ShotWindow> windows;
@@ -150,9 +151,10 @@ float shot_flight_time(const Shot& s, float speed);
 std::string shot_opening(Weapon w, float r, bool answer_only = false);
 
 // Jobs (worker threads).
-ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, int32_t pid);
+ChannelPtr<ShotJobResult> start_windows_job(std::shared_ptr<Platform> p, WindowInfo target);
 ChannelPtr<ShotJobResult> start_close_job(std::shared_ptr<Platform> p, WindowInfo w);
-ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, int32_t pid);
+// Quits the program: by its process where the window names one, else by closing each of its windows.
+ChannelPtr<ShotJobResult> start_quit_job(std::shared_ptr<Platform> p, WindowInfo target);
 // Presses the dialog button named `name` at `at` (its frame's top-left).
 ChannelPtr<ShotJobResult> start_press_job(std::shared_ptr<Platform> p, int32_t pid, std::string name, PointF at);
 

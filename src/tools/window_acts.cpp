@@ -57,7 +57,7 @@ MoveJob start_move_job(const std::shared_ptr<Platform>& p, const WindowInfo& w, 
         Frame to = frame_of(w);
         to.x += dx;
         to.y += dy;
-        if (auto e = move_window_to(*p, w.owner_pid, frame_of(w), to, seconds, start, false)) return Error{*e};
+        if (auto e = move_window_to(*p, w, frame_of(w), to, seconds, start, false)) return Error{*e};
         WindowInfo moved = w;
         moved.x = std::round(to.x);
         moved.y = std::round(to.y);
@@ -399,6 +399,7 @@ void push_step(ActsHost& h, float) {
       std::vector<WindowInfo> candidates;
       if (!p.app.empty()) {
         auto w = find_app_window(**list, p.app);
+        if (auto q = which_one_line(**list, p.app); !w && q) return end_push(h, *q);
         if (!w) return end_push(h, "I can't find a " + p.app + " window.");
         candidates.push_back(*w);
       } else {
@@ -466,7 +467,7 @@ void push_step(ActsHost& h, float) {
             p.slide->send(JobAnswer(std::string("no desktop")));
           } else {
             p.slide = spawn_job<JobAnswer>(
-                [pl, w, to, seconds, start] { return move_window_to(*pl, w.owner_pid, frame_of(w), to, seconds, start, false); },
+                [pl, w, to, seconds, start] { return move_window_to(*pl, w, frame_of(w), to, seconds, start, false); },
                 JobAnswer(std::string("stopped")));
           }
           p.phase = 5;
@@ -557,7 +558,7 @@ void lift_step(ActsHost& h) {
       if (!*list) {
         say(h, "I couldn't look at your windows: " + list->error());
       } else if (auto w = find_app_window(**list, word); !w) {
-        say(h, "I can't find a " + word + " window on screen.");
+        say(h, which_one_line(**list, word).value_or("I can't find a " + word + " window on screen."));
       } else if (life::nearly_full_screen(*w, life::screens_of(h.c.in))) {
         say(h, w->owner_name + "'s window is maximized. There's no room to lift it!");
       } else {

@@ -144,6 +144,8 @@ void drive_window_hand(WindowHandRun& run, HandHost& h, float dt) {
     } else if (is_assistive_access_error(*e)) {
       h.say(kNeedPermissionLine);
       if (h.accessibility_hint) h.accessibility_hint(h.clock + 60);
+    } else if (*e == "not found") {
+      h.say(kWindowGoneLine);
     } else if (e->size() >= 15 && starts_with(*e, "couldn't open: ")) {
       h.say(run.closing_line + " (Except " + e->substr(15) + ": I couldn't open it, or it has no window.)");
     } else {

@@ -69,6 +69,8 @@ float job_time_limit(const WindowJob& j);
 inline constexpr const char* kHandsFullLine = "One thing at a time, I've only got two hands!";
 inline constexpr const char* kTiedUpLine = "Give me a sec, I'm a bit tied up!";
 inline constexpr const char* kNoBudgeLine = "Hmm, that one wouldn't budge.";
+// The planned window went, or another program has its place now: it is left alone.
+inline constexpr const char* kWindowGoneLine = "That window closed or changed before I got to it, so I left it alone.";
 inline constexpr const char* kNeedPermissionLine =
     "I need permission to move your windows. Linux didn't let me: check that a window manager is running.";
 

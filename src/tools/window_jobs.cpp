@@ -6,6 +6,7 @@
 
 #include "platform/mathx.h"
 #include "platform/runners.h"
+#include "platform/window_moves.h"
 #include "src/life/life.h"
 
 namespace zeppik::tools {
@@ -16,9 +17,8 @@ using namespace std::chrono_literals;
 
 constexpr auto kReadBack = 1500ms;
 
-WindowInfo probe(int32_t pid, Frame f) {
-  WindowInfo w;
-  w.owner_pid = pid;
+WindowInfo probe(const WindowInfo& who, Frame f) {
+  WindowInfo w = who;
   w.x = std::round(f.x);
   w.y = std::round(f.y);
   w.width = f.width;
@@ -40,13 +40,13 @@ bool read_back_list(Platform& p, const std::function<bool(const WindowList&)>& o
 }
 
 JobAnswer act(Platform& p, const WindowJob& j, WindowAction action, Clock::time_point start) {
-  auto h = p.find_window(probe(j.pid, j.frame));
+  auto h = p.find_window(probe(planned_window(j), j.frame));
   if (!h) return h.error();
   wait_until(start);
   if (auto r = p.act_on_window(*h, action); !r) return r.error();
   const bool done = read_back_list(p, [&](const WindowList& l) {
-    if (action == WindowAction::raise) return !l.empty() && is_window_at(l.front(), j.pid, j.frame.x, j.frame.y);
-    return std::none_of(l.begin(), l.end(), [&](const WindowInfo& w) { return is_window_at(w, j.pid, j.frame.x, j.frame.y); });
+    if (action == WindowAction::raise) return !l.empty() && is_window_at(l.front(), planned_window(j), j.frame.x, j.frame.y);
+    return std::none_of(l.begin(), l.end(), [&](const WindowInfo& w) { return is_same_window(w, planned_window(j)); });
   });
   if (!done) return std::string(action == WindowAction::raise ? "the window didn't come up" : "the window didn't go");
   return std::nullopt;
@@ -59,7 +59,7 @@ JobAnswer pump_bigger(Platform& p, const WindowJob& j, Clock::time_point start) 
     const Frame next{j.frame.x + (j.target.x - j.frame.x) * u, j.frame.y + (j.target.y - j.frame.y) * u,
                      j.frame.width + (j.target.width - j.frame.width) * u,
                      j.frame.height + (j.target.height - j.frame.height) * u};
-    if (auto e = move_window_to(p, j.pid, at, next, 0.25, start + std::chrono::milliseconds(500 * (k - 1)))) return e;
+    if (auto e = move_window_to(p, planned_window(j), at, next, 0.25, start + std::chrono::milliseconds(500 * (k - 1)))) return e;
     at = rounded(next);
   }
   return std::nullopt;
@@ -72,16 +72,17 @@ void wait_until(Clock::time_point at) {
   if (at > now) std::this_thread::sleep_for(at - now);
 }
 
-bool is_window_at(const WindowInfo& w, int32_t pid, float x, float y) {
-  return (pid == 0 || w.owner_pid == pid) && std::fabs(w.x - std::round(x)) < 2 && std::fabs(w.y - std::round(y)) < 2;
+bool is_window_at(const WindowInfo& w, const WindowInfo& who, float x, float y) {
+  return is_same_window(w, probe(who, {x, y, who.width, who.height})) && std::fabs(w.x - std::round(x)) < 2 &&
+         std::fabs(w.y - std::round(y)) < 2;
 }
 
-bool read_back_frame(Platform& p, int32_t pid, Frame f, bool size, std::chrono::milliseconds limit) {
+bool read_back_frame(Platform& p, const WindowInfo& who, Frame f, bool size, std::chrono::milliseconds limit) {
   const auto until = Clock::now() + limit;
   for (;;) {
     if (auto list = p.list_windows())
       for (const auto& w : *list)
-        if (is_window_at(w, pid, f.x, f.y) &&
+        if (is_window_at(w, who, f.x, f.y) &&
             (!size || (std::fabs(w.width - std::round(f.width)) < 2 && std::fabs(w.height - std::round(f.height)) < 2)))
           return true;
     if (Clock::now() > until) return false;
@@ -89,9 +90,9 @@ bool read_back_frame(Platform& p, int32_t pid, Frame f, bool size, std::chrono::
   }
 }
 
-JobAnswer move_window_to(Platform& p, int32_t pid, Frame from, Frame to, double seconds, Clock::time_point start,
-                         bool resize) {
-  auto h = p.find_window(probe(pid, from));
+JobAnswer move_window_to(Platform& p, const WindowInfo& who, Frame from, Frame to, double seconds,
+                         Clock::time_point start, bool resize) {
+  auto h = p.find_window(probe(who, from));
   if (!h) return h.error();
   to = rounded(to);
   from = rounded(from);
@@ -112,7 +113,7 @@ JobAnswer move_window_to(Platform& p, int32_t pid, Frame from, Frame to, double 
   std::optional<PointF> size;
   if (resize) size = PointF{to.width, to.height};
   if (auto r = p.move_window(*h, {to.x, to.y}, size, true); !r) return r.error();
-  if (!read_back_frame(p, pid, to, false, kReadBack)) return std::string("the window didn't move");
+  if (!read_back_frame(p, who, to, false, kReadBack)) return std::string("the window didn't move");
   return std::nullopt;
 }
 
@@ -126,7 +127,7 @@ JobAnswer move_windows_together(Platform& p, const std::vector<WindowMove>& move
       try {
         threads.emplace_back([&, i] {
           const WindowMove& m = moves[i];
-          answers[i] = move_window_to(p, m.window.owner_pid, frame_of(m.window), m.target, seconds, start);
+          answers[i] = move_window_to(p, m.window, frame_of(m.window), m.target, seconds, start);
         });
       } catch (const std::system_error&) {
         answers[i] = std::string("stopped");
@@ -183,8 +184,7 @@ JobAnswer apply_setup_job(Platform& p, const ApplyPayload& apply, Clock::time_po
     if (auto e = move_windows_together(p, pairs, 0.6, start)) return e;
     const std::size_t raised = std::min<std::size_t>(pairs.size(), 6);
     for (std::size_t i = raised; i-- > 0;) {
-      WindowJob j{pairs[i].window.owner_name, pairs[i].window.owner_pid, rounded(pairs[i].target), {}, JobKind::lasso, 0};
-      if (auto h = p.find_window(probe(j.pid, j.frame))) (void)p.act_on_window(*h, WindowAction::raise);
+      if (auto h = p.find_window(probe(pairs[i].window, rounded(pairs[i].target)))) (void)p.act_on_window(*h, WindowAction::raise);
     }
   }
   if (!not_opened.empty()) {
@@ -199,10 +199,10 @@ JobAnswer run_hand_job(Platform& p, const HandJob& hj) {
   const WindowJob& j = hj.job;
   switch (j.kind) {
     case JobKind::reel: return act(p, j, WindowAction::minimise, hj.start);
-    case JobKind::shove: return move_window_to(p, j.pid, j.frame, j.target, 0.45, hj.start);
+    case JobKind::shove: return move_window_to(p, planned_window(j), j.frame, j.target, 0.45, hj.start);
     case JobKind::pump:
       if (j.flag == 1) return pump_bigger(p, j, hj.start);
-      return move_window_to(p, j.pid, j.frame, j.target, 0.8, hj.start);
+      return move_window_to(p, planned_window(j), j.frame, j.target, 0.8, hj.start);
     case JobKind::lasso: return act(p, j, WindowAction::raise, hj.start);
     case JobKind::lever: return move_windows_together(p, hj.moves, 0.6, hj.start);
     case JobKind::camera: return std::nullopt;
@@ -242,7 +242,7 @@ PushResult place_window_job(Platform& p, const std::vector<ScreenRect>& displays
   const Frame from = frame_of(*hit);
   Frame to = from;
   to.x = nx;
-  if (auto e = move_window_to(p, hit->owner_pid, from, to, 0.3, start, false))
+  if (auto e = move_window_to(p, *hit, from, to, 0.3, start, false))
     return {is_assistive_access_error(*e) ? PushResult::no_permission : PushResult::failure,
             is_assistive_access_error(*e) ? hit->owner_name : *e};
   return {PushResult::moved, hit->owner_name};

@@ -12,6 +12,7 @@
 
 #include "platform/channel.h"
 #include "platform/platform.h"
+#include "platform/job_runner.h"
 #include "src/tools/window_plan.h"
 #include "src/tools/window_setups.h"
 
@@ -24,15 +25,16 @@ using JobAnswer = std::optional<std::string>;
 // Sleeps until `at` (at once when it is past).
 void wait_until(Clock::time_point at);
 
-// A window of the list that is the planned one: same process, top-left within 2 points.
-bool is_window_at(const WindowInfo& w, int32_t pid, float x, float y);
-// Reads the window list until the window of `pid` stands at the frame (within 2 points; the size only when
-// `size` is set) or the time is up.
-bool read_back_frame(Platform& p, int32_t pid, Frame f, bool size, std::chrono::milliseconds limit);
+// A window of the list that is the planned one `who` (is_same_window) with its top-left within 2 points of (x, y).
+bool is_window_at(const WindowInfo& w, const WindowInfo& who, float x, float y);
+// Reads the window list until the window `who` stands at the frame (within 2 points; the size only when `size` is
+// set) or the time is up.
+bool read_back_frame(Platform& p, const WindowInfo& who, Frame f, bool size, std::chrono::milliseconds limit);
 
 // Moves a window from `from` to `to` over `seconds` (eased, 1 - (1 - k)^3, every 20 ms), then sets the place once
-// more and reads the window back. "not found" when no window of that process stands within 2 points of `from`.
-JobAnswer move_window_to(Platform& p, int32_t pid, Frame from, Frame to, double seconds, Clock::time_point start,
+// more and reads the window back. "not found" when the window `who` is gone (or, without an id, stands no longer
+// within 2 points of `from`).
+JobAnswer move_window_to(Platform& p, const WindowInfo& who, Frame from, Frame to, double seconds, Clock::time_point start,
                          bool resize = true);
 // Every move on its own thread from the same start; an Accessibility refusal wins, else success when at least one
 // window moved, else "none moved". An empty list succeeds.
@@ -57,7 +59,7 @@ template <typename T, typename Work>
 ChannelPtr<T> spawn_job(Work work, T failed) {
   auto ch = make_channel<T>(1);
   try {
-    std::thread([ch, work = std::move(work)]() mutable { ch->send(work()); }).detach();
+    program_jobs().start([ch, work = std::move(work)]() mutable { ch->send(work()); });
   } catch (const std::system_error&) {
     ch->send(std::move(failed));
   }

@@ -1,9 +1,11 @@
 #include "src/tools/window_plan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/mathx.h"
+#include "platform/window_moves.h"
 #include "src/acts/stage.h"
 #include "src/base/text.h"
 #include "src/tools/window_setups.h"
@@ -23,7 +25,7 @@ const std::string& name_or_empty(const std::optional<std::string>& n) {
 }
 
 WindowJob job_for(const WindowInfo& w, JobKind kind, uint8_t flag = 0, Frame target = {}) {
-  return WindowJob{w.owner_name, w.owner_pid, frame_of(w), target, kind, flag};
+  return window_job_for(w, kind, flag, target);
 }
 
 WindowPlan one_job(WindowJob job, std::string closing) {
@@ -106,7 +108,7 @@ PlanAnswer plan_just_one(const PlanInputs& in, const WindowRequest& r) {
   std::vector<WindowInfo> others;
   for (const auto& o : in.windows) {
     if (others.size() >= 10) break;
-    if (o.owner_pid != w->owner_pid && screen_index_for(in.displays, o.x, o.width) == home) others.push_back(o);
+    if (!same_program(o, *w) && screen_index_for(in.displays, o.x, o.width) == home) others.push_back(o);
   }
   const ScreenRect d = screen_for_window(in.displays, w->x, w->width);
   const Frame a = usable_area(d);
@@ -166,6 +168,17 @@ PlanAnswer plan_put_back(const PlanInputs& in) {
 }
 
 }  // namespace
+
+WindowJob window_job_for(const WindowInfo& w, JobKind kind, uint8_t flag, Frame target) {
+  return WindowJob{w.owner_name, w.owner_pid, frame_of(w), target, kind, flag, w.window_id, w.wm_class};
+}
+
+WindowInfo planned_window(const WindowJob& j) {
+  WindowInfo w{j.app, j.pid, j.frame.x, j.frame.y, j.frame.width, j.frame.height};
+  w.window_id = j.window_id;
+  w.wm_class = j.wm_class;
+  return w;
+}
 
 Frame usable_area(const ScreenRect& d) {
   return {d.left, d.usable_top, d.right - d.left, d.usable_bottom - d.usable_top};
@@ -233,11 +246,42 @@ std::vector<Frame> tile_frames(TileLayout layout, std::size_t n, Frame a) {
   return out;
 }
 
-bool app_name_matches(std::string_view owner, std::string_view name) {
-  const std::string o = base::to_lower(owner), n = base::to_lower(base::trim_unicode(name));
-  if (n.empty()) return true;
-  if (o.empty()) return false;
-  if (o.find(n) != std::string::npos || n.find(o) != std::string::npos) return true;
+namespace {
+
+// The words of a name, case-folded: runs of letters and digits (any byte beyond ASCII counts as a letter).
+std::vector<std::string> name_words(std::string_view s) {
+  const std::string f = base::fold_case(s);
+  std::vector<std::string> out;
+  std::string w;
+  for (char c : f) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || std::isalnum(u)) {
+      w += c;
+    } else if (!w.empty()) {
+      out.push_back(std::move(w));
+      w.clear();
+    }
+  }
+  if (!w.empty()) out.push_back(std::move(w));
+  return out;
+}
+
+// `part` stands in `whole` as whole words, one after another.
+bool has_words(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
+  if (part.empty() || part.size() > whole.size()) return false;
+  for (std::size_t i = 0; i + part.size() <= whole.size(); ++i)
+    if (std::equal(part.begin(), part.end(), whole.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+  return false;
+}
+
+// How well a window answers to a spoken name: 3 the owner's or class's very name, 2 the one's words within the
+// other's, 1 an everyday name of the program; 0 no match.
+int name_rank(const WindowInfo& w, std::string_view name) {
+  const auto n = name_words(name);
+  if (n.empty()) return 3;
+  const auto o = name_words(w.owner_name), c = name_words(w.wm_class);
+  if ((!o.empty() && o == n) || (!c.empty() && c == n)) return 3;
+  if (has_words(o, n) || has_words(n, o) || has_words(c, n) || has_words(n, c)) return 2;
   // A few everyday names for the programs that answer to them.
   static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kAliases = {
       {"terminal", {"xterm", "uxterm", "konsole", "gnome-terminal", "terminator", "alacritty", "kitty", "tilix"}},
@@ -248,21 +292,63 @@ bool app_name_matches(std::string_view owner, std::string_view name) {
       {"finder", {"nautilus", "thunar", "dolphin", "nemo", "pcmanfm", "files"}},
       {"notes", {"gedit", "text editor", "mousepad", "kate"}},
   };
+  const std::string spoken = base::fold_case(base::trim_unicode(name));
   for (const auto& [alias, programs] : kAliases) {
-    if (n != alias) continue;
-    for (auto p : programs)
-      if (o.find(p) != std::string::npos) return true;
+    if (spoken != alias) continue;
+    for (auto p : programs) {
+      const auto pw = name_words(p);
+      if (has_words(o, pw) || has_words(c, pw)) return 1;
+    }
   }
-  return false;
+  return 0;
+}
+
+}  // namespace
+
+bool app_name_matches(std::string_view owner, std::string_view name) {
+  WindowInfo w;
+  w.owner_name = std::string(owner);
+  if (base::trim_unicode(name).empty()) return true;
+  return !owner.empty() && name_rank(w, name) > 0;
+}
+
+AppWindowMatch match_app_window(const WindowList& windows, std::string_view name) {
+  AppWindowMatch m;
+  int best = 0;
+  for (const auto& w : windows) {
+    const int r = name_rank(w, name);
+    if (r == 0 || r < best) continue;
+    if (r > best) {
+      best = r;
+      m.window = w;
+      m.other.reset();
+    } else if (!m.other && !same_program(*m.window, w) && base::fold_case(w.owner_name) != base::fold_case(m.window->owner_name)) {
+      m.other = w;
+    }
+  }
+  return m;
 }
 
 std::optional<WindowInfo> find_app_window(const WindowList& windows, std::string_view name) {
-  for (const auto& w : windows)
-    if (app_name_matches(w.owner_name, name)) return w;
-  return std::nullopt;
+  auto m = match_app_window(windows, name);
+  if (m.other) return std::nullopt;
+  return m.window;
+}
+
+std::optional<std::string> which_one_line(const WindowList& windows, std::string_view name) {
+  auto m = match_app_window(windows, name);
+  if (!m.other) return std::nullopt;
+  return "Which one: " + m.window->owner_name + " or " + m.other->owner_name + "?";
 }
 
 PlanAnswer run_window_plan(const PlanInputs& in, const WindowRequest& r) {
+  // A name two programs answer to equally is asked about, never guessed.
+  if (r.kind != WindowKind::ClearScreen && r.kind != WindowKind::PutBack && r.kind != WindowKind::Setups) {
+    if (r.app && !r.app->empty())
+      if (auto q = which_one_line(in.windows, *r.app)) return *q;
+    for (const auto& a : r.apps)
+      if (auto q = which_one_line(in.windows, a)) return *q;
+  }
   switch (r.kind) {
     case WindowKind::Minimise: return plan_reel_in(in, r);
     case WindowKind::ClearScreen: return plan_clear_screen(in);

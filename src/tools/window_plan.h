@@ -27,12 +27,19 @@ enum class JobKind : uint8_t { reel = 0, shove = 1, pump = 2, lasso = 3, lever =
 struct WindowJob {
   std::string app;
   int32_t pid = 0;
-  Frame frame;   // where the window was when planned; the worker finds it by pid and this position
+  Frame frame;   // where the window was when planned
   Frame target;  // shove and pump; zero otherwise
   JobKind kind = JobKind::reel;
   uint8_t flag = 0;  // shove: 1 left half; pump: 1 bigger; lever: 1 tidy, 0 put back
+  uint64_t window_id = 0;  // the planned window's identity, by which the worker finds it again
+  std::string wm_class{};
   bool operator==(const WindowJob&) const = default;
 };
+
+// A job on the window, carrying its identity.
+WindowJob window_job_for(const WindowInfo& w, JobKind kind, uint8_t flag = 0, Frame target = {});
+// The planned window as a list entry (its identity and the frame it had when planned).
+WindowInfo planned_window(const WindowJob& j);
 
 struct WindowMove {
   WindowInfo window;
@@ -75,12 +82,23 @@ std::size_t screen_index_for(const std::vector<ScreenRect>& displays, float x, f
 // The tidy set: windows of at least 200 by 120 on the frontmost window's display, at most `limit`.
 WindowList list_screen_windows(const WindowList& windows, const std::vector<ScreenRect>& displays, std::size_t limit);
 std::vector<Frame> tile_frames(chat::TileLayout layout, std::size_t n, Frame area);
-// The window an application name stands for: owner names compared without case, containing the name or contained
-// in it, with a few common aliases; an empty name is the frontmost window.
+// The window an application name stands for: the owner name (the desktop entry's name where there is one) or the
+// WM_CLASS class, compared without case as whole words ("ed" is not in "gedit"): the very name first, then one's
+// words within the other's, then a few common aliases; front to back within a rank. An empty name is the
+// frontmost window. When two programs of different names answer equally, `other` is the second.
+struct AppWindowMatch {
+  std::optional<WindowInfo> window;
+  std::optional<WindowInfo> other;
+};
+AppWindowMatch match_app_window(const WindowList& windows, std::string_view name);
+// The one window a name stands for; nothing when none does or two programs answer equally (which_one_line asks).
 std::optional<WindowInfo> find_app_window(const WindowList& windows, std::string_view name);
+// The question when two programs answer a name equally ("Which one: Alpha or Beta?"); nothing otherwise.
+std::optional<std::string> which_one_line(const WindowList& windows, std::string_view name);
 bool app_name_matches(std::string_view owner, std::string_view name);
 inline bool large_window(const WindowInfo& w) { return w.width >= 200 && w.height >= 120; }
 inline bool same_window(const WindowInfo& a, const WindowInfo& b) {
+  if (a.window_id != 0 || b.window_id != 0) return a.window_id == b.window_id;
   return a.owner_pid == b.owner_pid && a.x == b.x && a.y == b.y;
 }
 

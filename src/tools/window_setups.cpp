@@ -60,7 +60,7 @@ PlanAnswer plan_save(const PlanInputs& in, const chat::SetupOrder& o) {
   if (first == in.windows.end()) return std::string("There aren't any windows to save!");
   const WindowSetup s = build_setup(in.windows, in.displays, *name, {});
   WindowPlan p;
-  p.jobs.push_back(WindowJob{first->owner_name, first->owner_pid, frame_of(*first), {}, JobKind::camera, 0});
+  p.jobs.push_back(window_job_for(*first, JobKind::camera));
   p.closing_line = std::string(updating ? "Updated" : "Saved") + " \"" + base::capitalize_first(*name) +
                    "\": " + app_list(distinct_app_names(s)) + ". Say \"set up for " + *name +
                    "\" to get it all back.";
@@ -82,7 +82,7 @@ PlanAnswer plan_apply(const PlanInputs& in, const chat::SetupOrder& o) {
     p.jobs.push_back(WindowJob{"", 0, {in.character_x + 75, in.character_y, 1, 1}, {}, JobKind::wave, 0});
   } else {
     const WindowInfo& w = in.windows.front();
-    p.jobs.push_back(WindowJob{w.owner_name, w.owner_pid, frame_of(w), {}, JobKind::wave, 0});
+    p.jobs.push_back(window_job_for(w, JobKind::wave));
   }
   if (o.minimise_others) {
     const auto apps = distinct_app_names(s);
@@ -90,7 +90,7 @@ PlanAnswer plan_apply(const PlanInputs& in, const chat::SetupOrder& o) {
     for (std::size_t i = 0; i < in.windows.size() && taken < 10; ++i, ++taken) {
       const WindowInfo& w = in.windows[i];
       if (std::find(apps.begin(), apps.end(), w.owner_name) != apps.end()) continue;
-      p.jobs.push_back(WindowJob{w.owner_name, w.owner_pid, frame_of(w), {}, JobKind::reel, 0});
+      p.jobs.push_back(window_job_for(w, JobKind::reel));
     }
   }
   bool moved = false;

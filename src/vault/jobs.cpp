@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/job_runner.h"
+
 namespace zeppik::vault {
 
 namespace {
@@ -239,7 +241,7 @@ void spawn_job_thread(const VaultWindowState& w, std::function<void()> body) {
     w.spawn(std::move(body));
     return;
   }
-  std::thread(std::move(body)).detach();
+  program_jobs().start(std::move(body));
 }
 
 std::string job_start_failure_text(const std::system_error& e) {

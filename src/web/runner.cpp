@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
+#include "src/web/address.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -78,7 +81,20 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
   } else {
     address = std::string(base::trim_unicode(call.url));
   }
-  out.local = is_local_http_address(address);
+  // curl is given the parser's own form of the address checked, so it reaches exactly the host checked.
+  {
+    auto checked = check_web_address(address);
+    if (auto* m = std::get_if<std::string>(&checked)) {
+      wipe_string(address);
+      return *m;
+    }
+    auto& a = std::get<CheckedAddress>(checked);
+    wipe_string(address);
+    address = std::move(a.url);
+    if (secrets.address) out.values_to_hide.emplace_back(address);
+    out.local = a.local;
+    wipe_string(a.host);
+  }
   SecretText& config = out.config;
   config.append("url = ");
   append_quoted(config, address);
@@ -140,6 +156,8 @@ std::vector<std::string> task_curl_arguments(bool local, bool keep_answer, const
           "1048576",
           "--proto",
           local ? "=http,https" : "=https",
+          "--proto-redir",
+          "=https",
           "--output",
           keep_answer ? "-" : "/dev/null",
           "--write-out",
@@ -156,7 +174,7 @@ std::variant<OutcomeReceiver, std::string> start_task_api_request(const ApiCall&
   auto [sender, receiver] = make_outcome_channel();
   ApiCallJob job{std::move(p.config), std::move(p.values_to_hide), p.local, keep_answer, std::move(sender), curl};
   try {
-    std::thread([job = std::move(job)]() mutable { run_task_api_request(std::move(job)); }).detach();
+    program_jobs().start([job = std::move(job)]() mutable { run_task_api_request(std::move(job)); });
   } catch (const std::system_error&) {
     // The job (and its secrets) was wiped with the failed thread's closure.
     return std::string("Not sent: curl couldn't start.");
@@ -383,7 +401,8 @@ void json_decoded(const Decoded& in, Decoded& out) {
   }
 }
 
-void percent_decoded(const Decoded& in, Decoded& out) {
+// Percent escapes decoded; with `form`, a plus is a space too (an HTML form's encoding).
+void percent_decoded(const Decoded& in, Decoded& out, bool form = false) {
   out.bytes.clear();
   out.span.clear();
   out.bytes.reserve(in.bytes.size());
@@ -399,9 +418,86 @@ void percent_decoded(const Decoded& in, Decoded& out) {
         continue;
       }
     }
+    out.push(form && s[i] == '+' ? ' ' : s[i], in.span[i].first, in.span[i].second);
+    ++i;
+  }
+}
+
+// HTML character references decoded: the named ones a page escapes text with, and numbered ones (&#47; &#x2F;).
+void html_decoded(const Decoded& in, Decoded& out) {
+  out.bytes.clear();
+  out.span.clear();
+  out.bytes.reserve(in.bytes.size());
+  out.span.reserve(in.bytes.size());
+  const std::string& s = in.bytes;
+  static constexpr std::pair<std::string_view, char> kNamed[] = {
+      {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}, {"sol;", '/'}, {"equals;", '='},
+      {"plus;", '+'}, {"colon;", ':'}, {"percnt;", '%'}, {"num;", '#'}, {"lowbar;", '_'}, {"period;", '.'}};
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '&') {
+      const std::string_view rest = std::string_view(s).substr(i + 1);
+      bool done = false;
+      for (const auto& [name, c] : kNamed)
+        if (rest.substr(0, name.size()) == name) {
+          out.push(c, in.span[i].first, in.span[i + name.size()].second);
+          i += 1 + name.size();
+          done = true;
+          break;
+        }
+      if (!done && rest.size() >= 3 && rest[0] == '#') {
+        const bool hex = rest[1] == 'x' || rest[1] == 'X';
+        std::size_t k = hex ? 2 : 1;
+        unsigned long v = 0;
+        const std::size_t first = k;
+        while (k < rest.size() && k < first + 8) {
+          const int d = hex ? hex_digit(rest[k]) : (rest[k] >= '0' && rest[k] <= '9' ? rest[k] - '0' : -1);
+          if (d < 0) break;
+          v = v * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+          ++k;
+        }
+        if (k > first && k < rest.size() && rest[k] == ';' && v > 0 && v <= 0x10FFFF) {
+          std::string enc;
+          base::append_utf8(enc, static_cast<char32_t>(v));
+          for (char b : enc) out.push(b, in.span[i].first, in.span[i + k + 1].second);
+          i += k + 2;
+          done = true;
+        }
+      }
+      if (done) continue;
+    }
     out.push(s[i], in.span[i].first, in.span[i].second);
     ++i;
   }
+}
+
+// The form with A to Z lowered (the same bytes otherwise, so the spans stay).
+void ascii_folded(const Decoded& in, Decoded& out) {
+  out.bytes = in.bytes;
+  out.span = in.span;
+  for (char& c : out.bytes)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}
+
+// The value in base64, in the standard and the URL alphabet, with and without padding.
+std::vector<std::string> base64_forms(std::string_view value) {
+  std::vector<std::string> out;
+  if (value.empty()) return out;
+  for (int variant : {sodium_base64_VARIANT_ORIGINAL, sodium_base64_VARIANT_ORIGINAL_NO_PADDING,
+                      sodium_base64_VARIANT_URLSAFE, sodium_base64_VARIANT_URLSAFE_NO_PADDING}) {
+    std::string enc(sodium_base64_ENCODED_LEN(value.size(), variant), '\0');
+    sodium_bin2base64(enc.data(), enc.size(), reinterpret_cast<const unsigned char*>(value.data()), value.size(),
+                      variant);
+    enc.resize(std::strlen(enc.c_str()));
+    if (std::find(out.begin(), out.end(), enc) == out.end()) out.push_back(std::move(enc));
+  }
+  return out;
+}
+
+void wipe_form(Decoded& d) {
+  if (!d.bytes.empty()) sodium_memzero(d.bytes.data(), d.bytes.size());
+  d.bytes.clear();
+  d.span.clear();
 }
 
 void mark_occurrences(const Decoded& d, std::string_view value, std::vector<char>& marks) {
@@ -653,15 +749,24 @@ std::string describe_api_answer(std::string_view body, const std::vector<SecretT
     if (!v.empty()) any_value = true;
   if (any_value && !text.empty()) {
     std::vector<char> marks(text.size(), 0);
-    for (const auto& v : hide) mark_plain_occurrences(text, v.view(), marks);
-    // The decoded forms, built only when the text holds something to decode.
+    for (const auto& v : hide) {
+      mark_plain_occurrences(text, v.view(), marks);
+      for (std::string& b : base64_forms(v.view())) {
+        mark_plain_occurrences(text, b, marks);
+        sodium_memzero(b.data(), b.size());
+      }
+    }
+    // The decoded forms, built only when the text holds something to decode; each also with A to Z lowered, for a
+    // value that comes back in another case.
     const bool has_escape = text.find('\\') != std::string::npos;
     const bool has_percent = text.find('%') != std::string::npos;
-    if (has_escape || has_percent) {
+    const bool has_plus = text.find('+') != std::string::npos;
+    const bool has_entity = text.find('&') != std::string::npos;
+    {
       // Scratch forms kept per thread: answers are described often, and their buffers are large.
-      thread_local Decoded plain, json, percent, both;
+      thread_local Decoded plain, json, percent, both, form, html, folded;
       identity_form(text, plain);
-      std::vector<const Decoded*> forms;
+      std::vector<const Decoded*> forms{&plain};
       if (has_escape) {
         json_decoded(plain, json);
         forms.push_back(&json);
@@ -674,13 +779,27 @@ std::string describe_api_answer(std::string_view body, const std::vector<SecretT
         percent_decoded(json, both);
         forms.push_back(&both);
       }
-      for (const auto& v : hide)
-        for (const Decoded* d : forms) mark_occurrences(*d, v.view(), marks);
-      for (Decoded* d : {&plain, &json, &percent, &both}) {
-        if (!d->bytes.empty()) sodium_memzero(d->bytes.data(), d->bytes.size());
-        d->bytes.clear();
-        d->span.clear();
+      if (has_plus) {
+        percent_decoded(plain, form, true);
+        forms.push_back(&form);
       }
+      if (has_entity) {
+        html_decoded(plain, html);
+        forms.push_back(&html);
+      }
+      for (const auto& v : hide) {
+        std::string lower(v.view());
+        for (char& c : lower)
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        for (const Decoded* d : forms) {
+          mark_occurrences(*d, v.view(), marks);
+          ascii_folded(*d, folded);
+          mark_occurrences(folded, lower, marks);
+          wipe_form(folded);
+        }
+        sodium_memzero(lower.data(), lower.size());
+      }
+      for (Decoded* d : {&plain, &json, &percent, &both, &form, &html}) wipe_form(*d);
     }
     std::string shown;
     shown.reserve(text.size());

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/job_runner.h"
+#include "src/web/address.h"
 #include "src/web/text.h"
 #include "src/web/web_call.h"
 
@@ -12,8 +14,8 @@ namespace zeppik::web {
 
 std::string maker_api_base_from_setting(std::string_view setting) {
   const std::string_view v = base::trim_unicode(setting);
-  if (is_https_url(v) || (is_local_http_address(v) && v.size() <= 500 && !has_control_char(v) &&
-                          v.find('"') == std::string_view::npos))
+  if (v.size() <= 500 && !has_control_char(v) && v.find('"') == std::string_view::npos &&
+      std::holds_alternative<CheckedAddress>(check_web_address(v)))
     return std::string(v);
   return std::string(kDefaultMakerApiBase);
 }
@@ -34,8 +36,7 @@ ChannelPtr<MakerReply> call_maker_api(ReplyKind kind, std::string_view method, s
   MakerRequest request{channel, maker_api_url(base, path), std::move(body), std::move(session_token),
                        std::string(method), kind};
   try {
-    std::thread([request = std::move(request), curl]() mutable { run_maker_request(std::move(request), curl); })
-        .detach();
+    program_jobs().start([request = std::move(request), curl]() mutable { run_maker_request(std::move(request), curl); });
   } catch (const std::system_error&) {
     // No thread: answer as for a server out of reach, so the caller is never left waiting.
     channel->send(interpret_maker_reply(kind, 0, ""));
@@ -44,14 +45,14 @@ ChannelPtr<MakerReply> call_maker_api(ReplyKind kind, std::string_view method, s
 }
 
 bool is_local_maker_url(std::string_view url) {
-  if (url.size() < 16) return false;
-  const std::string_view head = url.substr(0, 16);
-  return head == "http://localhost" || head == "http://127.0.0.1";
+  const auto checked = check_web_address(url);
+  const auto* a = std::get_if<CheckedAddress>(&checked);
+  return a && a->local;
 }
 
 std::vector<std::string> maker_curl_arguments(bool local, const CurlSettings& curl) {
   return {kCurlProgram,  "-q",          "--silent", "--show-error", "--max-time", std::to_string(curl.max_time_seconds),
-          "--proto",     local ? "=http,https" : "=https", "--write-out", "\n%{http_code}", "--config", "-"};
+          "--proto",     local ? "=http,https" : "=https", "--proto-redir", "=https", "--write-out", "\n%{http_code}", "--config", "-"};
 }
 
 std::optional<std::uint16_t> parse_status_number(std::string_view text) {
@@ -90,8 +91,16 @@ void run_maker_request(MakerRequest request, const CurlSettings& curl) {
     send(401, "");
     return;
   }
-  const bool local = is_local_maker_url(request.url);
-  const std::string config = write_request_config(request.method, request.url, request.body, request.session_token);
+  // The request goes to the parser's own form of the address checked; an address that fails the check (a user name
+  // before the host, plain http to another computer) is never sent.
+  const auto checked = check_web_address(request.url);
+  const auto* address = std::get_if<CheckedAddress>(&checked);
+  if (!address) {
+    send(0, "");
+    return;
+  }
+  const bool local = address->local;
+  const std::string config = write_request_config(request.method, address->url, request.body, request.session_token);
   if (!curl.platform) {
     send(0, "");
     return;

@@ -1,5 +1,6 @@
 #include "src/web/web_call.h"
 
+#include "src/web/address.h"
 #include "src/web/text.h"
 
 namespace zeppik::web {
@@ -59,14 +60,9 @@ bool method_sends_body(HttpMethod m) {
 }
 
 bool is_local_http_address(std::string_view address) {
-  for (std::string_view base : {std::string_view("http://localhost"), std::string_view("http://127.0.0.1"),
-                                std::string_view("http://[::1]")}) {
-    if (address.substr(0, base.size()) != base) continue;
-    if (address.size() == base.size()) return true;
-    const char next = address[base.size()];
-    if (next == ':' || next == '/' || next == '?') return true;
-  }
-  return false;
+  const auto checked = check_web_address(address);
+  const auto* a = std::get_if<CheckedAddress>(&checked);
+  return a && a->local;
 }
 
 std::optional<std::string> check_api_address(std::string_view address) {
@@ -77,12 +73,9 @@ std::optional<std::string> check_api_address(std::string_view address) {
     if (base::is_white_space(c) || is_control_char(c) || c == '"' || c == '\\') odd = true;
   }
   if (odd) return "That address has spaces or odd characters in it.";
-  if (address.size() > 8 && address.substr(0, 8) == "https://") {
-    const char ninth = address[8];
-    if (ninth != ':' && ninth != '/' && ninth != '?' && ninth != '@') return std::nullopt;
-  }
-  if (is_local_http_address(address)) return std::nullopt;
-  return "The address has to start with https:// (plain http only to this computer: http://localhost).";
+  const auto checked = check_web_address(address);
+  if (const auto* m = std::get_if<std::string>(&checked)) return *m;
+  return std::nullopt;
 }
 
 bool is_header_name(std::string_view text) {

@@ -14,6 +14,7 @@
 #include "src/app/app.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
+#include "src/app/crash_log.h"
 #include "src/ui/app_window.h"
 #include "src/ui/chat_logic.h"
 #include "src/ui/theme.h"
@@ -78,6 +79,33 @@ TEST_F(AppWindowFixture, ATypedReminderGetsItsReplyThenItsCardAndIsSavedAtOnce) 
   EXPECT_EQ(before.index, chat().transcript.size() - 1);
   EXPECT_EQ(chat().transcript[before.index].who, 0u);
   EXPECT_NE(chat().transcript[before.index].text.find("20 minutes"), std::string::npos);
+}
+
+// Codes typed into the chat are secrets: nothing of their values reaches memory.txt, the transcript shown back or
+// the crash log, while the ordinary note typed after them is kept.
+TEST_F(AppWindowFixture, CodesTypedIntoTheChatAreKeptNowhere) {
+  const std::pair<const char*, const char*> secrets[] = {
+      {"note that the code is 4417", "4417"},
+      {"remember that the door code is 8812", "8812"},
+      {"note: passcode 2291", "2291"},
+      {"remember my pin code is 0007", "0007"},
+      {"note that the combination is 12-34-56", "12-34-56"},
+  };
+  for (const auto& [message, value] : secrets) {
+    send(message);
+    reply_arrives();
+  }
+  send("note that the milk is out");
+  reply_arrives();
+  const std::string memory = memory_text();
+  ASSERT_NE(memory.find("the milk is out"), std::string::npos) << memory;
+  const fs::path crash = fs::path(crash_log_folder()) / "crash.log";
+  const std::string crash_text = fs::exists(crash) ? testing::read_file(crash) : "";
+  for (const auto& [message, value] : secrets) {
+    EXPECT_EQ(memory.find(value), std::string::npos) << message;
+    EXPECT_EQ(crash_text.find(value), std::string::npos) << message;
+    for (const auto& line : chat().transcript) EXPECT_EQ(line.text.find(value), std::string::npos) << message;
+  }
 }
 
 TEST_F(AppWindowFixture, TakingTheCardBackCancelsTheReminderAndAStaleIndexIsIgnored) {

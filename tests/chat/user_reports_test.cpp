@@ -129,6 +129,42 @@ TEST(UserReports, ANoteThatOnlyMentionsAPasswordIsKept) {
   }
 }
 
+// Codes are secrets as passwords are: the value goes to the vault offer, never to a note or the transcript. A code
+// that is only spoken about, or a "code" that names no secret, stays an ordinary note.
+TEST(UserReports, CodesAreSecretsToo) {
+  struct Case {
+    const char* message;
+    bool secret;
+  };
+  const Case cases[] = {
+      {"note that the code is 4417", true},
+      {"remember that the door code is 8812", true},
+      {"note: passcode 2291", true},
+      {"remember my pin code is 0007", true},
+      {"note that the combination is 12-34-56", true},
+      {"remind me the door code is 8812", true},
+      {"note that the code is taped under the desk", false},
+      {"note that the code review is on friday", false},
+      {"remember to fix the code", false},
+      {"note that the combination of colours is nice", false},
+  };
+  for (const auto& c : cases) {
+    Engine e;
+    auto cx = e.cx();
+    send_chat_text(cx, c.message);
+    if (c.secret) {
+      EXPECT_EQ(e.host.vault_opened, 1) << c.message;
+      EXPECT_EQ(e.host.said, (std::vector<std::string>{std::string(kSecretLine)})) << c.message;
+      for (auto& line : e.state.chat.transcript) EXPECT_NE(line.who, 1u) << c.message;
+      for (auto& line : e.state.chat.transcript)
+        for (const char* value : {"4417", "8812", "2291", "0007", "12-34-56"})
+          EXPECT_EQ(line.text.find(value), std::string::npos) << c.message;
+    } else {
+      EXPECT_EQ(e.host.vault_opened, 0) << c.message;
+    }
+  }
+}
+
 TEST(UserReports, BriefMeIsAnswered) {
   Engine e;  // Wednesday 7 January 2026, 09:00
   e.block.name = "Sam";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/window_moves.h"
 
 namespace zeppik::fakes {
 
@@ -378,9 +379,7 @@ class FakePlatform : public Platform {
     if (!windows) return err("not found");
     for (std::size_t i = 0; i < windows->size(); ++i) {
       const WindowInfo& w = (*windows)[i];
-      if ((info.owner_pid == 0 || w.owner_pid == info.owner_pid) && std::abs(w.x - info.x) < 2 &&
-          std::abs(w.y - info.y) < 2)
-        return WindowHandle{i + 1, w};
+      if (is_same_window(w, info)) return WindowHandle{i + 1, w};
     }
     return err("not found");
   }
@@ -405,6 +404,7 @@ class FakePlatform : public Platform {
     if (!window_desk) return not_available("no display");
     std::lock_guard<std::mutex> lock(m);
     quits.push_back(app_pid);
+    if (app_pid <= 1) return err("not found");
     if (app_pid == pid) return err("kept");
     if (windows) std::erase_if(*windows, [&](const WindowInfo& w) { return w.owner_pid == app_pid; });
     return {};

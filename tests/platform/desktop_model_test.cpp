@@ -154,6 +154,7 @@ TEST(WindowFilter, KeepsNormalVisibleWindowsOfOthersInOrder) {
   const int32_t own = 100;
   std::vector<XWindowRecord> in;
   in.push_back(win(200, "Firefox", {10, 40, 800, 600}));
+  in.back().id = 11;
   in.back().extent_left = 2;
   in.back().extent_right = 3;
   in.back().extent_top = 30;
@@ -173,14 +174,24 @@ TEST(WindowFilter, KeepsNormalVisibleWindowsOfOthersInOrder) {
   in.back().type = XWindowType::utility;
   in.push_back(win(207, "Dialog", {5, 5, 0, 0}));  // every size is listed, even an empty one
   in.back().type = XWindowType::dialog;
+  in.back().id = 17;
   in.push_back(win(0, "", {1, 2, 3, 4}));  // no pid, no class
   in.back().comm = "";
+  in.back().id = 18;
+  in.back().leader = 5;
 
+  // Each entry carries the window's identity: its id, client leader and class.
+  auto listed = [](WindowInfo w, uint64_t id, uint64_t leader, const char* cls) {
+    w.window_id = id;
+    w.leader = leader;
+    w.wm_class = cls;
+    return w;
+  };
   auto out = filter_windows(in, own);
   ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0], (WindowInfo{"Firefox", 200, 8, 10, 805, 634}));  // the frame includes the decorations
-  EXPECT_EQ(out[1], (WindowInfo{"Dialog", 207, 5, 5, 0, 0}));
-  EXPECT_EQ(out[2], (WindowInfo{"", 0, 1, 2, 3, 4}));
+  EXPECT_EQ(out[0], listed({"Firefox", 200, 8, 10, 805, 634}, 11, 0, "Firefox"));  // the frame includes the decorations
+  EXPECT_EQ(out[1], listed({"Dialog", 207, 5, 5, 0, 0}, 17, 0, "Dialog"));
+  EXPECT_EQ(out[2], listed({"", 0, 1, 2, 3, 4}, 18, 5, ""));
 }
 
 TEST(WindowFilter, ShiftsIntoTheSharedSpaceAndNamesOwners) {

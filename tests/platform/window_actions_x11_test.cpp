@@ -145,8 +145,11 @@ TEST_F(WindowActions, MoveAndReadBack) {
   ASSERT_TRUE(after.has_value());
   EXPECT_NEAR(after->x, 500, 1);
   EXPECT_NEAR(after->y, 320, 1);
-  // The list entry from before the move no longer names a window.
-  EXPECT_FALSE(platform->find_window(*e).ok());
+  // The list entry from before the move still names that same window: a window is found by its id, never by the
+  // place it stood at.
+  auto again = platform->find_window(*e);
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(again->id, h->id);
   // Moved and resized.
   ASSERT_TRUE(platform->move_window(*h, {40, 60}, PointF{400, 300}, true).ok());
   after = entry("Mover");

@@ -58,11 +58,69 @@ TEST(WindowMoves, FindsTheListedWindow) {
       {{"b", 51, 401.4f, 298.6f, 0, 0}, 2},         // within 2 points
       {{"b", 51, 402, 300, 0, 0}, std::nullopt},    // moved 2 points since the scan
       {{"own", 99, 400, 300, 0, 0}, std::nullopt},  // the program's own window is never found
-      {{"?", 0, 400, 300, 0, 0}, 2},                // no pid: any process's window at that place
+      {{"?", 0, 400, 300, 0, 0}, std::nullopt},     // no pid and no id names no window, whatever stands there
   };
   for (const auto& c : cases) EXPECT_EQ(find_window_record(records, c.info, 99, {}), c.want) << c.info.owner_name;
   // The shared space's origin is taken off the root coordinates.
   EXPECT_EQ(find_window_record(records, {"a", 50, 90, 80, 0, 0}, 99, {10, 20}), std::optional<std::size_t>(0));
+}
+
+// A window is found again by its identity: the X window id with its process and class; never by a pid of 0 nor by
+// a position alone.
+TEST(WindowMoves, FindsAWindowByItsIdentity) {
+  std::vector<XWindowRecord> records{record(10, 0, 100, 100), record(11, 0, 100, 100), record(12, 51, 400, 300),
+                                     record(13, 0, 700, 300)};
+  records[0].wm_class_class = "Beta";
+  records[1].wm_class_class = "Alpha";
+  records[2].wm_class_class = "Gamma";
+  records[3].wm_class_class = "Beta";
+  auto entry = [](uint64_t id, int32_t pid, const char* cls, float x, float y) {
+    WindowInfo w{"", pid, x, y, 304, 222};
+    w.window_id = id;
+    w.wm_class = cls;
+    return w;
+  };
+  struct Case {
+    const char* what;
+    WindowInfo info;
+    std::optional<std::size_t> want;
+  };
+  const Case cases[] = {
+      {"two programs without a pid at one spot: the one named", entry(11, 0, "Alpha", 100, 100), 1},
+      {"the other of the two", entry(10, 0, "Beta", 100, 100), 0},
+      {"a window that moved since the scan is still itself", entry(12, 51, "Gamma", 20, 20), 2},
+      {"an id now of another process", entry(12, 52, "Gamma", 400, 300), std::nullopt},
+      {"an id now of another class", entry(13, 0, "Alpha", 700, 300), std::nullopt},
+      {"a window gone since the scan", entry(14, 0, "Alpha", 100, 100), std::nullopt},
+      {"no id, no pid: nothing, though windows stand there", entry(0, 0, "Alpha", 100, 100), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(find_window_record(records, c.info, 99, {}), c.want) << c.what;
+}
+
+TEST(WindowMoves, WindowsOfOneProgram) {
+  auto w = [](uint64_t id, int32_t pid, uint64_t leader) {
+    WindowInfo i;
+    i.window_id = id;
+    i.owner_pid = pid;
+    i.leader = leader;
+    return i;
+  };
+  struct Case {
+    const char* what;
+    WindowInfo a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {"one process", w(1, 40, 0), w(2, 40, 0), true},
+      {"two processes", w(1, 40, 0), w(2, 41, 0), false},
+      {"two windows without a pid are not one program", w(1, 0, 0), w(2, 0, 0), false},
+      {"a window without a pid is itself", w(1, 0, 0), w(1, 0, 0), true},
+      {"one client leader, no pid", w(1, 0, 7), w(2, 0, 7), true},
+      {"two client leaders", w(1, 0, 7), w(2, 0, 8), false},
+      {"a pid and none", w(1, 40, 7), w(2, 0, 7), false},
+      {"no id, no pid", w(0, 0, 0), w(0, 0, 0), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(same_program(c.a, c.b), c.same) << c.what;
 }
 
 // A platform whose window manager ignores moves.

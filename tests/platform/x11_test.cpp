@@ -376,9 +376,15 @@ TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
   ASSERT_TRUE(list.ok()) << list.error();
   // Top of the stack first: the last mapped window leads; ours, the unmapped and the override-redirect are left out.
   ASSERT_EQ(list->size(), 3u);
-  EXPECT_EQ((*list)[0], (WindowInfo{"sleep", static_cast<int32_t>(other_pid), 5, 5, 40, 30}));
-  EXPECT_EQ((*list)[1], (WindowInfo{"Beta", 2222, 50, 60, 400, 250}));
-  EXPECT_EQ((*list)[2], (WindowInfo{"Alpha", 1111, 10, 20, 300, 200}));
+  // Each entry carries the window's identity: its id and its class.
+  auto listed = [](WindowInfo w, Window id, const char* cls) {
+    w.window_id = id;
+    w.wm_class = cls;
+    return w;
+  };
+  EXPECT_EQ((*list)[0], listed({"sleep", static_cast<int32_t>(other_pid), 5, 5, 40, 30}, anon, ""));
+  EXPECT_EQ((*list)[1], listed({"Beta", 2222, 50, 60, 400, 250}, beta, "Beta"));
+  EXPECT_EQ((*list)[2], listed({"Alpha", 1111, 10, 20, 300, 200}, alpha, "Alpha"));
 
   XRaiseWindow(d, alpha);
   XSync(d, False);

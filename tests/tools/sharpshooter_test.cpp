@@ -9,6 +9,7 @@
 #include <numbers>
 #include <thread>
 
+#include "platform/window_moves.h"
 #include "src/acts/kit/shot_trail.h"
 #include "src/tools/sharpshooter.h"
 #include "tests/fakes/fake_platform.h"
@@ -324,6 +325,47 @@ TEST_F(Shooting, AWindowGoneBeforeTheShotAndAQuitThatIsRefused) {
   EXPECT_EQ(platform->quits.size(), 1u);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], "That one stays: I won't quit it.");
+}
+
+// Windows of programs that set no _NET_WM_PID: each is its own program (or one with its client leader), found by
+// its window id; a close or a quit never reaches another program's window.
+TEST_F(Shooting, WindowsWithoutAPidAreEachTheirOwnProgram) {
+  auto w = [](const char* name, uint64_t id, uint64_t leader, float x, float y) {
+    WindowInfo i{name, 0, x, y, 400, 300};
+    i.window_id = id;
+    i.leader = leader;
+    i.wm_class = name;
+    return i;
+  };
+  struct Case {
+    const char* what;
+    WindowList windows;
+    std::size_t target;
+    bool exit;
+    std::vector<uint64_t> left;  // the window ids still open afterwards
+  };
+  const Case cases[] = {
+      {"close: only the one named, not the other pid-less window", {w("Alpha", 11, 0, 100, 100), w("Beta", 12, 0, 500, 100)}, 0, false, {12}},
+      {"two programs at one spot: the one named goes", {w("Beta", 12, 0, 100, 100), w("Alpha", 11, 0, 100, 100)}, 1, false, {12}},
+      {"quit: only that program's windows", {w("Alpha", 11, 0, 100, 100), w("Beta", 12, 0, 500, 100), w("Gamma", 13, 0, 300, 300)}, 0, true, {12, 13}},
+      {"quit: the windows of one client leader go together", {w("Alpha", 11, 7, 100, 100), w("Alpha", 14, 7, 200, 200), w("Beta", 12, 8, 500, 100)}, 0, true, {12}},
+  };
+  for (const auto& c : cases) {
+    platform->windows = c.windows;
+    platform->window_acts.clear();
+    platform->quits.clear();
+    said.clear();
+    ShotRun run = begin({std::string(c.windows[c.target].owner_name), c.exit, {}}, Weapon::rifle, c.target);
+    run_to_end(run, 40);
+    EXPECT_TRUE(run.finished) << c.what;
+    std::vector<uint64_t> left;
+    for (const auto& x : *platform->windows) left.push_back(x.window_id);
+    EXPECT_EQ(left, c.left) << c.what;
+    for (const auto& [x, a] : platform->window_acts) EXPECT_TRUE(same_program(x, c.windows[c.target])) << c.what;
+    EXPECT_TRUE(platform->quits.empty()) << c.what << ": no process to ask";
+    ASSERT_EQ(said.size(), 1u) << c.what;
+    EXPECT_EQ(said[0], c.exit ? "Alpha's down! Target neutralized." : "Got it! Alpha's window is closed.") << c.what;
+  }
 }
 
 TEST_F(Shooting, ASilentJobGivesUpAfterTwelveSeconds) {

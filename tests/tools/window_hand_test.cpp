@@ -104,6 +104,44 @@ TEST(WindowHand, AWindowManagerThatIgnoresMovesGetsTheFailureLineNeverSuccess) {
   }
 }
 
+// A window is acted on by its identity: one that went, or whose id another program holds now, between the plan
+// and the act is left alone and said so; the window of another program standing at its old spot is not touched.
+TEST(WindowHand, AWindowThatChangedBetweenPlanAndActIsLeftAlone) {
+  auto w = [](const char* name, uint64_t id, float x) {
+    WindowInfo i{name, 0, x, 100, 500, 400};
+    i.window_id = id;
+    i.wm_class = name;
+    return i;
+  };
+  struct Case {
+    const char* what;
+    WindowList after_plan;  // the desk when the job runs
+  };
+  const Case cases[] = {
+      {"gone, another program's window at its spot", {w("Beta", 12, 100)}},
+      {"its id now of another class", {w("Beta", 11, 100)}},
+  };
+  for (const auto& c : cases) {
+    Hand h;
+    h.desk->windows = WindowList{w("Alpha", 11, 100), w("Beta", 12, 700)};
+    for (WindowKind k : {WindowKind::Minimise, WindowKind::Resize, WindowKind::BringToFront}) {
+      WindowRequest r = req(k);
+      r.app = "alpha";
+      h.desk->windows = WindowList{w("Alpha", 11, 100), w("Beta", 12, 700)};
+      ASSERT_TRUE(h.start(r)) << c.what;
+      h.desk->windows = c.after_plan;
+      h.desk->window_acts.clear();
+      const int moves = h.desk->window_moves;
+      h.run_out();
+      EXPECT_EQ(h.said.back(), kWindowGoneLine) << c.what;
+      EXPECT_TRUE(h.desk->window_acts.empty()) << c.what;
+      EXPECT_EQ(h.desk->window_moves, moves) << c.what;
+      EXPECT_EQ(h.now(), c.after_plan) << c.what;
+      drop_window_hand_state(h.state, h.clock + 1);
+    }
+  }
+}
+
 TEST(WindowHand, ReelAndRaiseAreReadBack) {
   Hand h;
   h.desk->windows = WindowList{{"A", 11, 100, 100, 500, 400}, {"B", 12, 300, 200, 500, 400}};

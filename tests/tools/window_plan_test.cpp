@@ -176,5 +176,62 @@ TEST(WindowSelection, NearestDisplayAndNameWords) {
   EXPECT_FALSE(app_name_matches("Safari", "terminal"));
 }
 
+// Names match as whole words or whole class names, without case: a short owner name never matches inside a longer
+// spoken one, nor the other way round.
+TEST(WindowSelection, NamesMatchAsWholeWords) {
+  struct Case {
+    const char* owner;
+    const char* spoken;
+    bool match;
+  };
+  const Case cases[] = {
+      {"Ed", "gedit", false},          {"Gedit", "ed", false},          {"Gedit", "gedit", true},
+      {"Text Editor", "editor", true}, {"Text Editor", "text editor", true}, {"GEDIT", "Gedit", true},
+      {"gnome-terminal", "terminal", true}, {"Terminal", "terminal please", true}, {"Uxterm", "xterm", false},
+      {"Firefox", "fire", false},      {"Firefox ESR", "firefox", true},  {"Code", "visual studio code", true},
+      {"Notes", "note", false},        {"", "gedit", false},              {"Gedit", "", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app_name_matches(c.owner, c.spoken), c.match) << c.owner << " / " << c.spoken;
+}
+
+TEST(WindowSelection, WindowsAreFoundByNameAndClassAndTwoEqualMatchesAreAskedAbout) {
+  auto w = [](const char* name, const char* cls, int32_t pid, uint64_t id) {
+    WindowInfo i{name, pid, 100, 100, 500, 400};
+    i.window_id = id;
+    i.wm_class = cls;
+    return i;
+  };
+  struct Case {
+    const char* what;
+    WindowList windows;
+    const char* spoken;
+    std::optional<uint64_t> found;
+    std::optional<std::string> question;
+  };
+  const Case cases[] = {
+      {"a short class in front of the longer name", {w("Ed", "Ed", 0, 1), w("Gedit", "Gedit", 20, 2)}, "gedit", 2, std::nullopt},
+      {"the class when the owner name says another thing", {w("Text Editor", "Gedit", 20, 2)}, "gedit", 2, std::nullopt},
+      {"the very name wins over words within a longer one", {w("Alpha Notes", "an", 21, 3), w("Alpha", "alpha", 0, 4)}, "alpha", 4, std::nullopt},
+      {"two programs answer equally", {w("Alpha Notes", "a", 21, 3), w("Beta Notes", "b", 22, 5)}, "notes", std::nullopt, "Which one: Alpha Notes or Beta Notes?"},
+      {"two windows of one program are no question", {w("Notes", "n", 21, 3), w("Notes", "n", 21, 6)}, "notes", 3, std::nullopt},
+      {"no match", {w("Alpha", "alpha", 0, 4)}, "beta", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto got = find_app_window(c.windows, c.spoken);
+    EXPECT_EQ(got ? std::optional<uint64_t>(got->window_id) : std::nullopt, c.found) << c.what;
+    EXPECT_EQ(which_one_line(c.windows, c.spoken), c.question) << c.what;
+  }
+  // Every planned command asks instead of picking one of the two.
+  Planner p;
+  p.windows = cases[3].windows;
+  for (WindowKind k : {WindowKind::Minimise, WindowKind::Resize, WindowKind::BringToFront, WindowKind::MinimiseAllBut}) {
+    WindowRequest r = req(k);
+    r.app = "notes";
+    const auto a = p.plan(r);
+    ASSERT_TRUE(std::holds_alternative<std::string>(a));
+    EXPECT_EQ(std::get<std::string>(a), "Which one: Alpha Notes or Beta Notes?");
+  }
+}
+
 }  // namespace
 }  // namespace zeppik::tools

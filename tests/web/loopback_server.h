@@ -39,8 +39,10 @@ class LoopbackServer {
 
   httplib::Server& server() { return server_; }
 
-  void start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+  // Listens on `host`, a loopback address (127.0.0.1 unless another is given).
+  void start(const std::string& host = "127.0.0.1") {
+    host_ = host;
+    port_ = server_.bind_to_any_port(host_);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 200 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -51,7 +53,7 @@ class LoopbackServer {
     }
   }
   int port() const { return port_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return "http://" + host_ + ":" + std::to_string(port_); }
   std::vector<SeenRequest> seen() {
     std::lock_guard<std::mutex> lock(m_);
     return seen_;
@@ -60,6 +62,7 @@ class LoopbackServer {
  private:
   httplib::Server server_;
   std::thread thread_;
+  std::string host_ = "127.0.0.1";
   int port_ = 0;
   std::mutex m_;
   std::vector<SeenRequest> seen_;

@@ -101,13 +101,15 @@ TEST(TaskConfig, CallReadBackFromTheStateFileIsCheckedAgain) {
 TEST(TaskConfig, QuotingAndArguments) {
   EXPECT_EQ(quote_task_config_value("a\\\"\n\r\tb"), "\"a\\\\\\\"\\n\\r\\tb\"");
   const std::vector<std::string> args = {"/usr/bin/curl", "-q",      "--silent", "--max-time", "20",
-                                         "--max-filesize", "1048576", "--proto",  "=https",     "--output",
-                                         "/dev/null",      "--write-out", "\n%{time_pretransfer} %{http_code}",
+                                         "--max-filesize", "1048576", "--proto",  "=https",     "--proto-redir",
+                                         "=https",         "--output",    "/dev/null",
+                                         "--write-out",    "\n%{time_pretransfer} %{http_code}",
                                          "--config",       "-"};
   EXPECT_EQ(task_curl_arguments(false, false), args);
   const auto local = task_curl_arguments(true, true);
   EXPECT_EQ(local[8], "=http,https");
-  EXPECT_EQ(local[10], "-");
+  EXPECT_EQ(local[10], "=https");  // a redirect is never followed, and never to plain http
+  EXPECT_EQ(local[12], "-");
 }
 
 TEST(TaskOutput, Tail) {
@@ -192,10 +194,29 @@ TEST(AnswerText, EveryFormOfAVaultValueIsHidden) {
       {"hook https%3A%2F%2Fhooks.example%2FT0K ok", "hook (from your vault: not shown) ok"},
       {"s3cr/e", "s3cr/e"},
       {"  s3cr/et  ", "(from your vault: not shown)"},
+      // Form-encoded, HTML entities, another case and base64.
+      {"hook=https%3A%2F%2Fhooks.example%2FT0K&x=1", "hook=(from your vault: not shown)&x=1"},
+      {"key s3cr&#47;et here", "key (from your vault: not shown) here"},
+      {"key s3cr&#x2F;et here", "key (from your vault: not shown) here"},
+      {"key s3cr&sol;et here", "key (from your vault: not shown) here"},
+      {"key S3CR/ET here", "key (from your vault: not shown) here"},
+      {"key czNjci9ldA== here", "key (from your vault: not shown) here"},
+      {"key czNjci9ldA here", "key (from your vault: not shown) here"},
+      {"key aHR0cHM6Ly9ob29rcy5leGFtcGxlL1QwSw here", "key (from your vault: not shown) here"},
   };
   for (const auto& c : cases) EXPECT_EQ(describe_api_answer(c.body, hide), c.shown) << c.body;
   EXPECT_EQ(describe_api_answer("{\"token\":\"s3cr/et\"}", hide),
             "{\n  \"token\": \"(from your vault: not shown)\"\n}");
+}
+
+// A value with spaces comes back form-encoded with a plus for each space.
+TEST(AnswerText, AFormEncodedValueWithSpacesIsHidden) {
+  const auto hide = values({"open sesame 42"});
+  EXPECT_EQ(describe_api_answer("said open+sesame+42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said open%20sesame+42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said OPEN SESAME 42 twice", hide), "said (from your vault: not shown) twice");
+  EXPECT_EQ(describe_api_answer("said open+sesame twice", hide), "said open+sesame twice");
+  EXPECT_EQ(describe_api_answer("a &amp; b &#0; &#x; &", hide), "a &amp; b &#0; &#x; &");
 }
 
 TEST(AnswerText, LayoutAndCleaning) {

@@ -69,7 +69,8 @@ TEST(MakerArguments, PlainHttpOnlyForThisComputer) {
   EXPECT_FALSE(is_local_maker_url("https://localhost/x"));
   EXPECT_FALSE(is_local_maker_url("http://localhos"));
   const std::vector<std::string> https = {"/usr/bin/curl", "-q", "--silent", "--show-error", "--max-time", "20",
-                                          "--proto", "=https", "--write-out", "\n%{http_code}", "--config", "-"};
+                                          "--proto", "=https", "--proto-redir", "=https", "--write-out",
+                                          "\n%{http_code}", "--config", "-"};
   EXPECT_EQ(maker_curl_arguments(false), https);
   EXPECT_EQ(maker_curl_arguments(true)[7], "=http,https");
 }

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/job_runner.h"
+
 namespace zeppik::acts {
 
 HaulResult run_window_haul(Platform& platform, const HaulPlan& plan, const std::atomic<bool>& stop,
@@ -44,14 +46,15 @@ HaulResult run_window_haul(Platform& platform, const HaulPlan& plan, const std::
 
 HaulJob start_window_haul(std::shared_ptr<Platform> platform, const HaulPlan& plan) {
   HaulJob job{std::make_shared<Channel<HaulResult>>(), std::make_shared<std::atomic<bool>>(false)};
-  std::thread([platform = std::move(platform), plan, out = job.out, stop = job.stop] {
+  program_jobs().start([platform = std::move(platform), plan, out = job.out, stop = job.stop](std::stop_token ending) {
+    std::stop_callback end_with_program(ending, [stop] { stop->store(true); });
     out->send(run_window_haul(*platform, plan, *stop, [&stop](double s) {
       // Sleeps in short pieces so that a stop is seen soon.
       const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
       while (!stop->load() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }));
-  }).detach();
+  });
   return job;
 }
 

@@ -160,6 +160,23 @@ void downloads_step(Day& d, float dt) {
   }
 }
 
+namespace {
+// Far beyond any run: the poll never comes due while the broom works.
+constexpr float kHeld = 1e30f;
+}  // namespace
+
+void hold_download_news(DayState& s) {
+  s.downloads_lister.reset();
+  s.download_sizes.reset();
+  s.downloads_poll_countdown = kHeld;
+}
+
+void release_download_news(DayState& s) {
+  s.downloads_lister.reset();
+  s.download_sizes.reset();
+  s.downloads_poll_countdown = 0;
+}
+
 void health_step(Day& d, float dt) {
   DayState& s = d.s;
   const float now = d.cx.now;

@@ -21,6 +21,12 @@ std::optional<std::string> disk_warning(std::string_view df_text);
 std::optional<std::uint32_t> memory_free_percentage(std::string_view text);
 
 void downloads_step(Day& d, float dt);
+
+// The broom is at work in the folders: what it moves (a tidy's items, Old Downloads itself, a put-back's items) is
+// never news. While held the folder is not read; on release the watch starts afresh, the next reading taken as it
+// stands (its items known, none announced), so only downloads that finish after that are said.
+void hold_download_news(DayState& s);
+void release_download_news(DayState& s);
 void health_step(Day& d, float dt);
 
 }  // namespace zeppik::day

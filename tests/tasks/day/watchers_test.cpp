@@ -1,11 +1,14 @@
 // Downloads, disk, memory and battery: the parsers, the listings and the warnings.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "tasks/day/day_fixture.h"
 #include "platform/system_answers.h"
 #include "src/tasks/day/watchers.h"
+#include "src/tools/tidy.h"
 #include "support/temp_dir.h"
 
 namespace zeppik::day::testing {
@@ -177,6 +180,49 @@ TEST(FolderScan, RawNamesKeptHiddenNamesSkipped) {
   ASSERT_TRUE(missing);  // not there yet: nothing in it, and nothing to complain about
   EXPECT_TRUE(missing->entries.empty());
   EXPECT_FALSE(scan_folder_sizes(dir.path() / "a.zip"));  // not a folder: no reading
+}
+
+// The broom's own moves are never news: a Downloads tidy (its items into Old Downloads) and the put-back (the items
+// back out) are made on real folders and read by the real folder scan; no download line is said. A download that
+// finishes afterwards is still told.
+TEST(DownloadsWatch, TheBroomsOwnMovesAreNoDownloads) {
+  namespace fs = std::filesystem;
+  zeppik::testing::TempDir dir;
+  tools::TidyPlaces places{dir.path() / "Desktop", dir.path() / "Downloads", dir.path() / "data/last-tidy.txt", {}};
+  fs::create_directories(places.desktop);
+  fs::create_directories(places.downloads / "old photos");
+  for (const char* n : {"song.mp3", "cat.png"}) std::ofstream(places.downloads / n) << n;
+  for (const char* n : {"old photos", "song.mp3", "cat.png"})
+    fs::last_write_time(places.downloads / n, fs::file_time_type::clock::now() - std::chrono::hours(24 * 40));
+  DayRig r;
+  auto read = [&] {
+    auto f = scan_folder_sizes(places.downloads);
+    ASSERT_TRUE(f);
+    answer(r, *f);
+  };
+  downloads_step(r.d(), 0.016f);
+  read();  // the first listing: what is there is known
+  auto broom = [&](tools::BroomJob job) {
+    hold_download_news(r.s);
+    const int reads = r.env.folder_reads;
+    for (int i = 0; i < 3; ++i) downloads_step(r.d(), 3.0f);
+    EXPECT_EQ(r.env.folder_reads, reads) << "the folder is not read while the broom works";
+    const auto done = tools::broom_job(job, places, std::chrono::system_clock::now());
+    EXPECT_FALSE(done.failure);
+    release_download_news(r.s);
+    downloads_step(r.d(), 0.016f);
+    for (int i = 0; i < 4; ++i) read();
+  };
+  broom(tools::BroomJob::tidy_downloads);
+  EXPECT_TRUE(fs::is_directory(places.downloads / tools::kOldDownloadsFolder));
+  EXPECT_TRUE(r.said().empty()) << r.said().front();
+  broom(tools::BroomJob::put_back);
+  EXPECT_TRUE(fs::exists(places.downloads / "song.mp3"));
+  EXPECT_TRUE(r.said().empty()) << r.said().front();
+  std::ofstream(places.downloads / "new.zip") << "new";
+  for (int i = 0; i < 3; ++i) read();
+  ASSERT_EQ(r.said().size(), 1u);
+  EXPECT_EQ(r.said()[0], "Your download is done: new.zip. Want me to show it?");
 }
 
 }  // namespace
