@@ -65,11 +65,11 @@ constexpr std::string_view kSecretWords[] = {
     "secret key", "private key", "token", "seed phrase", "recovery phrase", "recovery key", "security code", "cvv",
     "card number", "credit card", "social security", "ssn", "door code", "combination", "code"};
 
-// "code" alone names many things ("the code review", "fix the code"): it holds a secret only when its value has a
-// digit in it ("the code is 4417").
+// "code" alone names many things ("the code review", "fix the code", "the code is 4 digits long"): it holds a
+// secret only when its value has three digits or more in it ("the code is 4417").
 bool needs_a_digit(std::string_view word) { return word == "code"; }
-bool has_digit(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+bool has_code_digits(std::string_view s) {
+  return std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) >= 3;
 }
 
 // Words that, standing where a secret's value would stand, show the text only speaks about the secret
@@ -107,7 +107,7 @@ bool may_hold_secret_value(std::string_view t) {
       std::size_t i = 0;
       while (i < after.size() && word_in_list(after[i], {"is", "was", "are", "were", "reads", "equals", "=", "-"})) ++i;
       if (needs_a_digit(word)) {
-        if (i < after.size() && has_digit(after[i])) return true;
+        if (i < after.size() && has_code_digits(after[i])) return true;
         continue;
       }
       if (i == after.size() || !is_mention_word(after[i])) return true;

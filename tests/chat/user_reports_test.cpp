@@ -145,6 +145,7 @@ TEST(UserReports, CodesAreSecretsToo) {
       {"remind me the door code is 8812", true},
       {"note that the code is taped under the desk", false},
       {"note that the code review is on friday", false},
+      {"note that the code is 4 digits long", false},
       {"remember to fix the code", false},
       {"note that the combination of colours is nice", false},
   };
