@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "platform/desktop_model.h"
+#include "platform/display_scale.h"
 #include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/runners.h"
@@ -47,6 +48,12 @@ namespace zeppik {
 namespace {
 
 constexpr auto kToolLimit = std::chrono::milliseconds(2000);
+
+// A root-window pixel in the shared space: from the primary display's top-left, in points.
+PointF in_points(const x11::PointerReading& p, PointF origin) {
+  const float k = desktop_scale();
+  return PointF{static_cast<float>(p.x - origin.x) / k, static_cast<float>(p.y - origin.y) / k};
+}
 
 std::string read_comm(int32_t pid) {
   if (pid <= 0) return "";
@@ -141,7 +148,7 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return screens_from_monitors(display_inputs(d));
+    return screens_from_monitors(display_inputs(d), desktop_scale());
   }
 
   PointF primary_origin() override {
@@ -159,7 +166,7 @@ class X11Platform final : public Platform {
     // Asked of the server only after the pointer moved or when the last answer has grown old.
     auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now());
     if (!p) return std::nullopt;
-    return PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
+    return in_points(*p, origin);
   }
 
   ScreenList list_screens() override {
@@ -168,10 +175,9 @@ class X11Platform final : public Platform {
     Display* d = ui_.get();
     if (!d) return l;
     DisplayInputs in = display_inputs(d);
-    l.screens = screens_from_monitors(in);
+    l.screens = screens_from_monitors(in, desktop_scale());
     PointF origin = primary_origin_of(in);
-    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now()))
-      l.pointer = PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
+    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now())) l.pointer = in_points(*p, origin);
     return l;
   }
 
@@ -186,7 +192,7 @@ class X11Platform final : public Platform {
     if (!records) return err("no window list");
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &scan_.watch()));
     for (auto& r : *records) r.comm = read_comm(r.pid);
-    return filter_windows(*records, own_pid_, origin);
+    return filter_windows(*records, own_pid_, origin, desktop_scale());
   }
 
   std::optional<std::string> frontmost_app_name() override {
@@ -546,7 +552,8 @@ class X11Platform final : public Platform {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;
     const PointF origin = primary_origin();
-    for (auto& c : clicks) c.at = PointF{c.at.x - origin.x, c.at.y - origin.y};
+    const float k = desktop_scale();
+    for (auto& c : clicks) c.at = PointF{(c.at.x - origin.x) / k, (c.at.y - origin.y) / k};
     return clicks;
   }
 
@@ -555,7 +562,11 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
-    return x11::find_window(d, info, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
+    // The records are in pixels.
+    const float k = desktop_scale();
+    WindowInfo px = info;
+    px.x *= k, px.y *= k, px.width *= k, px.height *= k;
+    return x11::find_window(d, px, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
   }
   Result<void> act_on_window(const WindowHandle& w, WindowAction action) override {
     std::lock_guard<std::mutex> lock(acts_.mutex());
@@ -567,7 +578,11 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
-    return x11::move_window(d, w, to, size, confirm, primary_origin_of(x11::read_display_inputs(d, false)));
+    const float k = desktop_scale();
+    std::optional<PointF> size_px;
+    if (size) size_px = PointF{size->x * k, size->y * k};
+    return x11::move_window(d, w, PointF{to.x * k, to.y * k}, size_px, confirm,
+                            primary_origin_of(x11::read_display_inputs(d, false)));
   }
   Result<void> quit_app(int32_t pid) override {
     std::lock_guard<std::mutex> lock(acts_.mutex());
