@@ -1205,12 +1205,14 @@ bool ShellImpl::ensure_gl() {
 
 std::optional<ShellError> ShellImpl::resumed() {
   if (running_) return std::nullopt;
+  g_scale = desktop_scale();
+  // The displays' sizes in points.
   std::vector<MonitorSize> monitors;
   int count = 0;
   GLFWmonitor** mons = glfwGetMonitors(&count);
   for (int i = 0; i < count; ++i) {
     if (const GLFWvidmode* m = glfwGetVideoMode(mons[i]))
-      monitors.push_back(MonitorSize{static_cast<float>(m->width), static_cast<float>(m->height)});
+      monitors.push_back(MonitorSize{static_cast<float>(m->width) / g_scale, static_cast<float>(m->height) / g_scale});
   }
   ViewportRecord root;
   root.ids = {kRootViewportId, kRootViewportId};
@@ -1218,7 +1220,6 @@ std::optional<ShellError> ShellImpl::resumed() {
   root.settings = viewport_settings_for_root(options_, monitors);
   ViewportRecord probe = root;
   probe.settings.visible = false;  // the root is shown by its first paint
-  g_scale = desktop_scale();
   build_fonts();
   auto made = make_window(probe);
   if (!made) return ShellError{ShellError::Kind::Windowing, made.error()};
