@@ -29,12 +29,25 @@ std::optional<double> xft_dpi_of(std::string_view resources);
 
 }  // namespace zeppik
 
+#include <memory>
+
 namespace zeppik {
 
 // This desktop's pixels per point, as decide_scale makes it from the environment, the X resources of the root
-// window and the primary monitor (XRandR), read on a connection of its own to the display named by DISPLAY. It is
-// read again once the resources change (a desktop writing a new Xft.dpi) or the monitors do, which the next call
-// after the change sees. 1 without a display. Any thread.
-float desktop_scale();
+// window and the primary monitor (XRandR), read on a connection of its own to the display. It is read again once
+// the resources change (a desktop writing a new Xft.dpi) or the monitors do, which the next call after the change
+// sees. 1 without a display. One thread at a time.
+class DesktopScale {
+ public:
+  explicit DesktopScale(std::string display_name = {});  // empty: the display DISPLAY names
+  ~DesktopScale();
+  DesktopScale(const DesktopScale&) = delete;
+  DesktopScale& operator=(const DesktopScale&) = delete;
+  float scale();
+
+ private:
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
+};
 
 }  // namespace zeppik

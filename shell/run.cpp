@@ -772,6 +772,7 @@ class ShellImpl {
   std::atomic<bool> loop_alive_{false};
   std::thread::id loop_thread_;  // the thread running the loop (set before loop_alive_)
   native::EventWait event_wait_;  // the loop's wait between passes, and its wake-up
+  std::optional<DesktopScale> scale_watch_;  // the desktop's pixels per point, watched from the root pass
 
   std::optional<AppTitleIconSetter> icon_setter_;
 
@@ -1077,7 +1078,8 @@ void ShellImpl::build_fonts() {
 }
 
 void ShellImpl::follow_scale() {
-  const float next = desktop_scale();
+  if (!scale_watch_) return;
+  const float next = scale_watch_->scale();
   if (next == g_scale || !(next > 0)) return;
   g_scale = next;
   // The fonts again, at the new pixel sizes. Every context picks its fonts up again at its next frame.
@@ -1205,7 +1207,8 @@ bool ShellImpl::ensure_gl() {
 
 std::optional<ShellError> ShellImpl::resumed() {
   if (running_) return std::nullopt;
-  g_scale = desktop_scale();
+  scale_watch_.emplace();  // on the display GLFW uses, the one DISPLAY names
+  g_scale = scale_watch_->scale();
   // The displays' sizes in points.
   std::vector<MonitorSize> monitors;
   int count = 0;

@@ -5,7 +5,8 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <cstdlib>
-#include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/display_scale.h"
 #include "platform/x11/x11_util.h"
@@ -19,10 +20,16 @@ std::optional<std::string> env(const char* name) {
   return std::string(v);
 }
 
-class ScaleWatch {
+}  // namespace
+
+struct DesktopScale::Watch {
  public:
+  explicit Watch(std::string name) : name_(std::move(name)) {}
+  ~Watch() {
+    if (d_) XCloseDisplay(d_);
+  }
+
   float scale() {
-    std::lock_guard<std::mutex> lock(mu_);
     if (!opened_) open();
     if (d_) {
       // What came since the last call, without waiting for anything.
@@ -48,7 +55,7 @@ class ScaleWatch {
   void open() {
     opened_ = true;
     x11::init_threads();
-    d_ = XOpenDisplay(nullptr);
+    d_ = XOpenDisplay(name_.empty() ? nullptr : name_.c_str());
     if (!d_) return;
     x11::quiet_errors(d_);
     resources_ = XInternAtom(d_, "RESOURCE_MANAGER", False);
@@ -94,7 +101,7 @@ class ScaleWatch {
     return in;
   }
 
-  std::mutex mu_;
+  std::string name_;
   Display* d_ = nullptr;
   bool opened_ = false, known_ = false, randr_ = false;
   int randr_base_ = 0;
@@ -102,13 +109,8 @@ class ScaleWatch {
   float scale_ = 1.0f;
 };
 
-}  // namespace
-
-float desktop_scale() {
-  // Kept for the life of the process and never closed: at exit the X server may already be gone, and closing a
-  // connection to a server that went ends the program through Xlib's fatal error handler. The system closes it.
-  static ScaleWatch* const watch = new ScaleWatch;
-  return watch->scale();
-}
+DesktopScale::DesktopScale(std::string display_name) : watch_(std::make_unique<Watch>(std::move(display_name))) {}
+DesktopScale::~DesktopScale() = default;
+float DesktopScale::scale() { return watch_->scale(); }
 
 }  // namespace zeppik

@@ -49,9 +49,8 @@ namespace {
 
 constexpr auto kToolLimit = std::chrono::milliseconds(2000);
 
-// A root-window pixel in the shared space: from the primary display's top-left, in points.
-PointF in_points(const x11::PointerReading& p, PointF origin) {
-  const float k = desktop_scale();
+// A root-window pixel in the shared space: from the primary display's top-left, in points of `k` pixels.
+PointF in_points(const x11::PointerReading& p, PointF origin, float k) {
   return PointF{static_cast<float>(p.x - origin.x) / k, static_cast<float>(p.y - origin.y) / k};
 }
 
@@ -148,7 +147,7 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return screens_from_monitors(display_inputs(d), desktop_scale());
+    return screens_from_monitors(display_inputs(d), scale());
   }
 
   PointF primary_origin() override {
@@ -166,7 +165,7 @@ class X11Platform final : public Platform {
     // Asked of the server only after the pointer moved or when the last answer has grown old.
     auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now());
     if (!p) return std::nullopt;
-    return in_points(*p, origin);
+    return in_points(*p, origin, scale());
   }
 
   ScreenList list_screens() override {
@@ -175,9 +174,9 @@ class X11Platform final : public Platform {
     Display* d = ui_.get();
     if (!d) return l;
     DisplayInputs in = display_inputs(d);
-    l.screens = screens_from_monitors(in, desktop_scale());
+    l.screens = screens_from_monitors(in, scale());
     PointF origin = primary_origin_of(in);
-    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now())) l.pointer = in_points(*p, origin);
+    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now())) l.pointer = in_points(*p, origin, scale());
     return l;
   }
 
@@ -192,7 +191,7 @@ class X11Platform final : public Platform {
     if (!records) return err("no window list");
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &scan_.watch()));
     for (auto& r : *records) r.comm = read_comm(r.pid);
-    return filter_windows(*records, own_pid_, origin, desktop_scale());
+    return filter_windows(*records, own_pid_, origin, scale());
   }
 
   std::optional<std::string> frontmost_app_name() override {
@@ -552,7 +551,7 @@ class X11Platform final : public Platform {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;
     const PointF origin = primary_origin();
-    const float k = desktop_scale();
+    const float k = scale();
     for (auto& c : clicks) c.at = PointF{(c.at.x - origin.x) / k, (c.at.y - origin.y) / k};
     return clicks;
   }
@@ -563,7 +562,7 @@ class X11Platform final : public Platform {
     Display* d = acts_.get();
     if (!d) return not_available("no display");
     // The records are in pixels.
-    const float k = desktop_scale();
+    const float k = scale();
     WindowInfo px = info;
     px.x *= k, px.y *= k, px.width *= k, px.height *= k;
     return x11::find_window(d, px, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
@@ -578,7 +577,7 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
-    const float k = desktop_scale();
+    const float k = scale();
     std::optional<PointF> size_px;
     if (size) size_px = PointF{size->x * k, size->y * k};
     return x11::move_window(d, w, PointF{to.x * k, to.y * k}, size_px, confirm,
@@ -710,6 +709,13 @@ class X11Platform final : public Platform {
   }
 
   std::string display_name_;
+  // The desktop's pixels per point, asked from every thread.
+  std::mutex scale_mu_;
+  DesktopScale scale_{display_name_};
+  float scale() {
+    std::lock_guard<std::mutex> lock(scale_mu_);
+    return scale_.scale();
+  }
   std::unique_ptr<x11::FastWindowReader> fast_;  // the window list's own XCB connection (with scan_'s lock)
   std::unique_ptr<x11::FastWindowReader> front_;  // the active window's and the panels' XCB connection (ui_'s lock)
 
