@@ -22,6 +22,7 @@
 #include "platform/png_write.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/shell_options.h"
 #include "support/xvfb.h"
 
 namespace zeppik {
@@ -94,7 +95,7 @@ struct ScaleSeen {
   // After the resources were written anew with `then`.
   std::string then;
   int changed_at = 0, followed_at = 0;
-  std::optional<Size> root_after, bubble_after;
+  std::optional<Size> root_after, bubble_after, panel_after;
   float pixels_per_point_after = 0;
 };
 
@@ -177,6 +178,8 @@ class ScaleApp : public App {
     if (s_->followed_at && s_->passes == s_->followed_at + 6) {
       s_->root_after = viewable_size(root_x);
       s_->bubble_after = viewable_size(bubble_x);
+      s_->panel_after = viewable_size(panel_x);
+      save_window(panel_x, s_->shots + "_app_window_after");
       if (auto i = ctx.viewport_info(kRootViewportId)) s_->pixels_per_point_after = i->pixels_per_point;
       save_window(bubble_x, s_->shots + "_bubble_after");
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
@@ -193,20 +196,14 @@ class ScaleApp : public App {
   ScaleSeen* s_;
 };
 
-RunResult run_scaled(ScaleSeen* seen) {
-  NativeOptions o;
-  o.root_viewport.title = "Zeppik";
-  o.root_viewport.position = Vec2{40, 20};
-  o.root_viewport.inner_size = Vec2{150, 170};
-  o.root_viewport.resizable = false;
-  o.root_viewport.transparent = true;
-  o.root_viewport.decorations = false;
+// With `gl`, the windows of more than a bubble's size are drawn through GL (the character's and the panel), the
+// others on the CPU.
+RunResult run_scaled(ScaleSeen* seen, bool gl = false) {
+  NativeOptions o = testing_support::test_shell_options(Vec2{40, 20});
   o.root_viewport.window_level = WindowLevel::AlwaysOnTop;
   o.present_mode = PresentMode::AutoNoVsync;
   o.small_windows_without_gl = true;
-  o.cpu_raster_max_pixels = 600 * 600;
-  for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
-    if (std::filesystem::exists(f)) o.font_path = f;
+  o.cpu_raster_max_pixels = gl ? 220 * 80 : 600 * 600;
   o.fonts = {{14, false}, {20, false}};
   return run_native("Zeppik", std::move(o), [seen](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ScaleApp>(seen));
@@ -216,6 +213,7 @@ RunResult run_scaled(ScaleSeen* seen) {
 struct ScaleCase {
   const char* resources;
   float scale;
+  bool gl = false;
 };
 
 class ScaleOnDisplay : public ::testing::TestWithParam<ScaleCase> {};
@@ -225,8 +223,8 @@ TEST_P(ScaleOnDisplay, WindowsArePointsTimesTheScaleInPixelsAndThePointerIsInPoi
   set_resources(GetParam().resources);
   const float k = GetParam().scale;
   ScaleSeen seen;
-  seen.shots = "scale_" + std::to_string(static_cast<int>(k * 100));
-  ASSERT_TRUE(run_scaled(&seen).ok());
+  seen.shots = "scale_" + std::to_string(static_cast<int>(k * 100)) + (GetParam().gl ? "_gl" : "");
+  ASSERT_TRUE(run_scaled(&seen, GetParam().gl).ok());
   EXPECT_FLOAT_EQ(seen.pixels_per_point, k);
   auto px = [k](float points) { return static_cast<int>(points * k + 0.5f); };
   EXPECT_EQ(seen.root, (Size{px(150), px(170)}));
@@ -245,22 +243,28 @@ TEST_P(ScaleOnDisplay, WindowsArePointsTimesTheScaleInPixelsAndThePointerIsInPoi
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleOnDisplay,
                          ::testing::Values(ScaleCase{"Xft.dpi:\t96\n", 1.0f}, ScaleCase{"Xft.dpi:\t144\n", 1.5f},
-                                           ScaleCase{"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0f}));
+                                           ScaleCase{"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0f},
+                                           ScaleCase{"Xft.dpi:\t192\n", 2.0f, true}));
 
+// Drawn on the CPU and through GL (the glyphs' texture made again at the new scale).
 TEST(ScaleOnDisplay, ANewXftDpiIsFollowedWhileRunning) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  set_resources("Xft.dpi:\t96\n");
-  ScaleSeen seen;
-  seen.shots = "scale_change";
-  seen.then = "Xft.dpi:\t192\n";
-  ASSERT_TRUE(run_scaled(&seen).ok());
-  EXPECT_EQ(seen.root, (Size{150, 170}));
-  ASSERT_GT(seen.followed_at, 0) << "the new scale was never taken up";
-  // Taken up in the pass that follows the change (the passes come every 50 ms here).
-  EXPECT_LE(seen.followed_at - seen.changed_at, 2);
-  EXPECT_FLOAT_EQ(seen.pixels_per_point_after, 2.0f);
-  EXPECT_EQ(seen.root_after, (Size{300, 340}));
-  EXPECT_EQ(seen.bubble_after, (Size{436, 144}));
+  for (const bool gl : {false, true}) {
+    SCOPED_TRACE(gl ? "through GL" : "on the CPU");
+    set_resources("Xft.dpi:\t96\n");
+    ScaleSeen seen;
+    seen.shots = gl ? "scale_change_gl" : "scale_change";
+    seen.then = "Xft.dpi:\t192\n";
+    ASSERT_TRUE(run_scaled(&seen, gl).ok());
+    EXPECT_EQ(seen.root, (Size{150, 170}));
+    ASSERT_GT(seen.followed_at, 0) << "the new scale was never taken up";
+    // Taken up in the pass that follows the change (the passes come every 50 ms here).
+    EXPECT_LE(seen.followed_at - seen.changed_at, 2);
+    EXPECT_FLOAT_EQ(seen.pixels_per_point_after, 2.0f);
+    EXPECT_EQ(seen.root_after, (Size{300, 340}));
+    EXPECT_EQ(seen.bubble_after, (Size{436, 144}));
+    EXPECT_EQ(seen.panel_after, (Size{480, 300}));
+  }
 }
 
 }  // namespace
