@@ -1724,7 +1724,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
                      (!key || (ws.cpu_painter_key && *ws.cpu_painter_key == *key));
   if (changed || !holds) {
     ws.cpu_painter_key.reset();
-    if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
+    if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear, g_scale)) return;
     ws.cpu_painter_key = key;
   }
   // A picture seen for the second time is kept (one that never comes back, as a stride at the full frame rate,
