@@ -9,19 +9,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3.h>
 #include <GLFW/glfw3native.h>
 
 #include "platform/display_scale.h"
-#include "platform/png_write.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
+#include "support/png_file.h"
 #include "support/shell_options.h"
 #include "support/xvfb.h"
 
@@ -63,25 +63,16 @@ void save_window(Window x, const std::string& name) {
   if (!XGetWindowAttributes(d, x, &wa)) return;
   XImage* img = XGetImage(d, x, 0, 0, wa.width, wa.height, AllPlanes, ZPixmap);
   if (!img) return;
-  RegionCapture c;
-  c.width = static_cast<uint32_t>(wa.width);
-  c.height = static_cast<uint32_t>(wa.height);
-  c.pixels.resize(std::size_t{c.width} * c.height * 4);
-  for (uint32_t y = 0; y < c.height; ++y)
-    for (uint32_t px = 0; px < c.width; ++px) {
-      const unsigned long v = XGetPixel(img, static_cast<int>(px), static_cast<int>(y));
-      uint8_t* o = &c.pixels[(std::size_t{y} * c.width + px) * 4];
+  std::vector<uint8_t> rgba(std::size_t(wa.width) * wa.height * 4);
+  for (int y = 0; y < wa.height; ++y)
+    for (int px = 0; px < wa.width; ++px) {
+      const unsigned long v = XGetPixel(img, px, y);
+      uint8_t* o = &rgba[(std::size_t(y) * wa.width + px) * 4];
       o[0] = (v >> 16) & 0xFF, o[1] = (v >> 8) & 0xFF, o[2] = v & 0xFF, o[3] = 255;
     }
   XDestroyImage(img);
-  auto png = encode_png(c);
-  if (!png) return;
-  std::error_code ec;
-  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
-  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png").c_str(), "wb")) {
-    std::fwrite(png.value().data(), 1, png.value().size(), f);
-    std::fclose(f);
-  }
+  testing_support::write_png_file(std::filesystem::path(ZEPPIK_SHOT_DIR) / (name + ".png"), wa.width, wa.height,
+                                  std::move(rgba));
 }
 
 struct ScaleSeen {
