@@ -3,7 +3,8 @@
 # desktop writes them) the character's and the app window's windows are twice their size in pixels; with 96 they
 # are as they always were, and a new Xft.dpi written while the program runs is followed at once. Screenshots of
 # the character, the app window and a bubble at scale 2 are kept.
-# Usage: scale_e2e.sh <path to zeppik> <folder for the screenshots> <case: double|follow>. Exit 77 means skipped.
+# GDK_SCALE set by the user does the same without Xft.dpi.
+# Usage: scale_e2e.sh <path to zeppik> <folder for the screenshots> <case: double|follow|env>. Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
@@ -70,6 +71,14 @@ case "$CASE" in
     sized_window "$ZPID" 1000 1120 1 >/dev/null || fail "the app window did not follow Xft.dpi 192"
     set_dpi 96
     sized_window "$ZPID" 150 170 1 >/dev/null || fail "the character's window did not follow Xft.dpi 96 again"
+    ;;
+  env)
+    # No Xft.dpi, but the user's GDK_SCALE (QT_SCALE_FACTOR behind it).
+    start_zeppik zeppik GDK_SCALE=2 QT_SCALE_FACTOR=1
+    sized_window "$ZPID" 300 340 >/dev/null || fail "no 300x340 character window with GDK_SCALE=2"
+    chat=$(find_window "$ZPID" '^Talk to Zeppik$' 15) || fail "no app window at start"
+    read -r _ _ cw ch <<<"$(geometry "$chat")"
+    [ "$cw" = 1000 ] && [ "$ch" = 1120 ] || fail "the app window is ${cw}x${ch}, not 1000x1120"
     ;;
   *) fail "no such case: $CASE" ;;
 esac
