@@ -3,7 +3,8 @@
 # desktop writes them) the character's and the app window's windows are twice their size in pixels; with 96 they
 # are as they always were, and a new Xft.dpi written while the program runs is followed at once. Screenshots of
 # the character, the app window and a bubble at scale 2 are kept.
-# GDK_SCALE set by the user does the same without Xft.dpi.
+# A double-click on the figure at scale 2 opens the app window. GDK_SCALE set by the user does the same without
+# Xft.dpi.
 # Usage: scale_e2e.sh <path to zeppik> <folder for the screenshots> <case: double|follow|env>. Exit 77 means skipped.
 set -u
 
@@ -57,6 +58,17 @@ case "$CASE" in
     echo "bubble ${bw}x${bh}"
     import -window "$bubble" "$ARTIFACTS/scale2_bubble.png" 2>>"$T/import.err" || fail "no screenshot of the bubble"
     [ "$bw" -ge 200 ] && [ "$bh" -ge 80 ] || fail "the bubble is ${bw}x${bh}, not twice its size"
+    # The figure takes the pointer where it is drawn at its pixel size: a double-click on it opens the app window
+    # again. A pose that changed while its picture was read may miss: a few tries.
+    chat=
+    for _ in 1 2 3; do
+      read -r dx dy _ _ <<<"$(figure_offset "$root")"
+      xdotool mousemove --window "$root" "$dx" "$dy" click --repeat 2 --delay 90 1
+      chat=$(find_window "$ZPID" '^Talk to Zeppik$' 3) && break
+    done
+    [ -n "$chat" ] || fail "a double-click on the character at scale 2 did not open the app window"
+    read -r _ _ cw ch <<<"$(geometry "$chat")"
+    [ "$cw" = 1000 ] && [ "$ch" = 1120 ] || fail "the app window opened at ${cw}x${ch}, not 1000x1120"
     ;;
   follow)
     set_dpi 96
