@@ -57,8 +57,9 @@ struct DisplayInputs {
 
 // The display list: primary first, then the others in XRandR order; points with the origin at the primary's
 // top-left. The usable band of each display leaves out the panels: from the struts where any panel has one,
-// else from the work area. Without monitors the whole root window is one display. Empty for an empty root.
-std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in);
+// else from the work area. Without monitors the whole root window is one display. Empty for an empty root. The
+// pixels are divided by `scale`, the desktop's pixels per point.
+std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in, float scale = 1);
 
 // The root-window position of the primary display's top-left (the shared space's origin).
 PointF primary_origin_of(const DisplayInputs& in);
@@ -99,9 +100,11 @@ void use_app_names(std::shared_ptr<const AppNames> names);
 std::string owner_name_of(const XWindowRecord& w);
 
 // The window list: records given front to back; keeps viewable, not minimised, normal or dialog windows of other
-// processes; frames include the decorations and are shifted into the shared space by `origin`.
+// processes; frames include the decorations and are shifted into the shared space by `origin` (root pixels), then
+// divided by `scale` (pixels per point).
 // The list entry of a record: its owner name and identity, its frame with the decorations, in the shared space.
-WindowInfo window_info_of(const XWindowRecord& w, PointF origin);
-WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin = {});
+WindowInfo window_info_of(const XWindowRecord& w, PointF origin, float scale = 1);
+WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin = {},
+                          float scale = 1);
 
 }  // namespace zeppik

@@ -192,7 +192,7 @@ class Platform {
   // The pointer in the shared space; nothing when it cannot be read.
   virtual std::optional<PointF> pointer_position() = 0;
   // Where the shared space's origin (the primary display's top-left) lies in X root-window coordinates, which GLFW
-  // uses for window positions: root = point + primary_origin().
+  // uses for window positions: root = point × the desktop's scale (DesktopScale) + primary_origin().
   virtual PointF primary_origin() = 0;
   // Both at once (one reading of the display arrangement).
   virtual ScreenList list_screens() {

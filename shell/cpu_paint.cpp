@@ -303,7 +303,7 @@ CpuPainter::CpuPainter() : impl_(std::make_unique<Impl>()) {}
 CpuPainter::~CpuPainter() = default;
 
 bool CpuPainter::paint(const std::vector<const Painter*>& painters, uint32_t width, uint32_t height,
-                       const std::array<float, 4>& clear) {
+                       const std::array<float, 4>& clear, float pixels_per_point) {
   if (width == 0 || height == 0 || width > 16384 || height > 16384) return false;
   if (!impl_->surface || impl_->width != width || impl_->height != height) {
     if (impl_->surface) cairo_surface_destroy(impl_->surface);
@@ -322,6 +322,8 @@ bool CpuPainter::paint(const std::vector<const Painter*>& painters, uint32_t wid
   auto unit = [](float v) { return std::isfinite(v) ? std::clamp(static_cast<double>(v), 0.0, 1.0) : 0.0; };
   cairo_set_source_rgba(cr, unit(clear[0]), unit(clear[1]), unit(clear[2]), unit(clear[3]));
   cairo_paint(cr);
+  if (std::isfinite(pixels_per_point) && pixels_per_point > 0 && pixels_per_point != 1.0f)
+    cairo_scale(cr, pixels_per_point, pixels_per_point);
   draw_painters(cr, painters);
   const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
   cairo_destroy(cr);

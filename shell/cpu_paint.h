@@ -34,9 +34,10 @@ class CpuPainter {
   CpuPainter(const CpuPainter&) = delete;
   CpuPainter& operator=(const CpuPainter&) = delete;
 
-  // False when the size is zero or too large (over 16384 on a side) or Cairo could not make the surface.
+  // False when the size is zero or too large (over 16384 on a side) or Cairo could not make the surface. The
+  // shapes are in points, drawn `pixels_per_point` pixels to the point.
   bool paint(const std::vector<const Painter*>& painters, uint32_t width, uint32_t height,
-             const std::array<float, 4>& clear);
+             const std::array<float, 4>& clear, float pixels_per_point = 1.0f);
   // The pixels of the last paint (premultiplied ARGB, `stride` bytes a row); null before the first.
   const uint8_t* pixels() const;
   uint32_t stride() const;

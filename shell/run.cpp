@@ -26,6 +26,7 @@
 
 #include "platform/channel.h"
 #include "platform/cpu_window.h"
+#include "platform/display_scale.h"
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
 #include "shell/cpu_paint.h"
@@ -180,6 +181,16 @@ GLuint gl_texture_of(const GlShared& g, ImTextureID id) {
 
 // ---- the app's screen points and X root-window coordinates ----
 
+// The desktop's pixels per point, the same for every window: followed by the root pass (see follow_scale).
+float g_scale = 1.0f;
+
+// A length in points as whole pixels.
+int to_px(double points) {
+  const double v = std::round(points * g_scale);
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
+
 std::function<Vec2()> g_origin_hook;
 Vec2 g_origin_cache{};
 Clock::time_point g_origin_read{};
@@ -243,8 +254,8 @@ class GlfwWindow final : public NativeWindow {
   }
   // Where its inside lies on the screen, in pixels, as its events told.
   std::pair<int, int> inner_origin_px() const { return {x_, y_}; }
-  // X11 window coordinates are pixels: one point is one pixel.
-  float scale_factor() const override { return 1.0f; }
+  // X11 window coordinates are pixels: a point is the desktop's scale of them.
+  float scale_factor() const override { return g_scale; }
   // An iconified window is unmapped on X11: it shows nothing.
   bool visible() const override { return shown_ && !iconified_; }
   bool minimized() const override { return iconified_; }
@@ -303,14 +314,15 @@ class GlfwWindow final : public NativeWindow {
         (void)native::set_click_through(w_, c.flag);
         break;
       case K::InnerSize:
-        glfwSetWindowSize(w_, std::max(1, sat_int(c.vec.x)), std::max(1, sat_int(c.vec.y)));
+        glfwSetWindowSize(w_, std::max(1, to_px(c.vec.x)), std::max(1, to_px(c.vec.y)));
         break;
       case K::OuterPosition: {
         // A walking character is moved every frame: the frame extents come from what the window keeps (read
         // again after a show, a resize or a focus change), not from a round trip each time.
         if (!extents_known_) read_extents();
         const Vec2 o = screen_origin();
-        const int x = sat_int(std::round(c.vec.x + o.x)) + left_, y = sat_int(std::round(c.vec.y + o.y)) + top_;
+        const int x = sat_int(std::round(double(o.x)) + to_px(c.vec.x)) + left_;
+        const int y = sat_int(std::round(double(o.y)) + to_px(c.vec.y)) + top_;
         // A shown window is moved straight away; one not yet shown also needs the position hint GLFW sets.
         if (!shown_ || !native::move_mapped_window(w_, x, y)) glfwSetWindowPos(w_, x, y);
         placed_at_ = !shown_;
@@ -696,6 +708,9 @@ class ShellImpl {
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
   std::shared_ptr<InputState> make_input(const ViewportRecord& r);
   static void install_callbacks(GLFWwindow* w);
+  static void set_size_limits(GLFWwindow* win, const ViewportSettings& s);
+  // Takes up a new desktop scale: the fonts baked again at it, every window sized and placed anew in pixels.
+  void follow_scale();
 
   // ---- loop ----
   void handle(const EventResult& r);
@@ -788,6 +803,7 @@ class ShellImpl {
   std::atomic<bool> loop_alive_{false};
   std::thread::id loop_thread_;  // the thread running the loop (set before loop_alive_)
   native::EventWait event_wait_;  // the loop's wait between passes, and its wake-up
+  std::optional<DesktopScale> scale_watch_;  // the desktop's pixels per point, watched from the root pass
 
   std::optional<AppTitleIconSetter> icon_setter_;
 
@@ -974,8 +990,8 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   glfwWindowHintString(GLFW_X11_CLASS_NAME, cls.c_str());
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, cls.c_str());
   const Vec2 size = s.inner_size.value_or(Vec2{800, 600});
-  const int w = std::max(1, static_cast<int>(std::lround(std::clamp(size.x, 1.0f, 16384.0f))));
-  const int h = std::max(1, static_cast<int>(std::lround(std::clamp(size.y, 1.0f, 16384.0f))));
+  const int w = std::clamp(to_px(std::clamp(size.x, 1.0f, 16384.0f)), 1, 16384);
+  const int h = std::clamp(to_px(std::clamp(size.y, 1.0f, 16384.0f)), 1, 16384);
   g_last_glfw_error.clear();
   GLFWmonitor* monitor = s.fullscreen.value_or(false) ? glfwGetPrimaryMonitor() : nullptr;
   auto create = [&] {
@@ -992,13 +1008,7 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
     glfwSwapInterval(swap_interval_for(options_.present_mode) ? 1 : 0);
     glfwMakeContextCurrent(prev);
   }
-  if (s.min_inner_size || s.max_inner_size) {
-    auto side = [](std::optional<Vec2> v, bool x) {
-      return v ? std::max(1, static_cast<int>(std::lround(x ? v->x : v->y))) : GLFW_DONT_CARE;
-    };
-    glfwSetWindowSizeLimits(win, side(s.min_inner_size, true), side(s.min_inner_size, false),
-                            side(s.max_inner_size, true), side(s.max_inner_size, false));
-  }
+  if (s.min_inner_size || s.max_inner_size) set_size_limits(win, s);
   if (s.position) gw->execute(ViewportCommand::outer_position(*s.position));
   install_callbacks(win);
   gw->set_initial(s.window_level.value_or(WindowLevel::Normal), s.skip_taskbar.value_or(false),
@@ -1043,6 +1053,12 @@ std::shared_ptr<InputState> ShellImpl::make_input(const ViewportRecord& r) {
   return ws;
 }
 
+void ShellImpl::set_size_limits(GLFWwindow* win, const ViewportSettings& s) {
+  auto side = [](std::optional<Vec2> v, bool x) { return v ? std::max(1, to_px(x ? v->x : v->y)) : GLFW_DONT_CARE; };
+  glfwSetWindowSizeLimits(win, side(s.min_inner_size, true), side(s.min_inner_size, false),
+                          side(s.max_inner_size, true), side(s.max_inner_size, false));
+}
+
 GlfwWindow* ShellImpl::glfw_window(WindowId w) const {
   auto vid = table_.viewport_of_window(w);
   if (!vid) return nullptr;
@@ -1067,25 +1083,76 @@ void ShellImpl::build_fonts() {
   std::vector<FontRequest> reqs = options_.fonts;
   if (reqs.empty()) reqs.push_back(FontRequest{});
   FontFiles files(atlas_);  // each file read once for all its sizes
+  // Each size in points is rasterised at its size in the windows' pixels, and drawn scaled back to points: the
+  // glyphs land one texel a pixel, as sharp at any scale as at one.
   for (const auto& req : reqs) {
     const float size = std::clamp(req.size, 4.0f, 256.0f);
+    const float pixels = std::clamp(size * g_scale, 4.0f, 1024.0f);
     std::string path = req.bold && usable(options_.bold_font_path) ? options_.bold_font_path : options_.font_path;
     ImFont* f = nullptr;
-    if (usable(path)) f = files.add(path, size, cfg, kShellGlyphRanges);
+    if (usable(path)) f = files.add(path, pixels, cfg, kShellGlyphRanges);
     if (!f) {
       ImFontConfig d;
-      d.SizePixels = size;
+      d.SizePixels = pixels;
       f = atlas_.AddFontDefault(&d);
     }
     fonts_.emplace_back(FontRequest{size, req.bold}, f);
   }
   build_font_atlas(atlas_);  // the fonts rasterised side by side
+  for (auto& [req, f] : fonts_) f->Scale = 1.0f / g_scale;
   // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL: taken over from the toolkit,
   // which keeps no copy.
   gl_.kept_atlas = std::make_unique<KeptAtlasPart>(atlas_, nullptr, 0, 0);  // nothing kept yet
   gl_.kept_atlas->texture.id = kCpuFontTexture;
   gl_.kept_atlas->take_whole(atlas_);
   atlas_.SetTexID(kCpuFontTexture);
+}
+
+void ShellImpl::follow_scale() {
+  if (!scale_watch_) return;
+  const float next = scale_watch_->scale();
+  if (next == g_scale || !(next > 0)) return;
+  g_scale = next;
+  // The fonts again, at the new pixel sizes. Every context picks its fonts up again at its next frame.
+  atlas_.Clear();
+  fonts_.clear();
+  build_fonts();
+  for (auto& [id, rec] : table_.viewports()) {
+    auto* ws = static_cast<WindowState*>(rec.input_state.get());
+    if (!ws || !ws->imgui) continue;
+    ImGuiContext* prev = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(ws->imgui);
+    ImGui::GetIO().FontDefault = font(14, false);
+    ImGui::SetCurrentContext(prev);
+  }
+  if (gl_.ok && gl_.font_texture && gl_.kept_atlas && gl_.kept_atlas->texture.alpha) {
+    GLFWwindow* prev = glfwGetCurrentContext();
+    if (share_root_) glfwMakeContextCurrent(share_root_);
+    glBindTexture(GL_TEXTURE_2D, gl_.font_texture);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(gl_.kept_atlas->texture.width),
+                 static_cast<GLsizei>(gl_.kept_atlas->texture.height), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 gl_.kept_atlas->texture.alpha);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glfwMakeContextCurrent(prev);
+  }
+  // Every window keeps its size and place in points: in pixels both change. Its kept pictures were drawn at the
+  // old scale.
+  for (auto& [id, rec] : table_.viewports()) {
+    if (!rec.window) continue;
+    auto* gw = static_cast<GlfwWindow*>(rec.window.get());
+    free_pictures(pictures_.drop_window(gw->id()));
+    if (rec.settings.min_inner_size || rec.settings.max_inner_size) set_size_limits(gw->glfw(), rec.settings);
+    if (rec.settings.inner_size) gw->execute(ViewportCommand::inner_size(*rec.settings.inner_size));
+    if (rec.info.outer_position) gw->execute(ViewportCommand::outer_position(*rec.info.outer_position));
+    if (auto* ws = static_cast<WindowState*>(rec.input_state.get())) {
+      ws->cpu_painter_key.reset();
+      ws->showing_kept = false;
+      ws->exposed = true;
+    }
+    redraw_requested_.insert(gw->id());
+  }
 }
 
 // The pages of the GL driver's libraries that stay resident once its last context is gone (the software
@@ -1171,12 +1238,15 @@ bool ShellImpl::ensure_gl() {
 
 std::optional<ShellError> ShellImpl::resumed() {
   if (running_) return std::nullopt;
+  scale_watch_.emplace();  // on the display GLFW uses, the one DISPLAY names
+  g_scale = scale_watch_->scale();
+  // The displays' sizes in points.
   std::vector<MonitorSize> monitors;
   int count = 0;
   GLFWmonitor** mons = glfwGetMonitors(&count);
   for (int i = 0; i < count; ++i) {
     if (const GLFWvidmode* m = glfwGetVideoMode(mons[i]))
-      monitors.push_back(MonitorSize{static_cast<float>(m->width), static_cast<float>(m->height)});
+      monitors.push_back(MonitorSize{static_cast<float>(m->width) / g_scale, static_cast<float>(m->height) / g_scale});
   }
   ViewportRecord root;
   root.ids = {kRootViewportId, kRootViewportId};
@@ -1444,8 +1514,9 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   // What the toolkit's GLFW back end does at a new frame, from what the window's events told: asking the X server
   // instead costs several round trips per window and frame.
   const auto [w, h] = gw ? gw->inner_size_px() : std::pair<uint32_t, uint32_t>{0, 0};
-  io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
-  io.DisplayFramebufferScale = ImVec2(1, 1);
+  // The toolkit works in points; its triangles are drawn at the window's pixels.
+  io.DisplaySize = ImVec2(static_cast<float>(w) / g_scale, static_cast<float>(h) / g_scale);
+  io.DisplayFramebufferScale = ImVec2(g_scale, g_scale);
   const double now = time();
   io.DeltaTime = ws.last_frame > 0 && now > ws.last_frame ? static_cast<float>(now - ws.last_frame) : 1.0f / 60;
   if (!(io.DeltaTime > 0)) io.DeltaTime = 1e-6f;
@@ -1456,7 +1527,8 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   // button is held the window keeps getting the pointer outside it too.
   bool any_button = false;
   for (int b = 0; b < HeldInput::kButtons; ++b) any_button |= ws.held.button_down(b);
-  io.MousePos = ws.cursor_inside || any_button ? ws.cursor : ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MousePos = ws.cursor_inside || any_button ? ImVec2(ws.cursor.x / g_scale, ws.cursor.y / g_scale)
+                                               : ImVec2(-FLT_MAX, -FLT_MAX);
   update_pointer_shape(ws);
   // The buttons of every window (focused or not) come from its own events, with presses shorter than a frame.
   ws.held.frame_starts(io);
@@ -1529,7 +1601,7 @@ void ShellImpl::tessellate_painters(WindowState& ws) {
     dl->PushTextureID(io.Fonts->TexID);
     dl->PushClipRect(ImVec2(0, 0), io.DisplaySize, false);
     TessellationRecord next;
-    tessellate_again(p, dl.get(), [this](float s, bool b) { return font(s, b); }, 1.0f,
+    tessellate_again(p, dl.get(), [this](float s, bool b) { return font(s, b); }, g_scale,
                      last_list ? &layer.record : nullptr, last_list, next);
     dl->_PopUnusedDrawCmd();
     change = last_list ? changed_area(layer.record, *last_list, next, *dl) : std::nullopt;
@@ -1686,7 +1758,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
                      (!key || (ws.cpu_painter_key && *ws.cpu_painter_key == *key));
   if (changed || !holds) {
     ws.cpu_painter_key.reset();
-    if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear)) return;
+    if (!ws.cpu_painter.paint({&ws.background, &ws.foreground}, w, h, clear, g_scale)) return;
     ws.cpu_painter_key = key;
   }
   // A picture seen for the second time is kept (one that never comes back, as a stride at the full frame rate,
@@ -2089,6 +2161,7 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     return EventResult::wait();
   }
   if (!rec->window || !rec->input_state) return EventResult::wait();
+  follow_scale();
   table_.refresh_info(*rec);
   const bool paint_while_hidden =
       std::find(rec->actions_requested.begin(), rec->actions_requested.end(), ActionRequested::PaintWhileHidden) !=

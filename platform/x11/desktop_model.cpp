@@ -72,7 +72,8 @@ PointF primary_origin_of(const DisplayInputs& in) {
   return {static_cast<float>(mons[0].rect.x), static_cast<float>(mons[0].rect.y)};
 }
 
-std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in) {
+std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in, float scale) {
+  const double k = scale > 0 ? scale : 1.0;
   auto mons = ordered_monitors(in);
   std::vector<ScreenRect> out;
   if (mons.empty()) return out;
@@ -107,12 +108,12 @@ std::vector<ScreenRect> screens_from_monitors(const DisplayInputs& in) {
     utop = std::min(utop, bottom);
     ubottom = std::max(ubottom, utop);
     ScreenRect r;
-    r.left = static_cast<float>(double(m.rect.x) - ox);
-    r.right = static_cast<float>(double(m.rect.x) + m.rect.width - ox);
-    r.top = static_cast<float>(double(top) - oy);
-    r.usable_top = static_cast<float>(double(utop) - oy);
-    r.usable_bottom = static_cast<float>(double(ubottom) - oy);
-    r.bottom = static_cast<float>(double(bottom) - oy);
+    r.left = static_cast<float>((double(m.rect.x) - ox) / k);
+    r.right = static_cast<float>((double(m.rect.x) + m.rect.width - ox) / k);
+    r.top = static_cast<float>((double(top) - oy) / k);
+    r.usable_top = static_cast<float>((double(utop) - oy) / k);
+    r.usable_bottom = static_cast<float>((double(ubottom) - oy) / k);
+    r.bottom = static_cast<float>((double(bottom) - oy) / k);
     out.push_back(r);
   }
   return out;
@@ -175,7 +176,8 @@ std::string owner_name_of(const XWindowRecord& w) {
   return w.comm;
 }
 
-WindowInfo window_info_of(const XWindowRecord& w, PointF origin) {
+WindowInfo window_info_of(const XWindowRecord& w, PointF origin, float scale) {
+  const double k = scale > 0 ? scale : 1.0;
   WindowInfo info;
   info.owner_name = owner_name_of(w);
   info.owner_pid = w.pid;
@@ -184,20 +186,21 @@ WindowInfo window_info_of(const XWindowRecord& w, PointF origin) {
   info.wm_class = w.wm_class_class;
   const double l = std::max(0, w.extent_left), r = std::max(0, w.extent_right);
   const double t = std::max(0, w.extent_top), b = std::max(0, w.extent_bottom);
-  info.x = static_cast<float>(double(w.client.x) - l - origin.x);
-  info.y = static_cast<float>(double(w.client.y) - t - origin.y);
-  info.width = static_cast<float>(double(w.client.width) + l + r);
-  info.height = static_cast<float>(double(w.client.height) + t + b);
+  info.x = static_cast<float>((double(w.client.x) - l - origin.x) / k);
+  info.y = static_cast<float>((double(w.client.y) - t - origin.y) / k);
+  info.width = static_cast<float>((double(w.client.width) + l + r) / k);
+  info.height = static_cast<float>((double(w.client.height) + t + b) / k);
   return info;
 }
 
-WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin) {
+WindowList filter_windows(const std::vector<XWindowRecord>& front_to_back, int32_t own_pid, PointF origin,
+                          float scale) {
   WindowList out;
   for (const auto& w : front_to_back) {
     if (!w.viewable || w.minimised || w.override_redirect) continue;
     if (w.type != XWindowType::normal && w.type != XWindowType::dialog) continue;
     if (w.pid != 0 && w.pid == own_pid) continue;
-    WindowInfo info = window_info_of(w, origin);
+    WindowInfo info = window_info_of(w, origin, scale);
     out.push_back(std::move(info));
   }
   return out;

@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "platform/desktop_model.h"
+#include "platform/display_scale.h"
 #include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/runners.h"
@@ -55,6 +56,11 @@ namespace zeppik {
 namespace {
 
 constexpr auto kToolLimit = std::chrono::milliseconds(2000);
+
+// A root-window pixel in the shared space: from the primary display's top-left, in points of `k` pixels.
+PointF in_points(const x11::PointerReading& p, PointF origin, float k) {
+  return PointF{static_cast<float>(p.x - origin.x) / k, static_cast<float>(p.y - origin.y) / k};
+}
 
 std::string read_comm(int32_t pid) {
   if (pid <= 0) return "";
@@ -149,7 +155,7 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return {};
-    return screens_from_monitors(display_inputs(d));
+    return screens_from_monitors(display_inputs(d), scale());
   }
 
   PointF primary_origin() override {
@@ -167,7 +173,7 @@ class X11Platform final : public Platform {
     // Asked of the server only after the pointer moved or when the last answer has grown old.
     auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now());
     if (!p) return std::nullopt;
-    return PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
+    return in_points(*p, origin, scale());
   }
 
   ScreenList list_screens() override {
@@ -176,10 +182,9 @@ class X11Platform final : public Platform {
     Display* d = ui_.get();
     if (!d) return l;
     DisplayInputs in = display_inputs(d);
-    l.screens = screens_from_monitors(in);
+    l.screens = screens_from_monitors(in, scale());
     PointF origin = primary_origin_of(in);
-    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now()))
-      l.pointer = PointF{static_cast<float>(p->x - origin.x), static_cast<float>(p->y - origin.y)};
+    if (auto p = ui_.watch().pointer(d, std::chrono::steady_clock::now())) l.pointer = in_points(*p, origin, scale());
     return l;
   }
 
@@ -194,7 +199,7 @@ class X11Platform final : public Platform {
     if (!records) return err("no window list");
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &scan_.watch()));
     for (auto& r : *records) r.comm = read_comm(r.pid);
-    return filter_windows(*records, own_pid_, origin);
+    return filter_windows(*records, own_pid_, origin, scale());
   }
 
   std::optional<std::string> frontmost_app_name() override {
@@ -585,7 +590,8 @@ class X11Platform final : public Platform {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;
     const PointF origin = primary_origin();
-    for (auto& c : clicks) c.at = PointF{c.at.x - origin.x, c.at.y - origin.y};
+    const float k = scale();
+    for (auto& c : clicks) c.at = PointF{(c.at.x - origin.x) / k, (c.at.y - origin.y) / k};
     return clicks;
   }
 
@@ -594,7 +600,11 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
-    return x11::find_window(d, info, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
+    // The records are in pixels.
+    const float k = scale();
+    WindowInfo px = info;
+    px.x *= k, px.y *= k, px.width *= k, px.height *= k;
+    return x11::find_window(d, px, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
   }
   Result<void> act_on_window(const WindowHandle& w, WindowAction action) override {
     std::lock_guard<std::mutex> lock(acts_.mutex());
@@ -606,7 +616,11 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
-    return x11::move_window(d, w, to, size, confirm, primary_origin_of(x11::read_display_inputs(d, false)));
+    const float k = scale();
+    std::optional<PointF> size_px;
+    if (size) size_px = PointF{size->x * k, size->y * k};
+    return x11::move_window(d, w, PointF{to.x * k, to.y * k}, size_px, confirm,
+                            primary_origin_of(x11::read_display_inputs(d, false)));
   }
   Result<std::vector<DialogReading>> read_dialogs(int32_t pid) override {
     if (pid == own_pid_) return err("no accessibility tree");  // this program's own windows are never pressed
@@ -742,6 +756,13 @@ class X11Platform final : public Platform {
   }
 
   std::string display_name_;
+  // The desktop's pixels per point, asked from every thread.
+  std::mutex scale_mu_;
+  DesktopScale scale_{display_name_};
+  float scale() {
+    std::lock_guard<std::mutex> lock(scale_mu_);
+    return scale_.scale();
+  }
   std::unique_ptr<x11::FastWindowReader> fast_;  // the window list's own XCB connection (with scan_'s lock)
   std::unique_ptr<x11::FastWindowReader> front_;  // the active window's and the panels' XCB connection (ui_'s lock)
 

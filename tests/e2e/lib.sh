@@ -32,7 +32,8 @@ fail() {
   exit 1
 }
 
-# e2e_start_desktop [LABEL]: makes the scratch folder T with a private home in it, starts Xvfb (DISPLAY) and openbox,
+# e2e_start_desktop [LABEL]: makes the scratch folder T with a private home in it, starts Xvfb (DISPLAY; its screen
+# E2E_SCREEN, 1440x900x24 unless set) and openbox,
 # and ends everything started (the pids in STARTED) at exit. LABEL, e.g. the case name, tags the failure messages.
 e2e_start_desktop() {
   E2E_FAIL_LABEL=${1:-}
@@ -59,7 +60,7 @@ e2e_start_desktop() {
   # ---- the X server and the window manager ----
 
   # No key repeat: a key held a little long on a loaded machine must not type twice.
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -ardelay 30000 3>"$T/display" 2>"$T/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1440x900x24}" -nolisten tcp -ardelay 30000 3>"$T/display" 2>"$T/xvfb.log" &
   STARTED+=($!)
   # A loaded machine can take a while to start the server and the window manager.
   for _ in $(seq 1 400); do [ -s "$T/display" ] && break; sleep 0.05; done

@@ -47,6 +47,22 @@ TEST(Screens, OneMonitorWithPanels) {
   EXPECT_EQ(screens_from_monitors(in), std::vector<ScreenRect>{rect(0, 1920, 0, 28, 1080, 1080)});
 }
 
+// At two pixels a point every edge is half its pixel place, panels and the second monitor's offset included; at 1.5
+// the edges land between whole points.
+TEST(Screens, InPointsOfTheDesktopsScale) {
+  DisplayInputs in;
+  in.root_width = 5760;
+  in.root_height = 1800;
+  in.monitors = {{{0, 0, 2880, 1800}, true}, {{2880, 0, 2880, 1800}, false}};
+  in.struts = {top_panel(56, 0, 2879), bottom_panel(96, 0, 5759)};
+  EXPECT_EQ(screens_from_monitors(in, 2.0f),
+            (std::vector<ScreenRect>{rect(0, 1440, 0, 28, 900, 852), rect(1440, 2880, 0, 0, 900, 852)}));
+  EXPECT_EQ(screens_from_monitors(in, 1.5f),
+            (std::vector<ScreenRect>{rect(0, 1920, 0, 56 / 1.5f, 1200, 1136),
+                                     rect(1920, 3840, 0, 0, 1200, 1136)}));
+  EXPECT_EQ(screens_from_monitors(in, 1.0f), screens_from_monitors(in));
+}
+
 TEST(Screens, PrimaryFirstAndItsTopLeftIsTheOrigin) {
   // Root 3840x1080+: the left monitor is listed first, the primary is the right one.
   DisplayInputs in;
@@ -192,6 +208,15 @@ TEST(WindowFilter, KeepsNormalVisibleWindowsOfOthersInOrder) {
   EXPECT_EQ(out[0], listed({"Firefox", 200, 8, 10, 805, 634}, 11, 0, "Firefox"));  // the frame includes the decorations
   EXPECT_EQ(out[1], listed({"Dialog", 207, 5, 5, 0, 0}, 17, 0, "Dialog"));
   EXPECT_EQ(out[2], listed({"", 0, 1, 2, 3, 4}, 18, 5, ""));
+}
+
+TEST(WindowFilter, FramesAreInPointsOfTheDesktopsScale) {
+  std::vector<XWindowRecord> in{win(300, "Code", {1960, 100, 800, 600})};
+  in[0].extent_left = in[0].extent_right = in[0].extent_bottom = 4;
+  in[0].extent_top = 40;
+  auto out = filter_windows(in, 1, PointF{1920, 0}, 2.0f);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0], (WindowInfo{"Code", 300, 18, 30, 404, 322}));
 }
 
 TEST(WindowFilter, ShiftsIntoTheSharedSpaceAndNamesOwners) {

@@ -166,6 +166,30 @@ TEST_F(X11Test, DisplaysPointerAndIdleTime) {
   EXPECT_GE(*idle, 0.0);
 }
 
+// With the desktop's Xft.dpi at 192 a point is two pixels: the displays and the pointer are told in points, and
+// again in pixels once the resources say 96.
+TEST_F(X11Test, DisplaysAndPointerAreInPointsOfTheDesktopsScale) {
+  auto set_resources = [&](const std::string& text) {
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(d, False);
+  };
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 321, 123);
+  set_resources("Xft.antialias:\t1\nXft.dpi:\t192\n");
+  EXPECT_EQ(platform->screen_rects(), (std::vector<ScreenRect>{{0, 640, 0, 0, 400, 400}}));
+  EXPECT_EQ(platform->pointer_position(), (PointF{160.5f, 61.5f}));
+  auto both = platform->list_screens();
+  EXPECT_EQ(both.screens, (std::vector<ScreenRect>{{0, 640, 0, 0, 400, 400}}));
+  EXPECT_EQ(both.pointer, (PointF{160.5f, 61.5f}));
+  // The shared space's origin stays in root-window pixels.
+  EXPECT_EQ(platform->primary_origin(), (PointF{0, 0}));
+  set_resources("Xft.dpi:\t96\n");
+  EXPECT_EQ(platform->screen_rects(), (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 800}}));
+  EXPECT_EQ(platform->pointer_position(), (PointF{321, 123}));
+  XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "RESOURCE_MANAGER", False));
+  XSync(d, False);
+}
+
 // The monitor list is kept between readings and read again when the server tells of a change: a monitor added
 // and taken away shows in the screens, the primary origin follows it, and the pointer is measured from it.
 TEST_F(X11Test, ScreensFollowAMonitorAddedAndRemoved) {

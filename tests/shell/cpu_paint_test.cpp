@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -50,6 +51,22 @@ TEST(CpuPaint, FillsHoldThePremultipliedColourWithSoftEdgesAndNothingOutside) {
     EXPECT_GT(rim, 0) << c.what;
     EXPECT_LT(rim, c.fill.a) << c.what;
   }
+}
+
+// Shapes are in points: at two pixels a point a circle of radius 8 at (10, 10) covers the pixels within 16 of
+// (20, 20), whole inside and anti-aliased only at its rim (a point wide, two pixels).
+TEST(CpuPaint, ShapesInPointsAreDrawnAtThePixelsPerPoint) {
+  Painter p;
+  p.circle_filled({10, 10}, 8, Color32::rgb(200, 40, 10));
+  CpuPainter cpu;
+  ASSERT_TRUE(cpu.paint({&p}, 40, 40, kClear, 2.0f));
+  const CpuImage img = cpu.image();
+  for (uint32_t y = 0; y < 40; ++y)
+    for (uint32_t x = 0; x < 40; ++x) {
+      const double r = std::hypot(x + 0.5 - 20, y + 0.5 - 20);
+      if (r < 14.5) EXPECT_EQ(alpha(img.at(x, y)), 255) << x << "," << y;
+      if (r > 18.5) EXPECT_EQ(alpha(img.at(x, y)), 0) << x << "," << y;
+    }
 }
 
 TEST(CpuPaint, ConcaveOutlinesFillByTheNonZeroRuleAndStrokesSitOnTheOutline) {
