@@ -216,7 +216,9 @@ TEST(WindowFilter, FramesAreInPointsOfTheDesktopsScale) {
   in[0].extent_top = 40;
   auto out = filter_windows(in, 1, PointF{1920, 0}, 2.0f);
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(out[0], (WindowInfo{"Code", 300, 18, 30, 404, 322}));
+  WindowInfo want{"Code", 300, 18, 30, 404, 322};
+  want.wm_class = "Code";
+  EXPECT_EQ(out[0], want);
 }
 
 TEST(WindowFilter, ShiftsIntoTheSharedSpaceAndNamesOwners) {

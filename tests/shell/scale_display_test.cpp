@@ -33,11 +33,13 @@ const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
 
 // Writes the root window's resources as a desktop does (xrdb): PropertyNotify goes to everyone watching.
 void set_resources(const std::string& text) {
-  Display* d = XOpenDisplay(nullptr);
+  // Kept open: the X server resets when its last client leaves, and a reset clears the root window's properties,
+  // so a connection closed here would take the resources with it before the shell could read them.
+  static Display* const d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
   XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  XCloseDisplay(d);
+  XSync(d, False);
 }
 
 struct Size {
@@ -235,7 +237,12 @@ TEST_P(ScaleOnDisplay, WindowsArePointsTimesTheScaleInPixelsAndThePointerIsInPoi
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleOnDisplay,
                          ::testing::Values(ScaleCase{"Xft.dpi:\t96\n", 1.0f}, ScaleCase{"Xft.dpi:\t144\n", 1.5f},
                                            ScaleCase{"Xft.antialias:\t1\nXft.dpi:\t192\n", 2.0f},
-                                           ScaleCase{"Xft.dpi:\t192\n", 2.0f, true}));
+                                           ScaleCase{"Xft.dpi:\t192\n", 2.0f, true}),
+                         // Named by what they set, so that the names stay the same from one build to the next.
+                         [](const ::testing::TestParamInfo<ScaleCase>& i) {
+                           return "Scale" + std::to_string(static_cast<int>(i.param.scale * 100)) +
+                                  (i.param.gl ? "Gl" : "") + "_" + std::to_string(i.index);
+                         });
 
 // Drawn on the CPU and through GL (the glyphs' texture made again at the new scale).
 TEST(ScaleOnDisplay, ANewXftDpiIsFollowedWhileRunning) {
