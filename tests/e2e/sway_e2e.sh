@@ -51,35 +51,23 @@ as_user() {
 before=$(ls /tmp/.X11-unix 2>/dev/null | sort)
 as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$T/sway.conf" \
   >"$T/sway.out" 2>"$T/sway.err" &
-launcher=$!
-STARTED+=($launcher)
+STARTED+=($!)
 # As root the compositor runs under runuser, which does not pass the end on: it is ended by its own pid too.
-sway_pid=""
-for _ in $(seq 1 100); do
-  sway_pid=$(pgrep -u "$user" -f -- "-c $T/sway.conf" | head -n1)
-  [ -n "$sway_pid" ] && break
-  sleep 0.05
-done
-[ -n "$sway_pid" ] || fail "sway did not start"
-STARTED+=($sway_pid)
-wayland=""
-for _ in $(seq 1 200); do
-  wayland=$(cd "$T/run" && ls wayland-[0-9] 2>/dev/null | head -n1)
-  [ -n "$wayland" ] && break
-  sleep 0.05
-done
-[ -n "$wayland" ] || fail "sway did not start"
+sway_found() { sway_pid=$(pgrep -u "$user" -f -- "-c $T/sway.conf" | head -n1); [ -n "$sway_pid" ]; }
+wayland_found() { wayland=$(cd "$T/run" && ls wayland-[0-9] 2>/dev/null | head -n1); [ -n "$wayland" ]; }
 # XWayland's display: the socket that appeared owned by the user.
-display=""
-for _ in $(seq 1 200); do
+display_found() {
+  local s
   for s in $(ls /tmp/.X11-unix 2>/dev/null | sort); do
     grep -qx "$s" <<<"$before" && continue
     [ "$(stat -c %U "/tmp/.X11-unix/$s")" = "$user" ] && display=":${s#X}"
   done
-  [ -n "$display" ] && break
-  sleep 0.05
-done
-[ -n "$display" ] || fail "XWayland opened no display"
+  [ -n "${display:-}" ]
+}
+wait_for 10 sway_found || fail "sway did not start"
+STARTED+=($sway_pid)
+wait_for 10 wayland_found || fail "sway opened no Wayland socket"
+wait_for 10 display_found || fail "XWayland opened no display"
 x() { as_user DISPLAY="$display" "$@"; }
 mkdir -p "$T/home/.local/share/Zeppik"
 printf 'mood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
@@ -87,35 +75,29 @@ printf 'mood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik
 
 # ---- the run ----
 x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
-launcher=$!
-STARTED+=($launcher)
-pid=""
-for _ in $(seq 1 300); do
-  # The program of this run: the one whose runtime folder is this run's.
+STARTED+=($!)
+# The program of this run: the one whose runtime folder is this run's.
+zeppik_found() {
+  local p
   for p in $(pgrep -u "$user" -x zeppik); do
     tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$T/run" && pid=$p
   done
-  [ -n "$pid" ] && break
-  sleep 0.05
-done
-[ -n "$pid" ] || fail "zeppik did not start"
-STARTED+=($pid)
-
-character=""
-for _ in $(seq 1 300); do
+  [ -n "${pid:-}" ]
+}
+character_found() {
+  local w
   for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null); do
     x xwininfo -id "$w" 2>/dev/null | awk '/Width:/{wd=$2} /Height:/{h=$2} END{exit !(wd==150 && h==170)}' && character=$w
   done
-  [ -n "$character" ] && break
-  sleep 0.05
-done
-[ -n "$character" ] || fail "no character window"
+  [ -n "${character:-}" ]
+}
+wait_for 15 zeppik_found || fail "zeppik did not start"
+STARTED+=($pid)
+wait_for 15 character_found || fail "no character window"
 
 line="This desktop won't let me move my own windows, so I'll stay here."
-for _ in $(seq 1 200); do
-  grep -qF "$line" "$T/home/spoken" 2>/dev/null && break
-  sleep 0.1
-done
+said_here() { grep -qF "$line" "$T/home/spoken" 2>/dev/null; }
+wait_for 20 said_here
 grep -qF "$line" "$T/home/spoken" 2>/dev/null || fail "the character did not say why it stays: $(cat "$T/home/spoken" 2>/dev/null)"
 [ "$(grep -cF "$line" "$T/home/spoken")" = 1 ] || fail "the line was said more than once"
 echo "said: $line"
