@@ -10,7 +10,7 @@ set -u
 
 BIN=${1:?path to the zeppik binary}
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools sway Xwayland xwininfo xprop xdotool
+e2e_require_tools sway swaymsg Xwayland xwininfo xprop xdotool python3
 
 RUN_AS=()
 if [ "$(id -u)" = 0 ]; then
@@ -126,4 +126,19 @@ for w in $(x xdotool search --all --pid "$pid" --name '' 2>/dev/null); do
       fail "\"$name\" asks for the keyboard: $(x xprop -id "$w" WM_HINTS)"
   fi
 done
+# And sway itself keeps the keyboard on the character (it asks for it at start) or the app window, never on a bubble,
+# card or the bench.
+focused=$(as_user SWAYSOCK="$(ls "$T"/run/sway-ipc.*.sock | head -n1)" swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("focused"):
+        print(n.get("name") or "")
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))')
+echo "sway's keyboard focus: \"$focused\""
+case "$focused" in
+  "Zeppik" | "Talk to Zeppik" | "HEADLESS-1" | "1") ;;
+  *) fail "sway gave the keyboard to \"$focused\"" ;;
+esac
 exit 0
