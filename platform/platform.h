@@ -21,6 +21,7 @@
 
 #include "platform/channel.h"
 #include "platform/result.h"
+#include "platform/session.h"
 #include "platform/tools.h"
 #include "platform/voice.h"
 
@@ -293,6 +294,8 @@ class Platform {
   // The lock state of login session `session_id` (only a plain word of letters, digits, '_' and '.' is passed on);
   // waits for the session manager at most 1.5 s. An error when it cannot be read.
   virtual Result<SessionLock> session_lock_state(const std::string& session_id) = 0;
+  // The session type and the window manager as the X server reports it (an error without a display).
+  virtual Result<SessionReport> session_report() = 0;
   // The desktop's file chooser; waits until the user answers (at most 15 minutes). The chosen path (one absolute
   // line), or an error when cancelled or no chooser can be shown.
   virtual Result<std::string> choose_file(const FileChoice& choice) = 0;

@@ -122,6 +122,15 @@ Result<void> set_no_focus_on_map(GLFWwindow* window) {
   unsigned long zero = 0;
   XChangeProperty(n->d, n->w, x11::atom(n->d, "_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&zero), 1);
+  // Managers that go by ICCCM alone (the wlroots compositors' XWayland among them) ignore the user time: the
+  // input hint tells them the window never wants the keyboard. Its clicks still reach it.
+  XWMHints* hints = XGetWMHints(n->d, n->w);
+  XWMHints fresh{};
+  XWMHints* h = hints ? hints : &fresh;
+  h->flags |= InputHint;
+  h->input = False;
+  XSetWMHints(n->d, n->w, h);
+  if (hints) XFree(hints);
   XFlush(n->d);
   return {};
 }

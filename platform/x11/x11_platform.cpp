@@ -520,6 +520,16 @@ class X11Platform final : public Platform {
     return start_tool_process(*cmd);
   }
 
+  Result<SessionReport> session_report() override {
+    std::lock_guard<std::mutex> lock(ui_.mutex());
+    Display* d = ui_.get();
+    if (!d) return err("no display");
+    SessionReport r;
+    read_session_environment(r);
+    x11::read_session_manager(d, r);
+    return r;
+  }
+
   Result<SessionLock> session_lock_state(const std::string& id) override {
     if (!plausible_session_id(id)) return err("no usable session id");
     ToolRequest t;

@@ -173,6 +173,29 @@ bool ewmh_wm_running(Display* d) {
   return !self.empty() && self[0] == check[0];
 }
 
+std::string text_of(Display* d, Window w, Atom property) {
+  Property p;
+  if (!get_property(d, w, property, AnyPropertyType, p, 1024) || p.format != 8 || !p.data) return {};
+  return std::string(reinterpret_cast<const char*>(p.data), p.count);
+}
+
+void read_session_manager(Display* d, SessionReport& r) {
+  r.manager_running = ewmh_wm_running(d);
+  r.manager_name.clear();
+  r.supported.clear();
+  if (!r.manager_running) return;
+  const Window root = DefaultRootWindow(d);
+  const auto check = windows_of(d, root, atom(d, "_NET_SUPPORTING_WM_CHECK"));
+  r.manager_name = text_of(d, check[0], atom(d, "_NET_WM_NAME"));
+  if (r.manager_name.empty()) r.manager_name = text_of(d, check[0], XA_WM_NAME);
+  for (Atom a : atoms_of(d, root, atom(d, "_NET_SUPPORTED"))) {
+    char* name = XGetAtomName(d, a);
+    if (!name) continue;
+    r.supported.emplace_back(name);
+    XFree(name);
+  }
+}
+
 namespace {
 std::vector<MonitorPixels> ask_monitors(Display* d) {
   std::vector<MonitorPixels> out;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop_model.h"
+#include "platform/session.h"
 
 namespace zeppik::x11 {
 
@@ -121,6 +122,10 @@ bool activate_window_of_pid(Display* d, int32_t pid);
 
 // Whether a window manager that follows EWMH runs (_NET_SUPPORTING_WM_CHECK).
 bool ewmh_wm_running(Display* d);
+// A text property (STRING or UTF8_STRING) of a window, "" when it has none.
+std::string text_of(Display* d, Window w, Atom property);
+// The window manager's part of the session report: whether one runs, its name and what it lists as supported.
+void read_session_manager(Display* d, SessionReport& r);
 // Adds or removes _NET_WM_STATE atoms: a client message when mapped under a window manager, else the property.
 void change_wm_state(Display* d, Window w, bool add, Atom first, Atom second = 0);
 

@@ -239,7 +239,7 @@ void drive_wrapped(AppState& app, std::size_t n, Body body, float dt) {
 
 void skydive_windows(AppState& app, PassHost& host) {
   const acts::SkydiveState* s = app.acts.slots.running<acts::SkydiveState>(skydive);
-  if (!s) return;
+  if (!s || !display_wide_window_allowed(app)) return;
   const auto& displays = displays_of(app);
   const float now = app.life.m.clock, bx = app.life.m.x, by = app.life.m.y;
   for (std::size_t i : s->row) {
@@ -301,6 +301,7 @@ template <typename Paint>
 void stage_window(AppState& app, PassHost& host, std::string_view key, std::size_t index, Paint paint) {
   const auto& displays = displays_of(app);
   if (index >= displays.size()) return;
+  if (!display_wide_window_allowed(app)) return;
   const acts::ActWindow w = acts::build_act_window(key, index, displays[index]);
   app.levels.declared_windows.push_back({w.id, w.title});
   if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);

@@ -25,7 +25,7 @@ StageDragStep step_stage_drag(StagePointerMemory& mem, const acts::StagePointerP
 
 float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& s) {
   const auto& displays = app.life_pass.displays;
-  if (s.display >= displays.size() || !s.drag) return 0;
+  if (s.display >= displays.size() || !s.drag || !display_wide_window_allowed(app)) return 0;
   const ScreenRect& d = displays[s.display];
   acts::ActWindow w = acts::build_act_window(s.key, s.display, d);
   StagePointerInput in;

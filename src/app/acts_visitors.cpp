@@ -477,6 +477,7 @@ void sky_overlays(AppState& app, PassHost& host) {
   const bool lasso = lasso_in_flight(app);
   const bool lookout = lookout_on_overlay(app);
   if (!visitor && !gag_prop && !lasso && !lookout && !weather_on_screen(app) && !sport_on_overlay(app)) return;
+  if (!display_wide_window_allowed(app)) return;
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];

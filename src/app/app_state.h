@@ -34,6 +34,7 @@
 #include "src/app/music_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/say.h"
+#include "src/app/session_pass.h"
 #include "src/app/signboard_window.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
@@ -125,6 +126,8 @@ struct AppState {
   MusicPassState music;
   // The lookout: the running one, when the last one started, the lens textures to let go of.
   tools::LookoutSide lookout;
+  // The desktop session: what its window manager lets the character do.
+  SessionSide session;
 
 };
 

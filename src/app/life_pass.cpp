@@ -140,7 +140,8 @@ void refresh_life_inputs(AppState& app) {
   const PersistentBlock& b = app.block;
   in.settings.desktop_life = b.desktop_life;
   in.settings.motion = static_cast<life::MotionSetting>(b.motion);  // the same three values in the same order
-  in.settings.walk_pace = b.walk_pace;
+  // Where the character's window stays where the desktop put it, the character does not walk off it.
+  in.settings.walk_pace = app.session.abilities.moves_own_windows ? b.walk_pace : 0;
   in.settings.offers = b.offers;
   in.settings.reminder_visits = b.reminder_visits;
   in.settings.sound = b.sound;

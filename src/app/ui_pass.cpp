@@ -32,6 +32,7 @@
 #include "src/app/web_calls_pass.h"
 #include "src/app/window_tools_pass.h"
 #include "src/app/window_levels.h"
+#include "src/app/session_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/companions_pass.h"
 #include "src/sound/speech.h"
@@ -55,6 +56,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   wall_clock_catch_up(app, host.wall_now());
   step(4, "frame input");
   const RootInput raw = read_frame_input(app, host);
+  session_step(app, raw);
   step(5, "right-click menu");
   open_context_menu_on_right_click(app, raw);
   step(6, "double Esc");
@@ -206,6 +208,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(53, "window levels");
   // A game, a sport the user plays and acts with an act card lower the app window once they exist.
   apply_window_levels(app, host, app_window_level(app));
+  keep_character_in_place(app);
   follow_character_with_root(app, host);
   step(54, "frame pacing");
   pace_frame(app, host);

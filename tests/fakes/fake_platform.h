@@ -125,6 +125,9 @@ class FakePlatform : public Platform {
   bool hold_tools = false;
   Result<std::string> voice_listing = err("No such file or directory");
   Result<SessionLock> session_lock = err("No such file or directory");
+  // The desktop session: an X11 session under an EWMH manager that keeps windows above, by default.
+  Result<SessionReport> session = SessionReport{"x11", false, true, "Openbox", {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE"}};
+  int session_reports = 0;
   Result<std::string> file_choice = err("cancelled");
   std::optional<std::string> clipboard;   // what the clipboard holds
   bool clipboard_works = true;            // false: copies do not take
@@ -447,6 +450,11 @@ class FakePlatform : public Platform {
     return icon_move_answer;
   }
 
+  Result<SessionReport> session_report() override {
+    std::lock_guard<std::mutex> lock(m);
+    ++session_reports;
+    return session;
+  }
   Result<SessionLock> session_lock_state(const std::string& id) override {
     std::lock_guard<std::mutex> lock(m);
     session_reads.push_back(id);

@@ -442,6 +442,49 @@ TEST_F(X11Test, WindowListFromTheServerTreeWithoutAWindowManager) {
   XSync(d, False);
 }
 
+// The session report as the server gives it: no manager on a bare server; then a manager announced the EWMH way
+// (a check window pointing at itself, its UTF-8 name, and the supported list on the root) that lists no above
+// state, which the report names as it is. The announcement is taken away again for the tests that follow.
+TEST_F(X11Test, TheSessionReportNamesTheWindowManagerAndWhatItSupports) {
+  setenv("XDG_SESSION_TYPE", "wayland", 1);
+  setenv("WAYLAND_DISPLAY", "wayland-7", 1);
+  auto bare = platform->session_report();
+  ASSERT_TRUE(bare.ok());
+  EXPECT_EQ(bare->session_type, "wayland");
+  EXPECT_TRUE(bare->wayland_display);
+  EXPECT_FALSE(bare->manager_running);
+  EXPECT_TRUE(bare->manager_name.empty());
+
+  const Window root = DefaultRootWindow(d);
+  const Window check = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+  const Atom check_atom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom supported_atom = XInternAtom(d, "_NET_SUPPORTED", False);
+  XChangeProperty(d, root, check_atom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(d, check, check_atom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+  const std::string name = "wlroots wm";
+  XChangeProperty(d, check, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
+  Atom listed[] = {supported_atom, XInternAtom(d, "_NET_WM_STATE", False),
+                   XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False)};
+  XChangeProperty(d, root, supported_atom, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(listed), 3);
+  XSync(d, False);
+
+  auto r = platform->session_report();
+  XDeleteProperty(d, root, check_atom);
+  XDeleteProperty(d, root, supported_atom);
+  XDestroyWindow(d, check);
+  XSync(d, False);
+  unsetenv("XDG_SESSION_TYPE");
+  unsetenv("WAYLAND_DISPLAY");
+  ASSERT_TRUE(r.ok());
+  EXPECT_TRUE(r->manager_running);
+  EXPECT_EQ(r->manager_name, "wlroots wm");
+  EXPECT_EQ(r->supported, (std::vector<std::string>{"_NET_SUPPORTED", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN"}));
+  const SessionAbilities a = decide_session_abilities(*r, false);
+  EXPECT_FALSE(a.keeps_above);
+  EXPECT_FALSE(a.clicks_pass_display_wide);
+}
+
 TEST_F(X11Test, WindowListFromTheWindowManager) {
   auto openbox = find_program("openbox");
   if (!openbox) GTEST_SKIP() << "openbox is not available";
@@ -799,6 +842,21 @@ TEST_F(X11Test, NativeWindowSettings) {
   st = wm_state_of(d, w);
   EXPECT_EQ(std::find(st.begin(), st.end(), above), st.end());
   EXPECT_NE(std::find(st.begin(), st.end(), skip_taskbar), st.end());
+
+  // A window that must not take the keyboard says so twice: a user time of 0 for EWMH managers and the ICCCM
+  // input hint for those that read only that; the state GLFW put in the hints stays.
+  XWMHints* before = XGetWMHints(d, w);
+  const bool had_state = before && (before->flags & StateHint);
+  if (before) XFree(before);
+  ASSERT_TRUE(native::set_no_focus_on_map(win).ok());
+  settle();
+  XWMHints* hints = XGetWMHints(d, w);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_TRUE(hints->flags & InputHint);
+  EXPECT_FALSE(hints->input);
+  EXPECT_EQ(static_cast<bool>(hints->flags & StateHint), had_state);
+  XFree(hints);
+  EXPECT_EQ(x11::cardinals(d, w, XInternAtom(d, "_NET_WM_USER_TIME", False)), (std::vector<long>{0}));
 
   EXPECT_FALSE(native::set_click_through(nullptr, true).ok());
   EXPECT_EQ(native::x11_window_id(nullptr), 0u);

@@ -1,0 +1,54 @@
+#pragma once
+// The desktop session as the character lives with it: what the window manager reports once at start, and whether
+// the character's own window goes where it is sent, seen by moving it and reading its place back. Where the
+// compositor keeps the program's windows where it likes (the wlroots compositors through XWayland), the character
+// stays put and says why once; where clicks are not known to pass through a see-through window over a whole
+// display, no such window is opened.
+#include <optional>
+
+#include "platform/session.h"
+#include "shell/painter.h"
+
+namespace zeppik {
+
+struct AppState;
+struct RootInput;
+
+// The move check looks once this many seconds of run clock have gone by since the first place was sent ...
+inline constexpr float kMoveCheckAfter = 1.0f;
+// ... and counts the window where it was sent when it is read back within this many points of it ...
+inline constexpr float kMoveCheckSlack = 24;
+// ... or given up when it was read elsewhere in this many passes in a row (a drag may hold it for a moment).
+inline constexpr int kMoveCheckMisses = 10;
+
+inline constexpr const char* kStayHereLine = "This desktop won't let me move my own windows, so I'll stay here.";
+inline constexpr const char* kNoDisplayWideLine =
+    "This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here.";
+
+struct MoveCheck {
+  std::optional<float> first_sent_at;  // the run clock when a place was first sent
+  int misses = 0;
+  std::optional<bool> moved;           // the finding, once made
+};
+
+// One pass of the check: `sent` is the last place sent to the character's window, `read` the place it was read
+// back at this pass. Gives the finding once it is made, and the same finding from then on.
+std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now);
+
+struct SessionSide {
+  bool asked = false;
+  std::optional<SessionReport> report;  // nothing when the desktop could not tell
+  MoveCheck move;
+  SessionAbilities abilities;
+  std::optional<Vec2> stay_at;  // where the character stays once its window is found not to move
+  bool told_stay = false, told_display_wide = false;
+};
+
+// Reads the session once, and runs the move check on this pass's reading of the character's window.
+void session_step(AppState& app, const RootInput& raw);
+// Where the character's window does not move, the character is kept at the place it stays.
+void keep_character_in_place(AppState& app);
+// Whether a see-through window over a whole display may open; when not, the character says so once.
+bool display_wide_window_allowed(AppState& app);
+
+}  // namespace zeppik

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# End-to-end run under headless sway, a wlroots compositor, through XWayland: sway places every X11 window itself
+# (centred or tiled), so the character must stay where it is and say why once, and none of the program's windows
+# may cover the display and take its clicks; windows besides the app window never ask for the keyboard.
+# sway refuses to run as root: as root the run goes as the unprivileged user ZEPPIK_E2E_USER (zptest unless set),
+# which must exist; without it, or without sway and XWayland, the test is skipped (77) with a line saying why.
+# The chat is not driven here: under sway the keyboard goes where sway sends it, which xdotool cannot steer.
+# Usage: sway_e2e.sh <path to zeppik>.
+set -u
+
+BIN=${1:?path to the zeppik binary}
+source "$(dirname "$0")/lib.sh"
+e2e_require_tools sway swaymsg Xwayland xwininfo xprop xdotool python3
+
+RUN_AS=()
+if [ "$(id -u)" = 0 ]; then
+  user=${ZEPPIK_E2E_USER:-zptest}
+  if ! id "$user" >/dev/null 2>&1; then
+    echo "SKIP: sway refuses root and there is no unprivileged user $user to run it as (useradd -m $user)"
+    exit 77
+  fi
+  RUN_AS=(runuser -u "$user" --)
+else
+  user=$(id -un)
+fi
+if ! "${RUN_AS[@]}" test -x "$BIN"; then
+  echo "SKIP: $user cannot run $BIN"
+  exit 77
+fi
+
+T=$(mktemp -d /tmp/zeppik-sway.XXXXXX)
+STARTED=()
+trap cleanup EXIT
+chmod 755 "$T"
+mkdir -p "$T/run" "$T/home" "$T/bin"
+[ -n "${RUN_AS[*]}" ] && chown "$user" "$T/run" "$T/home" "$T/bin"
+chmod 700 "$T/run"
+printf 'output HEADLESS-1 resolution 1440x900\nxwayland enable\n' >"$T/sway.conf"
+# The speech tool stand-in records every line spoken.
+printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
+  "$T/home" "$T/home" >"$T/bin/espeak-ng"
+chmod 755 "$T/bin/espeak-ng"
+
+as_user() {
+  "${RUN_AS[@]}" env -i PATH="$T/bin:/usr/local/bin:/usr/bin:/bin" HOME="$T/home" XDG_RUNTIME_DIR="$T/run" \
+    XDG_DATA_HOME="$T/home/.local/share" XDG_CONFIG_HOME="$T/home/.config" XDG_STATE_HOME="$T/home/.local/state" \
+    XDG_CACHE_HOME="$T/home/.cache" "$@"
+}
+
+# ---- the compositor ----
+before=$(ls /tmp/.X11-unix 2>/dev/null | sort)
+as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$T/sway.conf" \
+  >"$T/sway.out" 2>"$T/sway.err" &
+STARTED+=($!)
+# As root the compositor runs under runuser, which does not pass the end on: it is ended by its own pid too.
+sway_found() { sway_pid=$(pgrep -u "$user" -f -- "-c $T/sway.conf" | head -n1); [ -n "$sway_pid" ]; }
+wayland_found() { wayland=$(cd "$T/run" && ls wayland-[0-9] 2>/dev/null | head -n1); [ -n "$wayland" ]; }
+# XWayland's display: the socket that appeared owned by the user.
+display_found() {
+  local s
+  for s in $(ls /tmp/.X11-unix 2>/dev/null | sort); do
+    grep -qx "$s" <<<"$before" && continue
+    [ "$(stat -c %U "/tmp/.X11-unix/$s")" = "$user" ] && display=":${s#X}"
+  done
+  [ -n "${display:-}" ]
+}
+wait_for 10 sway_found || fail "sway did not start"
+STARTED+=($sway_pid)
+wait_for 10 wayland_found || fail "sway opened no Wayland socket"
+wait_for 10 display_found || fail "XWayland opened no display"
+x() { as_user DISPLAY="$display" "$@"; }
+mkdir -p "$T/home/.local/share/Zeppik"
+printf 'mood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
+[ -n "${RUN_AS[*]}" ] && chown -R "$user" "$T/home"
+
+# ---- the run ----
+x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+STARTED+=($!)
+# The program of this run: the one whose runtime folder is this run's.
+zeppik_found() {
+  local p
+  for p in $(pgrep -u "$user" -x zeppik); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$T/run" && pid=$p
+  done
+  [ -n "${pid:-}" ]
+}
+character_found() {
+  local w
+  for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null); do
+    x xwininfo -id "$w" 2>/dev/null | awk '/Width:/{wd=$2} /Height:/{h=$2} END{exit !(wd==150 && h==170)}' && character=$w
+  done
+  [ -n "${character:-}" ]
+}
+wait_for 15 zeppik_found || fail "zeppik did not start"
+STARTED+=($pid)
+wait_for 15 character_found || fail "no character window"
+
+line="This desktop won't let me move my own windows, so I'll stay here."
+said_here() { grep -qF "$line" "$T/home/spoken" 2>/dev/null; }
+wait_for 20 said_here
+grep -qF "$line" "$T/home/spoken" 2>/dev/null || fail "the character did not say why it stays: $(cat "$T/home/spoken" 2>/dev/null)"
+[ "$(grep -cF "$line" "$T/home/spoken")" = 1 ] || fail "the line was said more than once"
+echo "said: $line"
+
+# The character stays put: its window is where it was ten seconds later.
+at() { x xwininfo -id "$character" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'; }
+first=$(at)
+sleep 10
+[ "$(at)" = "$first" ] || fail "the character's window moved from $first to $(at)"
+
+# No window of the program covers the display; the ones that are not the app window never ask for the keyboard.
+echo "windows of zeppik under sway:"
+for w in $(x xdotool search --all --pid "$pid" --name '' 2>/dev/null); do
+  info=$(x xwininfo -id "$w" 2>/dev/null) || continue
+  grep -q "Map State: IsViewable" <<<"$info" || continue
+  name=$(awk -F'"' '/xwininfo: Window id/{print $2}' <<<"$info")
+  size=$(awk '/Width:/{w=$2} /Height:/{h=$2} END{print w "x" h}' <<<"$info")
+  echo "  $w \"$name\" $size"
+  if [ "$name" != "Talk to Zeppik" ]; then
+    read -r ww hh <<<"${size/x/ }"
+    [ "$ww" -ge 1400 ] && [ "$hh" -ge 850 ] && fail "\"$name\" covers the display ($size)"
+  fi
+  # The character's window takes the keyboard for its own keys; the app window for the chat; no other one.
+  if [ "$name" != "Talk to Zeppik" ] && [ "$w" != "$character" ]; then
+    x xprop -id "$w" WM_HINTS | grep -q "Client accepts input or input focus: False" ||
+      fail "\"$name\" asks for the keyboard: $(x xprop -id "$w" WM_HINTS)"
+  fi
+done
+# And sway itself keeps the keyboard on the character (it asks for it at start) or the app window, never on a bubble,
+# card or the bench.
+focused=$(as_user SWAYSOCK="$(ls "$T"/run/sway-ipc.*.sock | head -n1)" swaymsg -t get_tree -r | python3 -c '
+import json, sys
+def walk(n):
+    if n.get("focused"):
+        print(n.get("name") or "")
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))')
+echo "sway's keyboard focus: \"$focused\""
+case "$focused" in
+  "Zeppik" | "Talk to Zeppik" | "HEADLESS-1" | "1") ;;
+  *) fail "sway gave the keyboard to \"$focused\"" ;;
+esac
+exit 0
