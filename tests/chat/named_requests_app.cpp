@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fakes/fake_platform.h"
@@ -557,6 +558,21 @@ struct NamedRequestsCarriedOut : NamedRequests {
       if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
     return out;
   }
+  // As type, for an answer that comes from a worker: on a busy machine it may come after those frames, so frames go
+  // on (a few seconds at most) until a line holds `words`.
+  std::vector<std::string> type_until(const std::string& text, std::string_view words) {
+    const std::size_t from = app->chat_side->engine.chat.transcript.size();
+    std::vector<std::string> out = type(text);
+    for (int i = 0; i < 500 && !has(out, words); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      frame(0.1f);
+      out.clear();
+      const auto& t = app->chat_side->engine.chat.transcript;
+      for (std::size_t k = from; k < t.size(); ++k)
+        if (t[k].who == 0 && !t[k].text.empty()) out.push_back(t[k].text);
+    }
+    return out;
+  }
   static bool has(const std::vector<std::string>& lines, std::string_view words) {
     for (const auto& l : lines)
       if (l.find(words) != std::string::npos) return true;
@@ -593,11 +609,11 @@ TEST_F(NamedRequestsCarriedOut, AHelpTopicByItsTitleOpensHelpOnIt) {
 
 TEST_F(NamedRequestsCarriedOut, TheLauncherSaysHeresOnlyForAnEntryItStarted) {
   platform->open_app_answer = Result<void>(Error{"no such application"});
-  const auto missing = type("open zzqwriter");
+  const auto missing = type_until("open zzqwriter", "I couldn't find zzqwriter");
   EXPECT_TRUE(has(missing, "I couldn't find zzqwriter")) << all(missing);
   EXPECT_FALSE(has(missing, "Here's")) << all(missing);
   platform->open_app_answer = Result<void>{};
-  const auto found = type("open gimp");
+  const auto found = type_until("open gimp", "Here's your gimp!");
   EXPECT_TRUE(has(found, "Here's your gimp!")) << all(found);
 }
 
