@@ -80,10 +80,14 @@ BubbleLayout layout_bubble(Vec2 text_size, bool button, Vec2 char_pos, const Scr
   return b;
 }
 
-Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d) {
+Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
+                         const std::optional<Rect>& keep_off) {
   if (!app_window) return pos;
+  const auto covers = [&](Vec2 p, const Rect& a) {
+    return p.x < a.right && p.x + size.x > a.left && p.y < a.bottom && p.y + size.y > a.top;
+  };
   const Rect& a = *app_window;
-  const auto overlaps = [&](Vec2 p) { return p.x < a.right && p.x + size.x > a.left && p.y < a.bottom && p.y + size.y > a.top; };
+  const auto overlaps = [&](Vec2 p) { return covers(p, a); };
   if (!overlaps(pos)) return pos;
   constexpr float kGap = 6;
   const Vec2 tries[] = {{a.left - kGap - size.x, pos.y}, {a.right + kGap, pos.y}, {pos.x, a.top - kGap - size.y},
@@ -94,7 +98,7 @@ Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_win
     // Kept on the display: a side is tried with the bubble slid along it into the display where it can be.
     t.x = clamp_safe(t.x, d.left, std::max(d.left, d.right - size.x));
     t.y = clamp_safe(t.y, d.usable_top, std::max(d.usable_top, d.usable_bottom - size.y));
-    if (overlaps(t)) continue;
+    if (overlaps(t) || (keep_off && covers(t, *keep_off))) continue;
     const float distance = std::fabs(t.x - pos.x) + std::fabs(t.y - pos.y);
     if (!best || distance < best_distance) {
       best = t;
@@ -169,7 +173,9 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   BubbleLayout b = layout_bubble(size, button, at, d, height);
   // The app window sits above the bubble: the bubble goes where the app window leaves it seen, its tail still
   // towards the character.
-  const Vec2 clear = clear_of_app_window(b.position, b.size, covering, d);
+  // Never over the character's own figure, which it speaks for.
+  const Rect figure{at.x + 30, at.y + 20, at.x + 120, at.y + 170};
+  const Vec2 clear = clear_of_app_window(b.position, b.size, covering, d, figure);
   b.tail += b.position.x - clear.x;
   b.position = clear;
   b.lines = std::move(lines);

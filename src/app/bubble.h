@@ -33,8 +33,9 @@ void paint_bubble(Painter& painter, const BubbleLayout& b);
 
 // Where a window of `size` wanted at `pos` goes so that the app window (its frame's rectangle, global points)
 // does not hide it: where it was when they do not overlap; else beside, above or below the app window, whichever
-// of those lies on display d nearest to where it was; else where it was.
-Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d);
+// of those lies on display d nearest to where it was and off `keep_off` (the character's figure); else where it was.
+Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
+                         const std::optional<Rect>& keep_off = std::nullopt);
 // The app window's frame on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx);
 

@@ -213,6 +213,9 @@ TEST(BubbleLayout, ClearOfTheAppWindow) {
     const Vec2 p = clear_of_app_window(c.wanted, size, c.app, d);
     EXPECT_EQ(p, c.placed) << c.name;
   }
+  // Below the app window would lie over the character's own figure: beside the app window instead.
+  const Rect figure{864, 750, 954, 900};
+  EXPECT_EQ(clear_of_app_window({800, 658}, size, Rect{470, 157, 978, 749}, d, figure), (Vec2{984, 658}));
 }
 
 }  // namespace
