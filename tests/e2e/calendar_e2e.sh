@@ -18,7 +18,7 @@ mkdir -p "$ARTIFACTS" "$XDG_DATA_HOME/Zeppik/Calendars" "$XDG_DATA_HOME/evolutio
 mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 e2e_record_speech
 touch "$T/spoken"
-printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
+printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >>"$mem"
 
 # ics FILE UID TITLE START END: one event, times in Unix seconds, written as UTC.
 ics() {

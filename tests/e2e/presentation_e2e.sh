@@ -15,7 +15,7 @@ mem="$XDG_DATA_HOME/Zeppik/memory.txt"
 mkdir -p "$XDG_DATA_HOME/Zeppik"
 e2e_record_speech
 touch "$T/spoken"
-printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >"$mem"
+printf 'name = Sam\nbriefing = false\nmood_checkin = false\ngratitude = false\n' >>"$mem"
 
 e2e_session_bus
 export XDG_CURRENT_DESKTOP=XFCE
