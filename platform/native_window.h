@@ -17,6 +17,10 @@ enum class WindowLevel {
 };
 
 // Click-through: an empty input region (XShape), so pointer events reach the windows below; off restores it.
+// Errors the X server answers on the windowing library's connection (most often a request about a window that
+// another program or the window manager has just destroyed) are written to standard error and the program goes on;
+// Xlib's own handler would end it. Those that set a handler of their own for a while still get theirs.
+void survive_x_errors();
 Result<void> set_click_through(GLFWwindow* window, bool on);
 // Moves a mapped window's frame to (x, y) on the screen, without a round trip (GLFW first asks the server
 // whether the window is mapped, every time). The request is sent with the connection's next flush.

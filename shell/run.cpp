@@ -2291,6 +2291,7 @@ RunResult run_native(const std::string& app_name, NativeOptions options, AppCrea
                                                                                   : g_last_glfw_error};
       return r;
     }
+    native::survive_x_errors();
     t_loop_on_this_thread = true;
   }
   ShellImpl shell(app_name, std::move(options), std::move(app_creator));

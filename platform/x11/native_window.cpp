@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/x11/x11_util.h"
 
@@ -185,6 +186,20 @@ Result<void> restack_below(GLFWwindow* window, uint64_t sibling) {
   XFlush(n->d);
   return {};
 }
+
+namespace {
+
+int note_x_error(Display* d, XErrorEvent* e) {
+  char text[160] = {};
+  XGetErrorText(d, e->error_code, text, sizeof text - 1);
+  std::fprintf(stderr, "zeppik: X error %s (request %d, resource 0x%lx), going on\n", text, e->request_code,
+               static_cast<unsigned long>(e->resourceid));
+  return 0;
+}
+
+}  // namespace
+
+void survive_x_errors() { XSetErrorHandler(note_x_error); }
 
 Result<FrameExtents> published_frame_extents(GLFWwindow* window) {
   auto n = native_of(window);

@@ -152,6 +152,23 @@ class X11Test : public ::testing::Test {
 };
 Xvfb* X11Test::server = nullptr;
 
+// A request about a window that is gone (destroyed by its program between a look and the request) is an error the
+// program survives: Xlib's own handler would end the process.
+TEST_F(X11Test, AnErrorAboutAWindowThatIsGoneEndsNothing) {
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, w);
+  XSync(d, False);
+  native::survive_x_errors();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(d, w, XA_WM_NAME, 0, 16, False, AnyPropertyType, &type, &format, &count, &after, &data);
+  XSync(d, False);
+  if (data) XFree(data);
+  SUCCEED() << "still running";
+}
+
 TEST_F(X11Test, DisplaysPointerAndIdleTime) {
   EXPECT_EQ(platform->screen_rects(), (std::vector<ScreenRect>{{0, 1280, 0, 0, 800, 800}}));
   EXPECT_EQ(platform->primary_origin(), (PointF{0, 0}));
