@@ -242,7 +242,7 @@ Folders base_folders(const EnvLookup& env) {
   for (std::size_t i = 0; i <= list.size();) {
     std::size_t j = list.find(':', i);
     if (j == std::string::npos) j = list.size();
-    // Relative entries are not folders of the specification's list.
+    // XDG_DATA_DIRS names absolute folders only: a relative entry is passed over.
     if (j > i && list[i] == '/') f.applications.push_back(fs::path(list.substr(i, j - i)) / "applications");
     i = j + 1;
   }
