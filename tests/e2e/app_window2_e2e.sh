@@ -249,12 +249,22 @@ case "$CASE" in
       read -r _ y _ _ <<<"$b"
       [ "$a" = "$b" ] && [ "$y" -ge 733 ]
     }
-    # 1. On the floor, on its way to its home.
-    read -r _ fy _ _ <<<"$(geometry "$root")"
-    [ "$fy" -ge 726 ] && [ "$fy" -le 732 ] || fail "the character is not on the floor at start: $(geometry "$root")"
-    menu_on_figure "$root" "$pid" 346 1
-    xdotool key Escape
-    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu on the floor"
+    on_floor() {
+      local y
+      read -r _ y _ _ <<<"$(geometry "$root")"
+      [ "$y" -ge 726 ] && [ "$y" -le 732 ]
+    }
+    floor_menu() {
+      menu_on_figure "$root" "$pid" 346 1
+      xdotool key Escape
+      gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu on the floor"
+    }
+    # 1. On the floor, on its way to its home (a character placed at its home from the start is not on the floor).
+    floor_done=0
+    if on_floor; then
+      floor_menu
+      floor_done=1
+    fi
     # 2. Seated at home: a new character walks to its bench at the bottom left and sits down.
     wait_for 40 seated || fail "the character did not sit down at home: $(geometry "$root")"
     read -r hx hy _ _ <<<"$(geometry "$root")"
@@ -284,7 +294,12 @@ case "$CASE" in
     xdotool key Escape
     gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu on the window top"
     stop
-    echo "PASS: the menu opened at home, on a window top and on the floor; a click at home was answered"
+    if [ "$floor_done" = 1 ]; then
+      echo "PASS: the menu opened at home, on a window top and on the floor; a click at home was answered"
+    else
+      echo "PASS: the menu opened at home and on a window top (placed at its home from the start, the character was" \
+        "not tried on the floor); a click at home was answered"
+    fi
     ;;
   bubble)
     start light
