@@ -49,12 +49,8 @@ notes() {
 }
 
 notes
-"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
-pid=$!
-STARTED+=("$pid")
-find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 1
+e2e_start_with_chat
+pid=$ZPID
 
 # ---- close without saving: Don't Save is shot without a question ----
 send_to_chat "close notes without saving"

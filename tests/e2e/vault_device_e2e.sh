@@ -33,12 +33,8 @@ IFS=$'\t' read -r ACCOUNT KEY <<<"$("$HELPER" device-on "$VAULT" "$PASS")" || fa
 printf '%s' "$KEY" | secret-tool store --label="Zeppik Vault (unlock on this device)" \
   service com.quorvane.zeppik.vault-device account "$ACCOUNT" || fail "secret-tool could not store the key"
 
-"$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
-pid=$!
-STARTED+=("$pid")
-find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 1
+e2e_start_with_chat
+pid=$ZPID
 
 # unlock_on_device NAME: "open my vault", then a click on the door's "Unlock on this device" (the card's last
 # button, across the card, 348 points down the window's client area).
