@@ -161,4 +161,28 @@ x xdotool key Return
 fired() { grep -qi "stretch" "$T/home/spoken" 2>/dev/null; }
 wait_for 20 fired || fail "the reminder typed into the chat under sway never fired: $(tr '\n' ' ' <"$T/home/spoken")"
 echo "the chat took a reminder under sway and it fired: $(grep -i stretch "$T/home/spoken" | tail -n1)"
+
+# "make it snow": sway would hand a display-wide window every click and the keyboard, so none opens; the character
+# says once why the effect is left out, and the chat goes on.
+send_line() {
+  x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
+  sleep 0.3
+  x xdotool type --delay 60 "$1"
+  sleep 0.2
+  x xdotool key Return
+}
+send_line "make it snow"
+left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
+told() { grep -qF "$left_out" "$T/home/spoken" 2>/dev/null; }
+wait_for 15 told || fail "no word on the left-out snow: $(tr '\n' ' ' <"$T/home/spoken")"
+for _ in $(seq 1 30); do
+  for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik weather$' 2>/dev/null); do
+    x xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && fail "a weather window opened under sway"
+  done
+  sleep 0.1
+done
+send_line "make it snow"
+sleep 3
+[ "$(grep -cF "$left_out" "$T/home/spoken")" = 1 ] || fail "the left-out line was said more than once"
+echo "snow under sway: no weather window, and the character said once: $left_out"
 exit 0
