@@ -82,7 +82,7 @@ def on_call(conn, sender, path, iface, method, params, invocation):
         sessions.append((sender, session))
         say("session %s" % session)
         invocation.return_value(GLib.Variant("(o)", (handle,)))
-        respond(sender, handle, 0, {"session_handle": GLib.Variant("s", session)})
+        respond(sender, handle, 0, {"session_handle": GLib.Variant("o", session)})
     elif method == "BindShortcuts":
         session, shortcuts, parent, options = params.unpack()
         handle = request_path(sender, options)
