@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/session.h"
 #include "platform/x11/x11_util.h"
 
 // Last: it defines min and max as macros.
@@ -52,6 +55,7 @@ constexpr unsigned kLockVariants[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask
 }  // namespace
 
 DesktopHooks::~DesktopHooks() {
+  if (either_ >= 0) ::close(either_);
   if (!d_) return;
   if (icon_) XDestroyWindow(d_, icon_);
   if (colormap_) XFreeColormap(d_, colormap_);
@@ -105,7 +109,31 @@ Result<std::vector<std::string>> DesktopHooks::grab_hot_keys() {
   };
   grab(hide_code_, "Ctrl+Alt+W");
   grab(mute_code_, "Ctrl+Alt+M");
+  SessionReport session;
+  read_session_environment(session);
+  if (through_xwayland(session)) {
+    portal_.start({{"hide-show", "Show or hide Zeppik", "CTRL+ALT+w"}, {"mute", "Mute or unmute Zeppik", "CTRL+ALT+m"}});
+  }
   return taken;
+}
+
+int DesktopHooks::socket() {
+  const int x = d_ ? ConnectionNumber(d_) : -1;
+  const int p = portal_.socket();
+  if (p < 0 || x < 0) return p < 0 ? x : p;
+  if (either_ < 0) either_ = ::epoll_create1(EPOLL_CLOEXEC);
+  if (either_ < 0) return x;
+  auto watch = [&](int fd, int& watched) {
+    if (fd == watched) return;
+    if (watched >= 0) ::epoll_ctl(either_, EPOLL_CTL_DEL, watched, nullptr);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = fd;
+    watched = ::epoll_ctl(either_, EPOLL_CTL_ADD, fd, &ev) == 0 ? fd : -1;
+  };
+  watch(x, either_x_);
+  watch(p, either_portal_);
+  return either_;
 }
 
 std::vector<HotKey> DesktopHooks::take_hot_key_presses() {
@@ -113,6 +141,13 @@ std::vector<HotKey> DesktopHooks::take_hot_key_presses() {
   pumped_at_ = std::chrono::steady_clock::now();
   std::vector<HotKey> out;
   out.swap(presses_);
+  portal_.pump();
+  for (const std::string& id : portal_.take_activations()) {
+    // The same press seen by the grab as well (an X11 window had the keyboard) counts once.
+    const HotKey k = id == "mute" ? HotKey::mute : HotKey::hide_show;
+    if (id != "mute" && id != "hide-show") continue;
+    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+  }
   return out;
 }
 

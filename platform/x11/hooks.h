@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/shortcut_portal.h"
 #include "platform/x11/x11_util.h"
 
 namespace zeppik::x11 {
@@ -29,8 +30,11 @@ class DesktopHooks {
   bool tray_icon_docked();
   // Clicks in root-window pixels.
   std::vector<TrayClick> take_tray_clicks();
-  // The connection's socket once it is open; -1 before.
-  int socket() const { return d_ ? ConnectionNumber(d_) : -1; }
+  // What to wait on for the keys and the tray: the connection's socket once it is open (-1 before), or, while the
+  // shortcuts portal is in use too, one descriptor readable when either is.
+  int socket();
+  // The shortcuts portal of a Wayland session (its state tells whether it is in use).
+  const ShortcutPortal& portal() const { return portal_; }
 
  private:
   Display* display();
@@ -47,6 +51,11 @@ class DesktopHooks {
   unsigned hide_code_ = 0, mute_code_ = 0;
   bool grabbed_ = false;
   std::vector<HotKey> presses_;
+  // Under Wayland the grab fires only while one of XWayland's windows has the keyboard: the desktop portal binds the
+  // same keys where it offers that.
+  ShortcutPortal portal_;
+  int either_ = -1;                        // an epoll descriptor over the connection and the portal's socket
+  int either_x_ = -1, either_portal_ = -1;  // what it watches
   std::chrono::steady_clock::time_point pumped_at_{};  // the last pump for the hot keys, which each pass asks for
   // The tray icon.
   Window icon_ = 0;

@@ -2,9 +2,9 @@
 # End-to-end run under headless sway, a wlroots compositor, through XWayland: sway places every X11 window itself
 # (centred or tiled), so the character must stay where it is and say why once, and none of the program's windows
 # may cover the display and take its clicks; windows besides the app window never ask for the keyboard.
-# sway refuses to run as root: as root the run goes as the unprivileged user ZEPPIK_E2E_USER (zptest unless set),
-# which must exist; without it, or without sway and XWayland, the test is skipped (77) with a line saying why.
-# The chat is not driven here: under sway the keyboard goes where sway sends it, which xdotool cannot steer.
+# The chat still works there: with sway's focus put on the app window, a reminder typed into it fires.
+# sway refuses to run as root: as root the run goes as the unprivileged user ZEPPIK_E2E_USER (zptest where there is
+# one, else nobody); without one, or without sway and XWayland, the test is skipped (77) with a line saying why.
 # Usage: sway_e2e.sh <path to zeppik>.
 set -u
 
@@ -14,8 +14,10 @@ e2e_require_tools sway swaymsg Xwayland xwininfo xprop xdotool python3
 
 RUN_AS=()
 if [ "$(id -u)" = 0 ]; then
+  # The user given, else zptest where there is one, else nobody, which every Debian system has.
   user=${ZEPPIK_E2E_USER:-zptest}
-  if ! id "$user" >/dev/null 2>&1; then
+  [ -z "${ZEPPIK_E2E_USER:-}" ] && ! id "$user" >/dev/null 2>&1 && user=nobody
+  if ! id "$user" >/dev/null 2>&1 || [ "$(id -u "$user")" = 0 ]; then
     echo "SKIP: sway refuses root and there is no unprivileged user $user to run it as (useradd -m $user)"
     exit 77
   fi
@@ -23,16 +25,17 @@ if [ "$(id -u)" = 0 ]; then
 else
   user=$(id -un)
 fi
-if ! "${RUN_AS[@]}" test -x "$BIN"; then
-  echo "SKIP: $user cannot run $BIN"
-  exit 77
-fi
 
 T=$(mktemp -d /tmp/zeppik-sway.XXXXXX)
 STARTED=()
 trap cleanup EXIT
 chmod 755 "$T"
 mkdir -p "$T/run" "$T/home" "$T/bin"
+# A build under a home that other users may not enter (root's, say) is run from a copy in the scratch folder.
+if ! "${RUN_AS[@]}" test -x "$BIN"; then
+  cp "$BIN" "$T/bin/zeppik" && chmod 755 "$T/bin/zeppik" && BIN="$T/bin/zeppik"
+  "${RUN_AS[@]}" test -x "$BIN" || { echo "SKIP: $user cannot run $BIN"; exit 77; }
+fi
 [ -n "${RUN_AS[*]}" ] && chown "$user" "$T/run" "$T/home" "$T/bin"
 chmod 700 "$T/run"
 printf 'output HEADLESS-1 resolution 1440x900\nxwayland enable\n' >"$T/sway.conf"
@@ -70,7 +73,8 @@ wait_for 10 wayland_found || fail "sway opened no Wayland socket"
 wait_for 10 display_found || fail "XWayland opened no display"
 x() { as_user DISPLAY="$display" "$@"; }
 mkdir -p "$T/home/.local/share/Zeppik"
-printf 'mood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
+# A user past the welcome, so the app window opens on the chat; no daily question takes the chat's next line.
+printf 'welcome = false\nmood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
 [ -n "${RUN_AS[*]}" ] && chown -R "$user" "$T/home"
 
 # ---- the run ----
@@ -141,4 +145,44 @@ case "$focused" in
   "Zeppik" | "Talk to Zeppik" | "HEADLESS-1" | "1") ;;
   *) fail "sway gave the keyboard to \"$focused\"" ;;
 esac
+
+# The chat works: with sway's focus put on the app window (as a click would), a reminder typed into its input fires.
+sway_msg() { as_user SWAYSOCK="$(ls "$T"/run/sway-ipc.*.sock | head -n1)" swaymsg "$@"; }
+app=$(x xdotool search --all --pid "$pid" --name '^Talk to Zeppik$' 2>/dev/null | head -n1)
+[ -n "$app" ] || fail "no app window"
+sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null || fail "sway would not focus the app window"
+sleep 0.5
+read -r ax ay aw ah <<<"$(x xwininfo -id "$app" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')"
+x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
+sleep 0.3
+x xdotool type --delay 60 "remind me to stretch in 3 seconds"
+sleep 0.2
+x xdotool key Return
+fired() { grep -qi "stretch" "$T/home/spoken" 2>/dev/null; }
+wait_for 20 fired || fail "the reminder typed into the chat under sway never fired: $(tr '\n' ' ' <"$T/home/spoken")"
+echo "the chat took a reminder under sway and it fired: $(grep -i stretch "$T/home/spoken" | tail -n1)"
+
+# "make it snow": sway would hand a display-wide window every click and the keyboard, so none opens; the character
+# says once why the effect is left out, and the chat goes on.
+send_line() {
+  x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
+  sleep 0.3
+  x xdotool type --delay 60 "$1"
+  sleep 0.2
+  x xdotool key Return
+}
+send_line "make it snow"
+left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
+told() { grep -qF "$left_out" "$T/home/spoken" 2>/dev/null; }
+wait_for 15 told || fail "no word on the left-out snow: $(tr '\n' ' ' <"$T/home/spoken")"
+for _ in $(seq 1 30); do
+  for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik weather$' 2>/dev/null); do
+    x xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && fail "a weather window opened under sway"
+  done
+  sleep 0.1
+done
+send_line "make it snow"
+sleep 3
+[ "$(grep -cF "$left_out" "$T/home/spoken")" = 1 ] || fail "the left-out line was said more than once"
+echo "snow under sway: no weather window, and the character said once: $left_out"
 exit 0

@@ -19,49 +19,19 @@
 #include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/x11/x11_platform.h"
+#include "tests/support/private_bus.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeppik {
 namespace {
 
 namespace fs = std::filesystem;
+using zeppik::testing::PrivateBus;
 using zeppik::testing::ScopedEnv;
 using zeppik::testing::TempDir;
 
 constexpr const char* kPlayer = "org.mpris.MediaPlayer2.testplayer";
 constexpr const char* kBrowser = "org.mpris.MediaPlayer2.firefox.instance123";
-
-// A session bus of its own: dbus-daemon listening on `dir`/bus, ready once it printed its address.
-class PrivateBus {
- public:
-  explicit PrivateBus(const fs::path& dir) {
-    const fs::path config = dir / "bus.conf";
-    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                             "<busconfig><type>session</type><listen>unix:path="
-                          << (dir / "bus").string()
-                          << "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                             "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                             "<allow own=\"*\"/></policy></busconfig>\n";
-    ChildProcess::SpawnOptions o;
-    o.out = Stream::capture;
-    o.keep_output = true;
-    auto child = ChildProcess::spawn(
-        {"dbus-daemon", "--nofork", "--print-address", "--config-file=" + config.string()}, o);
-    if (!child) return;
-    daemon_ = std::move(child.value());
-    std::string printed;
-    char c = 0;
-    while (::read(daemon_.output_fd(), &c, 1) == 1 && c != '\n') printed += c;
-    // The address as a desktop's environment gives it: the socket alone, without the guid of this run.
-    if (!printed.empty()) address_ = "unix:path=" + (dir / "bus").string();
-  }
-  const std::string& address() const { return address_; }
-
- private:
-  ChildProcess daemon_;  // killed and reaped with this
-  std::string address_;
-};
 
 // Two media players on one connection, answering Properties.Get from a thread of their own: a music player that
 // plays a song, and a paused browser. Whoever asks is noted by its unique name.
