@@ -139,6 +139,8 @@ void paint_home_window(const AppState& app, Painter& painter) {
       params.time = t;
       params.tilt = -0.1f;
       params.expression = f.expression == 255 ? 0 : f.expression;
+      // Seated with nothing of the home's own under way, it sways from rest step to rest step.
+      params.at_rest = app.home->activity == homes::kNoActivity && !app.lasso.lasso;
       figure::draw_figure(p, f.pose, params, seat.x - 75, seat.y - 105, 150);
     };
   }
