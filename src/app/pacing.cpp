@@ -1,6 +1,7 @@
 #include "src/app/pacing.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
+#include "src/app/chat_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,8 +82,9 @@ float by_motion(const PacingFacts& f) {
 
 bool pictures_at_stepped_rest(const AppState& app) {
   if (!app.life_pass.draw_memory.stepped || app.life_pass.hidden) return false;
-  // A line being said, a menu, the app window: their own clocks run.
-  if (app.say.bubble_line && app.life.m.clock < app.say.bubble_until) return false;
+  // A reply being thought (its dots), a menu, the app window: their own clocks run. A line being said keeps its
+  // bubble as long as the character stays put.
+  if (app.chat_side && app.chat_side->engine.chat.pending_reply) return false;
   if (app.app_window.open || app.controls.context_menu.open || app.desktop.popup) return false;
   // The home beside the character: seated, with nothing of its own under way. Its scene moves on the rest steps.
   std::optional<ViewportId> home_window;
@@ -93,8 +95,9 @@ bool pictures_at_stepped_rest(const AppState& app) {
       return false;
     home_window = viewport_id(homes::home_kind(h.kind).id);
   }
+  const ViewportId bubble = viewport_id("bubble");
   for (const DeclaredWindow& w : app.levels.declared_windows)
-    if (w.id != kRootViewportId && w.id != home_window) return false;
+    if (w.id != kRootViewportId && w.id != bubble && w.id != home_window) return false;
   return true;
 }
 

@@ -75,9 +75,9 @@ struct PacingFacts {
   bool home_at_rest = false;   // the home record in its state 0
   // Weather: the effect flag, live particles, flakes or snow cover, or an effect still animating.
   bool weather_animating = false;
-  // Every picture on screen moves only from rest step to rest step (the character standing, sitting, asleep or
-  // seated at home, the home's scene beside it, and no other window): nothing shown changes before the clock's next
-  // rest step.
+  // Every picture on screen moves only from rest step to rest step (the character sitting, asleep or seated at
+  // home, the home's scene and a line's bubble beside it, and no other window): nothing shown changes before the
+  // clock's next rest step.
   bool stepped_rest = false;
   float clock = 0;  // the motion clock
   // Power.

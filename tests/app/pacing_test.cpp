@@ -13,6 +13,7 @@
 #include "tests/app/fake_host.h"
 #include "src/life/poses.h"
 #include "src/app/window_levels.h"
+#include "src/app/chat_side.h"
 #include "src/modes/homes/registry.h"
 
 namespace zeppik {
@@ -198,10 +199,7 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
   };
   const Case cases[] = {
       {"a picture that is not stepped", [](AppState& a) { a.life_pass.draw_memory.stepped = false; }},
-      {"a line being said", [](AppState& a) {
-         a.say.bubble_line = "Hello";
-         a.say.bubble_until = a.life.m.clock + 2;
-       }},
+      {"a reply being thought", [](AppState& a) { a.chat_side->engine.chat.pending_reply.emplace(); }},
       {"the app window", [](AppState& a) { a.app_window.open = true; }},
       {"the right-click menu", [](AppState& a) { a.controls.context_menu.open = true; }},
       {"another window", [](AppState& a) { a.levels.declared_windows.push_back({viewport_id("ball"), "Ball"}); }},
@@ -218,6 +216,14 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
     auto app = sitting();
     c.change(*app);
     EXPECT_LE(pacing_rest(*app, 0, t0), kSit);
+  }
+  // A line said in its bubble beside the sitting character: the rest step still.
+  {
+    auto app = sitting();
+    app->say.bubble_line = "Hello";
+    app->say.bubble_until = app->life.m.clock + 2;
+    app->levels.declared_windows.push_back({viewport_id("bubble"), "bubble"});
+    EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), std::chrono::nanoseconds(rest_step).count(), 2000);
   }
   // Seated at home with nothing under way, the home's scene beside it: the rest step again.
   auto app = sitting();
