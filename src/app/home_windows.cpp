@@ -1,4 +1,5 @@
 #include "src/app/home_windows.h"
+#include "src/figure/rest_cycle.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 
@@ -119,9 +120,10 @@ void paint_home_window(const AppState& app, Painter& painter) {
   const auto& in = app.life_pass.life_in;
   homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
   homes::SceneInputs si;
-  // The scene's grass, flowers and flames move on the figure's rest steps, so the window's picture repeats
-  // between steps and is not painted again.
+  // The scene's grass, flowers and flames move on the figure's rest steps round the rest cycle, so the window's
+  // picture holds between steps and comes back every cycle.
   si.t = figure::rest_step_time(s.m.clock);
+  si.cycle_t = figure::rest_cycle_time(s.m.clock);
   const LocalTime lt = pass_local_time(app);
   si.hour = lt.hour;
   si.steps = steps_text(app);
@@ -139,6 +141,8 @@ void paint_home_window(const AppState& app, Painter& painter) {
       params.time = t;
       params.tilt = -0.1f;
       params.expression = f.expression == 255 ? 0 : f.expression;
+      // Seated with nothing of the home's own under way, it sways from rest step to rest step.
+      params.at_rest = app.home->activity == homes::kNoActivity && !app.lasso.lasso;
       figure::draw_figure(p, f.pose, params, seat.x - 75, seat.y - 105, 150);
     };
   }

@@ -1,6 +1,7 @@
 #include "src/app/pacing.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
+#include "src/app/chat_side.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,9 @@
 #include "platform/job_runner.h"
 #include "src/life/poses.h"
 #include "src/app/weather_pass.h"
+#include "src/app/window_levels.h"
+#include "src/figure/rest_cycle.h"
+#include "src/modes/homes/registry.h"
 #include "src/companions/state.h"
 
 namespace zeppik {
@@ -76,6 +80,27 @@ float by_motion(const PacingFacts& f) {
 }
 }  // namespace
 
+bool pictures_at_stepped_rest(const AppState& app) {
+  if (!app.life_pass.draw_memory.stepped || app.life_pass.hidden) return false;
+  // A reply being thought (its dots), a menu, the app window: their own clocks run. A line being said keeps its
+  // bubble as long as the character stays put.
+  if (app.chat_side && app.chat_side->engine.chat.pending_reply) return false;
+  if (app.app_window.open || app.controls.context_menu.open || app.desktop.popup) return false;
+  // The home beside the character: seated, with nothing of its own under way. Its scene moves on the rest steps.
+  std::optional<ViewportId> home_window;
+  if (app.home) {
+    const homes::HomeState& h = *app.home;
+    if (app.life.m.state == MotionState::at_home &&
+        (h.activity != homes::kNoActivity || h.stepping_out || h.flood_stage != 0 || app.lasso.lasso))
+      return false;
+    home_window = viewport_id(homes::home_kind(h.kind).id);
+  }
+  const ViewportId bubble = viewport_id("bubble");
+  for (const DeclaredWindow& w : app.levels.declared_windows)
+    if (w.id != kRootViewportId && w.id != bubble && w.id != home_window) return false;
+  return true;
+}
+
 PacingFacts gather_pacing_facts(const AppState& app) {
   PacingFacts f;
   f.state = static_cast<MotionState>(app.life.m.state);
@@ -91,6 +116,8 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   if (f.state == MotionState::activity && f.kind == life::act_gesture) f.fast_gesture = is_fast_gesture(f.sub_kind);
   if (f.state == MotionState::lifting) f.leap_height = app.life.m.f[0];
   f.home_at_rest = !app.life_pass.life_in.home_stepping;
+  f.clock = app.life.m.clock;
+  f.stepped_rest = pictures_at_stepped_rest(app);
   f.battery_saver = app.block.battery_saver;
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
   f.game_running = app.games.game.has_value();
@@ -145,12 +172,25 @@ std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime no
     app.app_window.had_input = false;
   }
   if (!app.frame.frame_end) return std::chrono::nanoseconds{0};
-  auto i = repaint_interval(gather_pacing_facts(app));
+  const PacingFacts facts = gather_pacing_facts(app);
+  auto i = repaint_interval(facts);
   if (events > 0 || app_input) i = std::min(i, kInputInterval);
+  else if (facts.stepped_rest && !is_anything_animating(facts)) i = std::max(i, until_next_rest_step(facts.clock));
   auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame.frame_end);
   // A pass that came early (input ended the wait) waits no longer than the interval after it.
   auto rest = std::min(i - since, i);
   return rest.count() > 0 ? rest : std::chrono::nanoseconds{0};
+}
+
+std::chrono::nanoseconds until_next_rest_step(float clock) {
+  if (!std::isfinite(clock)) return std::chrono::nanoseconds{0};
+  // The step as the pictures count it.
+  const double step = figure::kRestStep;
+  const double next = (figure::rest_step_index(clock) + 1) * step;
+  // Two milliseconds past the step's start, and never past the longest logic step, so the next pass's clock is in
+  // the new step.
+  const double wait = std::min(next - static_cast<double>(clock) + 0.002, step);
+  return std::chrono::nanoseconds(static_cast<int64_t>(std::max(wait, 0.0) * 1e9));
 }
 
 void finish_pacing(AppState& app, MonoTime due) { app.frame.frame_end = due; }

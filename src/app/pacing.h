@@ -75,6 +75,11 @@ struct PacingFacts {
   bool home_at_rest = false;   // the home record in its state 0
   // Weather: the effect flag, live particles, flakes or snow cover, or an effect still animating.
   bool weather_animating = false;
+  // Every picture on screen moves only from rest step to rest step (the character sitting, asleep or seated at
+  // home, the home's scene and a line's bubble beside it, and no other window): nothing shown changes before the
+  // clock's next rest step.
+  bool stepped_rest = false;
+  float clock = 0;  // the motion clock
   // Power.
   bool battery_saver = false;
   bool on_battery = false;  // a battery that is not charging
@@ -108,6 +113,9 @@ class SectionTimer {
 };
 
 bool is_anything_animating(const PacingFacts& f);
+// Whether every picture on screen is at a stepped rest (PacingFacts::stepped_rest), from what this pass drew and
+// declared.
+bool pictures_at_stepped_rest(const AppState& app);
 // The base pause in seconds (a 32-bit float, as the rules give it).
 float repaint_interval_seconds(const PacingFacts& f);
 // The same as a duration: 1/60 s is 16,666,668 ns.
@@ -116,9 +124,13 @@ std::chrono::nanoseconds seconds_to_duration(float seconds);
 
 inline constexpr std::chrono::nanoseconds kInputInterval{16666668};
 
+// How long until the motion clock enters its next rest step, with a margin that lands the next pass inside it.
+std::chrono::nanoseconds until_next_rest_step(float clock);
+
 // The pacing step. events: input events the root window received this frame. Returns how much of the interval is
 // still to come (zero on the first pass, never more than the interval: a pass that input brought early waits no
-// longer); the next pass is due that much after now, and finish_pacing stamps that instant as the frame end.
+// longer); while every picture is at a stepped rest the pass waits, past the pacing rate, for the next rest
+// step, as nothing shown changes before it; the next pass is due that much after now, and finish_pacing stamps that instant as the frame end.
 std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime now);
 void finish_pacing(AppState& app, MonoTime due);
 

@@ -247,7 +247,7 @@ void Fig::frame() {
   stride_ = std::min((std::fabs(pose_.leg1_hip) + std::fabs(pose_.leg2_hip)) / 1.3f, 1.2f);
   // A figure in stride sways at the full frame rate; a still one only from rest step to rest step, round the rest
   // cycle (every sway below is a harmonic of it).
-  sway_t_ = stride_ < 0.05f ? rest_cycle_time(prm_.time) : prm_.time;
+  sway_t_ = stride_ < 0.05f || prm_.at_rest ? rest_cycle_time(prm_.time) : prm_.time;
   crouch_ = 105 - pose_.hip_y;
   bend_factor_ = clamp01((std::fabs(pose_.lean) - 0.7f) * 2);
   w_ = (1 + 0.3f * fr_) * base_width();
@@ -1038,7 +1038,9 @@ void Fig::eyes() {
   Vec2 G{0, 0};
   const float gl = std::hypot(prm_.gaze.x, prm_.gaze.y);
   if (gl > 0) G = prm_.gaze * (1 / gl) * (1.2f * std::min(gl, 1.0f));
-  const float blink = std::fmod(prm_.time, 3.7f);
+  // At rest a blink lasts one rest step, three times a rest cycle.
+  const float blink = prm_.at_rest ? (std::fmod(rest_cycle_time(prm_.time), 4.0f) < 0.05f ? 0.0f : 1.0f)
+                                   : std::fmod(prm_.time, 3.7f);
   const Color32 pupil = rgb(25, 22, 22);
   const auto slots = eye_slots();
   const uint8_t ex = prm_.expression;

@@ -44,6 +44,9 @@ struct FigureParams {
   float flutter = 0.7f;                               // 0 .. 1
   uint8_t ground_shadow = 0;
   uint8_t expression = 0;                             // 0 .. 12
+  // A figure at rest however its legs lie (sitting, asleep, seated): its sway and its blinks move from rest step to
+  // rest step round the rest cycle, as a standing figure's do.
+  bool at_rest = false;
 };
 
 struct FigurePoints {

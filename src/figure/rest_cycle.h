@@ -3,6 +3,7 @@
 // harmonics of one period, on the rest step's clock taken within that period: a standing, sitting or sleeping
 // figure comes back to the very same pictures every kRestCycle seconds, and the window shell shows those again from
 // the pictures it kept instead of drawing them anew.
+#include <algorithm>
 #include <cmath>
 
 #include "src/figure/figure.h"
@@ -22,6 +23,15 @@ inline float rest_cycle_time(float t) {
   if (!std::isfinite(t)) return t;
   const double step = std::fmod(rest_step_index(t), static_cast<double>(kRestCycleSteps));
   return static_cast<float>(step) * kRestStep;
+}
+// A timer that runs beside the clock (an activity's time since it began), moved only when the clock passes a rest
+// step: the clock's step plus the timer's lead on the clock (to the millisecond, so that the rounding of the two
+// sums does not move it within a step). Whatever a picture takes from it changes on the same instants as what it
+// takes from the clock's rest steps. Never below 0.
+inline float rest_stepped_timer(float timer, float clock) {
+  if (!std::isfinite(timer) || !std::isfinite(clock)) return timer;
+  const double lead = std::round((static_cast<double>(timer) - static_cast<double>(clock)) * 1000) / 1000;
+  return std::max(0.0f, static_cast<float>(static_cast<double>(rest_step_time(clock)) + lead));
 }
 // The angular frequency (radians a second) of the n-th harmonic of the cycle.
 inline constexpr float rest_harmonic(int n) {

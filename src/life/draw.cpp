@@ -5,6 +5,7 @@
 
 #include "src/figure/figure.h"
 #include "src/figure/props.h"
+#include "src/figure/rest_cycle.h"
 #include "src/life/edge_acts.h"
 #include "src/life/poses.h"
 
@@ -61,11 +62,36 @@ void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float 
   for (int i = 0; i < 10; ++i) painter.convex_polygon({{x, y}, pts[i], pts[(i + 1) % 10]}, colour, {});
 }
 
+bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& mem, bool prop_shown, float tilt) {
+  const auto& m = s.m;
+  const float now = m.clock;
+  // What moves on its own clock whatever the state: a pose fading into the next, a turn, the face's timers, the
+  // talking blend, the notes and the particles, a clip at a display edge.
+  if (mem.fade_from && now - mem.fade_start < 0.25f) return false;
+  if (m.shown_facing != m.facing || m.talk_blend != 0 || prop_shown || tilt != 0 || in.edge_clip) return false;
+  if (now < m.smile_until || now < m.alarmed_until || now < m.whistle_until || m.walk_style == 1) return false;
+  if (m.jump_windup || (m.landing && now - m.landing->time < 0.3f)) return false;
+  for (const auto& p : s.particles)
+    if (now < p.start + p.life) return false;
+  switch (m.state) {
+    // Free on the floor the character walks on (it stands only to talk).
+    case st::activity: return m.kind == sit || m.kind == sleep;
+    case st::at_home:
+      // Seated at home: the home's own moves (an activity, stepping out, the flood) are the home's to say.
+      return m.timer >= 0.85f && in.home_mode == 0 && in.home_sub == 0;
+    default: return false;
+  }
+}
+
 void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin) {
   const auto& m = s.m;
   const float now = m.clock;
+  mem.stepped = false;
   if (in.at_plain_desk && m.state == st::at_desk) return;
-  if (m.state == st::at_home && in.hidden_in_home && in.home_mode == 0 && in.home_sub == 0 && m.timer >= 0.85f) return;
+  if (m.state == st::at_home && in.hidden_in_home && in.home_mode == 0 && in.home_sub == 0 && m.timer >= 0.85f) {
+    mem.stepped = true;  // nothing of it is drawn here: the home's scene shows it
+    return;
+  }
 
   // pose and its smoothing
   const uint64_t key = pose_key(m);
@@ -190,11 +216,14 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   params.flutter = flutter;
   params.ground_shadow = ground_shadow(s, in) ? 1 : 0;
   params.expression = pick_expression(s, in);
+  mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
+  params.at_rest = mem.stepped;
   const figure::FigurePoints pts = figure::draw_figure(painter, pose, params, at.x, at.y, 150);
   mem.head_anchor = pts.head - origin;
   mem.hand_anchor = pts.hand - origin;
   const Vec2 head = pts.head;
   const float facing = m.facing;
+
 
   // overlays
   if (in_activity(m, perch_gag)) paint_edge_act(painter, m.sub, pose, at.x, at.y, m.timer, head, 150);
@@ -274,7 +303,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   }
   if (in_activity(m, sleep) && pose.eyes_closed > 0.8f) {
     for (int k = 0; k < 3; ++k) {
-      const float f = frac(0.5f * m.timer + k / 3.0f);
+      const float f = frac(0.5f * figure::rest_stepped_timer(m.timer, now) + k / 3.0f);
       const float size = std::max(1.0f, std::round(8 * f + 10));
       painter.text({head.x + 6 + 14 * f, head.y - 16 - 44 * f}, TextAlign::CenterCenter, "z", size,
                    alpha_of(70, 90, 160, (1 - f) * 255));

@@ -65,7 +65,14 @@ struct DrawMemory {
   std::optional<figure::Pose> fade_from;
   float fade_start = 0;
   Vec2 head_anchor{}, hand_anchor{};
+  // The picture drawn last moves only from rest step to rest step (a figure standing, sitting or asleep, or seated
+  // at home, with nothing else under way on it): until the clock reaches its next rest step it stays the same.
+  bool stepped = false;
 };
+
+// Whether the character as drawn with these inputs moves only from rest step to rest step. `prop_shown` and
+// `tilt` are what the drawing chose for the held prop and the tilt.
+bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& mem, bool prop_shown, float tilt);
 
 // Paints the character with its box's top-left at `origin` (window points).
 void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "src/figure/rest_cycle.h"
 #include "src/life/draw.h"
 #include "src/life/poses.h"
 
@@ -80,9 +81,12 @@ Pose activity_state_pose(const LifeState& s, const DrawInputs& in) {
     case roll_gag: return gag_pose(m.sub, t).pose;
     case perch_gag: return perch_pose(std::min<uint8_t>(m.sub, 4), t, ledge_sit_pose(t), 50).pose;
     default: {
-      const Pose P = activity_pose(m.kind, m.sub, t);
+      // Sitting down and falling asleep, and the rests themselves, move from rest step to rest step, as a standing
+      // figure does.
+      const float u = m.kind == sit || m.kind == sleep ? figure::rest_stepped_timer(t, m.clock) : t;
+      const Pose P = activity_pose(m.kind, m.sub, u);
       const float D = activity_duration(m.kind, m.sub);
-      const Pose p = blend_poses(Pose{}, P, fade_window(t, 0.8f, D - 0.8f, 0.8f));
+      const Pose p = blend_poses(Pose{}, P, fade_window(u, 0.8f, D - 0.8f, 0.8f));
       return m.kind == ledge_sit ? p : figure::plant_feet(p);
     }
   }

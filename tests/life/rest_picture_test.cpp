@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "src/figure/figure.h"
 #include "src/figure/pose.h"
 #include "src/figure/rest_cycle.h"
+#include "src/life/draw.h"
 #include "src/life/poses.h"
+#include "src/modes/homes/registry.h"
 #include "src/memory/look.h"
 
 namespace zeppik {
@@ -98,6 +101,125 @@ TEST(RestPictures, APoseSeenAgainIsNotDrawnAgain) {
   int late = 0;
   for (int round = 20; round < 30; ++round) late += drawn[round];
   EXPECT_LE(late, figure::kRestCycleSteps) << "more than a tenth was drawn: the rest motion did not come back";
+}
+
+// The character's window as the drawing of desktop life paints it: its picture key, and whether the drawing says
+// the picture moves only from rest step to rest step.
+struct Drawn {
+  PictureKey key;
+  bool stepped = false;
+};
+Drawn draw_life(const life::LifeState& s, const life::DrawInputs& in) {
+  Painter p;
+  life::DrawMemory mem;
+  life::draw_character(s, in, mem, p, {0, 0});
+  return {picture_key(kWindow, kWidth, kHeight, shape_content({&p}, {0, 0, 0, 0})), mem.stepped};
+}
+
+// A character at one of its rests: sitting, asleep, seated at home on the bench (standing still, as above, is the
+// figure's own rest).
+struct AtRest {
+  const char* what;
+  uint8_t state;
+  uint8_t kind;
+};
+constexpr AtRest kRests[] = {{"sitting", life::st::activity, life::sit},
+                             {"asleep", life::st::activity, life::sleep},
+                             {"seated at home", life::st::at_home, 0}};
+
+life::LifeState at_rest(const AtRest& r, float clock, float timer) {
+  life::LifeState s;
+  s.m.state = r.state;
+  s.m.kind = r.kind;
+  s.m.clock = clock;
+  s.m.timer = timer;
+  return s;
+}
+life::DrawInputs rest_inputs(const AtRest& r, float clock) {
+  life::DrawInputs in;
+  if (r.state == life::st::at_home) in.home_seat_pose = homes::seat_pose(0, clock);
+  return in;
+}
+
+// Each rest holds its picture through a rest step and moves on the next; the drawing says so. Before, the sit's
+// leg, the sleep's breathing, the seated legs and the clothes of a figure with its legs bent moved with every frame.
+TEST(SteppedRests, EachRestHoldsItsPictureThroughARestStep) {
+  for (const AtRest& r : kRests) {
+    SCOPED_TRACE(r.what);
+    const float clock = 40.003f, timer = 4.003f;  // 3 ms into a step, clear of a blink
+    const Drawn first = draw_life(at_rest(r, clock, timer), rest_inputs(r, clock));
+    EXPECT_TRUE(first.stepped);
+    int moved = 0;
+    for (float d : {0.011f, 0.033f, 0.05f, 0.066f, 0.09f}) {
+      const Drawn within = draw_life(at_rest(r, clock + d, timer + d), rest_inputs(r, clock + d));
+      EXPECT_EQ(within.key, first.key) << d << " s into the step";
+      EXPECT_TRUE(within.stepped);
+    }
+    for (int step = 1; step <= 5; ++step) {
+      const float d = step * figure::kRestStep;
+      moved += draw_life(at_rest(r, clock + d, timer + d), rest_inputs(r, clock + d)).key != first.key;
+    }
+    EXPECT_GE(moved, 4) << "the rest did not move on from step to step";
+  }
+}
+
+// Seated at home, the picture comes back a rest cycle later, and many cycles later; the sit's leg and the sleep's
+// breathing come back with their own swing (2.4 s and 3 s).
+TEST(SteppedRests, TheSamePictureComesBackAfterACycle) {
+  for (const AtRest& r : {kRests[2]}) {
+    SCOPED_TRACE(r.what);
+    const float clock = 4.35f;
+    const Drawn first = draw_life(at_rest(r, clock, 2), rest_inputs(r, clock));
+    for (int cycles : {1, 2, 50}) {
+      const float later = clock + static_cast<float>(cycles * figure::kRestCycle);
+      EXPECT_EQ(draw_life(at_rest(r, later, 2), rest_inputs(r, later)).key, first.key) << cycles << " cycles";
+    }
+  }
+  struct Swing {
+    const AtRest& rest;
+    float period;
+  };
+  for (const Swing& w : {Swing{kRests[0], 2.4f}, Swing{kRests[1], 3.0f}}) {
+    SCOPED_TRACE(w.rest.what);
+    const life::DrawInputs in;
+    const figure::Pose first = life::state_pose(at_rest(w.rest, 20.05f, 2.05f), in);
+    const figure::Pose later = life::state_pose(at_rest(w.rest, 20.05f + w.period, 2.05f + w.period), in);
+    EXPECT_EQ(later, first);
+  }
+}
+
+// What keeps the picture moving between rest steps: the drawing says it is not stepped.
+TEST(SteppedRests, AnythingElseUnderWayIsNotAStepppedRest) {
+  struct Case {
+    const char* what;
+    std::function<void(life::LifeState&, life::DrawInputs&)> change;
+  };
+  const Case cases[] = {
+      {"walking", [](life::LifeState& s, life::DrawInputs&) { s.m.state = life::st::idle; }},
+      {"a dance", [](life::LifeState& s, life::DrawInputs&) { s.m.kind = life::dance; }},
+      {"falling", [](life::LifeState& s, life::DrawInputs&) { s.m.state = life::st::falling; }},
+      {"turning round", [](life::LifeState& s, life::DrawInputs&) { s.m.shown_facing = 0.2f; }},
+      {"a smile", [](life::LifeState& s, life::DrawInputs&) { s.m.smile_until = s.m.clock + 1; }},
+      {"whistling", [](life::LifeState& s, life::DrawInputs&) { s.m.whistle_until = s.m.clock + 1; }},
+      {"talking", [](life::LifeState& s, life::DrawInputs&) { s.m.talk_blend = 0.5f; }},
+      {"a heart rising", [](life::LifeState& s, life::DrawInputs&) {
+         s.particles.push_back({});
+         s.particles.back().start = s.m.clock - 0.1f;
+         s.particles.back().life = 1;
+       }},
+      {"stepping out of home", [](life::LifeState& s, life::DrawInputs& in) {
+         s.m.state = life::st::at_home, in.home_mode = 1;
+       }},
+      {"just home", [](life::LifeState& s, life::DrawInputs&) { s.m.state = life::st::at_home, s.m.timer = 0.5f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    life::LifeState s = at_rest(kRests[0], 40.003f, 4.003f);
+    life::DrawInputs in;
+    ASSERT_TRUE(draw_life(s, in).stepped);
+    c.change(s, in);
+    EXPECT_FALSE(draw_life(s, in).stepped);
+  }
 }
 
 TEST(PictureCache, StaysWithinItsBoundLettingTheLeastRecentlyShownGo) {

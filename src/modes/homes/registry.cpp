@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "src/figure/figure.h"
+#include "src/figure/rest_cycle.h"
 
 namespace zeppik::homes {
 
@@ -92,33 +93,35 @@ figure::Pose seat_pose(uint64_t index, float t) {
   p.body_x = 0;
   p.hand1_shape = p.hand2_shape = 0;
   p.eyes_closed = p.thinking = p.head_y = p.foot1_angle = p.foot2_angle = p.hair_up = 0;
-  // The slow drift of the upper body moves on the figure's rest steps (a fraction of a pixel each), so between
-  // steps only what swings faster (a seated character's legs) changes the picture.
-  const float ts = figure::rest_step_time(t);
+  // Everything a seated character does moves on the figure's rest steps, round the rest cycle (each motion is a
+  // harmonic of it), so the seat comes back to the very same pictures every cycle.
+  const float tc = figure::rest_cycle_time(t);
+  auto w = [](int n) { return figure::rest_harmonic(n); };
   if (!home_kind(index).stands) {
-    const float s1 = 0.42f * (0.6f + 0.4f * std::sin(0.071f * t)) * (0.5f + 0.5f * std::sin(0.23f * t)) *
-                     (0.8f * std::sin(2.3f * t) + 0.2f * std::sin(3.7f * t));
-    const float s2 = 0.42f * (0.6f + 0.4f * std::sin(0.071f * t + 1.7f)) *
-                     (0.5f + 0.5f * std::sin(0.23f * t + 5.27f)) *
-                     (0.8f * std::sin(2.3f * t + 8.5f) + 0.2f * std::sin(3.7f * t + 3.4f));
-    p.lean = -0.1f + 0.012f * std::sin(1.3f * ts);
-    p.bend = 0.28f + 0.036f * std::sin(1.3f * ts);
+    // The legs swing at two speeds, rising and falling together over the cycle.
+    const float s1 = 0.42f * (0.6f + 0.4f * std::sin(w(1) * tc)) * (0.5f + 0.5f * std::sin(w(2) * tc)) *
+                     (0.8f * std::sin(w(4) * tc) + 0.2f * std::sin(w(7) * tc));
+    const float s2 = 0.42f * (0.6f + 0.4f * std::sin(w(1) * tc + 1.7f)) *
+                     (0.5f + 0.5f * std::sin(w(2) * tc + 5.27f)) *
+                     (0.8f * std::sin(w(4) * tc + 8.5f) + 0.2f * std::sin(w(7) * tc + 3.4f));
+    p.lean = -0.1f + 0.012f * std::sin(w(2) * tc);
+    p.bend = 0.28f + 0.036f * std::sin(w(2) * tc);
     p.chest = 0;
     p.leg1_hip = 1.45f;
     p.leg1_knee = 1.45f + s1;
     p.leg2_hip = 1.32f;
     p.leg2_knee = 1.32f + s2;
     p.arm1_shoulder = -0.38f, p.arm1_elbow = 0.06f, p.arm2_shoulder = -0.5f, p.arm2_elbow = 0.06f;
-    p.head_pitch = 0.08f + 0.25f * std::max(0.0f, std::sin(0.13f * ts) - 0.6f);
-    p.head_x = 3 * std::sin(0.09f * ts + 1);
+    p.head_pitch = 0.08f + 0.25f * std::max(0.0f, std::sin(w(1) * tc) - 0.6f);
+    p.head_x = 3 * std::sin(w(1) * tc + 1);
   } else {
-    p.lean = 0.22f + 0.01f * std::sin(1.2f * ts);
+    p.lean = 0.22f + 0.01f * std::sin(w(2) * tc);
     p.bend = 0;
     p.chest = 4;
     p.leg1_hip = 0.04f, p.leg1_knee = 0.08f, p.leg2_hip = -0.04f, p.leg2_knee = 0.06f;
     p.arm1_shoulder = 0.55f, p.arm1_elbow = 1.05f, p.arm2_shoulder = 0.45f, p.arm2_elbow = 1.15f;
-    p.head_pitch = 0.1f + 0.35f * std::max(0.0f, std::sin(0.17f * ts) - 0.5f);
-    p.head_x = 4 * std::sin(0.13f * ts);
+    p.head_pitch = 0.1f + 0.35f * std::max(0.0f, std::sin(w(1) * tc) - 0.5f);
+    p.head_x = 4 * std::sin(w(1) * tc);
   }
   return p;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "src/figure/rest_cycle.h"
 #include "src/modes/homes/registry.h"
 
 namespace zeppik::homes {
@@ -12,6 +13,13 @@ namespace zeppik::homes {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+// The harmonic of the rest cycle nearest to a rate (radians a second), at least its first: the scenes' sways run
+// on the rest cycle's time, so a scene comes back to the same pictures every cycle.
+float cyc(float rate) {
+  const long n = std::max(1L, std::lround(rate / figure::rest_harmonic(1)));
+  return figure::rest_harmonic(static_cast<int>(n));
+}
 
 float sm(float x) {
   x = std::clamp(x, 0.0f, 1.0f);
@@ -97,7 +105,7 @@ void steps_board(Draw& d, float x0, float y0, float x1, float y1, uint32_t fill,
 float bench_ground(float x) { return 137 + 2 * std::sin(-0.11f * x) - 1.5f * std::sin(0.27f * x + 1); }
 
 void bench(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
   const uint32_t top = night ? 0x345C3A : 0x62A848, bottom = night ? 0x24422A : 0x468234;
   std::vector<std::pair<Vec2, Color32>> strip;
@@ -127,13 +135,13 @@ void bench(Draw& d, const SceneInputs& in) {
     const float o = 1 - sm((x - 132) / 40);
     if (o <= 0.02f) continue;
     const uint32_t c = i % 3 == 0 ? (night ? 0x467048 : 0x8CC860) : (night ? 0x24422A : 0x468234);
-    d.seg(x, by, x + 2.2f * std::sin(0.7f * i + 1.3f * t), by - (6 + static_cast<float>((13 * i) % 7)), 1.6f,
+    d.seg(x, by, x + 2.2f * std::sin(0.7f * i + cyc(1.3f) * t), by - (6 + static_cast<float>((13 * i) % 7)), 1.6f,
           hex(c, o));
   }
   const std::pair<float, uint32_t> flowers[] = {{86, 0xFAFAF5}, {106, 0xFAD246}, {150, 0xF082AA}};
   for (auto [x, petal] : flowers) {
     const float g = bench_ground(x);
-    const Vec2 h{x + 1.5f * std::sin(1.1f * t + x), g - 9};
+    const Vec2 h{x + 1.5f * std::sin(cyc(1.1f) * t + x), g - 9};
     const float o = 1 - sm((x - 132) / 40);
     d.seg(x, g + 2, h.x, h.y, 1.2f, hex(night ? 0x24422A : 0x468234));
     for (int a = 0; a < 5; ++a) {
@@ -143,12 +151,12 @@ void bench(Draw& d, const SceneInputs& in) {
     d.circle(h.x, h.y, 1.6f, hex(0xF0AA28));
   }
   if (!night && in.placed) {
-    const float n = (t - in.scene_timer) / 7;
+    const float n = (in.t - in.scene_timer) / 7;  // the bird flies on the run clock
     if (n >= 0 && n < 1) {
       const float D = in.scene_phase > 5 ? 94.6f : -94.6f;
-      const float x = 86 + (2 * n - 1) * D + 12 * std::sin(1.7f * t);
+      const float x = 86 + (2 * n - 1) * D + 12 * std::sin(cyc(1.7f) * t);
       const float y = 114 - 22 * std::fabs(std::sin(3 * kPi * n));
-      const float w = std::fabs(std::sin(18 * t));
+      const float w = std::fabs(std::sin(cyc(18) * t));
       const Color32 wing = hex(0xFAAA3C);
       d.ellipse(x - 3.5f * w, y - 2, 3.5f * w + 0.6f, 4, wing);
       d.ellipse(x + 3.5f * w, y - 2, 3.5f * w + 0.6f, 4, wing);
@@ -159,9 +167,9 @@ void bench(Draw& d, const SceneInputs& in) {
   }
   if (night) {
     for (int j = 0; j < 4; ++j) {
-      const float x = 70 + 26.0f * j + 10 * std::sin(2.0f * j + 0.4f * t);
-      const float y = 122 - 14 * std::fabs(std::sin(0.3f * t + j));
-      const float b = std::clamp(2 * std::sin(0.37f * j + 0.9f * t) - 1, 0.0f, 1.0f);
+      const float x = 70 + 26.0f * j + 10 * std::sin(2.0f * j + cyc(0.4f) * t);
+      const float y = 122 - 14 * std::fabs(std::sin(cyc(0.3f) * t + j));
+      const float b = std::clamp(2 * std::sin(0.37f * j + cyc(0.9f) * t) - 1, 0.0f, 1.0f);
       d.circle(x, y, 5, hex(0xE6FF78, 0.18f * b));
       d.circle(x, y, 1.6f, hex(0xF0FF96, b));
     }
@@ -170,12 +178,12 @@ void bench(Draw& d, const SceneInputs& in) {
 
 // ---- tower ----
 void tower(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
   for (int i = 0; i < 22; ++i) {
     const float x = 6 + 5.2f * i;
     const float o = 0.4f + 0.6f * (1 - std::min(std::fabs(x - 56) / 64, 1.0f));
-    d.seg(x, 333, x + 1.6f * std::sin(0.7f * i + 1.3f * t), 333 - (5 + static_cast<float>((7 * i) % 5)), 1.6f,
+    d.seg(x, 333, x + 1.6f * std::sin(0.7f * i + cyc(1.3f) * t), 333 - (5 + static_cast<float>((7 * i) % 5)), 1.6f,
           hex(night ? 0x345C3A : 0x62A848, o));
   }
   const Color32 dark = hex(0x684628), mid = hex(0x96683E), light = hex(0xBE8C5A);
@@ -194,12 +202,12 @@ void tower(Draw& d, const SceneInputs& in) {
   d.seg(94, 334, 78, 214, 1.2f, dark);
   d.seg(38, 264, 38, 266, 1.2f, hex(0x786446));
   d.seg(74, 264, 74, 266, 1.2f, hex(0x786446));
-  const float sx = 56 + 1.5f * std::sin(0.8f * t);
+  const float sx = 56 + 1.5f * std::sin(cyc(0.8f) * t);
   steps_board(d, sx - 28, 266, sx + 28, 294, 0xBE8C5A, 0x684628, in.steps, 12, -5, 8.5f, 7);
   d.seg(24, 214, 24, 69, 3.5f, dark);
   d.seg(88, 214, 88, 69, 3.5f, dark);
   if (night) {
-    d.circle(86, 89, 26, hex(0xFFC86E, 0.09f + 0.02f * std::sin(2.3f * t)));
+    d.circle(86, 89, 26, hex(0xFFC86E, 0.09f + 0.02f * std::sin(cyc(2.3f) * t)));
     d.circle(86, 89, 4, hex(0xFFD68C));
   }
   if (in.character) in.character(d.p, d.P(54, 154));
@@ -216,7 +224,7 @@ void tower(Draw& d, const SceneInputs& in) {
   d.seg(27.5f, 54.5f, 84.5f, 54.5f, 1, hex(0x782E22));
   d.seg(15.75f, 64.75f, 96.25f, 64.75f, 1, hex(0x782E22));
   d.seg(56, 36, 56, 9, 2, hex(0x5A5A60));
-  const float s = std::sin(4 * t);
+  const float s = std::sin(cyc(4) * t);
   d.path({{56, 9}, {68, 11 + 1.5f * s}, {80, 15 + 2.5f * s}, {68, 19 + 1.5f * s}, {56, 21}}, true, hex(0xF0BE32),
          Stroke{1, hex(0xBE8C1E)});
   d.seg(102, 334, 88, 218, 3, dark);
@@ -230,7 +238,7 @@ void tower(Draw& d, const SceneInputs& in) {
 
 // ---- hut ----
 void hut(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
   std::vector<std::pair<Vec2, Color32>> strip;
   for (int k = 0; k <= 30; ++k) {
@@ -286,27 +294,27 @@ void hut(Draw& d, const SceneInputs& in) {
     const float x = 198.0f * i / 37 - 6;
     const float s = std::min(std::fabs(x - 93) / 101, 1.0f);
     const float ye = 88 - 72 * (1 - s);
-    d.seg(x, std::min(ye + 6, 86.0f), x + 0.8f * std::sin(0.9f * t + i), 91 + static_cast<float>(i % 3), 1.2f,
+    d.seg(x, std::min(ye + 6, 86.0f), x + 0.8f * std::sin(cyc(0.9f) * t + i), 91 + static_cast<float>(i % 3), 1.2f,
           hex(i % 2 ? 0x8C6A34 : 0xC4A05A));
   }
   for (float y : {30.0f, 46.0f, 62.0f}) {
     const float w = 101 * (y - 16) / 72;
     d.seg(83 - w, y, 103 + w, y, 1, hex(0x8C6A34));
   }
-  if (night) d.rect(84, 86, 170, 150, 0, hex(0xFFC86E, 0.07f + 0.02f * std::sin(2 * t)));
+  if (night) d.rect(84, 86, 170, 150, 0, hex(0xFFC86E, 0.07f + 0.02f * std::sin(cyc(2) * t)));
   d.rect(215.5f, 220, 220.5f, 260, 1, hex(0x704C2C));
   steps_board(d, 188, 190, 248, 222, 0xBE8C5A, 0x704C2C, in.steps, 13, -6, 9, 8);
 }
 
 // ---- balloon ----
 void balloon(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
   d.ellipse(63, 332, 34, 3.5f, hexa(0x000000, 40));
   for (int i = 0; i < 20; ++i) {
     const float x = 18 + 5.5f * i;
     const float h = 4 + static_cast<float>((7 * i) % 5);
-    d.seg(x, 333, x + 1.4f * std::sin(0.7f * i + 1.3f * t), 333 - h, 1.5f,
+    d.seg(x, 333, x + 1.4f * std::sin(0.7f * i + cyc(1.3f) * t), 333 - h, 1.5f,
           hex(night ? 0x345C3A : 0x62A848, 0.4f + 0.6f * (1 - std::min(std::fabs(x - 63) / 70, 1.0f))));
   }
   d.seg(128, 336, 126, 322, 3, hex(0x6E5032));
@@ -314,7 +322,7 @@ void balloon(Draw& d, const SceneInputs& in) {
   for (int k = 0; k <= 12; ++k)
     rope.push_back({98 + 28.0f * k / 12, 264 + 60.0f * k / 12 + 8 * std::sin(kPi * k / 12)});
   d.path(rope, false, {}, Stroke{1.4f, hex(0x967C54)});
-  const float f = std::fmod(t, 9.0f);
+  const float f = t;
   const float flare = f < 1.4f ? std::min(f / 0.2f, 1.0f) * std::min((1.4f - f) / 0.3f, 1.0f) : 0;
   const float glow = night ? 0.35f + 0.65f * flare : 0;
   const uint32_t gores[6] = {0xDC4640, 0xFAEED6, 0x4096AA, 0xFAEED6, 0xF4BA3C, 0xFAEED6};
@@ -351,7 +359,7 @@ void balloon(Draw& d, const SceneInputs& in) {
   d.seg(77, 110, 100, 184, 1.3f, hex(0x967C54));
   d.rect(56, 114, 70, 122, 2, hex(0x6E6E76));
   if (flare > 0) {
-    const float v = 2 * std::sin(30 * t);
+    const float v = 2 * std::sin(cyc(30) * t);
     d.path({{58, 114}, {63 + v, 114 - 18 * flare}, {68, 114}}, true, hex(0xFFA032));
     d.path({{60.5f, 114}, {63 + v / 2, 114 - 10.8f * flare}, {65.5f, 114}}, true, hex(0x8CC8FF));
   }
@@ -380,7 +388,7 @@ void balloon(Draw& d, const SceneInputs& in) {
 
 // ---- campfire ----
 void campfire_flame(Draw& d, float t, uint32_t colour, float H, float W, float phi) {
-  const float a = std::sin(7 * t + phi), b = std::sin(2 * phi + 6.1f * t);
+  const float a = std::sin(cyc(7) * t + phi), b = std::sin(2 * phi + cyc(6.1f) * t);
   const float h = H * (0.85f + 0.15f * b);
   d.path({{104 - W, 136},
           {104 - 0.6f * W + 0.75f * a, 136 - h / 2},
@@ -391,9 +399,9 @@ void campfire_flame(Draw& d, float t, uint32_t colour, float H, float W, float p
 }
 
 void campfire(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
-  const float g = (0.85f + 0.15f * std::sin(9 * t) * std::cos(5.3f * t)) * (night ? 0.34f : 0.12f);
+  const float g = (0.85f + 0.15f * std::sin(cyc(9) * t) * std::cos(cyc(5.3f) * t)) * (night ? 0.34f : 0.12f);
   d.circle(104, 128, 70, hex(0xFFAA46, 0.35f * g));
   d.circle(104, 128, 46, hex(0xFFAA46, 0.6f * g));
   d.circle(104, 128, 26, hex(0xFFAA46, g));
@@ -410,7 +418,7 @@ void campfire(Draw& d, const SceneInputs& in) {
   d.path({{44, 60}, {60, 142}, {70, 142}}, true, hex(0xB09C74));
   d.seg(44, 46, 44, 54, 2, hex(0x6E5032));
   d.seg(44, 52, 92, 140, 1, hexa(0xB09C74, 204));
-  d.path({{44, 46}, {55, 48.5f + std::sin(3.5f * t)}, {44, 51}}, true, hex(0xD6503C));
+  d.path({{44, 46}, {55, 48.5f + std::sin(cyc(3.5f) * t)}, {44, 51}}, true, hex(0xD6503C));
   d.rect(20, 87, 64, 143, 3, hex(0x785232));
   for (float x : {25.0f, 34.0f, 43.0f, 52.0f, 61.0f}) d.seg(x, 92, x + 1.5f, 140, 1.2f, hex(0x563A22));
   d.seg(16, 142, 24, 135, 3, hex(0x785232));
@@ -428,7 +436,7 @@ void campfire(Draw& d, const SceneInputs& in) {
   }
   for (int i = 0; i < 6; ++i) {
     const float p = frac(0.173f * i + 0.5f * t);
-    d.circle(104 + 6 * std::sin(2.1f * i + 1.3f * t) + 2 * (i - 2.5f), 118 - 58 * p, 1.3f, hex(0xFFB446, 1 - p));
+    d.circle(104 + 6 * std::sin(2.1f * i + cyc(1.3f) * t) + 2 * (i - 2.5f), 118 - 58 * p, 1.3f, hex(0xFFB446, 1 - p));
   }
   d.rect(160, 104, 164, 141, 1, hex(0x563A22));
   steps_board(d, 138, 76, 186, 104, 0xBE8C5A, 0xA07044, in.steps, 12, -5, 8, 7);
@@ -436,7 +444,7 @@ void campfire(Draw& d, const SceneInputs& in) {
 
 // ---- moon ----
 void moon(Draw& d, const SceneInputs& in) {
-  const float t = in.t;
+  const float t = in.cycle_t;
   const bool night = is_night(in.hour);
   if (night) {
     d.circle(60, 146, 78, hexa(0xFFF2A6, 20));
@@ -445,7 +453,7 @@ void moon(Draw& d, const SceneInputs& in) {
   for (int i = 0; i < 16; ++i) {
     const float x = 4.0f * i + 2;
     const float h = 4 + static_cast<float>((7 * i) % 5);
-    d.seg(x, 233, x + 1.4f * std::sin(0.7f * i + 1.3f * t), 233 - h, 1.5f,
+    d.seg(x, 233, x + 1.4f * std::sin(0.7f * i + cyc(1.3f) * t), 233 - h, 1.5f,
           hex(night ? 0x345C3A : 0x62A848, 1 - i / 18.0f));
   }
   const Color32 iron = hex(0x34323C);
@@ -463,9 +471,9 @@ void moon(Draw& d, const SceneInputs& in) {
   for (int l = 0; l < 3; ++l) {
     const auto [x, len] = stars[l];
     const float top = x < 60 ? 38 : 28 + 0.1f * (x - 60);
-    const Vec2 end{x + 1.5f * std::sin(0.9f * t + l), top + len};
+    const Vec2 end{x + 1.5f * std::sin(cyc(0.9f) * t + l), top + len};
     d.seg(x, top, end.x, end.y, 0.6f, hexa(0xC8C8D2, 178));
-    const float tw = 0.65f + 0.35f * std::sin(1.9f * l + 2.2f * t);
+    const float tw = 0.65f + 0.35f * std::sin(1.9f * l + cyc(2.2f) * t);
     std::vector<Vec2> rim;
     for (int i = 0; i < 10; ++i) {
       const float r = i % 2 == 0 ? 5 : 2.25f;
@@ -494,9 +502,9 @@ void moon(Draw& d, const SceneInputs& in) {
   for (auto [a, r] : craters) d.circle(60 + 37 * std::cos(a), 146 + 37 * std::sin(a), r, hexa(0xD6B452, 178));
   if (night) {
     for (int i = 0; i < 5; ++i) {
-      const float D = 1.7f * i + 0.4f * t;
-      const float x = 70 + 50 * std::sin(0.7f * D) * (0.5f + 0.3f * i), y = 120 + 60 * std::cos(0.9f * D + i);
-      const float b = std::pow(0.5f + 0.5f * std::sin(2.3f * i + 3 * t), 3.0f);
+      const float x = 70 + 50 * std::sin(0.7f * 1.7f * i + cyc(0.28f) * t) * (0.5f + 0.3f * i),
+                  y = 120 + 60 * std::cos(0.9f * 1.7f * i + i + cyc(0.36f) * t);
+      const float b = std::pow(0.5f + 0.5f * std::sin(2.3f * i + cyc(3) * t), 3.0f);
       d.circle(x, y, 1.6f, hex(0xDCFF8C, b));
       d.circle(x, y, 5, hex(0xDCFF8C, 0.2f * b));
     }

@@ -18,6 +18,7 @@ struct SceneMap {
 
 struct SceneInputs {
   float t = 0;              // run clock, seconds
+  float cycle_t = 0;        // the rest step's time within the rest cycle: what the grass, flowers and flames sway by
   int hour = 12;            // local hour 0..23; -1 when unknown (reads as day)
   std::string steps;        // today's steps with thousands separators
   bool placed = true;

@@ -1,6 +1,8 @@
 // The six homes' scenes and the beach in real windows under a private Xvfb; screenshots in the build folder's
 // artifacts/ to look at (day, night and mirrored, the beach by day and by night).
 #include <gtest/gtest.h>
+
+#include "src/figure/rest_cycle.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -75,6 +77,7 @@ class SceneSheet : public App {
         show_window_now(ctx, viewport_id("home", k), scene_window(at[k], kind.scene_size), [&](Context& c) {
           homes::SceneInputs in;
           in.t = t;
+          in.cycle_t = figure::rest_cycle_time(t);
           in.hour = night ? 22 : 11;
           in.steps = k % 2 ? "12,345" : "0";
           in.scene_timer = t - 3.5f;  // the butterfly half-way across

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "src/figure/rest_cycle.h"
+
 #include <cmath>
 #include <string>
 
@@ -73,19 +75,19 @@ TEST(SeatPose, SeatedAtTimeZeroAndStandingAtTheRail) {
   EXPECT_FLOAT_EQ(s.arm2_elbow, 1.15f);
 }
 
-TEST(SeatPose, BetweenRestStepsOnlyTheLegsMove) {
-  // Two moments of one rest step: the same upper body, other knees.
+TEST(SeatPose, TheSeatMovesOnlyFromRestStepToRestStepAndComesBackEachCycle) {
+  // Two moments of one rest step: the same pose, swinging legs and all.
   const figure::Pose a = seat_pose(0, 12.31f), b = seat_pose(0, 12.37f);
-  EXPECT_EQ(a.lean, b.lean);
-  EXPECT_EQ(a.bend, b.bend);
-  EXPECT_EQ(a.head_pitch, b.head_pitch);
-  EXPECT_EQ(a.head_x, b.head_x);
-  EXPECT_NE(a.leg1_knee, b.leg1_knee);
-  EXPECT_NE(a.leg2_knee, b.leg2_knee);
-  // The next step drifts on.
+  EXPECT_EQ(a, b);
+  // The next step drifts on, the legs swing on.
   const figure::Pose c = seat_pose(0, 12.41f);
   EXPECT_NE(a.lean, c.lean);
   EXPECT_NE(a.head_x, c.head_x);
+  EXPECT_NE(a.leg1_knee, c.leg1_knee);
+  EXPECT_NE(a.leg2_knee, c.leg2_knee);
+  // A rest cycle on, and many, the same pose again.
+  EXPECT_EQ(seat_pose(0, 12.31f + figure::kRestCycle), a);
+  EXPECT_EQ(seat_pose(0, 12.31f + 40 * figure::kRestCycle), a);
   // Standing at the rail, nothing moves between steps: the same picture until the next.
   const figure::Pose s1 = seat_pose(2, 12.31f), s2 = seat_pose(2, 12.37f), s3 = seat_pose(2, 12.41f);
   EXPECT_EQ(s1.lean, s2.lean);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "src/figure/rest_cycle.h"
+#include "shell/paint_decision.h"
+
 #include <string>
 
 #include "src/modes/homes/registry.h"
@@ -67,7 +70,7 @@ TEST(Scenes, TheMirroredMoonHasItsPostOnTheRight) {
 }
 
 TEST(Scenes, DayAndNightSwitchAt20) {
-  // The hut's window glows only at night; the balloon's flame burns 1.4 s of every 9.
+  // The hut's window glows only at night; the balloon's flame burns 1.4 s of every rest cycle (12 s).
   const Color32 glow_colour = Color32::from_rgba_unmultiplied(0xFF, 0xC8, 0x6E, 17);  // 255 x 0.07 at t = 0
   for (auto [hour, glows] : {std::pair{19, false}, {20, true}, {5, true}, {6, false}}) {
     Painter p;
@@ -77,12 +80,34 @@ TEST(Scenes, DayAndNightSwitchAt20) {
     EXPECT_EQ(has_colour(p, glow_colour), glows) << hour;
   }
   const Color32 flame = Color32::rgb(0xFF, 0xA0, 0x32);
-  for (auto [t, burning] : {std::pair{0.5f, true}, {5.0f, false}, {9.5f, true}, {1.5f, false}}) {
+  for (auto [t, burning] : {std::pair{0.5f, true}, {5.0f, false}, {9.5f, false}, {12.5f, true}, {1.5f, false}}) {
     Painter p;
     SceneInputs in;
     in.t = t;
+    in.cycle_t = figure::rest_cycle_time(t);
     draw_home_scene(5, p, SceneMap{{0, 0}, 140, false}, in);
     EXPECT_EQ(has_colour(p, flame), burning) << t;
+  }
+}
+
+// Every home's scene sways round the rest cycle: the same picture a cycle later (and many), another on the next step.
+TEST(Scenes, EachSceneComesBackEveryRestCycle) {
+  auto picture = [](uint64_t k, float t) {
+    Painter p;
+    SceneInputs in;
+    in.t = figure::rest_step_time(t);
+    in.cycle_t = figure::rest_cycle_time(t);
+    in.hour = 23;  // night: the glows, fireflies and stars too
+    in.scene_timer = -100;  // no bird on its way
+    draw_home_scene(k, p, SceneMap{{0, 0}, home_kind(k).scene_size.x, false}, in);
+    return shape_content({&p}, {0, 0, 0, 0});
+  };
+  for (uint64_t k = 0; k < kHomeCount; ++k) {
+    SCOPED_TRACE(k);
+    const float t = 130.35f;
+    const auto first = picture(k, t);
+    for (int cycles : {1, 7, 100}) EXPECT_EQ(picture(k, t + static_cast<float>(cycles * figure::kRestCycle)), first);
+    EXPECT_NE(picture(k, t + figure::kRestStep), first);
   }
 }
 
