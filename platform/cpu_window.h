@@ -6,7 +6,7 @@
 // keeps the whole rectangle.
 // Showing a picture does not flush the connection: what it asks goes out with the next flush, which the shell's
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
-// A picture in shared memory is not written again before the server has said it read the last one put (a lost part
+// A large picture in shared memory is not written again before the server has said it read the last one put (a lost part
 // put again from there is not waited for: see repair_cpu_window).
 #include <cstddef>
 #include <cstdint>
@@ -51,9 +51,14 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // lost nothing since. False when the window's last picture was not of that size (or none was shown): the caller
 // paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
-// Whether windows shown from now on may take their pictures through shared memory, as they do with a server on
-// this machine unless told otherwise; without it they go through the socket, as to a server elsewhere.
-void share_memory_with_server(bool allowed);
+// Pictures of fewer pixels go through the socket even where shared memory could take them: the server tells when it
+// has read a segment, and for a small window that word costs more (it wakes the program for each picture) than the
+// copy through the socket it saves.
+inline constexpr std::size_t kSharedFromPixels = 256 * 256;
+// Whether windows shown from now on may take their pictures of `from_pixels` or more through shared memory, as they
+// do with a server on this machine unless told otherwise; without it they go through the socket, as to a server
+// elsewhere.
+void share_memory_with_server(bool allowed, std::size_t from_pixels = kSharedFromPixels);
 // A picture kept on the X server for one window, to be shown there again without being drawn or sent again: the
 // drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as a bitmap.
 // 0 is none.

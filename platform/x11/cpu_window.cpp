@@ -108,6 +108,7 @@ void watch_exposes(Display* d) {
 }
 
 bool g_share_memory = true;  // see share_memory_with_server
+std::size_t g_shared_from_pixels = kSharedFromPixels;
 int g_shm_error = 0;
 int note_shm_error(Display*, XErrorEvent* e) {
   g_shm_error = e->error_code ? e->error_code : 1;
@@ -458,7 +459,10 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   const uint8_t* data = argb;
   uint32_t row = stride;
   bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
-  const bool shared = k.shm;
+  // A small picture goes through the socket: the server's word that it read the segment would wake this program
+  // once for every picture, more than the copy saves.
+  const bool shared = k.shm && std::size_t{width} * height >= g_shared_from_pixels;
+  if (!shared && k.shared.image) drop_shared(d, k.shared);  // the picture then goes whole (`in_segment` holds)
   // A part only, where the rest of the picture is on the server as it was last put: the same size and kind,
   // nothing lost since, and the same way there.
   uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
@@ -762,7 +766,10 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath) {
   return it != kept().end() && it->second.composed && it->second.composed_from != beneath_key(beneath);
 }
 
-void share_memory_with_server(bool allowed) { g_share_memory = allowed; }
+void share_memory_with_server(bool allowed, std::size_t from_pixels) {
+  g_share_memory = allowed;
+  g_shared_from_pixels = from_pixels;
+}
 
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {
   Display* d = glfwGetX11Display();

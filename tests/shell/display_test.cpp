@@ -1399,14 +1399,14 @@ GLFWwindow* shown_plain_window(int w, int h, const char* title) {
 }
 
 // A shown plain window of 80 x 80 on a visual without alpha, the only one on which pictures are cut to their
-// outline (the test is skipped on another). Its pictures go through shared memory or, as to a server elsewhere,
-// through the socket.
+// outline (the test is skipped on another). Its pictures go through shared memory (asked for at any size) or, as to
+// a server elsewhere, through the socket.
 class CpuOutlineOnDisplay : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(glfwInit());
-    native::share_memory_with_server(GetParam());
+    native::share_memory_with_server(GetParam(), 0);
     win = shown_plain_window(80, 80, "outlined");
     ASSERT_NE(win, nullptr);
     d = glfwGetX11Display();
@@ -1574,7 +1574,7 @@ TEST(CpuWindowOnDisplay, ChangedPartsAloneGoOutOverTheLastPicture) {
   for (const bool shared : {false, true})
     for (const uint32_t n : {40u, 300u})
       for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
-        native::share_memory_with_server(shared);
+        native::share_memory_with_server(shared, 0);  // at both sizes
         SCOPED_TRACE(shared ? "shared memory" : "socket");
         SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
         SCOPED_TRACE(n);
@@ -1674,6 +1674,74 @@ TEST(CpuWindowOnDisplay, APictureThroughSharedMemoryDoesNotWaitForTheServer) {
   glfwTerminate();
 }
 
+
+// What the server sent this client, counted by kind (core and extension events alike) as Xlib reads it.
+using WireToEventProc = Bool (*)(Display*, XEvent*, xEvent*);
+std::array<WireToEventProc, 128> g_wire_before{};
+std::array<int, 128> g_events_read{};
+Bool count_event(Display* d, XEvent* out, xEvent* wire) {
+  const int type = wire->u.u.type & 0x7F;
+  ++g_events_read[type];
+  return g_wire_before[type] ? g_wire_before[type](d, out, wire) : False;
+}
+void count_events(Display* d) {
+  g_events_read.fill(0);
+  for (int t = KeyPress; t < 128; ++t) g_wire_before[t] = XESetWireToEvent(d, t, count_event);
+}
+std::string stop_counting(Display* d, int& total) {
+  std::string kinds;
+  total = 0;
+  for (int t = KeyPress; t < 128; ++t) {
+    XESetWireToEvent(d, t, g_wire_before[t]);
+    if (g_events_read[t] == 0) continue;
+    total += g_events_read[t];
+    kinds += " " + std::to_string(g_events_read[t]) + " of kind " + std::to_string(t);
+  }
+  return kinds;
+}
+
+// The pictures of a window of the character's size go to the server without its answering any of them: a word
+// for each (as that a shared segment was read) would wake the program once a picture, even at rest. A figure whose
+// outline grows and shrinks, a picture a pass; every event the server sent meanwhile is counted as it is read.
+TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  native::share_memory_with_server(true);
+  GLFWwindow* win = shown_plain_window(150, 170, "small");
+  ASSERT_NE(win, nullptr);
+  Display* d = glfwGetX11Display();
+  const Window x = glfwGetX11Window(win);
+  std::vector<uint32_t> px(150 * 170);
+  auto show = [&](int step) {
+    const int r = 30 + 4 * (step % 5);
+    const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(40 + 10 * step) << 16) | 0x3060u;
+    for (int y = 0; y < 170; ++y)
+      for (int xx = 0; xx < 150; ++xx)
+        px[static_cast<std::size_t>(y) * 150 + xx] = (xx - 75) * (xx - 75) + (y - 85) * (y - 85) <= r * r ? colour : 0;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 150 * 4, 150, 170,
+                                        native::Outline::cut));
+    XFlush(d);
+  };
+  show(0);
+  XSync(d, False);
+  pump_for(0.2);
+  count_events(d);
+  for (int step = 1; step <= 20; ++step) {
+    show(step);
+    pump_for(0.02);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  int total = 0;
+  const std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(total, 0) << "the server sent" << kinds;
+  // The last picture shows.
+  const unsigned long pixel = pixel_of(d, x, 75, 85);
+  EXPECT_EQ(pixel, (static_cast<unsigned long>(40 + 10 * 20) << 16) | 0x3060u) << std::hex << pixel;
+  native::forget_cpu_window(win);
+  glfwDestroyWindow(win);
+  glfwTerminate();
+}
 
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
 // must still be the new picture's, at the changed part's edges and where the outline grew by pixels whose colour
