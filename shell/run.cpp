@@ -1832,21 +1832,10 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
       native::show_cpu_pixels(ws.glfw, pixels, w * 4, w, h, gw->outline(), y0, y1, x0, x1, beneath(ws)));
 }
 
-// Whether the window's pictures may be kept on the server. Not while it lies under the character's window: a picture
-// of the character that draws no figure of its own shows what the windows beneath show at its place, from the
-// pictures they put.
+// Whether the window's pictures may be kept on the server (a window under the character's shows it what it shows
+// from the kept pictures too).
 bool ShellImpl::may_keep_pictures(const WindowState& ws) const {
-  if (options_.kept_picture_bytes == 0) return false;
-  const auto* gw = GlfwWindow::of(ws.glfw);
-  const auto* root = table_.find(kRootViewportId);
-  const auto* rw = root ? static_cast<const GlfwWindow*>(root->window.get()) : nullptr;
-  if (!gw || !rw || gw == rw) return gw != nullptr;
-  const auto [x, y] = gw->inner_origin_px();
-  const auto [w, h] = gw->inner_size_px();
-  const auto [rx, ry] = rw->inner_origin_px();
-  const auto [rw_w, rw_h] = rw->inner_size_px();
-  return int64_t{x} >= int64_t{rx} + rw_w || int64_t{x} + w <= rx || int64_t{y} >= int64_t{ry} + rw_h ||
-         int64_t{y} + h <= ry;
+  return options_.kept_picture_bytes > 0 && GlfwWindow::of(ws.glfw) != nullptr;
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {

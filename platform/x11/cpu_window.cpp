@@ -252,7 +252,41 @@ bool holds_figure(const std::vector<uint8_t>& mask) {
   return n >= kDrawnFromPixels;
 }
 
-// The windows beneath as a picture made from them depends on them: where each lies, and how many pictures it showed.
+// What a window shows, as a window above takes it: its size, its outline's bits and its opaque colours
+// (`row` pixels a row). Empty (no pixels) when it shows nothing cut to an outline that can be read here.
+struct Shown {
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t>* bits = nullptr;
+  const uint32_t* pixels = nullptr;
+  std::size_t row = 0;
+};
+// The kept picture a window shows (see show_server_picture): its size, outline bits and colours, found by its id.
+Shown kept_shown(uint64_t id);
+
+Shown shown_of(const Kept& o) {
+  if (o.showing) return kept_shown(o.showing);
+  Shown s;
+  const uint32_t o_row_bytes = (o.width + 7) / 8;
+  if (!o.outlined || o.width == 0 || o.height == 0 || o.mask_width != o.width || o.mask_height != o.height ||
+      o.shown.size() != static_cast<std::size_t>(o_row_bytes) * o.height)
+    return s;
+  if (o.in_segment && o.shared.image && o.shared.width == o.width && o.shared.height == o.height) {
+    s.pixels = reinterpret_cast<const uint32_t*>(o.shared.image->data);
+    s.row = static_cast<std::size_t>(o.shared.image->bytes_per_line) / 4;
+  } else if (o.opaque.size() == static_cast<std::size_t>(o.width) * o.height) {
+    s.pixels = o.opaque.data();
+    s.row = o.width;
+  } else {
+    return s;
+  }
+  s.width = o.width;
+  s.height = o.height;
+  s.bits = &o.shown;
+  return s;
+}
+
+// The windows beneath as a picture made from them depends on them: where each lies, and what it shows (the kept
+// picture it shows, else how many pictures it showed).
 std::vector<std::array<int64_t, 4>> beneath_key(const std::vector<Beneath>& beneath) {
   std::vector<std::array<int64_t, 4>> out;
   for (const Beneath& b : beneath) {
@@ -260,7 +294,9 @@ std::vector<std::array<int64_t, 4>> beneath_key(const std::vector<Beneath>& bene
     const Window w = glfwGetX11Window(b.window);
     auto it = kept().find(w);
     if (it == kept().end()) continue;
-    out.push_back({static_cast<int64_t>(w), b.dx, b.dy, static_cast<int64_t>(it->second.pictures)});
+    const Kept& o = it->second;
+    const int64_t showing = o.showing ? -static_cast<int64_t>(o.showing) : static_cast<int64_t>(o.pictures);
+    out.push_back({static_cast<int64_t>(w), b.dx, b.dy, showing});
   }
   return out;
 }
@@ -276,29 +312,18 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
     if (!b->window) continue;
     auto it = kept().find(glfwGetX11Window(b->window));
     if (it == kept().end() || &it->second == &k) continue;
-    const Kept& o = it->second;
+    const Shown o = shown_of(it->second);
+    if (!o.pixels) continue;
     const uint32_t o_row_bytes = (o.width + 7) / 8;
-    if (!o.outlined || o.width == 0 || o.height == 0 || o.mask_width != o.width || o.mask_height != o.height ||
-        o.shown.size() != static_cast<std::size_t>(o_row_bytes) * o.height)
-      continue;
-    const uint32_t* pixels = nullptr;
-    std::size_t pixels_row = 0;
-    if (o.in_segment && o.shared.image && o.shared.width == o.width && o.shared.height == o.height) {
-      pixels = reinterpret_cast<const uint32_t*>(o.shared.image->data);
-      pixels_row = static_cast<std::size_t>(o.shared.image->bytes_per_line) / 4;
-    } else if (o.opaque.size() == static_cast<std::size_t>(o.width) * o.height) {
-      pixels = o.opaque.data();
-      pixels_row = o.width;
-    } else {
-      continue;
-    }
+    const uint32_t* pixels = o.pixels;
+    const std::size_t pixels_row = o.row;
     // The rows and columns both pictures cover, in this one's pixels.
     const int64_t x0 = std::max<int64_t>(0, b->dx), y0 = std::max<int64_t>(0, b->dy);
     const int64_t x1 = std::min<int64_t>(width, int64_t{b->dx} + o.width);
     const int64_t y1 = std::min<int64_t>(height, int64_t{b->dy} + o.height);
     for (int64_t y = y0; y < y1; ++y) {
       const auto oy = static_cast<std::size_t>(y - b->dy);
-      const uint8_t* o_bits = o.shown.data() + oy * o_row_bytes;
+      const uint8_t* o_bits = o.bits->data() + oy * o_row_bytes;
       const uint32_t* o_px = pixels + oy * pixels_row;
       uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
       uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
@@ -568,6 +593,9 @@ struct ServerPicture {
   bool outlined = false;
   Pixmap outline = None;
   std::vector<uint8_t> bits;
+  // The opaque colours of a picture cut to its outline, as the window shows them: a window above that shows what
+  // this one shows at its place (see show_beneath) takes them from here, not from the server.
+  std::vector<uint32_t> opaque;
   std::size_t bytes = 0;
 };
 
@@ -576,6 +604,22 @@ std::map<uint64_t, ServerPicture>& server_pictures() {
   return p;
 }
 uint64_t g_next_picture = 1;
+
+Shown kept_shown(uint64_t id) {
+  Shown s;
+  auto it = server_pictures().find(id);
+  if (it == server_pictures().end()) return s;
+  const ServerPicture& p = it->second;
+  if (!p.outlined || p.opaque.size() != std::size_t{p.width} * p.height ||
+      p.bits.size() != std::size_t{(p.width + 7) / 8} * p.height)
+    return s;
+  s.width = p.width;
+  s.height = p.height;
+  s.bits = &p.bits;
+  s.pixels = p.opaque.data();
+  s.row = p.width;
+  return s;
+}
 
 void free_server_picture(Display* d, const ServerPicture& p) {
   if (p.pixels) XFreePixmap(d, p.pixels);
@@ -727,8 +771,11 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
       return 0;
     }
   }
-  // What the server holds for it: four bytes a pixel of the box (a 24-bit pixmap takes as much), the outline's bits.
-  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? p.bits.size() : 0) + sizeof(ServerPicture);
+  // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much) and the outline's
+  // bits; here the bits and, cut to its outline, the opaque colours.
+  if (p.outlined) p.opaque = std::move(opaque);
+  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? 2 * p.bits.size() : 0) +
+            p.opaque.size() * 4 + sizeof(ServerPicture);
   const uint64_t id = g_next_picture++;
   const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
   show_server_picture(d, w, k, kept_p, id);

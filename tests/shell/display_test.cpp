@@ -1868,6 +1868,21 @@ TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
   EXPECT_EQ(pixel(30, 30), 0x30A040u);
   EXPECT_TRUE(native::beneath_changed(win, {{under, -30, -10}}));
   EXPECT_TRUE(native::beneath_changed(win, {})) << "the window beneath went away";
+  // The scene shows a picture kept on the server: its colours and outline are shown above it as well.
+  std::fill(scene.begin(), scene.end(), 0u);
+  for (int y = 30; y < 70; ++y)
+    for (int xx = 40; xx < 70; ++xx) scene[static_cast<std::size_t>(y) * 80 + xx] = 0xFFA0C020u;
+  const native::KeptPicture kept_scene =
+      native::keep_picture(under, reinterpret_cast<const uint8_t*>(scene.data()), 80 * 4, 80, 80, native::Outline::cut);
+  ASSERT_NE(kept_scene, 0u);
+  EXPECT_TRUE(native::beneath_changed(win, beneath));
+  show_own();
+  EXPECT_TRUE(inside_outline(d, x, 30, 30)) << "the kept figure beneath takes the clicks";
+  EXPECT_EQ(pixel(30, 30), 0xA0C020u) << "the kept figure beneath shows through";
+  EXPECT_EQ(pixel(3, 5), 0xC02020u);
+  // Shown again from the server, the same picture beneath leaves the window above as it is.
+  ASSERT_TRUE(native::show_kept_picture(under, kept_scene, 80, 80));
+  EXPECT_FALSE(native::beneath_changed(win, beneath)) << "the same picture beneath asks for a new one above";
   // Drawing a figure again, the window is its own figure's outline alone, and no longer depends on what is beneath.
   for (int y = 15; y < 45; ++y)
     for (int xx = 0; xx < 20; ++xx) own[static_cast<std::size_t>(y) * 80 + xx] = 0xFFE0A030u;
