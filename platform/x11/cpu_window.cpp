@@ -459,7 +459,10 @@ Result<Kept*> ready_kept(Display* d, Window w) {
     k.event_mask = wa.your_event_mask;
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
-    k.gc = XCreateGC(d, w, 0, nullptr);
+    // A copy from a kept picture's pixmap asks for no word of what it could not copy (a NoExpose for every copy).
+    XGCValues gv{};
+    gv.graphics_exposures = False;
+    k.gc = XCreateGC(d, w, GCGraphicsExposures, &gv);
     watch_exposes(d);
     // Shared memory only with a server on this machine (its own socket, not TCP).
     const char* name = DisplayString(d);

@@ -1701,8 +1701,9 @@ std::string stop_counting(Display* d, int& total) {
 }
 
 // The pictures of a window of the character's size go to the server without its answering any of them: a word
-// for each (as that a shared segment was read) would wake the program once a picture, even at rest. A figure whose
-// outline grows and shrinks, a picture a pass; every event the server sent meanwhile is counted as it is read.
+// for each (as that a shared segment was read, or that a copy from a kept picture exposed nothing) would wake the
+// program once a picture, even at rest. A figure whose outline grows and shrinks, a picture a pass, then two kept
+// pictures shown by turns; every event the server sent meanwhile is counted as it is read.
 TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   ASSERT_TRUE(glfwInit());
@@ -1733,11 +1734,33 @@ TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
   XSync(d, False);
   pump_for(0.1);
   int total = 0;
-  const std::string kinds = stop_counting(d, total);
-  EXPECT_EQ(total, 0) << "the server sent" << kinds;
+  std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(total, 0) << "the server sent" << kinds << " for the pictures put";
   // The last picture shows.
-  const unsigned long pixel = pixel_of(d, x, 75, 85);
+  unsigned long pixel = pixel_of(d, x, 75, 85);
   EXPECT_EQ(pixel, (static_cast<unsigned long>(40 + 10 * 20) << 16) | 0x3060u) << std::hex << pixel;
+
+  native::KeptPicture kept[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    show(i);  // the picture of step i in `px`
+    kept[i] = native::keep_picture(win, reinterpret_cast<const uint8_t*>(px.data()), 150 * 4, 150, 170,
+                                   native::Outline::cut);
+    ASSERT_NE(kept[i], 0u);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  count_events(d);
+  for (int turn = 0; turn < 20; ++turn) {
+    ASSERT_TRUE(native::show_kept_picture(win, kept[turn % 2], 150, 170));
+    XFlush(d);
+    pump_for(0.02);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  kinds = stop_counting(d, total);
+  EXPECT_EQ(total, 0) << "the server sent" << kinds << " for the kept pictures shown";
+  pixel = pixel_of(d, x, 75, 85);
+  EXPECT_EQ(pixel, (static_cast<unsigned long>(40 + 10 * 1) << 16) | 0x3060u) << std::hex << pixel;
   native::forget_cpu_window(win);
   glfwDestroyWindow(win);
   glfwTerminate();
