@@ -8,6 +8,7 @@
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
 // A large picture in shared memory is not written again before the server has said it read the last one put (a lost part
 // put again from there is not waited for: see repair_cpu_window).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,6 +52,15 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // lost nothing since. False when the window's last picture was not of that size (or none was shown): the caller
 // paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
+// A window whose outline changed hears of no exposes (its frame following the outline, or another window going)
+// until it is settled: from `kFrameFollows` after the change on, and by `kSettledBy` at the latest, it is shown again
+// whole from the server's copy and hears of them again. Call it before every pass; it answers the seconds until a
+// window is due to be settled (the longest the caller should wait before calling again), or -1 when none waits.
+inline constexpr std::chrono::milliseconds kFrameFollows{20}, kSettledBy{120};
+double settle_cpu_windows();
+// Settles the window now, whenever its outline changed: before it is shown or restored (GLFW waits for the change of
+// visibility that a window settling would not hear of).
+void settle_cpu_window(GLFWwindow* window);
 // Pictures of fewer pixels go through the socket even where shared memory could take them: the server tells when it
 // has read a segment, and for a small window that word costs more (it wakes the program for each picture) than the
 // copy through the socket it saves.

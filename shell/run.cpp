@@ -282,6 +282,7 @@ class GlfwWindow final : public NativeWindow {
     switch (c.kind) {
       case K::Visible:
         if (c.flag) {
+          native::settle_cpu_window(w_);  // GLFW waits for the window's change of visibility
           glfwShowWindow(w_);
           reapply_states();
           fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
@@ -306,8 +307,12 @@ class GlfwWindow final : public NativeWindow {
         glfwFocusWindow(w_);
         break;
       case K::Minimized:
-        if (c.flag) glfwIconifyWindow(w_);
-        else glfwRestoreWindow(w_);
+        if (c.flag) {
+          glfwIconifyWindow(w_);
+        } else {
+          native::settle_cpu_window(w_);  // as for showing it
+          glfwRestoreWindow(w_);
+        }
         break;  // the iconify event follows
       case K::MousePassthrough:
         passthrough_ = c.flag;
@@ -1454,6 +1459,11 @@ RunResult ShellImpl::run() {
     const int socket = app_ && Clock::now() - woken_by_socket > kSocketRest ? app_->wake_socket() : -1;
     bool socket_bytes = false;
     std::optional<Instant> wake = sched_.wake_time();
+    // Windows whose outline changed are settled before the pass, and the wait ends in time for the rest of them.
+    if (const double settle = native::settle_cpu_windows(); settle >= 0) {
+      const Instant due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle));
+      if (!wake || due < *wake) wake = due;
+    }
     bool asked = false;  // repaints asked since the queue was last read
     {
       std::lock_guard<std::mutex> lock(user_mu_);

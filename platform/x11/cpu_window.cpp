@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -68,6 +69,14 @@ struct Kept {
   bool composed = false;
   std::vector<std::array<int64_t, 4>> composed_from;
   uint64_t showing = 0;               // the kept picture the window shows (0: a picture put by show_cpu_pixels)
+  // The pictures put through the socket go into this pixmap of the window's size first and are copied from it, so
+  // that the window can be shown whole again with one copy (see settle_cpu_windows).
+  Pixmap back = None;
+  uint32_t back_width = 0, back_height = 0;
+  bool back_holds = false;            // it holds what the window shows
+  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape).
+  bool quiet = false;
+  std::chrono::steady_clock::time_point quiet_at{};
 };
 
 // Per window, on the interface thread only.
@@ -204,6 +213,7 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
       std::memcpy(s.image->data + y * line + std::size_t{x0} * 4, data + static_cast<std::size_t>(y) * row + std::size_t{x0} * 4,
                   std::size_t{x1 - x0} * 4);
   s.put_serial = NextRequest(d);
+  k.back_holds = false;
   if (whole) note_put(k, width, height, true);
   XShmPutImage(d, w, k.gc, s.image, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0),
                static_cast<int>(y0), x1 - x0, y1 - y0, True);
@@ -345,11 +355,17 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
 // pixel whose bit changed, and through the socket the grown ones are added to it), and one of a new size goes with a
 // whole picture. A picture's outline changes with nearly every frame of a moving figure, and each change exposed the
 // window in a score of small rectangles.
-void set_shape(Display* d, Window w, const Kept& k, Pixmap outline) {
+// A window manager that frames the window gives its frame the new outline a moment later, and where the frame grows
+// the window is exposed again, each time waking the program. So the window stays deaf to exposes until it is
+// settled (settle_cpu_windows), a while after its outline first changed, and then shown again whole.
+void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
   const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
-  if (quiet != k.event_mask) XSelectInput(d, w, quiet);
+  if (quiet != k.event_mask && !k.quiet) {
+    XSelectInput(d, w, quiet);
+    k.quiet = true;
+    k.quiet_at = std::chrono::steady_clock::now();
+  }
   XShapeCombineMask(d, w, ShapeBounding, 0, 0, outline, ShapeSet);
-  if (quiet != k.event_mask) XSelectInput(d, w, k.event_mask);
 }
 
 // Gives the window the outline in `k.mask`, when it differs from the one it has. With `grown`, what it grows by at
@@ -576,8 +592,26 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
-  XPutImage(d, w, k.gc, img, static_cast<int>(part.x0), static_cast<int>(part.y0), static_cast<int>(part.x0),
-            static_cast<int>(part.y0), part.x1 - part.x0, part.y1 - part.y0);
+  if (k.back && (k.back_width != width || k.back_height != height)) {
+    XFreePixmap(d, k.back);
+    k.back = None;
+  }
+  if (!k.back) {
+    k.back = XCreatePixmap(d, w, width, height, static_cast<unsigned>(k.depth));
+    k.back_width = width;
+    k.back_height = height;
+  }
+  const int px = static_cast<int>(part.x0), py = static_cast<int>(part.y0);
+  const unsigned pw = part.x1 - part.x0, ph = part.y1 - part.y0;
+  if (k.back) {
+    // The whole picture is put here at first, then only what differs: the pixmap holds the picture.
+    XPutImage(d, k.back, k.gc, img, px, py, px, py, pw, ph);
+    XCopyArea(d, k.back, w, k.gc, px, py, pw, ph, px, py);
+    k.back_holds = true;
+  } else {
+    XPutImage(d, w, k.gc, img, px, py, px, py, pw, ph);
+    k.back_holds = false;
+  }
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   return {};
@@ -684,9 +718,10 @@ void drawn_box(const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t he
   if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
 }
 
-// Shows a kept picture in its window: its outline when the window's differs, the see-through parts around its box
-// cleared (where the window has alpha), the box copied from its pixmap. The window's record then holds that no
-// picture of show_cpu_pixels is on the server: the next one goes whole.
+void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p);
+
+// Shows a kept picture in its window: its outline when the window's differs, then its pixels. The window's record
+// then holds that no picture of show_cpu_pixels is on the server: the next one goes whole.
 void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, uint64_t id) {
   if (p.outlined) {
     if (k.shown != p.bits || k.mask_width != p.width || k.mask_height != p.height) {
@@ -702,6 +737,22 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
     set_shape(d, w, k, None);
     k.shown.clear();
   }
+  copy_server_picture(d, w, k, p);
+  k.outlined = p.outlined;
+  k.width = k.height = 0;
+  k.in_segment = false;
+  k.back_holds = false;
+  k.sent.clear();
+  k.opaque.clear();
+  k.composed = false;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  ++k.pictures;
+  k.showing = id;
+}
+
+// The pixels of a kept picture into its window: the see-through parts around its box cleared (where the window has
+// alpha), the box copied from its pixmap.
+void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p) {
   if (k.depth == 32) {
     // Clear (see-through) around the box, in at most four strips.
     XSetForeground(d, k.gc, 0);
@@ -719,15 +770,6 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
   }
   if (p.pixels)
     XCopyArea(d, p.pixels, w, k.gc, 0, 0, p.x1 - p.x0, p.y1 - p.y0, static_cast<int>(p.x0), static_cast<int>(p.y0));
-  k.outlined = p.outlined;
-  k.width = k.height = 0;
-  k.in_segment = false;
-  k.sent.clear();
-  k.opaque.clear();
-  k.composed = false;
-  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-  ++k.pictures;
-  k.showing = id;
 }
 
 }  // namespace
@@ -816,6 +858,52 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath) {
   return it != kept().end() && it->second.composed && it->second.composed_from != beneath_key(beneath);
 }
 
+namespace {
+
+// Asks for the window's exposes again and shows it again whole, with one request: what it lost while it heard of
+// none (to its frame following its outline, or to another window) comes back.
+void settle(Display* d, Window w, Kept& k) {
+  XSelectInput(d, w, k.event_mask);
+  k.quiet = false;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  if (k.showing) {
+    auto p = server_pictures().find(k.showing);
+    if (p != server_pictures().end()) copy_server_picture(d, w, k, p->second);
+  } else if (k.back_holds && k.back && k.back_width == k.width && k.back_height == k.height && k.width) {
+    XCopyArea(d, k.back, w, k.gc, 0, 0, k.width, k.height, 0, 0);
+  } else if (k.in_segment && k.shared.image && k.shared.width == k.width && k.shared.height == k.height && k.width) {
+    XShmPutImage(d, w, k.gc, k.shared.image, 0, 0, 0, 0, k.width, k.height, False);
+  }
+}
+
+}  // namespace
+
+double settle_cpu_windows() {
+  Display* d = glfwGetX11Display();
+  if (!d) return -1;
+  using std::chrono::duration;
+  const auto now = std::chrono::steady_clock::now();
+  double next = -1;
+  for (auto& [w, k] : kept()) {
+    if (!k.quiet) continue;
+    const auto since = now - k.quiet_at;
+    if (since < kFrameFollows) {
+      const double left = duration<double>(kSettledBy - since).count();
+      next = next < 0 ? left : std::min(next, left);
+      continue;
+    }
+    settle(d, w, k);
+  }
+  return next;
+}
+
+void settle_cpu_window(GLFWwindow* window) {
+  Display* d = glfwGetX11Display();
+  if (!window || !d) return;
+  auto it = kept().find(glfwGetX11Window(window));
+  if (it != kept().end() && it->second.quiet) settle(d, it->first, it->second);
+}
+
 void share_memory_with_server(bool allowed, std::size_t from_pixels) {
   g_share_memory = allowed;
   g_shared_from_pixels = from_pixels;
@@ -883,6 +971,7 @@ void forget_cpu_window(GLFWwindow* window) {
   if (it->second.gc) XFreeGC(d, it->second.gc);
   if (it->second.mask_gc) XFreeGC(d, it->second.mask_gc);
   if (it->second.mask_pixmap) XFreePixmap(d, it->second.mask_pixmap);
+  if (it->second.back) XFreePixmap(d, it->second.back);
   kept().erase(it);
 }
 

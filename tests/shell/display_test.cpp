@@ -1373,9 +1373,11 @@ struct RepairSeen {
 };
 RepairSeen g_repair;
 
+// Handles the events for a while, settling the windows whose outline changed as the shell's loop does.
 void pump_for(double seconds) {
   const double until = glfwGetTime() + seconds;
   while (glfwGetTime() < until) {
+    native::settle_cpu_windows();
     glfwPollEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -1764,6 +1766,44 @@ TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
   native::forget_cpu_window(win);
   glfwDestroyWindow(win);
   glfwTerminate();
+}
+
+// Under a frame, an outline that grows picture after picture brings no exposes or changes of visibility while the
+// frame follows it, and the window shows every pixel of the last picture once it is settled.
+TEST_P(CpuOutlineUnderOpenbox, AGrowingOutlineBringsNoExposesAndShowsWholeOnceSettled) {
+  glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
+    (void)native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80);
+  });
+  const uint32_t colour = 0xFF30A050u;
+  auto show = [&](int side) {
+    g_repair.picture.assign(80 * 80, 0);
+    for (int y = 0; y < side; ++y)
+      for (int xx = 0; xx < side; ++xx) g_repair.picture[static_cast<std::size_t>(y) * 80 + xx] = colour;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80,
+                                        80, native::Outline::cut));
+    XFlush(d);
+  };
+  show(16);
+  XSync(d, False);
+  pump_for(0.4);
+  count_events(d);
+  for (int side = 24; side <= 80; side += 8) {
+    show(side);
+    pump_for(0.05);
+  }
+  XSync(d, False);
+  pump_for(0.4);
+  int total = 0;
+  const std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(g_events_read[Expose], 0) << "the server sent" << kinds;
+  EXPECT_EQ(g_events_read[VisibilityNotify], 0) << "the server sent" << kinds;
+  XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
+  ASSERT_NE(img, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int xx = 0; xx < 80; ++xx) wrong += (XGetPixel(img, xx, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
+  XDestroyImage(img);
+  EXPECT_EQ(wrong, 0) << "pixels of the grown outline never shown";
 }
 
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
