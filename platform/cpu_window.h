@@ -54,10 +54,14 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
 // A window whose outline changed hears of no exposes (its frame following the outline, or another window going)
 // until it is settled: from `kFrameFollows` after the change on, and by `kSettledBy` at the latest, it is shown again
-// whole from the server's copy and hears of them again. Call it before every pass; it answers the seconds until a
-// window is due to be settled (the longest the caller should wait before calling again), or -1 when none waits.
+// whole from the server's copy and hears of them again. Call it after each wait, before the events and the pass (a
+// window settled right after a pass changed its outline would hear of its frame following); it answers the seconds
+// until the next window is due, or -1 when none waits.
 inline constexpr std::chrono::milliseconds kFrameFollows{20}, kSettledBy{120};
 double settle_cpu_windows();
+// The seconds until a window that hears of no exposes must be settled (0: now), or -1 when none: the longest the
+// caller may wait before settle_cpu_windows.
+double cpu_windows_settle_in();
 // Settles the window now, whenever its outline changed: before it is shown or restored (GLFW waits for the change of
 // visibility that a window settling would not hear of).
 void settle_cpu_window(GLFWwindow* window);

@@ -1459,8 +1459,8 @@ RunResult ShellImpl::run() {
     const int socket = app_ && Clock::now() - woken_by_socket > kSocketRest ? app_->wake_socket() : -1;
     bool socket_bytes = false;
     std::optional<Instant> wake = sched_.wake_time();
-    // Windows whose outline changed are settled before the pass, and the wait ends in time for the rest of them.
-    if (const double settle = native::settle_cpu_windows(); settle >= 0) {
+    // The wait ends in time for the windows whose outline changed to be settled (after it, before the pass).
+    if (const double settle = native::cpu_windows_settle_in(); settle >= 0) {
       const Instant due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle));
       if (!wake || due < *wake) wake = due;
     }
@@ -1482,6 +1482,7 @@ RunResult ShellImpl::run() {
       woken_by_socket = Clock::now();
       post_repaint(woken_by_socket);
     }
+    native::settle_cpu_windows();
     auto events = std::move(win_events_);
     win_events_.clear();
     // A window's exposes come by the score (a small rectangle each, as a window manager's frame follows a changing

@@ -897,6 +897,17 @@ double settle_cpu_windows() {
   return next;
 }
 
+double cpu_windows_settle_in() {
+  const auto now = std::chrono::steady_clock::now();
+  double next = -1;
+  for (const auto& [w, k] : kept()) {
+    if (!k.quiet) continue;
+    const double left = std::max(0.0, std::chrono::duration<double>(kSettledBy - (now - k.quiet_at)).count());
+    next = next < 0 ? left : std::min(next, left);
+  }
+  return next;
+}
+
 void settle_cpu_window(GLFWwindow* window) {
   Display* d = glfwGetX11Display();
   if (!window || !d) return;

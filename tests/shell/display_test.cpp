@@ -1806,6 +1806,70 @@ TEST_P(CpuOutlineUnderOpenbox, AGrowingOutlineBringsNoExposesAndShowsWholeOnceSe
   EXPECT_EQ(wrong, 0) << "pixels of the grown outline never shown";
 }
 
+// Through the shell's own loop, under a window manager that frames the window: a figure whose outline grows and
+// shrinks with every pass (passes a little apart, as at rest) brings no exposes or changes of visibility (the window is settled only once its frame
+// has followed, never right after a pass changed its outline), and the figure shows whole.
+struct ReshapeSeen {
+  int passes = 0, heard = -1;
+  std::string kinds;
+  int wrong = -1;
+};
+
+class ReshapeApp : public App {
+ public:
+  explicit ReshapeApp(ReshapeSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    Display* d = glfwGetX11Display();
+    const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    if (n == 10) count_events(d);
+    if (n == 50) {
+      int total = 0;
+      s_->kinds = stop_counting(d, total);
+      s_->heard = g_events_read[Expose] + g_events_read[VisibilityNotify];
+    }
+    if (n == 60) {
+      // The last picture (a disc of radius 60) whole, every pixel of it well inside the outline.
+      s_->wrong = 0;
+      if (XImage* img = XGetImage(d, root, 0, 0, 150, 170, AllPlanes, ZPixmap)) {
+        for (int y = 0; y < 170; ++y)
+          for (int x = 0; x < 150; ++x)
+            if ((x - 75) * (x - 75) + (y - 85) * (y - 85) < 58 * 58 && (XGetPixel(img, x, y) & 0xFFFFFF) != 0x3070C0u)
+              ++s_->wrong;
+        XDestroyImage(img);
+      } else {
+        s_->wrong = -2;
+      }
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    const float r = n >= 56 ? 60.f : 20.f + 8.f * static_cast<float>(n % 6);
+    ctx.painter().circle_filled({75, 85}, r, Color32{48, 112, 192, 255});
+    if (n > 200) std::exit(3);
+    // Passes paced as at rest, each a while after the last: the frame has followed the outline before the next.
+    ctx.request_repaint_after(n < 56 ? 0.03 : 0.1);
+  }
+
+ private:
+  ReshapeSeen* s_;
+};
+
+TEST(ShellOnDisplay, UnderAFrameAnOutlineChangingEveryPassBringsNoExposes) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+  testing_support::Openbox wm;
+  ASSERT_TRUE(wm.up()) << "openbox did not start";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.root_viewport.mouse_passthrough = true;  // cut to its picture
+  ReshapeSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ReshapeApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(seen.heard, 0) << "the server sent" << seen.kinds;
+  EXPECT_EQ(seen.wrong, 0) << "pixels of the figure not shown";
+}
+
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
 // must still be the new picture's, at the changed part's edges and where the outline grew by pixels whose colour
 // is the black that stood there outside the old outline.
