@@ -1461,7 +1461,8 @@ RunResult ShellImpl::run() {
     std::optional<Instant> wake = sched_.wake_time();
     // The wait ends in time for the windows whose outline changed to be settled (after it, before the pass).
     if (const double settle = native::cpu_windows_settle_in(); settle >= 0) {
-      const Instant due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle));
+      const Instant due =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle));
       if (!wake || due < *wake) wake = due;
     }
     bool asked = false;  // repaints asked since the queue was last read

@@ -1524,6 +1524,31 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 }
 
 
+// What the server sent this client, counted by kind (core and extension events alike) as Xlib reads it.
+using WireToEventProc = Bool (*)(Display*, XEvent*, xEvent*);
+std::array<WireToEventProc, 128> g_wire_before{};
+std::array<int, 128> g_events_read{};
+Bool count_event(Display* d, XEvent* out, xEvent* wire) {
+  const int type = wire->u.u.type & 0x7F;
+  ++g_events_read[type];
+  return g_wire_before[type] ? g_wire_before[type](d, out, wire) : False;
+}
+void count_events(Display* d) {
+  g_events_read.fill(0);
+  for (int t = KeyPress; t < 128; ++t) g_wire_before[t] = XESetWireToEvent(d, t, count_event);
+}
+std::string stop_counting(Display* d, int& total) {
+  std::string kinds;
+  total = 0;
+  for (int t = KeyPress; t < 128; ++t) {
+    XESetWireToEvent(d, t, g_wire_before[t]);
+    if (g_events_read[t] == 0) continue;
+    total += g_events_read[t];
+    kinds += " " + std::to_string(g_events_read[t]) + " of kind " + std::to_string(t);
+  }
+  return kinds;
+}
+
 // Under a window manager that frames its windows (openbox), the frame takes on the window's outline only after the
 // window has it: a picture put as its outline grows is cut there by the frame's old outline, and the frame's growth
 // then exposes the window. Those exposes are put again, so the window shows every pixel of the picture.
@@ -1546,7 +1571,9 @@ TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFo
     (void)native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80);
   });
   const uint32_t colour = 0xFF2040C0u;
-  // A square growing from the corner, a picture a step, as a figure's arm reaches out.
+  // A square growing from the corner, a picture a step, as a figure's arm reaches out. While the frame follows, the
+  // window hears of no exposes or changes of visibility: it is shown again whole once settled.
+  bool counting = false;
   for (const int side : {16, 32, 48, 64, 80}) {
     g_repair.picture.assign(80 * 80, 0);
     for (int y = 0; y < side; ++y)
@@ -1555,9 +1582,15 @@ TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFo
                                         80, native::Outline::cut));
     XFlush(d);
     pump_for(0.15);
+    if (!counting) count_events(d);  // from the first outline on
+    counting = true;
   }
   XSync(d, False);
   pump_for(0.3);
+  int total = 0;
+  const std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(g_events_read[Expose], 0) << "the server sent" << kinds;
+  EXPECT_EQ(g_events_read[VisibilityNotify], 0) << "the server sent" << kinds;
   XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
   ASSERT_NE(img, nullptr);
   int wrong = 0;
@@ -1677,31 +1710,6 @@ TEST(CpuWindowOnDisplay, APictureThroughSharedMemoryDoesNotWaitForTheServer) {
 }
 
 
-// What the server sent this client, counted by kind (core and extension events alike) as Xlib reads it.
-using WireToEventProc = Bool (*)(Display*, XEvent*, xEvent*);
-std::array<WireToEventProc, 128> g_wire_before{};
-std::array<int, 128> g_events_read{};
-Bool count_event(Display* d, XEvent* out, xEvent* wire) {
-  const int type = wire->u.u.type & 0x7F;
-  ++g_events_read[type];
-  return g_wire_before[type] ? g_wire_before[type](d, out, wire) : False;
-}
-void count_events(Display* d) {
-  g_events_read.fill(0);
-  for (int t = KeyPress; t < 128; ++t) g_wire_before[t] = XESetWireToEvent(d, t, count_event);
-}
-std::string stop_counting(Display* d, int& total) {
-  std::string kinds;
-  total = 0;
-  for (int t = KeyPress; t < 128; ++t) {
-    XESetWireToEvent(d, t, g_wire_before[t]);
-    if (g_events_read[t] == 0) continue;
-    total += g_events_read[t];
-    kinds += " " + std::to_string(g_events_read[t]) + " of kind " + std::to_string(t);
-  }
-  return kinds;
-}
-
 // The pictures of a window of the character's size go to the server without its answering any of them: a word
 // for each (as that a shared segment was read, or that a copy from a kept picture exposed nothing) would wake the
 // program once a picture, even at rest. A figure whose outline grows and shrinks, a picture a pass, then two kept
@@ -1768,47 +1776,10 @@ TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
   glfwTerminate();
 }
 
-// Under a frame, an outline that grows picture after picture brings no exposes or changes of visibility while the
-// frame follows it, and the window shows every pixel of the last picture once it is settled.
-TEST_P(CpuOutlineUnderOpenbox, AGrowingOutlineBringsNoExposesAndShowsWholeOnceSettled) {
-  glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
-    (void)native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80);
-  });
-  const uint32_t colour = 0xFF30A050u;
-  auto show = [&](int side) {
-    g_repair.picture.assign(80 * 80, 0);
-    for (int y = 0; y < side; ++y)
-      for (int xx = 0; xx < side; ++xx) g_repair.picture[static_cast<std::size_t>(y) * 80 + xx] = colour;
-    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80,
-                                        80, native::Outline::cut));
-    XFlush(d);
-  };
-  show(16);
-  XSync(d, False);
-  pump_for(0.4);
-  count_events(d);
-  for (int side = 24; side <= 80; side += 8) {
-    show(side);
-    pump_for(0.05);
-  }
-  XSync(d, False);
-  pump_for(0.4);
-  int total = 0;
-  const std::string kinds = stop_counting(d, total);
-  EXPECT_EQ(g_events_read[Expose], 0) << "the server sent" << kinds;
-  EXPECT_EQ(g_events_read[VisibilityNotify], 0) << "the server sent" << kinds;
-  XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
-  ASSERT_NE(img, nullptr);
-  int wrong = 0;
-  for (int y = 0; y < 80; ++y)
-    for (int xx = 0; xx < 80; ++xx) wrong += (XGetPixel(img, xx, y) & 0xFFFFFF) != (colour & 0xFFFFFF);
-  XDestroyImage(img);
-  EXPECT_EQ(wrong, 0) << "pixels of the grown outline never shown";
-}
-
 // Through the shell's own loop, under a window manager that frames the window: a figure whose outline grows and
-// shrinks with every pass (passes a little apart, as at rest) brings no exposes or changes of visibility (the window is settled only once its frame
-// has followed, never right after a pass changed its outline), and the figure shows whole.
+// shrinks with every pass (passes a little apart, as at rest) brings no exposes or changes of visibility (the
+// window is settled only once its frame has followed, never right after a pass changed its outline), and the
+// figure shows whole.
 struct ReshapeSeen {
   int passes = 0, heard = -1;
   std::string kinds;
