@@ -6,8 +6,9 @@
 // keeps the whole rectangle.
 // Showing a picture does not flush the connection: what it asks goes out with the next flush, which the shell's
 // event wait makes before it sleeps, so the pictures of all the windows a pass painted go to the server together.
-// A picture in shared memory is not written again before the server has said it read the last one put (a lost part
+// A large picture in shared memory is not written again before the server has said it read the last one put (a lost part
 // put again from there is not waited for: see repair_cpu_window).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -51,9 +52,27 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // lost nothing since. False when the window's last picture was not of that size (or none was shown): the caller
 // paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
-// Whether windows shown from now on may take their pictures through shared memory, as they do with a server on
-// this machine unless told otherwise; without it they go through the socket, as to a server elsewhere.
-void share_memory_with_server(bool allowed);
+// A window whose outline changed hears of no exposes (its frame following the outline, or another window going)
+// until it is settled: from `kFrameFollows` after the change on, and by `kSettledBy` at the latest, it is shown again
+// whole from the server's copy and hears of them again. Call it after each wait, before the events and the pass (a
+// window settled right after a pass changed its outline would hear of its frame following); it answers the seconds
+// until the next window is due, or -1 when none waits.
+inline constexpr std::chrono::milliseconds kFrameFollows{20}, kSettledBy{120};
+double settle_cpu_windows();
+// The seconds until a window that hears of no exposes must be settled (0: now), or -1 when none: the longest the
+// caller may wait before settle_cpu_windows.
+double cpu_windows_settle_in();
+// Settles the window now, whenever its outline changed: before it is shown or restored (GLFW waits for the change of
+// visibility that a window settling would not hear of).
+void settle_cpu_window(GLFWwindow* window);
+// Pictures of fewer pixels go through the socket even where shared memory could take them: the server tells when it
+// has read a segment, and for a small window that word costs more (it wakes the program for each picture) than the
+// copy through the socket it saves.
+inline constexpr std::size_t kSharedFromPixels = 256 * 256;
+// Whether windows shown from now on may take their pictures of `from_pixels` or more through shared memory, as they
+// do with a server on this machine unless told otherwise; without it they go through the socket, as to a server
+// elsewhere.
+void share_memory_with_server(bool allowed, std::size_t from_pixels = kSharedFromPixels);
 // A picture kept on the X server for one window, to be shown there again without being drawn or sent again: the
 // drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as a bitmap.
 // 0 is none.
@@ -68,7 +87,8 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
 // when the picture is not kept, the window is not the one it was kept for, or the window's size (`width` x
 // `height`, as its events told) is not the picture's.
 bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, uint32_t height);
-// The server's bytes a kept picture holds (0 for none).
+// The bytes a kept picture holds, on the server and here (0 for none). A picture cut to its outline keeps its opaque
+// colours here as well: a window above showing what this one shows at its place takes them without asking the server.
 std::size_t kept_picture_bytes(KeptPicture picture);
 // Lets the server free a kept picture.
 void free_kept_picture(KeptPicture picture);

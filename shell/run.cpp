@@ -282,6 +282,7 @@ class GlfwWindow final : public NativeWindow {
     switch (c.kind) {
       case K::Visible:
         if (c.flag) {
+          native::settle_cpu_window(w_);  // GLFW waits for the window's change of visibility
           glfwShowWindow(w_);
           reapply_states();
           fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
@@ -306,8 +307,12 @@ class GlfwWindow final : public NativeWindow {
         glfwFocusWindow(w_);
         break;
       case K::Minimized:
-        if (c.flag) glfwIconifyWindow(w_);
-        else glfwRestoreWindow(w_);
+        if (c.flag) {
+          glfwIconifyWindow(w_);
+        } else {
+          native::settle_cpu_window(w_);  // as for showing it
+          glfwRestoreWindow(w_);
+        }
         break;  // the iconify event follows
       case K::MousePassthrough:
         passthrough_ = c.flag;
@@ -1454,6 +1459,12 @@ RunResult ShellImpl::run() {
     const int socket = app_ && Clock::now() - woken_by_socket > kSocketRest ? app_->wake_socket() : -1;
     bool socket_bytes = false;
     std::optional<Instant> wake = sched_.wake_time();
+    // The wait ends in time for the windows whose outline changed to be settled (after it, before the pass).
+    if (const double settle = native::cpu_windows_settle_in(); settle >= 0) {
+      const Instant due =
+          Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(settle));
+      if (!wake || due < *wake) wake = due;
+    }
     bool asked = false;  // repaints asked since the queue was last read
     {
       std::lock_guard<std::mutex> lock(user_mu_);
@@ -1472,6 +1483,7 @@ RunResult ShellImpl::run() {
       woken_by_socket = Clock::now();
       post_repaint(woken_by_socket);
     }
+    native::settle_cpu_windows();
     auto events = std::move(win_events_);
     win_events_.clear();
     // A window's exposes come by the score (a small rectangle each, as a window manager's frame follows a changing
@@ -1832,21 +1844,10 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
       native::show_cpu_pixels(ws.glfw, pixels, w * 4, w, h, gw->outline(), y0, y1, x0, x1, beneath(ws)));
 }
 
-// Whether the window's pictures may be kept on the server. Not while it lies under the character's window: a picture
-// of the character that draws no figure of its own shows what the windows beneath show at its place, from the
-// pictures they put.
+// Whether the window's pictures may be kept on the server (a window under the character's shows it what it shows
+// from the kept pictures too).
 bool ShellImpl::may_keep_pictures(const WindowState& ws) const {
-  if (options_.kept_picture_bytes == 0) return false;
-  const auto* gw = GlfwWindow::of(ws.glfw);
-  const auto* root = table_.find(kRootViewportId);
-  const auto* rw = root ? static_cast<const GlfwWindow*>(root->window.get()) : nullptr;
-  if (!gw || !rw || gw == rw) return gw != nullptr;
-  const auto [x, y] = gw->inner_origin_px();
-  const auto [w, h] = gw->inner_size_px();
-  const auto [rx, ry] = rw->inner_origin_px();
-  const auto [rw_w, rw_h] = rw->inner_size_px();
-  return int64_t{x} >= int64_t{rx} + rw_w || int64_t{x} + w <= rx || int64_t{y} >= int64_t{ry} + rw_h ||
-         int64_t{y} + h <= ry;
+  return options_.kept_picture_bytes > 0 && GlfwWindow::of(ws.glfw) != nullptr;
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {

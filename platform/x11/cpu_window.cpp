@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -68,6 +69,14 @@ struct Kept {
   bool composed = false;
   std::vector<std::array<int64_t, 4>> composed_from;
   uint64_t showing = 0;               // the kept picture the window shows (0: a picture put by show_cpu_pixels)
+  // The pictures put through the socket go into this pixmap of the window's size first and are copied from it, so
+  // that the window can be shown whole again with one copy (see settle_cpu_windows).
+  Pixmap back = None;
+  uint32_t back_width = 0, back_height = 0;
+  bool back_holds = false;            // it holds what the window shows
+  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape).
+  bool quiet = false;
+  std::chrono::steady_clock::time_point quiet_at{};
 };
 
 // Per window, on the interface thread only.
@@ -108,6 +117,7 @@ void watch_exposes(Display* d) {
 }
 
 bool g_share_memory = true;  // see share_memory_with_server
+std::size_t g_shared_from_pixels = kSharedFromPixels;
 int g_shm_error = 0;
 int note_shm_error(Display*, XErrorEvent* e) {
   g_shm_error = e->error_code ? e->error_code : 1;
@@ -203,6 +213,7 @@ bool put_shared(Display* d, Window w, Kept& k, const uint8_t* data, uint32_t row
       std::memcpy(s.image->data + y * line + std::size_t{x0} * 4, data + static_cast<std::size_t>(y) * row + std::size_t{x0} * 4,
                   std::size_t{x1 - x0} * 4);
   s.put_serial = NextRequest(d);
+  k.back_holds = false;
   if (whole) note_put(k, width, height, true);
   XShmPutImage(d, w, k.gc, s.image, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0),
                static_cast<int>(y0), x1 - x0, y1 - y0, True);
@@ -251,7 +262,41 @@ bool holds_figure(const std::vector<uint8_t>& mask) {
   return n >= kDrawnFromPixels;
 }
 
-// The windows beneath as a picture made from them depends on them: where each lies, and how many pictures it showed.
+// What a window shows, as a window above takes it: its size, its outline's bits and its opaque colours
+// (`row` pixels a row). Empty (no pixels) when it shows nothing cut to an outline that can be read here.
+struct Shown {
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t>* bits = nullptr;
+  const uint32_t* pixels = nullptr;
+  std::size_t row = 0;
+};
+// The kept picture a window shows (see show_server_picture): its size, outline bits and colours, found by its id.
+Shown kept_shown(uint64_t id);
+
+Shown shown_of(const Kept& o) {
+  if (o.showing) return kept_shown(o.showing);
+  Shown s;
+  const uint32_t o_row_bytes = (o.width + 7) / 8;
+  if (!o.outlined || o.width == 0 || o.height == 0 || o.mask_width != o.width || o.mask_height != o.height ||
+      o.shown.size() != static_cast<std::size_t>(o_row_bytes) * o.height)
+    return s;
+  if (o.in_segment && o.shared.image && o.shared.width == o.width && o.shared.height == o.height) {
+    s.pixels = reinterpret_cast<const uint32_t*>(o.shared.image->data);
+    s.row = static_cast<std::size_t>(o.shared.image->bytes_per_line) / 4;
+  } else if (o.opaque.size() == static_cast<std::size_t>(o.width) * o.height) {
+    s.pixels = o.opaque.data();
+    s.row = o.width;
+  } else {
+    return s;
+  }
+  s.width = o.width;
+  s.height = o.height;
+  s.bits = &o.shown;
+  return s;
+}
+
+// The windows beneath as a picture made from them depends on them: where each lies, and what it shows (the kept
+// picture it shows, else how many pictures it showed).
 std::vector<std::array<int64_t, 4>> beneath_key(const std::vector<Beneath>& beneath) {
   std::vector<std::array<int64_t, 4>> out;
   for (const Beneath& b : beneath) {
@@ -259,7 +304,9 @@ std::vector<std::array<int64_t, 4>> beneath_key(const std::vector<Beneath>& bene
     const Window w = glfwGetX11Window(b.window);
     auto it = kept().find(w);
     if (it == kept().end()) continue;
-    out.push_back({static_cast<int64_t>(w), b.dx, b.dy, static_cast<int64_t>(it->second.pictures)});
+    const Kept& o = it->second;
+    const int64_t showing = o.showing ? -static_cast<int64_t>(o.showing) : static_cast<int64_t>(o.pictures);
+    out.push_back({static_cast<int64_t>(w), b.dx, b.dy, showing});
   }
   return out;
 }
@@ -275,29 +322,18 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
     if (!b->window) continue;
     auto it = kept().find(glfwGetX11Window(b->window));
     if (it == kept().end() || &it->second == &k) continue;
-    const Kept& o = it->second;
+    const Shown o = shown_of(it->second);
+    if (!o.pixels) continue;
     const uint32_t o_row_bytes = (o.width + 7) / 8;
-    if (!o.outlined || o.width == 0 || o.height == 0 || o.mask_width != o.width || o.mask_height != o.height ||
-        o.shown.size() != static_cast<std::size_t>(o_row_bytes) * o.height)
-      continue;
-    const uint32_t* pixels = nullptr;
-    std::size_t pixels_row = 0;
-    if (o.in_segment && o.shared.image && o.shared.width == o.width && o.shared.height == o.height) {
-      pixels = reinterpret_cast<const uint32_t*>(o.shared.image->data);
-      pixels_row = static_cast<std::size_t>(o.shared.image->bytes_per_line) / 4;
-    } else if (o.opaque.size() == static_cast<std::size_t>(o.width) * o.height) {
-      pixels = o.opaque.data();
-      pixels_row = o.width;
-    } else {
-      continue;
-    }
+    const uint32_t* pixels = o.pixels;
+    const std::size_t pixels_row = o.row;
     // The rows and columns both pictures cover, in this one's pixels.
     const int64_t x0 = std::max<int64_t>(0, b->dx), y0 = std::max<int64_t>(0, b->dy);
     const int64_t x1 = std::min<int64_t>(width, int64_t{b->dx} + o.width);
     const int64_t y1 = std::min<int64_t>(height, int64_t{b->dy} + o.height);
     for (int64_t y = y0; y < y1; ++y) {
       const auto oy = static_cast<std::size_t>(y - b->dy);
-      const uint8_t* o_bits = o.shown.data() + oy * o_row_bytes;
+      const uint8_t* o_bits = o.bits->data() + oy * o_row_bytes;
       const uint32_t* o_px = pixels + oy * pixels_row;
       uint8_t* bits = k.mask.data() + static_cast<std::size_t>(y) * row_bytes;
       uint32_t* dst = into + static_cast<std::size_t>(y) * into_row;
@@ -319,11 +355,17 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
 // pixel whose bit changed, and through the socket the grown ones are added to it), and one of a new size goes with a
 // whole picture. A picture's outline changes with nearly every frame of a moving figure, and each change exposed the
 // window in a score of small rectangles.
-void set_shape(Display* d, Window w, const Kept& k, Pixmap outline) {
+// A window manager that frames the window gives its frame the new outline a moment later, and where the frame grows
+// the window is exposed again, each time waking the program. So the window stays deaf to exposes until it is
+// settled (settle_cpu_windows), a while after its outline first changed, and then shown again whole.
+void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
   const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
-  if (quiet != k.event_mask) XSelectInput(d, w, quiet);
+  if (quiet != k.event_mask && !k.quiet) {
+    XSelectInput(d, w, quiet);
+    k.quiet = true;
+    k.quiet_at = std::chrono::steady_clock::now();
+  }
   XShapeCombineMask(d, w, ShapeBounding, 0, 0, outline, ShapeSet);
-  if (quiet != k.event_mask) XSelectInput(d, w, k.event_mask);
 }
 
 // Gives the window the outline in `k.mask`, when it differs from the one it has. With `grown`, what it grows by at
@@ -433,7 +475,10 @@ Result<Kept*> ready_kept(Display* d, Window w) {
     k.event_mask = wa.your_event_mask;
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
-    k.gc = XCreateGC(d, w, 0, nullptr);
+    // A copy from a kept picture's pixmap asks for no word of what it could not copy (a NoExpose for every copy).
+    XGCValues gv{};
+    gv.graphics_exposures = False;
+    k.gc = XCreateGC(d, w, GCGraphicsExposures, &gv);
     watch_exposes(d);
     // Shared memory only with a server on this machine (its own socket, not TCP).
     const char* name = DisplayString(d);
@@ -458,7 +503,10 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   const uint8_t* data = argb;
   uint32_t row = stride;
   bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
-  const bool shared = k.shm;
+  // A small picture goes through the socket: the server's word that it read the segment would wake this program
+  // once for every picture, more than the copy saves.
+  const bool shared = k.shm && std::size_t{width} * height >= g_shared_from_pixels;
+  if (!shared && k.shared.image) drop_shared(d, k.shared);  // the picture then goes whole (`in_segment` holds)
   // A part only, where the rest of the picture is on the server as it was last put: the same size and kind,
   // nothing lost since, and the same way there.
   uint32_t y0 = std::min(row_begin, height), y1 = std::min(row_end, height);
@@ -544,8 +592,26 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
                              reinterpret_cast<char*>(const_cast<uint8_t*>(data)), width, height, 32,
                              static_cast<int>(row));
   if (!img) return err("no image");
-  XPutImage(d, w, k.gc, img, static_cast<int>(part.x0), static_cast<int>(part.y0), static_cast<int>(part.x0),
-            static_cast<int>(part.y0), part.x1 - part.x0, part.y1 - part.y0);
+  if (k.back && (k.back_width != width || k.back_height != height)) {
+    XFreePixmap(d, k.back);
+    k.back = None;
+  }
+  if (!k.back) {
+    k.back = XCreatePixmap(d, w, width, height, static_cast<unsigned>(k.depth));
+    k.back_width = width;
+    k.back_height = height;
+  }
+  const int px = static_cast<int>(part.x0), py = static_cast<int>(part.y0);
+  const unsigned pw = part.x1 - part.x0, ph = part.y1 - part.y0;
+  if (k.back) {
+    // The whole picture is put here at first, then only what differs: the pixmap holds the picture.
+    XPutImage(d, k.back, k.gc, img, px, py, px, py, pw, ph);
+    XCopyArea(d, k.back, w, k.gc, px, py, pw, ph, px, py);
+    k.back_holds = true;
+  } else {
+    XPutImage(d, w, k.gc, img, px, py, px, py, pw, ph);
+    k.back_holds = false;
+  }
   img->data = nullptr;  // the pixels are the caller's (or kept here)
   XDestroyImage(img);
   return {};
@@ -564,6 +630,9 @@ struct ServerPicture {
   bool outlined = false;
   Pixmap outline = None;
   std::vector<uint8_t> bits;
+  // The opaque colours of a picture cut to its outline, as the window shows them: a window above that shows what
+  // this one shows at its place (see show_beneath) takes them from here, not from the server.
+  std::vector<uint32_t> opaque;
   std::size_t bytes = 0;
 };
 
@@ -572,6 +641,22 @@ std::map<uint64_t, ServerPicture>& server_pictures() {
   return p;
 }
 uint64_t g_next_picture = 1;
+
+Shown kept_shown(uint64_t id) {
+  Shown s;
+  auto it = server_pictures().find(id);
+  if (it == server_pictures().end()) return s;
+  const ServerPicture& p = it->second;
+  if (!p.outlined || p.opaque.size() != std::size_t{p.width} * p.height ||
+      p.bits.size() != std::size_t{(p.width + 7) / 8} * p.height)
+    return s;
+  s.width = p.width;
+  s.height = p.height;
+  s.bits = &p.bits;
+  s.pixels = p.opaque.data();
+  s.row = p.width;
+  return s;
+}
 
 void free_server_picture(Display* d, const ServerPicture& p) {
   if (p.pixels) XFreePixmap(d, p.pixels);
@@ -633,9 +718,10 @@ void drawn_box(const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t he
   if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
 }
 
-// Shows a kept picture in its window: its outline when the window's differs, the see-through parts around its box
-// cleared (where the window has alpha), the box copied from its pixmap. The window's record then holds that no
-// picture of show_cpu_pixels is on the server: the next one goes whole.
+void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p);
+
+// Shows a kept picture in its window: its outline when the window's differs, then its pixels. The window's record
+// then holds that no picture of show_cpu_pixels is on the server: the next one goes whole.
 void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, uint64_t id) {
   if (p.outlined) {
     if (k.shown != p.bits || k.mask_width != p.width || k.mask_height != p.height) {
@@ -651,6 +737,22 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
     set_shape(d, w, k, None);
     k.shown.clear();
   }
+  copy_server_picture(d, w, k, p);
+  k.outlined = p.outlined;
+  k.width = k.height = 0;
+  k.in_segment = false;
+  k.back_holds = false;
+  k.sent.clear();
+  k.opaque.clear();
+  k.composed = false;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  ++k.pictures;
+  k.showing = id;
+}
+
+// The pixels of a kept picture into its window: the see-through parts around its box cleared (where the window has
+// alpha), the box copied from its pixmap.
+void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p) {
   if (k.depth == 32) {
     // Clear (see-through) around the box, in at most four strips.
     XSetForeground(d, k.gc, 0);
@@ -668,15 +770,6 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
   }
   if (p.pixels)
     XCopyArea(d, p.pixels, w, k.gc, 0, 0, p.x1 - p.x0, p.y1 - p.y0, static_cast<int>(p.x0), static_cast<int>(p.y0));
-  k.outlined = p.outlined;
-  k.width = k.height = 0;
-  k.in_segment = false;
-  k.sent.clear();
-  k.opaque.clear();
-  k.composed = false;
-  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-  ++k.pictures;
-  k.showing = id;
 }
 
 }  // namespace
@@ -723,8 +816,11 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
       return 0;
     }
   }
-  // What the server holds for it: four bytes a pixel of the box (a 24-bit pixmap takes as much), the outline's bits.
-  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? p.bits.size() : 0) + sizeof(ServerPicture);
+  // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much) and the outline's
+  // bits; here the bits and, cut to its outline, the opaque colours.
+  if (p.outlined) p.opaque = std::move(opaque);
+  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? 2 * p.bits.size() : 0) +
+            p.opaque.size() * 4 + sizeof(ServerPicture);
   const uint64_t id = g_next_picture++;
   const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
   show_server_picture(d, w, k, kept_p, id);
@@ -762,7 +858,67 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath) {
   return it != kept().end() && it->second.composed && it->second.composed_from != beneath_key(beneath);
 }
 
-void share_memory_with_server(bool allowed) { g_share_memory = allowed; }
+namespace {
+
+// Asks for the window's exposes again and shows it again whole, with one request: what it lost while it heard of
+// none (to its frame following its outline, or to another window) comes back.
+void settle(Display* d, Window w, Kept& k) {
+  XSelectInput(d, w, k.event_mask);
+  k.quiet = false;
+  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
+  if (k.showing) {
+    auto p = server_pictures().find(k.showing);
+    if (p != server_pictures().end()) copy_server_picture(d, w, k, p->second);
+  } else if (k.back_holds && k.back && k.back_width == k.width && k.back_height == k.height && k.width) {
+    XCopyArea(d, k.back, w, k.gc, 0, 0, k.width, k.height, 0, 0);
+  } else if (k.in_segment && k.shared.image && k.shared.width == k.width && k.shared.height == k.height && k.width) {
+    XShmPutImage(d, w, k.gc, k.shared.image, 0, 0, 0, 0, k.width, k.height, False);
+  }
+}
+
+}  // namespace
+
+double settle_cpu_windows() {
+  Display* d = glfwGetX11Display();
+  if (!d) return -1;
+  using std::chrono::duration;
+  const auto now = std::chrono::steady_clock::now();
+  double next = -1;
+  for (auto& [w, k] : kept()) {
+    if (!k.quiet) continue;
+    const auto since = now - k.quiet_at;
+    if (since < kFrameFollows) {
+      const double left = duration<double>(kSettledBy - since).count();
+      next = next < 0 ? left : std::min(next, left);
+      continue;
+    }
+    settle(d, w, k);
+  }
+  return next;
+}
+
+double cpu_windows_settle_in() {
+  const auto now = std::chrono::steady_clock::now();
+  double next = -1;
+  for (const auto& [w, k] : kept()) {
+    if (!k.quiet) continue;
+    const double left = std::max(0.0, std::chrono::duration<double>(kSettledBy - (now - k.quiet_at)).count());
+    next = next < 0 ? left : std::min(next, left);
+  }
+  return next;
+}
+
+void settle_cpu_window(GLFWwindow* window) {
+  Display* d = glfwGetX11Display();
+  if (!window || !d) return;
+  auto it = kept().find(glfwGetX11Window(window));
+  if (it != kept().end() && it->second.quiet) settle(d, it->first, it->second);
+}
+
+void share_memory_with_server(bool allowed, std::size_t from_pixels) {
+  g_share_memory = allowed;
+  g_shared_from_pixels = from_pixels;
+}
 
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {
   Display* d = glfwGetX11Display();
@@ -826,6 +982,7 @@ void forget_cpu_window(GLFWwindow* window) {
   if (it->second.gc) XFreeGC(d, it->second.gc);
   if (it->second.mask_gc) XFreeGC(d, it->second.mask_gc);
   if (it->second.mask_pixmap) XFreePixmap(d, it->second.mask_pixmap);
+  if (it->second.back) XFreePixmap(d, it->second.back);
   kept().erase(it);
 }
 

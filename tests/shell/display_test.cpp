@@ -1373,9 +1373,11 @@ struct RepairSeen {
 };
 RepairSeen g_repair;
 
+// Handles the events for a while, settling the windows whose outline changed as the shell's loop does.
 void pump_for(double seconds) {
   const double until = glfwGetTime() + seconds;
   while (glfwGetTime() < until) {
+    native::settle_cpu_windows();
     glfwPollEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -1399,14 +1401,14 @@ GLFWwindow* shown_plain_window(int w, int h, const char* title) {
 }
 
 // A shown plain window of 80 x 80 on a visual without alpha, the only one on which pictures are cut to their
-// outline (the test is skipped on another). Its pictures go through shared memory or, as to a server elsewhere,
-// through the socket.
+// outline (the test is skipped on another). Its pictures go through shared memory (asked for at any size) or, as to
+// a server elsewhere, through the socket.
 class CpuOutlineOnDisplay : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
     ASSERT_TRUE(glfwInit());
-    native::share_memory_with_server(GetParam());
+    native::share_memory_with_server(GetParam(), 0);
     win = shown_plain_window(80, 80, "outlined");
     ASSERT_NE(win, nullptr);
     d = glfwGetX11Display();
@@ -1522,6 +1524,31 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
 }
 
 
+// What the server sent this client, counted by kind (core and extension events alike) as Xlib reads it.
+using WireToEventProc = Bool (*)(Display*, XEvent*, xEvent*);
+std::array<WireToEventProc, 128> g_wire_before{};
+std::array<int, 128> g_events_read{};
+Bool count_event(Display* d, XEvent* out, xEvent* wire) {
+  const int type = wire->u.u.type & 0x7F;
+  ++g_events_read[type];
+  return g_wire_before[type] ? g_wire_before[type](d, out, wire) : False;
+}
+void count_events(Display* d) {
+  g_events_read.fill(0);
+  for (int t = KeyPress; t < 128; ++t) g_wire_before[t] = XESetWireToEvent(d, t, count_event);
+}
+std::string stop_counting(Display* d, int& total) {
+  std::string kinds;
+  total = 0;
+  for (int t = KeyPress; t < 128; ++t) {
+    XESetWireToEvent(d, t, g_wire_before[t]);
+    if (g_events_read[t] == 0) continue;
+    total += g_events_read[t];
+    kinds += " " + std::to_string(g_events_read[t]) + " of kind " + std::to_string(t);
+  }
+  return kinds;
+}
+
 // Under a window manager that frames its windows (openbox), the frame takes on the window's outline only after the
 // window has it: a picture put as its outline grows is cut there by the frame's old outline, and the frame's growth
 // then exposes the window. Those exposes are put again, so the window shows every pixel of the picture.
@@ -1544,7 +1571,9 @@ TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFo
     (void)native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80);
   });
   const uint32_t colour = 0xFF2040C0u;
-  // A square growing from the corner, a picture a step, as a figure's arm reaches out.
+  // A square growing from the corner, a picture a step, as a figure's arm reaches out. While the frame follows, the
+  // window hears of no exposes or changes of visibility: it is shown again whole once settled.
+  bool counting = false;
   for (const int side : {16, 32, 48, 64, 80}) {
     g_repair.picture.assign(80 * 80, 0);
     for (int y = 0; y < side; ++y)
@@ -1553,9 +1582,15 @@ TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFo
                                         80, native::Outline::cut));
     XFlush(d);
     pump_for(0.15);
+    if (!counting) count_events(d);  // from the first outline on
+    counting = true;
   }
   XSync(d, False);
   pump_for(0.3);
+  int total = 0;
+  const std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(g_events_read[Expose], 0) << "the server sent" << kinds;
+  EXPECT_EQ(g_events_read[VisibilityNotify], 0) << "the server sent" << kinds;
   XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap);
   ASSERT_NE(img, nullptr);
   int wrong = 0;
@@ -1574,7 +1609,7 @@ TEST(CpuWindowOnDisplay, ChangedPartsAloneGoOutOverTheLastPicture) {
   for (const bool shared : {false, true})
     for (const uint32_t n : {40u, 300u})
       for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
-        native::share_memory_with_server(shared);
+        native::share_memory_with_server(shared, 0);  // at both sizes
         SCOPED_TRACE(shared ? "shared memory" : "socket");
         SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
         SCOPED_TRACE(n);
@@ -1674,6 +1709,137 @@ TEST(CpuWindowOnDisplay, APictureThroughSharedMemoryDoesNotWaitForTheServer) {
   glfwTerminate();
 }
 
+
+// The pictures of a window of the character's size go to the server without its answering any of them: a word
+// for each (as that a shared segment was read, or that a copy from a kept picture exposed nothing) would wake the
+// program once a picture, even at rest. A figure whose outline grows and shrinks, a picture a pass, then two kept
+// pictures shown by turns; every event the server sent meanwhile is counted as it is read.
+TEST(CpuWindowOnDisplay, ASmallWindowsPicturesBringNothingBackFromTheServer) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  native::share_memory_with_server(true);
+  GLFWwindow* win = shown_plain_window(150, 170, "small");
+  ASSERT_NE(win, nullptr);
+  Display* d = glfwGetX11Display();
+  const Window x = glfwGetX11Window(win);
+  std::vector<uint32_t> px(150 * 170);
+  auto show = [&](int step) {
+    const int r = 30 + 4 * (step % 5);
+    const uint32_t colour = 0xFF000000u | (static_cast<uint32_t>(40 + 10 * step) << 16) | 0x3060u;
+    for (int y = 0; y < 170; ++y)
+      for (int xx = 0; xx < 150; ++xx)
+        px[static_cast<std::size_t>(y) * 150 + xx] = (xx - 75) * (xx - 75) + (y - 85) * (y - 85) <= r * r ? colour : 0;
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 150 * 4, 150, 170,
+                                        native::Outline::cut));
+    XFlush(d);
+  };
+  show(0);
+  XSync(d, False);
+  pump_for(0.2);
+  count_events(d);
+  for (int step = 1; step <= 20; ++step) {
+    show(step);
+    pump_for(0.02);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  int total = 0;
+  std::string kinds = stop_counting(d, total);
+  EXPECT_EQ(total, 0) << "the server sent" << kinds << " for the pictures put";
+  // The last picture shows.
+  unsigned long pixel = pixel_of(d, x, 75, 85);
+  EXPECT_EQ(pixel, (static_cast<unsigned long>(40 + 10 * 20) << 16) | 0x3060u) << std::hex << pixel;
+
+  native::KeptPicture kept[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    show(i);  // the picture of step i in `px`
+    kept[i] = native::keep_picture(win, reinterpret_cast<const uint8_t*>(px.data()), 150 * 4, 150, 170,
+                                   native::Outline::cut);
+    ASSERT_NE(kept[i], 0u);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  count_events(d);
+  for (int turn = 0; turn < 20; ++turn) {
+    ASSERT_TRUE(native::show_kept_picture(win, kept[turn % 2], 150, 170));
+    XFlush(d);
+    pump_for(0.02);
+  }
+  XSync(d, False);
+  pump_for(0.1);
+  kinds = stop_counting(d, total);
+  EXPECT_EQ(total, 0) << "the server sent" << kinds << " for the kept pictures shown";
+  pixel = pixel_of(d, x, 75, 85);
+  EXPECT_EQ(pixel, (static_cast<unsigned long>(40 + 10 * 1) << 16) | 0x3060u) << std::hex << pixel;
+  native::forget_cpu_window(win);
+  glfwDestroyWindow(win);
+  glfwTerminate();
+}
+
+// Through the shell's own loop, under a window manager that frames the window: a figure whose outline grows and
+// shrinks with every pass (passes a little apart, as at rest) brings no exposes or changes of visibility (the
+// window is settled only once its frame has followed, never right after a pass changed its outline), and the
+// figure shows whole.
+struct ReshapeSeen {
+  int passes = 0, heard = -1;
+  std::string kinds;
+  int wrong = -1;
+};
+
+class ReshapeApp : public App {
+ public:
+  explicit ReshapeApp(ReshapeSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    Display* d = glfwGetX11Display();
+    const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    if (n == 10) count_events(d);
+    if (n == 50) {
+      int total = 0;
+      s_->kinds = stop_counting(d, total);
+      s_->heard = g_events_read[Expose] + g_events_read[VisibilityNotify];
+    }
+    if (n == 60) {
+      // The last picture (a disc of radius 60) whole, every pixel of it well inside the outline.
+      s_->wrong = 0;
+      if (XImage* img = XGetImage(d, root, 0, 0, 150, 170, AllPlanes, ZPixmap)) {
+        for (int y = 0; y < 170; ++y)
+          for (int x = 0; x < 150; ++x)
+            if ((x - 75) * (x - 75) + (y - 85) * (y - 85) < 58 * 58 && (XGetPixel(img, x, y) & 0xFFFFFF) != 0x3070C0u)
+              ++s_->wrong;
+        XDestroyImage(img);
+      } else {
+        s_->wrong = -2;
+      }
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    const float r = n >= 56 ? 60.f : 20.f + 8.f * static_cast<float>(n % 6);
+    ctx.painter().circle_filled({75, 85}, r, Color32{48, 112, 192, 255});
+    if (n > 200) std::exit(3);
+    // Passes paced as at rest, each a while after the last: the frame has followed the outline before the next.
+    ctx.request_repaint_after(n < 56 ? 0.03 : 0.1);
+  }
+
+ private:
+  ReshapeSeen* s_;
+};
+
+TEST(ShellOnDisplay, UnderAFrameAnOutlineChangingEveryPassBringsNoExposes) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+  testing_support::Openbox wm;
+  ASSERT_TRUE(wm.up()) << "openbox did not start";
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.root_viewport.mouse_passthrough = true;  // cut to its picture
+  ReshapeSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ReshapeApp>(&seen));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(seen.heard, 0) << "the server sent" << seen.kinds;
+  EXPECT_EQ(seen.wrong, 0) << "pixels of the figure not shown";
+}
 
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline
 // must still be the new picture's, at the changed part's edges and where the outline grew by pixels whose colour
@@ -1800,6 +1966,21 @@ TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
   EXPECT_EQ(pixel(30, 30), 0x30A040u);
   EXPECT_TRUE(native::beneath_changed(win, {{under, -30, -10}}));
   EXPECT_TRUE(native::beneath_changed(win, {})) << "the window beneath went away";
+  // The scene shows a picture kept on the server: its colours and outline are shown above it as well.
+  std::fill(scene.begin(), scene.end(), 0u);
+  for (int y = 30; y < 70; ++y)
+    for (int xx = 40; xx < 70; ++xx) scene[static_cast<std::size_t>(y) * 80 + xx] = 0xFFA0C020u;
+  const native::KeptPicture kept_scene =
+      native::keep_picture(under, reinterpret_cast<const uint8_t*>(scene.data()), 80 * 4, 80, 80, native::Outline::cut);
+  ASSERT_NE(kept_scene, 0u);
+  EXPECT_TRUE(native::beneath_changed(win, beneath));
+  show_own();
+  EXPECT_TRUE(inside_outline(d, x, 30, 30)) << "the kept figure beneath takes the clicks";
+  EXPECT_EQ(pixel(30, 30), 0xA0C020u) << "the kept figure beneath shows through";
+  EXPECT_EQ(pixel(3, 5), 0xC02020u);
+  // Shown again from the server, the same picture beneath leaves the window above as it is.
+  ASSERT_TRUE(native::show_kept_picture(under, kept_scene, 80, 80));
+  EXPECT_FALSE(native::beneath_changed(win, beneath)) << "the same picture beneath asks for a new one above";
   // Drawing a figure again, the window is its own figure's outline alone, and no longer depends on what is beneath.
   for (int y = 15; y < 45; ++y)
     for (int xx = 0; xx < 20; ++xx) own[static_cast<std::size_t>(y) * 80 + xx] = 0xFFE0A030u;
