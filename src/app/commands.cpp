@@ -108,8 +108,8 @@ struct CarryOut {
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
   void operator()(const cmd::StartRide& a) { start_ride_command(app, a.ride); }
-  void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false); }
-  void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true); }
+  void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false, side.answer_line); }
+  void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true, side.answer_line); }
   void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }
   void operator()(const cmd::DockPrank&) { dock_prank_command(app); }
   void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
