@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct GamesPass : ::testing::Test {
     return out;
   }
   std::size_t said_count() const { return app->chat_side->engine.chat.transcript.size(); }
+  // Sends a message in the chat with the character on the floor at 300 and gives the reply its frames until `done`;
+  // returns where the transcript stood before it.
+  std::size_t ask_in_chat(const std::string& message, const std::function<bool()>& done) {
+    app->life.m.x = 300;
+    frame();
+    const std::size_t from = said_count();
+    app->chat_side->engine.chat.input = message;
+    send_chat_input(*app);
+    for (int i = 0; i < 100 && !done(); ++i) frame(0.05f);
+    return from;
+  }
   std::vector<ViewportId> arcade_windows() const {
     std::vector<ViewportId> ids;
     for (const auto& [id, title] : host.shown)
@@ -224,12 +236,7 @@ TEST_F(GamesPass, ASportAskedForInTheChatOpensWithOneLine) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       SetUp();
       app->rng.s = 0x9E3779B97F4A7C15ull * seed;
-      app->life.m.x = 300;
-      frame();
-      const std::size_t from = said_count();
-      app->chat_side->engine.chat.input = c.message;
-      send_chat_input(*app);
-      for (int i = 0; i < 100 && !app->games.sport; ++i) frame(0.05f);
+      const std::size_t from = ask_in_chat(c.message, [&] { return app->games.sport.has_value(); });
       ASSERT_TRUE(app->games.sport);
       EXPECT_EQ(app->games.sport->sport, c.sport);
       for (int i = 0; i < 30; ++i) frame();
@@ -340,12 +347,7 @@ TEST_F(GamesPass, TheLaterGamesStartFromTheChat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SetUp();
-    app->life.m.x = 300;
-    frame();
-    const std::size_t from = said_count();
-    app->chat_side->engine.chat.input = c.message;
-    send_chat_input(*app);
-    for (int i = 0; i < 100 && !app->games.game; ++i) frame(0.05f);
+    const std::size_t from = ask_in_chat(c.message, [&] { return app->games.game.has_value(); });
     ASSERT_TRUE(app->games.game);
     EXPECT_EQ(app->games.game->game, c.game);
     for (int i = 0; i < 60; ++i) frame();
