@@ -33,6 +33,7 @@
 
 #include "platform/desktop_model.h"
 #include "platform/display_scale.h"
+#include "platform/mathx.h"
 #include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/runners.h"
@@ -675,8 +676,13 @@ class X11Platform final : public Platform {
     Display* d = capture_.get();
     if (!d) return not_available("no display");
     const PointF origin = primary_origin_of(x11::read_display_inputs(d, false));
-    return x11::capture_root(d, x + static_cast<int32_t>(origin.x), y + static_cast<int32_t>(origin.y), width,
-                             height);
+    // The rectangle is in points: the pixels under it, from the first one it touches to the last.
+    const double k = scale();
+    const double left = std::floor(x * k) + origin.x, top = std::floor(y * k) + origin.y;
+    const double right = std::ceil((static_cast<double>(x) + width) * k) + origin.x;
+    const double bottom = std::ceil((static_cast<double>(y) + height) * k) + origin.y;
+    return x11::capture_root(d, sat_cast<int32_t>(left), sat_cast<int32_t>(top), sat_cast<uint32_t>(right - left),
+                             sat_cast<uint32_t>(bottom - top));
   }
   Result<void> suspend_screen_saver(bool on) override {
     std::lock_guard<std::mutex> lock(capture_.mutex());

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "platform/mathx.h"
 #include "src/acts/kit/stage_paint.h"
 #include "src/acts/skydive.h"
 
@@ -106,10 +107,20 @@ void paint_skydive(const StagePainter& sp, const SkydiveState& s, float now, Vec
   }
   // 6. Dust and confetti.
   paint_particles(s.particles, sp, now);
-  // 7. The banner at the target while the show is on.
+  // 7. The banner beside the target while the show is on, on the side the jumper does not aim for when the row has
+  // room there: the parachutist comes down over the target and lands on it, so a banner above it would sit behind
+  // the character.
   if (!s.ending && f > 0.6f) {
+    const std::string title = "Skydiving: land on the bullseye";
     const std::string sub = s.score_shown ? "Score " + std::to_string(s.score) : std::string();
-    paint_title_banner(sp, "Skydiving: land on the bullseye", sub, {s.bullseye_x, s.landing_floor - 220});
+    const float half_w = (std::max(sp.text_width(title, 13), sub.empty() ? 0.0f : sp.text_width(sub, 16)) + 26) / 2;
+    float side = s.aim_error > 0 ? -1.0f : 1.0f;
+    if (s.bullseye_x + side * (110 + 2 * half_w) < s.row_left || s.bullseye_x + side * (110 + 2 * half_w) > s.row_right)
+      side = -side;
+    // On the side the jumper aims for, the banner keeps clear of where it lands.
+    const float gap = 110 + (side * s.aim_error > 0 ? std::fabs(s.aim_error) : 0.0f);
+    const float x = clamp_safe(s.bullseye_x + side * (gap + half_w), s.row_left + half_w + 10, s.row_right - half_w - 10);
+    paint_title_banner(sp, title, sub, {x, s.landing_floor - 40});
   }
   (void)kPi;
 }

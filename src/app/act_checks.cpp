@@ -81,6 +81,10 @@ bool is_character_free(const AppState& app) {
   return true;
 }
 
+bool chat_request_waiting(const AppState& app) {
+  return app.chat_side->engine.chat.pending_reply.has_value() || !app.chat_side->queue.empty();
+}
+
 bool play_holds_character(const AppState& app) {
   return app.games.sport || app.games.game || app.games.ride.active != 0;
 }

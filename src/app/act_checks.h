@@ -22,6 +22,9 @@ bool is_character_free(const AppState& app);
 // A sport, a game or a ride the user started is on: it holds the character until it ends, so nothing of the
 // character's own choosing (acts, weather, visitors, quirks) starts meanwhile.
 bool play_holds_character(const AppState& app);
+// A request the user made in the chat is on its way: its reply is still to come, or its commands wait for the
+// character to be free. Nothing of the character's own choosing starts meanwhile.
+bool chat_request_waiting(const AppState& app);
 
 // Quiet classes.
 inline constexpr uint8_t kQuietPlay = 0, kQuietTrips = 2, kQuietPranks = 5, kQuietOffers = 7;

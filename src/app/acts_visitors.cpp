@@ -42,7 +42,6 @@ const char* pick(AppState& app, const std::array<const char*, N>& lines) {
 }
 
 bool talking(const AppState& app) { return app.life.m.clock < app.say.talking_until; }
-bool reply_pending(const AppState& app) { return app.chat_side->engine.chat.pending_reply.has_value(); }
 bool in_meeting(const AppState& app) {
   return app.tasks.calendar_meeting || app.life_pass.life_in.meeting_a || app.life_pass.life_in.meeting_b;
 }
@@ -148,7 +147,7 @@ void quirk_step(AppState& app) {
   if (next == 0) next = now + 15 + 20 * draw(app);
   if (is_quiet(app) || !is_lively(app) || now < next || !is_character_free(app) || talking(app) ||
       app.life.m.state == MotionState::activity && app.life.m.kind == life::dizzy || app.acts.chasing ||
-      !not_flooded(app) || reply_pending(app) || app.life.m.walk_style != 0 || app.life.m.run)
+      !not_flooded(app) || chat_request_waiting(app) || app.life.m.walk_style != 0 || app.life.m.run)
     return;
   const bool play = app.block.mode == AppMode::Play;
   next = now + (15 + 20 * draw(app)) * (play ? 0.45f : 1.0f);
@@ -366,7 +365,7 @@ void spontaneous_act_step(AppState& app) {
     a.next_act_time = now + 20;
     return;
   }
-  if (!not_flooded(app) || a.visitor.phase != -1 || reply_pending(app)) return;
+  if (!not_flooded(app) || a.visitor.phase != -1 || chat_request_waiting(app)) return;
   const bool forced = a.act_forced;
   a.act_forced = false;
   const bool play = app.block.mode == AppMode::Play;

@@ -194,6 +194,17 @@ void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
 // The longest the app window goes without a frame while nothing reaches it.
 constexpr double kAppWindowFrameWait = 0.1;
 
+ui::StatusFacts header_status_facts(const AppState& app) {
+  ui::StatusFacts f;
+  f.mode = static_cast<std::uint8_t>(app.block.mode);
+  f.driving = app.controls.drive_input.has_value();
+  f.at_desk = app.life.m.state == MotionState::at_desk;
+  f.anything_running = app.life_pass.life_in.anything_running;
+  f.playing_game = app.games.game.has_value();
+  f.riding = app.games.ride.active != 0;
+  return f;
+}
+
 void app_window_step(AppState& app, Context* ctx) {
   if (!app.app_window.open || !ctx) return;
   refresh_system_dark(app);
@@ -228,9 +239,12 @@ void app_window_step(AppState& app, Context* ctx) {
   if (!app.block.companion.empty()) m.character_name = app.block.companion;
   if (app.saving.store) m.save_problem_text = app.saving.store->save_problem_text();
   m.accessibility_hint_until = app.life_pass.accessibility_hint_until;
-  m.anything_running = app.life_pass.life_in.anything_running;
-  m.driving = app.controls.drive_input.has_value();
-  m.at_desk = app.life.m.state == MotionState::at_desk;
+  const ui::StatusFacts status = header_status_facts(app);
+  m.anything_running = status.anything_running;
+  m.playing_game = status.playing_game;
+  m.riding = status.riding;
+  m.driving = status.driving;
+  m.at_desk = status.at_desk;
   m.window_hand_at_work = app.window_acts.lifted.has_value();
   m.mode_notice = app.modes.notice;
   // The update strip while a newer release is announced (Later hides it till the next start).

@@ -10,6 +10,7 @@
 #include "platform/channel.h"
 #include "shell/shell.h"
 #include "src/tasks/reminder_form.h"
+#include "src/ui/chat_logic.h"
 #include "src/ui/welcome_steps.h"
 
 namespace zeppik {
@@ -51,6 +52,9 @@ struct AppWindowState {
 namespace ui {
 struct AppWindowRequests;
 }
+
+// What the header's status line is made from.
+ui::StatusFacts header_status_facts(const AppState& app);
 
 // Whether the app window has this page (a WindowTab) in this build.
 bool app_window_page_built(uint8_t page);

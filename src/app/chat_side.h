@@ -22,6 +22,8 @@ struct ChatSide {
   bool skip_busy_check = false;
   // Said once the command has been carried out (the Work-mode play-break line).
   std::optional<std::string> after_command_line;
+  // The answer's line just said, while the answer's first command runs (a sport it names opens with it).
+  std::string answer_line;
 };
 
 // What the chat and the tasks reach of the rest of the program.

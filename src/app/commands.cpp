@@ -107,9 +107,18 @@ struct CarryOut {
     surprise_me(app);
   }
   void operator()(const cmd::DustPuff&) { dust_puff(app); }
-  void operator()(const cmd::StartRide& a) { start_ride_command(app, a.ride); }
-  void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false); }
-  void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true); }
+  // A ride asked for while the character is busy (falling, held, on its way somewhere) waits at the head of the
+  // queue and starts once the character is free; meanwhile nothing of its own choosing takes its place. During a
+  // sport, a game or another ride it gets the busy line.
+  void operator()(const cmd::StartRide& a) {
+    if (play_holds_character(app)) {
+      say_line_str(app, kActBusyLine);
+      return;
+    }
+    if (!start_ride_command(app, a.ride)) side.queue.push_front(a);
+  }
+  void operator()(const cmd::PlaySport& a) { play_sport_command(app, a.sport, false, side.answer_line); }
+  void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true, side.answer_line); }
   void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }
   void operator()(const cmd::DockPrank&) { dock_prank_command(app); }
   void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }

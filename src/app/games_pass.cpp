@@ -318,10 +318,15 @@ void play_game_command(AppState& app, uint8_t game) {
   if (app.games.sport || !games::start_game(host, game)) say_line_str(app, "Let me finish what I'm doing first!");
 }
 
-void play_sport_command(AppState& app, uint8_t sport, bool your_turn) {
+void play_sport_command(AppState& app, uint8_t sport, bool your_turn, std::string_view said_before) {
   if (sport >= games::sport_count() && sport < chat::kSportCount) return;  // the reply said it is not here
   AppGameHost host(app);
-  const bool started = your_turn ? games::start_sport_your_turn(host, sport) : games::start_sport(host, sport);
+  // The chat's answer naming the sport was its opening: it is not said a second time.
+  const games::SportOpening opening = games::opens_sport(sport, said_before)
+                                          ? games::SportOpening::already_said
+                                          : games::SportOpening::say_intro;
+  const bool started = your_turn ? games::start_sport_your_turn(host, sport, opening)
+                                 : games::start_sport(host, sport, opening);
   if (!started) say_line_str(app, "Let me finish what I'm doing first!");
 }
 

@@ -4,6 +4,7 @@
 // the executor, the menus and the Fun page.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "src/games/game.h"
 #include "src/life/draw.h"
@@ -33,7 +34,8 @@ inline constexpr const char* kGameNotHereLine = "I don't know that game yet!";
 // The executor's arm for a chat request: refused with "Let me finish what I'm doing first!".
 void play_game_command(AppState& app, uint8_t game);
 // The executor's sport arms (the character plays alone, or the user shoots); refused as a game is.
-void play_sport_command(AppState& app, uint8_t sport, bool your_turn);
+// `said_before`: the chat's answer line just said, which opens the sport when it is one of the sport's own lines.
+void play_sport_command(AppState& app, uint8_t sport, bool your_turn, std::string_view said_before);
 // A sport of the chat's list that this build does not have.
 inline constexpr const char* kSportNotHereLine = "I don't know that sport yet!";
 // The sport visitor: one of the four sports, or the skateboard (a fifth of the time).

@@ -60,6 +60,12 @@ NativeOptions root_window_options(Platform& platform) {
   o.kept_picture_bytes = 8u << 20;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
+  // Window positions are measured from the primary monitor as the platform reads the monitors (RandR's monitor
+  // list): GLFW's own primary is an output's, which a monitor set on part of an output or across two is not.
+  o.primary_origin = [p = &platform] {
+    const PointF at = p->primary_origin();
+    return Vec2{at.x, at.y};
+  };
   o.font_path = platform.system_font_path(false);
   o.bold_font_path = platform.system_font_path(true);
   // The app window's text sizes and weights are baked at start too.

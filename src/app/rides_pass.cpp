@@ -77,9 +77,11 @@ class AppRideHost final : public games::RideHost {
 
 std::unique_ptr<games::RideHost> make_ride_host(AppState& app) { return std::make_unique<AppRideHost>(app); }
 
-void start_ride_command(AppState& app, uint8_t ride) {
+bool start_ride_command(AppState& app, uint8_t ride) {
   AppRideHost host(app);
+  if (!games::ride_can_start(host)) return false;
   games::start_ride(host, ride);
+  return true;
 }
 
 void ride_motion_step(AppState& app, float dt) {

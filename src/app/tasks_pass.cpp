@@ -160,7 +160,9 @@ void reply_delivery_step(AppState& app) {
   auto rest = std::make_move_iterator(reply->commands.begin() + 1);
   auto end = std::make_move_iterator(reply->commands.end());
   app.chat_side->queue.insert(app.chat_side->queue.end(), rest, end);
+  app.chat_side->answer_line = std::move(reply->text);
   run_command(app, std::move(reply->commands.front()));
+  app.chat_side->answer_line.clear();
 }
 
 void shift_chat_timers(AppState& app, float gap) {

@@ -45,7 +45,7 @@ class AppWeatherHost final : public weather::WeatherHost {
   bool on_water_ride() const override { return ride_on_water(app_); }
   bool seasonal_allowed() const override {
     return is_lively(app_) && !work_timer_running(app_) && !is_quiet(app_) && !app_.block.calm_start &&
-           !play_holds_character(app_);
+           !play_holds_character(app_) && !chat_request_waiting(app_);
   }
   void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
   void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }

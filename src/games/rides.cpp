@@ -90,9 +90,13 @@ const Ride& ride_entry(std::size_t k) {
   return all[k < kRideCount ? k : 0];
 }
 
-void start_ride(RideHost& host, std::size_t k) {
+bool ride_can_start(const RideHost& host) {
   const uint8_t m = host.motion_state();
-  if ((m != 0 && m != 7) || host.window_job_pending()) return;
+  return (m == 0 || m == 7) && !host.window_job_pending();
+}
+
+void start_ride(RideHost& host, std::size_t k) {
+  if (!ride_can_start(host)) return;
   host.stop_current_act();
   if (k >= kRideCount) k = 0;
   ride_entry(k).ride_start_hook(host);

@@ -98,6 +98,8 @@ class RideHost {
 };
 
 // Starts ride k when the character is idle or in a timed activity and no window job waits; else does nothing.
+// Whether a ride may start now: the character is idle or in a timed activity and no window job is pending.
+bool ride_can_start(const RideHost& host);
 void start_ride(RideHost& host, std::size_t k);
 // The ride record set for ride k from now, without the start checks or the ride's start hook (the sport
 // visitor's skateboard).

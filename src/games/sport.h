@@ -138,8 +138,13 @@ inline constexpr const char* kYourTurnLine =
 inline constexpr const char* kBusyLine = "Not right now, I'm busy!";
 inline constexpr float kSportGravity = 1800;
 
-bool start_sport(GameHost& host, std::size_t k);
-bool start_sport_your_turn(GameHost& host, std::size_t k);
+// Whether the sport says its intro line as it starts, or a line just said (the chat's answer naming the sport)
+// already opened it.
+enum class SportOpening : uint8_t { say_intro, already_said };
+bool start_sport(GameHost& host, std::size_t k, SportOpening opening = SportOpening::say_intro);
+bool start_sport_your_turn(GameHost& host, std::size_t k, SportOpening opening = SportOpening::say_intro);
+// Whether `line` is one of the lines that open sport k (its intro or one of its chat lines).
+bool opens_sport(std::size_t k, std::string_view line);
 // The menu's and the Fun page's sport entries: the user shoots.
 void play_sport_from_menu(GameHost& host, std::size_t k);
 // The frame's drive of the running sport.

@@ -156,7 +156,14 @@ bool run_phase(GameHost& host, const Sport& sport, SportSession& s, const Screen
 
 }  // namespace
 
-bool start_sport(GameHost& host, std::size_t k) {
+bool opens_sport(std::size_t k, std::string_view line) {
+  const Sport& sport = sport_entry(k);
+  if (line == sport.sport_intro_line()) return true;
+  const auto lines = sport.sport_chat_lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool start_sport(GameHost& host, std::size_t k, SportOpening opening) {
   const uint8_t m = host.motion_state();
   if ((m != motion::idle && m != motion::activity) || host.window_job_pending() || host.displays().empty())
     return false;
@@ -189,12 +196,12 @@ bool start_sport(GameHost& host, std::size_t k) {
   sport.set_up(host, s);
   host.games().sport = std::move(s);
   host.set_motion(motion::idle, 0);
-  host.say_line(std::string(sport.sport_intro_line()));
+  if (opening == SportOpening::say_intro) host.say_line(std::string(sport.sport_intro_line()));
   return true;
 }
 
-bool start_sport_your_turn(GameHost& host, std::size_t k) {
-  if (!start_sport(host, k)) return false;
+bool start_sport_your_turn(GameHost& host, std::size_t k, SportOpening opening) {
+  if (!start_sport(host, k, opening)) return false;
   host.games().sport->aim = fresh_turn();
   host.say_line(kYourTurnLine);
   return true;

@@ -185,9 +185,15 @@ GadgetResult capture_colour_patch(Platform& p, PointF at) {
   const auto rect = colour_patch_rect(at.x, at.y);
   auto pic = p.capture_region(rect[0], rect[1], static_cast<uint32_t>(rect[2]), static_cast<uint32_t>(rect[3]));
   if (!pic) return r;
-  // The rectangle may be clipped at a screen edge: the pixel nearest the point.
-  const int64_t cx = std::clamp<int64_t>(round_away(at.x) - std::max<int64_t>(rect[0], 0), 0, pic->width - 1);
-  const int64_t cy = std::clamp<int64_t>(round_away(at.y) - std::max<int64_t>(rect[1], 0), 0, pic->height - 1);
+  // The patch is asked for in points and comes in the screen's pixels, several to a point on a dense screen, and
+  // may be clipped at a screen edge: the pixel in the middle of the point.
+  const double k = std::max(1.0, static_cast<double>(std::max(pic->width, pic->height)) / rect[2]);
+  auto pixel = [&](float p, int32_t start, uint32_t size) {
+    const double from_edge = static_cast<double>(round_away(p)) - static_cast<double>(std::max<int32_t>(start, 0));
+    return std::clamp<int64_t>(sat_cast<int64_t>(std::floor((from_edge + 0.5) * k)), 0, int64_t{size} - 1);
+  };
+  const int64_t cx = pixel(at.x, rect[0], pic->width);
+  const int64_t cy = pixel(at.y, rect[1], pic->height);
   const std::size_t i = (static_cast<std::size_t>(cy) * pic->width + static_cast<std::size_t>(cx)) * 4;
   if (i + 2 >= pic->pixels.size()) return r;
   std::copy_n(pic->pixels.begin() + static_cast<std::ptrdiff_t>(i), 3, r.rgb);

@@ -103,7 +103,8 @@ void header_row(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   switcher_w += 2 * 2;
   const float mute_w = m.mute_button ? 30 + 8 : 0;
   const float right = t_panel_right;
-  StatusFacts f{static_cast<std::uint8_t>(m.block.mode), m.driving, m.at_desk, m.anything_running};
+  StatusFacts f{static_cast<std::uint8_t>(m.block.mode), m.driving, m.at_desk, m.anything_running,
+                m.playing_game, m.riding};
   const float room = right - mute_w - switcher_w - 8 - ImGui::GetCursorScreenPos().x;
   label(ui, fitted_status(ui, status_line_text(f), room), 11.5f, pal(kFaintText));
   ImGui::PopStyleVar();

@@ -43,6 +43,8 @@ struct AppWindowModel {
   std::optional<std::string> save_problem_text{};
   float accessibility_hint_until = 0;
   bool anything_running = false;
+  bool playing_game = false;
+  bool riding = false;
   bool driving = false;
   bool at_desk = false;
   bool window_hand_at_work = false;

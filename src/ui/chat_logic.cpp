@@ -43,6 +43,10 @@ std::string status_line_text(const StatusFacts& f) {
     what = "you're driving";
   } else if (f.at_desk) {
     what = "busy at the desk";
+  } else if (f.playing_game) {
+    what = "playing a game";
+  } else if (f.riding) {
+    what = "out for a ride";
   } else if (f.anything_running) {
     what = "putting on a show";
   } else if (f.mode == 0) {

@@ -27,6 +27,8 @@ struct StatusFacts {
   bool driving = false;
   bool at_desk = false;
   bool anything_running = false;
+  bool playing_game = false;  // a game of the games catalogue is on
+  bool riding = false;        // a board ride is on
 };
 std::string_view mode_label(std::uint8_t mode);
 std::string status_line_text(const StatusFacts& f);

@@ -339,6 +339,40 @@ TEST_F(PlayHolds, NothingOfTheCharactersOwnStartsWhileASportAGameOrARideIsOn) {
   }
 }
 
+// A ride asked for while the character cannot start one (falling from a drop here) is not lost: it starts once the
+// character is on its feet, and no act, weather, visitor or quirk of its own choosing comes first, with every
+// own-choice timer due each frame.
+TEST_F(PlayHolds, ARideAskedForWhileTheCharacterIsBusyStartsOnceItIsFree) {
+  for (uint8_t r = 0; r < games::kRideCount; ++r) {
+    SCOPED_TRACE(int(r));
+    TearDown();
+    SetUp();
+    app->life.m.y -= 400;
+    set_motion(app->life.m, MotionState::falling);
+    run_command(*app, cmd::StartRide{r});
+    EXPECT_FALSE(play_on()) << "not while it falls";
+    std::string first;
+    for (int i = 0; i < 100 && !play_on() && first.empty(); ++i) {
+      app->acts.next_act_time = app->life.m.clock;
+      app->say.next_quirk_time = app->life.m.clock;
+      app->day.next_weather_check = 0;
+      const uint8_t quirk_before = app->acts.last_quirk_kind;
+      frame(0.1f);
+      if (any_act_running(*app)) first = "an act";
+      if (!play_on() && app->weather.running) first = "weather";
+      if (app->acts.visitor.phase != -1) first = "a visitor";
+      if (app->acts.last_quirk_kind != quirk_before) first = "a quirk";
+    }
+    EXPECT_EQ(first, "") << "came before the ride";
+    ASSERT_NE(app->games.ride.active, 0u) << "the ride never started";
+    EXPECT_EQ(app->games.ride.ride_index, r);
+    // Asked for again while it rides: the busy line, and the ride goes on.
+    run_command(*app, cmd::StartRide{static_cast<uint8_t>((r + 1) % games::kRideCount)});
+    EXPECT_EQ(transcript(*app).back().text, kActBusyLine);
+    EXPECT_EQ(app->games.ride.ride_index, r);
+  }
+}
+
 TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
   for (uint8_t r = 0; r < games::kRideCount; ++r) {
     SCOPED_TRACE(int(r));

@@ -264,8 +264,12 @@ scenes)
     hold Return
   }
   send "lets play basketball"
-  spoken "Let's shoot some hoops!" 10 || fail "no basketball from the chat: $(cat "$T/spoken")"
+  # The chat's answer is the sport's opening, one of its two lines, said once.
+  opening="Ball is life! To the court!|Let's shoot some hoops!"
+  spoken "$opening" 10 || fail "no basketball from the chat: $(cat "$T/spoken")"
   find_window "$pid" '^Zeppik weather$' 5 >/dev/null || fail "no overlay for the court"
+  sleep 1
+  [ "$(grep -cE "$opening" "$T/spoken")" = 1 ] || fail "the opening was said more than once: $(cat "$T/spoken")"
   sleep 4
   import -window root "$ARTIFACTS/basketball_court.png" 2>/dev/null
   spoken "Swish!|Nothing but net!|Buckets!|Bang!|Clank!|Argh, so close!|Off the rim...|Rats!" 20 ||

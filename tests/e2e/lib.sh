@@ -323,6 +323,24 @@ geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}'
 }
 
+# set_dpi DPI: the desktop's Xft.dpi in the root window's resources, as a desktop writes it.
+set_dpi() { xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$1")"; }
+
+# sized_window PID W H [seconds]: the id of that process's viewable window of that size, once there is one.
+sized_window() {
+  local pid=$1 want_w=$2 want_h=$3 limit=${4:-15} w
+  for _ in $(seq 1 $((limit * 20))); do
+    for w in $(xdotool search --all --pid "$pid" --name '.' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null |
+        awk -v W="$want_w" -v H="$want_h" '/Width:/{wd=$2} /Height:/{h=$2} /Map State:/{m=$3}
+             END{exit !(wd==W && h==H && m=="IsViewable")}' && { echo "$w"; return 0; }
+    done
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
 # send_to_chat TEXT: typed into the chat input (the row at the bottom of the app window $chat) and sent with Return.
 send_to_chat() {
   focus_window "$chat"

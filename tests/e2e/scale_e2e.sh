@@ -18,23 +18,6 @@ export E2E_SCREEN=2880x1800x24
 e2e_start_desktop "$CASE"
 mkdir -p "$ARTIFACTS"
 
-set_dpi() { xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$1")"; }
-
-# sized_window PID W H [seconds]: the id of that process's viewable window of that size, once there is one.
-sized_window() {
-  local pid=$1 want_w=$2 want_h=$3 limit=${4:-15} w
-  for _ in $(seq 1 $((limit * 20))); do
-    for w in $(xdotool search --all --pid "$pid" --name '.' 2>/dev/null); do
-      xwininfo -id "$w" 2>/dev/null |
-        awk -v W="$want_w" -v H="$want_h" '/Width:/{wd=$2} /Height:/{h=$2} /Map State:/{m=$3}
-             END{exit !(wd==W && h==H && m=="IsViewable")}' && { echo "$w"; return 0; }
-    done
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
 case "$CASE" in
   double)
     set_dpi 192

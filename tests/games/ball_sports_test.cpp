@@ -259,6 +259,35 @@ TEST_F(BallSports, APuttRollsToTheMarkedStopAndAwayAimedPuttsStillRollTowardTheH
   EXPECT_FLOAT_EQ(s().spot_x, s().ball_x - 34 * s().side);
 }
 
+// A putt's power follows the drag: its speed is the pull's share of 240 points times 520, and under the green's
+// slowdown of 320 it rolls speed² / 640 points.
+TEST_F(BallSports, APuttRollsAsFarAsItsDragAsksFor) {
+  for (float drag : {20.0f, 40.0f, 80.0f, 160.0f, 240.0f, 400.0f}) {
+    SCOPED_TRACE(drag);
+    h = FakeGameHost{};
+    h.at.x = 300 - 75;
+    play_sport_from_menu(h, kGolf);
+    s().ball_x = s().target_x - 160;
+    s().spot_x = s().ball_x - 34;
+    to_the_spot();
+    ASSERT_TRUE(sport_state_as<GolfState>(s()).putting);
+    const float from = s().ball_x;
+    AimReport press, release;
+    press.press = press.pointer = Vec2{700, 500};
+    release.pointer = Vec2{700 - drag, 500};
+    release.released = true;
+    apply_aim_report(h, press);
+    apply_aim_report(h, release);
+    for (int i = 0; i < 600 && !(s().shots_taken == 1 && s().ball_state != BallState::flying); ++i) frames(1);
+    const float speed = std::min(drag / 240, 1.0f) * 520;
+    const float roll = speed * speed / 640;
+    EXPECT_EQ(s().shots_taken, 1);
+    if (s().ball_state == BallState::resting) {
+      EXPECT_NEAR(s().ball_x - from, roll, 2 + 0.02f * roll);
+    }
+  }
+}
+
 TEST_F(BallSports, GolfTurnsTowardTheHoleAndItsClampsNeverCross) {
   start(kGolf);
   const Sport& golf = sport_entry(kGolf);

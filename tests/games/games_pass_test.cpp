@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
+#include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/games_pass.h"
@@ -70,6 +72,17 @@ struct GamesPass : ::testing::Test {
     return out;
   }
   std::size_t said_count() const { return app->chat_side->engine.chat.transcript.size(); }
+  // Sends a message in the chat with the character on the floor at 300 and gives the reply its frames until `done`;
+  // returns where the transcript stood before it.
+  std::size_t ask_in_chat(const std::string& message, const std::function<bool()>& done) {
+    app->life.m.x = 300;
+    frame();
+    const std::size_t from = said_count();
+    app->chat_side->engine.chat.input = message;
+    send_chat_input(*app);
+    for (int i = 0; i < 100 && !done(); ++i) frame(0.05f);
+    return from;
+  }
   std::vector<ViewportId> arcade_windows() const {
     std::vector<ViewportId> ids;
     for (const auto& [id, title] : host.shown)
@@ -154,6 +167,26 @@ TEST_F(GamesPass, TheGameRunsFrameByFrameInThePass) {
   EXPECT_EQ(app->life.m.state, MotionState::playing_game);
 }
 
+// The header says what is going on: a game is played, a ride is ridden, neither is "putting on a show".
+TEST_F(GamesPass, TheHeadersStatusNamesAGameAndARide) {
+  app->life.m.x = 300;
+  frame();
+  play_game_from_ui(*app, 0);
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_TRUE(app->games.game);
+  EXPECT_EQ(ui::status_line_text(header_status_facts(*app)), "Companion mode · playing a game");
+  stop_all_activity(*app);
+  frame();
+  set_motion(app->life.m, MotionState::idle);
+  run_command(*app, chat::Command(chat::cmd::StartRide{1}));
+  for (int i = 0; i < 30; ++i) frame();
+  ASSERT_NE(app->games.ride.active, 0);
+  EXPECT_EQ(ui::status_line_text(header_status_facts(*app)), "Companion mode · out for a ride");
+  stop_all_activity(*app);
+  frame();
+  EXPECT_NE(ui::status_line_text(header_status_facts(*app)), "Companion mode · out for a ride");
+}
+
 TEST_F(GamesPass, TheGamePosesAndArmsTheCharacter) {
   app->life.m.x = 300;
   frame();
@@ -187,6 +220,32 @@ TEST_F(GamesPass, EachSportStartsFromTheChatsCommandWithItsOwnLine) {
   const ui::FunGamesModel m = fun_games_model(*app);
   ASSERT_EQ(m.sports.size(), 4u);
   EXPECT_EQ(m.sports[2].title, "Golf");
+}
+
+// Asked in the chat, a sport opens with the chat's answer alone: neither that line nor the sport's intro (golf's
+// two lines both begin with "Fore!") follows it a second time.
+TEST_F(GamesPass, ASportAskedForInTheChatOpensWithOneLine) {
+  const struct {
+    const char* message;
+    uint8_t sport;
+  } cases[] = {{"let's play basketball", 0}, {"let's play soccer", 1}, {"let's play golf", 2},
+               {"let's go bowling", 3},      {"i'll putt, let's golf", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    // Both of a sport's chat lines are drawn across the seeds.
+    for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+      SetUp();
+      app->rng.s = 0x9E3779B97F4A7C15ull * seed;
+      const std::size_t from = ask_in_chat(c.message, [&] { return app->games.sport.has_value(); });
+      ASSERT_TRUE(app->games.sport);
+      EXPECT_EQ(app->games.sport->sport, c.sport);
+      for (int i = 0; i < 30; ++i) frame();
+      const auto said = said_since(from);
+      const auto openings = std::count_if(said.begin(), said.end(),
+                                          [&](const std::string& s) { return games::opens_sport(c.sport, s); });
+      EXPECT_EQ(openings, 1) << ::testing::PrintToString(said);
+    }
+  }
 }
 
 TEST_F(GamesPass, ASnowRideEndsTheRunningWeatherStartsSnowAndSeatsTheCharacterOnItsBoard) {
@@ -288,12 +347,7 @@ TEST_F(GamesPass, TheLaterGamesStartFromTheChat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SetUp();
-    app->life.m.x = 300;
-    frame();
-    const std::size_t from = said_count();
-    app->chat_side->engine.chat.input = c.message;
-    send_chat_input(*app);
-    for (int i = 0; i < 100 && !app->games.game; ++i) frame(0.05f);
+    const std::size_t from = ask_in_chat(c.message, [&] { return app->games.game.has_value(); });
     ASSERT_TRUE(app->games.game);
     EXPECT_EQ(app->games.game->game, c.game);
     for (int i = 0; i < 60; ++i) frame();

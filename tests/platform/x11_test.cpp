@@ -207,6 +207,58 @@ TEST_F(X11Test, DisplaysAndPointerAreInPointsOfTheDesktopsScale) {
   XSync(d, False);
 }
 
+// A capture is asked for in points like everything else the program measures: at Xft.dpi 192 a rectangle of
+// 20 by 10 points is the 40 by 20 pixels under it, and the point at 100 is the pixel at 200.
+TEST_F(X11Test, ACaptureTakesThePixelsUnderARectangleOfPoints) {
+  auto set_resources = [&](const std::string& text) {
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XSync(d, False);
+  };
+  // A red square from pixel 200 to 260 on a black ground, shown without a window manager.
+  auto plain_window = [&](int at, unsigned size, unsigned long pixel) {
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = pixel;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), at, at, size, size, 0, CopyFromParent, InputOutput,
+                                   CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, w);
+    return w;
+  };
+  const Window ground = plain_window(0, 600, 0);
+  const Window w = plain_window(200, 60, 0xff0000);
+  XSync(d, False);
+  std::this_thread::sleep_for(50ms);
+  struct Case {
+    const char* dpi;
+    int32_t x, y;
+    uint32_t width, height;
+    uint32_t want_width, want_height;
+    uint32_t red_from;  // the first red column of the picture
+  } cases[] = {
+      {"96", 190, 200, 20, 10, 20, 10, 10},
+      {"192", 95, 100, 20, 10, 40, 20, 10},
+      {"192", 100, 100, 1, 1, 2, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dpi + std::string(" dpi at ") + std::to_string(c.x));
+    set_resources(std::string("Xft.dpi:\t") + c.dpi + "\n");
+    auto pic = platform->capture_region(c.x, c.y, c.width, c.height);
+    ASSERT_TRUE(pic) << pic.error();
+    EXPECT_EQ(pic->width, c.want_width);
+    EXPECT_EQ(pic->height, c.want_height);
+    ASSERT_EQ(pic->pixels.size(), std::size_t{pic->width} * pic->height * 4);
+    for (uint32_t col = 0; col < pic->width; ++col) {
+      const uint8_t red = pic->pixels[std::size_t{col} * 4];
+      EXPECT_EQ(red, col >= c.red_from ? 255 : 0) << "column " << col;
+    }
+  }
+  XDestroyWindow(d, w);
+  XDestroyWindow(d, ground);
+  XDeleteProperty(d, DefaultRootWindow(d), XInternAtom(d, "RESOURCE_MANAGER", False));
+  XSync(d, False);
+}
+
 // The monitor list is kept between readings and read again when the server tells of a change: a monitor added
 // and taken away shows in the screens, the primary origin follows it, and the pointer is measured from it.
 TEST_F(X11Test, ScreensFollowAMonitorAddedAndRemoved) {

@@ -142,6 +142,31 @@ TEST(GadgetTools, ColourPickTakesThePixelUnderThePointer) {
   EXPECT_FALSE(capture_colour_patch(p, {1, 1}).ok);
 }
 
+// On a dense screen the patch comes back with two pixels to a point: the colour is the one of the point under the
+// pointer, even where it meets another colour (points from 100 on are red here, those before blue).
+TEST(GadgetTools, ColourPickReadsThePointUnderThePointerAtTwoPixelsAPoint) {
+  struct TwoPixelsAPoint : FakePlatform {
+    Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override {
+      RegionCapture c{2 * width, 2 * height, {}};
+      for (uint32_t row = 0; row < c.height; ++row)
+        for (uint32_t col = 0; col < c.width; ++col) {
+          const bool red = 2 * x + static_cast<int32_t>(col) >= 200;
+          c.pixels.insert(c.pixels.end(), {uint8_t(red ? 255 : 0), 0, uint8_t(red ? 0 : 255), 255});
+        }
+      return c;
+    }
+  } p;
+  const struct {
+    float x;
+    const char* want;
+  } cases[] = {{100.4f, "#FF0000"}, {100.0f, "#FF0000"}, {99.4f, "#0000FF"}, {120.0f, "#FF0000"}, {80.0f, "#0000FF"}};
+  for (const auto& c : cases) {
+    const GadgetResult r = capture_colour_patch(p, {c.x, 50});
+    ASSERT_TRUE(r.ok) << c.x;
+    EXPECT_EQ(colour_hex(r.rgb[0], r.rgb[1], r.rgb[2]), c.want) << c.x;
+  }
+}
+
 TEST(GadgetTools, VolumeIsChangedThenReadBack) {
   FakePlatform p;
   ProcessOutput read;

@@ -44,6 +44,10 @@ TEST(StatusLine, FirstMatchingActivityWins) {
       {{1, false, false, false}, "Work mode · keeping things quiet"},
       {{2, false, false, false}, "Play mode · ready to play"},
       {{7, false, false, false}, "Play mode · ready to play"},
+      // A game and a ride say what is going on; the other shows put on a show.
+      {{2, false, false, true, true, false}, "Play mode · playing a game"},
+      {{0, false, false, true, false, true}, "Companion mode · out for a ride"},
+      {{0, true, false, true, false, true}, "Companion mode · you're driving"},
   };
   for (const auto& c : cases) EXPECT_EQ(status_line_text(c.f), c.want);
 }

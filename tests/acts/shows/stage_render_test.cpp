@@ -42,6 +42,7 @@
 #include "src/acts/shows/tornado.h"
 #include "src/acts/shows/diving.h"
 #include "src/acts/shows/magic.h"
+#include "src/acts/skydive.h"
 #include "src/figure/figure.h"
 #include "tests/acts/shows/fake_show_host.h"
 #include "tests/support/temp_dir.h"
@@ -408,6 +409,26 @@ Scene cannon_scene(const std::string& file, bool loaded, uint8_t phase, float in
           }};
 }
 
+// Skydiving until `until` says so: the banner stays clear of the parachutist on its way down and once it landed.
+Scene skydive_scene(const std::string& file, std::function<bool(const SkydiveState&)> until) {
+  return {file, [=](Painter& p, const TextMeasure& measure) {
+            FakeShowHost h;
+            h.origin.x = 500;
+            h.generator = 7;
+            SkydiveState st;
+            skydive_start(h, st);
+            play(
+                st, h, 8, [](SkydiveState& s, FakeShowHost& w, float dt) { skydive_drive(w, s, dt); },
+                [](SkydiveState& s, FakeShowHost& w, float dt) { skydive_tick(w, s, dt); },
+                [&] { return until(st); });
+            paint_skydive(StagePainter{p, {0, 0}, measure}, st, h.clock, h.origin);
+            if (skydive_hides_figure(st)) return;
+            Look look = stage_look();
+            skydive_look(look);
+            draw_character(p, h, skydive_pose(st, h.clock), skydive_tilt(st, h.face, h.clock), look);
+          }};
+}
+
 // The BMX Show over two windows until `until` says so.
 Scene bmx_scene(const std::string& file, std::function<bool(const BmxState&, float)> until) {
   return {file, [=](Painter& p, const TextMeasure& measure) {
@@ -592,6 +613,9 @@ std::vector<Scene> all_scenes() {
       small(rocket_scene("rocket_liftoff.png", 4, 1.5f)),
       small(rocket_scene("rocket_parachute.png", 6, 3.0f)),
       small(rocket_scene("rocket_landed.png", 7, 1.0f)),
+      small(skydive_scene("skydive_canopy_low.png",
+                          [](const SkydiveState& s) { return s.phase == 4 && s.jumper_y > s.landing_floor - 330; })),
+      small(skydive_scene("skydive_landed.png", [](const SkydiveState& s) { return s.score_shown; })),
       small(cannon_scene("cannon_dummy_seated.png", false, cannon_phase::to_cannon, 1.0f)),
       small(cannon_scene("cannon_countdown.png", false, cannon_phase::countdown, 2.0f)),
       small(cannon_scene("cannon_dummy_flight.png", false, cannon_phase::flight, 0.5f)),
