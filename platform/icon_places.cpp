@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "platform/mathx.h"
 
 namespace zeppik {
@@ -203,23 +205,45 @@ XfceGrid xfce_grid_of(const IconDesktop& d, const XfceFile& f) {
   return xfce_grid({d.workarea.x + kMargin, d.workarea.y + kMargin}, f.width, f.height, xfce_icon_size(d.run));
 }
 
-Result<DesktopIconList> read_xfce(const IconDesktop& d) {
-  if (auto s = xfce_style(d.run); !s) return Error{s.error()};
+// What xfdesktop shows now: its icon style, the desktop folder, the position file and the places in it.
+struct XfceState {
+  std::string style;
+  fs::path dir;
+  XfceFile file;
+  std::vector<XfcePlace> places;
+};
+
+Result<XfceState> xfce_state(const IconDesktop& d) {
+  XfceState st;
+  auto style = xfce_style(d.run);
+  if (!style) return Error{style.error()};
+  st.style = *style;
   auto dir = desktop_folder(d);
   if (!dir) return Error{dir.error()};
-  auto files = desktop_files(*dir);
-  if (!files) return Error{files.error()};
+  st.dir = *dir;
   auto file = xfce_file(d.config_home);
   if (!file) return Error{file.error()};
+  st.file = *file;
   auto text = read_file(file->path);
   if (!text) return Error{text.error()};
   auto places = parse_xfce_places(*text);
   if (!places) return err(file->path.string() + ": " + places.error());
-  const XfceGrid g = xfce_grid_of(d, *file);
+  st.places = std::move(*places);
+  return st;
+}
+
+Result<DesktopIconList> read_xfce(const IconDesktop& d) {
+  if (d.xfce_rebuilds_left() < 2)
+    return not_available("xfdesktop has too few rebuilds of its icon view left to move an icon");
+  auto st = xfce_state(d);
+  if (!st) return Error{st.error()};
+  auto files = desktop_files(st->dir);
+  if (!files) return Error{files.error()};
+  const XfceGrid g = xfce_grid_of(d, st->file);
   DesktopIconList out;
   for (const std::string& name : *files) {
-    const std::string group = (*dir / name).string();
-    for (const XfcePlace& p : *places) {
+    const std::string group = (st->dir / name).string();
+    for (const XfcePlace& p : st->places) {
       if (p.group != group) continue;
       const PointF at = to_points(d.space, xfce_cell_centre(g, p.row, p.col));
       if (at.x >= 0 && at.y >= 0) out.push_back({name, at.x, at.y});
@@ -253,42 +277,74 @@ Result<void> xfce_set(const IconDesktop& d, const XfceFile& f, const std::string
   return xfce_refresh(d, style);
 }
 
+// The free cell nearest the pixel (the icon's own cell counts as free).
+std::optional<std::pair<int, int>> free_cell_near(const XfceGrid& g, PointF px,
+                                                  const std::set<std::pair<int, int>>& taken) {
+  const std::pair<int, int> nearest = xfce_nearest_cell(g, px);
+  if (!taken.count(nearest)) return nearest;
+  std::optional<std::pair<int, int>> best;
+  float best_d = 0;
+  for (int r = 0; r < g.rows; ++r)
+    for (int c = 0; c < g.cols; ++c) {
+      if (taken.count({r, c})) continue;
+      const PointF at = xfce_cell_centre(g, r, c);
+      const float d = std::hypot(at.x - px.x, at.y - px.y);
+      if (!best || d < best_d) best = std::pair{r, c}, best_d = d;
+    }
+  return best;
+}
+
 Result<void> move_xfce(const IconDesktop& d, const DesktopIcon& icon, const IconPath& path, double step_seconds,
                        double pause_seconds) {
-  auto style = xfce_style(d.run);
-  if (!style) return Error{style.error()};
-  auto dir = desktop_folder(d);
-  if (!dir) return Error{dir.error()};
-  auto file = xfce_file(d.config_home);
-  if (!file) return Error{file.error()};
-  auto text = read_file(file->path);
-  if (!text) return Error{text.error()};
-  auto places = parse_xfce_places(*text);
-  if (!places) return err(file->path.string() + ": " + places.error());
-  const std::string group = (*dir / icon.name).string();
+  auto st = xfce_state(d);
+  if (!st) return Error{st.error()};
+  const std::string& style = st->style;
+  const fs::path& dir = st->dir;
+  const XfceFile& file = st->file;
+  const std::string group = (dir / icon.name).string();
   std::optional<XfcePlace> was;
   std::set<std::pair<int, int>> taken;
-  for (const XfcePlace& p : *places) {
+  for (const XfcePlace& p : st->places) {
     if (p.group == group)
       was = p;
     else
       taken.insert({p.row, p.col});
   }
   std::error_code ec;
-  if (!was || !fs::exists(*dir / icon.name, ec)) return err("That icon's gone.");
-  const XfceGrid g = xfce_grid_of(d, *file);
+  if (!was || !fs::exists(dir / icon.name, ec)) return err("That icon's gone.");
+  // Each rebuild shows every icon again, so the icon goes only where the path rests: the point before each pause
+  // and the last point.
+  std::vector<bool> rests(path.size(), false);
+  int needed = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (!path[i]) continue;
+    std::size_t next = i + 1;
+    if (next == path.size() || !path[next]) rests[i] = true, ++needed;
+  }
+  if (d.xfce_rebuilds_left() < needed)
+    return not_available("xfdesktop has too few rebuilds of its icon view left to move an icon");
+  const XfceGrid g = xfce_grid_of(d, file);
   std::pair<int, int> now{was->row, was->col};
   bool touched = false;
+  std::size_t i = 0;
   Result<void> walked = walk_path(d, path, step_seconds, pause_seconds, [&](PointF pt) -> Result<void> {
-    const std::pair<int, int> cell = xfce_nearest_cell(g, to_pixels(d.space, pt));
-    if (cell == now || taken.count(cell)) return {};
+    while (i < path.size() && !path[i]) ++i;
+    const bool rest = i < path.size() && rests[i];
+    ++i;
+    if (!rest) return {};
+    const auto cell = free_cell_near(g, to_pixels(d.space, pt), taken);
+    if (!cell || *cell == now) return {};
     touched = true;
-    if (auto r = xfce_set(d, *file, group, cell.first, cell.second, *style); !r) return r;
-    now = cell;
+    d.spend_xfce_rebuild();
+    if (auto r = xfce_set(d, file, group, cell->first, cell->second, style); !r) return r;
+    now = *cell;
     return {};
   });
   // A failure part way leaves the icon where it was (the file may hold the new cell although the desktop failed).
-  if (!walked && touched) (void)xfce_set(d, *file, group, was->row, was->col, *style);
+  if (!walked && touched) {
+    d.spend_xfce_rebuild();
+    (void)xfce_set(d, file, group, was->row, was->col, style);
+  }
   return walked;
 }
 
@@ -431,14 +487,10 @@ Result<std::string> with_xfce_place(std::string_view text, std::string_view grou
   const std::vector<std::string_view> lines = lines_of(text);
   std::optional<std::size_t> header;
   std::optional<std::size_t> row_at, col_at;
-  std::size_t end = lines.size();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto l = rc_line(lines[i]);
     if (l->kind == RcLine::group) {
-      if (header) {
-        end = i;
-        break;
-      }
+      if (header) break;
       if (l->name == group) header = i;
     } else if (header && l->kind == RcLine::key) {
       if (l->name == "row") row_at = i;
@@ -456,7 +508,6 @@ Result<std::string> with_xfce_place(std::string_view text, std::string_view grou
   if (row_at) out[*row_at] = keep_cr(*row_at, row_line); else added.push_back(row_line);
   if (col_at) out[*col_at] = keep_cr(*col_at, col_line); else added.push_back(col_line);
   out.insert(out.begin() + static_cast<std::ptrdiff_t>(*header + 1), added.begin(), added.end());
-  (void)end;
   std::string joined;
   for (std::size_t i = 0; i < out.size(); ++i) {
     joined += out[i];
@@ -495,6 +546,28 @@ std::optional<PointF> parse_gio_icon_position(std::string_view gio_info) {
         ye != ys.data() + ys.size())
       return std::nullopt;
     return PointF{static_cast<float>(x), static_cast<float>(y)};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> xfdesktop_run(const fs::path& proc, unsigned uid) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(proc, ec)) {
+    const std::string pid = e.path().filename().string();
+    if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+    auto comm = read_file(e.path() / "comm");
+    if (!comm || (*comm != "xfdesktop\n" && *comm != "xfdesktop")) continue;
+    struct stat info {};
+    if (::stat(e.path().c_str(), &info) != 0 || info.st_uid != uid) continue;
+    auto stat_text = read_file(e.path() / "stat");
+    if (!stat_text) continue;
+    // The fields after the command's closing parenthesis: state is the 3rd field, the start time the 22nd.
+    const std::size_t close = stat_text->rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat_text->substr(close + 1));
+    std::string field;
+    for (int n = 3; n <= 22 && rest >> field; ++n)
+      if (n == 22) return pid + " " + field;
   }
   return std::nullopt;
 }

@@ -62,15 +62,26 @@ struct IconDesktop {
   PixelSpace space;                        // the shared space of the display the desktop draws on
   PointF workarea;                         // the work area's top-left (root pixels)
   std::function<void(std::chrono::steady_clock::time_point)> sleep_until;
+  // xfdesktop 4.18 draws no icons any more once its icon view has been built again five times in one run, so
+  // the rebuilds this program asks of the running xfdesktop are counted: how many are left, and one spent.
+  std::function<int()> xfce_rebuilds_left;
+  std::function<void()> spend_xfce_rebuild;
 };
+
+// The running xfdesktop of user `uid` in a /proc tree, named by its process id and start time ("1234 98765"), so a
+// later run with the same process id is told apart; nothing when none runs.
+std::optional<std::string> xfdesktop_run(const std::filesystem::path& proc, unsigned uid);
+
+// The rebuilds of its icon view that one xfdesktop run takes before it stops drawing icons, less the one at start.
+inline constexpr int kXfceRebuilds = 4;
 
 // The desktop folder's icons with their places (points of the shared space); icons without a saved place are left
 // out. "sorted" when the desktop keeps its icons arranged; not_available where no desktop here keeps places a
-// program can change.
+// program can change, and on an xfdesktop that has too few rebuilds left for a move there and back.
 Result<DesktopIconList> read_icon_places(const IconDesktop& d);
 // Moves the icon along the path, one point every `step_seconds` and `pause_seconds` at a pause, as the desktop
-// can show it: xfdesktop from cell to cell (a cell taken by another icon is passed over), the GNOME extension
-// point by point. "That icon's gone." when the icon no longer has a place; after any other failure the icon is
+// can show it: xfdesktop only to the cell where the path pauses and to the cell where it ends (the free cell
+// nearest each), the GNOME extension point by point. "That icon's gone." when the icon no longer has a place; after any other failure the icon is
 // put back where it was.
 Result<void> move_icon_place(const IconDesktop& d, const DesktopIcon& icon, const IconPath& path, double step_seconds,
                              double pause_seconds);

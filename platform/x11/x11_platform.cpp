@@ -29,6 +29,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -303,8 +304,20 @@ class X11Platform final : public Platform {
     }
     d.space.scale = scale();
     d.sleep_until = [](std::chrono::steady_clock::time_point t) { std::this_thread::sleep_until(t); };
+    d.xfce_rebuilds_left = [this] {
+      const auto run = xfdesktop_run("/proc", ::getuid());
+      std::lock_guard<std::mutex> lock(xfce_mu_);
+      return run ? kXfceRebuilds - xfce_rebuilds_[*run] : kXfceRebuilds;
+    };
+    d.spend_xfce_rebuild = [this] {
+      const auto run = xfdesktop_run("/proc", ::getuid());
+      std::lock_guard<std::mutex> lock(xfce_mu_);
+      if (run) ++xfce_rebuilds_[*run];
+    };
     return d;
   }
+  std::mutex xfce_mu_;
+  std::map<std::string, int> xfce_rebuilds_;  // by xfdesktop run, the rebuilds asked of it
 
   Result<DesktopIconList> read_desktop_icons() override { return read_icon_places(icon_desktop()); }
 

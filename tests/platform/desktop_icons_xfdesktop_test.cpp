@@ -104,9 +104,14 @@ TEST_F(RealXfdesktop, AMovedIconShowsAtItsNewPlaceAndComesBack) {
   keep(back, "xfdesktop_icons_back.png");
   EXPECT_LT(difference(before, back, was), 3);
   EXPECT_LT(difference(before, back, far), 3);
+  // Three of xfdesktop's rebuilds are spent, and one more trip there and back would need two: xfdesktop would
+  // stop drawing icons at its fifth, so its icons are not offered for moving any more, and the screen keeps them.
   auto again = platform->read_desktop_icons();
-  ASSERT_TRUE(again.ok());
-  EXPECT_EQ(named(*again, "notes.txt"), notes);
+  ASSERT_TRUE(again.not_available()) << (again.ok() ? "offered again" : again.error());
+  EXPECT_NE(again.error().find("xfdesktop"), std::string::npos);
+  auto refused = platform->move_desktop_icon(*notes, {far, std::nullopt, was}, 0.04, 0.3);
+  EXPECT_TRUE(refused.not_available());
+  EXPECT_LT(difference(before, screen(), was), 3);
 }
 
 TEST_F(RealXfdesktop, AnIconWhoseFileIsGoneIsNotMoved) {

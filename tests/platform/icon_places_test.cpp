@@ -193,6 +193,8 @@ class IconDesktopFixture : public ::testing::Test {
     d.current_desktop = "XFCE";
     d.workarea = {0, 0};
     d.sleep_until = [this](std::chrono::steady_clock::time_point) { ++sleeps; };
+    d.xfce_rebuilds_left = [this] { return rebuilds_left; };
+    d.spend_xfce_rebuild = [this] { --rebuilds_left; };
     answers["xdg-user-dir DESKTOP"] = desk.string();
     answers[kStyle] = "2";
     answers[kStyle + " -n -t int -s 0"] = "";
@@ -223,6 +225,7 @@ class IconDesktopFixture : public ::testing::Test {
   std::map<std::string, std::string> answers, fail;
   std::vector<std::string> asked;
   int sleeps = 0;
+  int rebuilds_left = kXfceRebuilds;
 };
 
 TEST_F(IconDesktopFixture, XfdesktopsPlacedFilesAreTheIcons) {
@@ -308,8 +311,10 @@ TEST_F(IconDesktopFixture, AMoveGoesFromCellToCellAndEndsWhereItBegan) {
   };
   auto r = move_icon_place(d, {"notes.txt", start.x, start.y}, path, 0.04, 2.5);
   ASSERT_TRUE(r.ok()) << r.error();
-  EXPECT_EQ(seen, (std::vector<std::string>{"2,1", "0,5", "1,2", "2,0"}));
-  EXPECT_EQ(refreshes().size(), 8u);
+  // Only where the path rests: before the pause and at its end.
+  EXPECT_EQ(seen, (std::vector<std::string>{"0,5", "2,0"}));
+  EXPECT_EQ(refreshes().size(), 4u);
+  EXPECT_EQ(rebuilds_left, kXfceRebuilds - 2);
   EXPECT_EQ(refreshes().back(), kStyle + " -n -t int -s 2");
   EXPECT_EQ(slurp(rc), before);
   EXPECT_EQ(sleeps, 6);
@@ -317,10 +322,76 @@ TEST_F(IconDesktopFixture, AMoveGoesFromCellToCellAndEndsWhereItBegan) {
   // A style never set is removed again after each change, not left set to 2.
   asked.clear();
   fail[kStyle] = "Property \"/desktop-icons/style\" does not exist on channel \"xfce4-desktop\".";
-  ASSERT_TRUE(move_icon_place(d, {"notes.txt", start.x, start.y}, {xfce_cell_centre(g, 5, 5), start}, 0, 0).ok());
+  rebuilds_left = kXfceRebuilds;
+  ASSERT_TRUE(
+      move_icon_place(d, {"notes.txt", start.x, start.y}, {xfce_cell_centre(g, 5, 5), std::nullopt, start}, 0, 0).ok());
   EXPECT_EQ(refreshes(), (std::vector<std::string>{kStyle + " -n -t int -s 0", kStyle + " -r",
                                                    kStyle + " -n -t int -s 0", kStyle + " -r"}));
   EXPECT_EQ(slurp(rc), before);
+}
+
+TEST_F(IconDesktopFixture, ARestOnATakenCellGoesToTheNearestFreeOneAndTheRebuildsAreCounted) {
+  const std::string before = standard_rc();
+  put(rc, before);
+  const XfceGrid g = xfce_grid({8, 8}, 1008, 752, 48);
+  const PointF start = xfce_cell_centre(g, 2, 0);
+  // Resting on todo.txt's cell (row 3, column 0), a little below its centre: the nearest free cell is row 4.
+  const PointF on_todo = xfce_cell_centre(g, 3, 0);
+  std::vector<std::string> seen;
+  const std::string group = (desk / "notes.txt").string();
+  auto run = d.run;
+  d.run = [&](const Argv& argv) {
+    if (joined(argv) == kStyle + " -n -t int -s 0") {
+      const auto places = parse_xfce_places(slurp(rc));
+      for (const auto& p : *places)
+        if (p.group == group) seen.push_back(std::to_string(p.row) + "," + std::to_string(p.col));
+    }
+    return run(argv);
+  };
+  ASSERT_TRUE(move_icon_place(d, {"notes.txt", start.x, start.y}, {PointF{on_todo.x, on_todo.y + 40}, std::nullopt, start}, 0, 0).ok());
+  EXPECT_EQ(seen, (std::vector<std::string>{"4,0", "2,0"}));
+  EXPECT_EQ(slurp(rc), before);
+  EXPECT_EQ(rebuilds_left, kXfceRebuilds - 2);
+
+  // One rebuild left is too few for there and back: nothing is read as movable and nothing moves.
+  rebuilds_left = 1;
+  auto read = read_icon_places(d);
+  EXPECT_TRUE(read.not_available()) << (read.ok() ? "read" : read.error());
+  auto moved = move_icon_place(d, {"notes.txt", start.x, start.y}, {xfce_cell_centre(g, 5, 5), std::nullopt, start}, 0, 0);
+  EXPECT_TRUE(moved.not_available());
+  EXPECT_EQ(rebuilds_left, 1);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(XfdesktopRun, TheRunningXfdesktopIsNamedByItsProcessAndStartTime) {
+  const fs::path proc = fs::temp_directory_path() / ("zeppik-proc-" + std::to_string(::getpid()));
+  fs::remove_all(proc);
+  put(proc / "100" / "comm", "bash\n");
+  put(proc / "100" / "stat", "100 (bash) S 1 100 100 0 -1 0 0 0 0 0 0 0 0 0 20 0 1 0 555 0 0\n");
+  put(proc / "self" / "comm", "xfdesktop\n");
+  EXPECT_EQ(xfdesktop_run(proc, ::getuid()), std::nullopt);
+  // A command name with spaces and parentheses does not shift the fields.
+  put(proc / "4242" / "comm", "xfdesktop\n");
+  put(proc / "4242" / "stat", "4242 (xfdesktop) S 1 4242 4242 0 -1 4194304 1 0 0 0 3 1 0 0 20 0 4 0 98765 1 2\n");
+  EXPECT_EQ(xfdesktop_run(proc, ::getuid()), "4242 98765");
+  EXPECT_EQ(xfdesktop_run(proc, ::getuid() + 1), std::nullopt) << "another user's xfdesktop";
+  fs::remove_all(proc);
+}
+
+TEST_F(IconDesktopFixture, APathOfPausesOnlyTouchesNothing) {
+  const std::string before = standard_rc();
+  put(rc, before);
+  ASSERT_TRUE(move_icon_place(d, {"notes.txt", 70, 259}, {std::nullopt, std::nullopt}, 0.04, 2.5).ok());
+  EXPECT_TRUE(refreshes().empty());
+  EXPECT_EQ(slurp(rc), before);
+
+  d.current_desktop = "GNOME";
+  answers["gnome-extensions list --enabled"] = "ding@rastersoft.com";
+  answers["gio info -a metadata::nautilus-icon-position " + (desk / "notes.txt").string()] =
+      "attributes:\n  metadata::nautilus-icon-position: 200,100";
+  asked.clear();
+  ASSERT_TRUE(move_icon_place(d, {"notes.txt", 200, 100}, {std::nullopt}, 0.04, 2.5).ok());
+  for (const auto& a : asked) EXPECT_NE(a.rfind("gio set", 0), 0u) << a;
 }
 
 TEST_F(IconDesktopFixture, AnIconThatIsGoneOrAFailedRefreshLosesNothing) {
@@ -342,7 +413,8 @@ TEST_F(IconDesktopFixture, AnIconThatIsGoneOrAFailedRefreshLosesNothing) {
     if (joined(argv) == kStyle + " -n -t int -s 2" && ++calls == 1) return err("Could not connect");
     return run(argv);
   };
-  auto r = move_icon_place(d, {"notes.txt", 70, 259}, {xfce_cell_centre(g, 5, 5), xfce_cell_centre(g, 2, 0)}, 0, 0);
+  auto r = move_icon_place(d, {"notes.txt", 70, 259},
+                           {xfce_cell_centre(g, 5, 5), std::nullopt, xfce_cell_centre(g, 2, 0)}, 0, 0);
   ASSERT_FALSE(r.ok());
   EXPECT_NE(r.error().find("Could not connect"), std::string::npos) << r.error();
   EXPECT_EQ(slurp(rc), before);
