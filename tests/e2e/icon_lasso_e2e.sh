@@ -38,13 +38,7 @@ sleep 3
 [ "$(cell)" = "$start_cell" ] || fail "xfdesktop moved the icon to $(cell)"
 import -window root "$ARTIFACTS/icon_lasso_before.png" 2>/dev/null
 
-start_zeppik run
-pid=$ZPID
-root_window "$pid" >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 1
-send_to_chat "go home"
-find_window "$pid" '^Zeppik Bench$' 15 >/dev/null || fail "no home window after \"go home\""
+start_and_send_home
 
 lasso_from_home "lasso an icon"
 # The app window out of the way, so the screenshot shows where the icon lands.

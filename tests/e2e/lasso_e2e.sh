@@ -38,14 +38,7 @@ for _ in $(seq 1 100); do
 done
 [ -n "$term" ] || fail "the terminal window did not show"
 
-start_zeppik run
-pid=$ZPID
-root_window "$pid" >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 1
-
-send_to_chat "go home"
-home=$(find_window "$pid" '^Zeppik Bench$' 15) || fail "no home window after \"go home\""
+start_and_send_home
 read -r hx _ hw _ <<<"$(geometry "$home")"
 before=$(frame_x "$term")
 [ "$before" -gt $((hx + hw)) ] || fail "the terminal (x $before) is not right of the home (x $hx, width $hw)"
