@@ -572,6 +572,19 @@ std::optional<std::string> xfdesktop_run(const fs::path& proc, unsigned uid) {
   return std::nullopt;
 }
 
+int xfce_rebuilds_spent(const fs::path& file, const std::string& run) {
+  auto text = read_file(file);
+  if (!text) return 0;
+  const std::size_t space = text->rfind(' ');
+  if (space == std::string::npos || text->substr(0, space) != run) return 0;
+  return whole_number(trimmed(std::string_view(*text).substr(space + 1, text->find('\n', space) - space - 1)))
+      .value_or(0);
+}
+
+Result<void> note_xfce_rebuild(const fs::path& file, const std::string& run) {
+  return write_file(file, run + " " + std::to_string(xfce_rebuilds_spent(file, run) + 1) + "\n");
+}
+
 Result<DesktopIconList> read_icon_places(const IconDesktop& d) {
   const std::vector<DesktopKind> kinds = desktops_named(d.current_desktop);
   if (names(kinds, DesktopKind::xfce)) return read_xfce(d);

@@ -72,6 +72,12 @@ struct IconDesktop {
 // later run with the same process id is told apart; nothing when none runs.
 std::optional<std::string> xfdesktop_run(const std::filesystem::path& proc, unsigned uid);
 
+// The rebuilds asked of an xfdesktop run, kept in a small file ("<run> <count>") so that a program started again
+// still knows them: 0 when the file is missing, unreadable or names another run.
+int xfce_rebuilds_spent(const std::filesystem::path& file, const std::string& run);
+// One more rebuild asked of the run; the file then names that run only.
+Result<void> note_xfce_rebuild(const std::filesystem::path& file, const std::string& run);
+
 // The rebuilds of its icon view that one xfdesktop run takes before it stops drawing icons, less the one at start.
 inline constexpr int kXfceRebuilds = 4;
 

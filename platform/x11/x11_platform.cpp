@@ -304,15 +304,22 @@ class X11Platform final : public Platform {
     }
     d.space.scale = scale();
     d.sleep_until = [](std::chrono::steady_clock::time_point t) { std::this_thread::sleep_until(t); };
-    d.xfce_rebuilds_left = [this] {
+    // Counted here and, for a program started again, in the session's runtime folder.
+    const auto runtime = env("XDG_RUNTIME_DIR");
+    const fs::path kept = runtime && !runtime->empty() ? fs::path(*runtime) / "zeppik-xfdesktop-rebuilds" : fs::path();
+    d.xfce_rebuilds_left = [this, kept] {
       const auto run = xfdesktop_run("/proc", ::getuid());
+      if (!run) return kXfceRebuilds;
       std::lock_guard<std::mutex> lock(xfce_mu_);
-      return run ? kXfceRebuilds - xfce_rebuilds_[*run] : kXfceRebuilds;
+      const int spent = std::max(xfce_rebuilds_[*run], kept.empty() ? 0 : xfce_rebuilds_spent(kept, *run));
+      return kXfceRebuilds - spent;
     };
-    d.spend_xfce_rebuild = [this] {
+    d.spend_xfce_rebuild = [this, kept] {
       const auto run = xfdesktop_run("/proc", ::getuid());
+      if (!run) return;
       std::lock_guard<std::mutex> lock(xfce_mu_);
-      if (run) ++xfce_rebuilds_[*run];
+      ++xfce_rebuilds_[*run];
+      if (!kept.empty()) (void)note_xfce_rebuild(kept, *run);
     };
     return d;
   }

@@ -112,11 +112,12 @@ TEST_F(RealXfdesktop, AMovedIconShowsAtItsNewPlaceAndComesBack) {
   auto refused = platform->move_desktop_icon(*notes, {far, std::nullopt, was}, 0.04, 0.3);
   EXPECT_TRUE(refused.not_available());
   EXPECT_LT(difference(before, screen(), was), 3);
+  // The program started again knows it too.
+  std::unique_ptr<Platform> restarted = make_x11_platform_for("", 1);
+  EXPECT_TRUE(restarted->read_desktop_icons().not_available());
 }
 
 TEST_F(RealXfdesktop, AnIconWhoseFileIsGoneIsNotMoved) {
-  auto icons = platform->read_desktop_icons();
-  ASSERT_TRUE(icons.ok()) << icons.error();
   DesktopIcon ghost{"never-there.txt", 100, 100};
   auto r = platform->move_desktop_icon(ghost, {PointF{400, 400}}, 0.04, 0.3);
   ASSERT_FALSE(r.ok());

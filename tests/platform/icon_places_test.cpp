@@ -363,6 +363,25 @@ TEST_F(IconDesktopFixture, ARestOnATakenCellGoesToTheNearestFreeOneAndTheRebuild
   EXPECT_EQ(seen.size(), 2u);
 }
 
+TEST(XfceRebuilds, TheCountIsKeptForOneXfdesktopRun) {
+  const fs::path file = fs::temp_directory_path() / ("zeppik-rebuilds-" + std::to_string(::getpid()));
+  fs::remove(file);
+  EXPECT_EQ(xfce_rebuilds_spent(file, "4242 98765"), 0) << "no file yet";
+  ASSERT_TRUE(note_xfce_rebuild(file, "4242 98765").ok());
+  ASSERT_TRUE(note_xfce_rebuild(file, "4242 98765").ok());
+  EXPECT_EQ(xfce_rebuilds_spent(file, "4242 98765"), 2);
+  EXPECT_EQ(slurp(file), "4242 98765 2\n");
+  // Another run (xfdesktop started again, perhaps with the same process id) starts from nothing.
+  EXPECT_EQ(xfce_rebuilds_spent(file, "4242 100000"), 0);
+  ASSERT_TRUE(note_xfce_rebuild(file, "4242 100000").ok());
+  EXPECT_EQ(slurp(file), "4242 100000 1\n");
+  for (const char* bad : {"", "4242 100000", "4242 100000 x\n", "4242 100000 -3\n"}) {
+    put(file, bad);
+    EXPECT_EQ(xfce_rebuilds_spent(file, "4242 100000"), 0) << bad;
+  }
+  fs::remove(file);
+}
+
 TEST(XfdesktopRun, TheRunningXfdesktopIsNamedByItsProcessAndStartTime) {
   const fs::path proc = fs::temp_directory_path() / ("zeppik-proc-" + std::to_string(::getpid()));
   fs::remove_all(proc);
