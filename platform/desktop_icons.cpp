@@ -10,32 +10,13 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kGnomeIconExtensions = {"ding@rastersoft.com", "desktop-icons@csoriano"};
 
-enum class Desk { xfce, nemo, mate, gnome, pcmanfm };
+using Desk = DesktopKind;
 
 const std::vector<std::string> kXfconf = {"xfconf-query", "-c", "xfce4-desktop", "-p", "/desktop-icons/style"};
 
 std::string upper(std::string_view s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The desktops that $XDG_CURRENT_DESKTOP names, in its order.
-std::vector<Desk> named_desks(std::string_view current) {
-  std::vector<Desk> out;
-  std::size_t from = 0;
-  while (from <= current.size()) {
-    const std::size_t colon = current.find(':', from);
-    const std::string name = upper(current.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from));
-    from = colon == std::string_view::npos ? current.size() + 1 : colon + 1;
-    std::optional<Desk> d;
-    if (name == "XFCE") d = Desk::xfce;
-    else if (name == "X-CINNAMON" || name == "CINNAMON") d = Desk::nemo;
-    else if (name == "MATE") d = Desk::mate;
-    else if (name == "GNOME" || name == "UBUNTU" || name == "GNOME-CLASSIC") d = Desk::gnome;
-    else if (name == "LXDE") d = Desk::pcmanfm;
-    if (d && std::find(out.begin(), out.end(), *d) == out.end()) out.push_back(*d);
-  }
   return out;
 }
 
@@ -89,8 +70,26 @@ std::optional<std::string> ask(const IconToolRunner& run, Desk d, bool named) {
 
 }  // namespace
 
+std::vector<DesktopKind> desktops_named(std::string_view current) {
+  std::vector<Desk> out;
+  std::size_t from = 0;
+  while (from <= current.size()) {
+    const std::size_t colon = current.find(':', from);
+    const std::string name = upper(current.substr(from, colon == std::string_view::npos ? std::string_view::npos : colon - from));
+    from = colon == std::string_view::npos ? current.size() + 1 : colon + 1;
+    std::optional<Desk> d;
+    if (name == "XFCE") d = Desk::xfce;
+    else if (name == "X-CINNAMON" || name == "CINNAMON") d = Desk::nemo;
+    else if (name == "MATE") d = Desk::mate;
+    else if (name == "GNOME" || name == "UBUNTU" || name == "GNOME-CLASSIC") d = Desk::gnome;
+    else if (name == "LXDE") d = Desk::pcmanfm;
+    if (d && std::find(out.begin(), out.end(), *d) == out.end()) out.push_back(*d);
+  }
+  return out;
+}
+
 Result<std::string> read_desktop_icons_setting(const IconToolRunner& run, std::string_view current_desktop) {
-  const std::vector<Desk> named = named_desks(current_desktop);
+  const std::vector<Desk> named = desktops_named(current_desktop);
   const std::vector<Desk> order =
       !named.empty() ? named : std::vector<Desk>{Desk::xfce, Desk::nemo, Desk::mate, Desk::gnome};
   for (Desk d : order)

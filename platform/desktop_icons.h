@@ -11,6 +11,10 @@
 
 namespace zeppik {
 
+// The desktops this knows, as $XDG_CURRENT_DESKTOP names them (names joined by ":"), in its order, each once.
+enum class DesktopKind { xfce, nemo, mate, gnome, pcmanfm };
+std::vector<DesktopKind> desktops_named(std::string_view current_desktop);
+
 // Runs a tool to its end: its trimmed output, or the error (the start failure or its error output).
 using IconToolRunner = std::function<Result<std::string>(const std::vector<std::string>& argv)>;
 

@@ -359,13 +359,13 @@ class Platform {
 
   // ---- desktop icons (worker threads) ----
   // The icons on the desktop with their places; the error "sorted" when the desktop keeps them arranged.
-  // not_available where no desktop shows icons that a program can move (X11 desktops have none to reach).
-  virtual Result<DesktopIconList> read_desktop_icons() { return not_available("no desktop icons"); }
-  // Moves the icon along the path, one point every `step_seconds`, waiting `pause_seconds` at a pause.
+  // not_available where the desktop keeps no icon places that a program can change (only xfdesktop and the GNOME
+  // desktop icons extension do).
+  virtual Result<DesktopIconList> read_desktop_icons() = 0;
+  // Moves the icon along the path, one point every `step_seconds`, waiting `pause_seconds` at a pause, as far as
+  // the desktop can show it (xfdesktop from grid cell to grid cell). "That icon's gone." when it has no place now.
   virtual Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double step_seconds,
-                                         double pause_seconds) {
-    return not_available("no desktop icons");
-  }
+                                         double pause_seconds) = 0;
 
   // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,
   // its model or a capture tool; the error kVoiceNoLanguage when the user's language is one the model lacks.

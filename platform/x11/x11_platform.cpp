@@ -5,6 +5,7 @@
 
 #include "platform/app_entries.h"
 #include "platform/desktop_icons.h"
+#include "platform/icon_places.h"
 #include "platform/x11/calendar_linux.h"
 
 #include <X11/Xatom.h>
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <future>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -283,6 +285,53 @@ class X11Platform final : public Platform {
     for (const auto& argv : *steps)
       if (auto r = run(argv); !r) return err(argv[0] + ": " + r.error());
     return {};
+  }
+
+  // The desktop's icons where it keeps places another program can change (xfdesktop, the GNOME extension), on
+  // the primary display's shared space; each tool is given at most 10 s.
+  IconDesktop icon_desktop() {
+    IconDesktop d;
+    d.run = icon_tool_runner();
+    const EnvLookup env = process_env();
+    d.config_home = xdg_base(env, "XDG_CONFIG_HOME", home_folder(env), ".config");
+    d.current_desktop = env("XDG_CURRENT_DESKTOP").value_or("");
+    {
+      std::lock_guard<std::mutex> lock(acts_.mutex());
+      if (Display* x = acts_.get()) {
+        const DisplayInputs in = x11::read_display_inputs(x, false);
+        d.space.origin = primary_origin_of(in);
+        if (in.workarea) d.workarea = {static_cast<float>(in.workarea->x), static_cast<float>(in.workarea->y)};
+      }
+    }
+    d.space.scale = scale();
+    d.sleep_until = [](std::chrono::steady_clock::time_point t) { std::this_thread::sleep_until(t); };
+    // Counted here and, for a program started again, in the session's runtime folder.
+    const auto runtime = env("XDG_RUNTIME_DIR");
+    const fs::path kept = runtime && !runtime->empty() ? fs::path(*runtime) / "zeppik-xfdesktop-rebuilds" : fs::path();
+    d.xfce_rebuilds_left = [this, kept] {
+      const auto run = xfdesktop_run("/proc", ::getuid());
+      if (!run) return kXfceRebuilds;
+      std::lock_guard<std::mutex> lock(xfce_mu_);
+      const int spent = std::max(xfce_rebuilds_[*run], kept.empty() ? 0 : xfce_rebuilds_spent(kept, *run));
+      return kXfceRebuilds - spent;
+    };
+    d.spend_xfce_rebuild = [this, kept] {
+      const auto run = xfdesktop_run("/proc", ::getuid());
+      if (!run) return;
+      std::lock_guard<std::mutex> lock(xfce_mu_);
+      ++xfce_rebuilds_[*run];
+      if (!kept.empty()) (void)note_xfce_rebuild(kept, *run);
+    };
+    return d;
+  }
+  std::mutex xfce_mu_;
+  std::map<std::string, int> xfce_rebuilds_;  // by xfdesktop run, the rebuilds asked of it
+
+  Result<DesktopIconList> read_desktop_icons() override { return read_icon_places(icon_desktop()); }
+
+  Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double step_seconds,
+                                 double pause_seconds) override {
+    return move_icon_place(icon_desktop(), icon, path, step_seconds, pause_seconds);
   }
 
   Result<std::string> disk_usage_text() override {

@@ -38,27 +38,12 @@ for _ in $(seq 1 100); do
 done
 [ -n "$term" ] || fail "the terminal window did not show"
 
-start_zeppik run
-pid=$ZPID
-root_window "$pid" >/dev/null || fail "no character window"
-chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-sleep 1
-
-send_to_chat "go home"
-home=$(find_window "$pid" '^Zeppik Bench$' 15) || fail "no home window after \"go home\""
+start_and_send_home
 read -r hx _ hw _ <<<"$(geometry "$home")"
 before=$(frame_x "$term")
 [ "$before" -gt $((hx + hw)) ] || fail "the terminal (x $before) is not right of the home (x $hx, width $hw)"
 
-# The character walks to its bench and sits down; until then the lasso is refused, so ask again after a while.
-thrown=0
-for attempt in $(seq 1 12); do
-  send_to_chat "lasso xterm"
-  if said_aloud "Yee-haw! Watch this!" 6; then thrown=1; break; fi
-  echo "attempt $attempt: $(tail -n 2 "$T/spoken" 2>/dev/null | tr '\n' '|')"
-  sleep 3
-done
-[ "$thrown" = 1 ] || fail "no throw: $(cat "$T/spoken" 2>/dev/null)"
+lasso_from_home "lasso xterm"
 sleep 1.2
 import -window root "$ARTIFACTS/lasso_e2e_in_flight.png" 2>/dev/null
 said_aloud "Yeehaw! Reeled in XTerm!" 15 || fail "no result line: $(cat "$T/spoken")"

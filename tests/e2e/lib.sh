@@ -446,6 +446,31 @@ spoken_match() {
   return 1
 }
 
+# start_and_send_home: starts the program (pid, its app window in chat) and sends the character to its bench in
+# the chat; home is the bench's window.
+start_and_send_home() {
+  start_zeppik run
+  pid=$ZPID
+  root_window "$pid" >/dev/null || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 1
+  send_to_chat "go home"
+  home=$(find_window "$pid" '^Zeppik Bench$' 15) || fail "no home window after \"go home\""
+}
+
+# lasso_from_home REQUEST: the character walks to its bench and sits down, and until then the lasso is refused, so
+# REQUEST is sent to the chat again every few seconds until the throw's line is heard (fails after 12 tries).
+lasso_from_home() {
+  local attempt
+  for attempt in $(seq 1 12); do
+    send_to_chat "$1"
+    said_aloud "Yee-haw! Watch this!" 6 && return 0
+    echo "attempt $attempt: $(tail -n 2 "$T/spoken" 2>/dev/null | tr '\n' '|')"
+    sleep 3
+  done
+  fail "no throw: $(cat "$T/spoken" 2>/dev/null)"
+}
+
 # e2e_session_bus: a session bus of this desktop alone (DBUS_SESSION_BUS_ADDRESS), whose services start on demand.
 e2e_session_bus() {
   dbus-daemon --session --nofork --print-address=3 3>"$T/bus.address" 2>"$T/dbus.err" &
