@@ -42,12 +42,7 @@ spoken_match "I'll remind you tomorrow at 9:00" 10 || fail "no reminder for tomo
 chat_send "$chat" "whats 15 percent of 80"
 spoken_match "15% of 80 is 12\." 10 || fail "no answer to the percentage: $(spoken_text)"
 
-focus_window "$root"
-press "$root" Escape
-sleep 0.3
-press "$root" Escape
-wait_exit "$pid" 15
-[ "$STATUS" = 0 ] || fail "the program did not quit on a double Esc ($STATUS)"
+quit_with_double_esc
 grep -q '^reminder = .*|plain|Time to pay rent!$' "$mem" || fail "no rent reminder kept: $(grep -E '^(reminder|todo)' "$mem")"
 grep -q '^todo = .*rent' "$mem" && fail "the rent reminder became a to-do as well: $(grep '^todo' "$mem")"
 exit 0
