@@ -21,6 +21,7 @@
 #include "src/chat/talk_gadgets.h"
 #include "src/chat/talk_play.h"
 #include "src/chat/talk_sticky.h"
+#include "src/tools/gadgets.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
 
@@ -837,6 +838,33 @@ TEST_F(NamedRequestsCarriedOut, ATripByItsKindIsThatTrip) {
     act_stop(*app, acts::act::trip);
     for (int i = 0; i < 100 && app->life.m.state != MotionState::idle; ++i) frame(0.1f);
     ASSERT_EQ(app->life.m.state, MotionState::idle) << "the character is back on its feet after " << phrase;
+  }
+}
+
+// A gadget asked for by the name its drawing shows starts that gadget, through the tools' own catalogue.
+TEST_F(NamedRequestsCarriedOut, AGadgetByItsNameStartsThatGadget) {
+  using TK = tools::GadgetKind;
+  for (const auto& [phrase, kind] : std::vector<std::pair<std::string, TK>>{{"magnifying glass", TK::magnifying_glass},
+                                                                           {"camera", TK::camera},
+                                                                           {"filing cabinet", TK::filing_cabinet},
+                                                                           {"coffee", TK::coffee}}) {
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, phrase);
+    }
+    std::optional<TK> seen;
+    for (int i = 0; i < 40 && !seen; ++i) {
+      frame(0.1f);
+      if (const auto* g = app->acts.slots.running<tools::GadgetsState>(acts::act::gadgets)) seen = g->run->request.kind;
+    }
+    ASSERT_TRUE(seen.has_value()) << phrase << ": no gadget started";
+    EXPECT_EQ(*seen, kind) << phrase;
+    act_stop(*app, acts::act::gadgets);
+    auto busy = [&] {
+      return app->life.m.state != MotionState::idle || app->acts.slots.is_running<tools::GadgetsState>(acts::act::gadgets);
+    };
+    for (int i = 0; i < 200 && busy(); ++i) frame(0.1f);
+    ASSERT_FALSE(busy()) << "the character is free again after " << phrase;
   }
 }
 
