@@ -293,10 +293,14 @@ void paint_ballooning(const Frame& fr, const TripRun& run, int layer, float t, f
 
 const std::array<TripKindInfo, kTripKinds>& trip_catalogue() {
   static const std::array<TripKindInfo, kTripKinds> c{{
-      {"driving", 1.0f, "Beep beep! Coming through!", "Parked! Back to walking."},
-      {"flying", 1.0f, "Chocks away! Off we fly!", "Phew! I'm okay! ...The plane, not so much."},
-      {"swimming", 0.8f, "Last one in's a soggy sock! Splash!", "Phew! Out-swam a shark! ...Towel, please."},
-      {"ballooning", 0.8f, "All aboard the balloon! Up we go!", "What a view! Back on solid ground."},
+      {"driving", 1.0f, "Beep beep! Coming through!", "Parked! Back to walking.",
+       {"drive", "car trip", "car ride", "road trip"}},
+      {"flying", 1.0f, "Chocks away! Off we fly!", "Phew! I'm okay! ...The plane, not so much.",
+       {"plane trip", "plane ride", "flight", "airplane trip"}},
+      {"swimming", 0.8f, "Last one in's a soggy sock! Splash!", "Phew! Out-swam a shark! ...Towel, please.",
+       {"swimming trip", "swim trip", "long swim", "swim across"}},
+      {"ballooning", 0.8f, "All aboard the balloon! Up we go!", "What a view! Back on solid ground.",
+       {"balloon ride", "balloon trip", "hot air balloon ride", "hot air balloon trip"}},
   }};
   return c;
 }
@@ -517,6 +521,17 @@ uint8_t trip_kind_for_fraction(float r) {
   return 0;
 }
 
+float trip_fraction_for_kind(uint8_t kind) {
+  const auto& c = trip_catalogue();
+  const std::size_t k = std::min<std::size_t>(kind, c.size() - 1);
+  float total = 0, base = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    total += c[i].weight;
+    if (i < k) base += c[i].weight;
+  }
+  return (base + 0.5f * c[k].weight) / total;
+}
+
 std::optional<float> pick_next_trip(ShowHost& host) {
   const auto& c = trip_catalogue();
   float total = 0;
@@ -531,9 +546,7 @@ std::optional<float> pick_next_trip(ShowHost& host) {
       break;
     }
   }
-  float base = 0;
-  for (std::size_t i = 0; i < picked; ++i) base += c[i].weight;
-  return (base + 0.5f * c[picked].weight) / total;
+  return trip_fraction_for_kind(static_cast<uint8_t>(picked));
 }
 
 bool trip_start(ShowHost& host, TripState& s, bool on_ledge, bool forced, float fraction) {

@@ -45,6 +45,7 @@ struct TripKindInfo {
   std::string_view id;
   float weight = 0;
   std::string_view start_line, end_line;
+  std::array<std::string_view, 4> names;  // what people call this kind of trip ("drive", "plane trip"); the chat's names
 };
 const std::array<TripKindInfo, kTripKinds>& trip_catalogue();
 
@@ -82,6 +83,8 @@ inline float trip_time(const TripRun& run, float clock) { return clock - run.sta
 
 // The kind a fraction in [0, 1) stands for.
 uint8_t trip_kind_for_fraction(float r);
+// The fraction that stands for a kind: the middle of its band, which trip_kind_for_fraction maps back to it.
+float trip_fraction_for_kind(uint8_t kind);
 // A kind by weight, encoded as the middle of its band for trip_start_forced; none when no kind can be chosen.
 std::optional<float> pick_next_trip(ShowHost& host);
 

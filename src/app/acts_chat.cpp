@@ -1,6 +1,7 @@
 // What the act registry offers the chat: the act a message asks for, among the acts that are part of the program,
 // and that act's chat lines. The games, sports, rides and weather answer as their own catalogues do.
 #include "src/acts/registry.h"
+#include "src/acts/trip.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/own_pages.h"
@@ -14,6 +15,8 @@
 #include "src/games/catalogue.h"
 #include "src/games/rides.h"
 #include "src/games/sport.h"
+#include "src/tools/desk_items.h"
+#include "src/tools/gadgets.h"
 
 namespace zeppik {
 
@@ -93,18 +96,19 @@ std::vector<chat::NamedFeature> build_named_features() {
   for (std::size_t e = 0; e < chat::kWeatherCount; ++e)
     add(std::string(weather::effect(e).id()), cmd::StartWeather{static_cast<std::uint8_t>(e)},
         weather::effect(e).chat_replies());
+  // The trips by what people call each kind; the trip says its own start line once it is under way.
+  if (act_available(acts::act::trip))
+    for (std::size_t k = 0; k < acts::kTripKinds; ++k)
+      for (std::string_view name : acts::trip_catalogue()[k].names)
+        add(std::string(name), cmd::StartAct{acts::act::trip, static_cast<std::uint8_t>(k)},
+            acts::act_identity(acts::act::trip).chat_lines);
   for (const homes::HomeKind& h : homes::registry()) add(std::string(h.display_name), cmd::SetHome{h.id}, {});
-  // The gadgets and desk items under the names their drawings show.
-  using GK = chat::GadgetKind;
-  const std::pair<std::string_view, GK> gadgets[] = {{"camera", GK::Screenshot},
-                                                     {"coffee", GK::KeepAwake},
-                                                     {"flashlight", GK::FindCursor},
-                                                     {"filing cabinet", GK::RecentFiles},
-                                                     {"magnifying glass", GK::PickColour}};
-  for (const auto& [name, kind] : gadgets)
-    add(std::string(name), cmd::MacJob{chat::GadgetJob{static_cast<std::uint8_t>(kind), 0}}, {});
-  add("spotlight", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::SpotlightFollow), {}}}, {});
-  add("sticky note", cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(chat::DeskItemKind::AddSticky), {}}}, {});
+  // The gadgets and desk items under the names their drawings show, from the tools' own catalogues.
+  for (const tools::GadgetEntry& g : tools::gadget_catalogue())
+    if (!g.name.empty() && g.asked_as)
+      add(std::string(g.name), cmd::MacJob{chat::GadgetJob{static_cast<std::uint8_t>(*g.asked_as), 0}}, {});
+  for (const tools::DeskItemName& d : tools::kDeskItemNames)
+    add(std::string(d.name), cmd::DeskItems{chat::DeskItemsRequest{static_cast<std::uint8_t>(d.asked_as), {}}}, {});
   // This program's own pages and windows: the launcher opens them.
   for (const OwnPage& p : own_pages()) {
     std::vector<std::string_view> lines;

@@ -374,7 +374,7 @@ bool act_is_running(AppState& app, std::size_t n) {
   }
 }
 
-bool act_start(AppState& app, std::size_t n) {
+bool act_start(AppState& app, std::size_t n, std::optional<uint8_t> kind) {
   n = acts::act_index(n);
   AppShowHost h(app);
   switch (n) {
@@ -407,7 +407,7 @@ bool act_start(AppState& app, std::size_t n) {
     case act::gadgets: return start_gadgets(app);
     case act::broom: return start_broom(app);
     case act::sharpshooter: return start_sharpshooter(app);
-    case act::trip: return start_trip_outing(app);
+    case act::trip: return start_trip_outing(app, kind);
     case kCustom:
       return acts::custom_show_start(h, app.acts.slots.get_or_create<CustomShowState>(kCustom),
                                      {app.block.custom_shows, &app.chat_side->engine.chat.last_message,
@@ -804,17 +804,17 @@ void drive_performing_act(AppState& app, float dt) {
 
 // ---- starting and stopping ----
 
-bool start_act_exclusive(AppState& app, std::size_t n) {
+bool start_act_exclusive(AppState& app, std::size_t n, std::optional<uint8_t> kind) {
   n = acts::act_index(n);
-  if (!acts::act_identity(n).exclusive) return act_start(app, n);
+  if (!acts::act_identity(n).exclusive) return act_start(app, n, kind);
   bool others = false;
   for (std::size_t k = 0; k < acts::kActCount && !others; ++k)
     if (k != n && acts::act_identity(k).exclusive && act_is_running(app, k)) others = true;
   for (std::size_t k = 0; k < acts::kActCount; ++k)
     if (k != n && acts::act_identity(k).exclusive && act_is_running(app, k)) act_stop(app, k);
-  const bool started = act_start(app, n);
+  const bool started = act_start(app, n, kind);
   if (started || !others) return started;
-  app.acts.pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8};
+  app.acts.pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8, kind};
   return true;
 }
 
@@ -833,7 +833,7 @@ void retry_pending_act_start(AppState& app) {
     return;
   }
   app.acts.pending.reset();
-  if (!act_start(app, p.act)) say_line_str(app, kActBusyLine);
+  if (!act_start(app, p.act, p.kind)) say_line_str(app, kActBusyLine);
 }
 
 void start_act_from_ui(AppState& app, std::size_t n) {
@@ -899,18 +899,19 @@ void stop_running_shows(AppState& app) {
 
 // ---- the executor's arms ----
 
-void start_act_command(AppState& app, uint8_t a) {
+void start_act_command(AppState& app, uint8_t a, std::optional<uint8_t> kind) {
   // A sport, game or ride the user started is not taken over by an act that would need the character.
   if (play_holds_character(app) && acts::act_identity(acts::act_index(a)).exclusive) {
     say_line_str(app, kActBusyLine);
     return;
   }
-  if (!start_act_exclusive(app, a)) say_line_str(app, kActBusyLine);
+  if (!start_act_exclusive(app, a, kind)) say_line_str(app, kActBusyLine);
 }
 
-bool start_trip_outing(AppState& app) {
+bool start_trip_outing(AppState& app, std::optional<uint8_t> kind) {
   AppShowHost h(app);
-  const auto fraction = acts::pick_next_trip(h);
+  if (kind && *kind >= acts::kTripKinds) return false;  // no such kind of trip: nothing starts
+  const auto fraction = kind ? std::optional<float>(acts::trip_fraction_for_kind(*kind)) : acts::pick_next_trip(h);
   return fraction && acts::trip_start(h, trip_state(app), on_ledge(app), true, *fraction);
 }
 

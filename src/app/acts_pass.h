@@ -28,6 +28,7 @@ class PassHost;
 struct PendingActStart {
   uint8_t act = 0;
   float deadline = 0;  // run clock
+  std::optional<uint8_t> kind = std::nullopt;  // the kind asked for (a trip's), as the start command carried it
 };
 
 // The one small visitor on screen: a bird, a butterfly, a paper airplane or a spider.
@@ -86,7 +87,8 @@ struct ActsState {
 
 // ---- the registry's operations ----
 bool act_is_running(AppState& app, std::size_t n);
-bool act_start(AppState& app, std::size_t n);
+// `kind`: the kind of an act that has several (the trip's); none lets the act pick.
+bool act_start(AppState& app, std::size_t n, std::optional<uint8_t> kind = std::nullopt);
 void act_stop(AppState& app, std::size_t n);
 // Acts whose bodies are part of the program (the chat and the menus offer only these).
 bool act_available(std::size_t n);
@@ -102,7 +104,7 @@ void drive_performing_act(AppState& app, float dt);
 
 // ---- starting and stopping ----
 inline constexpr const char* kActBusyLine = "Not right now, I'm busy!";
-bool start_act_exclusive(AppState& app, std::size_t n);
+bool start_act_exclusive(AppState& app, std::size_t n, std::optional<uint8_t> kind = std::nullopt);
 void start_act_from_ui(AppState& app, std::size_t n);
 void retry_pending_act_start(AppState& app);
 // The queue, the follow-ups, the pending start, the music, the current move, the lifted window, every act, the
@@ -115,10 +117,10 @@ void stop_running_shows(AppState& app);
 bool card_act_running(const AppState& app);
 
 // ---- the executor's arms ----
-void start_act_command(AppState& app, uint8_t act);
+void start_act_command(AppState& app, uint8_t act, std::optional<uint8_t> kind);
 void surprise_me(AppState& app);
-// An outing from home: a trip of a kind picked by weight; true when it started.
-bool start_trip_outing(AppState& app);
+// A trip of the kind asked for, or (none) of a kind picked by weight, as an outing from home; true when it started.
+bool start_trip_outing(AppState& app, std::optional<uint8_t> kind = std::nullopt);
 // The weather-like acts stop (the weather effect itself is ended by the weather's own stop).
 void stop_weather_acts(AppState& app);
 

@@ -121,7 +121,7 @@ struct CarryOut {
   void operator()(const cmd::PlaySportYourTurn& a) { play_sport_command(app, a.sport, true, side.answer_line); }
   void operator()(const cmd::PlayGame& a) { play_game_command(app, a.game); }
   void operator()(const cmd::DockPrank&) { dock_prank_command(app); }
-  void operator()(const cmd::StartAct& a) { start_act_command(app, a.act); }
+  void operator()(const cmd::StartAct& a) { start_act_command(app, a.act, a.kind); }
   void operator()(const cmd::GoToDesk& a) {
     if (a.arrive)
       arrive_at_desk(app);

@@ -193,19 +193,15 @@ void overlay(AppState& app, PassHost& host, std::string_view key, std::size_t i,
 
 void gadget_command(AppState& app, const chat::GadgetJob& job) {
   GadgetRequest r;
-  switch (static_cast<chat::GadgetKind>(job.kind)) {
-    case chat::GadgetKind::KeepAwake: r.kind = GadgetKind::coffee; break;
-    case chat::GadgetKind::KeepAwakeFor:
-      r.kind = GadgetKind::coffee;
-      if (job.seconds > 0) r.seconds = job.seconds;
-      break;
-    case chat::GadgetKind::Screenshot: r.kind = GadgetKind::camera; break;
-    case chat::GadgetKind::LetSleep: r.kind = GadgetKind::let_sleep; break;
-    case chat::GadgetKind::SteppingAway: r.kind = GadgetKind::stepping_away; break;
-    case chat::GadgetKind::FindCursor: r.kind = GadgetKind::flashlight; break;
-    case chat::GadgetKind::RecentFiles: r.kind = GadgetKind::filing_cabinet; break;
-    case chat::GadgetKind::PickColour: r.kind = GadgetKind::magnifying_glass; break;
-    default: return;
+  const auto asked = static_cast<chat::GadgetKind>(job.kind);
+  if (asked == chat::GadgetKind::KeepAwakeFor) {
+    r.kind = GadgetKind::coffee;
+    if (job.seconds > 0) r.seconds = job.seconds;
+  } else {
+    const auto& c = tools::gadget_catalogue();
+    const auto e = std::find_if(c.begin(), c.end(), [&](const tools::GadgetEntry& g) { return g.asked_as == asked; });
+    if (e == c.end()) return;  // a request kind no gadget answers to
+    r.kind = e->kind;
   }
   request_gadget(app, r);
 }

@@ -18,6 +18,9 @@ namespace zeppik::chat {
 
 namespace {
 
+constexpr std::uint8_t kWatchQuirk = 5;           // the quirk that checks the watch and says the time
+constexpr std::uint8_t kCheckWatchActivity = 26;  // the timed activity of a look at the watch
+
 struct KnockJoke { std::string_view name, punchline; };
 constexpr KnockJoke kKnockJokes[] = {{"Lettuce", "Lettuce in, it's cold out here!"},
                                      {"Boo", "Aww, don't cry! It's only a joke."},
@@ -353,7 +356,16 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
   if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
 
-  // A question with a plain answer ("what time is it", "how many cm in an inch", "what can you do").
+  // Asked the time, the character says it. Where the question would have had it check its watch, it glances at the
+  // watch as it answers: the look alone, not the watch quirk, whose line would say the time a second time.
+  if (auto time = time_answer(T, cx.clock)) {
+    BrainReply b = reply_only(std::move(*time));
+    if (quick.command && *quick.command == Command(cmd::PlayQuirk{kWatchQuirk}))
+      b.commands.push_back(cmd::StartActivity{kCheckWatchActivity, 0});
+    return b;
+  }
+
+  // A question with a plain answer ("how many cm in an inch", "what can you do").
   if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
     return reply_only(std::move(*plain));
 

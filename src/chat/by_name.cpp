@@ -21,10 +21,16 @@ constexpr std::string_view kLead[] = {
 constexpr std::string_view kTail[] = {"please", "pls", "plz", "now", "for", "me", "us", "thanks", "thank", "you",
                                       "again", "game", "show", "today", "right", "away", "ok", "okay", "quickly",
                                       "together", "with", "zeppik", "time", "one", "round", "mode", "instead", "out",
-                                      "page", "tab", "window", "screen"};
+                                      "page", "tab", "window", "screen", "up"};
 
 bool in(std::string_view w, const auto& list) {
   return std::find(std::begin(list), std::end(list), w) != std::end(list);
+}
+
+// "out" in "get out the camera", "take out the filing cabinet" (but not "get out of the balloon").
+bool taken_out(const std::vector<std::string>& said, std::size_t i) {
+  return said[i] == "out" && i > 0 && in(said[i - 1], std::initializer_list<std::string_view>{"get", "take", "bring", "pull"}) &&
+         !(i + 1 < said.size() && said[i + 1] == "of");
 }
 
 std::vector<std::string> words_of(std::string_view text) {
@@ -63,7 +69,8 @@ std::optional<NamedMatch> feature_named(std::string_view lower_text, const std::
     if (name.empty() || name.size() > said.size()) continue;
     for (std::size_t at = 0; at + name.size() <= said.size(); ++at) {
       bool lead = true;
-      for (std::size_t i = 0; i < at && lead; ++i) lead = in(said[i], kLead);
+      for (std::size_t i = 0; i < at && lead; ++i)
+        lead = in(said[i], kLead) || taken_out(said, i);
       if (!lead) break;  // a word that is no request word comes before any later start too
       bool fits = true, exact = true;
       for (std::size_t i = 0; i < name.size() && fits; ++i) {

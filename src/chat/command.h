@@ -106,7 +106,8 @@ ZEPPIK_ARM(PlaySportYourTurn, std::uint8_t sport = 0)         // 36
 ZEPPIK_ARM(PlayGame, std::uint8_t game = 0)                   // 37
 ZEPPIK_EMPTY_ARM(DockPrank)                                   // 38
 ZEPPIK_ARM(PushWindow, std::string app)                       // 39
-ZEPPIK_ARM(StartAct, std::uint8_t act = 0)                    // 40
+// `kind` picks the kind of an act that has several (the trip's car, plane, swim or balloon); none: the act picks.
+ZEPPIK_ARM(StartAct, std::uint8_t act = 0; std::optional<std::uint8_t> kind = std::nullopt)  // 40
 ZEPPIK_ARM(GoToDesk, bool arrive = true)                      // 41
 ZEPPIK_ARM(SetUserName, std::string name)                     // 42
 ZEPPIK_ARM(SetTalking, bool on = true)                        // 43

@@ -1,7 +1,9 @@
 #include "src/chat/interpret.h"
 
 #include <array>
+#include <ctime>
 
+#include "src/chat/reminders.h"
 #include "src/chat/talk_body.h"
 #include "src/chat/talk_companion.h"
 #include "src/chat/talk_desk.h"
@@ -118,6 +120,39 @@ Result welcome_tour(const Interp& in) {
     return make_parsed_message("Here's the welcome again! It's on Home.", cmd::StartTour{});
   return std::nullopt;
 }
+// A day and a clock time said once ("remind me tomorrow at 9am to pay rent", "remind me on friday at 10am to call
+// mum") are a reminder at that moment, with the task as its text. None when the moment is not ahead or no task is left.
+Result dated_reminder(const DueParse& p, const WallClock& clock) {
+  if (!p.todo.date || !p.todo.time || p.todo.repeat != TodoRepeat::Never) return std::nullopt;
+  const std::int64_t now = clock.now_unix();
+  std::tm want = clock.local(now);
+  want.tm_year = p.todo.date->year - 1900;
+  want.tm_mon = p.todo.date->month - 1;
+  want.tm_mday = p.todo.date->day;
+  want.tm_hour = static_cast<int>(p.todo.time->seconds / 3600);
+  want.tm_min = static_cast<int>(p.todo.time->seconds / 60 % 60);
+  want.tm_sec = 0;
+  want.tm_isdst = -1;
+  const std::time_t at = std::mktime(&want);
+  if (at == static_cast<std::time_t>(-1) || static_cast<std::int64_t>(at) <= now) return std::nullopt;
+  std::string_view task = strip_trailing(trim(p.todo.title), ".!?,");
+  // The words of the day's part left before the task ("tomorrow morning at 8 to call the plumber").
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view lead : {"to ", "about ", "that ", "in the morning ", "in the afternoon ", "in the evening ",
+                                  "morning ", "afternoon ", "evening ", "night "})
+      if (starts_with(task, lead)) task = trim(task.substr(lead.size())), again = true;
+  }
+  if (task.empty()) return std::nullopt;
+  Reminder r;
+  r.due = static_cast<std::int64_t>(at);
+  std::string when = describe_due_time(r, clock).second;  // "Tomorrow at 9:00 am", "Fri Jan 9 at 10:00 am"
+  if (starts_with(when, "Today") || starts_with(when, "Tomorrow")) when[0] = static_cast<char>(when[0] - 'A' + 'a');
+  else when = "on " + when;
+  return make_parsed_message("Okay! I'll remind you " + when + ".",
+                             cmd::AddReminder{std::string(task), static_cast<float>(static_cast<std::int64_t>(at) - now)});
+}
+
 Result dated_todo(const Interp& in) {
   if (!starts_with(in.text, "remind me ")) return std::nullopt;
   std::string_view rest = strip_trailing(trim(in.text.substr(10)), ".!?");
@@ -126,6 +161,7 @@ Result dated_todo(const Interp& in) {
   if (!p.has_day || p.todo.title.empty()) return std::nullopt;
   if (p.todo.date && *p.todo.date == now.date && p.todo.repeat == TodoRepeat::Never && read_clock_time(in.text))
     return std::nullopt;
+  if (auto reminder = dated_reminder(p, in.clock)) return reminder;
   std::string item(starts_with(rest, "to ") ? rest.substr(3) : rest);
   std::string reply = added_to_list_reply(item, in.clock);
   if (!p.todo.time) reply += " I'll bring it up in your morning briefing.";

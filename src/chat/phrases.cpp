@@ -148,6 +148,7 @@ namespace {
 std::optional<std::string> note_text_of(std::string_view clause) {
   if (auto rest = strip_first_prefix(clause, {"note: ", "note that ", "take a note: ", "take a note that ",
                                               "take a note ", "make a note: ", "make a note that ", "make a note ",
+                                              "note down that ", "jot down that ", "write down that ",
                                               "note down ", "jot down ", "write down ", "jot this down: ",
                                               "jot this down ", "write this down: ", "write this down ",
                                               "note this down: ", "note this down ", "note this: ", "jot down: ",

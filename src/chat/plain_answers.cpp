@@ -95,6 +95,19 @@ std::optional<std::string> sum(std::string_view t) {
     base = num(w[0]);
     exp = w[1] == "squared" ? 2.0 : 3.0;
   }
+  // "15% of 80", "15 % of 80", "20 percent of 150", "20 per cent of 150".
+  {
+    std::optional<double> part;
+    std::size_t of = 0;
+    if (w.size() == 3 && w[0].size() > 1 && w[0].back() == '%') part = num(w[0].substr(0, w[0].size() - 1)), of = 1;
+    else if (w.size() == 4 && (w[1] == "%" || w[1] == "percent")) part = num(w[0]), of = 2;
+    else if (w.size() == 5 && w[1] == "per" && w[2] == "cent") part = num(w[0]), of = 3;
+    if (part && w[of] == "of" && of + 2 == w.size())
+      if (const auto whole = num(w[of + 1])) {
+        const double v = *part / 100.0 * *whole;
+        if (std::isfinite(v)) return number_text(*part) + "% of " + number_text(*whole) + " is " + number_text(v) + ".";
+      }
+  }
   if (base && exp && std::fabs(*exp) <= 64) {
     const double v = std::pow(*base, *exp);
     if (std::isfinite(v)) return number_text(*base) + " to the power of " + number_text(*exp) + " is " + number_text(v) + ".";
@@ -138,6 +151,20 @@ std::optional<std::string> catalogue_list(std::string_view t, const std::vector<
 
 }  // namespace
 
+std::optional<std::string> time_answer(std::string_view lower_text, const WallClock& clock) {
+  const std::string t = bare(lower_text);
+  if (!one_of(t, {"what time is it", "what's the time", "whats the time", "what is the time", "tell me the time",
+                  "time", "the time", "do you know the time", "do you know what time it is", "what time's it",
+                  "current time", "what's the time right now", "whats the time right now", "got the time",
+                  "what time is it right now", "what time is it now", "what time is it please", "whats the time now",
+                  "what's the time now", "can you tell me the time", "could you tell me the time", "the time please",
+                  "have you got the time", "what time do you have", "what's the current time",
+                  "whats the current time"}))
+    return std::nullopt;
+  const std::uint32_t s = local_now(clock).time.seconds;
+  return "It's " + clock_words(ClockTime{s / 3600, s / 60 % 60}) + ".";
+}
+
 std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
                                         const std::vector<NamedFeature>& features, bool understood) {
   const std::string t = bare(lower_text);
@@ -151,14 +178,8 @@ std::optional<std::string> plain_answer(std::string_view lower_text, const WallC
                  "what can you do for us", "what are you good at", "what do you know"}))
     return std::string(kHelpReply);
 
+  if (auto a = time_answer(lower_text, clock)) return a;
   const LocalNow now = local_now(clock);
-  if (one_of(t, {"what time is it", "what's the time", "whats the time", "what is the time", "tell me the time",
-                 "time", "the time", "do you know the time", "do you know what time it is", "what time's it",
-                 "current time", "what's the time right now", "whats the time right now", "got the time",
-                 "what time is it right now", "what time is it now"})) {
-    const std::uint32_t s = now.time.seconds;
-    return "It's " + clock_words(ClockTime{s / 3600, s / 60 % 60}) + ".";
-  }
   auto date_line = [&] {
     return "It's " + std::string(kWeekdays[weekday_of(now.date) % 7]) + " " + std::to_string(now.date.day) + " " +
            std::string(kMonths[(now.date.month + 11) % 12]) + " " + std::to_string(now.date.year) + ".";

@@ -14,6 +14,9 @@ namespace zeppik::chat {
 
 // `understood`: the interpreter already took the message as a request; then only the catalogue lists answer
 // ("what shows can we watch" is no look at the watch).
+// The time, for a message that asks nothing but the time ("what time is it", "got the time?").
+std::optional<std::string> time_answer(std::string_view lower_text, const WallClock& clock);
+
 std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
                                         const std::vector<NamedFeature>& features, bool understood);
 

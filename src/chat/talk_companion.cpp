@@ -62,10 +62,19 @@ StepResult friend_step(std::string_view text, const Words& words, float r) {
   return answer(pick_line({"Ooh, I'll call Max!", "Yay, company!"}, r), cmd::FriendCommand{1});
 }
 
-StepResult pet_step(std::string_view, const Words& words, float r) {
+StepResult pet_step(std::string_view text, const Words& words, float r) {
   int animal = -1;
   if (any_word_of(words, {"dog", "puppy", "doggy", "doggo", "pup"})) animal = 0;
   else if (any_word_of(words, {"cat", "kitty", "kitten", "kitteh"})) animal = 1;
+  // "get a pet", "bring your pet": the pet by its own name (a noun after a, your, the...; "pet me" is no pet), and
+  // either animal when none is named.
+  bool the_pet = false;
+  for (std::size_t i = 0; i + 1 < words.size() && animal < 0 && !the_pet; ++i)
+    the_pet = word_in_list(words[i], {"a", "your", "the", "my", "our", "little"}) &&
+              word_in_list(words[i + 1], {"pet", "pets"}) &&
+              !(i + 2 < words.size() && word_in_list(words[i + 2], {"peeve", "peeves", "project", "hate"}));
+  the_pet = the_pet || (animal < 0 && has_phrase(text, "pet companion"));
+  if (the_pet) animal = r < 0.5f ? 0 : 1;
   if (animal < 0) return std::nullopt;
   if (!any_word_of(words, {"get", "want", "bring", "adopt", "have", "need", "pet", "where", "call", "send", "no", "away",
                            "home", "bye"}) &&

@@ -1,6 +1,7 @@
 #pragma once
 // Desk items: sticky notes on the first display (at most eight, kept in the state file), a spotlight that dims
 // everything but one window, and an hourglass while a timer runs.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,10 +12,20 @@
 
 #include "platform/platform.h"
 #include "shell/painter.h"
+#include "src/chat/talk_sticky.h"
 
 namespace zeppik::tools {
 
 inline constexpr std::size_t kMaxStickies = 8;
+
+// The desk items under the names they show, with the request that asking for one by name makes (the hourglass is
+// a timer and needs its length, so it is asked for with one).
+struct DeskItemName {
+  std::string_view name;
+  chat::DeskItemKind asked_as;
+};
+inline constexpr std::array<DeskItemName, 2> kDeskItemNames = {{{"sticky note", chat::DeskItemKind::AddSticky},
+                                                                {"spotlight", chat::DeskItemKind::SpotlightFollow}}};
 
 struct DeskItemsState {
   uint32_t target_pid = 0;

@@ -303,6 +303,21 @@ void end_keep_awake(Platform& p, KeepAwake& k) {
   k.saver_held = false;
 }
 
+const std::array<GadgetEntry, kGadgetKinds>& gadget_catalogue() {
+  using C = chat::GadgetKind;
+  static const std::array<GadgetEntry, kGadgetKinds> c{{
+      {GadgetKind::camera, "camera", C::Screenshot},
+      {GadgetKind::coffee, "coffee", C::KeepAwake},
+      {GadgetKind::let_sleep, "", C::LetSleep},
+      {GadgetKind::stepping_away, "", C::SteppingAway},
+      {GadgetKind::flashlight, "flashlight", C::FindCursor},
+      {GadgetKind::volume, "volume dial", std::nullopt},
+      {GadgetKind::filing_cabinet, "filing cabinet", C::RecentFiles},
+      {GadgetKind::magnifying_glass, "magnifying glass", C::PickColour},
+  }};
+  return c;
+}
+
 std::string gadget_opening(const GadgetRequest& r) {
   switch (r.kind) {
     case GadgetKind::camera: return "Say cheese!";

@@ -3,6 +3,7 @@
 // (a screenshot of every display into Pictures), coffee (keeping the computer awake), letting it sleep again,
 // stepping away (the displays go dark), a flashlight on the pointer, the volume, a filing cabinet of recent files
 // and a magnifying glass that copies a colour's code.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -16,11 +17,23 @@
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
+#include "src/chat/talk_gadgets.h"
 
 namespace zeppik::tools {
 
 enum class GadgetKind : uint8_t { camera = 0, coffee, let_sleep, stepping_away, flashlight, volume, filing_cabinet,
                                   magnifying_glass };
+inline constexpr std::size_t kGadgetKinds = 8;
+
+// The gadgets in GadgetKind order: the name of the thing the character takes out, as its drawing shows it (empty
+// for a gadget with no thing of its own, and for the blinds, which "open the blinds" would ask for backwards), and
+// the chat's request kind that asks for it (none for the volume, which the chat asks for by its own arm).
+struct GadgetEntry {
+  GadgetKind kind;
+  std::string_view name;
+  std::optional<chat::GadgetKind> asked_as;
+};
+const std::array<GadgetEntry, kGadgetKinds>& gadget_catalogue();
 // 0 up by 10, 1 down by 10, 2 mute, 3 unmute, 4 set to a value.
 enum class VolumeChange : uint8_t { up = 0, down = 1, mute = 2, unmute = 3, set = 4 };
 

@@ -13,12 +13,15 @@
 
 #include "fakes/fake_platform.h"
 #include "src/acts/registry.h"
+#include "src/acts/trip.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/chat/brain.h"
 #include "src/chat/talk_gadgets.h"
 #include "src/chat/talk_play.h"
 #include "src/chat/talk_sticky.h"
+#include "src/tools/gadgets.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
 
@@ -86,6 +89,24 @@ Want reminder(std::string text, float seconds) { return does(cmd::AddReminder{st
 Want says(std::string words) {
   return {[words](const BrainReply& b) { return b.commands.empty() && b.reply.find(words) != std::string::npos; },
           "a reply holding \"" + words + "\""};
+}
+// The time said plainly as the reply, and at most a glance at the watch (no quirk that would say it again).
+Want time_with_a_glance() {
+  return {[](const BrainReply& b) {
+            return b.reply.rfind("It's 9:00", 0) == 0 && b.reply.back() == '.' && b.commands.size() == 1 &&
+                   b.commands[0] == Command(cmd::StartActivity{26, 0});
+          },
+          "the time (\"It's 9:00...\") and a glance at the watch"};
+}
+// A trip of this kind (0 by car, 1 by plane, 2 swimming, 3 by balloon).
+Want trip(std::uint8_t kind) { return does(cmd::StartAct{acts::act::trip, kind}); }
+// The pet: the dog or the cat.
+Want pet() {
+  return {[](const BrainReply& b) {
+            const auto* p = b.commands.size() == 1 ? b.commands[0].as<cmd::PetCommand>() : nullptr;
+            return p && p->action <= 1 && !b.reply.empty();
+          },
+          "PetCommand bringing the dog or the cat"};
 }
 // A question before a sweeping command: nothing runs until it is answered.
 Want asks_first() {
@@ -260,6 +281,32 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"rides", "could you go skateboarding", ride(2)},
       {"rides", "surfing please", ride(3)},
       {"rides", "i want to see you go snowboarding", ride(0)},
+      // Trips, by what people call each kind.
+      {"trips", "go for a drive", trip(0)},
+      {"trips", "lets go for a drive", trip(0)},
+      {"trips", "take me for a drive please", trip(0)},
+      {"trips", "road trip", trip(0)},
+      {"trips", "can we go on a road trip", trip(0)},
+      {"trips", "take a car trip", trip(0)},
+      {"trips", "take a plane trip", trip(1)},
+      {"trips", "go on a plane trip", trip(1)},
+      {"trips", "take a flight", trip(1)},
+      {"trips", "could you take a plane ride", trip(1)},
+      {"trips", "take a balloon ride", trip(3)},
+      {"trips", "go for a balloon ride", trip(3)},
+      {"trips", "take a hot air balloon ride", trip(3)},
+      {"trips", "go on a swimming trip", trip(2)},
+      {"trips", "go for a long swim", trip(2)},
+      // The pet, with no animal named.
+      {"pets", "get a pet", pet()},
+      {"pets", "i want a pet", pet()},
+      {"pets", "can i have a pet", pet()},
+      {"pets", "bring your pet", pet()},
+      {"pets", "where's your pet?", pet()},
+      {"pets", "get a pet companion", pet()},
+      {"pets", "get a dog", does(cmd::PetCommand{0})},
+      {"pets", "can we have a cat", does(cmd::PetCommand{1})},
+      {"pets", "send your pet home", does(cmd::PetCommand{2})},
       // Weather, by the effects' names.
       {"weather", "rainbow", weather(2)},
       {"weather", "make a rainbow", weather(2)},
@@ -317,6 +364,7 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"gadgets", "stick a note: call the bank", desk(DK::AddSticky, "Call the bank")},
       {"gadgets", "camera please", gadget(GK::Screenshot)},
       {"gadgets", "get the camera out", gadget(GK::Screenshot)},
+      {"gadgets", "take out the magnifying glass", gadget(GK::PickColour)},
       {"gadgets", "flashlight", does(cmd::Lookout{0})},
       {"gadgets", "where's my cursor", gadget(GK::FindCursor)},
       {"gadgets", "spotlight now", desk(DK::SpotlightFollow)},
@@ -392,10 +440,20 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"reminders", "remind me in 90 minutes to stretch my legs", reminder("stretch my legs", 5400)},
       {"reminders", "please ping me in 15 minutes to check the oven", reminder("check the oven", 900)},
       {"reminders", "buzz me at 6pm to go home", reminder("go home", 32400)},
-      {"reminders", "remind me tomorrow morning at 8 to call the plumber", arm<cmd::AddTodo>("AddTodo (a dated item on the list)")},
-      {"reminders", "remind me next tuesday at 2pm to see the doctor", arm<cmd::AddTodo>("AddTodo (a dated item on the list)")},
-      {"reminders", "remind me tomorrow at 9am to pay rent", arm<cmd::AddTodo>("AddTodo (a dated item on the list)")},
-      {"reminders", "remind me on friday at 10am to call the bank", arm<cmd::AddTodo>("AddTodo (a dated item on the list)")},
+      // A day and a clock time before the task: a reminder at that moment (Thursday 8:00 is 23 hours on).
+      {"reminders", "remind me tomorrow morning at 8 to call the plumber", reminder("call the plumber", 82800)},
+      {"reminders", "remind me next tuesday at 2pm to see the doctor", reminder("see the doctor", 536400)},
+      {"reminders", "remind me tomorrow at 9am to pay rent", reminder("pay rent", 86400)},
+      {"reminders", "remind me on friday at 10am to call the bank", reminder("call the bank", 176400)},
+      {"reminders", "remind me on friday at 10am to call mum", reminder("call mum", 176400)},
+      {"reminders", "remind me tomorrow at 5pm to call mum", reminder("call mum", 115200)},
+      {"reminders", "nudge me tomorrow at 9am to pay rent", reminder("pay rent", 86400)},
+      {"reminders", "remind me at 5pm to feed the cat", reminder("feed the cat", 28800)},
+      {"reminders", "please remind me on thursday at 7pm to put the bins out", reminder("put the bins out", 122400)},
+      {"reminders", "remind me to pay rent tomorrow at 9am", reminder("pay rent", 86400)},
+      {"reminders", "don't let me forget to call mum on friday at 10am", reminder("call mum", 176400)},
+      {"reminders", "ping me on friday at 10am about the meeting", reminder("the meeting", 176400)},
+      // A day with no time of day stays a dated item on the list, brought up in the morning briefing.
       {"reminders", "remind me on saturday to renew my passport", arm<cmd::AddTodo>("AddTodo (a dated item on the list)")},
       // Switching one kind of nudge off, never all reminders.
       {"nudges", "stop the water nudges", does(cmd::SetHealthNudge{0, false})},
@@ -453,7 +511,16 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
       {"answers", "what day is it", says("It's Wednesday 7 January 2026.")},
       {"answers", "what is today's date?", says("It's Wednesday 7 January 2026.")},
       {"answers", "time", says("It's 9:00")},
-      {"answers", "what time is it", does(cmd::PlayQuirk{5})},
+      {"answers", "what time is it", time_with_a_glance()},
+      {"answers", "what time is it?", time_with_a_glance()},
+      {"answers", "whats the time", time_with_a_glance()},
+      {"answers", "got the time?", time_with_a_glance()},
+      {"answers", "whats 15% of 80", says("15% of 80 is 12.")},
+      {"answers", "what is 12% of 80", says("12% of 80 is 9.6.")},
+      {"answers", "what's 12% of 80?", says("12% of 80 is 9.6.")},
+      {"answers", "20 percent of 150", says("20% of 150 is 30.")},
+      {"answers", "what's 20 per cent of 150", says("20% of 150 is 30.")},
+      {"answers", "calculate 7.5 % of 200", says("7.5% of 200 is 15.")},
       {"answers", "how many cm in an inch", says("2.54 cm")},
       {"answers", "how many cm are in an inch?", says("2.54 cm")},
       {"answers", "how many grams in a pound", says("454 g")},
@@ -497,6 +564,73 @@ TEST_F(NamedRequests, EveryFeatureByTheWordsPeopleUse) {
   run(rows, "Named requests, score per family");
 }
 
+// Phrasings written apart from the table above, in the words of someone who has never seen the chat's lists: each
+// family asked for the way a person might first try it.
+TEST_F(NamedRequests, HeldOutPhrasings) {
+  const std::vector<Row> rows = {
+      {"shows", "ooh could you show me a magic show", act(A::magic)},
+      {"shows", "i feel like watching the rock concert", act(A::concert)},
+      {"shows", "please launch the rocket launch", act(A::rocket)},
+      {"shows", "i'd love to see the tightrope walk", act(A::tightrope)},
+      {"shows", "kaiju attack now please", act(A::kaiju)},
+      {"games", "lets have a go at catch the stars", game(1)},
+      {"games", "can i play sky shooter?", game(0)},
+      {"games", "fancy some fishing?", game(4)},
+      {"games", "i want to play dogfight with you", game(5)},
+      {"games", "start balloon pump please", game(3)},
+      {"sports", "up for some basketball?", sport(0)},
+      {"sports", "how about a game of golf", sport(2)},
+      {"sports", "let's go bowling please", sport(3)},
+      {"rides", "could you go surfing for me", ride(3)},
+      {"rides", "try skateboarding", ride(2)},
+      {"trips", "go on a drive", trip(0)},
+      {"trips", "how about a road trip", trip(0)},
+      {"trips", "go for a plane ride", trip(1)},
+      {"trips", "let's take a balloon trip", trip(3)},
+      {"trips", "take a flight please", trip(1)},
+      {"weather", "could you make a rainbow please", weather(2)},
+      {"weather", "let's have some bubbles", weather(9)},
+      {"weather", "confetti please!", weather(8)},
+      {"weather", "start some fireworks", weather(14)},
+      {"homes", "move your home to the campfire", home("campfire")},
+      {"homes", "i want you to live in the nipa hut", home("hut")},
+      {"homes", "go live on the bench", home("bench")},
+      {"gadgets", "use your magnifying glass please", gadget(GK::PickColour)},
+      {"gadgets", "make me a coffee", gadget(GK::KeepAwake)},
+      {"gadgets", "get out the filing cabinet", gadget(GK::RecentFiles)},
+      {"gadgets", "spotlight please", desk(DK::SpotlightFollow)},
+      {"gadgets", "put a sticky note up", desk(DK::AddSticky)},
+      {"pages", "open up settings", page("Settings")},
+      {"pages", "take me to settings", page("Settings")},
+      {"pages", "show me whats new", page("What's new")},
+      {"pages", "open the password vault please", does(cmd::OpenVault{})},
+      {"reminders", "remind me at 4pm to ring the garage", reminder("ring the garage", 25200)},
+      {"reminders", "can you remind me tomorrow at 10am to book the car in", reminder("book the car in", 90000)},
+      {"reminders", "remind me in 20 mins to turn the oven off", reminder("turn the oven off", 1200)},
+      {"reminders", "ping me in 10 minutes to call dad", reminder("call dad", 600)},
+      {"reminders", "remind me on friday at 3pm to send the invoice", reminder("send the invoice", 194400)},
+      {"reminders", "dont let me forget to call dad in 15 minutes", reminder("call dad", 900)},
+      // A code is a secret: it goes to the vault, never into the plain notes.
+      {"notes", "make a note: the gate code is 1234", does(cmd::OpenVault{})},
+      {"notes", "write down that the plumber comes thursday", does(cmd::AddNote{"the plumber comes thursday"})},
+      {"voice", "please stop talking", does(cmd::SetTalking{false})},
+      {"voice", "switch your voice on", does(cmd::SetTalking{true})},
+      {"answers", "what's the time?", time_with_a_glance()},
+      {"answers", "can you tell me the time", time_with_a_glance()},
+      {"answers", "what's today's date", says("January 7")},
+      {"answers", "what year are we in?", says("It's 2026.")},
+      {"answers", "how many grams are in a kilogram", says("1000")},
+      {"answers", "whats 25% of 60", says("15")},
+      {"answers", "what is 3 squared", says("9")},
+      {"answers", "what can you do?", says("Mostly I help")},
+      {"answers", "what games have you got", says("Catch the Stars")},
+      {"pets", "can i get a pet", pet()},
+      {"pets", "bring out your pet", pet()},
+      {"pets", "i'd like a pet please", pet()},
+  };
+  run(rows, "Held-out phrasings, score per family");
+}
+
 // The misroutes people met: a near match never sweeps, a name never reaches the wrong feature.
 TEST_F(NamedRequests, MustNotMisroute) {
   auto never = [](std::string label, std::function<bool(const Command&)> bad) {
@@ -527,10 +661,18 @@ TEST_F(NamedRequests, MustNotMisroute) {
       {"right feature", "turn your voice on", never("turning round", [](const Command& c) { return c.as<cmd::TurnAround>(); })},
       {"right feature", "jot this down: buy milk", never("small talk", [](const Command& c) { return !c.as<cmd::AddNote>(); })},
       {"right feature", "nudge me in 5 minutes about the meeting", never("a window push", [](const Command& c) { return c.as<cmd::PushWindow>(); })},
-      {"right feature", "what time is it", never("anything but the watch", [](const Command& c) { return !(c == Command(cmd::PlayQuirk{5})); })},
+      {"right feature", "what time is it", time_with_a_glance()},
       {"right feature", "stop the rock concert", never("starting it", [](const Command& c) { return c.as<cmd::StartAct>(); })},
       {"right feature", "don't play catch the stars", never("the game", [](const Command& c) { return c.as<cmd::PlayGame>(); })},
       {"right feature", "i love the magic show", never("starting it", [](const Command& c) { return c.as<cmd::StartAct>(); })},
+      {"right feature", "take a plane trip", never("a stumble", [](const Command& c) { return c.as<cmd::PlayQuirk>(); })},
+      {"right feature", "can we go on a road trip", never("a stumble", [](const Command& c) { return c.as<cmd::PlayQuirk>(); })},
+      {"right feature", "go for a long swim", never("the flood", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"right feature", "take a hot air balloon ride", never("a new home", [](const Command& c) { return c.as<cmd::SetHome>(); })},
+      {"right feature", "what time is it", never("the watch quirk", [](const Command& c) { return c.as<cmd::PlayQuirk>(); })},
+      {"right feature", "my pet peeve is slow wifi", never("the pet", [](const Command& c) { return c.as<cmd::PetCommand>(); })},
+      {"right feature", "can i pet you", never("the pet", [](const Command& c) { return c.as<cmd::PetCommand>(); })},
+      {"right feature", "get out of the hot air balloon", never("a new home", [](const Command& c) { return c.as<cmd::SetHome>(); })},
   };
   run(rows, "Must-not table, score per family");
 }
@@ -657,10 +799,80 @@ TEST_F(NamedRequestsCarriedOut, ANearMatchAsksBeforeItSweeps) {
 }
 
 // A dated "remind me" goes on the list; cancelling it by name says where it went, not that there is none.
-TEST_F(NamedRequestsCarriedOut, CancellingADatedReminderFindsItOnTheList) {
-  type("remind me tomorrow at 9am to pay rent");
+TEST_F(NamedRequestsCarriedOut, ADatedReminderIsSetAndCancelledByItsTask) {
+  const auto set = type("remind me tomorrow at 9am to pay rent");
+  EXPECT_TRUE(has(set, "I'll remind you tomorrow at 9:00 am.")) << all(set);
+  const auto& list = app->chat_side->engine.reminders.reminders;
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].text, "Time to pay rent!");
+  // Due at 9:00 tomorrow; the reply (and with it the command) comes a moment after the message was read.
+  EXPECT_NEAR(static_cast<double>(list[0].due), static_cast<double>(kWednesday9am + 86400), 2.0);
+  for (const Todo& t : app->block.todos) EXPECT_EQ(t.title.find("rent"), std::string::npos) << "no dated to-do as well";
   const auto lines = type("cancel the rent reminder");
-  EXPECT_TRUE(has(lines, "\"pay rent\" is on your list (tomorrow at 9:00 am)")) << all(lines);
+  EXPECT_TRUE(has(lines, "Okay, cancelled: Time to pay rent!")) << all(lines);
+  EXPECT_TRUE(app->chat_side->engine.reminders.reminders.empty());
+}
+
+// Asked the time, the character says it once, as the reply, and looks at its watch.
+TEST_F(NamedRequestsCarriedOut, TheTimeIsSaidOnceAndPlainly) {
+  const auto lines = type("what time is it");
+  ASSERT_EQ(lines.size(), 1u) << all(lines);
+  EXPECT_EQ(lines[0].rfind("It's 9:00", 0), 0u) << all(lines);
+}
+
+// A trip asked for by its kind is that kind of trip, under way.
+TEST_F(NamedRequestsCarriedOut, ATripByItsKindIsThatTrip) {
+  for (const auto& [phrase, kind] : std::vector<std::pair<std::string, std::uint8_t>>{
+           {"take a plane trip", 1}, {"go for a drive", 0}, {"take a balloon ride", 3}, {"go for a long swim", 2}}) {
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, phrase);
+    }
+    std::optional<std::uint8_t> seen;
+    for (int i = 0; i < 40 && !seen; ++i) {
+      frame(0.1f);
+      if (const auto* s = app->acts.slots.running<acts::TripState>(acts::act::trip)) seen = s->run->kind;
+    }
+    ASSERT_TRUE(seen.has_value()) << phrase << ": no trip started";
+    EXPECT_EQ(*seen, kind) << phrase;
+    act_stop(*app, acts::act::trip);
+    for (int i = 0; i < 100 && app->life.m.state != MotionState::idle; ++i) frame(0.1f);
+    ASSERT_EQ(app->life.m.state, MotionState::idle) << "the character is back on its feet after " << phrase;
+  }
+}
+
+// A gadget asked for by the name its drawing shows starts that gadget, through the tools' own catalogue.
+TEST_F(NamedRequestsCarriedOut, AGadgetByItsNameStartsThatGadget) {
+  using TK = tools::GadgetKind;
+  for (const auto& [phrase, kind] : std::vector<std::pair<std::string, TK>>{{"magnifying glass", TK::magnifying_glass},
+                                                                           {"camera", TK::camera},
+                                                                           {"filing cabinet", TK::filing_cabinet},
+                                                                           {"coffee", TK::coffee}}) {
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, phrase);
+    }
+    std::optional<TK> seen;
+    for (int i = 0; i < 40 && !seen; ++i) {
+      frame(0.1f);
+      if (const auto* g = app->acts.slots.running<tools::GadgetsState>(acts::act::gadgets)) seen = g->run->request.kind;
+    }
+    ASSERT_TRUE(seen.has_value()) << phrase << ": no gadget started";
+    EXPECT_EQ(*seen, kind) << phrase;
+    act_stop(*app, acts::act::gadgets);
+    auto busy = [&] {
+      return app->life.m.state != MotionState::idle || app->acts.slots.is_running<tools::GadgetsState>(acts::act::gadgets);
+    };
+    for (int i = 0; i < 200 && busy(); ++i) frame(0.1f);
+    ASSERT_FALSE(busy()) << "the character is free again after " << phrase;
+  }
+}
+
+// "get a pet" brings one out.
+TEST_F(NamedRequestsCarriedOut, GetAPetBringsOne) {
+  const auto lines = type("get a pet");
+  EXPECT_FALSE(lines.empty());
+  EXPECT_NE(app->block.pet, PetKind::None);
 }
 
 // The vault says how a sign-in goes in the bubble only (a site's name stays out of the transcript).

@@ -30,10 +30,10 @@ TEST(UserReports, EverydayQuestionsGetTheirOwnAnswers) {
       // Ticking off takes "done with ...": a bare "done buy milk" is no tick-off and is talked about.
       {"done buy milk", "Ooh, milk! Tell me more.", {}},
       {"done with buy milk", "Let me tick that off...", {cmd::TickOffTodo{"buy milk"}}},
-      // Asking the time makes the character check its watch.
-      {"what time is it", "Watch this!", {cmd::PlayQuirk{5}}},
-      // A percentage is no sum the character works out.
-      {"what's 12% of 80", "Tell me more!", {}},
+      // Asking the time gets the time, with a glance at the watch.
+      {"what time is it", "It's 9:00 am.", {cmd::StartActivity{26, 0}}},
+      // A percentage is worked out.
+      {"what's 12% of 80", "12% of 80 is 9.6.", {}},
       {"what's 12 times 80", "", {}},
   };
   for (const Case& c : cases) {

@@ -38,16 +38,6 @@ start() {
   sleep 1
 }
 
-quit_with_double_esc() {
-  root=$(find_window "$pid" '^Zeppik$' 5) || fail "no character window to quit"
-  focus_window "$root"
-  press "$root" Escape
-  sleep 0.3
-  press "$root" Escape
-  wait_exit "$pid" 15
-  [ "$STATUS" = 0 ] || fail "the program did not quit on a double Esc ($STATUS)"
-}
-
 # click_character: a click on the character's body, its window focused first.
 click_character() {
   local x y w h

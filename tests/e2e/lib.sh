@@ -396,6 +396,17 @@ window_to_stand_on() {
   [ -n "$M" ] || fail "xmessage shows no window"
 }
 
+# quit_with_double_esc: two presses of Esc on the character's window ($pid's) end the program, with status 0.
+quit_with_double_esc() {
+  root=$(find_window "$pid" '^Zeppik$' 5) || fail "no character window to quit"
+  focus_window "$root"
+  press "$root" Escape
+  sleep 0.3
+  press "$root" Escape
+  wait_exit "$pid" 15
+  [ "$STATUS" = 0 ] || fail "the program did not quit on a double Esc ($STATUS)"
+}
+
 # ---- talking to the character ----
 
 # e2e_record_speech: a recording stand-in for the speech tool first in PATH; each spoken text is appended to
