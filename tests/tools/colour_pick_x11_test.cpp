@@ -2,9 +2,6 @@
 // colour read is the one of the point under the pointer, on either side of an edge between two colours.
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,6 +9,10 @@
 #include "platform/platform.h"
 #include "src/tools/gadgets.h"
 #include "support/xvfb.h"
+
+// Last: Xlib defines None and other plain words as macros.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace zeppik::tools {
 namespace {
