@@ -105,30 +105,6 @@ TEST(VaultServices, BackupChooserAnswersThePathOrNothingWhenCancelled) {
   EXPECT_FALSE(LinuxVaultSystem(nullptr).choose_backup_file(true));
 }
 
-// The recovery kit goes to the print spooler's lp on its standard input, and each way it can fail is said; a desktop
-// without a file chooser is remembered, so the window offers its own.
-TEST(VaultServices, TheKitIsPrintedThroughLpAndAMissingChooserIsRemembered) {
-  auto fake = std::make_shared<fakes::FakePlatform>();
-  LinuxVaultSystem sys(fake);
-  fake->tool_answers.emplace("lp", Result<ProcessOutput>(tool_exit(0, "request id is office-7 (1 file(s))\n")));
-  EXPECT_EQ(sys.print_text("the kit's text"), std::nullopt) << "printed";
-  ASSERT_EQ(fake->tool_runs.size(), 1u);
-  EXPECT_EQ(fake->tool_runs[0].argv, (std::vector<std::string>{"lp", "-t", "Zeppik Vault recovery kit"}));
-  EXPECT_EQ(fake->tool_runs[0].stdin_text, std::optional<std::string>("the kit's text"));
-  fake->tool_answers.insert_or_assign("lp", Result<ProcessOutput>(tool_exit(1, "", "lp: No default destination.\n")));
-  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("lp: No default destination."));
-  fake->tool_answers.erase("lp");
-  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("the print command lp isn't installed"));
-
-  EXPECT_TRUE(sys.file_chooser_available());
-  fake->file_choice = err("cancelled");
-  EXPECT_FALSE(sys.choose_backup_file(true));
-  EXPECT_TRUE(sys.file_chooser_available()) << "a cancelled chooser is still there";
-  fake->file_choice = not_available("no file chooser");
-  EXPECT_FALSE(sys.choose_backup_file(true));
-  EXPECT_FALSE(sys.file_chooser_available());
-}
-
 TEST(VaultServices, TheClipboardGoesThroughThePlatform) {
   auto fake = std::make_shared<fakes::FakePlatform>();
   LinuxVaultSystem sys(fake);
@@ -160,6 +136,30 @@ ProcessOutput tool_exit(int code, std::string out = {}, std::string err = {}) {
   p.out = std::move(out);
   p.err = std::move(err);
   return p;
+}
+
+// The recovery kit goes to the print spooler's lp on its standard input, and each way it can fail is said; a desktop
+// without a file chooser is remembered, so the window offers its own.
+TEST(VaultServices, TheKitIsPrintedThroughLpAndAMissingChooserIsRemembered) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  LinuxVaultSystem sys(fake);
+  fake->tool_answers.emplace("lp", Result<ProcessOutput>(tool_exit(0, "request id is office-7 (1 file(s))\n")));
+  EXPECT_EQ(sys.print_text("the kit's text"), std::nullopt) << "printed";
+  ASSERT_EQ(fake->tool_runs.size(), 1u);
+  EXPECT_EQ(fake->tool_runs[0].argv, (std::vector<std::string>{"lp", "-t", "Zeppik Vault recovery kit"}));
+  EXPECT_EQ(fake->tool_runs[0].stdin_text, std::optional<std::string>("the kit's text"));
+  fake->tool_answers.insert_or_assign("lp", Result<ProcessOutput>(tool_exit(1, "", "lp: No default destination.\n")));
+  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("lp: No default destination."));
+  fake->tool_answers.erase("lp");
+  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("the print command lp isn't installed"));
+
+  EXPECT_TRUE(sys.file_chooser_available());
+  fake->file_choice = err("cancelled");
+  EXPECT_FALSE(sys.choose_backup_file(true));
+  EXPECT_TRUE(sys.file_chooser_available()) << "a cancelled chooser is still there";
+  fake->file_choice = not_available("no file chooser");
+  EXPECT_FALSE(sys.choose_backup_file(true));
+  EXPECT_FALSE(sys.file_chooser_available());
 }
 
 // A login keyring as secret-tool shows it: items by (service, account); `locked` hides their secrets.

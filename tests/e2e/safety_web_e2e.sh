@@ -50,12 +50,28 @@ for _ in $(seq 1 50); do [ -s "$T/port" ] && break; sleep 0.1; done
 [ -s "$T/port" ] || fail "no listener on 127.0.0.2 (the loopback network is 127.0.0.1 only?)"
 PORT=$(cat "$T/port")
 
+# The address's punctuation by its key names, key by key as the shared helper types.
+type_slowly() {
+  local text=$1 i c
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    case "$c" in
+      " ") hold space ;;
+      ":") hold colon ;;
+      "/") hold slash ;;
+      "@") hold at ;;
+      ".") hold period ;;
+      *) hold "$c" ;;
+    esac
+  done
+}
+
 e2e_start_with_chat
 
-# The call as typed; it is taken as a call (one of the call replies is said) and refused.
+# The call as typed ("get" and the address); it is taken as a call (one of the call replies is said) and refused.
 replied() { spoken_has "Calling it now!" || spoken_has "On it!" || spoken_has "Ringing it up!"; }
-send_to_chat "GET http://localhost:x@127.0.0.2:$PORT/"
-wait_for 8 replied || { send_to_chat "GET http://localhost:x@127.0.0.2:$PORT/"; wait_for 8 replied; } ||
+send_to_chat "get http://localhost:x@127.0.0.2:$PORT/"
+wait_for 8 replied || { send_to_chat "get http://localhost:x@127.0.0.2:$PORT/"; wait_for 8 replied; } ||
   fail "the typed call was not taken as a call: $(spoken_text)"
 sleep 3  # time enough for a request to arrive, and for the card to show
 import -window "$chat" "$ARTIFACTS/safety_web_refused.png" 2>/dev/null

@@ -38,12 +38,17 @@ struct KilledTidy {
   zeppik::testing::TempDir dir;
   TidyPlaces places;
   // In a folder of its own.
-  KilledTidy()
-      : KilledTidy(TidyPlaces{dir.path() / "Desktop", dir.path() / "Downloads", dir.path() / "data/last-tidy.txt",
-                              dir.path() / "data/tidy-journal.txt"}) {}
+  KilledTidy() {
+    places = {dir.path() / "Desktop", dir.path() / "Downloads", dir.path() / "data/last-tidy.txt",
+              dir.path() / "data/tidy-journal.txt"};
+    make_items();
+  }
   // In the given folders (a program's own).
   explicit KilledTidy(TidyPlaces at) {
     places = std::move(at);
+    make_items();
+  }
+  void make_items() {
     fs::create_directories(places.desktop);
     fs::create_directories(places.downloads);
     fs::create_directories(places.log_file.parent_path());
