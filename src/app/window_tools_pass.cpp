@@ -45,12 +45,27 @@ class AppHandHost final : public tools::HandHost {
   AppState& app_;
 };
 
+// A name two programs answered equally in a lift or a push: the chat asks which one.
+void ask_which_window_of_acts(AppState& app) {
+  if (!app.window_acts.ask) return;
+  tools::WhichWindowAsk a = std::move(*app.window_acts.ask);
+  app.window_acts.ask.reset();
+  ask_which_window(app, a.windows, a.name, [&](const std::string& chosen) {
+    if (a.act == tools::WhichWindowAsk::Act::push) return chat::Command(chat::cmd::PushWindow{chosen});
+    return chat::Command(chat::cmd::LiftWindow{chosen});
+  });
+}
+
 // The window acts with the frame's desktop-life context; lines and sounds go out when the call ends.
 template <typename Body>
 auto with_acts(AppState& app, Body body) {
-  LifeCall call(app);
-  tools::ActsHost h{app.platform, app.window_acts, call.c};
-  return body(h);
+  auto answer = [&] {
+    LifeCall call(app);
+    tools::ActsHost h{app.platform, app.window_acts, call.c};
+    return body(h);
+  }();
+  ask_which_window_of_acts(app);
+  return answer;
 }
 
 // What desktop life and the rest of the pass read of the window acts.

@@ -460,6 +460,21 @@ TEST_F(WhichOne, TheAnswerMinimisesTheProgramChosen) {
   EXPECT_EQ(shown(), std::vector<std::string>{"Beta Notes"});
 }
 
+// A lift of a name two programs answer: asked once the window list is in, then the chosen one is lifted.
+TEST_F(WhichOne, ALiftIsAskedAboutToo) {
+  run_command(*app, chat::cmd::LiftWindow{"notes"});
+  ASSERT_TRUE(frames_until([&] { return said_line("Which one: Alpha Notes or Beta Notes?"); }, 3))
+      << ::testing::PrintToString(said());
+  EXPECT_FALSE(app->window_acts.lifted);
+  ASSERT_TRUE(app->chat_side->engine.chat.question);
+  set_motion(app->life.m, MotionState::idle);
+  type("the second");
+  ASSERT_TRUE(frames_until([&] { return said_line("Found Beta Notes's window. On my way!"); }, 3))
+      << ::testing::PrintToString(said());
+  ASSERT_TRUE(app->window_acts.lifted);
+  EXPECT_EQ(app->window_acts.lifted->window.window_id, beta.window_id);
+}
+
 // The chosen window went between the question and the answer, and a window of another program (of the same name,
 // at the same spot) took its place: nothing is closed.
 TEST_F(WhichOne, AChosenWindowThatWentMeanwhileIsLeftAlone) {
