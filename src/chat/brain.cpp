@@ -123,9 +123,9 @@ bool near_word_of(const Words& w, WordList list) {
 // place in the question ("the first", "2").
 std::optional<int> which_window_answer(const Words& w, std::string_view c, const std::vector<std::string>& choices) {
   if (choices.size() < 2) return std::nullopt;
-  if (w.size() <= 4 && (any_word_of(w, {"neither", "cancel", "none", "nevermind", "nope", "no", "nothing"}) ||
-                        has_any_phrase(c, {"never mind", "forget it", "leave it", "leave them"})))
-    return -1;
+  const bool neither = w.size() <= 4 && (any_word_of(w, {"neither", "cancel", "none", "nevermind", "nothing"}) ||
+                                         has_any_phrase(c, {"never mind", "forget it", "leave it", "leave them"}));
+  if (neither) return -1;
   if (w.size() > 6) return std::nullopt;
   std::optional<int> by_place;
   if (any_word_of(w, {"first", "1", "1st", "former"})) by_place = 0;
@@ -154,6 +154,8 @@ std::optional<int> which_window_answer(const Words& w, std::string_view c, const
   }
   if (by_name && *by_name >= 0 && (!by_place || *by_place == *by_name)) return by_name;
   if (!by_name && by_place && *by_place >= 0 && *by_place < static_cast<int>(choices.size())) return by_place;
+  // A plain no, naming neither one ("no", "nope").
+  if (w.size() <= 2 && any_word_of(w, {"no", "nope", "nah"})) return -1;
   return std::nullopt;
 }
 

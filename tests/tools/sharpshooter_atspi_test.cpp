@@ -60,18 +60,18 @@ class RealDialogs : public ::testing::Test {
   }
   // The run's host over this fixture: its lines are recorded, its casual lines, sounds and end are not looked at.
   struct Host final : ShotHost {
-    explicit Host(RealDialogs& t) : t(t) {
+    explicit Host(RealDialogs& t) : t(&t) {
       platform = t.platform;
       now = t.now;
       character = {100, 600};
       facing = &t.facing;
     }
     float random() override { return 0.5f; }
-    void say(std::string s) override { t.said.push_back(std::move(s)); }
+    void say(std::string s) override { t->said.push_back(std::move(s)); }
     void say_casually(std::string) override {}
     void shot_sound(Weapon) override {}
     void done() override {}
-    RealDialogs& t;
+    RealDialogs* t;
   };
   Host host() { return Host(*this); }
   // Frames of 1/60 s in real time until `until` holds or `seconds` pass.

@@ -415,9 +415,11 @@ TEST_F(WhichOne, TheAnswerClosesTheProgramChosenAndNoOther) {
       {"the second", {"Alpha Notes"}},
       {"2", {"Alpha Notes"}},
       {"alpha", {"Beta Notes"}},
+      {"no, the beta one", {"Alpha Notes"}},
       {"the first one", {"Beta Notes"}},
       {"neither", {"Alpha Notes", "Beta Notes"}},
       {"cancel", {"Alpha Notes", "Beta Notes"}},
+      {"no", {"Alpha Notes", "Beta Notes"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
