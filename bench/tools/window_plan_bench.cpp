@@ -39,8 +39,16 @@ void BM_TidyFrameOnTheInterfaceThread(benchmark::State& state) {
   const WindowList windows = thirty();
   std::vector<WindowSetup> setups;
   float facing = 1;
-  HandHost h{desk, windows, kTwo, setups, 0, 100, 700, facing, [](const std::string&) {},
-             [](std::string_view, float) {}, [] {}, {}, {}};
+  // A host whose lines, sounds, saves and face go nowhere: only the frame's own cost is measured.
+  struct QuietHand final : HandHost {
+    using HandHost::HandHost;
+    void say(const std::string&) override {}
+    void effect(std::string_view, float) override {}
+    void save_state() override {}
+    void smile(float) override {}
+    void accessibility_hint(float) override {}
+  };
+  QuietHand h{desk, windows, kTwo, setups, 0, 100, 700, facing};
   WindowHandState s;
   WindowRequest r;
   r.kind = chat::WindowKind::Tile;

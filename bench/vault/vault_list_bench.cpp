@@ -30,6 +30,8 @@ class QuietSystem : public VaultSystem {
   void clear_clipboard() override {}
   std::optional<SessionState> session_state() override { return std::nullopt; }
   std::optional<std::string> choose_backup_file(bool) override { return std::nullopt; }
+  bool file_chooser_available() override { return false; }
+  std::optional<std::string> print_text(std::string_view) override { return std::string("there's no printer here"); }
   double monotonic_seconds() override { return 1000; }
   int64_t wall_seconds() override { return 1700000000; }
   void forget_text_field_state(uint64_t) override {}

@@ -13,6 +13,7 @@
 #include "src/app/app_window_commands.h"
 #include "src/app/area_wiring.h"
 #include "src/app/crash_log.h"
+#include "src/app/desk_tools_pass.h"
 #include "src/app/desktop_pass.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
@@ -43,6 +44,7 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
   std::optional<std::string> load_notice = load_state_file(*app);
   open_on_welcome_at_start(*app);
   wire_areas_at_start(*app);
+  recover_cut_tidy(*app);
   if (load_notice) say_line_str(*app, *load_notice);
   if (platform) app->life_pass.window_scan = start_window_scan(platform);
   app->frame.perf.enabled = std::getenv("ZEPPIK_PERF") != nullptr;

@@ -148,28 +148,33 @@ void request_gadget(AppState& app, const GadgetRequest& r) {
   else if (r.kind == GadgetKind::coffee) start_keep_awake(app, r.seconds);
 }
 
-tools::GadgetHost gadget_host(AppState& app) {
-  tools::GadgetHost h;
-  h.platform = app.platform;
-  h.now = app.life.m.clock;
-  h.pointer = app.life_pass.life_in.pointer;
-  h.character_x = app.life.m.x;
-  h.facing = &app.life.m.facing;
-  h.displays = app.life_pass.displays;
-  h.pictures = pictures_folder(app);
-  h.say = [&app](std::string s) { say_line(app, std::move(s)); };
-  h.say_casually = [&app](std::string_view s) { say_casually(app, s); };
-  h.effect = [&app](std::string_view n, float v) { play_effect(app, n, v); };
-  h.shutter = [&app] { play_effect(app, "Tink", 0.3f); };
-  h.offer_files = [&app](std::vector<std::string> files) {
-    app.desktop.found_files = std::move(files);
-    say_line(app, desktop::numbered_items_line(app.desktop.found_files, "Here's what you've been working on",
-                                               "I can't find anything you've opened in the last two weeks."));
-  };
-  h.copy = [&app](const std::string& s) { return app.platform->set_clipboard_text(s); };
-  h.sleep_display = [&app] { sleep_displays(app); };
-  return h;
-}
+// The gadget act's host on the app.
+class AppGadgetHost final : public tools::GadgetHost {
+ public:
+  explicit AppGadgetHost(AppState& app) : app_(app) {
+    platform = app.platform;
+    now = app.life.m.clock;
+    pointer = app.life_pass.life_in.pointer;
+    character_x = app.life.m.x;
+    facing = &app.life.m.facing;
+    displays = app.life_pass.displays;
+    pictures = pictures_folder(app);
+  }
+  void say(std::string line) override { say_line(app_, std::move(line)); }
+  void say_casually(std::string_view line) override { zeppik::say_casually(app_, line); }
+  void effect(std::string_view sound, float volume) override { play_effect(app_, sound, volume); }
+  void shutter() override { play_effect(app_, "Tink", 0.3f); }
+  void offer_files(std::vector<std::string> files) override {
+    app_.desktop.found_files = std::move(files);
+    say_line(app_, desktop::numbered_items_line(app_.desktop.found_files, "Here's what you've been working on",
+                                                "I can't find anything you've opened in the last two weeks."));
+  }
+  bool copy(const std::string& text) override { return app_.platform && app_.platform->set_clipboard_text(text); }
+  void sleep_display() override { sleep_displays(app_); }
+
+ private:
+  AppState& app_;
+};
 
 tools::TidyPlaces tidy_places(AppState& app) {
   const Folders f = app.platform->folders();
@@ -286,7 +291,7 @@ void tend_gadgets(AppState& app) {
 void gadgets_drive_act(AppState& app, float dt) {
   GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
   if (s && !s->run->finished) {
-    tools::GadgetHost h = gadget_host(app);
+    AppGadgetHost h(app);
     if (tools::drive_gadgets(*s->run, h, dt)) app.life.m.smile_until = app.life.m.clock + 1.5f;
   }
   s = app.acts.slots.running<GadgetsState>(kGadgets);
@@ -348,6 +353,11 @@ void broom_command(AppState& app, uint8_t job_byte) {
     broom(app).requested.reset();
     say_line_str(app, "Give me a sec, I'm a bit tied up!");
   }
+}
+
+void recover_cut_tidy(AppState& app) {
+  // Before any broom job can start, so no job reads the journal meanwhile.
+  if (app.platform && !app.platform->folders().data.empty()) tools::recover_tidy_journal(tidy_places(app));
 }
 
 bool broom_running(AppState& app) { return app.acts.slots.is_running<BroomState>(kBroom); }

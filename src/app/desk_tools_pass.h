@@ -30,6 +30,9 @@ void show_gadget_overlays(AppState& app, PassHost& host);
 figure::Pose gadgets_act_pose(AppState& app);
 bool gadgets_hide_figure(AppState& app);
 
+// At start: a tidy that was killed or ended has its journal settled, the moves it made going onto the put-back
+// stack, so that "put it back" undoes it.
+void recover_cut_tidy(AppState& app);
 bool broom_running(AppState& app);
 bool start_broom(AppState& app);
 void broom_stop(AppState& app);

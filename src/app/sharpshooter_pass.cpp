@@ -33,27 +33,32 @@ sound::ActSound act_sound_of(Weapon w) {
   return w == Weapon::bow ? sound::ActSound::twang : w == Weapon::slingshot ? sound::ActSound::snap : sound::ActSound::shot;
 }
 
-tools::ShotHost shot_host(AppState& app) {
-  tools::ShotHost h;
-  h.platform = app.platform;
-  h.now = app.life.m.clock;
-  h.character = {app.life.m.x, app.life.m.y};
-  h.facing = &app.life.m.facing;
-  h.random = [&app] { return app.rng.next_unit(); };
-  h.say = [&app](std::string s) { say_line(app, std::move(s)); };
-  h.say_casually = [&app](std::string s) { say_casually(app, s); };
-  h.shot_sound = [&app](Weapon w) {
+// The Sharpshooter's host on the app.
+class AppShotHost final : public tools::ShotHost {
+ public:
+  explicit AppShotHost(AppState& app) : app_(app) {
+    platform = app.platform;
+    now = app.life.m.clock;
+    character = {app.life.m.x, app.life.m.y};
+    facing = &app.life.m.facing;
+  }
+  float random() override { return app_.rng.next_unit(); }
+  void say(std::string line) override { say_line(app_, std::move(line)); }
+  void say_casually(std::string line) override { zeppik::say_casually(app_, line); }
+  void shot_sound(Weapon w) override {
     // The effects' rules (sound on, work sounds in Work mode, no focus spell, no meeting) without their spacing.
-    const bool quiet = !app.block.sound || app.tasks.focus_session.has_value() || app.tasks.calendar_meeting ||
-                       app.life_pass.life_in.meeting_a || (app.block.mode == AppMode::Work && !app.block.work_sounds);
-    if (!quiet && app.platform && !app.life_pass.hidden) sound::play_act_sound(app.platform, act_sound_of(w), 0.35f);
-  };
-  h.done = [&app] {
-    app.life.m.smile_until = app.life.m.clock + 1.5f;
-    if (performs(app)) set_motion(app.life.m, MotionState::idle);
-  };
-  return h;
-}
+    const bool quiet = !app_.block.sound || app_.tasks.focus_session.has_value() || app_.tasks.calendar_meeting ||
+                       app_.life_pass.life_in.meeting_a || (app_.block.mode == AppMode::Work && !app_.block.work_sounds);
+    if (!quiet && app_.platform && !app_.life_pass.hidden) sound::play_act_sound(app_.platform, act_sound_of(w), 0.35f);
+  }
+  void done() override {
+    app_.life.m.smile_until = app_.life.m.clock + 1.5f;
+    if (performs(app_)) set_motion(app_.life.m, MotionState::idle);
+  }
+
+ private:
+  AppState& app_;
+};
 
 tools::DialogAnswer dialog_answer_of(const chat::SaveDialogAnswer& a) {
   using K = chat::SaveDialogAnswer::Kind;
@@ -79,7 +84,11 @@ void shoot_command(AppState& app, const chat::ShootOrder& order) {
   r.answer_only = order.press;
   if (order.weapon <= 2) r.weapon_override = static_cast<Weapon>(order.weapon);
   s.pending = r;
-  if (!start_act_exclusive(app, kSlot)) state(app).pending.reset();
+  s.pending_order = order;
+  if (!start_act_exclusive(app, kSlot)) {
+    state(app).pending.reset();
+    state(app).pending_order.reset();
+  }
 }
 
 // Taken only while a run waits on a dialog; otherwise dropped.
@@ -88,7 +97,7 @@ void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer& ans
   if (!s || !s->run) return;
   tools::ShotRun run = std::move(*s->run);
   s->run.reset();
-  tools::ShotHost h = shot_host(app);
+  AppShotHost h(app);
   tools::deliver_dialog_answer(run, h, dialog_answer_of(answer));
   // Put back unless something else took the slot meanwhile.
   SharpshooterState& now = state(app);
@@ -107,7 +116,9 @@ bool sharpshooter_running(AppState& app) { return app.acts.slots.is_running<Shar
 bool start_sharpshooter(AppState& app) {
   SharpshooterState& s = state(app);
   std::optional<tools::ShotRequest> r = std::move(s.pending);
+  std::optional<chat::ShootOrder> order = std::move(s.pending_order);
   s.pending.reset();
+  s.pending_order.reset();
   // Not while a run is under way, nor while the Dock fetch still waits for its application to open.
   if (!r || (s.run && !s.run->finished) || app.window_acts.fetch) return false;
   if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
@@ -120,7 +131,14 @@ bool start_sharpshooter(AppState& app) {
   const std::string name = r->target_app.value_or("");
   const std::optional<WindowInfo> w = tools::find_app_window(app.life_pass.windows, name);
   if (!w) {
-    if (auto q = tools::which_one_line(app.life_pass.windows, name)) say_line(app, *q);
+    // Two programs answer the name: the user's answer carries the request out on the one chosen.
+    chat::ShootOrder asked = order.value_or(chat::ShootOrder{});
+    if (ask_which_window(app, app.life_pass.windows, name, [&](const std::string& chosen) {
+          chat::ShootOrder o = asked;
+          o.target = chosen;
+          return chat::Command(chat::cmd::Shoot{std::move(o)});
+        })) {
+    } else if (tools::is_chosen_window_name(name)) say_line(app, tools::kWindowGoneLine);
     else if (name.empty()) say_line(app, tools::kNoWindowLine);
     else say_line(app, "I can't see a " + name + " window to shoot at.");
     return false;
@@ -132,7 +150,7 @@ bool start_sharpshooter(AppState& app) {
   say_line_str(app, tools::shot_opening(weapon, app.rng.next_unit(), r->answer_only));
   play_effect(app, "Tink", 0.3f);
   if (app.platform) sound::start_act_sound_rendering({{act_sound_of(weapon), tools::weapon_spec(weapon).sound_length}});
-  tools::ShotHost h = shot_host(app);
+  AppShotHost h(app);
   state(app).run = tools::begin_shot(*r, *w, weapon, h);
   return true;
 }
@@ -165,7 +183,7 @@ void sharpshooter_tick(AppState& app) {
 void drive_sharpshooter(AppState& app, float dt) {
   SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
   if (s && !s->run->finished) {
-    tools::ShotHost h = shot_host(app);
+    AppShotHost h(app);
     tools::aim_shot(*s->run, h, dt);
   }
   s = app.acts.slots.running<SharpshooterState>(kSlot);

@@ -6,6 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
+#include "src/app/chat_side.h"
 #include "src/app/home_pass.h"
 #include "src/app/own_pages.h"
 #include "src/app/vault_commands.h"
@@ -27,29 +28,44 @@ constexpr std::size_t kHand = acts::act::window_hand;
 
 WindowHandState& hand(AppState& app) { return app.acts.slots.get_or_create<WindowHandState>(kHand); }
 
-tools::HandHost hand_host(AppState& app) {
-  tools::HandHost h{app.platform,
-                    app.life_pass.windows,
-                    app.life_pass.displays,
-                    app.block.setups,
-                    app.life.m.clock,
-                    app.life.m.x,
-                    app.life.m.y,
-                    app.life.m.facing,
-                    [&app](const std::string& line) { say_line(app, line); },
-                    [&app](std::string_view name, float volume) { play_effect(app, name, volume); },
-                    [&app] { save_state_file_now(app); },
-                    [&app](float until) { app.life.m.smile_until = until; },
-                    [&app](float until) { app.life_pass.accessibility_hint_until = until; }};
-  return h;
+// The window hand's host on the app.
+class AppHandHost final : public tools::HandHost {
+ public:
+  explicit AppHandHost(AppState& app)
+      : HandHost(app.platform, app.life_pass.windows, app.life_pass.displays, app.block.setups, app.life.m.clock,
+                 app.life.m.x, app.life.m.y, app.life.m.facing),
+        app_(app) {}
+  void say(const std::string& line) override { say_line(app_, line); }
+  void effect(std::string_view sound, float volume) override { play_effect(app_, sound, volume); }
+  void save_state() override { save_state_file_now(app_); }
+  void smile(float until) override { app_.life.m.smile_until = until; }
+  void accessibility_hint(float until) override { app_.life_pass.accessibility_hint_until = until; }
+
+ private:
+  AppState& app_;
+};
+
+// A name two programs answered equally in a lift or a push: the chat asks which one.
+void ask_which_window_of_acts(AppState& app) {
+  if (!app.window_acts.ask) return;
+  tools::WhichWindowAsk a = std::move(*app.window_acts.ask);
+  app.window_acts.ask.reset();
+  ask_which_window(app, a.windows, a.name, [&](const std::string& chosen) {
+    if (a.act == tools::WhichWindowAsk::Act::push) return chat::Command(chat::cmd::PushWindow{chosen});
+    return chat::Command(chat::cmd::LiftWindow{chosen});
+  });
 }
 
 // The window acts with the frame's desktop-life context; lines and sounds go out when the call ends.
 template <typename Body>
 auto with_acts(AppState& app, Body body) {
-  LifeCall call(app);
-  tools::ActsHost h{app.platform, app.window_acts, call.c};
-  return body(h);
+  auto answer = [&] {
+    LifeCall call(app);
+    tools::ActsHost h{app.platform, app.window_acts, call.c};
+    return body(h);
+  }();
+  ask_which_window_of_acts(app);
+  return answer;
 }
 
 // What desktop life and the rest of the pass read of the window acts.
@@ -65,6 +81,21 @@ void publish_flags(AppState& app) {
 }
 
 }  // namespace
+
+bool ask_which_window(AppState& app, const WindowList& windows, const std::string& name,
+                      const std::function<chat::Command(const std::string& chosen)>& command_for) {
+  if (name.empty() || tools::is_chosen_window_name(name)) return false;
+  const tools::AppWindowMatch m = tools::match_app_window(windows, name);
+  if (!m.window || !m.other) return false;
+  chat::PendingQuestion q{chat::question_kinds::which_window, {}, std::nullopt, {}, {}};
+  for (const WindowInfo* w : {&*m.window, &*m.other}) {
+    q.choices.push_back(w->owner_name);
+    q.choice_commands.emplace_back(command_for(tools::chosen_window_name(*w)));
+  }
+  app.chat_side->engine.chat.question = std::move(q);
+  say_line(app, "Which one: " + m.window->owner_name + " or " + m.other->owner_name + "?");
+  return true;
+}
 
 // ---- the executor's arms ----
 
@@ -240,7 +271,25 @@ bool start_window_hand(AppState& app) {
     say_line_str(app, tools::kTiedUpLine);
     return false;
   }
-  tools::HandHost h = hand_host(app);
+  // A name two programs answer to equally is asked about; the answer runs the request on the one chosen.
+  using WK = chat::WindowKind;
+  if (r->kind != WK::ClearScreen && r->kind != WK::PutBack && r->kind != WK::Setups) {
+    const WindowList& windows = app.life_pass.windows;
+    if (r->app && ask_which_window(app, windows, *r->app, [&](const std::string& chosen) {
+          chat::WindowOrder o = *r;
+          o.app = chosen;
+          return chat::Command(chat::cmd::WindowSetups{std::move(o)});
+        }))
+      return false;
+    for (std::size_t i = 0; i < r->apps.size(); ++i)
+      if (ask_which_window(app, windows, r->apps[i], [&](const std::string& chosen) {
+            chat::WindowOrder o = *r;
+            o.apps[i] = chosen;
+            return chat::Command(chat::cmd::WindowSetups{std::move(o)});
+          }))
+        return false;
+  }
+  AppHandHost h(app);
   tools::PlanAnswer plan = tools::plan_hand_request(h, s, *r);
   if (auto* refusal = std::get_if<std::string>(&plan)) {
     say_line(app, *refusal);
@@ -270,7 +319,7 @@ void tick_window_hand(AppState& app) {
 void drive_window_hand(AppState& app, float dt) {
   WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
   if (s && !s->run->stopping) {
-    tools::HandHost h = hand_host(app);
+    AppHandHost h(app);
     tools::drive_window_hand(*s->run, h, dt);
   }
   s = app.acts.slots.running<WindowHandState>(kHand);

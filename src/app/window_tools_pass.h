@@ -2,6 +2,7 @@
 // The window tools on the app: the window hand (act 25) with its requests and saved setups, and the character's
 // own window acts, from the executor's arms to their steps in the pass and their windows.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "src/chat/command.h"
@@ -25,6 +26,13 @@ void hop_windows_command(AppState& app);
 void push_window_command(AppState& app, const std::string& app_word);
 void fetch_app_command(AppState& app, const std::string& app_word);
 void dock_prank_command(AppState& app);
+
+// When two programs answer `name` equally: says "Which one: A or B?" and makes it the chat's pending question,
+// whose answer runs `command_for(chosen)` with the chosen program's window named by its identity (so that window
+// alone is acted on, and nothing if it has gone by then). False, asking nothing, when the name stands for one
+// program or none.
+bool ask_which_window(AppState& app, const WindowList& windows, const std::string& name,
+                      const std::function<chat::Command(const std::string& chosen)>& command_for);
 
 // ---- desktop life's requests ----
 void kicked_window_request(AppState& app, float x, float y, float dx, float at);

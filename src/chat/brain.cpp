@@ -121,6 +121,47 @@ bool near_word_of(const Words& w, WordList list) {
   return false;
 }
 
+// The answer to "Which one: A or B?": the chosen program's index, or -1 for neither; none when the message names
+// neither one nor the other (or both). A program is named by a word of its name the other's name lacks, or by its
+// place in the question ("the first", "2").
+std::optional<int> which_window_answer(const Words& w, std::string_view c, const std::vector<std::string>& choices) {
+  if (choices.size() < 2) return std::nullopt;
+  const bool neither = w.size() <= 4 && (any_word_of(w, {"neither", "cancel", "none", "nevermind", "nothing"}) ||
+                                         has_any_phrase(c, {"never mind", "forget it", "leave it", "leave them"}));
+  if (neither) return -1;
+  if (w.size() > 6) return std::nullopt;
+  std::optional<int> by_place;
+  if (any_word_of(w, {"first", "1", "1st", "former"})) by_place = 0;
+  if (any_word_of(w, {"second", "2", "2nd", "latter"})) by_place = by_place ? -2 : 1;
+  if (w.size() == 1 && w[0] == "one") by_place = 0;
+  if (w.size() == 1 && w[0] == "two") by_place = 1;
+  std::vector<Words> names;
+  std::vector<std::string> folded;
+  for (const auto& n : choices) folded.push_back(keep_word_characters(to_lower(n)));
+  for (const auto& f : folded) {
+    Words ws;
+    for (auto p : split_white(f)) ws.push_back(p);
+    names.push_back(std::move(ws));
+  }
+  std::optional<int> by_name;
+  for (int i = 0; i < static_cast<int>(names.size()); ++i) {
+    bool named = false;
+    for (auto x : w) {
+      if (!word_in_list(x, names[i])) continue;
+      bool shared = false;
+      for (int j = 0; j < static_cast<int>(names.size()); ++j)
+        if (j != i && word_in_list(x, names[j])) shared = true;
+      if (!shared) named = true;
+    }
+    if (named) by_name = by_name ? -2 : i;
+  }
+  if (by_name && *by_name >= 0 && (!by_place || *by_place == *by_name)) return by_name;
+  if (!by_name && by_place && *by_place >= 0 && *by_place < static_cast<int>(choices.size())) return by_place;
+  // A plain no, naming neither one ("no", "nope").
+  if (w.size() <= 2 && any_word_of(w, {"no", "nope", "nah"})) return -1;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string pick_random(ChatContext& cx, std::initializer_list<std::string_view> lines) {
@@ -253,6 +294,14 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   // 7. A pending question. A message the interpreter takes as a request is that request, not an answer.
   if (auto q = std::move(chat.question)) {
     chat.question.reset();
+    // Which of two programs a window command meant: the answer carries the command out on that one alone.
+    if (q->kind == question_kinds::which_window) {
+      if (auto pick = which_window_answer(W, C, q->choices)) {
+        if (*pick < 0) return reply_only("Okay, I'll leave them both alone.");
+        const auto i = static_cast<std::size_t>(*pick);
+        if (i < q->choice_commands.size()) return reply_with("", cmd::RunConfirmed{q->choice_commands[i]});
+      }
+    }
     // A message the interpreter takes as a request is that request, not an answer; but a short answer to the
     // mood question is read as a mood first ("tired" is mood 2, not a request to sleep).
     std::optional<std::uint8_t> mood = q->kind == 0 && W.size() < 4 ? mood_from(W) : std::nullopt;

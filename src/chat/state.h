@@ -79,6 +79,7 @@ enum QuestionKind : std::uint8_t {
   break_reminder = 7,  // a reminder to take a break in 10 minutes
   joke = 8,            // a joke
   trick = 9,           // a trick (the window kick)
+  which_window = 10,   // which of two programs a window command meant (the names in `choices`)
 };
 }  // namespace question_kinds
 using question_kinds::QuestionKind;
@@ -88,6 +89,9 @@ struct PendingQuestion {
   std::uint8_t kind = question_kinds::mood;  // a QuestionKind
   std::string text;                       // the path or the link of kinds 2 and 3
   std::optional<BoxedCommand> command;    // kind 4
+  // Kind 10: the programs' names, and for each the command that acts on that program's window alone.
+  std::vector<std::string> choices{};
+  std::vector<BoxedCommand> choice_commands{};
 };
 
 struct ChatState {

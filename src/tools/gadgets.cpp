@@ -421,7 +421,7 @@ bool drive_gadgets(GadgetRun& run, GadgetHost& h, float dt) {
       if (t >= 0.7f && !run.hidden && !run.step_done) run.hidden = true;
       if (t >= 0.85f && run.hidden && !run.step_done) {
         run.step_done = true;
-        if (h.shutter) h.shutter();
+        h.shutter();
         auto displays = h.displays;
         auto folder = h.pictures;
         run.job = start_gadget_job([platform, displays, folder] {

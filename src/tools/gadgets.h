@@ -135,8 +135,10 @@ struct GadgetsState {
   bool running() const { return run.has_value(); }
 };
 
-// What a frame of the act needs from the app.
-struct GadgetHost {
+// What a frame of the act needs from the app: the frame's readings, and what the app does for the act.
+class GadgetHost {
+ public:
+  virtual ~GadgetHost() = default;
   std::shared_ptr<Platform> platform;
   float now = 0;
   std::optional<PointF> pointer;
@@ -144,13 +146,13 @@ struct GadgetHost {
   float* facing = nullptr;
   std::vector<ScreenRect> displays;
   std::filesystem::path pictures;
-  std::function<void(std::string)> say;
-  std::function<void(std::string_view)> say_casually;
-  std::function<void(std::string_view, float)> effect;
-  std::function<void()> shutter;
-  std::function<void(std::vector<std::string>)> offer_files;
-  std::function<bool(const std::string&)> copy;
-  std::function<void()> sleep_display;
+  virtual void say(std::string line) = 0;
+  virtual void say_casually(std::string_view line) = 0;
+  virtual void effect(std::string_view sound, float volume) = 0;
+  virtual void shutter() = 0;                                // the camera's flash and sound
+  virtual void offer_files(std::vector<std::string> files) = 0;  // the found files, offered in the chat
+  virtual bool copy(const std::string& text) = 0;            // onto the clipboard; false when it failed
+  virtual void sleep_display() = 0;
 };
 
 // The opening line of a gadget (empty for none).

@@ -242,7 +242,7 @@ void answer_dialog(ShotRun& run, ShotHost& h) {
   // A save answer presses one save button, and a second only in a save panel (a dialog with a file name field).
   if (a && (!save || run.saves == 0 || (run.saves == 1 && d.has_text_field))) {
     if (auto b = match_dialog_button(*a, d.buttons)) {
-      if (save && run.saves != 0 && h.say_casually) h.say_casually("And... save!");
+      if (save && run.saves != 0) h.say_casually("And... save!");
       WindowInfo where;
       where.owner_name = run.app_name;
       where.owner_pid = run.program.owner_pid;
@@ -267,7 +267,7 @@ void answer_dialog(ShotRun& run, ShotHost& h) {
     for (const auto& q : quote_button_names(d.buttons)) names += (names.empty() ? "" : ", ") + q;
     line = run.app_name + " is asking you something. Click it yourself, or tell me which: " + names + ".";
   }
-  if (h.say) h.say(std::move(line));
+  h.say(std::move(line));
 }
 
 }  // namespace
@@ -394,14 +394,14 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
       // A dialog's button takes one shot, two from the rifle.
       const uint32_t n = run.target_button ? (run.weapon == Weapon::rifle ? 2 : 1) : shot_volley_size(run.weapon);
       if (run.fired < n && run.phase_time >= static_cast<float>(run.fired) * spec.shot_interval) {
-        const float r1 = h.random ? h.random() : 0.5f, r2 = h.random ? h.random() : 0.5f;
+        const float r1 = h.random(), r2 = h.random();
         Shot s;
         s.to = c + Vec2{r1 * 6 - 3, r2 * 6 - 3};
         s.from = muzzle_point(run.weapon, h.character, s.to);
         s.fired_at = now;
         run.shots.push_back(s);
         ++run.fired;
-        if (h.shot_sound) h.shot_sound(run.weapon);
+        h.shot_sound(run.weapon);
       }
       for (const Shot& s : run.shots) {
         const float arrival = shot_flight_time(s, spec.speed);
@@ -447,10 +447,10 @@ void aim_shot(ShotRun& run, ShotHost& h, float dt) {
         run.finished = true;
         run.finished_at = now;
         if (run.pending_line) {
-          if (h.say) h.say(std::move(*run.pending_line));
+          h.say(std::move(*run.pending_line));
           run.pending_line.reset();
         }
-        if (h.done) h.done();
+        h.done();
       }
       break;
   }

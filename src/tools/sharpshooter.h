@@ -14,6 +14,7 @@
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "shell/painter.h"
+#include "src/chat/talk_desk.h"
 #include "src/figure/pose.h"
 #include "src/tools/window_plan.h"
 
@@ -124,21 +125,24 @@ struct ShotRun {
 
 struct SharpshooterState {
   std::optional<ShotRequest> pending;
+  std::optional<chat::ShootOrder> pending_order;  // the request as asked, for a question about its window
   std::optional<ShotRun> run;
   bool running() const { return run.has_value(); }
 };
 
-// What a step needs of the app.
-struct ShotHost {
+// What a step needs of the app: the frame's readings, and what the app does for the run.
+class ShotHost {
+ public:
+  virtual ~ShotHost() = default;
   std::shared_ptr<Platform> platform;
   float now = 0;
   Vec2 character;          // the character's window position
   float* facing = nullptr;
-  std::function<float()> random;  // [0, 1)
-  std::function<void(std::string)> say;
-  std::function<void(std::string)> say_casually;
-  std::function<void(Weapon)> shot_sound;
-  std::function<void()> done;  // the run ended: the face hold and the character let go
+  virtual float random() = 0;  // [0, 1)
+  virtual void say(std::string line) = 0;
+  virtual void say_casually(std::string line) = 0;
+  virtual void shot_sound(Weapon w) = 0;
+  virtual void done() = 0;  // the run ended: the face hold and the character let go
 };
 
 // The point the weapon rests at: beside the character, at hip height.

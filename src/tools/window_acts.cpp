@@ -399,7 +399,11 @@ void push_step(ActsHost& h, float) {
       std::vector<WindowInfo> candidates;
       if (!p.app.empty()) {
         auto w = find_app_window(**list, p.app);
-        if (auto q = which_one_line(**list, p.app); !w && q) return end_push(h, *q);
+        if (!w && which_one_line(**list, p.app)) {
+          h.s.ask = WhichWindowAsk{WhichWindowAsk::Act::push, p.app, **list};
+          return end_push(h, "");
+        }
+        if (!w && is_chosen_window_name(p.app)) return end_push(h, kWindowGoneLine);
         if (!w) return end_push(h, "I can't find a " + p.app + " window.");
         candidates.push_back(*w);
       } else {
@@ -558,7 +562,9 @@ void lift_step(ActsHost& h) {
       if (!*list) {
         say(h, "I couldn't look at your windows: " + list->error());
       } else if (auto w = find_app_window(**list, word); !w) {
-        say(h, which_one_line(**list, word).value_or("I can't find a " + word + " window on screen."));
+        if (which_one_line(**list, word)) h.s.ask = WhichWindowAsk{WhichWindowAsk::Act::lift, word, **list};
+        else if (is_chosen_window_name(word)) say(h, kWindowGoneLine);
+        else say(h, "I can't find a " + word + " window on screen.");
       } else if (life::nearly_full_screen(*w, life::screens_of(h.c.in))) {
         say(h, w->owner_name + "'s window is maximized. There's no room to lift it!");
       } else {

@@ -65,7 +65,15 @@ struct DockFetch {
 };
 
 // Everything the window acts keep between frames.
+// A name two programs answered equally, left for the app to ask about: which act, the name, the windows listed.
+struct WhichWindowAsk {
+  enum class Act : uint8_t { lift, push } act = Act::lift;
+  std::string name;
+  WindowList windows;
+};
+
 struct WindowActsState {
+  std::optional<WhichWindowAsk> ask;
   std::optional<std::pair<std::string, ListJob>> lift_job;
   float lift_job_since = 0;
   std::optional<LiftedWindow> lifted;

@@ -54,7 +54,7 @@ void begin_hand_run(WindowHandState& s, HandHost& h, const WindowRequest& r, Win
                       if (!p || pid <= 0) return std::nullopt;
                       return p->app_path_for_pid(pid);
                     }));
-        if (h.save_state) h.save_state();
+        h.save_state();
         run.label = base::capitalize_first(*name);
       }
     } else if (o.kind == SK::ApplySetup) {
@@ -139,11 +139,11 @@ void drive_window_hand(WindowHandRun& run, HandHost& h, float dt) {
     const std::optional<std::string> e = std::move(run.first_error);
     run.first_error.reset();
     if (!e) {
-      if (h.smile) h.smile(h.clock + 1.5f);
+      h.smile(h.clock + 1.5f);
       h.say(run.closing_line);
     } else if (is_assistive_access_error(*e)) {
       h.say(kNeedPermissionLine);
-      if (h.accessibility_hint) h.accessibility_hint(h.clock + 60);
+      h.accessibility_hint(h.clock + 60);
     } else if (*e == "not found") {
       h.say(kWindowGoneLine);
     } else if (e->size() >= 15 && starts_with(*e, "couldn't open: ")) {

@@ -39,8 +39,14 @@ struct WindowHandState {
   bool running() const { return run.has_value(); }
 };
 
-// What the hand needs of the program, handed in by the caller.
-struct HandHost {
+// What the hand needs of the program, handed in by the caller: its readings, and what it does for the hand.
+class HandHost {
+ public:
+  HandHost(std::shared_ptr<Platform> platform, const WindowList& windows, const std::vector<ScreenRect>& displays,
+           std::vector<WindowSetup>& setups, float clock, float character_x, float character_y, float& facing)
+      : platform(std::move(platform)), windows(windows), displays(displays), setups(setups), clock(clock),
+        character_x(character_x), character_y(character_y), facing(facing) {}
+  virtual ~HandHost() = default;
   std::shared_ptr<Platform> platform;
   const WindowList& windows;
   const std::vector<ScreenRect>& displays;
@@ -48,11 +54,11 @@ struct HandHost {
   float clock = 0;
   float character_x = 0, character_y = 0;
   float& facing;
-  std::function<void(const std::string&)> say;
-  std::function<void(std::string_view, float)> effect;
-  std::function<void()> save_state;             // memory.txt, at once
-  std::function<void(float until)> smile;        // the face's happy hold
-  std::function<void(float until)> accessibility_hint;
+  virtual void say(const std::string& line) = 0;
+  virtual void effect(std::string_view sound, float volume) = 0;
+  virtual void save_state() = 0;                 // memory.txt, at once
+  virtual void smile(float until) = 0;           // the face's happy hold
+  virtual void accessibility_hint(float until) = 0;
 };
 
 struct JobTiming {
@@ -70,7 +76,6 @@ inline constexpr const char* kHandsFullLine = "One thing at a time, I've only go
 inline constexpr const char* kTiedUpLine = "Give me a sec, I'm a bit tied up!";
 inline constexpr const char* kNoBudgeLine = "Hmm, that one wouldn't budge.";
 // The planned window went, or another program has its place now: it is left alone.
-inline constexpr const char* kWindowGoneLine = "That window closed or changed before I got to it, so I left it alone.";
 inline constexpr const char* kNeedPermissionLine =
     "I need permission to move your windows. Linux didn't let me: check that a window manager is running.";
 

@@ -17,7 +17,36 @@ namespace {
 using chat::TileLayout;
 using chat::WindowKind;
 
-std::string can_not_see(std::string_view name) { return "I can't see a " + std::string(name) + " window."; }
+std::string can_not_see(std::string_view name) {
+  if (is_chosen_window_name(name)) return kWindowGoneLine;
+  return "I can't see a " + std::string(name) + " window.";
+}
+
+constexpr char kChosenMark = '\x1f';
+
+struct ChosenWindow {
+  uint64_t window_id = 0;
+  int32_t pid = 0;
+  std::string wm_class;
+};
+
+std::optional<ChosenWindow> parse_chosen(std::string_view name) {
+  const auto mark = name.rfind(kChosenMark);
+  if (mark == std::string_view::npos) return std::nullopt;
+  std::string_view rest = name.substr(mark + 1);
+  ChosenWindow c;
+  const auto a = rest.find(' ');
+  const auto b = a == std::string_view::npos ? a : rest.find(' ', a + 1);
+  if (b == std::string_view::npos) return std::nullopt;
+  try {
+    c.window_id = std::stoull(std::string(rest.substr(0, a)));
+    c.pid = static_cast<int32_t>(std::stol(std::string(rest.substr(a + 1, b - a - 1))));
+  } catch (...) {
+    return std::nullopt;
+  }
+  c.wm_class = std::string(rest.substr(b + 1));
+  return c;
+}
 
 const std::string& name_or_empty(const std::optional<std::string>& n) {
   static const std::string kEmpty;
@@ -312,8 +341,28 @@ bool app_name_matches(std::string_view owner, std::string_view name) {
   return !owner.empty() && name_rank(w, name) > 0;
 }
 
+std::string chosen_window_name(const WindowInfo& w) {
+  return w.owner_name + kChosenMark + std::to_string(w.window_id) + ' ' + std::to_string(w.owner_pid) + ' ' +
+         w.wm_class;
+}
+
+bool is_chosen_window_name(std::string_view name) { return name.find(kChosenMark) != std::string_view::npos; }
+
+std::string shown_window_name(std::string_view name) { return std::string(name.substr(0, name.rfind(kChosenMark))); }
+
 AppWindowMatch match_app_window(const WindowList& windows, std::string_view name) {
   AppWindowMatch m;
+  if (is_chosen_window_name(name)) {
+    // The very window chosen, by its identity; never another at its place or of its name.
+    const auto c = parse_chosen(name);
+    if (!c || c->window_id == 0) return m;
+    for (const auto& w : windows)
+      if (w.window_id == c->window_id && w.owner_pid == c->pid && w.wm_class == c->wm_class) {
+        m.window = w;
+        break;
+      }
+    return m;
+  }
   int best = 0;
   for (const auto& w : windows) {
     const int r = name_rank(w, name);

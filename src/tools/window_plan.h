@@ -95,6 +95,14 @@ AppWindowMatch match_app_window(const WindowList& windows, std::string_view name
 std::optional<WindowInfo> find_app_window(const WindowList& windows, std::string_view name);
 // The question when two programs answer a name equally ("Which one: Alpha or Beta?"); nothing otherwise.
 std::optional<std::string> which_one_line(const WindowList& windows, std::string_view name);
+// A name the user settled by choosing one of two programs: the chosen program's own name, then the identity of
+// the window seen when the question was asked (its X id, pid and class). It stands for that window alone, and for
+// nothing once the window has gone or another program owns it.
+std::string chosen_window_name(const WindowInfo& w);
+bool is_chosen_window_name(std::string_view name);
+// The program's name as said to the user (a chosen name without its identity).
+std::string shown_window_name(std::string_view name);
+inline constexpr const char* kWindowGoneLine = "That window closed or changed before I got to it, so I left it alone.";
 bool app_name_matches(std::string_view owner, std::string_view name);
 inline bool large_window(const WindowInfo& w) { return w.width >= 200 && w.height >= 120; }
 inline bool same_window(const WindowInfo& a, const WindowInfo& b) {

@@ -45,9 +45,9 @@ class VaultSystem {
   virtual std::optional<std::string> choose_backup_file(bool save) = 0;
   // Whether the desktop has a file chooser to show (false once one could not be started); without one the window
   // offers its own.
-  virtual bool file_chooser_available() { return true; }
+  virtual bool file_chooser_available() = 0;
   // Sends a text to the printer (any thread); none when it went, else the reason it could not.
-  virtual std::optional<std::string> print_text(std::string_view) { return std::string("there's no printer here"); }
+  virtual std::optional<std::string> print_text(std::string_view text) = 0;
 
   // Clocks: a monotonic one and the system time in whole seconds (which may jump, for example after sleep).
   virtual double monotonic_seconds() = 0;

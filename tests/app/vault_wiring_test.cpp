@@ -138,6 +138,30 @@ ProcessOutput tool_exit(int code, std::string out = {}, std::string err = {}) {
   return p;
 }
 
+// The recovery kit goes to the print spooler's lp on its standard input, and each way it can fail is said; a desktop
+// without a file chooser is remembered, so the window offers its own.
+TEST(VaultServices, TheKitIsPrintedThroughLpAndAMissingChooserIsRemembered) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  LinuxVaultSystem sys(fake);
+  fake->tool_answers.emplace("lp", Result<ProcessOutput>(tool_exit(0, "request id is office-7 (1 file(s))\n")));
+  EXPECT_EQ(sys.print_text("the kit's text"), std::nullopt) << "printed";
+  ASSERT_EQ(fake->tool_runs.size(), 1u);
+  EXPECT_EQ(fake->tool_runs[0].argv, (std::vector<std::string>{"lp", "-t", "Zeppik Vault recovery kit"}));
+  EXPECT_EQ(fake->tool_runs[0].stdin_text, std::optional<std::string>("the kit's text"));
+  fake->tool_answers.insert_or_assign("lp", Result<ProcessOutput>(tool_exit(1, "", "lp: No default destination.\n")));
+  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("lp: No default destination."));
+  fake->tool_answers.erase("lp");
+  EXPECT_EQ(sys.print_text("x"), std::optional<std::string>("the print command lp isn't installed"));
+
+  EXPECT_TRUE(sys.file_chooser_available());
+  fake->file_choice = err("cancelled");
+  EXPECT_FALSE(sys.choose_backup_file(true));
+  EXPECT_TRUE(sys.file_chooser_available()) << "a cancelled chooser is still there";
+  fake->file_choice = not_available("no file chooser");
+  EXPECT_FALSE(sys.choose_backup_file(true));
+  EXPECT_FALSE(sys.file_chooser_available());
+}
+
 // A login keyring as secret-tool shows it: items by (service, account); `locked` hides their secrets.
 struct ScriptedKeyring {
   std::map<std::pair<std::string, std::string>, std::string> items;
@@ -328,6 +352,8 @@ class ScriptedSystem : public vault::VaultSystem {
   }
   std::optional<vault::SessionState> session_state() override { return std::nullopt; }
   std::optional<std::string> choose_backup_file(bool) override { return std::nullopt; }
+  bool file_chooser_available() override { return true; }
+  std::optional<std::string> print_text(std::string_view) override { return std::string("there's no printer here"); }
   double monotonic_seconds() override { return mono; }
   int64_t wall_seconds() override { return wall; }
   void forget_text_field_state(uint64_t) override {}

@@ -4,7 +4,9 @@
 # program named and on nothing else:
 #   close:    "close alpha" closes Alpha only;
 #   quit:     "quit beta" closes Beta only;
-#   minimise: "minimise gamma" minimises Gamma only.
+#   minimise: "minimise gamma" minimises Gamma only;
+#   which:    with two more programs, "Alpha Notes" (no _NET_WM_PID) and "Beta Notes", "close notes" asks which one
+#             and does nothing; the answer "beta" closes Beta Notes only.
 # What the character says is read from a recording stand-in for the speech tool; a screenshot of the desktop after
 # the command is kept in the artifacts folder.
 # Usage: safety_e2e.sh <zeppik> <named window program> <artifacts folder> <case>. Exit 77 means skipped.
@@ -66,6 +68,12 @@ sleep 0.3
 open Alpha 400x300+150+150 --no-pid
 for _ in $(seq 1 100); do [ "$(state)" = "Alpha Beta Gamma" ] && break; sleep 0.05; done
 [ "$(state)" = "Alpha Beta Gamma" ] || fail "the three windows did not show: $(state)"
+if [ "$CASE" = which ]; then
+  open "Alpha Notes" 400x300+500+120 --no-pid
+  open "Beta Notes" 400x300+560+180
+  for _ in $(seq 1 100); do shown "Alpha Notes" && shown "Beta Notes" && break; sleep 0.05; done
+  shown "Alpha Notes" && shown "Beta Notes" || fail "the two Notes windows did not show"
+fi
 
 "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 pid=$!
@@ -110,6 +118,21 @@ minimise)
   import -window root "$ARTIFACTS/safety_minimise.png" 2>/dev/null
   state_is "Alpha Beta -" 5 || fail "not only Gamma minimised: $(state)"
   echo "PASS: \"minimise gamma\" minimised Gamma only"
+  ;;
+which)
+  say "close notes" "Which one: Alpha Notes or Beta Notes?" "Which one: Beta Notes or Alpha Notes?"
+  sleep 2
+  shown "Alpha Notes" && shown "Beta Notes" || fail "a Notes window went before the answer"
+  spoken_has "window is closed" && fail "something was closed before the answer: $(spoken_text)"
+  send_to_chat "beta"
+  said_aloud "Got it! Beta Notes's window is closed." 25 || fail "no closing line after the answer: $(spoken_text)"
+  import -window root "$ARTIFACTS/safety_which.png" 2>/dev/null
+  for _ in $(seq 1 50); do shown "Beta Notes" || break; sleep 0.1; done
+  shown "Beta Notes" && fail "Beta Notes was not closed"
+  sleep 1
+  shown "Alpha Notes" || fail "Alpha Notes was closed too"
+  [ "$(state)" = "Alpha Beta Gamma" ] || fail "another program's window changed: $(state)"
+  echo "PASS: \"close notes\" asked which one; \"beta\" closed Beta Notes only"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

@@ -222,24 +222,29 @@ TEST(GadgetTools, RecentFilesNewestFirstWithinTwoWeeks) {
 // ---- the gadget act ----
 
 struct ActRig {
+  // The act's host over the rig: lines and copies are recorded; sounds, the flash, offers and sleep are not looked at.
+  struct Host final : GadgetHost {
+    explicit Host(ActRig& r) : r(r) {}
+    void say(std::string s) override { r.said.push_back(std::move(s)); }
+    void say_casually(std::string_view s) override { r.said.emplace_back(s); }
+    void effect(std::string_view, float) override {}
+    void shutter() override {}
+    void offer_files(std::vector<std::string>) override {}
+    bool copy(const std::string& s) override {
+      r.copied.push_back(s);
+      return true;
+    }
+    void sleep_display() override {}
+    ActRig& r;
+  };
   std::shared_ptr<FakePlatform> p = std::make_shared<FakePlatform>();
-  GadgetHost h;
   std::vector<std::string> said;
   std::vector<std::string> copied;
   float facing = 1;
+  Host h{*this};
   ActRig() {
     h.platform = p;
     h.displays = {{0, 64, 0, 0, 48, 48}};
-    h.say = [this](std::string s) { said.push_back(std::move(s)); };
-    h.say_casually = [this](std::string_view s) { said.emplace_back(s); };
-    h.effect = [](std::string_view, float) {};
-    h.shutter = [] {};
-    h.offer_files = [](std::vector<std::string>) {};
-    h.copy = [this](const std::string& s) {
-      copied.push_back(s);
-      return true;
-    };
-    h.sleep_display = [] {};
     h.facing = &facing;
   }
   // Frames of 1/30 s until the run ends (or ten seconds of frames pass).

@@ -58,23 +58,29 @@ class RealDialogs : public ::testing::Test {
     }
     return std::nullopt;
   }
-  ShotHost host() {
-    ShotHost h;
-    h.platform = platform;
-    h.now = now;
-    h.character = {100, 600};
-    h.facing = &facing;
-    h.random = [] { return 0.5f; };
-    h.say = [this](std::string s) { said.push_back(std::move(s)); };
-    return h;
-  }
+  // The run's host over this fixture: its lines are recorded, its casual lines, sounds and end are not looked at.
+  struct Host final : ShotHost {
+    explicit Host(RealDialogs& t) : t(&t) {
+      platform = t.platform;
+      now = t.now;
+      character = {100, 600};
+      facing = &t.facing;
+    }
+    float random() override { return 0.5f; }
+    void say(std::string s) override { t->said.push_back(std::move(s)); }
+    void say_casually(std::string) override {}
+    void shot_sound(Weapon) override {}
+    void done() override {}
+    RealDialogs* t;
+  };
+  Host host() { return Host(*this); }
   // Frames of 1/60 s in real time until `until` holds or `seconds` pass.
   template <typename Until>
   bool step(ShotRun& run, Until until, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       if (until()) return true;
       now += 1.0f / 60;
-      ShotHost h = host();
+      Host h = host();
       aim_shot(run, h, 1.0f / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -100,7 +106,7 @@ TEST_F(RealDialogs, CloseWithoutSavingPressesDontSaveThroughTheAccessibilityTree
 
   ShotRequest r{std::nullopt, false, {}};
   r.dialog_answer = DialogAnswer{DialogButtonKind::dont_save, {}};
-  ShotHost h = host();
+  Host h = host();
   ShotRun run = begin_shot(r, *w, Weapon::bow, h);
   ASSERT_TRUE(step(run, [&] { return run.finished; }, 40)) << "phase " << static_cast<int>(run.phase);
   EXPECT_EQ(read_all(answers), "dont-save\n");
@@ -114,7 +120,7 @@ TEST_F(RealDialogs, WithoutAnAnswerTheDialogIsPutToTheUser) {
   const auto answers = dir.path() / "answers.txt";
   auto w = start({"/usr/bin/python3", prompt_program(), answers.string()});
   ASSERT_TRUE(w);
-  ShotHost h = host();
+  Host h = host();
   ShotRun run = begin_shot(ShotRequest{std::nullopt, false, {}}, *w, Weapon::rifle, h);
   ASSERT_TRUE(step(run, [&] { return run.phase == ShotPhase::waiting; }, 30)) << ::testing::PrintToString(said);
   ASSERT_FALSE(run.dialogs.empty());
@@ -148,7 +154,7 @@ TEST_F(RealDialogs, AProgramWithoutAnAccessibilityTreeIsSaidToHaveNone) {
   EXPECT_EQ(p.error(), "no accessibility tree");
   ShotRequest r{std::nullopt, false, {}};
   r.dialog_answer = DialogAnswer{DialogButtonKind::dont_save, {}};
-  ShotHost h = host();
+  Host h = host();
   ShotRun run = begin_shot(r, *w, Weapon::bow, h);
   ASSERT_TRUE(step(run, [&] { return run.finished; }, 40));
   ASSERT_EQ(said.size(), 1u);

@@ -24,6 +24,7 @@ struct Shooting : ::testing::Test {
   float facing = 1;
   float now = 0;
   std::vector<std::string> said;
+  std::vector<std::string> casual;  // said casually
   bool done = false;
   std::vector<Weapon> sounds;
 
@@ -31,27 +32,31 @@ struct Shooting : ::testing::Test {
     platform->window_desk = true;
     platform->windows = WindowList{{"Notes", 41, 600, 200, 500, 400}, {"Mail", 42, 100, 100, 400, 300}};
   }
-  ShotHost host() {
-    ShotHost h;
-    h.platform = platform;
-    h.now = now;
-    h.character = {200, 560};
-    h.facing = &facing;
-    h.random = [] { return 0.5f; };
-    h.say = [this](std::string s) { said.push_back(std::move(s)); };
-    h.shot_sound = [this](Weapon w) { sounds.push_back(w); };
-    h.done = [this] { done = true; };
-    return h;
-  }
+  // The run's host over this fixture: lines, sounds and the end are recorded; every draw is 0.5.
+  struct Host final : ShotHost {
+    explicit Host(Shooting& t) : t(t) {
+      platform = t.platform;
+      now = t.now;
+      character = {200, 560};
+      facing = &t.facing;
+    }
+    float random() override { return 0.5f; }
+    void say(std::string s) override { t.said.push_back(std::move(s)); }
+    void say_casually(std::string s) override { t.casual.push_back(std::move(s)); }
+    void shot_sound(Weapon w) override { t.sounds.push_back(w); }
+    void done() override { t.done = true; }
+    Shooting& t;
+  };
+  Host host() { return Host(*this); }
   ShotRun begin(ShotRequest r, Weapon w, std::size_t window = 0) {
-    ShotHost h = host();
+    Host h = host();
     return begin_shot(r, platform->windows->at(window), w, h);
   }
   // Frames of 1/60 s, with a little real time for the workers, until the run ends or `seconds` pass.
   void run_to_end(ShotRun& run, float seconds = 20) {
     for (int i = 0; i < static_cast<int>(seconds * 60) && !run.finished; ++i) {
       now += 1.0f / 60;
-      ShotHost h = host();
+      Host h = host();
       aim_shot(run, h, 1.0f / 60);
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
@@ -88,7 +93,7 @@ TEST_F(Shooting, VolleysByWeapon) {
     std::vector<float> fired;
     for (int i = 0; i < 600 && !run.finished; ++i) {
       now += 1.0f / 60;
-      ShotHost h = host();
+      Host h = host();
       const std::size_t before = sounds.size();
       aim_shot(run, h, 1.0f / 60);
       if (sounds.size() > before) fired.push_back(now);
@@ -161,7 +166,7 @@ TEST_F(Shooting, CloseWithoutSavingShootsTheDontSaveButtonWithoutAsking) {
   std::size_t shots_at_button = 0;
   for (int i = 0; i < 1800 && !run.finished; ++i) {
     now += 1.0f / 60;
-    ShotHost h = host();
+    Host h = host();
     const std::size_t before = sounds.size();
     aim_shot(run, h, 1.0f / 60);
     if (sounds.size() > before && run.target_button) ++shots_at_button;
@@ -191,7 +196,7 @@ TEST_F(Shooting, APromptWithoutAnAnswerIsPutToTheUserAndTheirAnswerIsShot) {
   run_to_end(run, 5);
   EXPECT_EQ(run.phase, ShotPhase::waiting);
   EXPECT_EQ(said.size(), 1u);
-  ShotHost h = host();
+  Host h = host();
   ASSERT_TRUE(deliver_dialog_answer(run, h, DialogAnswer{DialogButtonKind::cancel, {}}));
   EXPECT_EQ(run.target_button, std::optional<std::string>("Cancel"));
   run_to_end(run, 30);
@@ -210,7 +215,7 @@ TEST_F(Shooting, OtherPromptsListTheirButtonsAndANamedAnswerIsMatched) {
   for (int i = 0; i < 600 && run.phase != ShotPhase::waiting; ++i) run_to_end(run, 1.0f / 60);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_EQ(said[0], "Notes is asking you something. Click it yourself, or tell me which: \"replace\", \"keep both\".");
-  ShotHost h = host();
+  Host h = host();
   ASSERT_TRUE(deliver_dialog_answer(run, h, DialogAnswer{std::nullopt, "both"}));
   run_to_end(run, 30);
   ASSERT_EQ(platform->pressed_buttons.size(), 1u);
@@ -220,12 +225,10 @@ TEST_F(Shooting, OtherPromptsListTheirButtonsAndANamedAnswerIsMatched) {
 
 TEST_F(Shooting, ASecondSaveOnlyInASavePanelAndLongWaitsEnd) {
   // Saved once already: a save panel (it has a file name field) gets its Save too, said casually.
-  std::vector<std::string> casual;
   platform->dialogs[41] = {save_prompt({"Cancel", "Save"}, true)};
   ShotRun run = begin(close_notes(DialogAnswer{DialogButtonKind::save, {}}), Weapon::bow);
   run.saves = 1;
-  ShotHost h = host();
-  h.say_casually = [&](std::string s) { casual.push_back(std::move(s)); };
+  Host h = host();
   for (int i = 0; i < 600 && !run.target_button; ++i) {
     now += 1.0f / 60;
     h.now = now;
@@ -309,7 +312,7 @@ TEST(DialogButtons, KindsAndNamedAnswers) {
 TEST_F(Shooting, AWindowGoneBeforeTheShotAndAQuitThatIsRefused) {
   const WindowInfo notes = platform->windows->at(0);
   platform->windows = WindowList{{"Mail", 42, 100, 100, 400, 300}};
-  ShotHost h = host();
+  Host h = host();
   ShotRun run = begin_shot({std::string("notes"), false, {}}, notes, Weapon::bow, h);
   run_to_end(run);
   ASSERT_EQ(said.size(), 1u);

@@ -27,16 +27,24 @@ struct Hand {
   int saves = 0;
   WindowHandState state;
 
-  HandHost host() {
+  // The hand's host over this fixture: lines, sounds and saves are recorded; the face and the hint are not looked at.
+  struct Host final : HandHost {
+    explicit Host(Hand& t)
+        : HandHost(t.desk, t.windows, t.displays, t.setups, t.clock, 100, 700, t.facing), t(t) {}
+    void say(const std::string& l) override { t.said.push_back(l); }
+    void effect(std::string_view n, float) override { t.sounds.emplace_back(n); }
+    void save_state() override { ++t.saves; }
+    void smile(float) override {}
+    void accessibility_hint(float) override {}
+    Hand& t;
+  };
+  Host host() {
     windows = desk->list_windows().value();
-    return HandHost{desk, windows, displays, setups, clock, 100, 700, facing,
-                    [this](const std::string& l) { said.push_back(l); },
-                    [this](std::string_view n, float) { sounds.emplace_back(n); },
-                    [this] { ++saves; }, {}, {}};
+    return Host(*this);
   }
   // Plans and starts; false with the refusal said.
   bool start(const WindowRequest& r) {
-    HandHost h = host();
+    Host h = host();
     PlanAnswer a = plan_hand_request(h, state, r);
     if (auto* line = std::get_if<std::string>(&a)) {
       said.push_back(*line);
@@ -50,7 +58,7 @@ struct Hand {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (state.run && !state.run->stopping && std::chrono::steady_clock::now() < until) {
       clock += 0.05f;
-      HandHost h = host();
+      Host h = host();
       drive_window_hand(*state.run, h, 0.05f);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -95,6 +95,8 @@ class FakeSystem : public VaultSystem {
   void clear_clipboard() override { clipboard.reset(); }
   std::optional<SessionState> session_state() override { return session; }
   std::optional<std::string> choose_backup_file(bool) override { return chooser_answer; }
+  bool file_chooser_available() override { return true; }
+  std::optional<std::string> print_text(std::string_view) override { return std::string("there's no printer here"); }
   double monotonic_seconds() override { return mono; }
   int64_t wall_seconds() override { return wall; }
   void forget_text_field_state(uint64_t id) override { forgotten_fields.push_back(id); }
