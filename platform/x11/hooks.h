@@ -29,6 +29,8 @@ class DesktopHooks {
   bool tray_icon_docked();
   // Clicks in root-window pixels.
   std::vector<TrayClick> take_tray_clicks();
+  // Whether the window manager's client list (_NET_CLIENT_LIST on the root window) changed since the last call.
+  bool take_window_list_change();
   // The connection's socket once it is open; -1 before.
   int socket() const { return d_ ? ConnectionNumber(d_) : -1; }
 
@@ -58,6 +60,9 @@ class DesktopHooks {
   bool docked_ = false;
   Window manager_ = 0;
   std::vector<TrayClick> clicks_;
+  // The window list.
+  Atom client_list_atom_ = 0;
+  bool windows_changed_ = false;
 };
 
 }  // namespace zeppik::x11
