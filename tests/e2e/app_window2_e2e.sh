@@ -10,6 +10,8 @@
 #             on the character opens its menu every time, and a click is answered
 #   bubble    the app window where the character's speech bubble would be: a chat line's answer shows in a bubble
 #             that the app window does not cover
+#   remind    "Remind me..." in the menu opens the chat with "remind me to " in the field, and typing goes on
+#             after it
 #   first     a first start (an empty data folder) opens the app window on the welcome's first step; "Skip the
 #             welcome" ends it
 #   shots     every page and the menu in the light and the dark look, kept in the artifacts folder to look at
@@ -326,6 +328,30 @@ case "$CASE" in
     fi
     stop
     echo "PASS: the bubble shows clear of the app window ($bx,$by ${bw}x$bh)"
+    ;;
+  remind)
+    start light
+    focus_window "$chat"
+    hold ctrl+w
+    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+    # "Remind me..." is the third row (after "Open chat" and "Tasks"): the app window opens on the chat with
+    # "remind me to " in its field, and what the user types goes after it.
+    open_menu
+    read -r x y w h <<<"$(geometry "$menu")"
+    xdotool mousemove --sync $((x + 60)) $((y + 10 + 2 * 28 + 14))
+    sleep 0.3
+    xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
+    gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after Remind me..."
+    chat=$(find_window "$pid" "$title" 5) || fail "\"Remind me...\" did not open the app window"
+    sleep 1
+    type_slowly "water the plants"
+    sleep 0.3
+    shot "$chat" keys_remind_me_typed
+    hold Return
+    said_aloud "I'll put that on your list: water the plants." 10 ||
+      fail "the typed words did not follow \"remind me to \": $(cat "$T/spoken" 2>/dev/null)"
+    stop
+    echo "PASS: \"Remind me...\" put \"remind me to \" in the field and the typed words followed it"
     ;;
   first)
     # Nothing in the data folder: the app window opens on Home with the welcome card at step 1 of 4.
