@@ -10,6 +10,7 @@
 #             on the character opens its menu every time, and a click is answered
 #   bubble    the app window where the character's speech bubble would be: a chat line's answer shows in a bubble
 #             that the app window does not cover
+#   sticky    a sticky note put up while the app window lies where it goes shows beside the app window
 #   remind    "Remind me..." in the menu opens the chat with "remind me to " in the field, and typing goes on
 #             after it
 #   first     a first start (an empty data folder) opens the app window on the welcome's first step; "Skip the
@@ -352,6 +353,29 @@ case "$CASE" in
       fail "the typed words did not follow \"remind me to \": $(cat "$T/spoken" 2>/dev/null)"
     stop
     echo "PASS: \"Remind me...\" put \"remind me to \" in the field and the typed words followed it"
+    ;;
+  sticky)
+    start light
+    # The app window in the top right corner, where the first sticky note goes.
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    xdotool windowmove "$chat" $((1440 - cw - 20)) 40 2>/dev/null
+    sleep 1
+    chat_send "$chat" "stick a note: call the bank"
+    said_aloud "Slapped it up there!" 10 || fail "the note was not put up: $(cat "$T/spoken" 2>/dev/null)"
+    sleep 1.5
+    import -window root "$ARTIFACTS/sticky_beside_app_window.png" 2>/dev/null
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    read -r el er et eb <<<"$(xprop -id "$chat" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    cx=$((cx - ${el:-0})); cy=$((cy - ${et:-0})); cw=$((cw + ${el:-0} + ${er:-0})); ch=$((ch + ${et:-0} + ${eb:-0}))
+    [ "$cx" -le 1250 ] && [ $((cy + ch)) -ge 170 ] || fail "the app window ($cx,$cy ${cw}x$ch) is not where the note goes"
+    # The note's yellow, seen on the screen and outside the app window.
+    read -r nx ny <<<"$(colour_in root 255 238 130)"
+    [ -n "$nx" ] || fail "no sticky note to be seen with the app window at ($cx,$cy ${cw}x$ch)"
+    if [ "$nx" -ge "$cx" ] && [ "$nx" -lt $((cx + cw)) ] && [ "$ny" -ge "$cy" ] && [ "$ny" -lt $((cy + ch)) ]; then
+      fail "the note's colour is seen at ($nx,$ny), inside the app window ($cx,$cy ${cw}x$ch)"
+    fi
+    stop
+    echo "PASS: the sticky note shows at ($nx,$ny), clear of the app window ($cx,$cy ${cw}x$ch)"
     ;;
   first)
     # Nothing in the data folder: the app window opens on Home with the welcome card at step 1 of 4.
