@@ -68,6 +68,16 @@ stop() {
 # open_menu: the character's menu (346 points high: eleven rows and two separators inside its margins), the
 # pointer on its second row; sets menu, mx, my, px, py (menu_on_figure).
 open_menu() { menu_on_figure "$root" "$pid" 346 1; }
+# start_with_the_menu_open: the program started, its app window closed with Ctrl+W, the character's menu opened
+# (menu, and its place x y w h).
+start_with_the_menu_open() {
+  start light
+  focus_window "$chat"
+  hold ctrl+w
+  gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+  open_menu
+  read -r x y w h <<<"$(geometry "$menu")"
+}
 
 # page BUTTON-OFFSET: clicks one of the buttons at the right end of the tab row (1 the rightmost).
 page_button() {
@@ -80,12 +90,7 @@ shot() { timeout 20 import -window "$1" "$ARTIFACTS/$2.png" 2>"$T/import.err" ||
 
 case "$CASE" in
   menu)
-    start light
-    focus_window "$chat"
-    hold ctrl+w
-    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
-    open_menu
-    read -r x y w h <<<"$(geometry "$menu")"
+    start_with_the_menu_open
     # Beside the pointer: its top-left 8 points right of the click (give or take the character's steps while the
     # click travels: it walks), at the click's height kept inside the display.
     [ $((x - px)) -ge -40 ] && [ $((x - px)) -le 40 ] && [ $((y - py)) -ge -2 ] && [ $((y - py)) -le 2 ] \
@@ -331,14 +336,9 @@ case "$CASE" in
     echo "PASS: the bubble shows clear of the app window ($bx,$by ${bw}x$bh)"
     ;;
   remind)
-    start light
-    focus_window "$chat"
-    hold ctrl+w
-    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
     # "Remind me..." is the third row (after "Open chat" and "Tasks"): the app window opens on the chat with
     # "remind me to " in its field, and what the user types goes after it.
-    open_menu
-    read -r x y w h <<<"$(geometry "$menu")"
+    start_with_the_menu_open
     xdotool mousemove --sync $((x + 60)) $((y + 10 + 2 * 28 + 14))
     sleep 0.3
     xdotool mousedown 1; sleep 0.08; xdotool mouseup 1

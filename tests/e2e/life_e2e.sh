@@ -46,6 +46,19 @@ far_bench() {
   printf 'home = bench\nbench = 1250.0,756.0\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"
 }
 
+# stand_on_window: another program's window in front (M, MPID); the character starts and lands on its top.
+stand_on_window() {
+  window_to_stand_on
+  start_character
+  read -r _ top < <(root_xy "$M")
+  standing() {
+    read -r cx cy < <(root_xy "$W")
+    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
+      [ $((cx + 75)) -le 920 ]
+  }
+  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+}
+
 case "$CASE" in
 walk)
   far_bench
@@ -70,15 +83,7 @@ walk)
 
 perch)
   # A window of another program in front: the character hops onto its top, and falls when it closes.
-  window_to_stand_on
-  start_character
-  read -r _ top < <(root_xy "$M")
-  standing() {
-    read -r cx cy < <(root_xy "$W")
-    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
-      [ $((cx + 75)) -le 920 ]
-  }
-  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+  stand_on_window
   kill "$MPID"
   wait "$MPID" 2>/dev/null
   wait_for 15 on_floor || fail "the character did not fall when the window closed: $(root_xy "$W")"
@@ -94,15 +99,7 @@ closed | closed_last)
     STARTED+=($!)
     sleep 0.5
   fi
-  window_to_stand_on
-  start_character
-  read -r _ top < <(root_xy "$M")
-  standing() {
-    read -r cx cy < <(root_xy "$W")
-    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
-      [ $((cx + 75)) -le 920 ]
-  }
-  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+  stand_on_window
   sleep 1
   kill "$MPID"
   wait "$MPID" 2>/dev/null
@@ -114,15 +111,7 @@ stroke)
   # Stroked on a window top as on the floor: the pointer back and forth over its figure twelve times, at about 120
   # points per second, brings a petting line.
   e2e_record_speech
-  window_to_stand_on
-  start_character
-  read -r _ top < <(root_xy "$M")
-  standing() {
-    read -r cx cy < <(root_xy "$W")
-    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
-      [ $((cx + 75)) -le 920 ]
-  }
-  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+  stand_on_window
   sleep 5  # seated in its corner
   read -r dx dy wx wy <<<"$(figure_offset "$W")"
   : >"$T/spoken"
