@@ -318,6 +318,9 @@ class Platform {
   // The socket on which the keys' presses and the tray icon's clicks come, for the interface thread's wait to wake
   // on (they are taken with take_hot_key_presses and take_tray_clicks); -1 when there is none.
   virtual int desktop_hooks_socket() { return -1; }
+  // Whether the window manager's list of windows changed (a window was shown, hidden or closed) since the last
+  // call, as it tells on the same socket; false where no manager tells of it (the window scan keeps its pace).
+  virtual bool take_window_list_change() { return false; }
   // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
   // tip. The icon docks whenever a tray appears, also later; not_available without a display.
   virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {
@@ -418,6 +421,8 @@ class WindowScanner {
   void set_spotlight_pace(bool on);
   bool perch_pace() const { return perch_.load(); }
   bool spotlight_pace() const { return spotlight_.load(); }
+  // A window was closed or hidden: the next list is made at once instead of at the end of the wait.
+  void look_now();
   // Nobody reads the lists for now (the character is hidden): none are made until the scan is resumed.
   void set_paused(bool on);
   bool paused() const { return paused_.load(); }

@@ -71,9 +71,11 @@ Display* DesktopHooks::display() {
     if (d_) {
       XExtCodes* codes = XAddExtension(d_);
       if (codes) XESetError(d_, codes->extension, note_error);
-      // MANAGER announcements of a tray that starts later arrive on the root window.
-      XSelectInput(d_, DefaultRootWindow(d_), StructureNotifyMask);
+      // MANAGER announcements of a tray that starts later arrive on the root window, and so do the window
+      // manager's changes of its client list.
+      XSelectInput(d_, DefaultRootWindow(d_), StructureNotifyMask | PropertyChangeMask);
       manager_atom_ = atom(d_, "MANAGER");
+      client_list_atom_ = atom(d_, "_NET_CLIENT_LIST");
       xembed_atom_ = atom(d_, "_XEMBED");
     }
   }
@@ -191,6 +193,10 @@ void DesktopHooks::pump() {
           docked_ = false;
         }
         break;
+      case PropertyNotify:
+        if (e.xproperty.window == DefaultRootWindow(d) && e.xproperty.atom == client_list_atom_)
+          windows_changed_ = true;
+        break;
       case ClientMessage:
         if (e.xclient.message_type == manager_atom_ && icon_ && !docked_) {
           ask_to_dock();
@@ -202,6 +208,14 @@ void DesktopHooks::pump() {
       default: break;
     }
   }
+}
+
+bool DesktopHooks::take_window_list_change() {
+  if (!display()) return false;
+  pump();
+  const bool changed = windows_changed_;
+  windows_changed_ = false;
+  return changed;
 }
 
 void DesktopHooks::ask_to_dock() {

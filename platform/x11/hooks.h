@@ -35,6 +35,8 @@ class DesktopHooks {
   int socket();
   // The shortcuts portal of a Wayland session (its state tells whether it is in use).
   const ShortcutPortal& portal() const { return portal_; }
+  // Whether the window manager's client list (_NET_CLIENT_LIST on the root window) changed since the last call.
+  bool take_window_list_change();
 
  private:
   Display* display();
@@ -67,6 +69,9 @@ class DesktopHooks {
   bool docked_ = false;
   Window manager_ = 0;
   std::vector<TrayClick> clicks_;
+  // The window list.
+  Atom client_list_atom_ = 0;
+  bool windows_changed_ = false;
 };
 
 }  // namespace zeppik::x11

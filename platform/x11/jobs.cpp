@@ -31,6 +31,12 @@ void WindowScanner::set_spotlight_pace(bool on) {
   wake_.notify_all();
 }
 
+void WindowScanner::look_now() {
+  std::lock_guard<std::mutex> lock(m_);
+  poke_ = true;
+  wake_.notify_all();
+}
+
 void WindowScanner::set_paused(bool on) {
   if (paused_.exchange(on) == on || on) return;
   std::lock_guard<std::mutex> lock(m_);

@@ -646,6 +646,7 @@ class X11Platform final : public Platform {
   void set_tray_icon(const std::vector<uint8_t>& rgba) override { hooks_.set_tray_icon(rgba); }
   bool tray_icon_docked() override { return hooks_.tray_icon_docked(); }
   int desktop_hooks_socket() override { return hooks_.socket(); }
+  bool take_window_list_change() override { return hooks_.take_window_list_change(); }
   std::vector<TrayClick> take_tray_clicks() override {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;

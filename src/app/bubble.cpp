@@ -1,4 +1,5 @@
 #include "src/app/bubble.h"
+#include "src/app/signboard_window.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>
@@ -80,32 +81,42 @@ BubbleLayout layout_bubble(Vec2 text_size, bool button, Vec2 char_pos, const Scr
   return b;
 }
 
-Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
-                         const std::optional<Rect>& keep_off) {
-  if (!app_window) return pos;
+Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const ScreenRect& d,
+                      const std::optional<Rect>& keep_off) {
   const auto covers = [&](Vec2 p, const Rect& a) {
     return p.x < a.right && p.x + size.x > a.left && p.y < a.bottom && p.y + size.y > a.top;
   };
-  const Rect& a = *app_window;
-  const auto overlaps = [&](Vec2 p) { return covers(p, a); };
-  if (!overlaps(pos)) return pos;
+  const auto hidden = [&](Vec2 p) {
+    for (const Rect& a : above)
+      if (covers(p, a)) return true;
+    return false;
+  };
+  if (!hidden(pos)) return pos;
   constexpr float kGap = 6;
-  const Vec2 tries[] = {{a.left - kGap - size.x, pos.y}, {a.right + kGap, pos.y}, {pos.x, a.top - kGap - size.y},
-                        {pos.x, a.bottom + kGap}};
   std::optional<Vec2> best;
   float best_distance = 0;
-  for (Vec2 t : tries) {
-    // Kept on the display: a side is tried with the bubble slid along it into the display where it can be.
-    t.x = clamp_safe(t.x, d.left, std::max(d.left, d.right - size.x));
-    t.y = clamp_safe(t.y, d.usable_top, std::max(d.usable_top, d.usable_bottom - size.y));
-    if (overlaps(t) || (keep_off && covers(t, *keep_off))) continue;
-    const float distance = std::fabs(t.x - pos.x) + std::fabs(t.y - pos.y);
-    if (!best || distance < best_distance) {
-      best = t;
-      best_distance = distance;
+  for (const Rect& a : above) {
+    const Vec2 tries[] = {{a.left - kGap - size.x, pos.y}, {a.right + kGap, pos.y}, {pos.x, a.top - kGap - size.y},
+                          {pos.x, a.bottom + kGap}};
+    for (Vec2 t : tries) {
+      // Kept on the display: a side is tried with the bubble slid along it into the display where it can be.
+      t.x = clamp_safe(t.x, d.left, std::max(d.left, d.right - size.x));
+      t.y = clamp_safe(t.y, d.usable_top, std::max(d.usable_top, d.usable_bottom - size.y));
+      if (hidden(t) || (keep_off && covers(t, *keep_off))) continue;
+      const float distance = std::fabs(t.x - pos.x) + std::fabs(t.y - pos.y);
+      if (!best || distance < best_distance) {
+        best = t;
+        best_distance = distance;
+      }
     }
   }
   return best.value_or(pos);
+}
+
+Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
+                         const std::optional<Rect>& keep_off) {
+  if (!app_window) return pos;
+  return clear_of_windows(pos, size, {*app_window}, d, keep_off);
 }
 
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
@@ -153,10 +164,13 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
   // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
   Context* ctx = host.ui_context();
-  const std::optional<Rect> covering = app_window_frame(app, ctx);
+  // The windows that stack above the bubble: the app window and a held-up reminder sign.
+  std::vector<Rect> covering;
+  if (auto frame = app_window_frame(app, ctx)) covering.push_back(*frame);
+  if (auto sign = signboard_frame(app)) covering.push_back(*sign);
   std::string key;
   append_value_bytes(key, button, at.x, at.y, d.left, d.right, d.top, d.bottom, height);
-  if (covering) append_value_bytes(key, covering->left, covering->top, covering->right, covering->bottom);
+  for (const Rect& r : covering) append_value_bytes(key, r.left, r.top, r.right, r.bottom);
   key += *text;
   app.levels.declared_windows.push_back({id, kBubbleTitle});
   if (ctx && key == app.say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
@@ -175,7 +189,7 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   // towards the character.
   // Never over the character's own figure, which it speaks for.
   const Rect figure{at.x + 30, at.y + 20, at.x + 120, at.y + 170};
-  const Vec2 clear = clear_of_app_window(b.position, b.size, covering, d, figure);
+  const Vec2 clear = clear_of_windows(b.position, b.size, covering, d, figure);
   b.tail += b.position.x - clear.x;
   b.position = clear;
   b.lines = std::move(lines);

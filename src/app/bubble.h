@@ -36,6 +36,9 @@ void paint_bubble(Painter& painter, const BubbleLayout& b);
 // of those lies on display d nearest to where it was and off `keep_off` (the character's figure); else where it was.
 Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
                          const std::optional<Rect>& keep_off = std::nullopt);
+// The same for several windows above it: off every one of them, beside, above or below one of them.
+Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const ScreenRect& d,
+                      const std::optional<Rect>& keep_off = std::nullopt);
 // The app window's frame on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx);
 

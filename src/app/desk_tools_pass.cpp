@@ -19,6 +19,7 @@
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/chat/talk_gadgets.h"
+#include "src/app/bubble.h"
 #include "src/chat/talk_sticky.h"
 #include "src/desktop/files.h"
 #include "src/life/life.h"
@@ -513,6 +514,10 @@ void show_desk_items_windows(AppState& app, PassHost& host) {
   in.now = app.life.m.clock;
   in.text_width = [&host](std::string_view t, float size) { return host.text_size(t, size).x; };
   if (!tools::desk_items_visible(in)) return;
+  // The app window stacks above the overlay: a note it would hide goes beside it.
+  const std::optional<Rect> app_window = app_window_frame(app, host.ui_context());
+  const ScreenRect first = app.life_pass.displays.empty() ? ScreenRect{} : app.life_pass.displays.front();
+  in.place_note = [&](Vec2 top_left, Vec2 size) { return clear_of_app_window(top_left, size, app_window, first); };
   for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i) {
     in.first_display = i == 0;
     in.character_display = i == app.life.m.screen_index;

@@ -208,6 +208,12 @@ void pick_up_window_lists(AppState& app) {
     }
   }
   if (changed) app.life_pass.life_in.windows = app.life_pass.windows;
+  // A window shown, hidden or closed: the scan looks at once, so a character standing on a closed window does not
+  // wait out the scan's pace.
+  if (app.platform && app.platform->take_window_list_change()) {
+    app.life_pass.life_in.windows_told_by_manager = true;
+    if (app.life_pass.window_scanner) app.life_pass.window_scanner->look_now();
+  }
   // The scan thread looks again every 350 ms while the character perches on a window, else every 2 s.
   if (app.life_pass.window_scanner) app.life_pass.window_scanner->set_perch_pace(app.life.perch.has_value());
 

@@ -65,6 +65,21 @@ bool show_signboard_window(Context& c, const tasks::SignPaint& sign, bool pointe
   return clicked;
 }
 
+namespace {
+// Over the character's head, kept below the top of its display.
+Vec2 signboard_origin(const AppState& app) {
+  const CharacterMotion& m = app.life.m;
+  const ScreenRect& screen = life::current_screen(app.life, app.life_pass.life_in);
+  return Vec2{m.x - 125, std::max(m.y - 200, screen.top)};
+}
+}  // namespace
+
+std::optional<Rect> signboard_frame(const AppState& app) {
+  if (!holding_sign(app)) return std::nullopt;
+  const Vec2 o = signboard_origin(app);
+  return Rect{o.x, o.y, o.x + kSignWindowSize.x, o.y + kSignWindowSize.y};
+}
+
 void signboard_window_step(AppState& app, PassHost& host) {
   SignboardWindowState& s = app.signboard;
   CharacterMotion& m = app.life.m;
@@ -77,9 +92,8 @@ void signboard_window_step(AppState& app, PassHost& host) {
     }
     return;
   }
-  const ScreenRect& screen = life::current_screen(app.life, app.life_pass.life_in);
-  const float top = std::max(m.y - 200, screen.top);
-  const Vec2 origin{m.x - 125, top};
+  const Vec2 origin = signboard_origin(app);
+  const float top = origin.y;
   tasks::SignPaint sign;
   sign.kind = signboard_calm(app) ? 1 : 0;
   sign.title = tasks::signboard_greeting(app.block.name, s.wrap_up_sign);

@@ -129,6 +129,7 @@ struct PerchState {
   float fx = 0, fy = 0, fw = 0, fh = 0;  // the window's last known frame
   uint32_t idle_count = 0;
   int32_t pid = 0;
+  uint64_t window_id = 0;  // found again by it when the window names no process
   float since = 0;
   float catch_left = 0, catch_right = 0, catch_top = 0;  // the window caught while falling off
 };
@@ -173,6 +174,9 @@ struct LifeSettings {
 struct LifeInputs {
   std::vector<ScreenRect> screens;  // never empty in the app; an empty list is read as one 1440 by 900 display
   WindowList windows;               // front to back
+  // The window manager tells of every change of its windows (the lists follow its word): an empty list means the
+  // desktop has no other windows left, not that the look failed.
+  bool windows_told_by_manager = false;
   std::optional<PointF> pointer;
   LifeSettings settings;
   Mode mode = Mode::companion;

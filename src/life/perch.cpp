@@ -147,6 +147,7 @@ void place_on_window_top(Ctx& c, const WindowInfo& w, bool first) {
   p.fw = w.width;
   p.fh = w.height;
   p.pid = w.owner_pid;
+  p.window_id = w.window_id;
   p.since = c.clock();
   set_perch(c.s, std::move(p));
   c.s.no_new_window_hop_until = c.clock() + 20;
@@ -228,7 +229,8 @@ void follow_perch_window(Ctx& c) {
   const WindowInfo* found = nullptr;
   float best = 0;
   for (const auto& w : c.in.windows) {
-    if (w.owner_pid != s.perch->pid) continue;
+    // A window without a process id is no kin of the other windows without one: only itself is the perch.
+    if (s.perch->pid != 0 ? w.owner_pid != s.perch->pid : w.window_id != s.perch->window_id) continue;
     const float d = frame_distance(w, *s.perch);
     if (!found || d < best) {
       found = &w;
@@ -293,7 +295,7 @@ void follow_perch_window(Ctx& c) {
     p.missing_since = c.clock();
     return;
   }
-  const float grace = c.in.windows.empty() ? 5.6f : 0.6f;
+  const float grace = c.in.windows.empty() && !c.in.windows_told_by_manager ? 5.6f : 0.6f;
   if (c.clock() - *p.missing_since < grace) return;
   const std::string name = p.app_name;
   keep_on_ledge(m);

@@ -254,7 +254,12 @@ void paint_desk_items(Painter& p, Vec2 o, const ScreenRect& d, const DeskPaint& 
         dx = 40 * (1 - smooth(tau));
       }
       const int col = static_cast<int>(k) / rows, row = static_cast<int>(k) % rows;
-      const Vec2 c{d.right - 190 - 174.0f * col + 80 + dx, d.usable_top + 24 + 134.0f * row + 60};
+      Vec2 c{d.right - 190 - 174.0f * col + 80 + dx, d.usable_top + 24 + 134.0f * row + 60};
+      if (in.place_note) {
+        // Placed by the note's full size, so that popping in does not move it.
+        const Vec2 at = in.place_note(Vec2{c.x - dx - 80 - 4, c.y - 60 - 4}, Vec2{168, 128});
+        c = Vec2{at.x + 4 + 80 + dx, at.y + 4 + 60};
+      }
       const float w = 160 * sc, hgt = 120 * sc;
       const float x0 = c.x - w / 2, y0 = c.y - hgt / 2;
       p.rect_filled(L(x0 + 3, y0 + 4), L(x0 + w + 3, y0 + hgt + 4), 2, Color32::rgba_premultiplied(0, 0, 0, 45));

@@ -71,6 +71,9 @@ struct DeskPaint {
   bool first_display = false;
   bool character_display = false;
   std::function<float(std::string_view, float)> text_width;
+  // Where a sticky note wanted at a top-left of a size goes so that the program's own windows above the overlay
+  // (the app window) leave it seen; where it was when this is unset.
+  std::function<Vec2(Vec2 top_left, Vec2 size)> place_note;
 };
 // Paints display `d` into a window whose top-left is `origin` (global points).
 void paint_desk_items(Painter& p, Vec2 origin, const ScreenRect& d, const DeskPaint& in);

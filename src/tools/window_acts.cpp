@@ -18,6 +18,13 @@ constexpr float kWalkLimit = 25;  // seconds the walk to a window may take
 float centre_x(const life::CharacterMotion& m) { return m.x + 75; }
 float window_centre(const WindowInfo& w) { return w.x + w.width / 2; }
 bool standing_idle(const life::CharacterMotion& m) { return m.state == st::idle; }
+
+// Whether the desktop's latest window list holds the window: by its X id when it has one, else by its process.
+bool window_listed(const life::LifeInputs& in, const WindowInfo& w) {
+  for (const auto& o : in.windows)
+    if (w.window_id != 0 ? o.window_id == w.window_id : o.owner_pid == w.owner_pid) return true;
+  return false;
+}
 void say(ActsHost& h, std::string line) { h.c.ev.say(std::move(line), false); }
 void say_casually(ActsHost& h, std::string line) { h.c.ev.say(std::move(line), true); }
 
@@ -727,6 +734,15 @@ void climb_step(ActsHost& h) {
     return;
   }
   const WindowInfo& w = r.window;
+  // The window was closed under the climb: the climb ends, and what keeps the character up there (a perch, the
+  // ledge) lets it down as for any window that goes.
+  // (The lists come at the scan's pace: a window counts as gone once a list has shown it and a later one does not.)
+  if (window_listed(h.c.in, w)) {
+    r.listed = true;
+  } else if (r.listed) {
+    h.s.climb.reset();
+    return;
+  }
   const float edge = r.side > 0 ? w.x : w.x + w.width;
   if (r.stage == 0 && h.c.clock() - r.since > kWalkLimit) {
     h.s.climb.reset();

@@ -42,6 +42,7 @@ struct ClimbRecord {
   float height = 0;
   uint8_t stage = 0;  // 0 walking, 1 climbing, 2 on top, 3 resting
   float since = 0;    // run clock when the walk began
+  bool listed = false;  // the desktop's window list has shown the window since
 };
 struct HopRoute {
   std::vector<WindowInfo> route;

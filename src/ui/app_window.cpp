@@ -290,16 +290,32 @@ void chat_input_row(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
     }
   }
   bool entered = false;
+  // A field focused for the user (a started "remind me to ", dictated words) is continued, not typed over: the
+  // cursor goes to the end of its text instead of the whole text being selected.
+  const ImGuiID to_end_id = ImGui::GetID("##chat-input-to-end");
   framed(ui, box, [&] {
     if (chat.input_focus_request) {
       chat.input_focus_request = false;
       ImGui::SetKeyboardFocusHere();
+      ImGui::GetStateStorage()->SetBool(to_end_id, true);
     }
     FontScope fs(ui, 13.5f);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
     ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
     ImGui::SetNextItemWidth(field_w - 14 - 8);
-    entered = ImGui::InputTextWithHint("##chat-input", hint.c_str(), &chat.input, ImGuiInputTextFlags_EnterReturnsTrue);
+    const auto cursor_to_end = [](ImGuiInputTextCallbackData* data) {
+      ImGuiStorage* storage = ImGui::GetStateStorage();
+      const ImGuiID id = *static_cast<const ImGuiID*>(data->UserData);
+      if (storage->GetBool(id)) {
+        storage->SetBool(id, false);
+        data->CursorPos = data->SelectionStart = data->SelectionEnd = data->BufTextLen;
+      }
+      return 0;
+    };
+    ImGuiID to_end = to_end_id;
+    entered = ImGui::InputTextWithHint("##chat-input", hint.c_str(), &chat.input,
+                                       ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                                       cursor_to_end, &to_end);
     ImGui::PopStyleColor();
     ImGui::PopStyleVar();
   });

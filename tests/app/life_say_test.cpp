@@ -218,5 +218,21 @@ TEST(BubbleLayout, ClearOfTheAppWindow) {
   EXPECT_EQ(clear_of_app_window({800, 658}, size, Rect{470, 157, 978, 749}, d, figure), (Vec2{984, 658}));
 }
 
+// A held-up reminder sign stacks above the bubble as the app window does: the bubble goes off both, and a place
+// beside one that the other hides is not taken.
+TEST(BubbleLayout, ClearOfEveryWindowAbove) {
+  const ScreenRect d{0, 1440, 0, 25, 900, 740};
+  const Vec2 size{200, 64};
+  const Rect sign{500, 400, 900, 680}, app{550, 100, 1000, 390};
+  // Above the sign lies under the app window and below it there is no room on the display; left of the sign is
+  // the nearest place off both.
+  EXPECT_EQ(clear_of_windows({600, 420}, size, {sign, app}, d), (Vec2{294, 420}));
+  EXPECT_EQ(clear_of_windows({600, 420}, size, {app, sign}, d), (Vec2{294, 420})) << "whichever comes first";
+  // Only the sign: straight above it.
+  EXPECT_EQ(clear_of_windows({600, 420}, size, {sign}, d), (Vec2{600, 330}));
+  // Off both already: stays.
+  EXPECT_EQ(clear_of_windows({100, 720}, size, {sign, app}, d), (Vec2{100, 720}));
+}
+
 }  // namespace
 }  // namespace zeppik

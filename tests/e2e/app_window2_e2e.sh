@@ -10,6 +10,9 @@
 #             on the character opens its menu every time, and a click is answered
 #   bubble    the app window where the character's speech bubble would be: a chat line's answer shows in a bubble
 #             that the app window does not cover
+#   sticky    a sticky note put up while the app window lies where it goes shows beside the app window
+#   remind    "Remind me..." in the menu opens the chat with "remind me to " in the field, and typing goes on
+#             after it
 #   first     a first start (an empty data folder) opens the app window on the welcome's first step; "Skip the
 #             welcome" ends it
 #   shots     every page and the menu in the light and the dark look, kept in the artifacts folder to look at
@@ -65,6 +68,16 @@ stop() {
 # open_menu: the character's menu (346 points high: eleven rows and two separators inside its margins), the
 # pointer on its second row; sets menu, mx, my, px, py (menu_on_figure).
 open_menu() { menu_on_figure "$root" "$pid" 346 1; }
+# start_with_the_menu_open: the program started, its app window closed with Ctrl+W, the character's menu opened
+# (menu, and its place x y w h).
+start_with_the_menu_open() {
+  start light
+  focus_window "$chat"
+  hold ctrl+w
+  gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
+  open_menu
+  read -r x y w h <<<"$(geometry "$menu")"
+}
 
 # page BUTTON-OFFSET: clicks one of the buttons at the right end of the tab row (1 the rightmost).
 page_button() {
@@ -77,12 +90,7 @@ shot() { timeout 20 import -window "$1" "$ARTIFACTS/$2.png" 2>"$T/import.err" ||
 
 case "$CASE" in
   menu)
-    start light
-    focus_window "$chat"
-    hold ctrl+w
-    gone "$pid" "$title" 5 || fail "Ctrl+W did not close the app window"
-    open_menu
-    read -r x y w h <<<"$(geometry "$menu")"
+    start_with_the_menu_open
     # Beside the pointer: its top-left 8 points right of the click (give or take the character's steps while the
     # click travels: it walks), at the click's height kept inside the display.
     [ $((x - px)) -ge -40 ] && [ $((x - px)) -le 40 ] && [ $((y - py)) -ge -2 ] && [ $((y - py)) -le 2 ] \
@@ -326,6 +334,48 @@ case "$CASE" in
     fi
     stop
     echo "PASS: the bubble shows clear of the app window ($bx,$by ${bw}x$bh)"
+    ;;
+  remind)
+    # "Remind me..." is the third row (after "Open chat" and "Tasks"): the app window opens on the chat with
+    # "remind me to " in its field, and what the user types goes after it.
+    start_with_the_menu_open
+    xdotool mousemove --sync $((x + 60)) $((y + 10 + 2 * 28 + 14))
+    sleep 0.3
+    xdotool mousedown 1; sleep 0.08; xdotool mouseup 1
+    gone "$pid" '^Zeppik menu$' 3 || fail "the menu stayed open after Remind me..."
+    chat=$(find_window "$pid" "$title" 5) || fail "\"Remind me...\" did not open the app window"
+    sleep 1
+    type_slowly "water the plants"
+    sleep 0.3
+    shot "$chat" keys_remind_me_typed
+    hold Return
+    said_aloud "I'll put that on your list: water the plants." 10 ||
+      fail "the typed words did not follow \"remind me to \": $(cat "$T/spoken" 2>/dev/null)"
+    stop
+    echo "PASS: \"Remind me...\" put \"remind me to \" in the field and the typed words followed it"
+    ;;
+  sticky)
+    start light
+    # The app window in the top right corner, where the first sticky note goes.
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    xdotool windowmove "$chat" $((1440 - cw - 20)) 40 2>/dev/null
+    sleep 1
+    chat_send "$chat" "stick a note: call the bank"
+    said_aloud "Slapped it up there!" 10 || fail "the note was not put up: $(cat "$T/spoken" 2>/dev/null)"
+    sleep 1.5
+    import -window root "$ARTIFACTS/sticky_beside_app_window.png" 2>/dev/null
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    read -r el er et eb <<<"$(xprop -id "$chat" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,/ /g')"
+    cx=$((cx - ${el:-0})); cy=$((cy - ${et:-0})); cw=$((cw + ${el:-0} + ${er:-0})); ch=$((ch + ${et:-0} + ${eb:-0}))
+    [ "$cx" -le 1250 ] && [ $((cy + ch)) -ge 170 ] || fail "the app window ($cx,$cy ${cw}x$ch) is not where the note goes"
+    # The note's yellow, seen on the screen and outside the app window.
+    read -r nx ny <<<"$(colour_in root 255 238 130)"
+    [ -n "$nx" ] || fail "no sticky note to be seen with the app window at ($cx,$cy ${cw}x$ch)"
+    if [ "$nx" -ge "$cx" ] && [ "$nx" -lt $((cx + cw)) ] && [ "$ny" -ge "$cy" ] && [ "$ny" -lt $((cy + ch)) ]; then
+      fail "the note's colour is seen at ($nx,$ny), inside the app window ($cx,$cy ${cw}x$ch)"
+    fi
+    stop
+    echo "PASS: the sticky note shows at ($nx,$ny), clear of the app window ($cx,$cy ${cw}x$ch)"
     ;;
   first)
     # Nothing in the data folder: the app window opens on Home with the welcome card at step 1 of 4.

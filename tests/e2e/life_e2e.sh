@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end runs of the character's life on the desktop: the real program under Xvfb with openbox.
 # Usage: life_e2e.sh <path to zeppik> <case>
-# Cases: walk, perch, drag, quit. Exit 77 means skipped.
+# Cases: walk, perch, closed, closed_last, stroke, drag, quit. Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
@@ -46,6 +46,19 @@ far_bench() {
   printf 'home = bench\nbench = 1250.0,756.0\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"
 }
 
+# stand_on_window: another program's window in front (M, MPID); the character starts and lands on its top.
+stand_on_window() {
+  window_to_stand_on
+  start_character
+  read -r _ top < <(root_xy "$M")
+  standing() {
+    read -r cx cy < <(root_xy "$W")
+    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
+      [ $((cx + 75)) -le 920 ]
+  }
+  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+}
+
 case "$CASE" in
 walk)
   far_bench
@@ -70,19 +83,48 @@ walk)
 
 perch)
   # A window of another program in front: the character hops onto its top, and falls when it closes.
-  window_to_stand_on
-  start_character
-  read -r _ top < <(root_xy "$M")
-  standing() {
-    read -r cx cy < <(root_xy "$W")
-    [ $((cy + 165)) -ge $((top - 40)) ] && [ $((cy + 165)) -le $((top + 5)) ] && [ $((cx + 75)) -ge 400 ] &&
-      [ $((cx + 75)) -le 920 ]
-  }
-  wait_for 20 standing || fail "the character did not land on the window top at y $top: $(root_xy "$W")"
+  stand_on_window
   kill "$MPID"
   wait "$MPID" 2>/dev/null
   wait_for 15 on_floor || fail "the character did not fall when the window closed: $(root_xy "$W")"
   echo "PASS: the character stood on the window's top and fell to the floor when it closed"
+  ;;
+
+closed | closed_last)
+  # The window it stands on closes: the character comes down at once, not after the window scan's pace or the
+  # longer wait kept for a list that could not be read. With "closed" a small window of another program that names
+  # no process either (a second xmessage) stays open: it is not taken for the one that went.
+  if [ "$CASE" = closed ]; then
+    xmessage -title another -geometry 200x120+900+650 "Another window" >/dev/null 2>&1 &
+    STARTED+=($!)
+    sleep 0.5
+  fi
+  stand_on_window
+  sleep 1
+  kill "$MPID"
+  wait "$MPID" 2>/dev/null
+  wait_for 5 on_floor || fail "5 s after its window closed the character was at $(root_xy "$W"), not on the floor"
+  echo "PASS: the window it stood on closed and the character came down to the floor within 5 s"
+  ;;
+
+stroke)
+  # Stroked on a window top as on the floor: the pointer back and forth over its figure twelve times, at about 120
+  # points per second, brings a petting line.
+  e2e_record_speech
+  stand_on_window
+  sleep 5  # seated in its corner
+  read -r dx dy wx wy <<<"$(figure_offset "$W")"
+  : >"$T/spoken"
+  for _ in $(seq 1 12); do
+    for k in 0 1 2 3 4 5 -5 -4 -3 -2 -1 0; do
+      [ "$k" -ge 0 ] && off=$((k * 6 - 15)) || off=$((-k * 6 - 15))
+      xdotool mousemove $((wx + dx + off)) $((wy + dy))
+      sleep 0.05
+    done
+  done
+  grep -qE "Hehe, that tickles!|Aww, thank you!|More please!|I like you too!" "$T/spoken" ||
+    fail "stroking the character on the window top brought no petting line: $(tr '\n' ' ' <"$T/spoken")"
+  echo "PASS: stroked on a window top, the character said: $(tr '\n' ' ' <"$T/spoken")"
   ;;
 
 drag)

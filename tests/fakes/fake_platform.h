@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -144,6 +145,7 @@ class FakePlatform : public Platform {
   // to be taken, and whether a tray takes the icon.
   Result<std::vector<std::string>> hot_key_grab = std::vector<std::string>{};
   std::vector<HotKey> hot_key_presses;
+  bool window_list_change = false;  // the window manager told of a change, not yet taken
   std::vector<TrayClick> tray_clicks;
   bool tray_available = true;
   std::vector<std::vector<uint8_t>> tray_icons;  // every icon handed over, in order
@@ -315,6 +317,7 @@ class FakePlatform : public Platform {
     out.swap(hot_key_presses);
     return out;
   }
+  bool take_window_list_change() override { return std::exchange(window_list_change, false); }
   Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string&) override {
     if (!tray_available) return not_available("no system tray");
     tray_icons.push_back(rgba);

@@ -317,6 +317,57 @@ TEST(Perch, GraceIsLongerWhileTheWindowListIsEmpty) {
   EXPECT_FALSE(w.s.perch);
 }
 
+TEST(Perch, AnEmptyListFromAManagerThatToldOfTheCloseKeepsTheShortGrace) {
+  // The last other window closed: the window manager told of it, so the empty list is the desktop's own.
+  PerchWorld w;
+  w.perch();
+  w.in.windows.clear();
+  w.in.windows_told_by_manager = true;
+  w.run(0.55f);
+  EXPECT_TRUE(w.s.perch);
+  w.run(0.2f);
+  EXPECT_FALSE(w.s.perch);
+  EXPECT_TRUE(w.said_any_of({"Editor's gone! Bailing out!", "Hey! Where'd my window go?!"}));
+}
+
+TEST(Perch, AWindowWithoutAProcessIsFoundAgainOnlyByItself) {
+  // Two programs that name no process (xmessage, older toolkits): the second is no stand-in for the first.
+  PerchWorld w;
+  WindowInfo first = window("Xmessage", 0, 300, 400, 600, 400);
+  first.window_id = 0x400007;
+  WindowInfo other = window("Xclock", 0, 320, 380, 600, 420);
+  other.window_id = 0x600003;
+  w.in.windows = {first, other};
+  w.perch();
+  ASSERT_EQ(w.s.perch->window_id, first.window_id);
+  w.run(1);
+  EXPECT_TRUE(w.s.perch) << "its own window is still there";
+  w.in.windows = {other};
+  w.run(0.75f);
+  EXPECT_FALSE(w.s.perch) << "the window it stood on is gone; the other one without a process is not it";
+  EXPECT_TRUE(w.said_any_of({"Xmessage's gone! Bailing out!", "Hey! Where'd my window go?!"}));
+}
+
+TEST(Perch, StrokingTheSeatedCharacterPetsItAsOnTheFloor) {
+  // Back and forth over the head and over the chest at about 100 points per second, seated on the window's corner.
+  for (const float at : {60.0f, 110.0f}) {
+    PerchWorld w;
+    w.perch();
+    ASSERT_TRUE(in_activity(w.s.m, ledge_sit));
+    w.log.clear();
+    float dx = 0, dir = 1;
+    for (int i = 0; i < 60 * 3; ++i) {
+      dx += dir * 100.0f / 60;
+      if (std::fabs(dx) > 15) dir = -dir;
+      w.in.pointer = PointF{w.centre() + dx, w.s.m.y + at};
+      w.frame();
+    }
+    EXPECT_EQ(w.s.counters.petted, 1u) << "stroked at " << at;
+    EXPECT_TRUE(w.said_any_of({"Hehe, that tickles!", "Aww, thank you!", "More please!", "I like you too!"})) << at;
+    EXPECT_TRUE(w.s.perch) << "still seated up there";
+  }
+}
+
 TEST(Perch, DragOffAWindowAndHangFromItsEdge) {
   PerchWorld w;
   w.perch();

@@ -554,13 +554,12 @@ TEST_F(X11Test, TheSessionReportNamesTheWindowManagerAndWhatItSupports) {
   EXPECT_FALSE(a.clicks_pass_display_wide);
 }
 
-TEST_F(X11Test, WindowListFromTheWindowManager) {
-  auto openbox = find_program("openbox");
-  if (!openbox) GTEST_SKIP() << "openbox is not available";
+// Starts openbox on the test's server and waits until it manages windows.
+Result<ChildProcess> start_openbox(Display* d, const std::string& display, const std::string& openbox) {
   ChildProcess::SpawnOptions o;
-  o.extra_env = {"DISPLAY=" + server->name()};
-  auto wm = ChildProcess::spawn({*openbox, "--sm-disable"}, o);
-  ASSERT_TRUE(wm.ok());
+  o.extra_env = {"DISPLAY=" + display};
+  auto wm = ChildProcess::spawn({openbox, "--sm-disable"}, o);
+  if (!wm.ok()) return wm;
   // Wait until the window manager has announced itself.
   Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
   bool up = false;
@@ -577,7 +576,7 @@ TEST_F(X11Test, WindowListFromTheWindowManager) {
     }
     if (!up) std::this_thread::sleep_for(50ms);
   }
-  ASSERT_TRUE(up) << "openbox did not start";
+  if (!up) return err("openbox did not start");
   // The check property comes before openbox manages windows: map a probe until it shows in the client list.
   Window probe = make_window(d, 0, 0, 10, 10, 0, "Probe");
   Atom clients = XInternAtom(d, "_NET_CLIENT_LIST", False);
@@ -603,9 +602,17 @@ TEST_F(X11Test, WindowListFromTheWindowManager) {
       }
     }
   }
-  ASSERT_TRUE(managed) << "openbox does not manage windows";
+  if (!managed) return err("openbox does not manage windows");
   XDestroyWindow(d, probe);
   XSync(d, False);
+  return wm;
+}
+
+TEST_F(X11Test, WindowListFromTheWindowManager) {
+  auto openbox = find_program("openbox");
+  if (!openbox) GTEST_SKIP() << "openbox is not available";
+  auto wm = start_openbox(d, server->name(), *openbox);
+  ASSERT_TRUE(wm.ok()) << wm.error();
 
   // A bottom panel: it reserves 40 pixels and is no window of the list.
   Window panel = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 760, 1280, 40, 0, 0, 0);
@@ -689,6 +696,39 @@ TEST_F(X11Test, WindowListFromTheWindowManager) {
   XSync(d, False);
   wm->kill();
   // Give the server a moment to drop the window manager's properties before the next test.
+  std::this_thread::sleep_for(100ms);
+}
+
+// A window hidden or closed under the character is told by the window manager's client list on the hooks'
+// connection, which the interface thread's wait watches: the window scan can look again at once.
+TEST_F(X11Test, AWindowHiddenOrClosedIsToldByTheWindowManager) {
+  auto openbox = find_program("openbox");
+  if (!openbox) GTEST_SKIP() << "openbox is not available";
+  auto wm = start_openbox(d, server->name(), *openbox);
+  ASSERT_TRUE(wm.ok()) << wm.error();
+  auto told_within = [&](std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (platform->take_window_list_change()) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  };
+  (void)platform->take_window_list_change();  // opens the hooks' connection
+  Window shown = make_window(d, 100, 100, 300, 200, 5555, "Stage");
+  Window other = make_window(d, 500, 100, 300, 200, 6666, "Other");
+  EXPECT_TRUE(told_within(5s)) << "two windows shown";
+  while (told_within(300ms)) {
+  }
+  EXPECT_FALSE(platform->take_window_list_change()) << "nothing changed since the last call";
+  for (const auto& [what, act] : {std::pair<const char*, int (*)(Display*, Window)>{"hidden", XUnmapWindow},
+                                  std::pair<const char*, int (*)(Display*, Window)>{"closed", XDestroyWindow}}) {
+    act(d, what == std::string("hidden") ? other : shown);
+    XSync(d, False);
+    EXPECT_TRUE(told_within(5s)) << "a window " << what;
+  }
+  XDestroyWindow(d, other);
+  XSync(d, False);
+  wm->kill();
   std::this_thread::sleep_for(100ms);
 }
 

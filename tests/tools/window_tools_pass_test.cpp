@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "src/acts/registry.h"
@@ -240,6 +241,29 @@ TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
   ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::sharpshooter); }, 3));
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
   EXPECT_FALSE(sharpshooter_held_prop(*app));
+}
+
+TEST_F(Pass, AWindowClosedUnderAClimbEndsItAndTheCharacterComesDown) {
+  {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->windows = WindowList{{"Notes", 41, 100, 300, 500, 400}, {"Mail", 42, 700, 300, 500, 400}};
+  }
+  // The climb alone takes it up there: desktop life looks for no window of its own meanwhile.
+  app->life.no_perch_check_until = 1e9f;
+  app->life.no_new_window_hop_until = 1e9f;
+  run_command(*app, chat::cmd::ClimbWindow{"Notes"});
+  ASSERT_TRUE(frames_until([&] { return app->window_acts.climb && app->window_acts.climb->stage == 2; }, 20))
+      << ::testing::PrintToString(said());
+  ASSERT_TRUE(app->life.m.ledge);
+  {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->windows = WindowList{{"Mail", 42, 700, 300, 500, 400}};
+    platform->window_list_change = true;  // the window manager tells of the close
+  }
+  EXPECT_TRUE(frames_until([&] { return !app->window_acts.climb; }, 1)) << "the climb went on without its window";
+  EXPECT_TRUE(frames_until([&] { return !app->life.m.ledge && app->life.m.state == MotionState::idle &&
+                                        std::fabs(app->life.m.y - 730) < 0.5f; }, 5))
+      << "left up where the window was: y " << app->life.m.y << ", state " << int(app->life.m.state);
 }
 
 TEST_F(Pass, TheWeaponSettingAndARequestsOwnWeaponArmTheCharacter) {
