@@ -190,7 +190,7 @@ struct WebPage {
 };
 // A piece of typed input: text, or one of the keys between fields.
 struct KeyStroke {
-  enum class Kind : uint8_t { text, tab } kind = Kind::text;
+  enum class Kind : uint8_t { text, tab, select_all } kind = Kind::text;  // select_all: Ctrl+A
   std::string text;  // UTF-8, for Kind::text
 };
 
@@ -376,9 +376,13 @@ class Platform {
   virtual Result<WebPage> read_web_page(int32_t pid) = 0;
   // Puts `text` into the text field at `index` of that page, read again: it must still show `address` with a text
   // field there ("the page changed" otherwise). The field is focused, then its text replaced; "the field didn't
-  // take the text" when it refuses. The text is never logged.
+  // take the text" when it refuses, "typed text only" when the browser lets its fields be typed into but not set
+  // (Chromium). The text is never logged.
   virtual Result<void> fill_web_field(int32_t pid, const std::string& address, std::size_t index,
                                       const std::string& text) = 0;
+  // Gives the keyboard focus to the text field at `index` of that page and sees that it holds it ("the field didn't
+  // take the focus" otherwise), for typed input into it.
+  virtual Result<void> focus_web_field(int32_t pid, const std::string& address, std::size_t index) = 0;
   // Presses the button at `index` of that page through its action; "the page changed" as above.
   virtual Result<void> press_web_button(int32_t pid, const std::string& address, std::size_t index) = 0;
   // The window that has the keyboard focus (the window manager's active window, else the X focus), as a window

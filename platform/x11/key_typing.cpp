@@ -60,10 +60,14 @@ std::optional<KeyCode> spare_keycode(Display* d) {
 
 enum class Tap { typed, focus_moved, no_key };
 
+// Ctrl+A among the key symbols to type (no key symbol has this value).
+constexpr KeySym kSelectAll = 0x7fffffff;
+
 // One key, sent with the server held so that nothing (the window manager moving the focus above all) comes between
 // the look at the focus and the key.
-Tap tap(Display* d, uint64_t window_id, KeyCode code, bool shift) {
-  const KeyCode shift_code = XKeysymToKeycode(d, XK_Shift_L);
+Tap tap(Display* d, uint64_t window_id, KeyCode code, bool shift, bool control = false) {
+  const KeyCode shift_code = XKeysymToKeycode(d, control ? XK_Control_L : XK_Shift_L);
+  shift = shift || control;
   XGrabServer(d);
   const bool focused = still_focused(d, window_id);
   if (focused) {
@@ -82,6 +86,10 @@ Tap tap(Display* d, uint64_t window_id, KeyCode code, bool shift) {
 // Types one key symbol: from the keyboard map when it has it, else on a lent keycode given back once the program
 // has had time to read the key with it.
 Tap type_keysym(Display* d, uint64_t window_id, KeySym ks) {
+  if (ks == kSelectAll) {
+    const KeyCode a = XKeysymToKeycode(d, XK_a);
+    return a ? tap(d, window_id, a, false, true) : Tap::no_key;
+  }
   const KeyCode code = XKeysymToKeycode(d, ks);
   if (code) {
     if (XkbKeycodeToKeysym(d, code, 0, 0) == ks) return tap(d, window_id, code, false);
@@ -133,6 +141,8 @@ Result<void> type_into(Display* d, uint64_t window_id, const std::vector<KeyStro
     std::vector<KeySym> k;
     if (s.kind == KeyStroke::Kind::tab) {
       k.push_back(XK_Tab);
+    } else if (s.kind == KeyStroke::Kind::select_all) {
+      k.push_back(kSelectAll);
     } else {
       auto cps = code_points_of(s.text);
       if (!cps) return err("a character can't be typed");

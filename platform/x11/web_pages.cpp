@@ -200,6 +200,16 @@ std::string text_of(AtspiAccessible* a) {
   return out;
 }
 
+bool grab_focus(AtspiAccessible* a) {
+  AtspiComponent* c = atspi_accessible_get_component_iface(a);
+  if (!c) return false;
+  GError* e = nullptr;
+  const bool ok = atspi_component_grab_focus(c, &e);
+  drop(e);
+  g_object_unref(c);
+  return ok;
+}
+
 }  // namespace
 
 Result<WebPage> read_accessible_page(int32_t pid) {
@@ -215,15 +225,10 @@ Result<void> fill_accessible_field(int32_t pid, const std::string& address, std:
   auto r = same_page(pid, address, index, false);
   if (!r) return err(r.error());
   AtspiAccessible* field = r->objects[index].a;
-  if (AtspiComponent* c = atspi_accessible_get_component_iface(field)) {
-    GError* e = nullptr;
-    atspi_component_grab_focus(c, &e);  // the page's own script hears the focus, as from a click
-    drop(e);
-    g_object_unref(c);
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   AtspiEditableText* edit = atspi_accessible_get_editable_text_iface(field);
-  if (!edit) return err("the field didn't take the text");
+  if (!edit) return err("typed text only");
+  grab_focus(field);  // the page's own script hears the focus, as from a click
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   GError* e = nullptr;
   bool done = atspi_editable_text_set_text_contents(edit, text.c_str(), &e);
   drop(e);
@@ -243,6 +248,19 @@ Result<void> fill_accessible_field(int32_t pid, const std::string& address, std:
   std::fill(now.begin(), now.end(), '\0');
   if (!took) return err("the field didn't take the text");
   return {};
+}
+
+Result<void> focus_accessible_field(int32_t pid, const std::string& address, std::size_t index) {
+  std::lock_guard<std::mutex> l(bus_lock());
+  auto r = same_page(pid, address, index, false);
+  if (!r) return err(r.error());
+  AtspiAccessible* field = r->objects[index].a;
+  grab_focus(field);
+  for (int i = 0; i < 20; ++i) {
+    if (has_state(field, ATSPI_STATE_FOCUSED)) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return err("the field didn't take the focus");
 }
 
 Result<void> press_accessible_page_button(int32_t pid, const std::string& address, std::size_t index) {

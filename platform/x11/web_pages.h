@@ -14,6 +14,7 @@ namespace zeppik::x11 {
 Result<WebPage> read_accessible_page(int32_t pid);
 Result<void> fill_accessible_field(int32_t pid, const std::string& address, std::size_t index,
                                    const std::string& text);
+Result<void> focus_accessible_field(int32_t pid, const std::string& address, std::size_t index);
 Result<void> press_accessible_page_button(int32_t pid, const std::string& address, std::size_t index);
 
 }  // namespace zeppik::x11

@@ -651,6 +651,10 @@ class X11Platform final : public Platform {
     if (pid == own_pid_) return err("the page changed");
     return x11::fill_accessible_field(pid, address, index, text);
   }
+  Result<void> focus_web_field(int32_t pid, const std::string& address, std::size_t index) override {
+    if (pid == own_pid_) return err("the page changed");
+    return x11::focus_accessible_field(pid, address, index);
+  }
   Result<void> press_web_button(int32_t pid, const std::string& address, std::size_t index) override {
     if (pid == own_pid_) return err("the page changed");
     return x11::press_accessible_page_button(pid, address, index);

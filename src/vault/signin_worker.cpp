@@ -134,10 +134,10 @@ class Run {
       // The user name first, on a page of its own.
       if (!found.form.username || !found.form.button || r_.username.empty()) return kSignInNoForm;
       if (stopped()) return kSignInStopped;
-      {
-        PlainCopy name(r_.username);
-        if (!desk_.fill_web_field(browser_.pid, found.page.address, *found.form.username, name.s))
-          return kSignInNoForm;
+      switch (put_text(found.page.address, *found.form.username, r_.username)) {
+        case Put::done: break;
+        case Put::failed: return kSignInNoForm;
+        case Put::focus_moved: return kSignInFocusMoved;
       }
       if (!pause(0.2)) return kSignInStopped;
       (void)desk_.press_web_button(browser_.pid, found.page.address, *found.form.button);
@@ -153,19 +153,36 @@ class Run {
     return fill_password(found);
   }
 
+  enum class Put { done, failed, focus_moved };
+  // The text into a field: set through the tree, or, where the browser takes typed text only, typed as keys into
+  // the field once it holds the focus (what was in it selected first, so it is replaced).
+  Put put_text(const std::string& address, std::size_t index, const SecretText& text) {
+    PlainCopy plain(text);
+    auto set = desk_.fill_web_field(browser_.pid, address, index, plain.s);
+    if (set) return Put::done;
+    if (set.error() != "typed text only") return Put::failed;
+    if (!desk_.focus_web_field(browser_.pid, address, index)) return Put::failed;
+    std::vector<KeyStroke> strokes{{KeyStroke::Kind::select_all, {}}, {KeyStroke::Kind::text, plain.s}};
+    auto typed = desk_.type_into_window(browser_.window, strokes);
+    sodium_memzero(strokes[1].text.data(), strokes[1].text.size());
+    if (typed) return Put::done;
+    return typed.error() == "focus moved" ? Put::focus_moved : Put::failed;
+  }
+
   uint8_t fill_password(const FoundForm& found) {
     if (stopped()) return kSignInStopped;
     // The user may have gone elsewhere meanwhile.
     auto now = desk_.read_web_page(browser_.pid);
     if (!now || !on_site(now->address)) return kSignInWrongSite;
     const std::string& address = found.page.address;
-    if (found.form.username && !r_.username.empty()) {
-      PlainCopy name(r_.username);
-      (void)desk_.fill_web_field(browser_.pid, address, *found.form.username, name.s);
-    }
-    {
-      PlainCopy password(r_.password);
-      if (!desk_.fill_web_field(browser_.pid, address, *found.form.password, password.s)) return kSignInNoForm;
+    if (found.form.username && !r_.username.empty() &&
+        put_text(address, *found.form.username, r_.username) == Put::focus_moved)
+      return kSignInFocusMoved;
+    if (stopped()) return kSignInStopped;
+    switch (put_text(address, *found.form.password, r_.password)) {
+      case Put::done: break;
+      case Put::failed: return kSignInNoForm;
+      case Put::focus_moved: return kSignInFocusMoved;
     }
     if (!found.form.button) return kSignInNoButton;
     if (!pause(t_.before_press)) return kSignInStopped;

@@ -388,13 +388,16 @@ class FakePlatform : public Platform {
   std::vector<std::pair<int32_t, std::size_t>> web_presses;
   std::function<void(FakePlatform&, int32_t, std::size_t)> on_press;
   std::set<std::pair<int32_t, std::size_t>> refusing_fields;  // fields that don't take text
+  // Fields that take typed text only (a Chromium page's), and the field focus_web_field last focused.
+  std::set<std::pair<int32_t, std::size_t>> typed_only_fields;
+  std::optional<std::pair<int32_t, std::size_t>> focused_field;
   int page_reads = 0;
   // The focused window (none: nothing can be told), and the keys typed into windows: (window id, strokes) as each
   // call typed them. `focus_after_keys` moves the focus to that window once that many keys went (a user clicking
   // elsewhere while typing goes on); `keys_typed` counts keys across calls.
   std::optional<WindowInfo> focused;
   std::optional<std::string> typing_trouble;  // "no key typing"
-  std::vector<std::pair<uint64_t, std::string>> typed;  // text as it went in, a tab as "\t"
+  std::vector<std::pair<uint64_t, std::string>> typed;  // text as it went in, a tab as "\t", Ctrl+A as "^A"
   std::optional<std::pair<std::size_t, WindowInfo>> focus_after_keys;
   std::size_t keys_typed = 0;
 
@@ -415,8 +418,19 @@ class FakePlatform : public Platform {
     if (it == web_pages.end()) return err("no accessibility tree");
     if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button)
       return err("the page changed");
+    if (typed_only_fields.count({app_pid, index})) return err("typed text only");
     if (refusing_fields.count({app_pid, index})) return err("the field didn't take the text");
     filled[{app_pid, index}] = text;
+    return {};
+  }
+  Result<void> focus_web_field(int32_t app_pid, const std::string& address, std::size_t index) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (page_trouble) return err(*page_trouble);
+    auto it = web_pages.find(app_pid);
+    if (it == web_pages.end()) return err("no accessibility tree");
+    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button)
+      return err("the page changed");
+    focused_field = std::make_pair(app_pid, index);
     return {};
   }
   Result<void> press_web_button(int32_t app_pid, const std::string& address, std::size_t index) override {
@@ -445,6 +459,7 @@ class FakePlatform : public Platform {
     for (const auto& s : strokes) {
       std::vector<std::string> keys;
       if (s.kind == KeyStroke::Kind::tab) keys.push_back("\t");
+      else if (s.kind == KeyStroke::Kind::select_all) keys.push_back("^A");
       else
         for (char c : s.text) keys.push_back(std::string(1, c));
       for (const auto& k : keys) {

@@ -180,8 +180,9 @@ TEST_F(RealSignIn, ALocalSiteInARealBrowserIsSignedIn) {
                       "--force-renderer-accessibility --ignore-certificate-errors --disable-gpu "
                       "--password-store=basic --user-data-dir=" + profile.string();
   if (::geteuid() == 0) flags += " --no-sandbox";
-  write_script(std::string(browser) + " " + flags + " \"$1\" >/dev/null 2>&1 &\necho $! > " + pid_file.string() +
-               "\nwait");
+  // Chromium publishes its tree when the desktop's assistive technologies are on, as this variable says.
+  write_script("ACCESSIBILITY_ENABLED=1 GNOME_ACCESSIBILITY=1 " + std::string(browser) + " " + flags +
+               " \"$1\" >/dev/null 2>&1 &\necho $! > " + pid_file.string() + "\nwait");
   SignInTimes t;
   t.find_browser = 40;  // a first start makes its profile
   t.page = 40;

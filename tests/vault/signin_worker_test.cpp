@@ -82,6 +82,32 @@ TEST(SignInWorker, FillsTheFormPressesSignInAndSeesThePageMoveOn) {
   EXPECT_TRUE(d.fake.typed.empty()) << "nothing typed as keys when the tree shows the form";
 }
 
+TEST(SignInWorker, FieldsThatTakeTypedTextOnlyAreFocusedAndTypedInto) {
+  // Chromium's fields can't be set through the tree: each is focused, its text selected and the login typed.
+  Desk d;
+  d.fake.web_pages[kBrowserPid] =
+      page("https://www.bank.example/login", {text_field("email"), text_field("password", true), button("sign in")});
+  d.fake.typed_only_fields = {{kBrowserPid, 0}, {kBrowserPid, 1}};
+  d.fake.on_press = [](fakes::FakePlatform& f, int32_t pid, std::size_t) {
+    f.web_pages[pid] = page("https://www.bank.example/home", {});
+  };
+  EXPECT_EQ(d.sign_in(), kSignedIn);
+  ASSERT_EQ(d.fake.typed.size(), 2u);
+  EXPECT_EQ(d.fake.typed[0], std::make_pair(kBrowserWindow, std::string("^Aann")));
+  EXPECT_EQ(d.fake.typed[1], std::make_pair(kBrowserWindow, std::string("^As3cret!")));
+  EXPECT_EQ(d.fake.focused_field, std::make_pair(kBrowserPid, std::size_t{1}));
+
+  Desk moved;  // the user clicks away while the user name is typed: the password is never typed
+  moved.fake.web_pages[kBrowserPid] =
+      page("https://www.bank.example/login", {text_field("email"), text_field("password", true), button("sign in")});
+  moved.fake.typed_only_fields = d.fake.typed_only_fields;
+  moved.fake.focus_after_keys = std::make_pair(std::size_t{2}, window("XTerm", 99, 5));
+  EXPECT_EQ(moved.sign_in(), kSignInFocusMoved);
+  ASSERT_EQ(moved.fake.typed.size(), 1u);
+  EXPECT_EQ(moved.fake.typed[0].second, "^Aa");
+  EXPECT_TRUE(moved.fake.web_presses.empty());
+}
+
 TEST(SignInWorker, ThePageTellsHowTheSignInEnded) {
   struct Case {
     const char* what;

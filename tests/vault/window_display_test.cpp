@@ -195,6 +195,23 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
          copy_secret(w, "hunter2-bank");
          set_notice(w, 1, kCopiedNotice);
        }},
+      {"signin_started",
+       [&] { set_notice(w, 1, "Signing in: the website's opening in your browser."); }},
+      {"signin_typed",
+       [&] {
+         const SignInShown shown = sign_in_outcome_text(10, false);
+         set_notice(w, shown.state == 3 ? 0 : 1, shown.text);
+       }},
+      {"signin_focus_moved",
+       [&] {
+         const SignInShown shown = sign_in_outcome_text(11, false);
+         set_notice(w, shown.state == 3 ? 0 : 1, shown.text);
+       }},
+      {"signin_no_browser",
+       [&] {
+         const SignInShown shown = sign_in_outcome_text(8, false);
+         set_notice(w, shown.state == 3 ? 0 : 1, shown.text);
+       }},
       {"item_note",
        [&] {
          w.notice.reset();
