@@ -105,28 +105,7 @@ Result<void> press_accessible_button(int32_t pid, const std::string& name, Point
     for (std::size_t i = 0; i < f.buttons.size(); ++i) {
       const DialogButton& b = f.reading.buttons[i];
       if (b.name != name || std::fabs(b.x - at.x) > 4 || std::fabs(b.y - at.y) > 4) continue;
-      AtspiAction* act = atspi_accessible_get_action_iface(f.buttons[i].a);
-      if (!act) return err("the button can't be pressed");
-      GError* e = nullptr;
-      const gint n = atspi_action_get_n_actions(act, &e);
-      drop(e);
-      gint which = 0;
-      for (gint k = 0; k < n; ++k) {
-        gchar* an = atspi_action_get_action_name(act, k, &e);
-        drop(e);
-        const bool click = an && (std::string(an) == "click" || std::string(an) == "press");
-        g_free(an);
-        if (click) {
-          which = k;
-          break;
-        }
-      }
-      const bool done = n > 0 && atspi_action_do_action(act, which, &e);
-      const std::string why = e && e->message ? e->message : "the button didn't take the press";
-      drop(e);
-      g_object_unref(act);
-      if (!done) return err(why);
-      return {};
+      return press_by_action(f.buttons[i].a, {"click", "press"});
     }
   return err("not found");
 }

@@ -3,6 +3,7 @@
 #include <dbus/dbus.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -88,22 +89,51 @@ AtspiRole role_of(AtspiAccessible* a) {
   return r;
 }
 
-std::string description_of(AtspiAccessible* a) {
-  GError* e = nullptr;
-  gchar* n = atspi_accessible_get_description(a, &e);
+namespace {
+
+// A text the library hands over (and its error), taken and freed.
+std::string taken(gchar* n, GError*& e) {
   drop(e);
   std::string s = n ? n : "";
   g_free(n);
   return s;
 }
 
+}  // namespace
+
+std::string description_of(AtspiAccessible* a) {
+  GError* e = nullptr;
+  gchar* n = atspi_accessible_get_description(a, &e);
+  return taken(n, e);
+}
+
 std::string name_of(AtspiAccessible* a) {
   GError* e = nullptr;
   gchar* n = atspi_accessible_get_name(a, &e);
+  return taken(n, e);
+}
+
+Result<void> press_by_action(AtspiAccessible* a, const std::vector<std::string>& names) {
+  AtspiAction* act = atspi_accessible_get_action_iface(a);
+  if (!act) return err("the button can't be pressed");
+  GError* e = nullptr;
+  const gint n = atspi_action_get_n_actions(act, &e);
   drop(e);
-  std::string s = n ? n : "";
-  g_free(n);
-  return s;
+  gint which = 0;
+  for (gint k = 0; k < n; ++k) {
+    gchar* an = atspi_action_get_action_name(act, k, &e);
+    const std::string name = taken(an, e);
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      which = k;
+      break;
+    }
+  }
+  const bool done = n > 0 && atspi_action_do_action(act, which, &e);
+  const std::string why = e && e->message ? e->message : "the button didn't take the press";
+  drop(e);
+  g_object_unref(act);
+  if (!done) return err(why);
+  return {};
 }
 
 bool has_state(AtspiAccessible* a, AtspiStateType t) {

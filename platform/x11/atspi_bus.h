@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/result.h"
 
@@ -38,6 +39,9 @@ AtspiRole role_of(AtspiAccessible* a);
 std::string name_of(AtspiAccessible* a);
 std::string description_of(AtspiAccessible* a);
 bool has_state(AtspiAccessible* a, AtspiStateType t);
+// Presses through the object's action of the first of `names` it has (else its first action). Errors: "the button
+// can't be pressed" (no action), the program's own reason, or "the button didn't take the press".
+Result<void> press_by_action(AtspiAccessible* a, const std::vector<std::string>& names);
 // The process's application on the bus. Errors: "no accessibility bus", "no accessibility tree". Under bus_lock.
 Result<Ref> application_of(int32_t pid);
 

@@ -232,19 +232,24 @@ Result<void> fill_accessible_field(int32_t pid, const std::string& address, std:
   GError* e = nullptr;
   bool done = atspi_editable_text_set_text_contents(edit, text.c_str(), &e);
   drop(e);
-  if (!done || text_of(field).size() != text.size()) {
+  const bool secure = r->page.fields[index].secure;  // its text reads back as bullets
+  std::string back = secure ? std::string() : text_of(field);
+  const bool mismatch = !secure && back != text;
+  std::fill(back.begin(), back.end(), '\0');
+  if (!done || mismatch) {
     // Some pages take typed-in text only: empty the field, then insert.
     GError* e2 = nullptr;
-    const std::string now = text_of(field);
-    if (!now.empty()) atspi_editable_text_delete_text(edit, 0, static_cast<gint>(now.size()), &e2);
+    std::string now = text_of(field);
+    if (!now.empty()) atspi_editable_text_delete_text(edit, 0, G_MAXINT, &e2);
+    std::fill(now.begin(), now.end(), '\0');
     drop(e2);
     done = atspi_editable_text_insert_text(edit, 0, text.c_str(), static_cast<gint>(text.size()), &e2);
     drop(e2);
   }
   g_object_unref(edit);
-  // A password field shows only bullets: whether it took the text is told by its length.
+  // A password field reads back as bullets: that it took the text is told by its holding some.
   std::string now = text_of(field);
-  const bool took = done && (r->page.fields[index].secure ? !now.empty() : now == text);
+  const bool took = done && (secure ? !now.empty() : now == text);
   std::fill(now.begin(), now.end(), '\0');
   if (!took) return err("the field didn't take the text");
   return {};
@@ -267,27 +272,7 @@ Result<void> press_accessible_page_button(int32_t pid, const std::string& addres
   std::lock_guard<std::mutex> l(bus_lock());
   auto r = same_page(pid, address, index, true);
   if (!r) return err(r.error());
-  AtspiAction* act = atspi_accessible_get_action_iface(r->objects[index].a);
-  if (!act) return err("the button can't be pressed");
-  GError* e = nullptr;
-  const gint n = atspi_action_get_n_actions(act, &e);
-  drop(e);
-  gint which = 0;
-  for (gint k = 0; k < n; ++k) {
-    gchar* name = atspi_action_get_action_name(act, k, &e);
-    drop(e);
-    const std::string an = name ? name : "";
-    g_free(name);
-    if (an == "click" || an == "press" || an == "activate") {
-      which = k;
-      break;
-    }
-  }
-  const bool done = n > 0 && atspi_action_do_action(act, which, &e);
-  drop(e);
-  g_object_unref(act);
-  if (!done) return err("the button didn't take the press");
-  return {};
+  return press_by_action(r->objects[index].a, {"click", "press", "activate"});
 }
 
 }  // namespace zeppik::x11

@@ -401,6 +401,16 @@ class FakePlatform : public Platform {
   std::optional<std::pair<std::size_t, WindowInfo>> focus_after_keys;
   std::size_t keys_typed = 0;
 
+  // Why a call on the field or button at `index` of the page at `address` is refused; none when it isn't. Under m.
+  std::optional<std::string> page_refuses(int32_t app_pid, const std::string& address, std::size_t index,
+                                          bool button) const {
+    if (page_trouble) return page_trouble;
+    auto it = web_pages.find(app_pid);
+    if (it == web_pages.end()) return std::string("no accessibility tree");
+    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button != button)
+      return std::string("the page changed");
+    return std::nullopt;
+  }
   Result<WebPage> read_web_page(int32_t app_pid) override {
     std::lock_guard<std::mutex> lock(m);
     ++page_reads;
@@ -413,11 +423,7 @@ class FakePlatform : public Platform {
   Result<void> fill_web_field(int32_t app_pid, const std::string& address, std::size_t index,
                               const std::string& text) override {
     std::lock_guard<std::mutex> lock(m);
-    if (page_trouble) return err(*page_trouble);
-    auto it = web_pages.find(app_pid);
-    if (it == web_pages.end()) return err("no accessibility tree");
-    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button)
-      return err("the page changed");
+    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
     if (typed_only_fields.count({app_pid, index})) return err("typed text only");
     if (refusing_fields.count({app_pid, index})) return err("the field didn't take the text");
     filled[{app_pid, index}] = text;
@@ -425,11 +431,7 @@ class FakePlatform : public Platform {
   }
   Result<void> focus_web_field(int32_t app_pid, const std::string& address, std::size_t index) override {
     std::lock_guard<std::mutex> lock(m);
-    if (page_trouble) return err(*page_trouble);
-    auto it = web_pages.find(app_pid);
-    if (it == web_pages.end()) return err("no accessibility tree");
-    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button)
-      return err("the page changed");
+    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
     focused_field = std::make_pair(app_pid, index);
     return {};
   }
@@ -437,11 +439,7 @@ class FakePlatform : public Platform {
     std::function<void(FakePlatform&, int32_t, std::size_t)> after;
     {
       std::lock_guard<std::mutex> lock(m);
-      if (page_trouble) return err(*page_trouble);
-      auto it = web_pages.find(app_pid);
-      if (it == web_pages.end()) return err("no accessibility tree");
-      if (it->second.address != address || index >= it->second.fields.size() || !it->second.fields[index].button)
-        return err("the page changed");
+      if (auto why = page_refuses(app_pid, address, index, true)) return err(*why);
       web_presses.emplace_back(app_pid, index);
       after = on_press;
     }
