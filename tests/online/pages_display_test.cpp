@@ -220,7 +220,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
     return std::unique_ptr<App>(new PagesApp(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 15u);
+  EXPECT_EQ(shots.size(), 16u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 
