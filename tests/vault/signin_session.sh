@@ -37,16 +37,5 @@ ENTRY
 printf '[Default Applications]\nx-scheme-handler/https=zeppik-test-browser.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
 export ZEPPIK_A11Y_SESSION=1 GTK_A11Y=atspi NO_AT_BRIDGE=0 ZEPPIK_SIGNIN_TMP="$T" ZEPPIK_SIGNIN_BROWSER="$BROWSER_PROGRAM"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION BROWSER
-exec timeout 280 dbus-run-session -- bash -c '
-  "$1" --launch-immediately >/dev/null 2>&1 &
-  B=$!
-  for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.1
-  done
-  "$0" --gtest_filter="$2"
-  rc=$?
-  kill "$B" 2>/dev/null
-  wait "$B" 2>/dev/null
-  exit $rc' "$TEST" "$LAUNCHER" "$FILTER"
+source "$(dirname "$0")/../support/a11y_session.sh"
+run_on_a11y_session 280 "$TEST" --gtest_filter="$FILTER"
