@@ -92,7 +92,8 @@ class Run {
   enum class Wait { found, stopped, wrong_site, no_form, no_tree };
   // Reads the page until the login's site shows a form that `wanted` accepts, the deadline passes (another site
   // showing for `wrong_site` seconds: wrong_site; else no_form), or, when `tree_may_be_missing`, the browser has
-  // shown no page tree at all for `no_tree` seconds.
+  // not been on the accessibility bus at all for `no_tree` seconds (a browser on the bus whose page is still
+  // loading is waited for: keys are never typed into it blind).
   template <typename Wanted>
   Wait wait_for_form(double deadline, bool tree_may_be_missing, Wanted wanted, FoundForm& out) {
     const auto start = Clock::now();
@@ -113,6 +114,8 @@ class Run {
           if (!wrong_since) wrong_since = Clock::now();
           if (since(*wrong_since) > t_.wrong_site) return Wait::wrong_site;
         }
+      } else if (page.error() == "no page") {
+        ever_read = true;  // the browser publishes its tree; its page is still loading
       } else if (tree_may_be_missing && !ever_read && since(start) > t_.no_tree) {
         return Wait::no_tree;
       }

@@ -213,6 +213,11 @@ TEST(SignInWorker, WithoutAPageTreeItTypesIntoTheBrowserWindowWhileItKeepsTheFoc
   ASSERT_EQ(moved.fake.typed.size(), 1u);
   EXPECT_EQ(moved.fake.typed[0].second, "an") << "not one key after the focus moved";
 
+  Desk loading;  // the browser is on the bus but never shows its page: nothing is typed blind into it
+  loading.fake.web_pages[kBrowserPid] = WebPage{};
+  EXPECT_EQ(loading.sign_in(), kSignInNoForm);
+  EXPECT_TRUE(loading.fake.typed.empty());
+
   Desk bus;  // no accessibility bus at all, and no key typing either
   bus.fake.page_trouble = "no accessibility bus";
   bus.fake.typing_trouble = "no key typing";
