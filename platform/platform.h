@@ -172,6 +172,28 @@ struct DialogReading {
   bool operator==(const DialogReading&) const = default;
 };
 
+// One field or button of a web page as the browser's accessibility tree shows it, in the page's order.
+struct WebField {
+  bool button = false;  // else a text field
+  // Lower case. A button's name (else its description); a text field's description, name, placeholder and id,
+  // joined with single spaces.
+  std::string label;
+  bool secure = false;        // a password field
+  std::string frame_address;  // the address of the document or inner frame it sits in
+  bool operator==(const WebField&) const = default;
+};
+// The page shown in a browser's focused window: its document's address and its fields (search boxes left out).
+struct WebPage {
+  std::string address;
+  std::vector<WebField> fields;
+  bool operator==(const WebPage&) const = default;
+};
+// A piece of typed input: text, or one of the keys between fields.
+struct KeyStroke {
+  enum class Kind : uint8_t { text, tab, select_all } kind = Kind::text;  // select_all: Ctrl+A
+  std::string text;  // UTF-8, for Kind::text
+};
+
 // What can be done to another program's window (never script text).
 enum class WindowAction : uint8_t { raise, minimise, close };
 
@@ -351,6 +373,28 @@ class Platform {
   // Presses the button named exactly `name` whose top-left corner lies within 4 points of `at` in one of the
   // process's dialogs, through its action. "not found" when there is none; the errors of read_dialogs.
   virtual Result<void> press_dialog_button(int32_t pid, const std::string& name, PointF at) = 0;
+  // The page in the focused window of process `pid` (a browser), through its accessibility tree. Errors: "no
+  // accessibility bus", "no accessibility tree" (the program isn't on the bus), "no page" (its focused window
+  // shows no document).
+  virtual Result<WebPage> read_web_page(int32_t pid) = 0;
+  // Puts `text` into the text field at `index` of that page, read again: it must still show `address` with a text
+  // field there ("the page changed" otherwise). The field is focused, then its text replaced; "the field didn't
+  // take the text" when it refuses, "typed text only" when the browser lets its fields be typed into but not set
+  // (Chromium). The text is never logged.
+  virtual Result<void> fill_web_field(int32_t pid, const std::string& address, std::size_t index,
+                                      const std::string& text) = 0;
+  // Gives the keyboard focus to the text field at `index` of that page and sees that it holds it ("the field didn't
+  // take the focus" otherwise), for typed input into it.
+  virtual Result<void> focus_web_field(int32_t pid, const std::string& address, std::size_t index) = 0;
+  // Presses the button at `index` of that page through its action; "the page changed" as above.
+  virtual Result<void> press_web_button(int32_t pid, const std::string& address, std::size_t index) = 0;
+  // The window that has the keyboard focus (the window manager's active window, else the X focus), as a window
+  // list entry; nothing when none can be told.
+  virtual std::optional<WindowInfo> focused_window() = 0;
+  // Types the strokes as key presses (XTest) into the window with id `window_id`, looking before every key that
+  // it still has the focus: "focus moved" the moment it hasn't, with nothing more typed. "no display" without
+  // one, "no key typing" where the X server has no XTest.
+  virtual Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) = 0;
   // Asks every window of the process to close (quitting the program). This program is never quit: "kept".
   virtual Result<void> quit_app(int32_t pid) { return not_available("no display"); }
   // Starts the application named `name` from its desktop entry and leaves it running on its own. `program` (a

@@ -44,6 +44,8 @@
 #include "platform/speaker.h"
 #include "platform/system_answers.h"
 #include "platform/x11/accessible_dialogs.h"
+#include "platform/x11/key_typing.h"
+#include "platform/x11/web_pages.h"
 #include "platform/x11/hooks.h"
 #include "platform/x11/screen_capture.h"
 #include "platform/x11/secret_selection.h"
@@ -690,6 +692,38 @@ class X11Platform final : public Platform {
   Result<void> press_dialog_button(int32_t pid, const std::string& name, PointF at) override {
     if (pid == own_pid_) return err("not found");
     return x11::press_accessible_button(pid, name, at, shared_origin());
+  }
+  Result<WebPage> read_web_page(int32_t pid) override {
+    if (pid == own_pid_) return err("no accessibility tree");
+    return x11::read_accessible_page(pid);
+  }
+  Result<void> fill_web_field(int32_t pid, const std::string& address, std::size_t index,
+                              const std::string& text) override {
+    if (pid == own_pid_) return err("the page changed");
+    return x11::fill_accessible_field(pid, address, index, text);
+  }
+  Result<void> focus_web_field(int32_t pid, const std::string& address, std::size_t index) override {
+    if (pid == own_pid_) return err("the page changed");
+    return x11::focus_accessible_field(pid, address, index);
+  }
+  Result<void> press_web_button(int32_t pid, const std::string& address, std::size_t index) override {
+    if (pid == own_pid_) return err("the page changed");
+    return x11::press_accessible_page_button(pid, address, index);
+  }
+  std::optional<WindowInfo> focused_window() override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return std::nullopt;
+    auto rec = x11::read_active_window(d);
+    if (!rec) return std::nullopt;
+    rec->comm = read_comm(rec->pid);
+    return window_info_of(*rec, primary_origin_of(x11::read_display_inputs(d, false)), scale());
+  }
+  Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) override {
+    std::lock_guard<std::mutex> lock(acts_.mutex());
+    Display* d = acts_.get();
+    if (!d) return not_available("no display");
+    return x11::type_into(d, window_id, strokes);
   }
   Result<void> quit_app(int32_t pid) override {
     std::lock_guard<std::mutex> lock(acts_.mutex());

@@ -8,11 +8,13 @@
 namespace zeppik {
 
 std::shared_ptr<vault::VaultWindowState> new_vault_window_state(const Folders& folders,
-                                                                std::shared_ptr<vault::VaultSystem> system) {
+                                                                std::shared_ptr<vault::VaultSystem> system,
+                                                                std::shared_ptr<Platform> desk) {
   if (folders.data.empty()) return nullptr;  // a relative folder would put the vault wherever the program runs
   vault::VaultContext ctx;
   ctx.store = vault::vault_folder(folders.data / "Vault");
   ctx.system = std::move(system);
+  ctx.desk = std::move(desk);
   return std::make_shared<vault::VaultWindowState>(std::move(ctx));
 }
 

@@ -20,10 +20,12 @@ struct VaultSide {
   std::shared_ptr<vault::VaultWindowState> window;
 };
 
-// The vault window's state at its defaults over the given desktop services; its vault folder is `Vault` in the
-// data folder. None without a data folder: then there is no vault to open.
+// The vault window's state at its defaults over the given desktop services, with the desktop that website
+// sign-in goes through; its vault folder is `Vault` in the data folder. None without a data folder: then there is
+// no vault to open.
 std::shared_ptr<vault::VaultWindowState> new_vault_window_state(const Folders& folders,
-                                                                std::shared_ptr<vault::VaultSystem> system);
+                                                                std::shared_ptr<vault::VaultSystem> system,
+                                                                std::shared_ptr<Platform> desk);
 
 // The vault's per-frame step: the auto-lock check (which also clears a copied secret when its time is up), the
 // pending job's result, website sign-in, the care events folded into the persistent block (saved at once when they

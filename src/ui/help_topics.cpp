@@ -22,8 +22,13 @@ const std::vector<CapabilityEntry>& capability_table() {
         "Add water the plants every monday to my list", "What's due?", "What's on my list?", "Done with buy milk"},
        "", true, true},
       {"Notes", "", {"Remember that the spare key is under the mat", "What do you remember?"}, "", true, true},
-      {"Vault: passwords, kept encrypted", "", {"Open my vault", "Save a password", "Log me into github"}, "", true,
-       true},
+      {"Vault: passwords, kept encrypted",
+       "\"Log me into github\" opens the login's website in your browser (Chromium, Chrome, Firefox, Brave, Edge, "
+       "Vivaldi or GNOME Web) and fills in its username and password on that site only, once you turn it on in the "
+       "vault's Settings. I read the page through the browser's accessibility tree, which browsers show when your "
+       "desktop's assistive technologies are on; without it I type the login into the browser's window, stopping "
+       "if you click away.",
+       {"Open my vault", "Save a password", "Log me into github"}, "", true, true},
       {"Calendar and meetings",
        "I read the calendars of GNOME Calendar and Evolution, and any .ics file or calendar address (webcal:// or "
        "https://, one a line in addresses.txt) you put in ~/.local/share/Zeppik/Calendars.",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/channel.h"
+#include "platform/platform.h"
 #include "src/vault/care.h"
 #include "src/vault/generators.h"
 #include "src/vault/keys.h"
@@ -106,6 +107,8 @@ struct VaultContext {
   std::shared_ptr<VaultSystem> system;
   PassphraseCost new_cost = kDefaultCost;
   RandomSource* rng = &system_random();
+  // The desktop that website sign-in opens, reads and fills browsers through (none: no browser can be used).
+  std::shared_ptr<Platform> desk;
 };
 
 // The jobs; each runs on its own thread and owns its inputs.

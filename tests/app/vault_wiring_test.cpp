@@ -368,7 +368,7 @@ TEST(VaultStep, CareEventsReachTheStateFileAndACopiedSecretIsCleared) {
   EXPECT_EQ(app->vault.window->ctx.store.folder, platform->folder_set.data / "Vault");
 
   auto sys = std::make_shared<ScriptedSystem>();
-  app->vault.window = new_vault_window_state(platform->folders(), sys);
+  app->vault.window = new_vault_window_state(platform->folders(), sys, platform);
   vault::VaultWindowState& w = *app->vault.window;
 
   vault::VaultId id{};

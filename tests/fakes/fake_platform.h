@@ -8,8 +8,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -377,6 +379,102 @@ class FakePlatform : public Platform {
           return {};
         }
     return err("not found");
+  }
+
+  // Browsers' pages by process; a process not listed has no accessibility tree. `page_trouble` set: every page
+  // call fails with it ("no accessibility bus"). A filled field's text goes into `filled`, by process and place (the
+  // page's own record of its fields' texts); a press is noted in `web_presses` and runs `on_press`, which may change
+  // the pages (the site moved on).
+  std::map<int32_t, WebPage> web_pages;
+  std::optional<std::string> page_trouble;
+  std::map<std::pair<int32_t, std::size_t>, std::string> filled;
+  std::vector<std::pair<int32_t, std::size_t>> web_presses;
+  std::function<void(FakePlatform&, int32_t, std::size_t)> on_press;
+  std::set<std::pair<int32_t, std::size_t>> refusing_fields;  // fields that don't take text
+  // Fields that take typed text only (a Chromium page's), and the field focus_web_field last focused.
+  std::set<std::pair<int32_t, std::size_t>> typed_only_fields;
+  std::optional<std::pair<int32_t, std::size_t>> focused_field;
+  int page_reads = 0;
+  // The focused window (none: nothing can be told), and the keys typed into windows: (window id, strokes) as each
+  // call typed them. `focus_after_keys` moves the focus to that window once that many keys went (a user clicking
+  // elsewhere while typing goes on); `keys_typed` counts keys across calls.
+  std::optional<WindowInfo> focused;
+  std::optional<std::string> typing_trouble;  // "no key typing"
+  std::vector<std::pair<uint64_t, std::string>> typed;  // text as it went in, a tab as "\t", Ctrl+A as "^A"
+  std::optional<std::pair<std::size_t, WindowInfo>> focus_after_keys;
+  std::size_t keys_typed = 0;
+
+  // Why a call on the field or button at `index` of the page at `address` is refused; none when it isn't. Under m.
+  std::optional<std::string> page_refuses(int32_t app_pid, const std::string& address, std::size_t index,
+                                          bool button) const {
+    if (page_trouble) return page_trouble;
+    auto it = web_pages.find(app_pid);
+    if (it == web_pages.end()) return std::string("no accessibility tree");
+    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button != button)
+      return std::string("the page changed");
+    return std::nullopt;
+  }
+  Result<WebPage> read_web_page(int32_t app_pid) override {
+    std::lock_guard<std::mutex> lock(m);
+    ++page_reads;
+    if (page_trouble) return err(*page_trouble);
+    auto it = web_pages.find(app_pid);
+    if (it == web_pages.end()) return err("no accessibility tree");
+    if (it->second.address.empty() && it->second.fields.empty()) return err("no page");
+    return it->second;
+  }
+  Result<void> fill_web_field(int32_t app_pid, const std::string& address, std::size_t index,
+                              const std::string& text) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
+    if (typed_only_fields.count({app_pid, index})) return err("typed text only");
+    if (refusing_fields.count({app_pid, index})) return err("the field didn't take the text");
+    filled[{app_pid, index}] = text;
+    return {};
+  }
+  Result<void> focus_web_field(int32_t app_pid, const std::string& address, std::size_t index) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
+    focused_field = std::make_pair(app_pid, index);
+    return {};
+  }
+  Result<void> press_web_button(int32_t app_pid, const std::string& address, std::size_t index) override {
+    std::function<void(FakePlatform&, int32_t, std::size_t)> after;
+    {
+      std::lock_guard<std::mutex> lock(m);
+      if (auto why = page_refuses(app_pid, address, index, true)) return err(*why);
+      web_presses.emplace_back(app_pid, index);
+      after = on_press;
+    }
+    if (after) after(*this, app_pid, index);
+    return {};
+  }
+  std::optional<WindowInfo> focused_window() override {
+    std::lock_guard<std::mutex> lock(m);
+    return focused;
+  }
+  Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) override {
+    std::lock_guard<std::mutex> lock(m);
+    if (typing_trouble) return err(*typing_trouble);
+    std::string went;
+    for (const auto& s : strokes) {
+      std::vector<std::string> keys;
+      if (s.kind == KeyStroke::Kind::tab) keys.push_back("\t");
+      else if (s.kind == KeyStroke::Kind::select_all) keys.push_back("^A");
+      else
+        for (char c : s.text) keys.push_back(std::string(1, c));
+      for (const auto& k : keys) {
+        if (focus_after_keys && keys_typed >= focus_after_keys->first) focused = focus_after_keys->second;
+        if (!focused || focused->window_id != window_id) {
+          typed.emplace_back(window_id, went);
+          return err("focus moved");
+        }
+        went += k;
+        ++keys_typed;
+      }
+    }
+    typed.emplace_back(window_id, went);
+    return {};
   }
 
   Result<WindowHandle> find_window(const WindowInfo& info) override {

@@ -131,7 +131,16 @@ class PagesApp : public App {
            feedback_.notice = "Thank you! Your message is on its way to the Zeppik team.";
            feedback_.notice_good = true;
          }},
-        {"settings_updates", ui::kSettingsPage, [] {}},
+        {"help_vault", ui::kHelpPage,
+         [this] {
+           help_pane_ = 0;
+           search_ = "log me into";
+         }},
+        {"settings_updates", ui::kSettingsPage,
+         [this] {
+           help_pane_ = 1;
+           search_.clear();
+         }},
         {"update_strip", ui::kChatPage, [this] { update_version_ = "1.0.111"; }},
         {"update_strip_dark", ui::kChatPage, [this] { block_.appearance = Appearance::Dark; }},
         {"settings_update_card", ui::kSettingsPage, [this] { block_.appearance = Appearance::Light; }},
@@ -159,7 +168,7 @@ class PagesApp : public App {
     };
     m.pages[ui::kWhatsNewPage] = [&](ui::Ui& ui) { (void)ui::show_whats_new_page(ui, items_, snapshot_); };
     ui::HelpModel help{search_, pane_, block_.look, "1.0.110"};
-    pane_ = 1;
+    pane_ = help_pane_;
     help.feedback = [&](ui::Ui& ui) {
       ui::FeedbackPaneModel fm{feedback_, kept_.has_value()};
       (void)ui::show_feedback_pane(ui, fm);
@@ -196,6 +205,7 @@ class PagesApp : public App {
   online::FeedbackForm feedback_;
   std::string search_;
   std::uint8_t pane_ = 1;
+  std::uint8_t help_pane_ = 1;  // the Help page's pane the scene shows
   std::uint8_t settings_sub_ = 0;
   std::optional<std::string> update_version_;
   std::vector<Scene> scenes_;
@@ -210,7 +220,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
     return std::unique_ptr<App>(new PagesApp(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 15u);
+  EXPECT_EQ(shots.size(), 16u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 

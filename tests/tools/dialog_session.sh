@@ -14,16 +14,5 @@ export HOME="$T/home" XDG_RUNTIME_DIR="$T/run" XDG_CONFIG_HOME="$T/home/.config"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 export ZEPPIK_A11Y_SESSION=1 GTK_A11Y=atspi NO_AT_BRIDGE=0
-exec timeout 280 dbus-run-session -- bash -c '
-  "$1" --launch-immediately >/dev/null 2>&1 &
-  B=$!
-  for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-      org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q true && break
-    sleep 0.1
-  done
-  "$0"
-  rc=$?
-  kill "$B" 2>/dev/null
-  wait "$B" 2>/dev/null
-  exit $rc' "$TEST" "$LAUNCHER"
+source "$(dirname "$0")/../support/a11y_session.sh"
+run_on_a11y_session 280 "$TEST"

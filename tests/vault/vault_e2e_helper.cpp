@@ -1,6 +1,7 @@
 // The end-to-end runs' helper, through the vault core: makes a vault (at the cheapest key-derivation cost, so
 // that unlocking in the run is quick) and lists the item titles of one.
 //   vault_e2e_helper create <Vault folder> <passphrase>
+//   vault_e2e_helper create <Vault folder> <passphrase> <title> <username> <password> <website>: with one login
 //   vault_e2e_helper titles <Vault folder> <passphrase>
 //   vault_e2e_helper device-on <Vault folder> <passphrase>: adds a device slot to the vault and prints the account
 //     of its key and the key as base64 (one line, a tab between), for the run to put in the keyring with secret-tool
@@ -16,8 +17,9 @@
 using namespace zeppik::vault;
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s create|titles|device-on <Vault folder> <passphrase>\n", argv[0]);
+  if (argc != 4 && !(argc == 8 && std::string(argv[1]) == "create")) {
+    std::fprintf(stderr, "usage: %s create|titles|device-on <Vault folder> <passphrase> [login for create]\n",
+                 argv[0]);
     return 2;
   }
   const std::string what = argv[1];
@@ -26,7 +28,19 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(argv[2]);
     VaultId id{};
     if (random_bytes(id.data(), id.size())) return 1;
-    auto nv = create_vault_file(id, 1, {}, argv[3], kMinimumCost, std::nullopt, system_random());
+    std::vector<VaultItem> items;
+    if (argc == 8) {
+      VaultItem login;
+      if (random_bytes(login.id.data(), login.id.size())) return 1;
+      login.kind = VaultItemKind::Login;
+      login.created = login.changed = 1700000000;
+      login.title.assign(argv[4]);
+      login.username.assign(argv[5]);
+      login.password.assign(argv[6]);
+      login.website.assign(argv[7]);
+      items.push_back(std::move(login));
+    }
+    auto nv = create_vault_file(id, 1, items, argv[3], kMinimumCost, std::nullopt, system_random());
     if (!nv) return 1;
     auto v = save_new_vault(store, *nv);
     if (!v) {

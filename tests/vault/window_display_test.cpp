@@ -147,6 +147,11 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
     auto v = unlock_with_secret(w.ctx.store, SlotSecret::of_passphrase(kPass));
     if (v) w.vault = std::move(*v);
   };
+  // The status line a sign-in's outcome leaves, as the per-frame step sets it.
+  auto show_outcome = [&](uint8_t outcome) {
+    const SignInShown shown = sign_in_outcome_text(outcome, false);
+    set_notice(w, shown.state == 3 ? 0 : 1, shown.text);
+  };
   std::vector<Stage> stages = {
       {"door_new", [&] { w.page = VaultPage::Door; }},
       {"create",
@@ -195,6 +200,11 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
          copy_secret(w, "hunter2-bank");
          set_notice(w, 1, kCopiedNotice);
        }},
+      {"signin_started",
+       [&] { set_notice(w, 1, "Signing in: the website's opening in your browser."); }},
+      {"signin_typed", [&] { show_outcome(10); }},
+      {"signin_focus_moved", [&] { show_outcome(11); }},
+      {"signin_no_browser", [&] { show_outcome(8); }},
       {"item_note",
        [&] {
          w.notice.reset();

@@ -3,6 +3,8 @@
 #include "src/vault/window/vault_window.h"
 
 #include <gtest/gtest.h>
+
+#include "fakes/fake_platform.h"
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -810,7 +812,48 @@ TEST(VaultWindow, SignInPicksTheBestLoginAndAnswersWithTheLinuxTruth) {
   }
   ASSERT_FALSE(u.cards.empty());
   EXPECT_EQ(u.cards.back().first, 3);
-  EXPECT_NE(u.cards.back().second.find("on Linux"), std::string::npos);
+  EXPECT_NE(u.cards.back().second.find("none opened the website"), std::string::npos)
+      << "without a desktop to open it on, no browser: " << u.cards.back().second;
+}
+
+TEST(VaultWindow, SignInFromTheItemPageFillsTheBrowsersPageAndSaysSo) {
+  auto desk = std::make_shared<fakes::FakePlatform>();
+  WindowInfo browser;
+  browser.owner_pid = 31;
+  browser.window_id = 9;
+  browser.wm_class = "firefox-esr";
+  desk->focused = browser;
+  desk->web_pages[31] = WebPage{"https://www.bank.example/login",
+                                {WebField{false, "email", false, "https://www.bank.example/login"},
+                                 WebField{false, "password", true, "https://www.bank.example/login"},
+                                 WebField{true, "log in", false, "https://www.bank.example/login"}}};
+  desk->on_press = [](fakes::FakePlatform& f, int32_t pid, std::size_t) {
+    f.web_pages[pid] = WebPage{"https://www.bank.example/home", {}};
+  };
+  VaultUi u;
+  u.w.ctx.desk = desk;
+  make_vault_on_disk(u.store(), {make_item("Bank", "pw9", VaultItemKind::Login, "ann", "https://www.bank.example/login")});
+  u.unlock();
+  u.signin = true;
+  u.w.selected_item = u.w.vault->items[0].id;
+  u.w.page = VaultPage::ItemView;
+  u.frame();
+  ASSERT_TRUE(u.click("Sign in"));
+  ASSERT_TRUE(u.w.sign_in);
+  ASSERT_FALSE(u.cards.empty());
+  EXPECT_EQ(u.cards.back(), std::make_pair(1, std::string("Opening the website and filling in your login.")));
+  ASSERT_TRUE(u.click("Sign in"));
+  EXPECT_TRUE(u.w.sign_in) << "a second press while one runs starts nothing";
+  for (int i = 0; i < 2000 && u.w.sign_in; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    sign_in_step(u.w, u.side, true);
+  }
+  EXPECT_EQ(desk->opened, std::vector<std::string>{"https://www.bank.example/login"});
+  EXPECT_EQ(desk->filled[std::make_pair(31, std::size_t{0})], "ann");
+  EXPECT_EQ(desk->filled[std::make_pair(31, std::size_t{1})], "pw9");
+  EXPECT_EQ(u.cards.back(), std::make_pair(2, std::string("Signed in: the page moved on from its sign-in form.")));
+  ASSERT_TRUE(u.w.notice);
+  EXPECT_EQ(u.w.notice->kind, 1);
 }
 
 }  // namespace

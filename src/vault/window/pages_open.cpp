@@ -658,10 +658,11 @@ void settings_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
   section_heading(ui, "Signing in to websites");
   card(ui, [&] {
     settings_row(ui, "Let Zeppik sign me in to websites",
-                 "Zeppik opens a login's website (https only) and fills in its username and password when you ask "
-                 "(\"log me into my bank\", or Sign in on a login). Only on that site; nothing is typed and the "
-                 "mouse isn't moved. Filling in web pages isn't available on Linux yet, so for now it stops before "
-                 "opening anything.",
+                 "Zeppik opens a login's website (https only) in your browser and fills in its username and "
+                 "password when you ask (\"log me into my bank\", or Sign in on a login). It reads the page "
+                 "through the browser's accessibility tree and fills it only on that site; where the browser shows "
+                 "no tree, it types them into the browser's window, stopping if you click away. The mouse isn't "
+                 "moved.",
                  [&] {
                    bool value = side.signin && *side.signin;
                    if (ImGui::Checkbox("##signin", &value) && side.signin) {

@@ -1,27 +1,18 @@
 // Website sign-in's front end: choosing the login, the setting, waiting for the vault to open, the worker and its
-// answer. Filling in another program's web page has no counterpart on Linux, so the worker answers at once that
-// no browser could be used, in words that are true here.
+// answer. The worker itself (src/vault/signin_worker.h) opens the site and fills the browser's page.
 #include <algorithm>
 #include <system_error>
 
 #include "src/base/text.h"
 #include "src/vault/signin_checks.h"
+#include "src/vault/signin_worker.h"
 #include "src/vault/window/vault_window.h"
 
 namespace zeppik::vault {
 
 namespace {
 
-constexpr uint8_t kNoBrowser = 8;
-
 ChannelPtr<uint8_t> receiver_of(const RunningSignIn& s) { return std::static_pointer_cast<Channel<uint8_t>>(s.receiver); }
-
-// The worker: on Linux it cannot read or fill a browser's page, so it answers "no browser" and wipes its copy.
-void run_website_sign_in(SignInTarget target, std::shared_ptr<std::atomic<bool>> cancel, ChannelPtr<uint8_t> out) {
-  target.username.wipe();
-  target.password.wipe();
-  out->send(cancel->load() ? uint8_t{9} : kNoBrowser);
-}
 
 const VaultItem* find_item(const VaultWindowState& w, const ItemId& id) {
   if (!w.vault) return nullptr;
@@ -92,11 +83,26 @@ SignInShown sign_in_outcome_text(uint8_t outcome, bool copied) {
     case 5:
       return {3, "That page isn't the website saved with the login, so nothing was filled in.",
               "That's not the saved website, so I didn't fill anything in."};
+    case 7:
+      return {3,
+              "Your browser doesn't show me its page (it has no accessibility tree here) and I can't type into it, "
+              "so nothing was filled in. Turn on your desktop's assistive technologies, then ask again.",
+              "I can't reach that browser's page."};
     case 8:
       return {3,
-              "Signing in to websites needs a browser Zeppik can fill in, and on Linux there isn't one yet: nothing "
-              "was opened or filled in. Copy the password from your vault and paste it in.",
-              "I can't fill in web pages on Linux yet."};
+              "Signing in works in Chromium, Chrome, Firefox, Brave, Edge, Vivaldi or GNOME Web, and none opened the "
+              "website. Set one of them as your web browser, then ask again.",
+              "I couldn't open a browser I can sign in with."};
+    case 10:
+      return {0,
+              "Typed in: your browser doesn't show me its page, so I typed your username, Tab and your password "
+              "into its window. Check they went into the right boxes, then press the page's sign-in button.",
+              "I've typed it in. Check it and press sign in."};
+    case 11:
+      return {3,
+              "Stopped typing: the browser window lost the focus, so the rest wasn't typed. Click back into the "
+              "page and ask again.",
+              "You moved away, so I stopped typing."};
     case 9: return {3, "Stopped: the computer slept or the screen locked, so nothing more was filled in.", ""};
     case 1:
       if (copied)
@@ -132,19 +138,30 @@ void sign_in_with_item(VaultWindowState& w, VaultAppSide& side, const ItemId& id
   }
   auto cancel = std::make_shared<std::atomic<bool>>(false);
   auto channel = make_channel<uint8_t>(1);
-  auto holder = std::make_shared<SignInTarget>(std::move(*target));
+  auto request = std::make_shared<SignInRequest>(
+      SignInRequest{std::move(target->address), std::move(target->host), target->username, target->password});
+  target->username.wipe();
+  target->password.wipe();
+  std::shared_ptr<Platform> desk = w.ctx.desk;
   try {
-    spawn_job_thread(w, [holder, cancel, channel]() { run_website_sign_in(std::move(*holder), cancel, channel); });
+    spawn_job_thread(w, [request, cancel, channel, desk]() {
+      // Without a desktop to reach there is no browser to open.
+      const uint8_t out =
+          desk ? run_website_sign_in(*desk, std::move(*request), *cancel) : uint8_t{kSignInNoBrowser};
+      request->username.wipe();
+      request->password.wipe();
+      channel->send(out);
+    });
   } catch (const std::system_error& e) {
-    holder->password.wipe();
-    holder->username.wipe();
+    request->password.wipe();
+    request->username.wipe();
     set_notice(w, 0, job_start_failure_text(e));
     return;
   }
   w.sign_in = RunningSignIn{cancel, channel, id};
-  set_notice(w, 1, "Signing in: getting your login ready.");
-  if (side.signin_card) side.signin_card(1, "Getting your login ready.");
-  if (side.say) side.say("Signing you in...");
+  set_notice(w, 1, "Signing in: the website's opening in your browser.");
+  if (side.signin_card) side.signin_card(1, "Opening the website and filling in your login.");
+  if (side.say) side.say("Opening it and signing you in...");
 }
 
 void sign_in_by_name(VaultWindowState& w, VaultAppSide& side, std::string_view name) {
