@@ -248,7 +248,8 @@ void skydive_windows(AppState& app, PassHost& host) {
     app.levels.declared_windows.push_back({w.id, w.title});
     if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
     host.show_window(w.id, w.settings, [&](Painter& p) {
-      acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
+      acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
+                            stage_above(app, host)};
       acts::paint_skydive(sp, *s, now, {bx, by});
     });
     host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
@@ -306,7 +307,8 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
   app.levels.declared_windows.push_back({w.id, w.title});
   if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
   host.show_window(w.id, w.settings, [&](Painter& p) {
-    acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
+    acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
+                          stage_above(app, host)};
     paint(sp, displays[index]);
   });
   host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));

@@ -4,6 +4,7 @@
 
 #include "src/acts/stage.h"
 #include "src/app/app_state.h"
+#include "src/app/bubble.h"
 #include "src/app/pass_host.h"
 
 namespace zeppik {
@@ -21,6 +22,12 @@ StageDragStep step_stage_drag(StagePointerMemory& mem, const acts::StagePointerP
     mem.last_x.reset();
   }
   return step;
+}
+
+std::optional<ClipRect> stage_above(const AppState& app, PassHost& host) {
+  const auto b = speech_bubble_frame(app, host.ui_context());
+  if (!b) return std::nullopt;
+  return ClipRect{{b->left, b->top}, {b->right, b->bottom}};
 }
 
 float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& s) {
@@ -41,7 +48,8 @@ float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& 
   app.levels.declared_windows.push_back({w.id, w.title});
   auto paint = [&](Painter& p) {
     const acts::StagePainter sp{p, w.origin,
-                                [&host](std::string_view t, float size) { return host.text_size(t, size).x; }};
+                                [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
+                                stage_above(app, host)};
     if (s.paint) s.paint(sp, d);
     if (plan.over)
       p.text(sp.local(s.hint_at), TextAlign::CenterTop, std::string(s.hint), 10, acts::premultiplied(0, 0, 0, 150));

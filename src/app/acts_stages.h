@@ -49,6 +49,8 @@ StageDragStep step_stage_drag(StagePointerMemory& mem, const acts::StagePointerP
 
 // Shows the stage on its display and returns the horizontal drag of this frame (0 when none, or when the display
 // is not in the list: then nothing is shown).
+// The speech bubble over the stages, which their titles keep off (none while it does not show).
+std::optional<ClipRect> stage_above(const AppState& app, PassHost& host);
 float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& stage);
 
 }  // namespace zeppik

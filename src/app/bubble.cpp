@@ -131,6 +131,14 @@ std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
   return Rect{p.x, p.y, p.x + s.x + kFrameRight, p.y + s.y + kFrameBottom};
 }
 
+std::optional<Rect> speech_bubble_frame(const AppState& app, Context* ctx) {
+  if (!ctx || app.say.bubble_key.empty()) return std::nullopt;
+  const auto info = ctx->viewport_info(viewport_id("bubble"));
+  if (!info || !info->visible.value_or(false) || !info->outer_position || !info->inner_size) return std::nullopt;
+  const Vec2 p = *info->outer_position, s = *info->inner_size;
+  return Rect{p.x, p.y, p.x + s.x, p.y + s.y};
+}
+
 void paint_bubble(Painter& painter, const BubbleLayout& b) {
   const Color32 white = Color32::rgb(255, 255, 255);
   const Stroke outline{1.5f, Color32::rgb(60, 60, 60)};

@@ -42,6 +42,9 @@ Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const
 // The app window's frame on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx);
 
+// The speech bubble's window on the screen while it shows, from the shell's last look at it.
+std::optional<Rect> speech_bubble_frame(const AppState& app, Context* ctx);
+
 // Declares the bubble window for this frame when there is a text.
 void speech_bubble_window(AppState& app, PassHost& host);
 

@@ -197,7 +197,8 @@ void desk_card_step(AppState& app) {
     d.next_card = now + 20;
     d.card_counter = c + 1;
     if (glance_due) set_glance();
-    if (auto text = modes::desk_card_from(desk_facts(app), c))
+    const std::string_view previous = d.lines.empty() ? std::string_view{} : std::string_view{d.lines.back().text};
+    if (auto text = modes::desk_card_after(desk_facts(app), c, previous))
       modes::type_desk_line(d, std::move(*text), modes::DeskStyle::status, now);
   } else if (glance_due) {
     set_glance();

@@ -199,8 +199,12 @@ std::optional<std::string> desk_card(const DeskFacts& facts, uint64_t k) {
 }
 
 std::optional<std::string> desk_card_from(const DeskFacts& facts, uint64_t c) {
+  return desk_card_after(facts, c, {});
+}
+
+std::optional<std::string> desk_card_after(const DeskFacts& facts, uint64_t c, std::string_view previous) {
   for (uint64_t a = 0; a < 14; ++a)
-    if (auto text = desk_card(facts, c + a)) return text;
+    if (auto text = desk_card(facts, c + a); text && *text != previous) return text;
   return std::nullopt;
 }
 

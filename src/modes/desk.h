@@ -86,6 +86,9 @@ struct DeskFacts {
 std::optional<std::string> desk_card(const DeskFacts& facts, uint64_t k);
 // The first card of counter c, c+1, ... c+13 that has something to say.
 std::optional<std::string> desk_card_from(const DeskFacts& facts, uint64_t c);
+// The same, passing over a card that says again what the screen's last line says (`previous`): one to-do is not
+// typed twice in a row when the cards between have nothing to say.
+std::optional<std::string> desk_card_after(const DeskFacts& facts, uint64_t c, std::string_view previous);
 
 // The desk's clock: "%H:%M".
 std::string desk_clock(const std::tm& local);

@@ -120,6 +120,21 @@ TEST_F(Cards, QuietDayCyclesTimeTodosAppAndBattery) {
   EXPECT_EQ(loop(0, 7), expect);
 }
 
+// A to-do past its time today with nothing else to tell: the cards between the urgent ones have nothing to say,
+// and the screen, typing one card per counter, never types the same to-do twice in a row.
+TEST_F(Cards, TheScreenNeverTypesTheSameCardTwiceInARow) {
+  todos = {todo("Send the report", CalendarDate{2026, 12, 17}, 9 * 3600)};
+  std::vector<std::string> typed{"tromlo os 1.0 - logged in"};
+  for (uint64_t c = 0; c < 14; ++c)
+    if (auto text = desk_card_after(f, c, typed.back())) typed.push_back(*text);
+  ASSERT_GT(typed.size(), 5u);
+  for (std::size_t i = 1; i < typed.size(); ++i) EXPECT_NE(typed[i], typed[i - 1]) << "line " << i;
+  // Still the card each counter asks for when it is new.
+  EXPECT_EQ(typed[1], "It's 2:05 PM, Thursday Dec 17.");
+  EXPECT_EQ(typed[2], "Overdue: Send the report");
+  EXPECT_EQ(typed[3], "Due today: Send the report");
+}
+
 TEST_F(Cards, UrgentCardsComeFirstOnOddCounters) {
   f.events = {DeskEvent{"Standup", f.now + 30, f.now + 900}};
   EXPECT_EQ(desk_card_from(f, 1), "Meeting in 1 min: Standup");

@@ -139,10 +139,36 @@ void paint_crowd(const StagePainter& sp, float left, float right, float floor, f
   }
 }
 
+Vec2 clear_of_above(Vec2 centre, Vec2 half, const std::optional<ClipRect>& above, Vec2 least) {
+  if (!above) return centre;
+  const ClipRect& a = *above;
+  const auto hidden = [&](Vec2 c) {
+    return c.x - half.x < a.max.x && c.x + half.x > a.min.x && c.y - half.y < a.max.y && c.y + half.y > a.min.y;
+  };
+  if (!hidden(centre)) return centre;
+  constexpr float kGap = 6;
+  const Vec2 tries[] = {{a.min.x - kGap - half.x, centre.y},
+                        {a.max.x + kGap + half.x, centre.y},
+                        {centre.x, a.min.y - kGap - half.y},
+                        {centre.x, a.max.y + kGap + half.y}};
+  std::optional<Vec2> best;
+  float best_distance = 0;
+  for (Vec2 t : tries) {
+    if (t.x - half.x < least.x || t.y - half.y < least.y) continue;
+    const float distance = std::fabs(t.x - centre.x) + std::fabs(t.y - centre.y);
+    if (!best || distance < best_distance) {
+      best = t;
+      best_distance = distance;
+    }
+  }
+  return best.value_or(centre);
+}
+
 void paint_title_banner(const StagePainter& sp, std::string_view title, std::string_view subtitle, Vec2 centre) {
   const bool two = !subtitle.empty();
   const float w = std::max(sp.text_width(title, 13), two ? sp.text_width(subtitle, 16) : 0.0f) + 26;
   const float half_h = two ? 26.0f : 14.0f;
+  centre = clear_of_above(centre, {w / 2, half_h}, sp.above, sp.origin);
   const Vec2 top_left{centre.x - w / 2, centre.y - half_h};
   sp.painter.rect_filled(sp.local(top_left), sp.local({centre.x + w / 2, centre.y + half_h}), 8,
                          premultiplied(17, 26, 43, 220));

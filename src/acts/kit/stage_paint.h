@@ -4,6 +4,7 @@
 // points and moves them into the window by its origin; none keeps state.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ struct StagePainter {
   Vec2 origin;
   // Set by the window that paints (the toolkit's font); without it a text is 0.5 × size per character wide.
   TextMeasure measure;
+  // A window stacked above the stage (the speech bubble), global points: what the stage writes keeps off it.
+  std::optional<ClipRect> above;
 
   Vec2 local(Vec2 global) const { return global - origin; }
   float text_width(std::string_view text, float size) const;
@@ -38,8 +41,13 @@ void paint_parachute(const StagePainter& sp, Color32 first, Color32 second, Vec2
 // People from `left` to `right` standing on `floor`, bobbing at `frequency` hertz with excitement 0 to 1.
 void paint_crowd(const StagePainter& sp, float left, float right, float floor, float time, float excitement,
                  float frequency);
-// A dark rounded box with a title and an optional subtitle, centred on `centre`.
+// A dark rounded box with a title and an optional subtitle, centred on `centre`, or the nearest place beside,
+// above or below the painter's `above` window when that would hide it.
 void paint_title_banner(const StagePainter& sp, std::string_view title, std::string_view subtitle, Vec2 centre);
+// Where a box of half sizes `half` wanted at `centre` goes to keep off `above`: where it was when they do not
+// overlap, else the nearest of beside, above or below it (6 points apart) whose top-left is not left of or above
+// `least` (the stage window's corner).
+Vec2 clear_of_above(Vec2 centre, Vec2 half, const std::optional<ClipRect>& above, Vec2 least);
 void stroke_polyline(const StagePainter& sp, const std::vector<Vec2>& points, Color32 colour, float width);
 void fill_polygon(const StagePainter& sp, const std::vector<Vec2>& points, Color32 colour);
 

@@ -214,3 +214,35 @@ TEST(StagePaint, FacingArcCoversSixTenthsEitherSide) {
 
 }  // namespace
 }  // namespace zeppik::acts
+
+namespace zeppik::acts {
+namespace {
+
+// A banner wanted where a window above the stage (the speech bubble) would hide it goes to the nearest side that
+// is clear and on the stage; a banner that is not covered stays.
+TEST(StagePaint, TheTitleBannerKeepsOffTheWindowAboveTheStage) {
+  const ClipRect bubble{{400, 100}, {600, 160}};
+  struct Case {
+    const char* what;
+    Vec2 wanted;
+    Vec2 half;
+    std::optional<ClipRect> above;
+    Vec2 least;
+    Vec2 placed;
+  };
+  const Case cases[] = {
+      {"no bubble", {500, 130}, {60, 26}, std::nullopt, {0, 0}, {500, 130}},
+      {"clear of the bubble", {500, 300}, {60, 26}, bubble, {0, 0}, {500, 300}},
+      {"under it: above it is nearest", {500, 110}, {60, 26}, bubble, {0, 0}, {500, 100 - 6 - 26}},
+      {"under it, no room above: below", {500, 110}, {60, 26}, bubble, {0, 90}, {500, 160 + 6 + 26}},
+      {"touching its right edge: beside it", {640, 130}, {60, 14}, bubble, {0, 0}, {600 + 6 + 60, 130}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 got = clear_of_above(c.wanted, c.half, c.above, c.least);
+    EXPECT_FLOAT_EQ(got.x, c.placed.x) << c.what;
+    EXPECT_FLOAT_EQ(got.y, c.placed.y) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik::acts

@@ -375,7 +375,23 @@ Scene bandit_ledge_scene() {
           }};
 }
 
-Scene rocket_scene(const std::string& file, uint8_t phase, float into) {
+// The speech bubble as the app lays it out over the character's box at `origin` (one line of `text`, its tail to
+// the box's middle): painted after the stage, which is told where it is.
+struct StageBubble {
+  std::string text;
+  ClipRect area(Vec2 origin, const TextMeasure& measure) const {
+    const float w = std::max(measure(text, 14) + 20, 50.0f), h = 16 + 30;
+    const float x = origin.x + 75 - w / 2, y = origin.y + 26 - h;
+    return {{x, y}, {x + w, y + h}};
+  }
+  void paint(Painter& p, const ClipRect& a) const {
+    p.rect_filled({a.min.x + 1, a.min.y + 1}, {a.max.x - 1, a.max.y - 11}, 10, Color32::rgb(255, 255, 255));
+    p.rect_stroke({a.min.x + 1, a.min.y + 1}, {a.max.x - 1, a.max.y - 11}, 10, {1.5f, Color32::rgb(60, 60, 60)});
+    p.text({a.min.x + 10, a.min.y + 10}, TextAlign::LeftTop, text, 14, Color32::rgb(0, 0, 0));
+  }
+};
+
+Scene rocket_scene(const std::string& file, uint8_t phase, float into, std::optional<StageBubble> bubble = {}) {
   return {file, [=](Painter& p, const TextMeasure& measure) {
             FakeShowHost h;
             h.origin.x = 600;
@@ -384,15 +400,21 @@ Scene rocket_scene(const std::string& file, uint8_t phase, float into) {
             start_rocket_launch(st, h);
             play(st, h, kRocketAct, drive_rocket_launch, rocket_tick, [&] { return st.phase == phase && st.t >= into; });
             const Look look = stage_look();
-            paint_rocket_stage(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock, h.origin, look);
-            if (rocket_hides_figure(st)) return;
-            Look dressed = look;
-            dress_for_rocket(st, dressed);
-            draw_with_hand(p, h, rocket_pose(st, h.walk), dressed, [&](Vec2 hand) { paint_moon_rock(st, p, hand); });
+            std::optional<ClipRect> above;
+            if (bubble) above = bubble->area(h.origin, measure);
+            paint_rocket_stage(st, StagePainter{p, {0, 0}, measure, above}, h.screens[0], h.clock, h.origin, look);
+            if (!rocket_hides_figure(st)) {
+              Look dressed = look;
+              dress_for_rocket(st, dressed);
+              draw_with_hand(p, h, rocket_pose(st, h.walk), dressed,
+                             [&](Vec2 hand) { paint_moon_rock(st, p, hand); });
+            }
+            if (bubble) bubble->paint(p, *above);
           }};
 }
 
-Scene cannon_scene(const std::string& file, bool loaded, uint8_t phase, float into) {
+Scene cannon_scene(const std::string& file, bool loaded, uint8_t phase, float into,
+                   std::optional<StageBubble> bubble = {}) {
   return {file, [=](Painter& p, const TextMeasure& measure) {
             FakeShowHost h;
             h.origin.x = 300;
@@ -401,11 +423,15 @@ Scene cannon_scene(const std::string& file, bool loaded, uint8_t phase, float in
             cannon_start(st, h);
             play(st, h, kCannonAct, cannon_drive, cannon_tick,
                  [&] { return st.loaded == loaded && st.phase == phase && st.t >= into; });
-            paint_cannon(st, StagePainter{p, {0, 0}, measure}, h.screens[0], h.clock);
-            if (cannon_hides_figure(st)) return;
-            Look look = stage_look();
-            cannon_look(look);
-            draw_character(p, h, cannon_pose(st, h.walk, h.origin), cannon_tilt(st, h.face), look);
+            std::optional<ClipRect> above;
+            if (bubble) above = bubble->area(h.origin, measure);
+            paint_cannon(st, StagePainter{p, {0, 0}, measure, above}, h.screens[0], h.clock);
+            if (!cannon_hides_figure(st)) {
+              Look look = stage_look();
+              cannon_look(look);
+              draw_character(p, h, cannon_pose(st, h.walk, h.origin), cannon_tilt(st, h.face), look);
+            }
+            if (bubble) bubble->paint(p, *above);
           }};
 }
 
@@ -611,6 +637,8 @@ std::vector<Scene> all_scenes() {
       small(rocket_scene("rocket_built.png", 1, 6.0f)),
       small(rocket_scene("rocket_countdown.png", 3, 3.0f)),
       small(rocket_scene("rocket_liftoff.png", 4, 1.5f)),
+      small(rocket_scene("rocket_countdown_bubble.png", 3, 3.0f, StageBubble{"T-minus 3..."})),
+      small(rocket_scene("rocket_liftoff_bubble.png", 4, 1.5f, StageBubble{"We have liftoff!"})),
       small(rocket_scene("rocket_parachute.png", 6, 3.0f)),
       small(rocket_scene("rocket_landed.png", 7, 1.0f)),
       small(skydive_scene("skydive_canopy_low.png",
@@ -618,6 +646,8 @@ std::vector<Scene> all_scenes() {
       small(skydive_scene("skydive_landed.png", [](const SkydiveState& s) { return s.score_shown; })),
       small(cannon_scene("cannon_dummy_seated.png", false, cannon_phase::to_cannon, 1.0f)),
       small(cannon_scene("cannon_countdown.png", false, cannon_phase::countdown, 2.0f)),
+      small(cannon_scene("cannon_countdown_bubble.png", true, cannon_phase::countdown, 2.0f,
+                         StageBubble{"Three... two... one..."})),
       small(cannon_scene("cannon_dummy_flight.png", false, cannon_phase::flight, 0.5f)),
       small(cannon_scene("cannon_climb_in.png", true, cannon_phase::climb_in, 0.5f)),
       small(cannon_scene("cannon_flight.png", true, cannon_phase::flight, 0.6f)),
