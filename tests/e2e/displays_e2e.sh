@@ -70,12 +70,13 @@ EOF
 }
 
 # on_floor_of NAME: the character's window stands on the floor of monitor NAME now: its bottom is the monitor's
-# bottom (the character's box ends on it) and its middle lies on the monitor.
+# bottom (the character's box ends on it; seated on its bench there, which sits the window up to ten points
+# lower, counts too) and its middle lies on the monitor.
 on_floor_of() {
   local mx my mw mh x y w h
   mx=$(mon_field "$1" x); my=$(mon_field "$1" y); mw=$(mon_field "$1" w); mh=$(mon_field "$1" h)
   read -r x y w h <<<"$(geometry "$root")"
-  [ $((y + h)) -ge $((my + mh - 4 * k)) ] && [ $((y + h)) -le $((my + mh + 4 * k)) ] &&
+  [ $((y + h)) -ge $((my + mh - 4 * k)) ] && [ $((y + h)) -le $((my + mh + 10 * k)) ] &&
     [ $((x + w / 2)) -ge "$mx" ] && [ $((x + w / 2)) -lt $((mx + mw)) ]
 }
 
