@@ -174,9 +174,14 @@ case "$CASE" in
     type_slowly vault
     sleep 0.5
     shot "$chat" help_search_vault
-    # The vault topic leads the list: its first chip, "Open my vault", is said at once and answered aloud.
+    # The vault topic leads the list: its first chip, "Open my vault", is said at once and answered aloud. The chip
+    # row comes below the topic's text, however long that is: the first chip's outline is the first pixel of its
+    # colour down the column through the chip.
+    chip_top=$(import -window "$chat" -depth 8 -crop 1x400+80+260 +repage txt:- 2>/dev/null |
+      awk -F'[,:() ]+' '/^[0-9]/ && $3 == 234 && $4 == 240 && $5 == 255 { print 260 + $2; exit }')
+    [ -n "$chip_top" ] || fail "no chip row under the vault topic"
     before=$(cat "$T/spoken" 2>/dev/null | wc -l)
-    click_in "$chat" 80 348
+    click_in "$chat" 80 $((chip_top + 12))
     spoke=0
     for _ in $(seq 1 100); do
       [ "$(cat "$T/spoken" 2>/dev/null | wc -l)" -gt "$before" ] && { spoke=1; break; }
