@@ -342,7 +342,7 @@ class Platform {
   virtual int desktop_hooks_socket() { return -1; }
   // Whether the window manager's list of windows changed (a window was shown, hidden or closed) since the last
   // call, as it tells on the same socket; false where no manager tells of it (the window scan keeps its pace).
-  virtual bool take_window_list_change() { return false; }
+  virtual bool take_window_list_change() = 0;
   // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
   // tip. The icon docks whenever a tray appears, also later; not_available without a display.
   virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {
