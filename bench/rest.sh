@@ -125,7 +125,9 @@ private_home() {
   local h=$T/home.$1
   export HOME="$h" XDG_DATA_HOME="$h/.local/share" XDG_STATE_HOME="$h/.local/state" XDG_CONFIG_HOME="$h/.config"
   export XDG_CACHE_HOME="$h/.cache" XDG_RUNTIME_DIR="$T/run.$1"
-  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik"
+  # A user who has been through the welcome: a first start opens the app window on its first step, not the chat.
+  (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
@@ -288,8 +290,8 @@ mean_of() {
        END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
 }
 # The targets: CPU % of one core, the X server's CPU %, resident MB and wake-ups a second (0: none). Wake-ups at
-# rest: at most the rate at which the picture changes, plus 2 (sitting and asleep it changes 12 times a second, at
-# home 30, as the seated legs swing; hidden, never).
+# rest: at most the rate at which the picture changes, plus 2 (sitting, asleep and seated at home it moves from
+# rest step to rest step, 10 times a second; hidden, never).
 base() { echo "${1% +xcompmgr}"; }
 target_cpu() {
   case "$(base "$1")" in
@@ -310,7 +312,7 @@ target_rss() {
 }
 target_wakeups() {
   case "$(base "$1")" in
-    "zeppik sitting" | "zeppik asleep") echo 14 ;; "zeppik at home") echo 32 ;; "zeppik hidden") echo 2 ;; *) echo 0 ;;
+    "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 12 ;; "zeppik hidden") echo 2 ;; *) echo 0 ;;
   esac
 }
 
