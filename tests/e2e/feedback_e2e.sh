@@ -16,17 +16,8 @@ CASE=${3:?case}
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert compare python3
 e2e_start_desktop "$CASE"
-mkdir -p "$ARTIFACTS" "$T/bin"
-cat >"$T/bin/espeak-ng" <<STUB
-#!/bin/sh
-case " \$* " in
-  *" --voices"*) exit 0 ;;
-esac
-cat >>"$T/spoken"
-echo >>"$T/spoken"
-STUB
-chmod +x "$T/bin/espeak-ng"
-export PATH="$T/bin:$PATH"
+mkdir -p "$ARTIFACTS"
+e2e_speech_stand_in
 
 # The maker's server: one that takes each request and says nothing for 4 seconds.
 python3 "$(dirname "$0")/silent_server.py" "$T/port" "$T/requests" 4 >"$T/server.out" 2>"$T/server.err" &

@@ -9,24 +9,13 @@
 #include <string>
 
 #include "src/ui/account_page.h"
+#include "support/headless_toolkit.h"
 
 namespace zeppik::ui {
 namespace {
 
 class AccountPageHeadless : public ::testing::Test {
  protected:
-  AccountPageHeadless() {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DeltaTime = 1.0f / 60;
-    io.IniFilename = nullptr;
-    io.Fonts->AddFontDefault();
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-  }
-  ~AccountPageHeadless() override { ImGui::DestroyContext(ctx_); }
-
   // One frame of the page in a window of `size`, the pointer at `mouse`, pressed or not.
   AccountPageRequests frame(AccountPageModel& m, ImVec2 size, ImVec2 mouse = ImVec2(-100, -100), bool down = false) {
     ImGuiIO& io = ImGui::GetIO();
@@ -55,7 +44,7 @@ class AccountPageHeadless : public ::testing::Test {
     return nullptr;
   }
 
-  ImGuiContext* ctx_;
+  testing_support::HeadlessToolkit toolkit_;
 };
 
 using Pick = std::function<bool(const AccountPageRequests&)>;
