@@ -21,14 +21,40 @@ void busy_spinner(Ui& ui) {
   ImGui::Dummy(ImVec2(20, 28));
   paint_spinner_arc(ui.painter(), Rect{{at.x, at.y}, {at.x + 20, at.y + 28}},
                     static_cast<float>(ImGui::GetTime()) * 6.0f, pal(kMutedText), 2);
+  // The spinner turns while the request is out, with no input to wake the window.
+  if (ui.ctx()) ui.ctx()->request_repaint_after(0.05);
 }
 
 namespace {
 
+// Scrolls the page so that `r` (with a little room around it) is inside its view.
+void scroll_into_view(Rect r) {
+  constexpr float kRoom = 8;
+  const float top = ImGui::GetWindowPos().y;
+  const float bottom = top + ImGui::GetWindowHeight();
+  if (r.max.y + kRoom > bottom) {
+    ImGui::SetScrollY(ImGui::GetScrollY() + (r.max.y + kRoom - bottom));
+  } else if (r.min.y - kRoom < top) {
+    ImGui::SetScrollY(std::max(0.0f, ImGui::GetScrollY() - (top - (r.min.y - kRoom))));
+  }
+}
+
+// The notice under the form. A notice that was not there in the frame before (the answer of a request, which
+// cleared the last one when it went out) is scrolled into view, so that an error below the fold is seen at once.
 void notice_line(Ui& ui, const online::AccountPageState& p) {
-  if (!p.notice) return;
+  ImGuiStorage* shown = ImGui::GetStateStorage();
+  const ImGuiID key = ImGui::GetID("##notice_shown");
+  if (!p.notice) {
+    shown->SetInt(key, 0);
+    return;
+  }
   space(6);
   label(ui, *p.notice, 13.5f, p.notice_ok ? account_success_colour() : account_error_colour(), false, true);
+  const auto text = static_cast<int>(ImGui::GetID(p.notice->c_str()) | 1u);
+  if (shown->GetInt(key) != text) {
+    shown->SetInt(key, text);
+    scroll_into_view(item_rect());
+  }
 }
 
 // The labelled fields of a form; true when Return was pressed in the last one.
@@ -124,9 +150,13 @@ void logged_out_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
   online::AccountPageState& p = m.page;
   const bool creating = p.mode == AccountMode::CreateAccount;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(4, 4));
+  // The tabs are named as the form buttons of their modes: their own id keeps a click on one from being taken by the
+  // other.
+  ImGui::PushID("tabs");
   if (tab_button(ui, "Create account", creating, m.busy) && !creating) online::switch_mode(p, AccountMode::CreateAccount);
   ImGui::SameLine();
   if (tab_button(ui, "Log in", !creating, m.busy) && p.mode != AccountMode::LogIn) online::switch_mode(p, AccountMode::LogIn);
+  ImGui::PopID();
   ImGui::PopStyleVar();
   space(6);
   const online::ModeTexts t = online::mode_texts(p.mode);
@@ -156,6 +186,11 @@ void logged_out_view(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
 
 void change_section(Ui& ui, AccountPageModel& m, AccountPageRequests& out) {
   online::AccountPageState& p = m.page;
+  // "Send a new code" is also the confirmation card's link, drawn above while the address is not confirmed.
+  ImGui::PushID("change");
+  struct PopId {
+    ~PopId() { ImGui::PopID(); }
+  } pop_id;
   if (p.change_form == ChangeForm::Closed) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(10, 4));
     if (link(ui, "Change password", m.busy, pal(kAccent))) online::open_change_form(p, ChangeForm::ChangePassword);

@@ -540,6 +540,36 @@ void show_transcript(Ui& ui, AppWindowModel& m, TranscriptResult& res) {
   ImGui::PopStyleVar();
 }
 
+struct NewRepliesSign {
+  Rect rect;
+  std::string text;
+  bool hovered = false;
+  bool clicked = false;
+};
+
+// The sign's place (centred at the foot of the scroll area's view) and its click.
+NewRepliesSign new_replies_sign(Ui& ui, std::uint64_t unseen) {
+  NewRepliesSign sign;
+  sign.text = new_replies_label(unseen);
+  const Vec2 size{text_size(ui, sign.text, 12.5f).x + 28, 28};
+  ImGui::SetCursorPos(ImVec2(std::max(0.0f, (ImGui::GetWindowWidth() - size.x) * 0.5f),
+                             ImGui::GetScrollY() + ImGui::GetWindowHeight() - size.y - 10));
+  sign.clicked = ImGui::InvisibleButton("##new_replies", im2(size));
+  sign.hovered = ImGui::IsItemHovered();
+  sign.rect = item_rect();
+  hand_cursor_on_hover();
+  tooltip_on_hover("Scroll down to the newest");
+  return sign;
+}
+
+void paint_new_replies_sign(Ui& ui, const NewRepliesSign& sign) {
+  Painter& p = ui.painter();
+  p.rect_filled(sign.rect.min + Vec2{0, 2}, sign.rect.max + Vec2{0, 2}, 14, pal(kSoftShadow));
+  p.add(RectShape{sign.rect.min, sign.rect.max, 14, sign.hovered ? pal(kSelectionFill) : pal(kCardFill),
+                  {1, pal(kLine)}});
+  paint_text(ui, sign.rect.centre(), TextAlign::CenterCenter, sign.text, 12.5f, pal(kAccent));
+}
+
 void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   const auto frame = static_cast<std::uint64_t>(ImGui::GetFrameCount());
   auto stored = read_chat_last_seen();
@@ -553,13 +583,20 @@ void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   {
     PaintLayer layer(ui);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1;
+    const bool follows_end = at_bottom || frame <= seen.until;
+    const std::uint64_t unseen = unseen_replies(chat_replies_seen(), m.chat.chat.character_lines_said, follows_end);
+    // Replies that came while the view was scrolled up: a sign at the foot of the view, laid out before the lines so
+    // that it takes the pointer over the line under it, and painted over them.
+    std::optional<NewRepliesSign> sign;
+    if (unseen > 0) sign = new_replies_sign(ui, unseen);
     ImGui::SetCursorPos(ImVec2(0, 0));
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(0.0f);
     show_transcript(ui, m, res);
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
-    if (at_bottom || frame <= seen.until) ImGui::SetScrollHereY(1.0f);
+    if (sign) paint_new_replies_sign(ui, *sign);
+    if (follows_end || (sign && sign->clicked)) ImGui::SetScrollHereY(1.0f);
   }
   ImGui::EndChild();
   ImGui::PopStyleColor();

@@ -190,6 +190,16 @@ ChatLastSeen next_chat_last_seen(std::optional<ChatLastSeen> stored, std::uint64
   return out;
 }
 
+std::uint64_t unseen_replies(std::optional<std::uint64_t>& seen, std::uint64_t said, bool follows_end) {
+  // A count below the one seen belongs to another conversation state (a reset engine): start from it.
+  if (follows_end || !seen || *seen > said) seen = said;
+  return said - *seen;
+}
+
+std::string new_replies_label(std::uint64_t unseen) {
+  return "\u2193 " + std::to_string(unseen) + (unseen == 1 ? " new reply" : " new replies");
+}
+
 std::vector<TranscriptRow> plan_transcript(const std::vector<chat::ChatLine>& lines,
                                            const std::vector<chat::ChatCard>& cards) {
   std::vector<TranscriptRow> rows;

@@ -64,6 +64,13 @@ struct ChatLastSeen {
 };
 ChatLastSeen next_chat_last_seen(std::optional<ChatLastSeen> stored, std::uint64_t frame);
 
+// The character's lines said out of sight: `seen` is how many it had said when the view last stood at the end of
+// the transcript (none yet: all of them count as seen). A view that follows the end sees them all. Returns how
+// many came since.
+std::uint64_t unseen_replies(std::optional<std::uint64_t>& seen, std::uint64_t said, bool follows_end);
+// The sign over the transcript's foot that says so: "↓ 1 new reply", "↓ 3 new replies".
+std::string new_replies_label(std::uint64_t unseen);
+
 // One row of the transcript as drawn: a card (by card index) or a line (by line index).
 struct TranscriptRow {
   enum class Kind : std::uint8_t { Card, Line } kind = Kind::Line;

@@ -375,6 +375,7 @@ struct UiMemory {
   std::optional<SectionHeading> heading;
   std::map<std::string, Rect, std::less<>> spots;
   std::optional<ChatLastSeen> chat_last_seen;
+  std::optional<std::uint64_t> chat_replies_seen;
 };
 std::unordered_map<ImGuiContext*, UiMemory>& memories() {
   static std::unordered_map<ImGuiContext*, UiMemory> m;
@@ -399,6 +400,7 @@ std::optional<Rect> find_remembered_spot(std::string_view key) {
 }
 std::optional<ChatLastSeen> read_chat_last_seen() { return memory().chat_last_seen; }
 void write_chat_last_seen(ChatLastSeen v) { memory().chat_last_seen = v; }
+std::optional<std::uint64_t>& chat_replies_seen() { return memory().chat_replies_seen; }
 void forget_ui_memory() { memories().erase(ImGui::GetCurrentContext()); }
 
 Painter welcome_spots_shapes(const std::vector<std::string_view>& keys, int first_number) {

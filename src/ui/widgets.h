@@ -119,6 +119,8 @@ void remember_spot(std::string_view key, Rect r);
 std::optional<Rect> find_remembered_spot(std::string_view key);
 std::optional<ChatLastSeen> read_chat_last_seen();
 void write_chat_last_seen(ChatLastSeen v);
+// How many lines the character had said when the Chat page last stood at its end.
+std::optional<std::uint64_t>& chat_replies_seen();
 // Drops everything remembered for the current context (a window closed for good).
 void forget_ui_memory();
 

@@ -498,3 +498,19 @@ e2e_start_with_chat() {
   chat=$(find_window "$ZPID" '^Talk to Zeppik$' 15) || fail "no app window at start"
   sleep 2
 }
+
+# e2e_speech_stand_in: a recording stand-in for the speech tool, first on PATH: every line the character says aloud
+# is added to $T/spoken.
+e2e_speech_stand_in() {
+  mkdir -p "$T/bin"
+  cat >"$T/bin/espeak-ng" <<STUB
+#!/bin/sh
+case " \$* " in
+  *" --voices"*) exit 0 ;;
+esac
+cat >>"$T/spoken"
+echo >>"$T/spoken"
+STUB
+  chmod +x "$T/bin/espeak-ng"
+  export PATH="$T/bin:$PATH"
+}

@@ -78,6 +78,23 @@ class PagesApp : public App {
            page_.notice = "That email already has a Zeppik account. Log in instead?";
            page_.notice_ok = false;
          }},
+        // Create account pressed: the button says so and turns, then the answer's error is scrolled into view.
+        {"account_signup_busy", ui::kAccountPage,
+         [this] {
+           page_ = online::AccountPageState{};
+           page_.name = "Ana Lee";
+           page_.email = "ana@example.com";
+           page_.password = page_.confirm = "a long password";
+           busy_ = true;
+         }},
+        {"account_signup_offline", ui::kAccountPage,
+         [this] {
+           busy_ = false;
+           page_.password.clear();
+           page_.confirm.clear();
+           page_.notice = "Couldn't reach the Zeppik server. Check your internet connection and try again.";
+           page_.notice_ok = false;
+         }},
         {"account_login_busy", ui::kAccountPage,
          [this] {
            page_ = online::AccountPageState{};
@@ -220,7 +237,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
     return std::unique_ptr<App>(new PagesApp(&shots));
   });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 16u);
+  EXPECT_EQ(shots.size(), 18u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 

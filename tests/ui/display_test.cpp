@@ -1,7 +1,9 @@
-// The app window under a private Xvfb: a few chat lines and cards, screenshots in light and dark to look at.
+// The app window under a private Xvfb: a few chat lines and cards, screenshots in light and dark to look at; the
+// sign of replies that came while the chat was scrolled up.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -198,6 +200,140 @@ TEST(AppWindowDisplay, OpensAndRendersTheChatPage) {
   EXPECT_TRUE(o.reply_said);
   EXPECT_TRUE(o.reminder_card);
   EXPECT_GT(o.closed_at, 0);  // Ctrl+W closed the window
+}
+
+// The Chat page's scroll area in the window being drawn.
+ImGuiWindow* chat_scroll_area() {
+  for (ImGuiWindow* w : GImGui->Windows)
+    if (std::string(w->Name).find("/##chat_scroll") != std::string::npos) return w;
+  return nullptr;
+}
+
+bool at_end(const ImGuiWindow* w) { return w && w->ScrollMax.y > 0 && w->Scroll.y >= w->ScrollMax.y - 1; }
+
+struct RepliesOutcome {
+  bool long_enough = false;       // the transcript is taller than the view
+  bool stuck_at_start = false;    // the page opened at its end
+  bool stayed_up = false;         // a reply while scrolled up left the view where it was
+  bool sign_took_it_down = false; // a click on the sign scrolled to the end
+  bool followed = false;          // at the end, a reply kept the view at the end
+  bool wheel_reached_end = false; // the wheel brought the view down by hand
+  bool sign_gone = false;         // scrolled up again with nothing new, a click there moves nothing
+  bool clicks_sent = true;
+  std::vector<std::string> shots;
+};
+
+// A long conversation, scrolled up while replies come; the pointer and the wheel as a person uses them.
+class NewRepliesApp : public App {
+ public:
+  explicit NewRepliesApp(RepliesOutcome* o) : o_(o) {
+    block_ = default_persistent_block();
+    block_.companion = "Zeppik";
+    for (int i = 0; i < 16; ++i) {
+      chat::push_chat_line(engine_.chat, 1, "what's on my list for today, number " + std::to_string(i + 1) + "?");
+      chat::push_chat_line(engine_.chat, 0, "Three things: call the bank, water the plants and pay rent.");
+    }
+  }
+
+  void ui_pass(Context& ctx, Frame&) override {
+    ++pass_;
+    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
+    m.run_clock = static_cast<float>(ctx.time());
+    m.character_name = block_.companion;
+    auto& chat = engine_.chat;
+    (void)show_window_now(ctx, ui::app_window_id(), ui::app_window_declaration(m.character_name), [&](Context& inner) {
+      auto r = ui::show_app_window(inner, m);
+      ImGuiWindow* area = chat_scroll_area();
+      if (!area) return r;
+      const ImVec2 origin = ImGui::GetMainViewport()->Pos;
+      // The sign sits centred at the foot of the view.
+      const int sign_x = static_cast<int>(area->Pos.x - origin.x + area->Size.x / 2);
+      const int sign_y = static_cast<int>(area->Pos.y - origin.y + area->Size.y - 24);
+      const int middle_y = static_cast<int>(area->Pos.y - origin.y + area->Size.y / 2);
+      switch (pass_) {
+        case 20:
+          o_->long_enough = area->ScrollMax.y > 0;
+          o_->stuck_at_start = at_end(area);
+          ImGui::SetScrollY(area, 0);
+          break;
+        case 30: chat::push_chat_line(chat, 0, "Oh, and the dentist at 3."); break;
+        case 40: {
+          o_->stayed_up = area->Scroll.y == 0;
+          const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/chat_new_replies.png";
+          if (screenshot(path)) o_->shots.push_back(path);
+          o_->clicks_sent &= pointer({"mousemove", "--window", "%1", std::to_string(sign_x), std::to_string(sign_y),
+                                      "click", "1"});
+          break;
+        }
+        case 60: {
+          o_->sign_took_it_down = at_end(area);
+          const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/chat_new_replies_read.png";
+          if (screenshot(path)) o_->shots.push_back(path);
+          chat::push_chat_line(chat, 0, "And the plants are thirsty.");
+          break;
+        }
+        case 70:
+          o_->followed = at_end(area);
+          ImGui::SetScrollY(area, 0);
+          break;
+        case 80: chat::push_chat_line(chat, 0, "One more: pay rent by Friday."); break;
+        case 90:
+          o_->clicks_sent &= pointer({"mousemove", "--window", "%1", std::to_string(sign_x), std::to_string(middle_y),
+                                      "click", "--repeat", "60", "--delay", "5", "5"});
+          break;
+        case 120:
+          o_->wheel_reached_end = at_end(area);
+          ImGui::SetScrollY(area, 0);
+          break;
+        case 130:
+          o_->clicks_sent &= pointer({"mousemove", "--window", "%1", std::to_string(sign_x), std::to_string(sign_y),
+                                      "click", "1"});
+          break;
+        case 150: o_->sign_gone = area->Scroll.y == 0; break;
+        default: break;
+      }
+      return r;
+    });
+    if (pass_ >= 152 || (ctx.time() > 30 && pass_ % 50 == 0))
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint();
+  }
+
+ private:
+  // xdotool, aimed at the app window.
+  static bool pointer(std::vector<std::string> action) {
+    std::vector<std::string> args{"xdotool", "search", "--name", "^Talk to Zeppik$"};
+    args.insert(args.end(), action.begin(), action.end());
+    return run_tool(args);
+  }
+
+  RepliesOutcome* o_;
+  PersistentBlock block_;
+  chat::ChatEngineState engine_;
+  FixedWallClock clock_{1'700'000'000};
+  std::uint8_t page_ = 1;
+  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
+  int pass_ = 0;
+};
+
+TEST(AppWindowDisplay, RepliesThatComeWhileScrolledUpShowASignThatTakesTheViewDown) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
+  RepliesOutcome o;
+  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 580});
+  opts.fonts = ui::app_window_fonts();
+  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
+    return std::unique_ptr<App>(new NewRepliesApp(&o));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_TRUE(o.long_enough);
+  EXPECT_TRUE(o.stuck_at_start);
+  EXPECT_TRUE(o.stayed_up);
+  for (const auto& s : o.shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
+  if (!o.clicks_sent) GTEST_SKIP() << "xdotool could not send the pointer";
+  EXPECT_TRUE(o.sign_took_it_down);
+  EXPECT_TRUE(o.followed);
+  EXPECT_TRUE(o.wheel_reached_end);
+  EXPECT_TRUE(o.sign_gone);
 }
 
 }  // namespace

@@ -196,6 +196,46 @@ TEST(ChatLastSeen, SticksForThreeFramesAfterAGap) {
   for (const auto& c : cases) EXPECT_EQ(next_chat_last_seen(c.stored, c.frame), c.want) << c.frame;
 }
 
+TEST(UnseenReplies, CountsTheCharactersLinesSaidSinceTheViewLastStoodAtTheEnd) {
+  struct Case {
+    const char* what;
+    std::optional<std::uint64_t> seen;
+    std::uint64_t said;
+    bool follows_end;
+    std::uint64_t want;
+    std::uint64_t seen_after;
+  } cases[] = {
+      {"first look: everything there counts as seen", std::nullopt, 12, false, 0, 12},
+      {"scrolled up, nothing new", 12, 12, false, 0, 12},
+      {"scrolled up, two replies came", 12, 14, false, 2, 12},
+      {"back at the end: all seen", 12, 14, true, 0, 14},
+      {"at the end as a reply comes", 14, 15, true, 0, 15},
+      {"a count below the seen one starts again from it", 40, 3, false, 0, 3},
+  };
+  for (const auto& c : cases) {
+    std::optional<std::uint64_t> seen = c.seen;
+    EXPECT_EQ(unseen_replies(seen, c.said, c.follows_end), c.want) << c.what;
+    EXPECT_EQ(seen, c.seen_after) << c.what;
+  }
+}
+
+TEST(UnseenReplies, TheCountGoesOnPastTheTranscriptsCap) {
+  chat::ChatState chat;
+  for (std::size_t i = 0; i < chat::kTranscriptCap; ++i) chat::push_chat_line(chat, i % 2, "line");
+  std::optional<std::uint64_t> seen;
+  EXPECT_EQ(unseen_replies(seen, chat.character_lines_said, true), 0u);
+  chat::push_chat_line(chat, 1, "you there?");
+  chat::push_chat_line(chat, 0, "Yes!");
+  chat::push_chat_line(chat, 0, "Still here.");
+  ASSERT_EQ(chat.transcript.size(), chat::kTranscriptCap);
+  EXPECT_EQ(unseen_replies(seen, chat.character_lines_said, false), 2u);  // the user's own line is no reply
+}
+
+TEST(UnseenReplies, TheSignSaysHowMany) {
+  EXPECT_EQ(new_replies_label(1), "\u2193 1 new reply");
+  EXPECT_EQ(new_replies_label(3), "\u2193 3 new replies");
+}
+
 TEST(PlanTranscript, GroupsBySpeakerAndCards) {
   using K = TranscriptRow::Kind;
   std::vector<chat::ChatLine> lines{{0, "a"}, {0, "b"}, {1, "c"}, {0, "d"}, {0, "e"}};

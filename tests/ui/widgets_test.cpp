@@ -7,24 +7,13 @@
 #include "src/ui/app_window.h"
 #include "src/ui/pieces.h"
 #include "src/ui/widgets.h"
+#include "support/headless_toolkit.h"
 
 namespace zeppik::ui {
 namespace {
 
 class Headless : public ::testing::Test {
  protected:
-  Headless() {
-    ctx_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(800, 600);
-    io.DeltaTime = 1.0f / 60;
-    io.IniFilename = nullptr;
-    io.Fonts->AddFontDefault();
-    unsigned char* px = nullptr;
-    int w = 0, h = 0;
-    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
-  }
-  ~Headless() override { ImGui::DestroyContext(ctx_); }
 
   // One frame of a window filling the display, with the pointer at `mouse`, pressed or not.
   void frame(const std::function<void(Ui&)>& body, ImVec2 mouse = ImVec2(-100, -100), bool down = false,
@@ -55,7 +44,7 @@ class Headless : public ::testing::Test {
     return r;
   }
 
-  ImGuiContext* ctx_;
+  testing_support::HeadlessToolkit toolkit_;
 };
 
 TEST_F(Headless, SegmentedChoiceReportsOnlyANewIndex) {
