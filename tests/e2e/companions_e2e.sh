@@ -72,13 +72,20 @@ line_seen() {
   if [ "$lx" -lt "$ar" ] && [ $((lx + lw)) -gt "$al" ] && [ "$ly" -lt "$ab" ] && [ $((ly + lh)) -gt "$at" ]; then
     fail "$name's line ($lx,$ly ${lw}x$lh) lies under the app window ($al,$at)-($ar,$ab)"
   fi
-  # The line's own colours where its window is: white for Max's box, the pet's brown-black words.
-  case "$name" in
-  Max) read -r _ _ n <<<"$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 ppm:- 2>/dev/null |
-    python3 "$(dirname "$0")/aim_at.py" 255 255 255)" ;;
-  *) read -r _ _ n <<<"$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 ppm:- 2>/dev/null |
-    python3 "$(dirname "$0")/aim_at.py" 60 50 40)" ;;
-  esac
+  # The line's own colours where its window is: white for Max's box, the pet's brown-black words (smoothed, so
+  # within a few steps of it).
+  local want="60 50 40"
+  [ "$name" = Max ] && want="255 255 255"
+  n=$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | python3 -c '
+import re, sys
+want = [int(v) for v in sys.argv[1:4]]
+k = 0
+for line in sys.stdin:
+    m = re.search(r"\((\d+),(\d+),(\d+)", line)
+    if m and all(abs(int(m.group(i + 1)) - want[i]) <= 4 for i in range(3)):
+        k += 1
+if k >= 10:
+    print(k)' $want)
   [ -n "$n" ] || fail "$name's line window ($lx,$ly ${lw}x$lh) shows none of the line's colour on the screen"
   echo "seen: $name's line at ($lx,$ly ${lw}x$lh), $n pixels of its colour, the app window at ($al,$at)-($ar,$ab)"
 }
@@ -143,14 +150,15 @@ friend)
 
 lines)
   start first
-  # The app window across the display, its bottom 40 points above the floor: over the heads of all who stand there.
+  # The app window across the display, its bottom 30 points above the floor: over the heads of all who stand there.
   xdotool windowsize "$chat" 1400 500 2>/dev/null
   sleep 0.5
+  read -r cx cy _ _ <<<"$(geometry "$chat")"
   read -r al at ar ab <<<"$(frame_of "$chat")"
-  xdotool windowmove "$chat" 10 $((900 - 40 - (ab - at))) 2>/dev/null
+  xdotool windowmove "$chat" 10 $((cy + 870 - ab)) 2>/dev/null
   sleep 1
   read -r al at ar ab <<<"$(frame_of "$chat")"
-  [ $((ar - al)) -ge 1300 ] && [ "$ab" -ge 850 ] || fail "the app window is at ($al,$at)-($ar,$ab), not across the floor"
+  [ $((ar - al)) -ge 1300 ] && [ "$ab" -ge 860 ] || fail "the app window is at ($al,$at)-($ar,$ab), not across the floor"
   chat_send "$chat" "get a dog"
   # The dog barks its greeting as it comes, for 1.4 s.
   line_seen "the dog" "Zeppik pet says" companions_pet_line_over_app_window
