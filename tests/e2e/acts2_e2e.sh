@@ -12,6 +12,8 @@
 #           character on it along.
 #   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
+#   countdown  "rocket launch" to its countdown: the character says "T-minus ten..." in its bubble over the stage while
+#           the stage's "T-minus" banner counts down; the banner is seen whole, clear of the bubble.
 # Screenshots of the stages are kept.
 # Usage: acts2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -185,6 +187,58 @@ if [ "$CASE" = bandit ]; then
   gone "$pid" '^Zeppik bandit$' 3 || fail "the bandit stayed after Stop the show"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the bandit comes at the chat's word, runs, and Stop the show ends the chase at once"
+  exit 0
+fi
+
+# banner_box PPM_FILE: "left top right bottom count" of the pixels in the show's banner colour (its dark blue box),
+# or nothing when fewer than 200 are seen.
+banner_box() {
+  python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+fields, pos = [], 0
+while len(fields) < 4:
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    start = pos
+    while not data[pos:pos + 1].isspace():
+        pos += 1
+    fields.append(data[start:pos])
+pos += 1
+w, h = int(fields[1]), int(fields[2])
+px = data[pos:]
+l, t, r, b, n = w, h, -1, -1, 0
+for y in range(h):
+    row = y * w * 3
+    for x in range(w):
+        i = row + 3 * x
+        if abs(px[i] - 17) <= 3 and abs(px[i + 1] - 26) <= 3 and abs(px[i + 2] - 43) <= 3:
+            n += 1
+            l, t, r, b = min(l, x), min(t, y), max(r, x + 1), max(b, y + 1)
+if n >= 200:
+    print(l, t, r, b, n)' "$1"
+}
+
+if [ "$CASE" = countdown ]; then
+  # The app window off to the right, clear of the pad and of the sky over it.
+  xdotool windowmove "$chat" 930 30 2>/dev/null
+  sleep 0.5
+  send "rocket launch"
+  spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
+  find_window "$pid" '^Zeppik rocket$' 5 >/dev/null || fail "no rocket stage window"
+  spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
+  sleep 1.2
+  bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble during the countdown"
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  import -window root -depth 8 "$T/countdown.ppm" 2>/dev/null || fail "no screenshot of the countdown"
+  convert "$T/countdown.ppm" "$ARTIFACTS/acts2_rocket_countdown.png" 2>/dev/null
+  read -r l t r b n <<<"$(banner_box "$T/countdown.ppm")"
+  [ -n "${n:-}" ] || fail "no countdown banner to be seen (the bubble at $bx,$by ${bw}x$bh)"
+  if [ "$l" -lt $((bx + bw)) ] && [ "$r" -gt "$bx" ] && [ "$t" -lt $((by + bh)) ] && [ "$b" -gt "$by" ]; then
+    fail "the countdown banner ($l,$t)-($r,$b) runs under the bubble ($bx,$by ${bw}x$bh)"
+  fi
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the countdown banner ($l,$t)-($r,$b), $n pixels, shows clear of the bubble ($bx,$by ${bw}x$bh)"
   exit 0
 fi
 
