@@ -193,39 +193,17 @@ fi
 # banner_box PPM_FILE: "left top right bottom count" of the pixels in the show's banner colour (its dark blue box),
 # or nothing when fewer than 200 are seen.
 banner_box() {
-  python3 -c '
-import sys
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    start = pos
-    while not data[pos:pos + 1].isspace():
-        pos += 1
-    fields.append(data[start:pos])
-pos += 1
-w, h = int(fields[1]), int(fields[2])
-px = data[pos:]
-l, t, r, b, n = w, h, -1, -1, 0
-for y in range(h):
-    row = y * w * 3
-    for x in range(w):
-        i = row + 3 * x
-        if abs(px[i] - 17) <= 3 and abs(px[i + 1] - 26) <= 3 and abs(px[i + 2] - 43) <= 3:
-            n += 1
-            l, t, r, b = min(l, x), min(t, y), max(r, x + 1), max(b, y + 1)
-if n >= 200:
-    print(l, t, r, b, n)' "$1"
+  python3 "$(dirname "$0")/aim_at.py" box 17 26 43 3 <"$1" | awk '$5 >= 200'
 }
 
 if [ "$CASE" = countdown ]; then
-  # The app window off to the right, clear of the pad and of the sky over it.
-  xdotool windowmove "$chat" 930 30 2>/dev/null
-  sleep 0.5
   send "rocket launch"
   spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
   find_window "$pid" '^Zeppik rocket$' 5 >/dev/null || fail "no rocket stage window"
+  # The app window stays above the stage: while the rocket is built it goes to the half of the display away from the
+  # pad, which stands by the character.
+  read -r rx _ _ _ <<<"$(geometry "$root")"
+  if [ "$rx" -lt 645 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
   spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
   sleep 1.2
   bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble during the countdown"
