@@ -14,6 +14,8 @@
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 #   countdown  "rocket launch" to its countdown: the character says "T-minus ten..." in its bubble over the stage while
 #           the stage's "T-minus" banner counts down; the banner is seen whole, clear of the bubble.
+#   cannonball  "human cannonball" to the character's landing in the net: its landing line in the bubble over the net,
+#           the show's title banner over the net is seen whole, clear of the bubble.
 # Screenshots of the stages are kept.
 # Usage: acts2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -217,6 +219,29 @@ if [ "$CASE" = countdown ]; then
   fi
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the countdown banner ($l,$t)-($r,$b), $n pixels, shows clear of the bubble ($bx,$by ${bw}x$bh)"
+  exit 0
+fi
+
+if [ "$CASE" = cannonball ]; then
+  send "human cannonball"
+  find_window "$pid" '^Zeppik cannon' 10 >/dev/null || fail "no cannon stage window: $(cat "$T/spoken" 2>/dev/null)"
+  wait_for 60 grep -qE "A perfect ten|What a landing|Made it to the net|Missed the net" "$T/spoken" ||
+    fail "the character did not land: $(cat "$T/spoken")"
+  bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble at the landing"
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  # The app window stays above the stage: it goes to the half of the display away from the net.
+  if [ "$bx" -lt 720 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
+  sleep 0.8
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  import -window root -depth 8 "$T/cannon.ppm" 2>/dev/null || fail "no screenshot of the landing"
+  convert "$T/cannon.ppm" "$ARTIFACTS/acts2_cannon_landing.png" 2>/dev/null
+  read -r l t r b n <<<"$(banner_box "$T/cannon.ppm")"
+  [ -n "${n:-}" ] || fail "no title banner to be seen (the bubble at $bx,$by ${bw}x$bh)"
+  if [ "$l" -lt $((bx + bw)) ] && [ "$r" -gt "$bx" ] && [ "$t" -lt $((by + bh)) ] && [ "$b" -gt "$by" ]; then
+    fail "the title banner ($l,$t)-($r,$b) runs under the bubble ($bx,$by ${bw}x$bh)"
+  fi
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the title banner ($l,$t)-($r,$b), $n pixels, shows clear of the bubble ($bx,$by ${bw}x$bh)"
   exit 0
 fi
 
