@@ -345,7 +345,7 @@ std::optional<SpokenLine> paint_friend(Painter& p, const FriendState& f, Vec2 or
     }
   }
   if (!f.line || clock >= f.line_until) return std::nullopt;
-  // A white bubble above him, kept inside the window.
+  // A white bubble above his head, kept within his window's width.
   SpokenLine line;
   line.text = *f.line;
   line.boxed = true;
