@@ -114,4 +114,44 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
   }
 }
 
+void outline_rectangles(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<OutlineRect>& out) {
+  out.clear();
+  const std::size_t row_bytes = (std::size_t{width} + 7) / 8;
+  // The runs of one row, appended to `out` as rectangles one row high, found a byte at a time.
+  auto runs = [&](uint32_t y) {
+    const uint8_t* row = mask + y * row_bytes;
+    // The first pixel from x on whose bit is `set` (the width when none is).
+    auto next = [&](uint32_t x, bool set) {
+      while (x < width) {
+        const unsigned byte = set ? row[x / 8] : static_cast<uint8_t>(~row[x / 8]);
+        if (const unsigned rest = byte >> (x % 8)) return std::min(width, x + static_cast<uint32_t>(std::countr_zero(rest)));
+        x = (x / 8 + 1) * 8;
+      }
+      return width;
+    };
+    for (uint32_t x = next(0, true); x < width;) {
+      const uint32_t end = next(x, false);
+      out.push_back(OutlineRect{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint16_t>(end - x), 1});
+      x = next(end, true);
+    }
+  };
+  std::size_t band = 0;  // where the last band's rectangles begin in `out`
+  for (uint32_t y = 0; y < height; ++y) {
+    const std::size_t begin = out.size();
+    runs(y);
+    const std::size_t count = out.size() - begin;
+    // The row goes into the band above when it has the same runs and that band ends right above it.
+    const std::size_t above = begin - band;
+    bool same = count > 0 && above == count && out[band].y + out[band].height == static_cast<int>(y);
+    for (std::size_t i = 0; same && i < count; ++i)
+      same = out[band + i].x == out[begin + i].x && out[band + i].width == out[begin + i].width;
+    if (same) {
+      for (std::size_t i = 0; i < count; ++i) ++out[band + i].height;
+      out.resize(begin);
+    } else if (count > 0) {
+      band = begin;
+    }
+  }
+}
+
 }  // namespace zeppik::native

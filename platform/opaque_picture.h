@@ -4,6 +4,7 @@
 // outside it black, cut away by the outline.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zeppik::native {
 
@@ -16,5 +17,19 @@ inline constexpr uint32_t kOutlineAlpha = 128;
 // of the outline are made. Nothing outside the box is touched.
 void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, uint32_t x0, uint32_t y0, uint32_t x1,
                       uint32_t y1, uint32_t* into, std::size_t into_row, uint8_t* mask);
+
+// One rectangle of an outline, laid out as the window system's own: pixels [x, x + width) x [y, y + height).
+struct OutlineRect {
+  int16_t x = 0, y = 0;
+  uint16_t width = 0, height = 0;
+  bool operator==(const OutlineRect&) const = default;
+};
+
+// The outline `mask` (a bit a pixel as make_opaque_rows lays it out, of `width` x `height` pixels, each side at most
+// 32767) as rectangles in `out`, in bands from the top down: each band the rows, one after another, whose runs of
+// set bits are the same, its rectangles those runs from the left. A pixel is in one rectangle exactly when its bit
+// is set; no two rectangles overlap, and two bands meeting with the same runs are one. (The order is the one the
+// window system keeps a region in, so it takes the rectangles without sorting them.)
+void outline_rectangles(const uint8_t* mask, uint32_t width, uint32_t height, std::vector<OutlineRect>& out);
 
 }  // namespace zeppik::native

@@ -56,8 +56,9 @@ struct Kept {
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
   std::vector<uint8_t> grown;         // what the last picture's outline added to the one before (empty: nothing)
   uint32_t mask_width = 0, mask_height = 0;
-  Pixmap mask_pixmap = None;          // the outline on the server (of mask_width x mask_height), changed row by row
-  GC mask_gc = nullptr;
+  // The outline as it last went to the server, in rectangles (kept for their storage).
+  std::vector<OutlineRect> outline_rects;
+  std::vector<XRectangle> outline_sent;
   bool outlined = false;              // the last picture went out as `opaque`, cut to its outline
   std::vector<uint32_t> sent;         // the picture as it last went through the socket (what the server shows)
   bool in_segment = false;            // and through the shared segment, which still holds it
@@ -358,19 +359,24 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
 // A window manager that frames the window gives its frame the new outline a moment later, and where the frame grows
 // the window is exposed again, each time waking the program. So the window stays deaf to exposes until it is
 // settled (settle_cpu_windows), a while after its outline first changed, and then shown again whole.
-void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
+void hush(Display* d, Window w, Kept& k) {
   const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
   if (quiet != k.event_mask && !k.quiet) {
     XSelectInput(d, w, quiet);
     k.quiet = true;
     k.quiet_at = std::chrono::steady_clock::now();
   }
+}
+void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
+  hush(d, w, k);
   XShapeCombineMask(d, w, ShapeBounding, 0, 0, outline, ShapeSet);
 }
 
 // Gives the window the outline in `k.mask`, when it differs from the one it has. With `grown`, what it grows by at
 // the same size is kept in `k.grown` (the pixels a picture through the socket must put, whether they changed or
 // not); a new size, or the first outline, goes with a whole picture.
+// The outline goes as the rectangles of its rows (see outline_rectangles), in the order the server keeps a region:
+// it takes them as they are, where a bitmap it would first have to turn into that region itself.
 void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height, bool grown) {
   if (k.mask == k.shown && k.mask_width == width && k.mask_height == height) return;
   k.grown.clear();
@@ -378,38 +384,15 @@ void set_outline(Display* d, Window w, Kept& k, uint32_t width, uint32_t height,
     k.grown.resize(k.mask.size());
     for (std::size_t i = 0; i < k.grown.size(); ++i) k.grown[i] = static_cast<uint8_t>(k.mask[i] & ~k.shown[i]);
   }
-  // The outline's bitmap stays on the server: only the rows that changed go to it.
-  const uint32_t row_bytes = (width + 7) / 8;
-  uint32_t y0 = 0, y1 = height;
-  if (k.mask_pixmap && k.mask_width == width && k.mask_height == height && k.shown.size() == k.mask.size()) {
-    auto same_row = [&](uint32_t y) {
-      const std::size_t at = std::size_t{y} * row_bytes;
-      return std::memcmp(&k.mask[at], &k.shown[at], row_bytes) == 0;
-    };
-    while (y0 < y1 && same_row(y0)) ++y0;
-    while (y1 > y0 && same_row(y1 - 1)) --y1;
-  } else {
-    if (k.mask_gc) XFreeGC(d, k.mask_gc);
-    if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
-    k.mask_gc = nullptr;
-    k.mask_pixmap = XCreatePixmap(d, w, width, height, 1);
-    if (k.mask_pixmap) k.mask_gc = XCreateGC(d, k.mask_pixmap, 0, nullptr);
-    if (!k.mask_gc) {
-      if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
-      k.mask_pixmap = None;
-      return;
-    }
+  outline_rectangles(k.mask.data(), width, height, k.outline_rects);
+  k.outline_sent.resize(k.outline_rects.size());
+  for (std::size_t i = 0; i < k.outline_rects.size(); ++i) {
+    const OutlineRect& r = k.outline_rects[i];
+    k.outline_sent[i] = XRectangle{r.x, r.y, r.width, r.height};
   }
-  // As XCreateBitmapFromData lays the bits out: one plane, eight bits a unit, least significant first.
-  XImage* img = XCreateImage(d, k.visual, 1, XYPixmap, 0, reinterpret_cast<char*>(k.mask.data()), width, height, 8,
-                             static_cast<int>(row_bytes));
-  if (!img) return;
-  img->byte_order = LSBFirst;
-  img->bitmap_bit_order = LSBFirst;
-  XPutImage(d, k.mask_pixmap, k.mask_gc, img, 0, static_cast<int>(y0), 0, static_cast<int>(y0), width, y1 - y0);
-  img->data = nullptr;  // the bits are k.mask's
-  XDestroyImage(img);
-  set_shape(d, w, k, k.mask_pixmap);
+  hush(d, w, k);
+  XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, k.outline_sent.data(), static_cast<int>(k.outline_sent.size()),
+                          ShapeSet, YXBanded);
   k.shown = k.mask;
   k.mask_width = width;
   k.mask_height = height;
@@ -729,9 +712,6 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
       k.shown = p.bits;
       k.mask_width = p.width;
       k.mask_height = p.height;
-      // The window's own outline bitmap no longer holds what the window has: made again whole when next needed.
-      if (k.mask_pixmap) XFreePixmap(d, k.mask_pixmap);
-      k.mask_pixmap = None;
     }
   } else if (!k.shown.empty()) {
     set_shape(d, w, k, None);
@@ -980,8 +960,6 @@ void forget_cpu_window(GLFWwindow* window) {
   if (it == kept().end()) return;
   drop_shared(d, it->second.shared);
   if (it->second.gc) XFreeGC(d, it->second.gc);
-  if (it->second.mask_gc) XFreeGC(d, it->second.mask_gc);
-  if (it->second.mask_pixmap) XFreePixmap(d, it->second.mask_pixmap);
   if (it->second.back) XFreePixmap(d, it->second.back);
   kept().erase(it);
 }

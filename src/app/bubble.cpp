@@ -131,6 +131,19 @@ std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
   return Rect{p.x, p.y, p.x + s.x + kFrameRight, p.y + s.y + kFrameBottom};
 }
 
+std::vector<Rect> windows_above_bubbles(const AppState& app, Context* ctx) {
+  std::vector<Rect> above;
+  if (auto frame = app_window_frame(app, ctx)) above.push_back(*frame);
+  if (auto sign = signboard_frame(app)) above.push_back(*sign);
+  return above;
+}
+
+ScreenRect bubble_display(const AppState& app) {
+  const auto& ds = app.life_pass.displays;
+  if (app.life.m.screen_index < ds.size()) return ds[app.life.m.screen_index];
+  return ds.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : ds.front();
+}
+
 std::optional<Rect> speech_bubble_frame(const AppState& app, Context* ctx) {
   if (!ctx || app.say.bubble_key.empty()) return std::nullopt;
   const auto info = ctx->viewport_info(viewport_id("bubble"));
@@ -164,18 +177,13 @@ void speech_bubble_window(AppState& app, PassHost& host) {
     return;
   }
   const bool button = app.life_pass.accessibility_hint_until > app.life.m.clock;
-  const ScreenRect d = app.life.m.screen_index < app.life_pass.displays.size()
-                           ? app.life_pass.displays[app.life.m.screen_index]
-                           : (app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays.front());
+  const ScreenRect d = bubble_display(app);
   const Vec2 at = character_position(app);
   const float height = app.life_pass.life_in.settings.look_height;
   // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
   // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
   Context* ctx = host.ui_context();
-  // The windows that stack above the bubble: the app window and a held-up reminder sign.
-  std::vector<Rect> covering;
-  if (auto frame = app_window_frame(app, ctx)) covering.push_back(*frame);
-  if (auto sign = signboard_frame(app)) covering.push_back(*sign);
+  const std::vector<Rect> covering = windows_above_bubbles(app, ctx);
   std::string key;
   append_value_bytes(key, button, at.x, at.y, d.left, d.right, d.top, d.bottom, height);
   for (const Rect& r : covering) append_value_bytes(key, r.left, r.top, r.right, r.bottom);

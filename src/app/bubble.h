@@ -42,6 +42,12 @@ Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const
 // The app window's frame on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx);
 
+// The windows that stack above the bubbles (the character's and the companions'): the app window while it shows
+// and a held-up reminder sign.
+std::vector<Rect> windows_above_bubbles(const AppState& app, Context* ctx);
+// The display the character stands on, where its bubble goes.
+ScreenRect bubble_display(const AppState& app);
+
 // The speech bubble's window on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> speech_bubble_frame(const AppState& app, Context* ctx);
 

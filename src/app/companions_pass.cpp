@@ -7,6 +7,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
+#include "src/app/bubble.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/acts/guests.h"
@@ -39,6 +40,22 @@ void show_companion(AppState& app, PassHost& host, ViewportId id, const std::str
   decl.mouse_passthrough = true;
   app.levels.declared_windows.push_back({id, title});
   host.show_window(id, decl, [&](Painter& p) { paint(p); });
+  host.send_command(id, ViewportCommand::outer_position(at));
+}
+
+// A companion's line in a window of its own, so that it can be seen where the companion's window is hidden: where
+// it was said, or, when a window that stacks above the bubbles (the app window, a held-up sign) would hide it,
+// beside, above or below that window as the character's bubble goes, never over the speaker's figure.
+void show_spoken_line(AppState& app, PassHost& host, const char* title, const companions::SpokenLine& line,
+                      const Rect& speaker) {
+  const ViewportId id = viewport_id(title);
+  const Vec2 size = companions::spoken_line_window_size(line, host.text_size(line.text, line.size));
+  const Vec2 said = line.centre - size * 0.5f;
+  const Vec2 at = clear_of_windows(said, size, windows_above_bubbles(app, host.ui_context()), bubble_display(app), speaker);
+  ViewportSettings decl = companion_window(title, at, size);
+  decl.mouse_passthrough = true;
+  app.levels.declared_windows.push_back({id, title});
+  host.show_window(id, decl, [&](Painter& p) { companions::paint_spoken_line(p, line, size); });
   host.send_command(id, ViewportCommand::outer_position(at));
 }
 
@@ -216,18 +233,29 @@ void pet_window_step(AppState& app, PassHost& host) {
   if (!app.companions.pet) return;
   const companions::PetState& pet = *app.companions.pet;
   const float now = app.life.m.clock;
-  show_companion(app, host, viewport_id("pet"), kPetTitle, Vec2{pet.box_x, pet.box_y},
-                 Vec2{companions::kPetWidth, companions::kPetHeight},
-                 [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now); });
+  const Vec2 at{pet.box_x, pet.box_y};
+  show_companion(app, host, viewport_id("pet"), kPetTitle, at, Vec2{companions::kPetWidth, companions::kPetHeight},
+                 [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now, false); });
+  if (!pet.line || now >= pet.line_until) return;
+  // Where the line goes comes from the pet's pose, worked out as it is painted.
+  Painter scratch;
+  if (auto line = companions::paint_pet(scratch, pet, at, now, false))
+    show_spoken_line(app, host, kPetLineTitle, *line,
+                     Rect{at.x, at.y, at.x + companions::kPetWidth, at.y + companions::kPetHeight});
 }
 
 void friend_window_step(AppState& app, PassHost& host) {
   if (!app.companions.friend_max) return;
   const companions::FriendState& f = *app.companions.friend_max;
   const float now = app.life.m.clock;
-  show_companion(app, host, viewport_id("friend"), kFriendTitle, Vec2{f.x, f.y},
+  const Vec2 at{f.x, f.y};
+  show_companion(app, host, viewport_id("friend"), kFriendTitle, at,
                  Vec2{companions::kFriendWidth, companions::kFriendHeight},
-                 [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now); });
+                 [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now, false); });
+  if (!f.line || now >= f.line_until) return;
+  Painter scratch;
+  if (auto line = companions::paint_friend(scratch, f, at, now, false))
+    show_spoken_line(app, host, kFriendLineTitle, *line, Rect{at.x + 30, at.y + 20, at.x + 120, at.y + 170});
 }
 
 void guest_windows_step(AppState& app, PassHost& host) {

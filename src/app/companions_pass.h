@@ -1,7 +1,7 @@
 #pragma once
 // The companions in the program: the play ball, the pet, the friend Max with tag, and hide and seek, over the app
 // state. The steps of the pass, the executor's arms, the L key, the click that finds a hiding character, and the
-// three windows ("ball", "pet", "friend").
+// windows ("ball", "pet", "friend" and the pet's and Max's lines).
 #include <cstdint>
 
 #include "src/app/life_pass.h"
@@ -15,6 +15,9 @@ class PassHost;
 inline constexpr const char* kBallTitle = "Zeppik ball";
 inline constexpr const char* kPetTitle = "Zeppik pet";
 inline constexpr const char* kFriendTitle = "Zeppik friend";
+// The pet's and Max's lines, each in a window of its own while it is said.
+inline constexpr const char* kPetLineTitle = "Zeppik pet says";
+inline constexpr const char* kFriendLineTitle = "Zeppik friend says";
 
 // The companions' rules over the app: desktop life's call plus the settings life does not carry. What the rules
 // ask for is carried out when the call ends.

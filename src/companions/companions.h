@@ -62,8 +62,23 @@ float pet_trick_duration(uint8_t trick);
 uint8_t pick_pet_trick(uint8_t kind, float u);
 // Rises over the first `edge` seconds of `length`, falls over its last `edge` seconds.
 float fade_factor(float t, float length, float edge);
-// One frame of the pet, into an area whose top-left is `origin`; `clock` is the run clock.
-void paint_pet(Painter& p, const PetState& pet, Vec2 origin, float clock);
+// What a companion says now and where: the pet's bare words above its head, Max's in a white box above his.
+struct SpokenLine {
+  std::string text;
+  Vec2 centre;         // in the coordinates the companion was painted at
+  float size = 11;     // text size in points
+  bool boxed = false;  // Max's white box, kBoxedLineHeight high
+  float box_width = 0;
+};
+inline constexpr float kBoxedLineHeight = 18;
+// The smallest window that holds a line whose text measures `text_size`.
+Vec2 spoken_line_window_size(const SpokenLine& line, Vec2 text_size);
+// Paints the line into a window of `size` (its top-left at the painter's origin), centred in it.
+void paint_spoken_line(Painter& p, const SpokenLine& line, Vec2 size);
+
+// One frame of the pet, into an area whose top-left is `origin`; `clock` is the run clock. The line it says goes
+// above its head, or only comes back when `with_line` is false (for a window of its own).
+std::optional<SpokenLine> paint_pet(Painter& p, const PetState& pet, Vec2 origin, float clock, bool with_line = true);
 // One leg from `start` to `end` with its knee bent by `bend` (sideways of the leg) and its paw.
 void paint_pet_leg(Painter& p, Color32 leg, Color32 paw, Vec2 start, Vec2 end, float bend, float width);
 // The 18 points of an ellipse of radii (rx, ry) about c, turned by the angle whose cosine and sine are given.
@@ -83,8 +98,10 @@ void friend_step(Ctx& x, float dt);
 void start_friend_smell_reaction(FriendState& f, float now);
 // The pose Max is drawn in at run clock `t`.
 figure::Pose friend_pose(const FriendState& f, float t);
-// Max in his window (origin: the window's top-left).
-void paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock);
+// Max in his window (origin: the window's top-left). His line goes above him inside the window, or only comes back
+// when `with_line` is false (for a window of its own).
+std::optional<SpokenLine> paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock,
+                                       bool with_line = true);
 
 // ---- passing remarks ----
 // The application in front, looked at once a second: a switch to another one may bring a remark ("Ooh, {app}!"),

@@ -320,7 +320,7 @@ figure::Pose friend_pose(const FriendState& f, float t) {
   return neutral;
 }
 
-void paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock) {
+std::optional<SpokenLine> paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock, bool with_line) {
   figure::FigureParams params{max_look()};
   params.facing = f.facing;
   params.time = clock + 1.3f;
@@ -344,15 +344,22 @@ void paint_friend(Painter& p, const FriendState& f, Vec2 origin, float clock) {
       paint_star(p, Color32::rgb(255, 205, 40), Vec2{pts.head.x + 16 * std::cos(a), pts.head.y - 14 + 4 * std::sin(a)}, 4);
     }
   }
-  if (f.line && clock < f.line_until) {
-    // A white bubble above him, kept inside the window.
-    const float width = std::min(146.0f, 12 + 6.2f * static_cast<float>(f.line->size()));
-    const float cxb = std::clamp(pts.head.x, origin.x + 2 + width / 2, origin.x + 148 - width / 2);
-    const float top = std::max(origin.y + 2, pts.head.y - 52);
-    p.rect_filled(Vec2{cxb - width / 2, top}, Vec2{cxb + width / 2, top + 18}, 6, Color32::rgb(255, 255, 255));
-    p.rect_stroke(Vec2{cxb - width / 2, top}, Vec2{cxb + width / 2, top + 18}, 6, Stroke{1, Color32::rgb(90, 90, 90)});
-    p.text(Vec2{cxb, top + 9}, TextAlign::CenterCenter, *f.line, 11, Color32::rgb(40, 40, 40));
+  if (!f.line || clock >= f.line_until) return std::nullopt;
+  // A white bubble above his head, kept within his window's width.
+  SpokenLine line;
+  line.text = *f.line;
+  line.boxed = true;
+  line.box_width = std::min(146.0f, 12 + 6.2f * static_cast<float>(f.line->size()));
+  const float top = std::max(origin.y + 2, pts.head.y - 52);
+  line.centre = Vec2{std::clamp(pts.head.x, origin.x + 2 + line.box_width / 2, origin.x + 148 - line.box_width / 2),
+                     top + kBoxedLineHeight / 2};
+  if (with_line) {
+    const Vec2 size = spoken_line_window_size(line, Vec2{});
+    const std::size_t first = p.next_index();
+    paint_spoken_line(p, line, size);
+    p.translate_range(first, p.next_index(), line.centre - size * 0.5f);
   }
+  return line;
 }
 
 }  // namespace zeppik::companions

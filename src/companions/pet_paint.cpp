@@ -71,7 +71,7 @@ void paint_pet_leg(Painter& p, Color32 leg, Color32 paw, Vec2 a, Vec2 e, float b
   p.convex_polygon(ellipse_points(0.95f * width, 0.6f * width, Vec2{e.x + sx, e.y}, 1, 0), paw, Stroke{});
 }
 
-void paint_pet(Painter& p, const PetState& pet, Vec2 origin, float t) {
+std::optional<SpokenLine> paint_pet(Painter& p, const PetState& pet, Vec2 origin, float t, bool with_line) {
   const float s = pet.facing >= 0 ? 1.0f : -1.0f;  // -0.0 faces right
   const bool dog = pet.kind == 0;
   const Palette& pal = dog ? kDog : kCat;
@@ -293,11 +293,32 @@ void paint_pet(Painter& p, const PetState& pet, Vec2 origin, float t) {
     }
   }
   // 13. The line above the pet.
-  if (pet.line && t < pet.line_until) {
-    const float g = std::min(std::max(1 - (pet.line_until - t) / 1.4f, 0.0f), 0.3f);
-    const float size = std::max(1.0f, round_half_away(11 * (1 + 0.25f * g)));
-    p.text(Vec2{C.x + 6 * s, C.y - 14 - r}, TextAlign::CenterCenter, *pet.line, size, kLineText);
+  if (!pet.line || t >= pet.line_until) return std::nullopt;
+  const float g = std::min(std::max(1 - (pet.line_until - t) / 1.4f, 0.0f), 0.3f);
+  SpokenLine line;
+  line.text = *pet.line;
+  line.size = std::max(1.0f, round_half_away(11 * (1 + 0.25f * g)));
+  line.centre = Vec2{C.x + 6 * s, C.y - 14 - r};
+  if (with_line) p.text(line.centre, TextAlign::CenterCenter, line.text, line.size, kLineText);
+  return line;
+}
+
+Vec2 spoken_line_window_size(const SpokenLine& line, Vec2 text_size) {
+  // A point round the box for its outline; two round bare words for their smoothed edges.
+  if (line.boxed) return Vec2{line.box_width + 2, kBoxedLineHeight + 2};
+  return Vec2{std::ceil(text_size.x) + 4, std::ceil(text_size.y) + 4};
+}
+
+void paint_spoken_line(Painter& p, const SpokenLine& line, Vec2 size) {
+  const Vec2 mid = size * 0.5f;
+  if (line.boxed) {
+    const Vec2 a{1, 1}, b{1 + line.box_width, 1 + kBoxedLineHeight};
+    p.rect_filled(a, b, 6, Color32::rgb(255, 255, 255));
+    p.rect_stroke(a, b, 6, Stroke{1, Color32::rgb(90, 90, 90)});
+    p.text(mid, TextAlign::CenterCenter, line.text, line.size, Color32::rgb(40, 40, 40));
+    return;
   }
+  p.text(mid, TextAlign::CenterCenter, line.text, line.size, kLineText);
 }
 
 }  // namespace zeppik::companions

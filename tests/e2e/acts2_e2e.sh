@@ -12,6 +12,10 @@
 #           character on it along.
 #   swing   two other programs' windows stand on the display; "zeppik swing" sends the character in its suit from the
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
+#   countdown  "rocket launch" to its countdown: the character says "T-minus ten..." in its bubble over the stage while
+#           the stage's "T-minus" banner counts down; the banner is seen whole, clear of the bubble.
+#   cannonball  "human cannonball" to the character's landing in the net: its landing line in the bubble over the net,
+#           the show's title banner over the net is seen whole, clear of the bubble.
 # Screenshots of the stages are kept.
 # Usage: acts2_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -185,6 +189,59 @@ if [ "$CASE" = bandit ]; then
   gone "$pid" '^Zeppik bandit$' 3 || fail "the bandit stayed after Stop the show"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the bandit comes at the chat's word, runs, and Stop the show ends the chase at once"
+  exit 0
+fi
+
+# banner_box PPM_FILE: "left top right bottom count" of the pixels in the show's banner colour (its dark blue box),
+# or nothing when fewer than 200 are seen.
+banner_box() {
+  python3 "$(dirname "$0")/aim_at.py" box 17 26 43 3 <"$1" | awk '$5 >= 200'
+}
+
+if [ "$CASE" = countdown ]; then
+  send "rocket launch"
+  spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
+  find_window "$pid" '^Zeppik rocket$' 5 >/dev/null || fail "no rocket stage window"
+  # The app window stays above the stage: while the rocket is built it goes to the half of the display away from the
+  # pad, which stands by the character.
+  read -r rx _ _ _ <<<"$(geometry "$root")"
+  if [ "$rx" -lt 645 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
+  spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
+  sleep 1.2
+  bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble during the countdown"
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  import -window root -depth 8 "$T/countdown.ppm" 2>/dev/null || fail "no screenshot of the countdown"
+  convert "$T/countdown.ppm" "$ARTIFACTS/acts2_rocket_countdown.png" 2>/dev/null
+  read -r l t r b n <<<"$(banner_box "$T/countdown.ppm")"
+  [ -n "${n:-}" ] || fail "no countdown banner to be seen (the bubble at $bx,$by ${bw}x$bh)"
+  if [ "$l" -lt $((bx + bw)) ] && [ "$r" -gt "$bx" ] && [ "$t" -lt $((by + bh)) ] && [ "$b" -gt "$by" ]; then
+    fail "the countdown banner ($l,$t)-($r,$b) runs under the bubble ($bx,$by ${bw}x$bh)"
+  fi
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the countdown banner ($l,$t)-($r,$b), $n pixels, shows clear of the bubble ($bx,$by ${bw}x$bh)"
+  exit 0
+fi
+
+if [ "$CASE" = cannonball ]; then
+  send "human cannonball"
+  find_window "$pid" '^Zeppik cannon' 10 >/dev/null || fail "no cannon stage window: $(cat "$T/spoken" 2>/dev/null)"
+  wait_for 60 grep -qE "A perfect ten|What a landing|Made it to the net|Missed the net" "$T/spoken" ||
+    fail "the character did not land: $(cat "$T/spoken")"
+  bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble at the landing"
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  # The app window stays above the stage: it goes to the half of the display away from the net.
+  if [ "$bx" -lt 720 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
+  sleep 0.8
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  import -window root -depth 8 "$T/cannon.ppm" 2>/dev/null || fail "no screenshot of the landing"
+  convert "$T/cannon.ppm" "$ARTIFACTS/acts2_cannon_landing.png" 2>/dev/null
+  read -r l t r b n <<<"$(banner_box "$T/cannon.ppm")"
+  [ -n "${n:-}" ] || fail "no title banner to be seen (the bubble at $bx,$by ${bw}x$bh)"
+  if [ "$l" -lt $((bx + bw)) ] && [ "$r" -gt "$bx" ] && [ "$t" -lt $((by + bh)) ] && [ "$b" -gt "$by" ]; then
+    fail "the title banner ($l,$t)-($r,$b) runs under the bubble ($bx,$by ${bw}x$bh)"
+  fi
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: the title banner ($l,$t)-($r,$b), $n pixels, shows clear of the bubble ($bx,$by ${bw}x$bh)"
   exit 0
 fi
 

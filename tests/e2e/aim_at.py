@@ -3,7 +3,9 @@
   aim_at.py LEAD       prints "x y" of the lowest balloon of Sky Shooter's colours, LEAD points below its centre
                        (to meet the falling balloon), or nothing when none is seen;
   aim_at.py R G B      prints "x y n": the centre of the pixels of exactly that colour and their number (n > 20),
-                       or nothing."""
+                       or nothing;
+  aim_at.py box R G B T  prints "left top right bottom n": the box round the pixels within T of that colour in
+                       each channel and their number (n > 20), or nothing."""
 import sys
 
 COLOURS = {(235, 70, 70), (70, 150, 235), (80, 200, 110), (250, 190, 50), (190, 100, 230)}
@@ -22,6 +24,20 @@ def main():
         fields.append(data[start:pos])
     pos += 1
     width, height = int(fields[1]), int(fields[2])
+    if len(sys.argv) == 6 and sys.argv[1] == "box":
+        want = [int(v) for v in sys.argv[2:5]]
+        tol = int(sys.argv[5])
+        left, top, right, bottom, n = width, height, -1, -1, 0
+        for y in range(height):
+            row = pos + y * width * 3
+            for x in range(width):
+                i = row + x * 3
+                if all(abs(data[i + k] - want[k]) <= tol for k in range(3)):
+                    n += 1
+                    left, top, right, bottom = min(left, x), min(top, y), max(right, x + 1), max(bottom, y + 1)
+        if n > 20:
+            print(left, top, right, bottom, n)
+        return
     if len(sys.argv) == 4:
         want = tuple(int(v) for v in sys.argv[1:4])
         n = sx = sy = 0

@@ -4,6 +4,9 @@
 #   pet     "get a cat" in the chat brings the "Zeppik pet" window and "send the cat away" removes it; "get a dog"
 #           brings a 130 by 124 one; after a quit memory.txt keeps the dog, and the next start brings it back.
 #   friend  "invite a friend" brings Max's 150 by 170 "Zeppik friend" window; "bye max" sends him off the screen.
+#   lines   the app window stretched across the floor over the companions' heads: the dog's greeting and Max's
+#           goodbye each show in their own window ("Zeppik pet says", "Zeppik friend says") clear of the app window,
+#           their pixels seen on the screen.
 #   hide    "hide and seek" with a window to hide behind: the character counts, hides at its edge, and a click on
 #           it finds it ("You found me! Hehe!").
 # Screenshots are kept. Usage: companions_e2e.sh <path to zeppik> <click target helper> <screenshot folder> <case>.
@@ -13,7 +16,7 @@ set -u
 BIN=${1:?path to the zeppik binary}
 TARGET=${2:?path to the click target helper}
 ARTIFACTS=${3:?folder for the screenshots}
-CASE=${4:?ball, pet, friend or hide}
+CASE=${4:?ball, pet, friend, lines or hide}
 
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
@@ -48,6 +51,43 @@ click_character() {
   xdotool mousedown 1
   sleep 0.08
   xdotool mouseup 1
+}
+
+# frame_of WINDOW: "left top right bottom" of the window with its frame, on the screen.
+frame_of() {
+  local x y w h el er et eb
+  read -r x y w h <<<"$(geometry "$1")"
+  read -r el er et eb <<<"$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,/ /gp')"
+  echo $((x - ${el:-0})) $((y - ${et:-0})) $((x + w + ${er:-0})) $((y + h + ${eb:-0}))
+}
+
+# line_seen NAME TITLE SHOT: the companion's line window TITLE shows off the app window, and its middle row shows
+# the line on the screen (the pet's dark words, Max's white box); the screen kept as SHOT.png.
+line_seen() {
+  local name=$1 title=$2 shot=$3 w lx ly lw lh al at ar ab n
+  w=$(find_window "$pid" "^$title\$" 10) || fail "no window for $name's line"
+  read -r lx ly lw lh <<<"$(geometry "$w")"
+  import -window root "$ARTIFACTS/$shot.png" 2>/dev/null
+  read -r al at ar ab <<<"$(frame_of "$chat")"
+  if [ "$lx" -lt "$ar" ] && [ $((lx + lw)) -gt "$al" ] && [ "$ly" -lt "$ab" ] && [ $((ly + lh)) -gt "$at" ]; then
+    fail "$name's line ($lx,$ly ${lw}x$lh) lies under the app window ($al,$at)-($ar,$ab)"
+  fi
+  # The line's own colours where its window is: white for Max's box, the pet's brown-black words (smoothed, so
+  # within a few steps of it).
+  local want="60 50 40"
+  [ "$name" = Max ] && want="255 255 255"
+  n=$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | python3 -c '
+import re, sys
+want = [int(v) for v in sys.argv[1:4]]
+k = 0
+for line in sys.stdin:
+    m = re.search(r"\((\d+),(\d+),(\d+)", line)
+    if m and all(abs(int(m.group(i + 1)) - want[i]) <= 4 for i in range(3)):
+        k += 1
+if k >= 10:
+    print(k)' $want)
+  [ -n "$n" ] || fail "$name's line window ($lx,$ly ${lw}x$lh) shows none of the line's colour on the screen"
+  echo "seen: $name's line at ($lx,$ly ${lw}x$lh), $n pixels of its colour, the app window at ($al,$at)-($ar,$ab)"
 }
 
 case "$CASE" in
@@ -106,6 +146,36 @@ friend)
   spoken_match "Bye, Max! See you soon!|Aww, see you later, Max!" 15 || fail "no reply to the goodbye: $(cat "$T/spoken")"
   # He walks off the display at a stroll: at most the width of the screen at 65 points a second.
   gone "$pid" '^Zeppik friend$' 45 || fail "Max did not leave"
+  ;;
+
+lines)
+  start first
+  # The app window across the display, its bottom 30 points above the floor: over the heads of all who stand there.
+  xdotool windowsize "$chat" 1400 500 2>/dev/null
+  sleep 0.5
+  read -r cx cy _ _ <<<"$(geometry "$chat")"
+  read -r al at ar ab <<<"$(frame_of "$chat")"
+  xdotool windowmove "$chat" 10 $((cy + 870 - ab)) 2>/dev/null
+  sleep 1
+  read -r al at ar ab <<<"$(frame_of "$chat")"
+  [ $((ar - al)) -ge 1300 ] && [ "$ab" -ge 860 ] || fail "the app window is at ($al,$at)-($ar,$ab), not across the floor"
+  chat_send "$chat" "get a dog"
+  # The dog barks its greeting as it comes, for 1.4 s.
+  line_seen "the dog" "Zeppik pet says" companions_pet_line_over_app_window
+  spoken_match "Here, boy! Woof!|Look who's here!" 15 || fail "no reply to the dog: $(cat "$T/spoken" 2>/dev/null)"
+  find_window "$pid" '^Zeppik pet$' 10 >/dev/null || fail "no pet window"
+  chat_send "$chat" "invite a friend"
+  spoken_match "Ooh, I'll call Max!|Yay, company!" 15 || fail "no reply to the invitation: $(cat "$T/spoken")"
+  max=$(find_window "$pid" '^Zeppik friend$' 10) || fail "no friend window"
+  # He walks in from the side; once he is on the display he is sent off and says goodbye.
+  for _ in $(seq 1 60); do
+    read -r mx _ _ _ <<<"$(geometry "$max")"
+    [ "$mx" -ge 20 ] && [ "$mx" -le 1270 ] && break
+    sleep 0.25
+  done
+  chat_send "$chat" "send max away"
+  spoken_match "Bye, Max! See you soon!|Aww, see you later, Max!" 15 || fail "no reply to the goodbye: $(cat "$T/spoken")"
+  line_seen Max "Zeppik friend says" companions_friend_line_over_app_window
   ;;
 
 hide)

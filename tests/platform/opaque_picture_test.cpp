@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zeppik::native {
@@ -91,6 +93,104 @@ TEST(OpaquePicture, BoxesOfRandomPicturesMatchThePlainRule) {
             if ((src[std::size_t{y} * stride_px + b * 8 + i] >> 24) >= kOutlineAlpha) want |= static_cast<uint8_t>(1u << i);
           ASSERT_EQ(got, want) << "width " << width << " trial " << trial << ": byte " << b << " of row " << y;
         }
+      }
+    }
+  }
+}
+
+// An outline drawn as rows of '#' (set) and '.' (clear), as make_opaque_rows lays its bits out.
+std::vector<uint8_t> mask_of(const std::vector<std::string>& rows) {
+  const std::size_t width = rows.empty() ? 0 : rows[0].size(), row_bytes = (width + 7) / 8;
+  std::vector<uint8_t> mask(row_bytes * rows.size(), 0);
+  for (std::size_t y = 0; y < rows.size(); ++y)
+    for (std::size_t x = 0; x < width; ++x)
+      if (rows[y][x] == '#') mask[y * row_bytes + x / 8] |= static_cast<uint8_t>(1u << (x % 8));
+  return mask;
+}
+
+TEST(OutlineRectangles, EachShapeOfOutline) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<OutlineRect> want;
+  };
+  const Case cases[] = {
+      {"nothing", {"....", "...."}, {}},
+      {"one pixel", {"....", "..#."}, {{2, 1, 1, 1}}},
+      {"every pixel", {"###", "###"}, {{0, 0, 3, 2}}},
+      {"two runs in a row, the same below: one band", {"##..#", "##..#"}, {{0, 0, 2, 2}, {4, 0, 1, 2}}},
+      {"the same runs with a clear row between: two bands", {"#.", "..", "#."}, {{0, 0, 1, 1}, {0, 2, 1, 1}}},
+      {"a run that widens: a band a row", {".#.", "###", "###", ".#."},
+       {{1, 0, 1, 1}, {0, 1, 3, 2}, {1, 3, 1, 1}}},
+      {"across a byte's edge and to the last pixel",
+       {"......########..##", "......########..##"}, {{6, 0, 8, 2}, {16, 0, 2, 2}}},
+      {"a whole byte set then one clear pixel", {"########.#"}, {{0, 0, 8, 1}, {9, 0, 1, 1}}},
+      {"a hole", {"###", "#.#", "###"}, {{0, 0, 3, 1}, {0, 1, 1, 1}, {2, 1, 1, 1}, {0, 2, 3, 1}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> mask = mask_of(c.rows);
+    std::vector<OutlineRect> got{{9, 9, 9, 9}};  // what was there before is not kept
+    outline_rectangles(mask.data(), static_cast<uint32_t>(c.rows[0].size()), static_cast<uint32_t>(c.rows.size()), got);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
+// For random outlines: every set pixel in exactly one rectangle and no clear one in any, the rectangles in bands
+// from the top down (each band's rectangles on the same rows, from the left, apart), and no two bands meeting
+// with the same runs.
+TEST(OutlineRectangles, RandomOutlinesAreCoveredExactlyInBands) {
+  std::mt19937 rng(11);
+  for (uint32_t width : {1u, 5u, 8u, 9u, 16u, 23u, 150u}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      const uint32_t height = 1 + rng() % 20;
+      std::vector<std::string> rows(height, std::string(width, '.'));
+      // Rows often repeat the one above, as a figure's do.
+      for (uint32_t y = 0; y < height; ++y) {
+        if (y > 0 && rng() % 3 == 0) {
+          rows[y] = rows[y - 1];
+          continue;
+        }
+        for (uint32_t x = 0; x < width;) {
+          const char c = rng() % 2 ? '#' : '.';
+          for (uint32_t run = 1 + rng() % 12; run > 0 && x < width; --run) rows[y][x++] = c;
+        }
+      }
+      const std::vector<uint8_t> mask = mask_of(rows);
+      std::vector<OutlineRect> got;
+      outline_rectangles(mask.data(), width, height, got);
+      std::vector<int> covered(std::size_t{width} * height, 0);
+      for (const OutlineRect& r : got) {
+        ASSERT_GT(r.width, 0);
+        ASSERT_GT(r.height, 0);
+        ASSERT_LE(r.x + r.width, static_cast<int>(width));
+        ASSERT_LE(r.y + r.height, static_cast<int>(height));
+        for (int y = r.y; y < r.y + r.height; ++y)
+          for (int x = r.x; x < r.x + r.width; ++x) ++covered[static_cast<std::size_t>(y) * width + x];
+      }
+      for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+          ASSERT_EQ(covered[std::size_t{y} * width + x], rows[y][x] == '#' ? 1 : 0)
+              << "width " << width << " trial " << trial << " at " << x << "," << y;
+      // The bands.
+      std::vector<std::pair<std::size_t, std::size_t>> bands;  // [first, last) of `got`
+      for (std::size_t i = 0; i < got.size(); ++i) {
+        if (i > 0 && got[i].y == got[i - 1].y) {
+          ASSERT_EQ(got[i].height, got[i - 1].height) << "a band's rectangles lie on the same rows";
+          ASSERT_GT(got[i].x, got[i - 1].x + got[i - 1].width) << "from the left, apart";
+          bands.back().second = i + 1;
+          continue;
+        }
+        if (i > 0) ASSERT_GE(got[i].y, got[i - 1].y + got[i - 1].height) << "bands from the top down";
+        bands.push_back({i, i + 1});
+      }
+      for (std::size_t b = 1; b < bands.size(); ++b) {
+        const auto [p0, p1] = bands[b - 1];
+        const auto [q0, q1] = bands[b];
+        if (got[p0].y + got[p0].height != got[q0].y || p1 - p0 != q1 - q0) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < p1 - p0; ++i)
+          same = same && got[p0 + i].x == got[q0 + i].x && got[p0 + i].width == got[q0 + i].width;
+        EXPECT_FALSE(same) << "width " << width << " trial " << trial << ": two bands meeting with the same runs";
       }
     }
   }

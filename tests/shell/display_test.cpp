@@ -1888,6 +1888,44 @@ TEST_P(CpuOutlineOnDisplay, APictureOverTheLastOneShowsEveryPixelOfItsOutline) {
   XClearWindow(d, root);
 }
 
+// The outline the server gives the window holds exactly the pixels of half coverage or more, picture after
+// picture: a disc with a hole, a ring's thin edges, single pixels, a run to the last column, and a picture whose
+// outline shrinks.
+TEST_P(CpuOutlineOnDisplay, TheOutlineHoldsExactlyThePicturesPixelsOfHalfCoverage) {
+  auto picture = [](int step) {
+    std::vector<uint32_t> px(80 * 80, 0);
+    for (int y = 0; y < 80; ++y)
+      for (int xx = 0; xx < 80; ++xx) {
+        const int r2 = (xx - 40) * (xx - 40) + (y - 40) * (y - 40);
+        uint32_t a = 0;
+        if (r2 <= (30 - 4 * step) * (30 - 4 * step) && r2 > 64) a = 0xFF;  // a disc with a hole, smaller each step
+        else if (r2 > 64 && r2 <= 81) a = 0x80;                            // the hole's rim: just half
+        else if (r2 <= 64 && (xx + y) % 7 == 0) a = 0x7F;                  // just under half inside the hole
+        if (y == 75 && xx >= 50) a = 0xC0;                                 // a run to the last column
+        if ((xx == 3 && y == 3) || (xx == 79 && y == 0)) a = 0xFF;          // single pixels
+        px[static_cast<std::size_t>(y) * 80 + xx] = (a << 24) | (a / 2 << 16) | (a / 3);
+      }
+    return px;
+  };
+  for (int step = 0; step < 3; ++step) {
+    const std::vector<uint32_t> px = picture(step);
+    ASSERT_TRUE(native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(px.data()), 80 * 4, 80, 80,
+                                        native::Outline::cut));
+    XSync(d, False);
+    int n = 0, order = 0;
+    XRectangle* r = XShapeGetRectangles(d, x, ShapeBounding, &n, &order);
+    std::vector<int> inside(80 * 80, 0);
+    for (int i = 0; i < n && r; ++i)
+      for (int y = r[i].y; y < r[i].y + r[i].height; ++y)
+        for (int xx = r[i].x; xx < r[i].x + r[i].width; ++xx)
+          if (xx >= 0 && xx < 80 && y >= 0 && y < 80) ++inside[static_cast<std::size_t>(y) * 80 + xx];
+    if (r) XFree(r);
+    int wrong = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) wrong += inside[i] != ((px[i] >> 24) >= 0x80 ? 1 : 0);
+    EXPECT_EQ(wrong, 0) << "step " << step << ": pixels in the outline that should not be, or out that should be in";
+  }
+}
+
 // The character's window is cut to its figure while it draws one, and keeps its whole rectangle (the clicks at a
 // figure drawn in a scene beneath) while it draws nothing; a window that lets clicks through has no outline then.
 TEST_P(CpuOutlineOnDisplay, AnOutlineIfDrawnFollowsThePictureAndKeepsTheWholeWindowWhileItIsEmpty) {
