@@ -3,8 +3,9 @@
 # Golf tile of the app window's Fun page starts the user's turn with a "Zeppik aim" window; drives dragged
 # straight back bring the ball near the hole; then putts of 40 and 150 pixels, dragged with xdotool as a person
 # drags (press, several moves, release), roll the ball as far as their pull asks for (the pull in points over 240
-# of the putter's 520 points a second, slowed by 320 points a second a second), each counted as a stroke; a drag of
-# a few pixels is no putt: the ball stays and no stroke is counted. The ball is found on screenshots of the screen.
+# of the putter's 520 points a second, slowed by 320 points a second a second), each counted as a stroke, also when
+# pulled back from the ball past the character; a drag of a few pixels is no putt: the ball stays and no stroke is
+# counted. The ball is found on screenshots of the screen.
 # Screenshots before and after each putt are kept in the artifacts folder.
 # Usage: golf_e2e.sh <path to zeppik> <folder for the screenshots> <scale: 1|2>. Exit 77 means skipped.
 set -u
@@ -165,6 +166,16 @@ for _ in 1 2 3; do
 done
 awk -v d="$far" 'BEGIN{exit !(d < 160 && d > 20)}' || fail "the drives left the ball $far points from the hole"
 
+# The hand goes to the ball while the character walks up to it: quick sweeps about the ball, past the character.
+# That is no poke: the character does not jump and the game goes on.
+bx=${x0%.*}
+for k in $(seq 1 60); do
+  xdotool mousemove $((bx + (k % 2 ? 100 : -100) * S)) $((H - 40 * S))
+  sleep 0.05
+done
+grep -qF "Whoa!" "$T/spoken" && fail "the pointer going to the ball startled the character: $(spoken_text)"
+find_window "$pid" '^Zeppik aim$' 1 >/dev/null || fail "the game ended while the pointer went to the ball: $(spoken_text)"
+
 # A drag too short to be a putt (under 12 points): no stroke, the ball stays.
 n=$(reaction_count)
 sleep 2
@@ -174,8 +185,10 @@ sleep 3
 now=$(ball_at_rest) || fail "the ball did not stay at rest"
 awk -v a="$x0" -v b="$now" 'BEGIN{exit !((a-b)^2 <= 1)}' || fail "a drag of $((6 * S)) pixels moved the ball $x0 -> $now"
 
-# The putts: 40 and 150 pixels.
+# The putts: 40 and 150 pixels, pulled back from the ball itself, as a person putts: the pointer comes quickly over
+# the character's feet, which is no poke that would make it jump and end the game.
 for px in 40 150; do
+  ax=${x0%.*} ay=$((H - 9 * S))
   import -window root "$ARTIFACTS/golf_before_putt_${px}_$S.png" 2>/dev/null
   stroke "$px"
   import -window root "$ARTIFACTS/golf_after_putt_${px}_$S.png" 2>/dev/null
