@@ -42,14 +42,6 @@ spoken() {
   return 1
 }
 
-click_at() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.06
-  xdotool mouseup 1
-}
-
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
 # for the tile of colour R G B, scrolling the page down with the wheel while the tile is further down; sets tx, ty to
 # the tile's centre on the screen.

@@ -9,25 +9,16 @@ neutral). Thin white marks (the aim's ring and tick) and
 large white areas do not pass."""
 import sys
 
-
-def read_ppm(data):
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while pos < len(data) and not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    return int(fields[1]), int(fields[2]), pos + 1
+from ppm import read_ppm
 
 
 def main():
     top, bottom, scale = int(sys.argv[1]), int(sys.argv[2]), float(sys.argv[3])
-    data = sys.stdin.buffer.read()
-    if not data.startswith(b"P6"):
+    picture = read_ppm(sys.stdin.buffer.read())
+    if picture is None:
         return
-    width, height, pos = read_ppm(data)
+    width, height, data = picture
+    pos = 0
     top, bottom = max(top, 0), min(bottom, height)
     if "flag" in sys.argv:
         # Red, however dark the aim window's veil over it makes it.

@@ -35,14 +35,6 @@ reactions="So close!|Just a tap-in now.|Nice shot!|Hmm, not bad."
 spoken() { spoken_match "$@"; }
 reaction_count() { grep -cE "$reactions" "$T/spoken" 2>/dev/null; }
 
-click_at() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.06
-  xdotool mouseup 1
-}
-
 # ball_x: the ball's x on the screen in pixels (one decimal), or nothing when it is not seen on the floor.
 ball_x() {
   import -window root -depth 8 ppm:- 2>/dev/null | python3 "$HERE/golf_ball.py" $((H - 20 * S)) "$H" "$S" | awk '{print $1}'
