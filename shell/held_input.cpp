@@ -3,6 +3,8 @@
 #include <GLFW/glfw3.h>
 #include <imgui.h>
 
+#include <cfloat>
+
 namespace zeppik {
 
 void HeldInput::set_key(ImGuiIO& io, int key, bool down) {
@@ -14,16 +16,17 @@ void HeldInput::set_key(ImGuiIO& io, int key, bool down) {
   io.KeySuper = io.KeysDown[GLFW_KEY_LEFT_SUPER] || io.KeysDown[GLFW_KEY_RIGHT_SUPER];
 }
 
-bool HeldInput::change(State& s, bool down) {
-  const bool last = s.waiting.empty() ? s.down : s.waiting.back();
-  if (last == down) return false;  // a repeat, or a release of a key that is not down
+bool HeldInput::change(State& s, Change c) {
+  const bool last = s.waiting.empty() ? s.down : s.waiting.back().down;
+  if (last == c.down) return false;  // a repeat, or a release of a key that is not down
   if (!s.unseen) {
-    s.down = down;
+    s.down = c.down;
+    s.at = c.at;
     s.unseen = true;
     return true;
   }
   if (s.waiting.size() < kMaxWaiting) {
-    s.waiting.push_back(down);
+    s.waiting.push_back(c);
   } else {
     s.waiting.pop_back();  // the newest waiting change and this one cancel out
   }
@@ -41,14 +44,14 @@ void HeldInput::key(ImGuiIO& io, int key, int action) {
   if (key < 0 || key >= IM_ARRAYSIZE(io.KeysDown)) return;
   if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
   State& s = key_state(key);
-  if (change(s, action == GLFW_PRESS)) set_key(io, key, s.down);
+  if (change(s, {action == GLFW_PRESS, {}})) set_key(io, key, s.down);
 }
 
-void HeldInput::button(ImGuiIO& io, int button, int action) {
+void HeldInput::button(ImGuiIO& io, int button, int action, Point at) {
   if (button < 0 || button >= kButtons) return;
   if (action != GLFW_PRESS && action != GLFW_RELEASE) return;
   State& s = buttons_[button];
-  if (change(s, action == GLFW_PRESS)) io.MouseDown[button] = s.down;
+  if (change(s, {action == GLFW_PRESS, at})) io.MouseDown[button] = s.down;
 }
 
 bool HeldInput::changes_unseen() const {
@@ -59,15 +62,23 @@ bool HeldInput::changes_unseen() const {
   return false;
 }
 
-void HeldInput::frame_starts(ImGuiIO& io) {
+void HeldInput::frame_starts(ImGuiIO& io, std::optional<Point> pointer) {
   for (int b = 0; b < kButtons; ++b) io.MouseDown[b] = buttons_[b].down;
+  for (const State& s : buttons_) {
+    if (s.unseen) {
+      pointer = s.at;
+      break;
+    }
+  }
+  io.MousePos = pointer ? ImVec2(pointer->x, pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);
 }
 
 void HeldInput::frame_ended(ImGuiIO& io) {
   auto next = [](State& s) {
     s.unseen = false;
     if (s.waiting.empty()) return false;
-    s.down = s.waiting.front();
+    s.down = s.waiting.front().down;
+    s.at = s.waiting.front().at;
     s.waiting.erase(s.waiting.begin());
     s.unseen = true;
     return true;

@@ -897,7 +897,7 @@ void cb_enter(GLFWwindow* w, int entered) {
 }
 void cb_button(GLFWwindow* w, int button, int action, int) {
   with_window_context(w, [&](WindowState& ws) {
-    ws.held.button(ImGui::GetIO(), button, action);
+    ws.held.button(ImGui::GetIO(), button, action, {ws.cursor.x / g_scale, ws.cursor.y / g_scale});
     if (button == GLFW_MOUSE_BUTTON_LEFT)
       if (auto* gw = GlfwWindow::of(w)) gw->left_button(action == GLFW_PRESS, ws.cursor.x, ws.cursor.y);
   });
@@ -1539,11 +1539,12 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   // button is held the window keeps getting the pointer outside it too.
   bool any_button = false;
   for (int b = 0; b < HeldInput::kButtons; ++b) any_button |= ws.held.button_down(b);
-  io.MousePos = ws.cursor_inside || any_button ? ImVec2(ws.cursor.x / g_scale, ws.cursor.y / g_scale)
-                                               : ImVec2(-FLT_MAX, -FLT_MAX);
+  std::optional<HeldInput::Point> pointer;
+  if (ws.cursor_inside || any_button) pointer = HeldInput::Point{ws.cursor.x / g_scale, ws.cursor.y / g_scale};
+  // The buttons of every window (focused or not) come from its own events, with presses shorter than a frame, and
+  // a press or release is seen where it was made.
+  ws.held.frame_starts(io, pointer);
   update_pointer_shape(ws);
-  // The buttons of every window (focused or not) come from its own events, with presses shorter than a frame.
-  ws.held.frame_starts(io);
   if (rec.ids.self == kRootViewportId && app_) app_->raw_input_hook(ctx_, io);
   ImGui::NewFrame();
   ws.background.clear();

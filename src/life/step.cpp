@@ -389,8 +389,10 @@ void pointer_play(Ctx& c, float dt) {
     }
   } else {
     s.pet_time = std::max(0.0f, s.pet_time - 2 * dt);
+    // A pointer aiming a shot or playing a game sweeps past the character as it pleases: no poke then, as the
+    // jump would end the play.
     if (!on_head && s.pointer_speed > 2500 && std::hypot(dx, dy) < 170 && c.clock() > s.next_poke_at &&
-        m.state == st::idle) {
+        m.state == st::idle && !c.in.sport_running && !c.in.game_running) {
       m.alarmed_until = c.clock() + 1.2f;
       s.next_poke_at = c.clock() + 6;
       m.state = st::jumping;

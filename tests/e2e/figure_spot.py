@@ -5,26 +5,16 @@ middle of the drawn pixels, or nothing when the window shows no figure. Where no
 the pointer only inside its outline, so a press meant for the character aims there rather than at its box."""
 import sys
 
+from ppm import read_ppm
+
 R = 5
 
 
 def main():
-    data = sys.stdin.buffer.read()
-    fields, pos = [], 0
-    while len(fields) < 4 and pos < len(data):
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        start = pos
-        while pos < len(data) and not data[pos:pos + 1].isspace():
-            pos += 1
-        fields.append(data[start:pos])
-    pos += 1
-    if len(fields) < 4 or fields[0] != b"P6" or fields[3] != b"255":
+    picture = read_ppm(sys.stdin.buffer.read())
+    if picture is None:
         return
-    w, h = int(fields[1]), int(fields[2])
-    px = data[pos:pos + w * h * 3]
-    if len(px) < w * h * 3:
-        return
+    w, h, px = picture
     # Summed counts of drawn (not black) pixels: any square's count in four look-ups.
     s = [[0] * (w + 1) for _ in range(h + 1)]
     n = sx = sy = 0

@@ -12,6 +12,8 @@
 #               ball on the floor and the character reacts to it; Escape ends the sport
 #   ride        asked in the chat to go skateboarding, the character rides its board along the floor, jumps with a
 #               trick line and ends the ride with its end line
+#   ride_after_fall  "go snowboarding" sent while the character falls from where it was dropped: the ride starts
+#               once it has landed (its trick on the floor, its end line), and no visitor or other act comes first
 # Screenshots of the Fun page, the game, its end panel and the aim window are kept in the artifacts folder.
 # Usage: games_e2e.sh <path to zeppik> <folder for the screenshots> <case>. Exit 77 means skipped.
 set -u
@@ -38,14 +40,6 @@ spoken() {
     sleep 0.1
   done
   return 1
-}
-
-click_at() {
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.15
-  xdotool mousedown 1
-  sleep 0.06
-  xdotool mouseup 1
 }
 
 # fun_page: opens the Fun tab of the app window (its tab is the third of the tab row, 78 points down) and waits
@@ -338,6 +332,47 @@ pump)
   fi
   grep -q "^pump_best = $score$" "$mem" || fail "memory.txt lacks pump_best = $score: $(grep best "$mem")"
   echo "PASS: Balloon Pump from the Fun page ended after three pops with $score points, kept in memory.txt"
+  ;;
+ride_after_fall)
+  # "go snowboarding" sent while the character falls from where it was dropped: the ride waits and starts once it
+  # has landed, with its tricks and its end line; no visitor or weather of the character's own comes first.
+  root=$(find_window "$pid" '^Zeppik$' 5) || fail "no character window"
+  give_focus "$chat"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  sleep 0.3
+  type_slowly "go snowboarding"
+  # Picked up by its figure, carried to the top left, held still and let go there (not thrown).
+  read -r dx dy wx wy <<<"$(figure_offset "$root")"
+  sx=$((wx + dx)) sy=$((wy + dy))
+  xdotool mousemove --sync "$sx" "$sy"
+  sleep 0.2
+  xdotool mousedown 1
+  for k in $(seq 1 10); do
+    xdotool mousemove $((sx + (250 - sx) * k / 10)) $((sy + (120 - sy) * k / 10))
+    sleep 0.05
+  done
+  sleep 0.6
+  xdotool mouseup 1
+  sleep 0.1
+  read -r _ fy _ fh <<<"$(geometry "$root")"
+  focus_window "$chat"
+  hold Return
+  read -r _ sent_y _ _ <<<"$(geometry "$root")"
+  import -window root "$ARTIFACTS/ride_asked_while_falling.png" 2>/dev/null
+  echo "let go with the window at y $fy, the request sent with it at y $sent_y"
+  # Still in the air when the request went: well above where it stands on the floor (900 - 170).
+  [ "$sent_y" -lt 600 ] || fail "the character had landed before the request was sent (window at y $sent_y)"
+  spoken "Time to shred some powder!|Snowboard time! Let it snow!" 10 || fail "no answer to the ride: $(spoken_text)"
+  spoken "360!|Backside 360!|Shred it!" 25 || fail "no trick: the ride did not start: $(spoken_text)"
+  read -r _ ry _ _ <<<"$(geometry "$root")"
+  import -window root "$ARTIFACTS/ride_after_fall.png" 2>/dev/null
+  [ "$ry" -gt 600 ] || fail "the ride's trick came with the character at y $ry, not on the floor"
+  spoken "Gnarly! That was awesome!" 30 || fail "the ride never ended: $(spoken_text)"
+  if grep -qE "That was\.\.\. weird|Let me finish what I'm doing first!" "$T/spoken"; then
+    fail "something else came first: $(spoken_text)"
+  fi
+  echo "PASS: a snowboard ride asked for while the character fell started once it had landed and ran to its end"
   ;;
 *) fail "unknown case $CASE" ;;
 esac

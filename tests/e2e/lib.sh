@@ -363,6 +363,16 @@ said_aloud() {
   return 1
 }
 
+# click_at X Y: a left click at that point of the screen, the button held a moment (the program reads the buttons
+# once per frame).
+click_at() {
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.06
+  xdotool mouseup 1
+}
+
 # give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
 give_focus() {
   timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1

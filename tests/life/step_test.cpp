@@ -138,6 +138,30 @@ TEST(Poke, AFastSweepNearbyMakesItJump) {
   EXPECT_TRUE(w.played("Funk"));
 }
 
+TEST(Poke, NotWhileASportOrAGameHoldsTheCharacter) {
+  // The same sweep as above: the pointer aiming a shot or playing a game is no poke, and a jump would end the play.
+  struct Case {
+    const char* name;
+    bool sport, game, jumps;
+  } cases[] = {{"nothing on", false, false, true}, {"a sport", true, false, false}, {"a game", false, true, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    w.in.sport_running = k.sport;
+    w.in.game_running = k.game;
+    w.in.pointer = PointF{w.centre() + 100, w.s.m.y + 150};
+    w.frame();
+    bool jumped = false;
+    for (int i = 0; i < 10 && !jumped; ++i) {
+      w.in.pointer->y += (i % 2 ? 60.0f : -60.0f);
+      w.frame();
+      jumped = w.s.m.state == st::jumping;
+    }
+    EXPECT_EQ(jumped, k.jumps);
+    EXPECT_EQ(w.said("Whoa!"), k.jumps);
+  }
+}
+
 TEST(ChaseGame, EndsAfter20Seconds) {
   World w;
   w.in.pointer = PointF{1400, 100};

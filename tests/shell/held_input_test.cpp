@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class HeldInputTest : public ::testing::Test {
   // One frame of the window as the shell runs it; `probe` looks at the input inside the frame.
   void frame(const std::function<void()>& probe) {
     ImGuiIO& io = ImGui::GetIO();
-    held.frame_starts(io);
+    held.frame_starts(io, pointer);
     ImGui::NewFrame();
     probe();
     ImGui::Render();
@@ -57,10 +58,13 @@ class HeldInputTest : public ::testing::Test {
     return seen;
   }
   void key(int k, int action) { held.key(ImGui::GetIO(), k, action); }
-  void button(int b, int action) { held.button(ImGui::GetIO(), b, action); }
+  // A button event with the pointer where it is now.
+  void button(int b, int action) { held.button(ImGui::GetIO(), b, action, pointer.value_or(HeldInput::Point{})); }
+  void move_to(float x, float y) { pointer = HeldInput::Point{x, y}; }
 
   ImGuiContext* ctx_ = nullptr;
   HeldInput held;
+  std::optional<HeldInput::Point> pointer;  // over the window, as its events last told
 };
 
 TEST_F(HeldInputTest, KeySequencesBetweenFrames) {
@@ -159,6 +163,71 @@ TEST_F(HeldInputTest, AClickWithinOnePollIsSeenByOneFrame) {
   key(-5, GLFW_PRESS);
   key(100000, GLFW_PRESS);
   EXPECT_EQ(button_frame(GLFW_MOUSE_BUTTON_LEFT), "up");
+}
+
+TEST_F(HeldInputTest, APressAndAReleaseAreSeenWhereTheyWereMade) {
+  constexpr int kMove = -1;
+  // Each poll: pointer moves and left-button events in order; then where the next frame sees the pointer, its
+  // press and whether it sees a click or a release.
+  struct Poll {
+    std::vector<std::pair<float, int>> events;  // (x the pointer moves to, kMove) or (0, GLFW_PRESS / GLFW_RELEASE)
+    float seen_x;
+    const char* seen;
+    float press_x;  // of a frame that sees a click
+  };
+  struct Case {
+    const char* name;
+    std::vector<Poll> polls;
+  } cases[] = {
+      {"a drag begun with a quick move",
+       {{{{100, kMove}, {0, GLFW_PRESS}, {110, kMove}, {120, kMove}}, 100, "clicked", 100},
+        {{{140, kMove}}, 140, "down", 0},
+        {{{0, GLFW_RELEASE}, {150, kMove}}, 140, "released", 0},
+        {{}, 150, "up", 0}}},
+      {"a flick pressed, moved and released in one poll",
+       {{{{100, kMove}, {0, GLFW_PRESS}, {120, kMove}, {140, kMove}, {0, GLFW_RELEASE}, {160, kMove}}, 100, "clicked", 100},
+        {{}, 140, "released", 0},
+        {{}, 160, "up", 0}}},
+      {"a still click", {{{{60, kMove}, {0, GLFW_PRESS}, {0, GLFW_RELEASE}}, 60, "clicked", 60}, {{}, 60, "released", 0}}},
+      {"moves without a button", {{{{30, kMove}, {70, kMove}}, 70, "up", 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    held = HeldInput{};
+    pointer.reset();
+    int n = 0;
+    for (const Poll& poll : c.polls) {
+      for (const auto& [x, action] : poll.events) {
+        if (action == kMove)
+          move_to(x, 40);
+        else
+          button(GLFW_MOUSE_BUTTON_LEFT, action);
+      }
+      ImVec2 seen_at, press_at;
+      std::string seen;
+      frame([&] {
+        const ImGuiIO& io = ImGui::GetIO();
+        seen_at = io.MousePos;
+        press_at = io.MouseClickedPos[0];
+        seen = ImGui::IsMouseClicked(0) ? "clicked" : ImGui::IsMouseDown(0) ? "down"
+               : ImGui::IsMouseReleased(0)                                ? "released"
+                                                                          : "up";
+      });
+      EXPECT_EQ(seen, poll.seen) << "frame " << n;
+      EXPECT_FLOAT_EQ(seen_at.x, poll.seen_x) << "frame " << n;
+      EXPECT_FLOAT_EQ(seen_at.y, 40) << "frame " << n;
+      if (seen == "clicked") EXPECT_FLOAT_EQ(press_at.x, poll.press_x) << "frame " << n;
+      ++n;
+    }
+  }
+  // Not over the window and no button held: no pointer.
+  held = HeldInput{};
+  pointer.reset();
+  bool valid = true;
+  frame([&] { valid = ImGui::IsMousePosValid(); });
+  EXPECT_FALSE(valid);
 }
 
 }  // namespace
