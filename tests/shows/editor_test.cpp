@@ -78,6 +78,22 @@ TEST_F(Editor, RenameKeepsUnsavedEditsDuplicateAndDeleteReport) {
   EXPECT_EQ(e.set_names.size(), 1u);
 }
 
+// A delete asks nothing, so nothing may be lost by it: the set's text stays in the box, and a Save writes it
+// back under its name.
+TEST_F(Editor, ADeletedSetsTextStaysInTheBoxAndASaveBringsItBack) {
+  press({.new_set = true});
+  press({.save = true});
+  const std::string name = *e.current_set;
+  const std::string text = e.editor_text;
+  press({.remove = true});
+  ASSERT_FALSE(fs::exists(fs::path(folder) / name));
+  EXPECT_EQ(e.editor_text, text);
+  press({.save = true});
+  EXPECT_EQ(e.set_status, "Saved as " + name);
+  std::ifstream back(fs::path(folder) / name);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), text);
+}
+
 TEST_F(Editor, ADeleteThatFailsKeepsTheSelection) {
   e.current_set = "missing.set";
   press({.remove = true});
