@@ -7,7 +7,7 @@ namespace zeppik {
 namespace {
 
 // A second hash, independent of the standard one: eight bytes at a time, each word mixed in.
-uint64_t word_hash(const std::vector<uint8_t>& bytes) {
+uint64_t word_hash(std::string_view bytes) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
   auto mix = [&h](uint64_t w) {
     w *= 0xBF58476D1CE4E5B9ull;
@@ -29,18 +29,27 @@ uint64_t word_hash(const std::vector<uint8_t>& bytes) {
   return h;
 }
 
-}  // namespace
-
-PictureKey picture_key(uint64_t window, uint32_t width, uint32_t height, const std::vector<uint8_t>& content) {
+PictureKey key_of_bytes(uint64_t window, uint32_t width, uint32_t height, std::string_view bytes, bool named) {
   PictureKey k;
   k.window = window;
   k.width = width;
   k.height = height;
-  k.length = content.size();
-  k.hash_a = std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
-  k.hash_b = word_hash(content);
+  k.length = bytes.size();
+  k.hash_a = std::hash<std::string_view>{}(bytes);
+  k.hash_b = word_hash(bytes);
+  k.named = named;
   return k;
+}
+
+}  // namespace
+
+PictureKey picture_key(uint64_t window, uint32_t width, uint32_t height, const std::vector<uint8_t>& content) {
+  return key_of_bytes(window, width, height,
+                      std::string_view(reinterpret_cast<const char*>(content.data()), content.size()), false);
+}
+
+PictureKey named_picture_key(uint64_t window, uint32_t width, uint32_t height, std::string_view name) {
+  return key_of_bytes(window, width, height, name, true);
 }
 
 PictureCache::PictureCache(std::size_t max_bytes, std::size_t max_seen) : max_bytes_(max_bytes), max_seen_(max_seen) {}
@@ -66,6 +75,11 @@ bool PictureCache::seen_again(const PictureKey& key) {
 
 void PictureCache::refuse(const PictureKey& key) {
   if (auto it = seen_.find(key); it != seen_.end()) it->second = true;
+}
+
+bool PictureCache::refused(const PictureKey& key) const {
+  auto it = seen_.find(key);
+  return it != seen_.end() && it->second;
 }
 
 std::vector<uint64_t> PictureCache::keep(const PictureKey& key, uint64_t picture, std::size_t bytes) {

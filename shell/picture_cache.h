@@ -6,21 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace zeppik {
 
 // What a picture depends on: the window, its size, and the frame's shapes as bytes (shape_content: every shape,
-// point, colour and clip, and the clear colour), by two independent hashes and the length.
+// point, colour and clip, and the clear colour), by two independent hashes and the length. A picture the app names
+// (`named`) is keyed instead by the bytes of the values the app makes it from, before anything is drawn: the same
+// name in the same window at the same size is the same picture.
 struct PictureKey {
   uint64_t window = 0;
   uint32_t width = 0, height = 0;
   uint64_t length = 0;
   uint64_t hash_a = 0, hash_b = 0;
+  bool named = false;
   bool operator==(const PictureKey&) const = default;
 };
 PictureKey picture_key(uint64_t window, uint32_t width, uint32_t height, const std::vector<uint8_t>& content);
+PictureKey named_picture_key(uint64_t window, uint32_t width, uint32_t height, std::string_view name);
 
 struct PictureKeyHash {
   std::size_t operator()(const PictureKey& k) const { return static_cast<std::size_t>(k.hash_a ^ (k.hash_b << 1)); }
@@ -41,6 +46,8 @@ class PictureCache {
   // Notes that the key's picture cannot be kept (it is made from what other windows show): it is not tried again
   // while the key is remembered.
   void refuse(const PictureKey& key);
+  // Whether the key's picture was refused (and is still remembered so).
+  bool refused(const PictureKey& key) const;
   // Keeps `picture` (of `bytes` on the server) for the key and gives back the pictures let go of to stay within the
   // bound, the least recently shown first: the caller frees them. A picture larger than the bound is not kept (it
   // comes back at once in the list).

@@ -524,6 +524,12 @@ struct WindowState final : InputState {
   // kept picture (then not `raster`, which stays the last one drawn).
   std::optional<PictureKey> frame_key;
   bool showing_kept = false;
+  // The picture the app named for this pass (picture_by_key), and whether a kept one answered the name: the pass
+  // then drew nothing, and the kept picture is shown. Whether the toolkit drew into the window's last frame (its
+  // widgets are no part of a name: while it draws, no picture is shown by name).
+  std::optional<PictureKey> named_key;
+  bool named_kept = false;
+  bool toolkit_drew = false;
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
   native::Outline raster_outline = native::Outline::none;  // the outline it was put with
   std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
@@ -619,6 +625,7 @@ class ShellImpl {
   void keep_window(ViewportId id) {
     if (table_.find(id)) declared_.insert(id);
   }
+  bool picture_by_key(std::string_view name);
   std::vector<std::string> take_dropped_files(ViewportId id) {
     WindowState* s = state_of(id);
     return s ? std::exchange(s->dropped, {}) : std::vector<std::string>{};
@@ -708,6 +715,13 @@ class ShellImpl {
   // native::show_cpu_pixels), or the whole kept on the server when it comes back.
   bool show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t x0, uint32_t x1);
   bool may_keep_pictures(const WindowState& ws) const;
+  // Whether a picture drawn under the key is to be kept now: a named one at first sight (unless the server refused
+  // it), one keyed by its shapes once it comes back.
+  bool worth_keeping(const PictureKey& key);
+  // Shows the kept picture the window's pass named, for a pass that drew nothing (picture_by_key answered true).
+  void show_named_picture(WindowState& ws, ViewportRecord& rec);
+  // Notes whether the toolkit drew into the window's frame just ended (its draw data has triangles).
+  static void note_toolkit_drawing(WindowState& ws);
   const std::vector<native::Beneath>* beneath(const WindowState& ws);
   bool repair_last_picture(WindowState& ws);
   Result<std::shared_ptr<NativeWindow>> make_window(const ViewportRecord& r);
@@ -840,6 +854,7 @@ std::optional<ViewportInfo> Context::viewport_info(ViewportId id) const { return
 bool Context::close_requested() const { return impl_->close_requested(); }
 bool Context::frame_can_wait(ViewportId id, double seconds) const { return impl_->frame_can_wait(id, seconds); }
 void Context::keep_window(ViewportId id) { impl_->keep_window(id); }
+bool Context::picture_by_key(std::string_view key) { return impl_->picture_by_key(key); }
 std::vector<std::string> Context::take_dropped_files(ViewportId id) { return impl_->take_dropped_files(id); }
 void* Context::native_window(ViewportId id) const { return impl_->native_window(id); }
 double Context::time() const { return impl_->time(); }
@@ -1533,6 +1548,8 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   io.DeltaTime = ws.last_frame > 0 && now > ws.last_frame ? static_cast<float>(now - ws.last_frame) : 1.0f / 60;
   if (!(io.DeltaTime > 0)) io.DeltaTime = 1e-6f;
   ws.last_frame = now;
+  ws.named_key.reset();
+  ws.named_kept = false;
   ws.events_before_last_frame = ws.events_since_frame > 0;
   ws.events_since_frame = 0;
   // The pointer as it is over the window, focused or not (overlays and the character never take focus); while a
@@ -1757,9 +1774,10 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
   if (!gw) return;
   const auto [w, h] = gw->inner_size_px();
   if (w == 0 || h == 0) return;
-  // A picture that came before and is kept on the server is shown from there: neither drawn nor sent.
-  std::optional<PictureKey> key;
-  if (options_.kept_picture_bytes > 0 && rec.last_paint) {
+  // A picture that came before and is kept on the server is shown from there: neither drawn nor sent. A picture
+  // the pass named was not kept (it would have been shown by name).
+  std::optional<PictureKey> key = ws.named_key;
+  if (!key && options_.kept_picture_bytes > 0 && rec.last_paint) {
     key = picture_key(gw->id(), w, h, rec.last_paint->content);
     if (const uint64_t kept = pictures_.find(*key); kept && native::show_kept_picture(ws.glfw, kept, w, h)) {
       return;
@@ -1776,7 +1794,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
   }
   // A picture seen for the second time is kept (one that never comes back, as a stride at the full frame rate,
   // costs no keeping).
-  if (key && pictures_.seen_again(*key)) {
+  if (key && worth_keeping(*key)) {
     const uint64_t id = native::keep_picture(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), w, h,
                                              gw->outline());
     if (id) {
@@ -1832,7 +1850,7 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
   const auto* pixels = reinterpret_cast<const uint8_t*>(ws.raster.data());
   // A picture seen for the second time is kept on the server, and shown from there (one that never comes back, as
   // a stride at the full frame rate, costs no keeping).
-  if (ws.frame_key && pictures_.seen_again(*ws.frame_key)) {
+  if (ws.frame_key && worth_keeping(*ws.frame_key)) {
     if (const uint64_t id = native::keep_picture(ws.glfw, pixels, w * 4, w, h, gw->outline())) {
       free_pictures(pictures_.keep(*ws.frame_key, id, native::kept_picture_bytes(id)));
       ws.showing_kept = true;
@@ -1849,6 +1867,55 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
 // from the kept pictures too).
 bool ShellImpl::may_keep_pictures(const WindowState& ws) const {
   return options_.kept_picture_bytes > 0 && GlfwWindow::of(ws.glfw) != nullptr;
+}
+
+bool ShellImpl::worth_keeping(const PictureKey& key) {
+  const bool again = pictures_.seen_again(key);
+  return key.named ? !pictures_.refused(key) : again;
+}
+
+void ShellImpl::note_toolkit_drawing(WindowState& ws) {
+  const ImDrawData* dd = ImGui::GetDrawData();
+  bool drew = false;
+  if (dd && dd->Valid)
+    for (int i = 0; i < dd->CmdListsCount && !drew; ++i) drew = dd->CmdLists[i]->VtxBuffer.Size > 0;
+  ws.toolkit_drew = drew;
+}
+
+bool ShellImpl::picture_by_key(std::string_view name) {
+  ViewportRecord* rec = table_.find(current_viewport());
+  if (!rec || !rec->input_state) return false;
+  auto& ws = static_cast<WindowState&>(*rec->input_state);
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  // Only the windows drawn on the CPU keep their pictures on the server; the toolkit's widgets have no name.
+  if (!gw || !(ws.cpu || ws.no_gl) || !may_keep_pictures(ws) || ws.toolkit_drew) return false;
+  const auto [w, h] = gw->inner_size_px();
+  if (w == 0 || h == 0) return false;
+  ws.named_key = named_picture_key(gw->id(), w, h, name);
+  ws.named_kept = pictures_.find(*ws.named_key) != 0;
+  return ws.named_kept;
+}
+
+void ShellImpl::show_named_picture(WindowState& ws, ViewportRecord& rec) {
+  // Whatever the pass put in the painters is not shown: the kept picture is what it named.
+  ws.background.clear();
+  ws.foreground.clear();
+  ws.exposed = false;
+  rec.pending_textures.clear();  // a window drawn on the CPU shows none
+  auto* gw = GlfwWindow::of(ws.glfw);
+  const auto [w, h] = gw ? gw->inner_size_px() : std::pair<uint32_t, uint32_t>{0, 0};
+  const uint64_t kept = ws.named_key ? pictures_.find(*ws.named_key) : 0;
+  if (!kept || w != ws.named_key->width || h != ws.named_key->height ||
+      !native::show_kept_picture(ws.glfw, kept, w, h)) {
+    // The window changed in the pass (its size): it keeps its last picture, and the next pass, at once, draws.
+    rec.last_paint.reset();
+    post_repaint(Clock::now());
+    return;
+  }
+  // The next picture drawn is compared with nothing: the window shows none of the drawn ones.
+  rec.last_paint.reset();
+  ws.showing_kept = true;
+  if (ws.toolkit_drew) post_repaint(Clock::now());  // its widgets came in this pass: the next one draws them
 }
 
 bool ShellImpl::repair_last_picture(WindowState& ws) {
@@ -1879,7 +1946,9 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   // A window without GL whose frame shows a picture kept on the server shows it from there: nothing is tessellated,
   // drawn or sent.
   ws.frame_key.reset();
-  if (ws.no_gl && rec.last_paint && may_keep_pictures(ws)) {
+  if (ws.no_gl && ws.named_key && may_keep_pictures(ws)) {
+    ws.frame_key = ws.named_key;  // not kept (it would have been shown by name): kept once drawn
+  } else if (ws.no_gl && rec.last_paint && may_keep_pictures(ws)) {
     const PictureKey key = picture_key(GlfwWindow::of(ws.glfw)->id(), static_cast<uint32_t>(fbw),
                                        static_cast<uint32_t>(fbh), rec.last_paint->content);
     if (const uint64_t kept = pictures_.find(key);
@@ -2134,10 +2203,18 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   r->info.close_requested = false;
   const auto [w, h] = r->window->inner_size_px();
   SurfaceNow surf{r->window->id(), w, h, r->window->scale_factor()};
-  auto content_bytes = gl_frame_content(ws, {0, 0, 0, 0});
-  const Instant now = Clock::now();
+  ImGui::SetCurrentContext(ws.imgui);
+  note_toolkit_drawing(ws);
   // A minimised window is not painted: swapping the buffers of an unmapped window can stall the whole frame.
   const bool hidden = invisible_or_minimized(r->window->id());
+  if (ws.named_kept) {
+    if (!hidden) show_named_picture(ws, *r);
+    apply_pending_commands(false);
+    ImGui::SetCurrentContext(prev);
+    return;
+  }
+  auto content_bytes = gl_frame_content(ws, {0, 0, 0, 0});
+  const Instant now = Clock::now();
   if (!hidden && (ws.exposed || should_paint(!r->pending_textures.empty(), surf, content_bytes, r->last_paint,
                                              paint_every(id), now))) {
     r->last_paint = PaintRecord{std::move(content_bytes), now, surf.window_id, w, h, surf.pixels_per_point};
@@ -2210,6 +2287,13 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     rec = table_.find(kRootViewportId);
     double display_wait = 0;
     if (paint && rec && rec->window) {
+      ImGui::SetCurrentContext(ws.imgui);
+      note_toolkit_drawing(ws);
+    }
+    if (paint && rec && rec->window && ws.named_kept) {
+      show_named_picture(ws, *rec);
+      rec->actions_requested.clear();
+    } else if (paint && rec && rec->window) {
       ImGui::SetCurrentContext(ws.imgui);
       const std::array<float, 4> clear = app_ ? app_->clear_color() : std::array<float, 4>{0, 0, 0, 0};
       const auto [pw, ph] = rec->window->inner_size_px();

@@ -313,6 +313,12 @@ class Context {
   bool frame_can_wait(ViewportId id, double seconds) const;
   // Keeps the window of `id` shown through this pass without a frame of its own (its last picture stays).
   void keep_window(ViewportId id);
+  // Names the picture the current window's pass is about to draw by the bytes of every value it is made from (the
+  // same name is the same picture in the same window at the same size). True when the shell holds the picture once
+  // drawn under that name: the pass draws nothing into the window and the shell shows the kept picture with one
+  // copy. False: the pass draws as usual, and the shell keeps what it draws under the name (within
+  // kept_picture_bytes). Only for windows drawn on the CPU; false while the toolkit draws widgets into the window.
+  bool picture_by_key(std::string_view key);
   // The paths of files dropped on a viewport's window since the last call (each given once).
   std::vector<std::string> take_dropped_files(ViewportId id);
   // Seconds since the run started (the input clock).

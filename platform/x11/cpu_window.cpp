@@ -613,9 +613,6 @@ struct ServerPicture {
   bool outlined = false;
   Pixmap outline = None;
   std::vector<uint8_t> bits;
-  // The opaque colours of a picture cut to its outline, as the window shows them: a window above that shows what
-  // this one shows at its place (see show_beneath) takes them from here, not from the server.
-  std::vector<uint32_t> opaque;
   std::size_t bytes = 0;
 };
 
@@ -625,20 +622,73 @@ std::map<uint64_t, ServerPicture>& server_pictures() {
 }
 uint64_t g_next_picture = 1;
 
+// The opaque colours of the one kept picture last read back from the server, as its window shows them (the whole
+// picture, black outside its box): a window above that shows what that window shows at its place (see
+// show_beneath) takes them from here. No other colours of the kept pictures stay in the process: a whole rest cycle
+// of pictures is kept, and only a window that draws no figure of its own over one of them needs its colours.
+struct ReadBack {
+  uint64_t id = 0;
+  std::vector<uint32_t> pixels;
+};
+ReadBack& read_back() {
+  static ReadBack r;
+  return r;
+}
+
+// Reads the box of a kept picture cut to its outline back from its pixmap into `out` (width x height). False when
+// the server did not give it.
+bool read_back_colours(const ServerPicture& p, std::vector<uint32_t>& out) {
+  Display* d = glfwGetX11Display();
+  out.assign(std::size_t{p.width} * p.height, 0);
+  if (p.x1 <= p.x0 || p.y1 <= p.y0) return true;  // nothing drawn: all of it cut away
+  if (!d || !p.pixels) return false;
+  XImage* img = XGetImage(d, p.pixels, 0, 0, p.x1 - p.x0, p.y1 - p.y0, AllPlanes, ZPixmap);
+  if (!img) return false;
+  const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst;
+  for (uint32_t y = p.y0; y < p.y1; ++y) {
+    uint32_t* row = out.data() + std::size_t{y} * p.width;
+    const auto* src = reinterpret_cast<const uint8_t*>(img->data) +
+                      static_cast<std::size_t>(y - p.y0) * static_cast<std::size_t>(img->bytes_per_line);
+    for (uint32_t x = p.x0; x < p.x1; ++x) {
+      uint32_t v;
+      if (direct) std::memcpy(&v, src + std::size_t{x - p.x0} * 4, 4);
+      else v = static_cast<uint32_t>(XGetPixel(img, static_cast<int>(x - p.x0), static_cast<int>(y - p.y0)));
+      row[x] = v & 0xFFFFFFu;  // as make_opaque_rows makes them: no alpha byte
+    }
+  }
+  XDestroyImage(img);
+  return true;
+}
+
 Shown kept_shown(uint64_t id) {
   Shown s;
   auto it = server_pictures().find(id);
   if (it == server_pictures().end()) return s;
   const ServerPicture& p = it->second;
-  if (!p.outlined || p.opaque.size() != std::size_t{p.width} * p.height ||
-      p.bits.size() != std::size_t{(p.width + 7) / 8} * p.height)
-    return s;
+  if (!p.outlined || p.bits.size() != std::size_t{(p.width + 7) / 8} * p.height) return s;
+  ReadBack& r = read_back();
+  if (r.id != id) {
+    r.id = 0;
+    if (!read_back_colours(p, r.pixels)) {
+      r.pixels = {};
+      return s;
+    }
+    r.id = id;
+  }
   s.width = p.width;
   s.height = p.height;
   s.bits = &p.bits;
-  s.pixels = p.opaque.data();
+  s.pixels = r.pixels.data();
   s.row = p.width;
   return s;
+}
+
+// Lets go of the colours read back for a kept picture that goes.
+void forget_read_back(uint64_t id) {
+  ReadBack& r = read_back();
+  if (r.id != id) return;
+  r.id = 0;
+  r.pixels = {};
 }
 
 void free_server_picture(Display* d, const ServerPicture& p) {
@@ -797,10 +847,9 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
     }
   }
   // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much) and the outline's
-  // bits; here the bits and, cut to its outline, the opaque colours.
-  if (p.outlined) p.opaque = std::move(opaque);
+  // bits; here the bits alone (its colours are read back when a window above needs them: see kept_shown).
   p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? 2 * p.bits.size() : 0) +
-            p.opaque.size() * 4 + sizeof(ServerPicture);
+            sizeof(ServerPicture);
   const uint64_t id = g_next_picture++;
   const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
   show_server_picture(d, w, k, kept_p, id);
@@ -829,6 +878,7 @@ void free_kept_picture(KeptPicture picture) {
   auto it = server_pictures().find(picture);
   if (it == server_pictures().end()) return;
   if (Display* d = glfwGetX11Display()) free_server_picture(d, it->second);
+  forget_read_back(picture);
   server_pictures().erase(it);
 }
 
@@ -954,6 +1004,7 @@ void forget_cpu_window(GLFWwindow* window) {
       continue;
     }
     free_server_picture(d, p->second);
+    forget_read_back(p->first);
     p = server_pictures().erase(p);
   }
   auto it = kept().find(w);

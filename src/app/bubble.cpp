@@ -7,7 +7,7 @@
 
 #include "platform/mathx.h"
 #include "src/app/chat_side.h"
-#include "src/app/frame_key.h"
+#include "src/base/frame_key.h"
 #include "src/app/window_levels.h"
 #include "src/ui/app_window.h"
 

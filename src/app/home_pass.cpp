@@ -160,6 +160,7 @@ void fill_home_draw_inputs(const AppState& app, life::DrawInputs& in) {
   const HomeScenePose f = home_scene_state(app);
   in.home_seat_pose = h.flood_stage == 1 ? life::roof_flood_pose(t) : f.pose;
   in.home_expression = f.expression;
+  in.seat_on_rest_cycle = h.flood_stage != 1 && f.expression == 255 && f.pose == homes::seat_pose(h.kind, t);
   in.hidden_in_home = homes::character_inside(app.home, m);
   in.home_mode = h.stepping_out ? 1 : 0;
   in.home_leave_time = h.stepped_out_at;

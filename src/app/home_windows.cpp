@@ -9,7 +9,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
-#include "src/app/frame_key.h"
+#include "src/base/frame_key.h"
 #include "src/app/home_pass.h"
 #include "src/figure/figure.h"
 #include "src/figure/props.h"
@@ -45,8 +45,11 @@ void send_to(PassHost& host, ViewportId id, ViewportSettings& decl, Vec2 to) {
 
 // Shows a scene window: the whole content catches presses (a press starts the window drag), double-clicks and
 // the hover cursor; the paint callback draws in window points.
+// Given a `name` for its picture (see home_picture_name), a picture the window keeps under it is shown again
+// instead of painted.
 SceneWindowReport show_scene_window(PassHost& host, ViewportId id, const ViewportSettings& decl, Vec2 size,
-                                    bool over, const char* widget, const std::function<void(Painter&)>& paint) {
+                                    bool over, const char* widget, const std::function<void(Painter&)>& paint,
+                                    const std::optional<std::string>& name = std::nullopt) {
   SceneWindowReport report;
   Context* ctx = host.ui_context();
   if (!ctx) {
@@ -69,7 +72,7 @@ SceneWindowReport show_scene_window(PassHost& host, ViewportId id, const Viewpor
     report.dragging = ImGui::IsItemActive();
     report.double_clicked = ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0);
     if (over) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    paint(c.painter());
+    if (!name || !c.picture_by_key(*name)) paint(c.painter());
     ImGui::End();
     if (auto info = c.viewport_info()) report.outer_position = info->outer_position;
   });
@@ -112,13 +115,12 @@ std::optional<std::string> home_scene_key(const AppState& app, bool over) {
   return key;
 }
 
-void paint_home_window(const AppState& app, Painter& painter) {
+namespace {
+
+// What the home's scene is drawn from, but the figure seated inside it.
+homes::SceneInputs scene_inputs(const AppState& app) {
   const auto& h = app.home;
-  const uint64_t kind = h ? h->kind : 0;
-  const homes::HomeKind& k = homes::home_kind(kind);
   const auto& s = app.life;
-  const auto& in = app.life_pass.life_in;
-  homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
   homes::SceneInputs si;
   // The scene's grass, flowers and flames move on the figure's rest steps round the rest cycle, so the window's
   // picture holds between steps and comes back every cycle.
@@ -130,6 +132,32 @@ void paint_home_window(const AppState& app, Painter& painter) {
   si.placed = h.has_value();
   si.scene_timer = h ? h->scene_timer : 0;
   si.scene_phase = h ? h->scene_phase : 0;
+  return si;
+}
+
+}  // namespace
+
+std::optional<std::string> home_picture_name(const AppState& app) {
+  const auto& h = app.home;
+  if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
+  const homes::SceneInputs si = scene_inputs(app);
+  if (homes::scene_moves_on_run_clock(h->kind, si)) return std::nullopt;
+  std::string name = "home";
+  // The bird's timer and side are read only while it flies (no name then).
+  append_value_bytes(name, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in), si.cycle_t, si.hour,
+                     si.placed);
+  name += si.steps;
+  return name;
+}
+
+void paint_home_window(const AppState& app, Painter& painter) {
+  const auto& h = app.home;
+  const uint64_t kind = h ? h->kind : 0;
+  const homes::HomeKind& k = homes::home_kind(kind);
+  const auto& s = app.life;
+  const auto& in = app.life_pass.life_in;
+  homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
+  homes::SceneInputs si = scene_inputs(app);
   if (homes::character_inside(h, s.m)) {
     si.character = [&app](Painter& p, Vec2 seat) {
       const float t = app.life.m.clock;
@@ -210,8 +238,9 @@ void home_window_step(AppState& app, PassHost& host) {
     return;
   }
   h->window_key = key.value_or(std::string());
-  const SceneWindowReport report =
-      show_scene_window(host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); });
+  const SceneWindowReport report = show_scene_window(
+      host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); },
+      home_picture_name(app));
   if (app.home) app.home->window_passthrough = over ? 0 : 1;
   adopt_home_window_report(app, report);
 }

@@ -29,6 +29,9 @@ inline constexpr const char* kBeachTitle = "Zeppik beach";
 
 // Paints the current home's scene into a painter whose origin is the window's top-left.
 void paint_home_window(const AppState& app, Painter& painter);
+// The name of the home window's picture (the bytes of every value its scene is drawn from), when that picture comes
+// back every rest cycle; none while anything in it moves on the run clock (see homes::scene_moves_on_run_clock).
+std::optional<std::string> home_picture_name(const AppState& app);
 // Everything the home window's picture is made from, with whether the pointer is over it: the same text in two
 // passes, the same picture. None while the character is inside the home (its figure moves on its own clock).
 std::optional<std::string> home_scene_key(const AppState& app, bool over);

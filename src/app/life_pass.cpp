@@ -674,7 +674,7 @@ void speak_aloud(AppState& app, std::string_view text) {
   sound::speak_line(app.platform, rules, settings, text);
 }
 
-void paint_character(AppState& app, Painter& painter) {
+void paint_character(AppState& app, Painter& painter, Context* ctx) {
   life::DrawInputs in;
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
@@ -686,7 +686,10 @@ void paint_character(AppState& app, Painter& painter) {
   fill_game_draw_inputs(app, in);
   Look act_look;
   if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
-  life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0});
+  // Seated at home, a picture the window keeps from the last rest cycle is shown again instead of drawn.
+  life::PictureKept kept;
+  if (ctx) kept = [ctx](std::string_view name) { return ctx->picture_by_key(name); };
+  life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0}, kept);
 }
 
 }  // namespace zeppik

@@ -24,6 +24,7 @@
 namespace zeppik {
 
 struct AppState;
+class Context;
 class PassHost;
 
 // The primary button on the character's window as the pass reads it: press, click, double-click, drag start.
@@ -144,8 +145,8 @@ void desktop_life_call(AppState& app, float dt);
 void motion_step(AppState& app, float dt);
 
 // Paints the character into its own window; the window's top-left is the figure box's origin (the standing feet
-// rest at y 165).
-void paint_character(AppState& app, Painter& painter);
+// rest at y 165). Given the shell's context, a picture the window keeps under its name is shown again, not drawn.
+void paint_character(AppState& app, Painter& painter, Context* ctx = nullptr);
 
 // The end-of-frame rescues: far off every display, a window top that went away, a position that is not a number.
 void off_screen_rescue(AppState& app, float dt);

@@ -55,9 +55,10 @@ NativeOptions root_window_options(Platform& platform) {
   // last of them. Even an 800 by 600 display's overlays stay above this size.
   o.cpu_raster_max_pixels = 600 * 600;
   o.small_windows_without_gl = true;
-  // The character's pictures that come back (the rest motion repeats within a few seconds) are kept on the X
-  // server: a few megabytes there hold a whole round of them.
-  o.kept_picture_bytes = 8u << 20;
+  // The character's pictures that come back are kept on the X server. Seated at home the character's and the home's
+  // pictures are named by the pass and kept at first sight: a whole rest cycle of both (120 steps of about 40 kB
+  // and 110 kB) fits in 24 MB there. Of those only the outlines' bits stay in the process.
+  o.kept_picture_bytes = 24u << 20;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
   // Window positions are measured from the primary monitor as the platform reads the monitors (RandR's monitor

@@ -160,7 +160,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   // ---- draw ----
   perf.begin(Section::Draw);
   step(44, "paint character");
-  paint_character(app, host.root_painter());
+  paint_character(app, host.root_painter(), host.ui_context());
 
   // ---- bubble/chat ----
   perf.begin(Section::BubbleChat);

@@ -6,6 +6,7 @@
 #include "src/figure/figure.h"
 #include "src/figure/props.h"
 #include "src/figure/rest_cycle.h"
+#include "src/base/frame_key.h"
 #include "src/life/edge_acts.h"
 #include "src/life/poses.h"
 
@@ -83,7 +84,50 @@ bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& m
   }
 }
 
-void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin) {
+// The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
+// (or make the picture nameless) before these sizes are brought up to date.
+static_assert(figure::Pose::kFloats == 21 && sizeof(figure::Pose) == 21 * sizeof(float) + 4,
+              "a new pose value: name it in seated_picture_name");
+static_assert(sizeof(Look) == 84, "a new look value: name it in seated_picture_name");
+
+std::optional<std::string> seated_picture_name(const LifeState& s, const figure::Pose& pose,
+                                               const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
+  const auto& m = s.m;
+  if (m.state != st::at_home || !params.at_rest) return std::nullopt;  // a sit or a sleep ends before it comes round
+  // What the figure draws on the run clock whatever the rest: a prop, the thinking hand, the bouncing or crying face,
+  // the weather's marks on it.
+  if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return std::nullopt;
+  const Look& l = params.look;
+  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
+    return std::nullopt;
+  std::string name;
+  name.reserve(256);
+  name += "seated";
+  append_value_bytes(name, figure::rest_cycle_time(params.time), m.state, at.x, at.y, clip.min.x, clip.min.y,
+                     clip.max.x, clip.max.y);
+  append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
+                     pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
+                     pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,
+                     pose.foot1_angle, pose.foot2_angle, pose.hair_up, pose.hand1_shape, pose.hand2_shape);
+  append_value_bytes(name, params.gaze.x, params.gaze.y, params.facing, params.tilt, params.flutter,
+                     params.ground_shadow, params.expression);
+  auto colour = [&name](const Colour& c) { append_value_bytes(name, c.r, c.g, c.b, c.a); };
+  auto maybe = [&](const std::optional<Colour>& c) {
+    append_value_bytes(name, c.has_value());
+    if (c) colour(*c);
+  };
+  maybe(l.scarf);
+  maybe(l.backpack);
+  maybe(l.cape);
+  for (const Colour& c : {l.skin, l.hair_colour, l.top_colour, l.bottom_colour, l.shoe_colour, l.jacket_colour})
+    colour(c);
+  append_value_bytes(name, l.carry, l.height, l.gender, l.shoe_kind, l.glasses, l.specs, l.glove, l.mask,
+                     l.bottom_kind, l.facial_hair, l.eyes, l.top_kind, l.jacket_kind, l.hair_style, l.hat);
+  return name;
+}
+
+void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin,
+                    const PictureKept& kept) {
   const auto& m = s.m;
   const float now = m.clock;
   mem.stepped = false;
@@ -218,9 +262,27 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   params.expression = pick_expression(s, in);
   mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
   params.at_rest = mem.stepped;
+  // Seated at home the pictures come round with the rest cycle: one the window holds is not drawn again. Nothing is
+  // drawn around the figure then (no particles, notes, signs or marks: picture_steps and the name see to that).
+  std::optional<std::string> name;
+  if (kept && in.seat_on_rest_cycle && painter.shapes().empty())
+    name = seated_picture_name(s, pose, params, at, painter.clip());
+  if (name) {
+    auto known = mem.named_anchors.find(*name);
+    if (known != mem.named_anchors.end() && kept(*name)) {
+      mem.head_anchor = known->second.first;
+      mem.hand_anchor = known->second.second;
+      return;
+    }
+  }
   const figure::FigurePoints pts = figure::draw_figure(painter, pose, params, at.x, at.y, 150);
   mem.head_anchor = pts.head - origin;
   mem.hand_anchor = pts.hand - origin;
+  if (name) {
+    if (mem.named_anchors.size() >= 1024) mem.named_anchors.clear();  // far more than a rest cycle's pictures
+    mem.named_anchors[*name] = {mem.head_anchor, mem.hand_anchor};
+    kept(*name);  // named, so the shell keeps it under that name
+  }
   const Vec2 head = pts.head;
   const float facing = m.facing;
 

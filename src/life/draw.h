@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "shell/painter.h"
+#include "src/figure/figure.h"
 #include "src/figure/pose.h"
 #include "src/life/life.h"
 #include "src/memory/look.h"
@@ -26,6 +30,9 @@ struct DrawInputs {
   bool hidden_in_home = false;  // at a chosen home whose scene hides the character
   bool at_plain_desk = false;   // the desk scene draws the character itself
   figure::Pose home_seat_pose{};
+  // The seat pose is the home's own round the rest cycle: no idle turn of the home (a stretch, a wave, on the run
+  // clock) is under way in it. Only then do the seated pictures come back.
+  bool seat_on_rest_cycle = false;
   uint8_t home_expression = 255;
   uint8_t home_mode = 0, home_sub = 0;
   float home_leave_time = 0;
@@ -68,14 +75,29 @@ struct DrawMemory {
   // The picture drawn last moves only from rest step to rest step (a figure standing, sitting or asleep, or seated
   // at home, with nothing else under way on it): until the clock reaches its next rest step it stays the same.
   bool stepped = false;
+  // The head and hand anchors of the pictures drawn under a name (see draw_character), for a pass that draws none.
+  std::unordered_map<std::string, std::pair<Vec2, Vec2>> named_anchors;
 };
+
+// Asked with the name of the picture about to be drawn: true when the window already holds the picture drawn under
+// that name (the character is then not drawn).
+using PictureKept = std::function<bool(std::string_view name)>;
+
+// The name of the figure's picture seated at home at a rest step: the bytes of every value the figure and the
+// drawing around it are made from (the step within the rest cycle, the pose, the look, the facing, the gaze, the
+// face, the box and the painter's clip), so that the same name is the same picture. None when anything of it moves
+// on the run clock (a held prop, a thought, a face that moves, the weather on the figure) or is drawn around it.
+std::optional<std::string> seated_picture_name(const LifeState& s, const figure::Pose& pose,
+                                               const figure::FigureParams& params, Vec2 at, const ClipRect& clip);
 
 // Whether the character as drawn with these inputs moves only from rest step to rest step. `prop_shown` and
 // `tilt` are what the drawing chose for the held prop and the tilt.
 bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& mem, bool prop_shown, float tilt);
 
-// Paints the character with its box's top-left at `origin` (window points).
-void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin);
+// Paints the character with its box's top-left at `origin` (window points). Given `kept`, a picture with a name
+// (seated_picture_name) drawn into an empty painter is named first, and not drawn when the window holds it.
+void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin,
+                    const PictureKept& kept = {});
 
 // A filled five-pointed star (ten corners alternating between an outer and an inner radius).
 void paint_star_shape(Painter& painter, Color32 colour, float x, float y, float size);

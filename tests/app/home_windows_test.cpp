@@ -1,13 +1,20 @@
 // What the home window's picture is made from: the same from pass to pass keeps the picture without a frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <set>
+
 #include "src/app/app_state.h"
+#include "src/app/home_pass.h"
 #include "src/app/home_windows.h"
 #include "src/figure/figure.h"
+#include "src/figure/rest_cycle.h"
 #include "src/memory/helpers.h"
 #include "src/app/chat_side.h"
 #include "src/modes/homes/registry.h"
 #include "src/modes/homes/scenes.h"
+#include "shell/paint_decision.h"
 
 namespace zeppik {
 namespace {
@@ -46,6 +53,104 @@ TEST(HomeSceneKey, ChangesWithWhatThePictureIsMadeOfAndNothingElse) {
     app.life.m.state = life::st::at_home;
     app.life.m.timer = 2;
     EXPECT_FALSE(home_scene_key(app, false)) << "kind " << k;
+  }
+}
+
+// The home window's picture as the pass paints it, and its name.
+struct HomePicture {
+  std::optional<std::string> name;
+  std::vector<uint8_t> content;
+};
+HomePicture home_picture(const AppState& app) {
+  Painter p;
+  paint_home_window(app, p);
+  return {home_picture_name(app), shape_content({&p}, {0, 0, 0, 0})};
+}
+
+// Two rest cycles of every home that shelters nobody, each pass at another point of its rest step: a name always
+// stands for the same shapes, and the names come back with the cycle.
+TEST(HomePictureName, TheSameNameIsAlwaysTheSamePicture) {
+  for (uint64_t kind = 0; kind < homes::kHomeCount; ++kind) {
+    if (homes::home_kind(kind).shelters) continue;
+    SCOPED_TRACE(kind);
+    AppState app;
+    app.home.emplace();
+    app.home->kind = kind;
+    app.home->scene_timer = 1e6f;  // the bench's bird stays away
+    app.frame.last_wall_time.emplace(std::chrono::seconds(1'700'000'000));
+    std::map<std::string, std::vector<uint8_t>> seen;
+    std::set<std::string> cycles[2];
+    for (int cycle = 0; cycle < 2; ++cycle) {
+      for (int step = 0; step < figure::kRestCycleSteps; ++step) {
+        for (float into : {0.004f, 0.07f}) {
+          app.life.m.clock = 50.0f + static_cast<float>(cycle * figure::kRestCycle) + step * figure::kRestStep + into;
+          const HomePicture h = home_picture(app);
+          ASSERT_TRUE(h.name) << "step " << step;
+          cycles[cycle].insert(*h.name);
+          auto [it, fresh] = seen.emplace(*h.name, h.content);
+          if (!fresh) {
+            EXPECT_EQ(it->second, h.content) << "one name, two pictures: cycle " << cycle << ", step " << step;
+          }
+        }
+      }
+    }
+    EXPECT_EQ(cycles[1], cycles[0]) << "the pictures did not come back with the cycle";
+    EXPECT_GE(cycles[0].size(), 100u) << "the steps of a cycle share names";
+  }
+}
+
+// Whatever the scene shows differently gives it another name; a bird in flight, or a figure seated inside, none.
+TEST(HomePictureName, ChangesWithWhatTheSceneShowsAndIsNoneWhileItFollowsTheRunClock) {
+  AppState app;
+  app.home.emplace();
+  app.home->kind = 0;
+  app.home->scene_timer = 1e6f;
+  app.frame.last_wall_time.emplace(std::chrono::seconds(1'700'000'000));
+  while (homes::is_night(pass_local_time(app).hour)) *app.frame.last_wall_time += std::chrono::hours(1);  // the bird flies by day
+  app.life.m.clock = 50.02f;
+  const HomePicture base = home_picture(app);
+  ASSERT_TRUE(base.name);
+  struct Case {
+    const char* what;
+    std::function<void(AppState&)> change;
+    bool drawn_differently;
+  };
+  const Case cases[] = {
+      {"the next rest step", [](AppState& a) { a.life.m.clock += figure::kRestStep; }, true},
+      {"another home", [](AppState& a) { a.home->kind = 3; }, true},
+      {"six hours on", [](AppState& a) { *a.frame.last_wall_time += std::chrono::hours(6); }, false},
+      {"more steps today", [](AppState& a) {
+         const FixedWallClock clock(pass_wall_seconds(a));
+         a.block.steps_day = today_date_key(clock);
+         a.block.steps_day_distance = 30.0 * 1234;
+       }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppState other;
+    other.home = app.home;
+    other.frame.last_wall_time = app.frame.last_wall_time;
+    other.life.m.clock = app.life.m.clock;
+    c.change(other);
+    const HomePicture h = home_picture(other);
+    ASSERT_TRUE(h.name);
+    EXPECT_NE(*h.name, *base.name);
+    if (c.drawn_differently) EXPECT_NE(h.content, base.content) << "the case changes nothing drawn";
+  }
+  // The bird flies across on the run clock: no name while it does, one again once it is gone.
+  app.home->scene_timer = app.life.m.clock - 2;
+  ASSERT_NE(home_picture(app).content, base.content) << "no bird came";
+  EXPECT_FALSE(home_picture_name(app));
+  app.home->scene_timer = app.life.m.clock - 8;
+  EXPECT_EQ(home_picture_name(app), base.name) << "the bird's flight is over";
+  EXPECT_EQ(home_picture(app).content, base.content);
+  // A home the character sits inside draws its figure: no name.
+  for (uint64_t k = 0; k < homes::kHomeCount; ++k) {
+    if (!homes::home_kind(k).shelters) continue;
+    app.home->kind = k;
+    app.life.m.state = life::st::at_home;
+    app.life.m.timer = 2;
+    EXPECT_FALSE(home_picture_name(app)) << "kind " << k;
   }
 }
 

@@ -5,6 +5,10 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -137,7 +141,10 @@ life::LifeState at_rest(const AtRest& r, float clock, float timer) {
 }
 life::DrawInputs rest_inputs(const AtRest& r, float clock) {
   life::DrawInputs in;
-  if (r.state == life::st::at_home) in.home_seat_pose = homes::seat_pose(0, clock);
+  if (r.state == life::st::at_home) {
+    in.home_seat_pose = homes::seat_pose(0, clock);
+    in.seat_on_rest_cycle = true;
+  }
   return in;
 }
 
@@ -220,6 +227,163 @@ TEST(SteppedRests, AnythingElseUnderWayIsNotAStepppedRest) {
     c.change(s, in);
     EXPECT_FALSE(draw_life(s, in).stepped);
   }
+}
+
+// The character seated at home as the drawing names it to its window, and what it draws: the window holds the
+// pictures named in `held` (nothing is drawn for those).
+struct Named {
+  std::optional<std::string> name;
+  std::vector<uint8_t> content;
+  Vec2 head, hand;
+};
+Named draw_named(const life::LifeState& s, const life::DrawInputs& in, life::DrawMemory& mem,
+                 const std::set<std::string>& held = {}) {
+  Painter p;
+  Named out;
+  life::draw_character(s, in, mem, p, {0, 0}, [&](std::string_view n) {
+    out.name = std::string(n);
+    return held.count(out.name.value()) > 0;
+  });
+  out.content = shape_content({&p}, {0, 0, 0, 0});
+  out.head = mem.head_anchor;
+  out.hand = mem.hand_anchor;
+  return out;
+}
+Named draw_named(const life::LifeState& s, const life::DrawInputs& in) {
+  life::DrawMemory mem;
+  return draw_named(s, in, mem);
+}
+
+// Three rest cycles seated at home, each pass at another point of its rest step, the look and the side changing
+// between cycles: a name always stands for the same shapes, and the names come back every cycle.
+TEST(NamedRestPictures, TheSameNameIsAlwaysTheSamePicture) {
+  std::map<std::string, std::vector<uint8_t>> seen;
+  int named = 0, passes = 0;
+  std::set<std::string> first_cycle, third_cycle;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    for (int step = 0; step < figure::kRestCycleSteps; ++step) {
+      for (float into : {0.004f, 0.061f}) {
+        const float clock = 30.0f + static_cast<float>(cycle * figure::kRestCycle) + step * figure::kRestStep + into;
+        life::LifeState s = at_rest(kRests[2], clock, 5 + clock);
+        Look look;
+        if (step % 40 == 7) look.hair_colour = look_colour(0xD8B25A);  // a change of look now and then
+        if (step % 60 == 11) s.m.facing = s.m.shown_facing = -1;
+        life::DrawInputs in = rest_inputs(kRests[2], clock);
+        in.look = &look;
+        const Named n = draw_named(s, in);
+        ++passes;
+        if (!n.name) continue;
+        ++named;
+        (cycle == 0 ? first_cycle : third_cycle).insert(*n.name);
+        auto [it, fresh] = seen.emplace(*n.name, n.content);
+        if (!fresh) {
+          EXPECT_EQ(it->second, n.content) << "one name, two pictures: cycle " << cycle << ", step " << step;
+        }
+      }
+    }
+  }
+  EXPECT_GE(named, passes * 9 / 10) << "seated at home, hardly any picture was named";
+  EXPECT_EQ(third_cycle, first_cycle) << "the pictures did not come back with the cycle";
+  EXPECT_GE(first_cycle.size(), 100u) << "the steps of a cycle share names: the name leaves the step out";
+}
+
+// Whatever the picture shows differently gives it another name (and the picture is another one, too).
+TEST(NamedRestPictures, EachValueThePictureShowsChangesItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(life::LifeState&, life::DrawInputs&, Look&)> change;
+  };
+  const float clock = 40.003f;
+  const Case cases[] = {
+      {"the next rest step", [](life::LifeState& s, life::DrawInputs& in, Look&) {
+         s.m.clock += figure::kRestStep;
+         in.home_seat_pose = homes::seat_pose(0, s.m.clock);
+       }},
+      {"the other side", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.facing = s.m.shown_facing = -1; }},
+      {"another seat", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_seat_pose.lean += 0.05f; }},
+      {"another face", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_expression = 3; }},
+      {"another hair colour", [](life::LifeState&, life::DrawInputs&, Look& l) { l.hair_colour = look_colour(0xD8B25A); }},
+      {"another top", [](life::LifeState&, life::DrawInputs&, Look& l) { l.top_colour = look_colour(0x2E8B57); }},
+      {"a scarf", [](life::LifeState&, life::DrawInputs&, Look& l) { l.scarf = look_colour(0xCC2222); }},
+      {"a hat", [](life::LifeState&, life::DrawInputs&, Look& l) { l.hat = HatKind::Beanie; }},
+      {"taller", [](life::LifeState&, life::DrawInputs&, Look& l) { l.height = 1.05f; }},
+      {"glasses", [](life::LifeState&, life::DrawInputs&, Look& l) { l.specs = true; }},
+      {"a jacket", [](life::LifeState&, life::DrawInputs&, Look& l) { l.jacket_kind = JacketKind::Denim; }},
+  };
+  auto draw = [&](const Case* c) {
+    life::LifeState s = at_rest(kRests[2], clock, 6);
+    life::DrawInputs in = rest_inputs(kRests[2], clock);
+    Look look;
+    if (c) c->change(s, in, look);
+    in.look = &look;
+    return draw_named(s, in);
+  };
+  const Named base = draw(nullptr);
+  ASSERT_TRUE(base.name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Named other = draw(&c);
+    ASSERT_TRUE(other.name);
+    EXPECT_NE(*other.name, *base.name);
+    EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
+  }
+}
+
+// What moves on the run clock, or is not seated at home, has no name: it is drawn every pass.
+TEST(NamedRestPictures, WhatMovesOnTheRunClockHasNoName) {
+  struct Case {
+    const char* what;
+    std::function<void(life::LifeState&, life::DrawInputs&, Look&)> change;
+  };
+  const Case cases[] = {
+      {"sitting", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.state = life::st::activity, s.m.kind = life::sit; }},
+      {"asleep", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.state = life::st::activity, s.m.kind = life::sleep; }},
+      {"a bouncing face", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_expression = 1; }},
+      {"a crying face", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_expression = 9; }},
+      {"wet through", [](life::LifeState&, life::DrawInputs&, Look& l) { l.wet_level = 0.6f; }},
+      {"shivering", [](life::LifeState&, life::DrawInputs&, Look& l) { l.cold_level = 0.8f; }},
+      {"a carried prop", [](life::LifeState&, life::DrawInputs&, Look& l) { l.carry = 2; }},
+      {"thinking", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_seat_pose.thinking = 1; }},
+      {"a smile", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.smile_until = s.m.clock + 1; }},
+      {"stepping out", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_mode = 1; }},
+      {"an idle turn of the home", [](life::LifeState&, life::DrawInputs& in, Look&) {
+         in.home_seat_pose.arm1_shoulder += 0.4f;
+         in.seat_on_rest_cycle = false;
+       }},
+  };
+  const float clock = 40.003f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    life::LifeState s = at_rest(kRests[2], clock, 6);
+    life::DrawInputs in = rest_inputs(kRests[2], clock);
+    Look look;
+    in.look = &look;
+    ASSERT_TRUE(draw_named(s, in).name);
+    c.change(s, in, look);
+    const Named n = draw_named(s, in);
+    EXPECT_FALSE(n.name);
+    const Painter empty;
+    EXPECT_GT(n.content.size(), shape_content({&empty}, {0, 0, 0, 0}).size()) << "nothing was drawn";
+  }
+}
+
+// A picture the window holds is not drawn; the anchors the drawing gives are those it gave when it drew it.
+TEST(NamedRestPictures, APictureTheWindowHoldsIsNotDrawnAgain) {
+  const float clock = 40.003f;
+  const life::LifeState s = at_rest(kRests[2], clock, 6);
+  const life::DrawInputs in = rest_inputs(kRests[2], clock);
+  life::DrawMemory mem;
+  const Named drawn = draw_named(s, in, mem);
+  ASSERT_TRUE(drawn.name);
+  mem.head_anchor = mem.hand_anchor = {0, 0};
+  const Named shown = draw_named(s, in, mem, {*drawn.name});
+  EXPECT_EQ(shown.name, drawn.name);
+  const Painter empty;
+  EXPECT_EQ(shown.content, shape_content({&empty}, {0, 0, 0, 0})) << "a held picture was drawn again";
+  EXPECT_EQ(shown.head.x, drawn.head.x);
+  EXPECT_EQ(shown.head.y, drawn.head.y);
+  EXPECT_EQ(shown.hand.x, drawn.hand.x);
+  EXPECT_TRUE(mem.stepped) << "the pacing would not wait for the next rest step";
 }
 
 TEST(PictureCache, StaysWithinItsBoundLettingTheLeastRecentlyShownGo) {

@@ -102,6 +102,9 @@ void steps_board(Draw& d, float x0, float y0, float x1, float y1, uint32_t fill,
 }
 
 // ---- bench ----
+// How far the bench's bird is on its flight across the scene: it flies while this is in [0, 1).
+float bird_flight(const SceneInputs& in) { return (in.t - in.scene_timer) / 7; }
+
 float bench_ground(float x) { return 137 + 2 * std::sin(-0.11f * x) - 1.5f * std::sin(0.27f * x + 1); }
 
 void bench(Draw& d, const SceneInputs& in) {
@@ -151,7 +154,7 @@ void bench(Draw& d, const SceneInputs& in) {
     d.circle(h.x, h.y, 1.6f, hex(0xF0AA28));
   }
   if (!night && in.placed) {
-    const float n = (in.t - in.scene_timer) / 7;  // the bird flies on the run clock
+    const float n = bird_flight(in);  // the bird flies on the run clock
     if (n >= 0 && n < 1) {
       const float D = in.scene_phase > 5 ? 94.6f : -94.6f;
       const float x = 86 + (2 * n - 1) * D + 12 * std::sin(cyc(1.7f) * t);
@@ -514,6 +517,13 @@ void moon(Draw& d, const SceneInputs& in) {
 }
 
 }  // namespace
+
+bool scene_moves_on_run_clock(uint64_t index, const SceneInputs& in) {
+  if (in.character) return true;  // the figure inside is drawn on the run clock
+  if ((index < kHomeCount ? index : 0) != 0) return false;
+  const float n = bird_flight(in);
+  return !is_night(in.hour) && in.placed && n >= 0 && n < 1;
+}
 
 void draw_home_scene(uint64_t index, Painter& painter, const SceneMap& map, const SceneInputs& in) {
   Draw d{painter, map};

@@ -30,6 +30,10 @@ struct SceneInputs {
 inline bool is_night(int hour) { return hour >= 0 && (hour < 6 || hour > 19); }
 
 void draw_home_scene(uint64_t index, Painter& painter, const SceneMap& map, const SceneInputs& in);
+// Whether the scene as drawn with these inputs shows anything on the run clock (`t`) rather than on the rest cycle
+// (`cycle_t`): the bench's bird in flight, a figure seated inside. Otherwise its picture is made from the cycle's
+// step, the hour, the steps, whether it is placed and how it is mapped alone, and comes back every rest cycle.
+bool scene_moves_on_run_clock(uint64_t index, const SceneInputs& in);
 
 struct BeachInputs {
   Vec2 origin{};      // the window's origin in the painter's points

@@ -1,0 +1,248 @@
+// Under a private Xvfb, with and without a compositor: the character seated on its bench and the bench's scene in a
+// window of its own, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
+// keeps what it draws under the name and, when the name comes back, shows the kept picture and the pass draws
+// nothing. What the two windows then show is what they show when every picture is drawn, pixel for pixel and
+// outline for outline.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png_write.h"
+#include "platform/process.h"
+#include "shell/shell.h"
+#include "src/figure/rest_cycle.h"
+#include "src/life/draw.h"
+#include "src/modes/homes/registry.h"
+#include "src/modes/homes/scenes.h"
+#include "support/compositor.h"
+#include "support/xvfb.h"
+
+// Xlib last: its None macro would hide the look's enumerators.
+#include <GLFW/glfw3.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3native.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+namespace zeppik {
+namespace {
+
+using Xvfb = testing_support::XvfbEnvironment;
+const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
+
+constexpr int kSteps = 3;          // the rest steps shown by turns
+constexpr int kFirstRead = 3 * kSteps + 1;  // from here on each window shows a kept picture (when they are kept)
+const ViewportId kHome = viewport_id("home");
+constexpr uint32_t kCharW = 150, kCharH = 170, kHomeW = 190, kHomeH = 150;
+
+// One window's picture as the server has it: every pixel (alpha too where the window has it) and its outline.
+struct Seen {
+  std::vector<unsigned long> pixels;
+  std::vector<std::array<int, 4>> outline;
+};
+Seen read_window(Display* d, Window w, uint32_t width, uint32_t height, int depth) {
+  Seen s;
+  if (XImage* img = XGetImage(d, w, 0, 0, width, height, AllPlanes, ZPixmap)) {
+    for (uint32_t y = 0; y < height; ++y)
+      for (uint32_t x = 0; x < width; ++x)
+        s.pixels.push_back(XGetPixel(img, static_cast<int>(x), static_cast<int>(y)) &
+                           (depth == 32 ? ~0ul : 0xFFFFFFul));
+    XDestroyImage(img);
+  }
+  int n = 0, order = 0;
+  if (XRectangle* r = XShapeGetRectangles(d, w, ShapeBounding, &n, &order)) {
+    for (int i = 0; i < n; ++i) s.outline.push_back({r[i].x, r[i].y, r[i].width, r[i].height});
+    XFree(r);
+  }
+  return s;
+}
+
+struct SeatedRun {
+  int passes = 0;
+  int depth = 0;
+  int shown_by_name = 0;  // passes whose two pictures were both kept ones, from kFirstRead on
+  Seen character[kSteps], home[kSteps];
+};
+
+// The clock of a pass: the rest steps by turns, each pass at another point of its step.
+float clock_of(int pass) {
+  const int step = pass % kSteps;
+  return 40.0f + static_cast<float>(step) * figure::kRestStep + (pass % 2 ? 0.004f : 0.07f);
+}
+
+class SeatedApp : public App {
+ public:
+  explicit SeatedApp(SeatedRun* r) : r_(r) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int pass = ++r_->passes;
+    Display* d = glfwGetX11Display();
+    // What the windows show now is the last pass's pictures: read once each step came round three times.
+    if (pass > kFirstRead && pass <= kFirstRead + kSteps) {
+      const int step = (pass - 1) % kSteps;
+      const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+      const Window home = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kHome)));
+      XWindowAttributes wa;
+      if (XGetWindowAttributes(d, root, &wa)) r_->depth = wa.depth;
+      r_->character[step] = read_window(d, root, kCharW, kCharH, r_->depth);
+      r_->home[step] = read_window(d, home, kHomeW, kHomeH, r_->depth);
+    }
+    const float clock = clock_of(pass);
+    life::LifeState s;
+    s.m.state = life::st::at_home;
+    s.m.clock = clock;
+    s.m.timer = 6;
+    life::DrawInputs in;
+    in.home_seat_pose = homes::seat_pose(0, clock);
+    in.seat_on_rest_cycle = true;
+    bool named = false, kept_both = true;
+    life::draw_character(s, in, memory_, ctx.painter(), {0, 0}, [&](std::string_view name) {
+      named = true;
+      const bool kept = ctx.picture_by_key(name);
+      kept_both = kept_both && kept;
+      return kept;
+    });
+    kept_both = kept_both && named;
+    ViewportSettings decl;
+    decl.title = "home";
+    decl.position = Vec2{300, 300};
+    decl.inner_size = Vec2{kHomeW, kHomeH};
+    decl.resizable = false;
+    decl.transparent = true;
+    decl.decorations = false;
+    decl.active = false;
+    show_window_now(ctx, kHome, decl, [&](Context& c) {
+      homes::SceneInputs si;
+      si.t = figure::rest_step_time(clock);
+      si.cycle_t = figure::rest_cycle_time(clock);
+      si.steps = "1,234";
+      si.scene_timer = 1e6f;
+      const std::string name = "home" + std::to_string(si.cycle_t);
+      const bool kept = c.picture_by_key(name);
+      kept_both = kept_both && kept;
+      if (!kept) homes::draw_home_scene(0, c.painter(), homes::SceneMap{{0, 0}, kHomeW, false}, si);
+    });
+    if (pass > kFirstRead && pass <= kFirstRead + kSteps && kept_both) ++r_->shown_by_name;
+    if (pass == kFirstRead + kSteps) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (pass > 80) std::exit(3);
+    ctx.request_repaint_after(0.02);
+  }
+
+ private:
+  SeatedRun* r_;
+  life::DrawMemory memory_;
+};
+
+SeatedRun run_seated(std::size_t kept_bytes) {
+  NativeOptions o;
+  o.root_viewport.title = "Zeppik";
+  o.root_viewport.position = Vec2{100, 100};
+  o.root_viewport.inner_size = Vec2{kCharW, kCharH};
+  o.root_viewport.resizable = false;
+  o.root_viewport.transparent = true;
+  o.root_viewport.decorations = false;
+  o.root_viewport.has_shadow = false;
+  o.present_mode = PresentMode::AutoNoVsync;
+  for (const char* f : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+    if (std::filesystem::exists(f)) o.font_path = f;
+  o.fonts = {{14, false}, {14, true}, {20, false}};
+  o.small_windows_without_gl = true;
+  o.kept_picture_bytes = kept_bytes;
+  SeatedRun run;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SeatedApp>(&run));
+  });
+  EXPECT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  return run;
+}
+
+// Drawn and shown by name, the three steps of both windows side by side (drawn above, by name below) as a PNG.
+void save_runs(const SeatedRun& drawn, const SeatedRun& named, const std::string& file) {
+  RegionCapture c;
+  c.width = kSteps * (kCharW + kHomeW);
+  c.height = 2 * kCharH;
+  c.pixels.assign(std::size_t{c.width} * c.height * 4, 0);
+  auto put = [&](const Seen& s, uint32_t w, uint32_t h, uint32_t x0, uint32_t y0) {
+    if (s.pixels.size() != std::size_t{w} * h) return;
+    for (std::size_t p = 0; p < s.pixels.size(); ++p) {
+      const unsigned long v = s.pixels[p];
+      const unsigned a = drawn.depth == 32 ? (v >> 24) & 0xFF : 255;
+      uint8_t* o = &c.pixels[((y0 + p / w) * c.width + x0 + p % w) * 4];
+      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(a ? std::min(255ul, ((v >> (16 - 8 * k)) & 0xFF) * 255 / a) : 0);
+      o[3] = static_cast<uint8_t>(a);
+    }
+  };
+  for (int i = 0; i < kSteps; ++i) {
+    const uint32_t x = static_cast<uint32_t>(i) * (kCharW + kHomeW);
+    put(drawn.character[i], kCharW, kCharH, x, 0);
+    put(drawn.home[i], kHomeW, kHomeH, x + kCharW, 0);
+    put(named.character[i], kCharW, kCharH, x, kCharH);
+    put(named.home[i], kHomeW, kHomeH, x + kCharW, kCharH);
+  }
+  auto png = encode_png(c);
+  if (!png) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + file + ".png").c_str(), "wb")) {
+    std::fwrite(png.value().data(), 1, png.value().size(), f);
+    std::fclose(f);
+  }
+}
+
+void expect_same(const Seen& drawn, const Seen& named, std::size_t pixels) {
+  ASSERT_EQ(drawn.pixels.size(), pixels);
+  ASSERT_EQ(named.pixels.size(), pixels);
+  std::size_t differ = 0, first = 0;
+  for (std::size_t p = 0; p < pixels; ++p)
+    if (drawn.pixels[p] != named.pixels[p] && differ++ == 0) first = p;
+  EXPECT_EQ(differ, 0u) << "first at pixel " << first << ": " << std::hex << named.pixels[first] << " by name, "
+                        << drawn.pixels[first] << " drawn";
+  EXPECT_EQ(named.outline, drawn.outline);
+}
+
+void expect_same_runs(const SeatedRun& drawn, const SeatedRun& named) {
+  EXPECT_EQ(named.depth, drawn.depth);
+  EXPECT_EQ(drawn.shown_by_name, 0) << "nothing is kept without room for it";
+  EXPECT_EQ(named.shown_by_name, kSteps) << "the pictures read were not shown by name";
+  for (int i = 0; i < kSteps; ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    {
+      SCOPED_TRACE("the character");
+      expect_same(drawn.character[i], named.character[i], std::size_t{kCharW} * kCharH);
+    }
+    {
+      SCOPED_TRACE("the home");
+      expect_same(drawn.home[i], named.home[i], std::size_t{kHomeW} * kHomeH);
+    }
+  }
+  // The steps differ (the test reads what it means to).
+  EXPECT_NE(drawn.character[0].pixels, drawn.character[1].pixels);
+  EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
+}
+
+TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
+  EXPECT_EQ(drawn.depth, 24);
+  EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
+  save_runs(drawn, named, "named_pictures_outlined");
+  expect_same_runs(drawn, named);
+}
+
+TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShowUnderACompositor) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
+  EXPECT_EQ(drawn.depth, 32);
+  save_runs(drawn, named, "named_pictures_with_alpha");
+  expect_same_runs(drawn, named);
+}
+
+}  // namespace
+}  // namespace zeppik
