@@ -15,7 +15,6 @@
 #include "src/app/window_levels.h"
 #include "src/games/running.h"
 #include "src/games/sport.h"
-#include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
 
 namespace zeppik {
@@ -106,16 +105,7 @@ struct LevelsOnTheApp : testing::AppFixture {
   std::unique_ptr<games::GameHost> gh;
   void SetUp() override {
     platform->screens = {{0, 1440, 0, 25, 900, 860}};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.quirks = false;
-    app->block.modes_intro_seen = true;
-    frame();
-    if (app->home) {
-      app->home->phase = homes::Phase::staying_away;
-      app->home->phase_until = 1e9f;
-    }
-    set_motion(app->life.m, MotionState::idle);
+    build_quiet_app();
     app->life.m.x = 300;
     gh = make_game_host(*app);
   }
