@@ -206,8 +206,8 @@ if [ "$CASE" = countdown ]; then
   send "rocket launch"
   spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
   find_window "$pid" '^Zeppik rocket$' 5 >/dev/null || fail "no rocket stage window"
-  # The app window stays above the stage: while the rocket is built it goes to the half of the display away from the
-  # pad, which stands by the character.
+  # While the rocket is built the app window goes to the half of the display away from the pad, which stands by the
+  # character, so that only the bubble is near the banner (the case "under" leaves it over the pad).
   read -r rx _ _ _ <<<"$(geometry "$root")"
   if [ "$rx" -lt 645 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
   spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
@@ -285,7 +285,7 @@ if [ "$CASE" = cannonball ]; then
     fail "the character did not land: $(cat "$T/spoken")"
   bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble at the landing"
   read -r bx by bw bh <<<"$(geometry "$bubble")"
-  # The app window stays above the stage: it goes to the half of the display away from the net.
+  # The app window goes to the half of the display away from the net, so that only the bubble is near the title.
   if [ "$bx" -lt 720 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
   sleep 0.8
   read -r bx by bw bh <<<"$(geometry "$bubble")"
