@@ -206,7 +206,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(52, "position repair");
   position_repair(app);
   step(53, "window levels");
-  // A game, a sport the user plays and acts with an act card lower the app window once they exist.
+  // A game, a sport the user plays and a running show lower the app window.
   apply_window_levels(app, host, app_window_level(app));
   keep_character_in_place(app);
   follow_character_with_root(app, host);

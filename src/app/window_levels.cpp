@@ -1,4 +1,5 @@
 #include "src/app/window_levels.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 
@@ -18,8 +19,11 @@ std::optional<int> wanted_level(std::string_view title, int app_level) {
 }
 
 int app_window_level(const AppState& app) {
-  // Sports the user plays and the acts with act cards join here as they come to the app state.
-  return app_window_level(app.life_pass.life_in.game_running, false, false);
+  // A sport is the user's to play while its aim window is up; a sport the character plays alone leaves the app
+  // window where it is. A show (an act with a card) lowers it so the show's stage, banner and countdown are seen.
+  const bool user_plays_sport = app.games.sport && app.games.sport->aim;
+  if (app.life_pass.life_in.game_running || user_plays_sport) return kLevelPlay;
+  return app_window_level(false, false, card_act_running(app));
 }
 
 WindowLevel shell_level(int level) { return level <= kLevelPlay ? WindowLevel::Normal : WindowLevel::AlwaysOnTop; }

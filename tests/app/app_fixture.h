@@ -36,6 +36,20 @@ struct AppFixture : ::testing::Test {
   int64_t wall_now() const {
     return std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
   }
+  // Builds `app` quiet (no voice, no quirks, the modes' intro seen) and runs its first pass; a home placed there keeps
+  // the character away, which then stands idle where it is.
+  void build_quiet_app() {
+    app = build_app_state(platform, host.wall, host.mono);
+    app->block.voice = false;
+    app->block.quirks = false;
+    app->block.modes_intro_seen = true;
+    frame();
+    if (app->home) {
+      app->home->phase = homes::Phase::staying_away;
+      app->home->phase_until = 1e9f;
+    }
+    set_motion(app->life.m, MotionState::idle);
+  }
   // One pass with no input after `dt` seconds.
   void frame(float dt = 1.0f / 60) {
     host.next_input = RootInput{};

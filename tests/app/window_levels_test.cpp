@@ -3,9 +3,19 @@
 
 #include <vector>
 
+#include <functional>
+#include <memory>
+
 #include "fake_host.h"
+#include "src/acts/registry.h"
+#include "src/app/acts_pass.h"
+#include "src/app/app.h"
 #include "src/app/app_state.h"
+#include "src/app/games_pass.h"
 #include "src/app/window_levels.h"
+#include "src/games/running.h"
+#include "src/games/sport.h"
+#include "tests/app/app_fixture.h"
 
 namespace zeppik {
 namespace {
@@ -86,6 +96,64 @@ TEST_F(Levels, TheRootFollowsTheCharacterPastAQuarterPoint) {
   ASSERT_TRUE(follow_character_with_root(app, host)) << "measured from the last position sent";
   EXPECT_NEAR(app.levels.root_position_sent->x, 100.4f, 1e-4);
   EXPECT_EQ(host.count(Kind::OuterPosition), 2);
+}
+
+// What runs on a whole app, through its real passes, decides the app window's level: a mouse game, a sport the
+// user plays and a show lower it; a sport the character plays alone and an act without a card leave it on top.
+// Whatever ended, the next pass finds it back at its own level.
+struct LevelsOnTheApp : testing::AppFixture {
+  std::unique_ptr<games::GameHost> gh;
+  void SetUp() override {
+    platform->screens = {{0, 1440, 0, 25, 900, 860}};
+    build_quiet_app();
+    app->life.m.x = 300;
+    gh = make_game_host(*app);
+  }
+};
+
+TEST_F(LevelsOnTheApp, WhatRunsLowersTheAppWindowAndItsEndRaisesIt) {
+  struct Case {
+    const char* what;
+    std::function<bool(AppState&, games::GameHost&)> start;  // false when it could not start
+    std::function<bool(AppState&)> running;
+    std::function<void(AppState&, games::GameHost&)> end;
+    int level;
+  };
+  auto game_runs = [](AppState& a) { return a.games.game.has_value(); };
+  auto sport_runs = [](AppState& a) { return a.games.sport.has_value(); };
+  auto stop_games = [](AppState&, games::GameHost& h) { games::stop_games(h); };
+  const Case cases[] = {
+      {"nothing runs", [](AppState&, games::GameHost&) { return true; }, [](AppState&) { return false; },
+       [](AppState&, games::GameHost&) {}, kLevelAppWindow},
+      {"a mouse game", [](AppState&, games::GameHost& h) { return games::start_game(h, 0); }, game_runs, stop_games,
+       kLevelPlay},
+      {"a sport the user plays", [](AppState&, games::GameHost& h) { return games::start_sport_your_turn(h, 0); },
+       sport_runs, stop_games, kLevelPlay},
+      {"a sport the character plays alone", [](AppState&, games::GameHost& h) { return games::start_sport(h, 0); },
+       sport_runs, stop_games, kLevelAppWindow},
+      {"a show", [](AppState& a, games::GameHost&) { return act_start(a, acts::act::rocket); },
+       [](AppState& a) { return act_is_running(a, acts::act::rocket); },
+       [](AppState& a, games::GameHost&) { stop_running_shows(a); }, kLevelPlay},
+      {"a trip (an act without a card)", [](AppState& a, games::GameHost&) { return act_start(a, acts::act::trip); },
+       [](AppState& a) { return act_is_running(a, acts::act::trip); },
+       [](AppState& a, games::GameHost&) { act_stop(a, acts::act::trip); }, kLevelAppWindow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ASSERT_EQ(app_window_level(*app), kLevelAppWindow) << "the app window starts on top";
+    ASSERT_TRUE(c.start(*app, *gh));
+    for (int i = 0; i < 3; ++i) frame();
+    if (&c != &cases[0]) {
+      ASSERT_TRUE(c.running(*app)) << "still running after a few passes";
+    }
+    EXPECT_EQ(app_window_level(*app), c.level);
+    c.end(*app, *gh);
+    for (int i = 0; i < 5 * 60 && c.running(*app); ++i) frame();
+    ASSERT_FALSE(c.running(*app));
+    frame();
+    EXPECT_EQ(app_window_level(*app), kLevelAppWindow) << "back on top the pass after it ended";
+  }
 }
 
 }  // namespace

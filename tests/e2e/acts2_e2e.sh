@@ -14,6 +14,10 @@
 #           top of the one to the top of the other on a "Zeppik swing" overlay; "Stop the show" ends it at once.
 #   countdown  "rocket launch" to its countdown: the character says "T-minus ten..." in its bubble over the stage while
 #           the stage's "T-minus" banner counts down; the banner is seen whole, clear of the bubble.
+#   under   "rocket launch" with the app window left over the pad: while the show runs the app window stacks as an
+#           ordinary window beneath the stage, so the countdown banner where it stands is seen whole; the Stop button
+#           of its notice strip is still reached through the stage and ends the show; then the app window floats
+#           above the other windows again.
 #   cannonball  "human cannonball" to the character's landing in the net: its landing line in the bubble over the net,
 #           the show's title banner over the net is seen whole, clear of the bubble.
 # Screenshots of the stages are kept.
@@ -202,8 +206,8 @@ if [ "$CASE" = countdown ]; then
   send "rocket launch"
   spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
   find_window "$pid" '^Zeppik rocket$' 5 >/dev/null || fail "no rocket stage window"
-  # The app window stays above the stage: while the rocket is built it goes to the half of the display away from the
-  # pad, which stands by the character.
+  # While the rocket is built the app window goes to the half of the display away from the pad, which stands by the
+  # character, so that only the bubble is near the banner (the case "under" leaves it over the pad).
   read -r rx _ _ _ <<<"$(geometry "$root")"
   if [ "$rx" -lt 645 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
   spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
@@ -222,6 +226,58 @@ if [ "$CASE" = countdown ]; then
   exit 0
 fi
 
+# floats WINDOW: true while the window manager keeps the window above the others.
+floats() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_ABOVE; }
+
+if [ "$CASE" = under ]; then
+  spoken "to-do list" 20  # the greetings first, so that the typing goes into a settled chat
+  sleep 1
+  floats "$chat" || fail "the app window does not float above the other windows at start"
+  send "rocket launch"
+  spoken "Mission control, we're building a rocket!" 10 || fail "the rocket did not start: $(cat "$T/spoken" 2>/dev/null)"
+  stage=$(find_window "$pid" '^Zeppik rocket$' 5) || fail "no rocket stage window"
+  floats "$stage" || fail "the stage does not float above the other windows"
+  # The app window goes over the pad, which stands by the character, with its top well above the banner's line
+  # (302 above the floor).
+  read -r rx _ _ _ <<<"$(geometry "$root")"
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  ax=$((rx + 75 - cw / 2))
+  [ "$ax" -lt 0 ] && ax=0
+  [ $((ax + cw)) -gt 1440 ] && ax=$((1440 - cw))
+  xdotool windowmove "$chat" "$ax" 240 2>/dev/null
+  wait_for 3 bash -c "! xprop -id $chat _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE" ||
+    fail "the app window stays above the others while the show runs"
+  spoken "T-minus ten" 20 || fail "the countdown did not start: $(cat "$T/spoken")"
+  sleep 1.2
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  import -window root -depth 8 "$T/under.ppm" 2>/dev/null || fail "no screenshot of the countdown"
+  convert "$T/under.ppm" "$ARTIFACTS/acts2_rocket_under_app_window.png" 2>/dev/null
+  read -r l t r b n <<<"$(banner_box "$T/under.ppm")"
+  [ -n "${n:-}" ] || fail "no countdown banner to be seen over the app window ($cx,$cy ${cw}x$ch)"
+  # The banner stands where the app window is, and is seen whole: its two lines 52 high, "T-minus" and 26 wide.
+  [ "$l" -ge "$cx" ] && [ "$r" -le $((cx + cw)) ] && [ "$t" -ge "$cy" ] && [ "$b" -le $((cy + ch)) ] ||
+    fail "the banner ($l,$t)-($r,$b) is not where the app window is ($cx,$cy ${cw}x$ch): nothing was looked at"
+  [ $((r - l)) -ge 60 ] && [ $((r - l)) -le 90 ] && [ $((b - t)) -ge 50 ] && [ $((b - t)) -le 54 ] ||
+    fail "the banner ($l,$t)-($r,$b) is cut by the app window over it"
+  # The notice strip's Stop button (red, at the top of the app window) is reached through the stage.
+  read -r sx sy <<<"$(convert "$T/under.ppm" -crop 500x200+$cx+$cy +repage txt:- 2>/dev/null |
+    awk -F'[,:() ]+' '/^[0-9]/ { r=$3; g=$4; b=$5; if (r > 170 && g < 110 && b < 110) { n++; sx += $1; sy += $2 } }
+                      END { if (n > 20) printf "%d %d\n", sx / n, sy / n }')"
+  [ -n "${sx:-}" ] || fail "no Stop button in the app window's notice strip"
+  xdotool mousemove --sync $((cx + sx)) $((cy + sy))
+  sleep 0.3
+  xdotool click 1
+  gone "$pid" '^Zeppik rocket$' 3 || fail "the Stop button under the stage did not end the show"
+  grep -q "LIFTOFF" "$T/spoken" && fail "the rocket went on to its liftoff"
+  wait_for 3 floats "$chat" || fail "the app window does not float above the others again after the show"
+  sleep 0.5
+  import -window root "$ARTIFACTS/acts2_rocket_under_after.png" 2>/dev/null
+  kill -0 "$pid" || fail "the program ended"
+  echo "PASS: under the stage while the rocket ran (banner ($l,$t)-($r,$b), $n pixels, over the app window at" \
+    "$cx,$cy ${cw}x$ch), its Stop button reached through the stage, and above the others again after"
+  exit 0
+fi
+
 if [ "$CASE" = cannonball ]; then
   send "human cannonball"
   find_window "$pid" '^Zeppik cannon' 10 >/dev/null || fail "no cannon stage window: $(cat "$T/spoken" 2>/dev/null)"
@@ -229,7 +285,7 @@ if [ "$CASE" = cannonball ]; then
     fail "the character did not land: $(cat "$T/spoken")"
   bubble=$(find_window "$pid" '^Zeppik says$' 3) || fail "no speech bubble at the landing"
   read -r bx by bw bh <<<"$(geometry "$bubble")"
-  # The app window stays above the stage: it goes to the half of the display away from the net.
+  # The app window goes to the half of the display away from the net, so that only the bubble is near the title.
   if [ "$bx" -lt 720 ]; then xdotool windowmove "$chat" 930 30 2>/dev/null; else xdotool windowmove "$chat" 0 30 2>/dev/null; fi
   sleep 0.8
   read -r bx by bw bh <<<"$(geometry "$bubble")"

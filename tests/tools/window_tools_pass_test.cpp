@@ -19,7 +19,6 @@
 #include "src/chat/talk_gadgets.h"
 #include "src/app/chat_side.h"
 #include "src/app/tasks_pass.h"
-#include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
 
 namespace zeppik {
@@ -32,16 +31,7 @@ struct Pass : testing::AppFixture {
     platform->screens = {{0, 1440, 0, 25, 900, 900}};
     platform->window_desk = true;
     platform->windows = WindowList{{"Notes", 41, 100, 100, 500, 400}, {"Mail", 42, 700, 300, 500, 400}};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.quirks = false;
-    app->block.modes_intro_seen = true;
-    frame();
-    if (app->home) {
-      app->home->phase = homes::Phase::staying_away;
-      app->home->phase_until = 1e9f;
-    }
-    set_motion(app->life.m, MotionState::idle);
+    build_quiet_app();
     app->life.m.x = 300;
     app->life.m.y = 730;
     // The standing window scan's first list.

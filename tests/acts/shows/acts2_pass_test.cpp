@@ -27,16 +27,7 @@ const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing
 struct Shows : testing::AppFixture {
   void SetUp() override {
     platform->screens = {{0, 1440, 0, 25, 900, 860}};
-    app = build_app_state(platform, host.wall, host.mono);
-    app->block.voice = false;
-    app->block.quirks = false;
-    app->block.modes_intro_seen = true;
-    frame();
-    if (app->home) {
-      app->home->phase = homes::Phase::staying_away;
-      app->home->phase_until = 1e9f;
-    }
-    set_motion(app->life.m, MotionState::idle);
+    build_quiet_app();
     app->life.m.x = 300;
   }
 };
