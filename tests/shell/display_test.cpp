@@ -43,6 +43,7 @@
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "platform/png_write.h"
+#include "platform/pointer_catcher.h"
 #include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
@@ -988,6 +989,158 @@ TEST(ShellOnDisplay, ADisplayWideWindowLettingClicksThroughIsDrawnWithoutGl) {
   EXPECT_TRUE(seen.disc_in);
   EXPECT_FALSE(seen.corner_in) << "the faint tint was kept in the outline (it would show black)";
   EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+}
+
+// A clear, undecorated display-wide window that takes clicks (a game's stage) where no compositor runs: drawn
+// without GL and cut to its picture, the window beneath shows around what it draws, and a press, a drag and a
+// release reach it wherever they fall on it, on its empty parts (where the window beneath shows) as on its marks.
+struct StageSeen {
+  int passes = 0;
+  unsigned long empty_pixel = 0, disc_pixel = 0;
+  bool caught = false;
+  // Per drag: where the press, the last move of the held button and the release came, in the stage's points.
+  struct Drag {
+    std::optional<Vec2> pressed, held, released;
+  };
+  std::array<Drag, 2> drags{};
+};
+
+constexpr Vec2 kStageAt{50, 40};
+constexpr unsigned long kBeneathColour = 0x30A050;
+// Each drag: press, a move with the button held, release, in the stage's points: one from an empty spot, one from
+// the disc it draws.
+constexpr std::array<std::array<Vec2, 3>, 2> kDrags{{{{{500, 200}, {540, 230}, {580, 260}}},
+                                                     {{{600, 400}, {650, 420}, {700, 450}}}}};
+
+class StageApp : public App {
+ public:
+  StageApp(StageSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    ViewportSettings stage;
+    stage.title = "stage";
+    stage.position = kStageAt;
+    stage.inner_size = Vec2{800, 560};
+    stage.decorations = false;
+    stage.transparent = true;
+    stage.window_level = WindowLevel::AlwaysOnTop;
+    ctx.set_paint_every(viewport_id("stage"), 1.0f / 60);
+    show_window_now(ctx, viewport_id("stage"), stage, [&](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {800, 560}, 0, Color32::rgba_premultiplied(0, 0, 0, 18));
+      inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
+      if (drag_ >= kDrags.size()) return;
+      StageSeen::Drag& seen = s_->drags[drag_];
+      const ImVec2 m = ImGui::GetMousePos();
+      if (ImGui::IsMouseClicked(0)) seen.pressed = Vec2{m.x, m.y};
+      if (ImGui::IsMouseDown(0) && seen.pressed) seen.held = Vec2{m.x, m.y};
+      if (ImGui::IsMouseReleased(0)) seen.released = Vec2{m.x, m.y};
+    });
+    GLFWwindow* w = static_cast<GLFWwindow*>(ctx.native_window(viewport_id("stage")));
+    if (n == 8 && w) {
+      s_->caught = native::pointer_catcher_id(w) != 0;
+      const Window root = DefaultRootWindow(d_);
+      s_->empty_pixel = pixel_of(d_, root, static_cast<int>(kStageAt.x) + 300, static_cast<int>(kStageAt.y) + 100);
+      s_->disc_pixel = pixel_of(d_, root, static_cast<int>(kStageAt.x) + 600, static_cast<int>(kStageAt.y) + 400);
+      save_screen("stage_without_compositor");
+    }
+    // From pass 10 on, every four passes one step of the drags: press, hold and move, release.
+    if (n >= 10 && (n - 10) % 4 == 0 && drag_ < kDrags.size()) {
+      const int step = (n - 10) / 4 % 4;
+      if (step < 3) {
+        const Vec2 at = kDrags[drag_][static_cast<std::size_t>(step)] + kStageAt;
+        XTestFakeMotionEvent(d_, -1, static_cast<int>(at.x), static_cast<int>(at.y), CurrentTime);
+        if (step == 0) XTestFakeButtonEvent(d_, 1, True, CurrentTime);
+        if (step == 2) XTestFakeButtonEvent(d_, 1, False, CurrentTime);
+        XSync(d_, False);
+      } else {
+        ++drag_;
+      }
+    }
+    if (drag_ >= kDrags.size()) {
+      XTestFakeMotionEvent(d_, -1, 10, 10, CurrentTime);  // off the windows, for the next cases
+      XSync(d_, False);
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 120) std::exit(3);
+    ctx.request_repaint_after(0.02);
+  }
+
+ private:
+  // The screen as it shows, as a PNG to look at.
+  void save_screen(const std::string& name) {
+    const Window root = DefaultRootWindow(d_);
+    XWindowAttributes wa{};
+    if (!XGetWindowAttributes(d_, root, &wa)) return;
+    XImage* img = XGetImage(d_, root, 0, 0, static_cast<unsigned>(wa.width), static_cast<unsigned>(wa.height),
+                            AllPlanes, ZPixmap);
+    if (!img) return;
+    RegionCapture c;
+    c.width = static_cast<uint32_t>(wa.width);
+    c.height = static_cast<uint32_t>(wa.height);
+    c.pixels.resize(std::size_t{c.width} * c.height * 4);
+    for (uint32_t y = 0; y < c.height; ++y)
+      for (uint32_t x = 0; x < c.width; ++x) {
+        const unsigned long v = XGetPixel(img, static_cast<int>(x), static_cast<int>(y));
+        uint8_t* o = &c.pixels[(std::size_t{y} * c.width + x) * 4];
+        o[0] = static_cast<uint8_t>(v >> 16);
+        o[1] = static_cast<uint8_t>(v >> 8);
+        o[2] = static_cast<uint8_t>(v);
+        o[3] = 255;
+      }
+    XDestroyImage(img);
+    auto png = encode_png(c);
+    if (!png) return;
+    std::error_code ec;
+    std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+    if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png").c_str(), "wb")) {
+      std::fwrite(png.value().data(), 1, png.value().size(), f);
+      std::fclose(f);
+    }
+  }
+
+  StageSeen* s_;
+  Display* d_;
+  std::size_t drag_ = 0;
+};
+
+TEST(ShellOnDisplay, AClearStageTakingClicksShowsTheWindowsBeneathAndTakesTheClicksEverywhere) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
+  // A window of a known colour under where the stage comes, as another program's would be.
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = kBeneathColour;
+  const Window beneath = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1000, 700, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapWindow(d, beneath);
+  XSync(d, False);
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.cpu_raster_max_pixels = 600 * 600;  // the stage is well over it
+  StageSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<StageApp>(&seen, d));
+  });
+  XDestroyWindow(d, beneath);
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_TRUE(seen.caught);
+  EXPECT_EQ(seen.empty_pixel, kBeneathColour) << "the stage hides the window beneath: " << std::hex << seen.empty_pixel;
+  EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+  for (std::size_t i = 0; i < kDrags.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "the drag from an empty spot" : "the drag from the disc");
+    const StageSeen::Drag& g = seen.drags[i];
+    ASSERT_TRUE(g.pressed) << "the press did not reach the stage";
+    EXPECT_EQ(g.pressed->x, kDrags[i][0].x);
+    EXPECT_EQ(g.pressed->y, kDrags[i][0].y);
+    ASSERT_TRUE(g.held) << "the held button's moves did not reach the stage";
+    EXPECT_TRUE(*g.held == kDrags[i][1] || *g.held == kDrags[i][2]) << g.held->x << ", " << g.held->y;
+    ASSERT_TRUE(g.released) << "the release did not reach the stage";
+    EXPECT_EQ(g.released->x, kDrags[i][2].x);
+    EXPECT_EQ(g.released->y, kDrags[i][2].y);
+  }
 }
 
 // A large window needs GL: the share group is made for it, let go once it has been gone for a while (the 35
