@@ -91,10 +91,14 @@ Bool read_event(Display* d, XEvent* out, xEvent* wire) {
   return made;
 }
 
+// Hooked on each catcher's making: a connection opened since (a new run of the toolkit) may sit where the last one
+// was, and one already hooked keeps the reader it had before.
 void hook_reading(Display* d) {
-  if (g_display == d) return;
-  for (int type : kPointerTypes) g_before[type] = XESetWireToEvent(d, type, read_event);
-  for (int type : kWatchedTypes) g_before[type] = XESetWireToEvent(d, type, read_event);
+  auto hook = [d](int type) {
+    if (const WireToEvent before = XESetWireToEvent(d, type, read_event); before != read_event) g_before[type] = before;
+  };
+  for (int type : kPointerTypes) hook(type);
+  for (int type : kWatchedTypes) hook(type);
   g_display = d;
 }
 

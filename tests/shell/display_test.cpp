@@ -1143,6 +1143,136 @@ TEST(ShellOnDisplay, AClearStageTakingClicksShowsTheWindowsBeneathAndTakesTheCli
   }
 }
 
+// The stage's catcher stays right under it, of its size at its place, as the stage moves, bare and under a
+// reparenting window manager (beneath its frame there), and goes with it.
+struct CatcherSeen {
+  int passes = 0;
+  uint64_t catcher = 0;
+  struct Look {
+    bool mapped = false, right_under = false;
+    int x = 0, y = 0, width = 0, height = 0;  // the catcher's place and size
+    int stage_x = 0, stage_y = 0;             // the stage's inside on the screen
+  };
+  std::array<Look, 2> looks{};  // where it was made, then moved
+  bool gone = false;
+};
+
+// The root's child holding `w` (its frame, or itself).
+Window top_level(Display* d, Window w) {
+  for (;;) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return None;
+    if (children) XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+}
+
+// The root's children, bottom to top.
+std::vector<Window> root_children(Display* d) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int n = 0;
+  std::vector<Window> out;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) && children) {
+    out.assign(children, children + n);
+    XFree(children);
+  }
+  return out;
+}
+
+class CatcherApp : public App {
+ public:
+  CatcherApp(CatcherSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (n <= 24) {
+      ViewportSettings stage;
+      stage.title = "stage";
+      stage.position = Vec2{50, 40};
+      stage.inner_size = Vec2{800, 560};
+      stage.decorations = false;
+      stage.transparent = true;
+      stage.window_level = WindowLevel::AlwaysOnTop;
+      show_window_now(ctx, viewport_id("stage"), stage, [&](Context& inner) {
+        inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
+      });
+      GLFWwindow* w = static_cast<GLFWwindow*>(ctx.native_window(viewport_id("stage")));
+      if (w && !s_->catcher) s_->catcher = native::pointer_catcher_id(w);
+      if (w && (n == 10 || n == 24)) look(s_->looks[n == 10 ? 0 : 1], w);
+      if (n == 11) send_window_command(ctx, viewport_id("stage"), ViewportCommand::outer_position(Vec2{120, 90}));
+    }
+    if (n == 30) {
+      const auto all = root_children(d_);
+      s_->gone = std::find(all.begin(), all.end(), static_cast<Window>(s_->catcher)) == all.end();
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 120) std::exit(3);
+    ctx.request_repaint_after(0.03);
+  }
+
+ private:
+  void look(CatcherSeen::Look& l, GLFWwindow* w) {
+    XSync(d_, False);
+    const auto c = static_cast<Window>(s_->catcher);
+    const Window stage = glfwGetX11Window(w);
+    XWindowAttributes wa{};
+    if (!c || !XGetWindowAttributes(d_, c, &wa)) return;
+    l.mapped = wa.map_state == IsViewable;
+    l.x = wa.x;
+    l.y = wa.y;
+    l.width = wa.width;
+    l.height = wa.height;
+    Window child = None;
+    XTranslateCoordinates(d_, stage, DefaultRootWindow(d_), 0, 0, &l.stage_x, &l.stage_y, &child);
+    const auto all = root_children(d_);
+    const auto at = std::find(all.begin(), all.end(), c);
+    l.right_under = at != all.end() && at + 1 != all.end() && *(at + 1) == top_level(d_, stage);
+  }
+
+  CatcherSeen* s_;
+  Display* d_;
+};
+
+class CatcherOnDisplay : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Ways, CatcherOnDisplay, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "UnderOpenbox" : "Bare"); });
+
+TEST_P(CatcherOnDisplay, TheCatcherStaysRightUnderItsStageAndGoesWithIt) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  std::optional<testing_support::Openbox> wm;
+  if (GetParam()) {
+    if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+    wm.emplace();
+    if (!wm->up()) GTEST_SKIP() << "openbox did not come up";
+  }
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.cpu_raster_max_pixels = 600 * 600;
+  CatcherSeen seen;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<CatcherApp>(&seen, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_NE(seen.catcher, 0u);
+  for (std::size_t i = 0; i < seen.looks.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "where the stage was made" : "after the stage moved");
+    const CatcherSeen::Look& l = seen.looks[i];
+    EXPECT_TRUE(l.mapped);
+    EXPECT_TRUE(l.right_under);
+    EXPECT_EQ(l.x, l.stage_x);
+    EXPECT_EQ(l.y, l.stage_y);
+    EXPECT_EQ(l.width, 800);
+    EXPECT_EQ(l.height, 560);
+  }
+  EXPECT_NE(seen.looks[1].stage_x, seen.looks[0].stage_x) << "the stage did not move";
+  EXPECT_TRUE(seen.gone);
+}
+
 // A large window needs GL: the share group is made for it, let go once it has been gone for a while (the 35
 // passes between the two openings take well over the 0.2 s asked), and made again for the next one.
 struct GlCycle {
