@@ -1006,6 +1006,28 @@ struct StageSeen {
 };
 
 constexpr Vec2 kStageAt{50, 40};
+
+// A game's stage: clear, undecorated, over the other windows, far larger than a small window.
+ViewportSettings clear_stage() {
+  ViewportSettings stage;
+  stage.title = "stage";
+  stage.position = kStageAt;
+  stage.inner_size = Vec2{800, 560};
+  stage.decorations = false;
+  stage.transparent = true;
+  stage.window_level = WindowLevel::AlwaysOnTop;
+  return stage;
+}
+
+// The shell with windows over 600 x 600 pixels drawn with GL unless they are such stages, running the app made over
+// `seen` with the test's own connection (nothing when the server has no XTEST).
+template <class AppT, class Seen>
+std::optional<RunResult> run_with_stage(Seen* seen) {
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.cpu_raster_max_pixels = 600 * 600;
+  return run_with_xtest<AppT>(seen, std::move(o));
+}
 constexpr unsigned long kBeneathColour = 0x30A050;
 // Each drag: press, a move with the button held, release, in the stage's points: one from an empty spot, one from
 // the disc it draws.
@@ -1018,15 +1040,8 @@ class StageApp : public App {
   void ui_pass(Context& ctx, Frame&) override {
     const int n = ++s_->passes;
     ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
-    ViewportSettings stage;
-    stage.title = "stage";
-    stage.position = kStageAt;
-    stage.inner_size = Vec2{800, 560};
-    stage.decorations = false;
-    stage.transparent = true;
-    stage.window_level = WindowLevel::AlwaysOnTop;
     ctx.set_paint_every(viewport_id("stage"), 1.0f / 60);
-    show_window_now(ctx, viewport_id("stage"), stage, [&](Context& inner) {
+    show_window_now(ctx, viewport_id("stage"), clear_stage(), [&](Context& inner) {
       inner.painter().rect_filled({0, 0}, {800, 560}, 0, Color32::rgba_premultiplied(0, 0, 0, 18));
       inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
       if (drag_ >= kDrags.size()) return;
@@ -1106,8 +1121,8 @@ class StageApp : public App {
 
 TEST(ShellOnDisplay, AClearStageTakingClicksShowsTheWindowsBeneathAndTakesTheClicksEverywhere) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
   // A window of a known colour under where the stage comes, as another program's would be.
   XSetWindowAttributes a{};
   a.override_redirect = True;
@@ -1116,16 +1131,12 @@ TEST(ShellOnDisplay, AClearStageTakingClicksShowsTheWindowsBeneathAndTakesTheCli
                                        CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
   XMapWindow(d, beneath);
   XSync(d, False);
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
-  o.cpu_raster_max_pixels = 600 * 600;  // the stage is well over it
   StageSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<StageApp>(&seen, d));
-  });
+  const std::optional<RunResult> r = run_with_stage<StageApp>(&seen);
   XDestroyWindow(d, beneath);
   XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   EXPECT_TRUE(seen.caught);
   EXPECT_EQ(seen.empty_pixel, kBeneathColour) << "the stage hides the window beneath: " << std::hex << seen.empty_pixel;
   EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
@@ -1188,14 +1199,7 @@ class CatcherApp : public App {
     const int n = ++s_->passes;
     ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
     if (n <= 24) {
-      ViewportSettings stage;
-      stage.title = "stage";
-      stage.position = Vec2{50, 40};
-      stage.inner_size = Vec2{800, 560};
-      stage.decorations = false;
-      stage.transparent = true;
-      stage.window_level = WindowLevel::AlwaysOnTop;
-      show_window_now(ctx, viewport_id("stage"), stage, [&](Context& inner) {
+      show_window_now(ctx, viewport_id("stage"), clear_stage(), [&](Context& inner) {
         inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
       });
       GLFWwindow* w = static_cast<GLFWwindow*>(ctx.native_window(viewport_id("stage")));
@@ -1247,17 +1251,10 @@ TEST_P(CatcherOnDisplay, TheCatcherStaysRightUnderItsStageAndGoesWithIt) {
     wm.emplace();
     if (!wm->up()) GTEST_SKIP() << "openbox did not come up";
   }
-  Display* d = XOpenDisplay(Xvfb::display_.c_str());
-  ASSERT_NE(d, nullptr);
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
-  o.cpu_raster_max_pixels = 600 * 600;
   CatcherSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<CatcherApp>(&seen, d));
-  });
-  XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  const std::optional<RunResult> r = run_with_stage<CatcherApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   ASSERT_NE(seen.catcher, 0u);
   for (std::size_t i = 0; i < seen.looks.size(); ++i) {
     SCOPED_TRACE(i == 0 ? "where the stage was made" : "after the stage moved");
