@@ -26,10 +26,10 @@
 
 #include "platform/channel.h"
 #include "platform/cpu_window.h"
-#include "platform/pointer_catcher.h"
 #include "platform/display_scale.h"
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
+#include "platform/pointer_catcher.h"
 #include "shell/cpu_paint.h"
 #include "shell/cpu_raster.h"
 #include "shell/font_atlas.h"
