@@ -29,6 +29,7 @@
 #include "platform/display_scale.h"
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
+#include "platform/pointer_catcher.h"
 #include "shell/cpu_paint.h"
 #include "shell/cpu_raster.h"
 #include "shell/font_atlas.h"
@@ -234,6 +235,7 @@ class GlfwWindow final : public NativeWindow {
   ~GlfwWindow() override {
     if (!w_) return;
     native::forget_cpu_window(w_);  // any window may have shown a frame drawn on the CPU
+    native::drop_pointer_catcher(w_);
     glfwDestroyWindow(w_);
   }
   // Drawn on the CPU: nothing is rendered through the window's GL context.
@@ -317,6 +319,7 @@ class GlfwWindow final : public NativeWindow {
       case K::MousePassthrough:
         passthrough_ = c.flag;
         (void)native::set_click_through(w_, c.flag);
+        native::set_pointer_catcher_on(w_, !c.flag);
         break;
       case K::InnerSize:
         glfwSetWindowSize(w_, std::max(1, to_px(c.vec.x)), std::max(1, to_px(c.vec.y)));
@@ -993,7 +996,13 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
                      (static_cast<double>(asked.x) * asked.y <= options_.cpu_raster_max_pixels ||
                       s.mouse_passthrough.value_or(false)) &&
                      !s.fullscreen.value_or(false);
-  const bool no_gl = options_.small_windows_without_gl && (cpu || small);
+  // A clear, undecorated window larger than that which takes clicks (a game's or a sport's display-wide stage) is
+  // drawn so too where no compositor runs: GL would show its clear parts black and hide the desktop. Cut to its
+  // picture, it gets a catcher beneath it that keeps the clicks on its empty parts its own.
+  const bool catches = options_.small_windows_without_gl && !cpu && !small && s.transparent.value_or(false) &&
+                       !s.decorations.value_or(true) && !s.mouse_passthrough.value_or(false) &&
+                       !s.fullscreen.value_or(false) && !native::compositor_running();
+  const bool no_gl = options_.small_windows_without_gl && (cpu || small || catches);
   const bool alpha = no_gl && native::compositor_running();
   if (!no_gl && r.cls != ViewportClass::Root && !ensure_gl()) return err(gl_.error.empty() ? "no OpenGL" : gl_.error);
   gl_window_hints(no_gl);
@@ -1019,6 +1028,12 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   };
   GLFWwindow* win = alpha ? native::create_with_alpha(create) : create();
   if (!win) return err(g_last_glfw_error.empty() ? "the window could not be made" : g_last_glfw_error);
+  if (catches) {
+    if (auto caught = native::catch_pointer_beneath(win); !caught) {
+      glfwDestroyWindow(win);
+      return err("the window cannot take clicks around its picture: " + caught.error());
+    }
+  }
   auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
   gw->set_root(r.cls == ViewportClass::Root);
   if (!no_gl) {
@@ -1499,6 +1514,7 @@ RunResult ShellImpl::run() {
       post_repaint(woken_by_socket);
     }
     native::settle_cpu_windows();
+    native::follow_pointer_catchers();
     auto events = std::move(win_events_);
     win_events_.clear();
     // A window's exposes come by the score (a small rectangle each, as a window manager's frame follows a changing

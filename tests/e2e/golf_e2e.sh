@@ -7,26 +7,37 @@
 # pulled back from the ball past the character; a drag of a few pixels is no putt: the ball stays and no stroke is
 # counted. The ball is found on screenshots of the screen.
 # Screenshots before and after each putt are kept in the artifacts folder.
-# Usage: golf_e2e.sh <path to zeppik> <folder for the screenshots> <scale: 1|2>. Exit 77 means skipped.
+# Given "bare", no compositor runs: the aim window, cut to what it draws, shows the course and the character around
+# it (the ball and the flag are still found on the screen) and still takes the drags on its empty parts.
+# Usage: golf_e2e.sh <path to zeppik> <folder for the screenshots> <scale: 1|2> [bare]. Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
 ARTIFACTS=${2:?folder for the screenshots}
 S=${3:?scale}
+BARE=${4:-}
 HERE=$(cd "$(dirname "$0")" && pwd)
 
 source "$HERE/lib.sh"
-e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert python3 xcompmgr
+if [ "$BARE" = bare ]; then
+  e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert python3
+else
+  e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert python3 xcompmgr
+fi
 export E2E_SCREEN=$((1440 * S))x$((900 * S))x24
-e2e_start_desktop "golf at scale $S"
+e2e_start_desktop "golf at scale $S${BARE:+ without a compositor}"
 e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"
 e2e_record_speech
 set_dpi $((96 * S))
-# A compositor blends the aim window over the course, so that the screenshots show the ball beneath it.
-xcompmgr >"$T/xcompmgr.log" 2>&1 &
-STARTED+=($!)
-sleep 0.5
+# A compositor blends the aim window over the course, so that the screenshots show the ball beneath it; without one
+# the aim window's outline is cut to what it draws.
+if [ "$BARE" != bare ]; then
+  xcompmgr >"$T/xcompmgr.log" 2>&1 &
+  STARTED+=($!)
+  sleep 0.5
+fi
+SUFFIX=${S}${BARE:+_bare}
 
 # Pixels of the screen; the floor line of the display is 5 points above its bottom.
 W=$((1440 * S)) H=$((900 * S))
@@ -97,7 +108,7 @@ stroke() {
 "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 pid=$!
 STARTED+=("$pid")
-sized_window "$pid" $((150 * S)) $((170 * S)) >/dev/null || fail "no character window"
+figure=$(sized_window "$pid" $((150 * S)) $((170 * S))) || fail "no character window"
 chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
 sleep 1.5
 
@@ -121,7 +132,7 @@ for x in 185 170 200 215 155 230; do
     sleep 0.4
   done
 done
-[ -n "$tile" ] || { import -window "$chat" "$ARTIFACTS/golf_fun_page_missing_$S.png" 2>/dev/null; fail "no Golf tile on the Fun page"; }
+[ -n "$tile" ] || { import -window "$chat" "$ARTIFACTS/golf_fun_page_missing_$SUFFIX.png" 2>/dev/null; fail "no Golf tile on the Fun page"; }
 click_at $tile
 spoken "Fore! Time for a hole of golf." 5 || fail "golf did not start: $(spoken_text)"
 spoken "drag back from anywhere and let go to shoot" 5 || fail "the user's turn did not start: $(spoken_text)"
@@ -131,11 +142,17 @@ find_window "$pid" '^Zeppik aim$' 5 >/dev/null || fail "no aim window"
 read -r cx cy cw ch <<<"$(geometry "$chat")"
 ay=$((250 * S))
 sleep 1
-x0=$(ball_at_rest) || { import -window root "$ARTIFACTS/golf_no_ball_$S.png" 2>/dev/null; fail "no golf ball on the floor"; }
-import -window root "$ARTIFACTS/golf_tee_$S.png" 2>/dev/null
+x0=$(ball_at_rest) || { import -window root "$ARTIFACTS/golf_no_ball_$SUFFIX.png" 2>/dev/null; fail "no golf ball on the floor"; }
+import -window root "$ARTIFACTS/golf_tee_$SUFFIX.png" 2>/dev/null
 fx=$(flag_x)
 [ -n "$fx" ] || fail "no flag over the hole"
 side=$(awk -v f="$fx" -v b="$x0" 'BEGIN{print (f > b) ? 1 : -1}')
+# The character shows on the screen through the aim window: its box there holds its figure, not the black of a
+# window that hides everything beneath it.
+read -r gx gy gw gh <<<"$(geometry "$figure")"
+seen=$(import -window root -crop "${gw}x${gh}+${gx}+${gy}" -depth 8 ppm:- 2>/dev/null | python3 "$HERE/figure_spot.py")
+[ -n "$seen" ] || { import -window root "$ARTIFACTS/golf_no_character_$SUFFIX.png" 2>/dev/null
+  fail "the character does not show through the aim window"; }
 # The drag spot: 300 points from the app window on the side the pull goes toward, kept on the display.
 if [ "$side" = 1 ]; then ax=$((cx - 300 * S)); [ "$ax" -lt $((100 * S)) ] && ax=$((cx + cw + 400 * S)); else
   ax=$((cx + cw + 300 * S)); [ "$ax" -gt $((W - 100 * S)) ] && ax=$((cx - 400 * S)); fi
@@ -181,9 +198,9 @@ awk -v a="$x0" -v b="$now" 'BEGIN{exit !((a-b)^2 <= 1)}' || fail "a drag of $((6
 # the character's feet, which is no poke that would make it jump and end the game.
 for px in 40 150; do
   ax=${x0%.*} ay=$((H - 9 * S))
-  import -window root "$ARTIFACTS/golf_before_putt_${px}_$S.png" 2>/dev/null
+  import -window root "$ARTIFACTS/golf_before_putt_${px}_$SUFFIX.png" 2>/dev/null
   stroke "$px"
-  import -window root "$ARTIFACTS/golf_after_putt_${px}_$S.png" 2>/dev/null
+  import -window root "$ARTIFACTS/golf_after_putt_${px}_$SUFFIX.png" 2>/dev/null
   want=$(awk -v p="$px" -v S="$S" 'BEGIN{v = (p / S) / 240; if (v > 1) v = 1; v *= 520; print v * v / 640 * S}')
   got=$(awk -v a="$x0" -v b="$after" 'BEGIN{d = b - a; print (d < 0 ? -d : d)}')
   echo "putt of $px px: ball $x0 -> $after, rolled $got px, asked for $want px"

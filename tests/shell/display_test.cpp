@@ -43,6 +43,7 @@
 #include "platform/cpu_window.h"
 #include "platform/native_window.h"
 #include "platform/png_write.h"
+#include "platform/pointer_catcher.h"
 #include "platform/process.h"
 #include "shell/shapes.h"
 #include "shell/shell.h"
@@ -988,6 +989,285 @@ TEST(ShellOnDisplay, ADisplayWideWindowLettingClicksThroughIsDrawnWithoutGl) {
   EXPECT_TRUE(seen.disc_in);
   EXPECT_FALSE(seen.corner_in) << "the faint tint was kept in the outline (it would show black)";
   EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+}
+
+// A clear, undecorated display-wide window that takes clicks (a game's stage) where no compositor runs: drawn
+// without GL and cut to its picture, the window beneath shows around what it draws, and a press, a drag and a
+// release reach it wherever they fall on it, on its empty parts (where the window beneath shows) as on its marks.
+struct StageSeen {
+  int passes = 0;
+  unsigned long empty_pixel = 0, disc_pixel = 0;
+  bool caught = false;
+  // Per drag: where the press, the last move of the held button and the release came, in the stage's points.
+  struct Drag {
+    std::optional<Vec2> pressed, held, released;
+  };
+  std::array<Drag, 2> drags{};
+};
+
+constexpr Vec2 kStageAt{50, 40};
+
+// A game's stage: clear, undecorated, over the other windows, far larger than a small window.
+ViewportSettings clear_stage() {
+  ViewportSettings stage;
+  stage.title = "stage";
+  stage.position = kStageAt;
+  stage.inner_size = Vec2{800, 560};
+  stage.decorations = false;
+  stage.transparent = true;
+  stage.window_level = WindowLevel::AlwaysOnTop;
+  return stage;
+}
+
+// The shell with windows over 600 x 600 pixels drawn with GL unless they are such stages, running the app made over
+// `seen` with the test's own connection (nothing when the server has no XTEST).
+template <class AppT, class Seen>
+std::optional<RunResult> run_with_stage(Seen* seen) {
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.cpu_raster_max_pixels = 600 * 600;
+  return run_with_xtest<AppT>(seen, std::move(o));
+}
+constexpr unsigned long kBeneathColour = 0x30A050;
+// Each drag: press, a move with the button held, release, in the stage's points: one from an empty spot, one from
+// the disc it draws.
+constexpr std::array<std::array<Vec2, 3>, 2> kDrags{{{{{500, 200}, {540, 230}, {580, 260}}},
+                                                     {{{600, 400}, {650, 420}, {700, 450}}}}};
+
+class StageApp : public App {
+ public:
+  StageApp(StageSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    ctx.set_paint_every(viewport_id("stage"), 1.0f / 60);
+    show_window_now(ctx, viewport_id("stage"), clear_stage(), [&](Context& inner) {
+      inner.painter().rect_filled({0, 0}, {800, 560}, 0, Color32::rgba_premultiplied(0, 0, 0, 18));
+      inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
+      if (drag_ >= kDrags.size()) return;
+      StageSeen::Drag& seen = s_->drags[drag_];
+      const ImVec2 m = ImGui::GetMousePos();
+      if (ImGui::IsMouseClicked(0)) seen.pressed = Vec2{m.x, m.y};
+      if (ImGui::IsMouseDown(0) && seen.pressed) seen.held = Vec2{m.x, m.y};
+      if (ImGui::IsMouseReleased(0)) seen.released = Vec2{m.x, m.y};
+    });
+    GLFWwindow* w = static_cast<GLFWwindow*>(ctx.native_window(viewport_id("stage")));
+    if (n == 8 && w) {
+      s_->caught = native::pointer_catcher_id(w) != 0;
+      const Window root = DefaultRootWindow(d_);
+      s_->empty_pixel = pixel_of(d_, root, static_cast<int>(kStageAt.x) + 300, static_cast<int>(kStageAt.y) + 100);
+      s_->disc_pixel = pixel_of(d_, root, static_cast<int>(kStageAt.x) + 600, static_cast<int>(kStageAt.y) + 400);
+      save_screen("stage_without_compositor");
+    }
+    // From pass 10 on, every four passes one step of the drags: press, hold and move, release.
+    if (n >= 10 && (n - 10) % 4 == 0 && drag_ < kDrags.size()) {
+      const int step = (n - 10) / 4 % 4;
+      if (step < 3) {
+        const Vec2 at = kDrags[drag_][static_cast<std::size_t>(step)] + kStageAt;
+        XTestFakeMotionEvent(d_, -1, static_cast<int>(at.x), static_cast<int>(at.y), CurrentTime);
+        if (step == 0) XTestFakeButtonEvent(d_, 1, True, CurrentTime);
+        if (step == 2) XTestFakeButtonEvent(d_, 1, False, CurrentTime);
+        XSync(d_, False);
+      } else {
+        ++drag_;
+      }
+    }
+    if (drag_ >= kDrags.size()) {
+      XTestFakeMotionEvent(d_, -1, 10, 10, CurrentTime);  // off the windows, for the next cases
+      XSync(d_, False);
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 120) std::exit(3);
+    ctx.request_repaint_after(0.02);
+  }
+
+ private:
+  // The screen as it shows, as a PNG to look at.
+  void save_screen(const std::string& name) {
+    const Window root = DefaultRootWindow(d_);
+    XWindowAttributes wa{};
+    if (!XGetWindowAttributes(d_, root, &wa)) return;
+    XImage* img = XGetImage(d_, root, 0, 0, static_cast<unsigned>(wa.width), static_cast<unsigned>(wa.height),
+                            AllPlanes, ZPixmap);
+    if (!img) return;
+    RegionCapture c;
+    c.width = static_cast<uint32_t>(wa.width);
+    c.height = static_cast<uint32_t>(wa.height);
+    c.pixels.resize(std::size_t{c.width} * c.height * 4);
+    for (uint32_t y = 0; y < c.height; ++y)
+      for (uint32_t x = 0; x < c.width; ++x) {
+        const unsigned long v = XGetPixel(img, static_cast<int>(x), static_cast<int>(y));
+        uint8_t* o = &c.pixels[(std::size_t{y} * c.width + x) * 4];
+        o[0] = static_cast<uint8_t>(v >> 16);
+        o[1] = static_cast<uint8_t>(v >> 8);
+        o[2] = static_cast<uint8_t>(v);
+        o[3] = 255;
+      }
+    XDestroyImage(img);
+    auto png = encode_png(c);
+    if (!png) return;
+    std::error_code ec;
+    std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+    if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png").c_str(), "wb")) {
+      std::fwrite(png.value().data(), 1, png.value().size(), f);
+      std::fclose(f);
+    }
+  }
+
+  StageSeen* s_;
+  Display* d_;
+  std::size_t drag_ = 0;
+};
+
+TEST(ShellOnDisplay, AClearStageTakingClicksShowsTheWindowsBeneathAndTakesTheClicksEverywhere) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(d, nullptr);
+  // A window of a known colour under where the stage comes, as another program's would be.
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = kBeneathColour;
+  const Window beneath = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1000, 700, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapWindow(d, beneath);
+  XSync(d, False);
+  StageSeen seen;
+  const std::optional<RunResult> r = run_with_stage<StageApp>(&seen);
+  XDestroyWindow(d, beneath);
+  XCloseDisplay(d);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
+  EXPECT_TRUE(seen.caught);
+  EXPECT_EQ(seen.empty_pixel, kBeneathColour) << "the stage hides the window beneath: " << std::hex << seen.empty_pixel;
+  EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+  for (std::size_t i = 0; i < kDrags.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "the drag from an empty spot" : "the drag from the disc");
+    const StageSeen::Drag& g = seen.drags[i];
+    ASSERT_TRUE(g.pressed) << "the press did not reach the stage";
+    EXPECT_EQ(g.pressed->x, kDrags[i][0].x);
+    EXPECT_EQ(g.pressed->y, kDrags[i][0].y);
+    ASSERT_TRUE(g.held) << "the held button's moves did not reach the stage";
+    EXPECT_TRUE(*g.held == kDrags[i][1] || *g.held == kDrags[i][2]) << g.held->x << ", " << g.held->y;
+    ASSERT_TRUE(g.released) << "the release did not reach the stage";
+    EXPECT_EQ(g.released->x, kDrags[i][2].x);
+    EXPECT_EQ(g.released->y, kDrags[i][2].y);
+  }
+}
+
+// The stage's catcher stays right under it, of its size at its place, as the stage moves, bare and under a
+// reparenting window manager (beneath its frame there), and goes with it.
+struct CatcherSeen {
+  int passes = 0;
+  uint64_t catcher = 0;
+  struct Look {
+    bool mapped = false, right_under = false;
+    int x = 0, y = 0, width = 0, height = 0;  // the catcher's place and size
+    int stage_x = 0, stage_y = 0;             // the stage's inside on the screen
+  };
+  std::array<Look, 2> looks{};  // where it was made, then moved
+  bool gone = false;
+};
+
+// The root's child holding `w` (its frame, or itself).
+Window top_level(Display* d, Window w) {
+  for (;;) {
+    Window root = None, parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n)) return None;
+    if (children) XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+}
+
+// The root's children, bottom to top.
+std::vector<Window> root_children(Display* d) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned int n = 0;
+  std::vector<Window> out;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n) && children) {
+    out.assign(children, children + n);
+    XFree(children);
+  }
+  return out;
+}
+
+class CatcherApp : public App {
+ public:
+  CatcherApp(CatcherSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (n <= 24) {
+      show_window_now(ctx, viewport_id("stage"), clear_stage(), [&](Context& inner) {
+        inner.painter().circle_filled({600, 400}, 30, Color32{40, 120, 220, 255});
+      });
+      GLFWwindow* w = static_cast<GLFWwindow*>(ctx.native_window(viewport_id("stage")));
+      if (w && !s_->catcher) s_->catcher = native::pointer_catcher_id(w);
+      if (w && (n == 10 || n == 24)) look(s_->looks[n == 10 ? 0 : 1], w);
+      if (n == 11) send_window_command(ctx, viewport_id("stage"), ViewportCommand::outer_position(Vec2{120, 90}));
+    }
+    if (n == 30) {
+      const auto all = root_children(d_);
+      s_->gone = std::find(all.begin(), all.end(), static_cast<Window>(s_->catcher)) == all.end();
+      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    }
+    if (n > 120) std::exit(3);
+    ctx.request_repaint_after(0.03);
+  }
+
+ private:
+  void look(CatcherSeen::Look& l, GLFWwindow* w) {
+    XSync(d_, False);
+    const auto c = static_cast<Window>(s_->catcher);
+    const Window stage = glfwGetX11Window(w);
+    XWindowAttributes wa{};
+    if (!c || !XGetWindowAttributes(d_, c, &wa)) return;
+    l.mapped = wa.map_state == IsViewable;
+    l.x = wa.x;
+    l.y = wa.y;
+    l.width = wa.width;
+    l.height = wa.height;
+    Window child = None;
+    XTranslateCoordinates(d_, stage, DefaultRootWindow(d_), 0, 0, &l.stage_x, &l.stage_y, &child);
+    const auto all = root_children(d_);
+    const auto at = std::find(all.begin(), all.end(), c);
+    l.right_under = at != all.end() && at + 1 != all.end() && *(at + 1) == top_level(d_, stage);
+  }
+
+  CatcherSeen* s_;
+  Display* d_;
+};
+
+class CatcherOnDisplay : public ::testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Ways, CatcherOnDisplay, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "UnderOpenbox" : "Bare"); });
+
+TEST_P(CatcherOnDisplay, TheCatcherStaysRightUnderItsStageAndGoesWithIt) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  std::optional<testing_support::Openbox> wm;
+  if (GetParam()) {
+    if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+    wm.emplace();
+    if (!wm->up()) GTEST_SKIP() << "openbox did not come up";
+  }
+  CatcherSeen seen;
+  const std::optional<RunResult> r = run_with_stage<CatcherApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
+  ASSERT_NE(seen.catcher, 0u);
+  for (std::size_t i = 0; i < seen.looks.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "where the stage was made" : "after the stage moved");
+    const CatcherSeen::Look& l = seen.looks[i];
+    EXPECT_TRUE(l.mapped);
+    EXPECT_TRUE(l.right_under);
+    EXPECT_EQ(l.x, l.stage_x);
+    EXPECT_EQ(l.y, l.stage_y);
+    EXPECT_EQ(l.width, 800);
+    EXPECT_EQ(l.height, 560);
+  }
+  EXPECT_NE(seen.looks[1].stage_x, seen.looks[0].stage_x) << "the stage did not move";
+  EXPECT_TRUE(seen.gone);
 }
 
 // A large window needs GL: the share group is made for it, let go once it has been gone for a while (the 35
