@@ -81,7 +81,22 @@ const WeatherEffect* running_effect(const WeatherState& w) { return w.running ? 
 
 // ---- the pass's steps ----
 
+bool weather_still(const WeatherState& w) {
+  if (w.running || !w.sky.empty() || !w.drifters.empty() || !w.piles.empty() || w.quake_shake > 0) return false;
+  // What an effect leaves behind after it ends: each record's tick runs until it has gone.
+  const EffectStateMap& e = w.effects;
+  if (const StormState* s = e.find<StormState>(); s && s->thunder_pending) return false;
+  if (const FireworksState* f = e.find<FireworksState>(); f && !f->sparks.empty()) return false;
+  if (const UfoState* u = e.find<UfoState>(); u && u->active) return false;
+  if (const SnowState* s = e.find<SnowState>();
+      s && (s->snowing || s->snowman_built || !s->footprints.empty() || !s->puffs.empty()))
+    return false;
+  return true;
+}
+
 void weather_particles_step(WeatherCall& c, float dt) {
+  // Nothing runs and nothing is left on screen: the effects' ticks and the particle step would change nothing.
+  if (weather_still(c.w)) return;
   if (c.w.running && c.h.now() > c.w.end_time) stop_running_weather(c);
   for (uint8_t n = 0; n < kEffectCount; ++n) {
     const WeatherEffect& e = effect(n);

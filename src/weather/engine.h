@@ -28,6 +28,9 @@ void start_seasonal_weather(WeatherCall& c, uint8_t n);
 // Ends the running effect: running cleared first, then its end hook. Nothing when none runs.
 void stop_running_weather(WeatherCall& c);
 
+// No effect runs and none has left anything behind (particles, piles, a shake, thunder, sparks, a saucer, snow
+// on the ground): the particle step has nothing to do.
+bool weather_still(const WeatherState& w);
 // The pass's weather particle step: the end on time, every effect's tick, the particles and snow piles.
 void weather_particles_step(WeatherCall& c, float dt);
 // The pass's flood and comfort step: the water depth, the reactions, the feel.

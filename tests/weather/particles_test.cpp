@@ -1,7 +1,11 @@
 // The weather's particles over fake windows: splashes on window tops and on the usable bottom, snow piles in
-// 6-point columns that stop at 14 points and melt, leaves that rest, bubbles that pop on the character, the caps.
+// 6-point columns that stop at 14 points and melt, leaves that rest, bubbles that pop on the character, the caps,
+// and the step resting while no effect runs and nothing is left.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "src/weather/engine.h"
 #include "src/weather/particles.h"
 #include "tests/weather/fake_weather_host.h"
 
@@ -186,6 +190,80 @@ TEST(WeatherParticles, WindowTopsSkipCoveredOnes) {
   EXPECT_EQ(tops[1].right, 800);
   EXPECT_EQ(floor_key(0), "floor 0");
   EXPECT_EQ(floor_key(-1440), "floor -1440");
+}
+
+}  // namespace
+}  // namespace zeppik::weather
+
+namespace zeppik::weather {
+namespace {
+
+// The particle step rests while nothing runs and nothing is left; whatever an effect leaves behind keeps it going.
+TEST(WeatherStill, AnythingLeftBehindKeepsTheParticleStepGoing) {
+  struct Case {
+    const char* what;
+    std::function<void(WeatherState&)> leave;
+  };
+  const Case cases[] = {
+      {"a running effect", [](WeatherState& w) { w.running = true; }},
+      {"a raindrop", [](WeatherState& w) { w.sky.push_back(drop(10, 10)); }},
+      {"a snowflake", [](WeatherState& w) { w.drifters.push_back(flake(10, 10)); }},
+      {"a snow pile", [](WeatherState& w) { w.piles["floor"].columns = {1}; }},
+      {"a shake", [](WeatherState& w) { w.quake_shake = 0.2f; }},
+      {"thunder to come", [](WeatherState& w) { w.effects.get_or_create<StormState>().thunder_pending = true; }},
+      {"a spark", [](WeatherState& w) { w.effects.get_or_create<FireworksState>().sparks.emplace_back(); }},
+      {"a saucer", [](WeatherState& w) { w.effects.get_or_create<UfoState>().active = true; }},
+      {"a footprint", [](WeatherState& w) { w.effects.get_or_create<SnowState>().footprints.emplace_back(); }},
+      {"a snow puff", [](WeatherState& w) { w.effects.get_or_create<SnowState>().puffs.emplace_back(); }},
+      {"a snowman", [](WeatherState& w) { w.effects.get_or_create<SnowState>().snowman_built = true; }},
+  };
+  EXPECT_TRUE(weather_still(WeatherState{}));
+  for (const Case& k : cases) {
+    WeatherState w;
+    k.leave(w);
+    EXPECT_FALSE(weather_still(w)) << k.what;
+  }
+}
+
+// A still spell through the full step: every effect's tick and the particle step, as each frame ran them before
+// the step learned to rest.
+void run_every_tick(World& a, float seconds) {
+  const float dt = 1.0f / 60;
+  for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) {
+    a.h.clock += dt;
+    a.h.m.clock = a.h.clock;
+    for (uint8_t n = 0; n < kEffectCount; ++n)
+      if (effect(n).has_tick()) effect(n).tick(a.c, false, dt);
+    particles_step(a.w, a.h, dt);
+    comfort_step(a.c, dt);
+  }
+}
+
+// Every effect started after a still spell shows as it does after the same spell stepped in full, and once all it
+// left has gone the step rests again.
+TEST(WeatherStill, EveryEffectStartsAfterAStillSpellAsAfterAFullyStepped) {
+  for (uint8_t n = 0; n < kEffectCount; ++n) {
+    World still, fresh;
+    still.run(3);
+    run_every_tick(fresh, 3);
+    EXPECT_TRUE(weather_still(still.w)) << effect(n).id();
+    ASSERT_EQ(still.h.clock, fresh.h.clock);
+    start_weather(still.c, n);
+    start_weather(fresh.c, n);
+    for (int i = 0; i < 120; ++i) {
+      still.frame(1.0f / 60);
+      fresh.frame(1.0f / 60);
+    }
+    EXPECT_EQ(still.w.sky.size(), fresh.w.sky.size()) << effect(n).id();
+    EXPECT_EQ(still.w.drifters.size(), fresh.w.drifters.size()) << effect(n).id();
+    EXPECT_EQ(still.w.quake_shake, fresh.w.quake_shake) << effect(n).id();
+    EXPECT_EQ(still.h.generator, fresh.h.generator) << effect(n).id();
+    EXPECT_EQ(still.h.said, fresh.h.said) << effect(n).id();
+    if (n == fx::rain || n == fx::snow || n == fx::storm) EXPECT_FALSE(still.w.sky.empty() && still.w.drifters.empty());
+    stop_running_weather(still.c);
+    still.run(70, 0.1f);
+    EXPECT_TRUE(weather_still(still.w)) << effect(n).id();
+  }
 }
 
 }  // namespace
