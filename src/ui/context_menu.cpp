@@ -86,7 +86,7 @@ bool menu_must_close(const MenuCloseFacts& f) {
   const float open_for = f.now - f.opened_at;
   if (f.escape) return true;
   if (open_for > 20) return true;
-  return open_for > 0.4f && (!f.pointer_over || !f.focused);
+  return open_for > 0.4f && !f.focused;
 }
 
 std::uint8_t menu_rows(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, Rect area, MenuResult* detail) {
@@ -152,9 +152,6 @@ MenuResult show_context_menu(Context& ctx, const std::vector<MenuEntry>& entries
 
   MenuCloseFacts f;
   f.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-  const ImVec2 mouse = ImGui::GetIO().MousePos;
-  f.pointer_over = ImGui::IsMousePosValid(&mouse) && mouse.x >= vp->Pos.x && mouse.y >= vp->Pos.y &&
-                   mouse.x < vp->Pos.x + vp->Size.x && mouse.y < vp->Pos.y + vp->Size.y;
   const std::optional<ViewportInfo> info = ctx.viewport_info();
   f.focused = info && info->focused.value_or(false);
   f.opened_at = opened_at;

@@ -47,10 +47,10 @@ void paint_menu(Painter& p, const std::vector<MenuEntry>& entries, Rect outer, s
                 bool dark);
 
 // When the menu closes by itself: Escape this frame; more than 20 s after it opened; or more than 0.4 s after it
-// opened while the pointer is off it or its window does not have the keyboard focus.
+// opened while its window does not have the keyboard focus (a click elsewhere takes it). The pointer may rest
+// anywhere: on the floor the menu opens above the click, away from the pointer.
 struct MenuCloseFacts {
   bool escape = false;
-  bool pointer_over = false;
   bool focused = false;
   float opened_at = 0;
   float now = 0;

@@ -69,20 +69,18 @@ TEST(ContextMenuPlace, BesideThePointerAndInsideEveryEdge) {
   }
 }
 
-TEST(ContextMenuClose, EscapeFocusPointerAndTheClock) {
+TEST(ContextMenuClose, EscapeFocusAndTheClock) {
   struct Case {
     const char* what;
     ui::MenuCloseFacts f;
     bool close;
   } cases[] = {
-      {"pointer on it, focused", {false, true, true, 10, 15}, false},
-      {"Escape at once", {true, true, true, 10, 10.1f}, true},
-      {"pointer off it within 0.4 s", {false, false, true, 10, 10.3f}, false},
-      {"pointer off it after 0.4 s", {false, false, true, 10, 10.5f}, true},
-      {"focus lost within 0.4 s", {false, true, false, 10, 10.3f}, false},
-      {"focus lost after 0.4 s", {false, true, false, 10, 10.5f}, true},
-      {"pointer on it up to 20 s", {false, true, true, 10, 29.9f}, false},
-      {"pointer on it past 20 s", {false, true, true, 10, 30.1f}, true},
+      {"focused", {false, true, 10, 15}, false},
+      {"Escape at once", {true, true, 10, 10.1f}, true},
+      {"focus lost within 0.4 s", {false, false, 10, 10.3f}, false},
+      {"focus lost after 0.4 s", {false, false, 10, 10.5f}, true},
+      {"focused up to 20 s, wherever the pointer is", {false, true, 10, 29.9f}, false},
+      {"focused past 20 s", {false, true, 10, 30.1f}, true},
   };
   for (const Case& c : cases) EXPECT_EQ(ui::menu_must_close(c.f), c.close) << c.what;
 }
@@ -145,7 +143,7 @@ TEST_F(ContextMenuFixture, HideHidesTheCharacterAndTheNextPassStopsEarly) {
   EXPECT_EQ(host.steps.back(), 2) << "the pass stops at the hidden-character step";
 }
 
-TEST_F(ContextMenuFixture, ARightClickOpensItBesideThePointerAndItClosesWhenThePointerStaysAway) {
+TEST_F(ContextMenuFixture, ARightClickOpensItBesideThePointerAndItClosesWithoutTheFocus) {
   host.next_input = RootInput{};
   host.next_input.secondary_clicked = true;
   host.next_input.window_rect = Rect{500, 300, 650, 470};
@@ -157,7 +155,7 @@ TEST_F(ContextMenuFixture, ARightClickOpensItBesideThePointerAndItClosesWhenTheP
   while (app->life.m.clock - opened < 0.35f) frame(0.05f);
   EXPECT_TRUE(app->controls.context_menu.open) << "not within the first 0.4 s";
   while (app->life.m.clock - opened < 0.5f) frame(0.05f);
-  EXPECT_FALSE(app->controls.context_menu.open) << "the pointer is not on it after 0.4 s";
+  EXPECT_FALSE(app->controls.context_menu.open) << "it has not the focus after 0.4 s";
   EXPECT_FALSE(root_close_sent()) << "closing by itself chooses nothing";
 }
 

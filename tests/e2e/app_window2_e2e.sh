@@ -285,6 +285,15 @@ case "$CASE" in
     menu_on_figure "$root" "$pid" 346 1
     xdotool key Escape
     gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu at home"
+    # The pointer left resting on the figure: near the floor the menu opens above the click, away from the pointer,
+    # and stays until a choice, Escape or a click elsewhere.
+    read -r dx dy _ _ <<<"$(figure_offset "$root")"
+    xdotool mousemove --window "$root" "$dx" "$dy" click 3
+    find_window "$pid" '^Zeppik menu$' 2 >/dev/null || fail "a right-click at home opened no menu"
+    sleep 1.5
+    find_window "$pid" '^Zeppik menu$' 1 >/dev/null || fail "the menu closed by itself with the pointer resting on the character"
+    xdotool key Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "Escape did not close the menu left under a resting pointer"
     answered_click || fail "a click on the character seated at home ($hx,$hy) was not answered: $(cat "$T/spoken")"
     # 3. On a window top: another program's window in front, the character hops onto it.
     window_to_stand_on
