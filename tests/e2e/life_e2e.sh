@@ -112,7 +112,14 @@ stroke)
   # points per second, brings a petting line.
   e2e_record_speech
   stand_on_window
-  sleep 5  # seated in its corner
+  # Seated in its corner: it has said so and its window has stood still for a second (a slow start may still be on
+  # its way there, or hopping, when a fixed wait ends).
+  corner_seated() {
+    local a
+    grep -q "Corner seat" "$T/spoken" || return 1
+    a=$(root_xy "$W"); sleep 1; [ "$a" = "$(root_xy "$W")" ]
+  }
+  wait_for 10 corner_seated || fail "the character did not sit down in its corner: $(root_xy "$W"); said: $(tr '\n' ' ' <"$T/spoken")"
   read -r dx dy wx wy <<<"$(figure_offset "$W")"
   : >"$T/spoken"
   for _ in $(seq 1 12); do
