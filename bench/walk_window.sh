@@ -31,7 +31,7 @@ if [ "$WM" = 1 ]; then
   sleep 1
 fi
 server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-for arg in 0 1 2 3 4 5; do
+for arg in 0 1 2 3 4 5 6; do
   x0=$(server_ns)
   "$BENCH" --benchmark_filter="/$arg/" --benchmark_min_time="$SECS" --benchmark_format=csv 2>/dev/null >"$T/out.csv"
   x1=$(server_ns)
@@ -39,6 +39,7 @@ for arg in 0 1 2 3 4 5; do
     $1 ~ /BM_/ {
       n = $2; what = arg % 3 == 0 ? "walking (new picture, move)" : arg % 3 == 1 ? "pictures alone" : "moves alone"
       if (arg >= 3) what = what ", unmanaged"
+      if (arg == 6) what = "walking, kept pictures"
       printf "%-42s %8.0f rounds %8.1f us a round, program %6.1f us, X server %6.1f us a round\n", what, n, $3, $4,
              (x1 - x0) / 1e3 / n
     }' "$T/out.csv"

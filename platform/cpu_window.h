@@ -74,7 +74,8 @@ inline constexpr std::size_t kSharedFromPixels = 256 * 256;
 // elsewhere.
 void share_memory_with_server(bool allowed, std::size_t from_pixels = kSharedFromPixels);
 // A picture kept on the X server for one window, to be shown there again without being drawn or sent again: the
-// drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as a bitmap.
+// drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as the
+// rectangles it goes to the server as (the server takes them as its region, where a bitmap it would convert).
 // 0 is none.
 using KeptPicture = uint64_t;
 // Keeps the picture (premultiplied ARGB as show_cpu_pixels takes it) on the server and shows it in the window as
