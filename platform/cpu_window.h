@@ -89,7 +89,7 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
 // `height`, as its events told) is not the picture's.
 bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, uint32_t height);
 // The bytes a kept picture holds, on the server and here (0 for none). Of a picture cut to its outline only the
-// outline's bits stay here: a window above showing what this one shows at its place has its colours read back from
+// outline (its bits and rectangles) stays here: a window above showing what this one shows at its place has its colours read back from
 // the server, and only those of the one picture read last are kept here.
 std::size_t kept_picture_bytes(KeptPicture picture);
 // Lets the server free a kept picture.
