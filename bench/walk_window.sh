@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The X server's cost of a character walking along without a compositor, picture by picture: runs the
 # walk-window bench (its path the first argument) under an Xvfb display of its own with openbox (or with no
-# window manager, given --no-wm), and prints each case's time a round beside the server's CPU time over the case.
+# window manager, given --no-wm), and prints each case's time a round beside the server's CPU time over the case:
+# a window the manager frames, the same window override-redirect (no frame: what the manager's frame costs is the
+# difference), and walking with the pictures kept on the server.
 # Usage: walk_window.sh [--no-wm] <shell_walk_window_bench> [seconds a case, default 3]
 # Exit 77 when Xvfb or openbox is missing.
 set -u
