@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The X server's cost of a character walking along without a compositor, picture by picture: runs the
 # walk-window bench (its path the first argument) under an Xvfb display of its own with openbox (or with no
-# window manager, given --no-wm), and prints each case's time a round beside the server's CPU time over the case.
+# window manager, given --no-wm), and prints each case's time a round beside the server's CPU time over the case:
+# a window the manager frames, the same window override-redirect (no frame: what the manager's frame costs is the
+# difference), and walking with the pictures kept on the server.
 # Usage: walk_window.sh [--no-wm] <shell_walk_window_bench> [seconds a case, default 3]
 # Exit 77 when Xvfb or openbox is missing.
 set -u
@@ -31,14 +33,16 @@ if [ "$WM" = 1 ]; then
   sleep 1
 fi
 server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-for arg in 0 1 2; do
+for arg in 0 1 2 3 4 5 6; do
   x0=$(server_ns)
   "$BENCH" --benchmark_filter="/$arg/" --benchmark_min_time="$SECS" --benchmark_format=csv 2>/dev/null >"$T/out.csv"
   x1=$(server_ns)
   awk -F, -v x0="$x0" -v x1="$x1" -v arg="$arg" '
     $1 ~ /BM_/ {
-      n = $2; what = arg == 0 ? "walking (new picture, move)" : arg == 1 ? "pictures alone" : "moves alone"
-      printf "%-30s %8.0f rounds %8.1f us a round, program %6.1f us, X server %6.1f us a round\n", what, n, $3, $4,
+      n = $2; what = arg % 3 == 0 ? "walking (new picture, move)" : arg % 3 == 1 ? "pictures alone" : "moves alone"
+      if (arg >= 3) what = what ", unmanaged"
+      if (arg == 6) what = "walking, kept pictures"
+      printf "%-42s %8.0f rounds %8.1f us a round, program %6.1f us, X server %6.1f us a round\n", what, n, $3, $4,
              (x1 - x0) / 1e3 / n
     }' "$T/out.csv"
 done

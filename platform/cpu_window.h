@@ -74,7 +74,8 @@ inline constexpr std::size_t kSharedFromPixels = 256 * 256;
 // elsewhere.
 void share_memory_with_server(bool allowed, std::size_t from_pixels = kSharedFromPixels);
 // A picture kept on the X server for one window, to be shown there again without being drawn or sent again: the
-// drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as a bitmap.
+// drawn box of it in a pixmap of the window's depth and, where it is cut to its outline, that outline as the
+// rectangles it goes to the server as (the server takes them as its region, where a bitmap it would convert).
 // 0 is none.
 using KeptPicture = uint64_t;
 // Keeps the picture (premultiplied ARGB as show_cpu_pixels takes it) on the server and shows it in the window as
@@ -88,7 +89,7 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
 // `height`, as its events told) is not the picture's.
 bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, uint32_t height);
 // The bytes a kept picture holds, on the server and here (0 for none). Of a picture cut to its outline only the
-// outline's bits stay here: a window above showing what this one shows at its place has its colours read back from
+// outline (its bits and rectangles) stays here: a window above showing what this one shows at its place has its colours read back from
 // the server, and only those of the one picture read last are kept here.
 std::size_t kept_picture_bytes(KeptPicture picture);
 // Lets the server free a kept picture.

@@ -54,6 +54,10 @@ Result<FrameExtents> published_frame_extents(GLFWwindow* window);
 // (_NET_REQUEST_FRAME_EXTENTS), without waiting for the answer: a manager that does not answer leaves nothing
 // waiting. The request goes out with the connection's next flush.
 Result<void> request_frame_extents(GLFWwindow* window);
+// Override-redirect on or off: the window manager then neither frames, moves, stacks nor focuses the window, and
+// the program stacks it itself (restack_below, raise_unmanaged). Takes effect when the window is next mapped: set it
+// before the window is first shown.
+Result<void> set_unmanaged(GLFWwindow* window, bool on);
 // The X11 window id; 0 when there is none.
 uint64_t x11_window_id(GLFWwindow* window);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/cpu_window.h"
+#include "platform/native_window.h"
 #include "shell/cpu_raster.h"
 #include "shell/tessellate.h"
 #include "src/figure/figure.h"
@@ -71,9 +72,14 @@ std::vector<std::vector<uint32_t>> walking_pictures() {
 }
 
 // Arg 0: walking (a new picture and a move each round); 1: the pictures alone, the window in place; 2: the moves
-// alone, one picture (its outline set once): what each half costs the server.
+// alone, one picture (its outline set once): what each half costs the server. Args 3-5: the same for a window the
+// window manager leaves alone (override-redirect: no frame of its to reshape and move with it). Arg 6: walking with
+// the pictures kept on the server, each shown again with one copy and its kept outline (native::show_kept_picture).
 void BM_WalkingPictureOnTheServer(benchmark::State& state) {
-  const bool pictures_change = state.range(0) != 2, moves = state.range(0) != 1;
+  const bool kept = state.range(0) == 6;
+  const int what = kept ? 0 : static_cast<int>(state.range(0) % 3);
+  const bool unmanaged = !kept && state.range(0) >= 3;
+  const bool pictures_change = what != 2, moves = what != 1;
   if (!glfwInit()) {
     state.SkipWithError("no display");
     return;
@@ -83,23 +89,35 @@ void BM_WalkingPictureOnTheServer(benchmark::State& state) {
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
   glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   GLFWwindow* win = glfwCreateWindow(W, H, "walking", nullptr, nullptr);
   if (!win) {
     glfwTerminate();
     state.SkipWithError("no window");
     return;
   }
+  if (unmanaged) (void)native::set_unmanaged(win, true);
   int x = 100, y = 300;
   glfwSetWindowPos(win, x, y);
+  glfwShowWindow(win);
   for (int i = 0; i < 50; ++i) glfwWaitEventsTimeout(0.01);
+  std::vector<native::KeptPicture> on_server;
+  if (kept)
+    for (const std::vector<uint32_t>& p : pictures)
+      on_server.push_back(
+          native::keep_picture(win, reinterpret_cast<const uint8_t*>(p.data()), W * 4, W, H, native::Outline::cut));
   std::size_t i = 0;
   for (auto _ : state) {
-    const std::vector<uint32_t>& p = pictures[pictures_change ? i++ % pictures.size() : 0];
-    (void)native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(p.data()), W * 4, W, H,
-                                  native::Outline::cut);
+    const std::size_t at = pictures_change ? i++ % pictures.size() : 0;
+    const std::vector<uint32_t>& p = pictures[at];
+    if (kept)
+      (void)native::show_kept_picture(win, on_server[at], W, H);
+    else
+      (void)native::show_cpu_pixels(win, reinterpret_cast<const uint8_t*>(p.data()), W * 4, W, H,
+                                    native::Outline::cut);
     if (moves) {
       if (++x > 900) x = 100;
-      glfwSetWindowPos(win, x, y);
+      (void)native::move_mapped_window(win, x, y);
     }
     int gx = 0, gy = 0;
     glfwGetWindowPos(win, &gx, &gy);  // a round trip: the server has done all the above
@@ -110,7 +128,7 @@ void BM_WalkingPictureOnTheServer(benchmark::State& state) {
   glfwDestroyWindow(win);
   glfwTerminate();
 }
-BENCHMARK(BM_WalkingPictureOnTheServer)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WalkingPictureOnTheServer)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zeppik

@@ -603,15 +603,16 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
 namespace {
 
 // A picture kept on the server (see keep_picture): the box [x0, x1) x [y0, y1) of a width x height picture, in a
-// pixmap of the window's depth; outside the box the picture is clear. A picture cut to its outline keeps the outline
-// as a bitmap of the whole picture, and its bits (what the window's outline is compared with).
+// pixmap of the window's depth; outside the box the picture is clear. A picture cut to its outline keeps the
+// outline's bits (what the window's outline is compared with) and the outline as the rectangles it goes to the server
+// as (see set_outline): a bitmap the server would turn into a region each time it is shown.
 struct ServerPicture {
   Window window = None;
   uint32_t width = 0, height = 0;
   uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   Pixmap pixels = None;
   bool outlined = false;
-  Pixmap outline = None;
+  std::vector<XRectangle> outline;
   std::vector<uint8_t> bits;
   std::size_t bytes = 0;
 };
@@ -693,21 +694,18 @@ void forget_read_back(uint64_t id) {
 
 void free_server_picture(Display* d, const ServerPicture& p) {
   if (p.pixels) XFreePixmap(d, p.pixels);
-  if (p.outline) XFreePixmap(d, p.outline);
 }
 
-// Puts `rows` (`row` bytes a row, of `depth` bits a pixel or 1 bit as the outline's bits are laid out) into a new
-// pixmap of the window's screen. None when the server could not make it.
+// Puts `rows` (`row` bytes a row, of `depth` bits a pixel) into a new pixmap of the window's screen. None when the
+// server could not make it.
 Pixmap pixmap_of(Display* d, Window w, Visual* visual, int depth, const uint8_t* rows, uint32_t row, uint32_t width,
                  uint32_t height) {
   const Pixmap pm = XCreatePixmap(d, w, width, height, static_cast<unsigned>(depth));
   if (!pm) return None;
   GC gc = XCreateGC(d, pm, 0, nullptr);
-  XImage* img = depth == 1 ? XCreateImage(d, visual, 1, XYPixmap, 0, reinterpret_cast<char*>(const_cast<uint8_t*>(rows)),
-                                          width, height, 8, static_cast<int>(row))
-                           : XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                          reinterpret_cast<char*>(const_cast<uint8_t*>(rows)), width, height, 32,
-                                          static_cast<int>(row));
+  XImage* img = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                             reinterpret_cast<char*>(const_cast<uint8_t*>(rows)), width, height, 32,
+                             static_cast<int>(row));
   if (!gc || !img) {
     if (img) {
       img->data = nullptr;
@@ -716,10 +714,6 @@ Pixmap pixmap_of(Display* d, Window w, Visual* visual, int depth, const uint8_t*
     if (gc) XFreeGC(d, gc);
     XFreePixmap(d, pm);
     return None;
-  }
-  if (depth == 1) {
-    img->byte_order = LSBFirst;
-    img->bitmap_bit_order = LSBFirst;
   }
   XPutImage(d, pm, gc, img, 0, 0, 0, 0, width, height);
   img->data = nullptr;  // the caller's
@@ -758,7 +752,9 @@ void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p);
 void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, uint64_t id) {
   if (p.outlined) {
     if (k.shown != p.bits || k.mask_width != p.width || k.mask_height != p.height) {
-      set_shape(d, w, k, p.outline);
+      hush(d, w, k);
+      XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, const_cast<XRectangle*>(p.outline.data()),
+                              static_cast<int>(p.outline.size()), ShapeSet, YXBanded);
       k.shown = p.bits;
       k.mask_width = p.width;
       k.mask_height = p.height;
@@ -840,16 +836,15 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
     if (!p.pixels) return 0;
   }
   if (p.outlined) {
-    p.outline = pixmap_of(d, w, k.visual, 1, p.bits.data(), (width + 7) / 8, width, height);
-    if (!p.outline) {
-      free_server_picture(d, p);
-      return 0;
-    }
+    std::vector<OutlineRect> rects;
+    outline_rectangles(p.bits.data(), width, height, rects);
+    p.outline.reserve(rects.size());
+    for (const OutlineRect& r : rects) p.outline.push_back(XRectangle{r.x, r.y, r.width, r.height});
   }
-  // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much) and the outline's
-  // bits; here the bits alone (its colours are read back when a window above needs them: see kept_shown).
-  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 + (p.outlined ? 2 * p.bits.size() : 0) +
-            sizeof(ServerPicture);
+  // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much); here the outline's
+  // bits and rectangles (its colours are read back when a window above needs them: see kept_shown).
+  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 +
+            (p.outlined ? p.bits.size() + p.outline.size() * sizeof(XRectangle) : 0) + sizeof(ServerPicture);
   const uint64_t id = g_next_picture++;
   const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
   show_server_picture(d, w, k, kept_p, id);

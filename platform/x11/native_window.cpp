@@ -224,6 +224,15 @@ Result<void> request_frame_extents(GLFWwindow* window) {
   return {};
 }
 
+Result<void> set_unmanaged(GLFWwindow* window, bool on) {
+  auto n = native_of(window);
+  if (!n) return Error{n.error()};
+  XSetWindowAttributes a{};
+  a.override_redirect = on ? True : False;
+  XChangeWindowAttributes(n->d, n->w, CWOverrideRedirect, &a);
+  return {};
+}
+
 uint64_t x11_window_id(GLFWwindow* window) {
   if (!window) return 0;
   return static_cast<uint64_t>(glfwGetX11Window(window));

@@ -1880,6 +1880,92 @@ TEST_P(CpuOutlineUnderOpenbox, APictureWhoseOutlineGrowsShowsWholeOnceTheFrameFo
   EXPECT_EQ(wrong, 0) << "pixels of the grown outline never shown";
 }
 
+// The window's outline goes to the server only when it changes: a picture shown again, whether drawn anew, kept
+// on the server or moved between, sends none; each change sends one. Another client hears of every outline the
+// server is given (ShapeNotify, sent even for an outline equal to the last) while the window is moved along under
+// the frame as a walk moves it.
+TEST_P(CpuOutlineUnderOpenbox, AnOutlineTheWindowHasIsNeverSentAgain) {
+  int shape_event = 0, shape_error = 0;
+  ASSERT_TRUE(XShapeQueryExtension(d, &shape_event, &shape_error));
+  Display* other = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(other, nullptr);
+  XShapeSelectInput(other, x, ShapeNotifyMask);
+  XSync(other, False);
+  // Two figures: discs of radius 20 and 30.
+  auto disc = [](int r) {
+    std::vector<uint32_t> px(80 * 80, 0);
+    for (int y = 0; y < 80; ++y)
+      for (int xx = 0; xx < 80; ++xx)
+        if ((xx - 40) * (xx - 40) + (y - 40) * (y - 40) <= r * r) px[static_cast<std::size_t>(y) * 80 + xx] = 0xFF3080C0u;
+    return px;
+  };
+  const std::vector<uint32_t> small = disc(20), large = disc(30);
+  auto bytes = [](const std::vector<uint32_t>& px) { return reinterpret_cast<const uint8_t*>(px.data()); };
+  native::KeptPicture kept_small = 0, kept_large = 0;
+  int left = 200;
+  enum class Step { draw_small, draw_large, keep_small, keep_large, show_kept_small, show_kept_large };
+  struct Case {
+    const char* what;
+    Step step;
+    bool move_first;
+    int outlines;  // sent to the server
+  };
+  const Case cases[] = {
+      {"the first picture", Step::draw_small, false, 1},
+      {"the same picture drawn again", Step::draw_small, false, 0},
+      {"the same picture after a move", Step::draw_small, true, 0},
+      {"another figure", Step::draw_large, true, 1},
+      {"the first figure kept", Step::keep_small, false, 1},
+      {"that kept picture again", Step::show_kept_small, false, 0},
+      {"that kept picture after a move", Step::show_kept_small, true, 0},
+      {"the kept figure drawn anew", Step::draw_small, true, 0},
+      {"the other figure kept", Step::keep_large, true, 1},
+      {"it drawn anew after a move", Step::draw_large, true, 0},
+      {"the first kept picture", Step::show_kept_small, true, 1},
+      {"the other kept picture", Step::show_kept_large, false, 1},
+      {"the other kept picture after a move", Step::show_kept_large, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.move_first) {
+      left += 3;
+      ASSERT_TRUE(native::move_mapped_window(win, left, 300));
+    }
+    switch (c.step) {
+      case Step::draw_small:
+      case Step::draw_large:
+        ASSERT_TRUE(native::show_cpu_pixels(win, bytes(c.step == Step::draw_small ? small : large), 80 * 4, 80, 80,
+                                            native::Outline::cut));
+        break;
+      case Step::keep_small:
+        kept_small = native::keep_picture(win, bytes(small), 80 * 4, 80, 80, native::Outline::cut);
+        ASSERT_NE(kept_small, 0u);
+        break;
+      case Step::keep_large:
+        kept_large = native::keep_picture(win, bytes(large), 80 * 4, 80, 80, native::Outline::cut);
+        ASSERT_NE(kept_large, 0u);
+        break;
+      case Step::show_kept_small:
+      case Step::show_kept_large:
+        ASSERT_TRUE(native::show_kept_picture(win, c.step == Step::show_kept_small ? kept_small : kept_large, 80, 80));
+        break;
+    }
+    XSync(d, False);
+    pump_for(0.05);  // the frame follows and the window is settled, as between passes
+    XSync(other, False);
+    int outlines = 0;
+    while (XPending(other)) {
+      XEvent e;
+      XNextEvent(other, &e);
+      if (e.type == shape_event + ShapeNotify && reinterpret_cast<XShapeEvent&>(e).kind == ShapeBounding) ++outlines;
+    }
+    EXPECT_EQ(outlines, c.outlines);
+  }
+  // What the last step shows: the large disc, its outline whole.
+  EXPECT_EQ(pixel_of(d, x, 40, 12), 0x3080C0u) << "inside the large disc, outside the small one";
+  XCloseDisplay(other);
+}
+
 // Some rows of a picture, or a box of it, go out on their own when the rest is on the server as last put; with the
 // window's outline cut to the picture or not, through the socket and through shared memory (where the picture for
 // the cut outline is made in the segment itself).
