@@ -262,6 +262,13 @@ Named draw_named(const life::LifeState& s, const life::DrawInputs& in) {
   return draw_named(s, in, mem);
 }
 
+// A case's picture has a name, another than the base's, and shows something else.
+void expect_another_name_and_picture(const Named& other, const Named& base) {
+  ASSERT_TRUE(other.name);
+  EXPECT_NE(*other.name, *base.name);
+  EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
+}
+
 // Three rest cycles seated at home, each pass at another point of its rest step, the look and the side changing
 // between cycles: a name always stands for the same shapes, and the names come back every cycle.
 TEST(NamedRestPictures, TheSameNameIsAlwaysTheSamePicture) {
@@ -330,10 +337,7 @@ TEST(NamedRestPictures, EachValueThePictureShowsChangesItsName) {
   ASSERT_TRUE(base.name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Named other = draw(&c);
-    ASSERT_TRUE(other.name);
-    EXPECT_NE(*other.name, *base.name);
-    EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
+    expect_another_name_and_picture(draw(&c), base);
   }
 }
 
@@ -455,10 +459,7 @@ TEST(NamedRestPictures, EachValueOfASitOrASleepChangesItsName) {
     for (const Case& c : cases) {
       if (r.kind == life::sleep && !c.asleep_too) continue;
       SCOPED_TRACE(c.what);
-      const Named other = draw(&c);
-      ASSERT_TRUE(other.name);
-      EXPECT_NE(*other.name, *base.name);
-      EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
+      expect_another_name_and_picture(draw(&c), base);
     }
   }
 }
