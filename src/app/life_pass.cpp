@@ -686,7 +686,8 @@ void paint_character(AppState& app, Painter& painter, Context* ctx) {
   fill_game_draw_inputs(app, in);
   Look act_look;
   if (!act_drawing(app, in, act_look, painter)) return;  // the act hides the figure
-  // Seated at home, a picture the window keeps from the last rest cycle is shown again instead of drawn.
+  // Sitting, asleep or seated at home, a picture the window keeps from an earlier round of the rest motion is shown
+  // again instead of drawn.
   life::PictureKept kept;
   if (ctx) kept = [ctx](std::string_view name) { return ctx->picture_by_key(name); };
   life::draw_character(app.life, in, app.life_pass.draw_memory, painter, Vec2{0, 0}, kept);

@@ -38,4 +38,23 @@ inline constexpr float rest_harmonic(int n) {
   return static_cast<float>(2 * 3.14159265358979323846 * n / kRestCycle);
 }
 
+// The figure's own motions at rest (breathing, the swinging leg of a sit, the sway of clothes and hair, the blink,
+// the sleeper's rising z's) come round sooner than the home's scene: every kFigureCycle, a whole part of the rest
+// cycle. A sit (ten seconds) or a sleep (twelve) then shows its pictures twice or more before it ends.
+inline constexpr int kFigureCycleSteps = 40;  // four seconds
+static_assert(kRestCycleSteps % kFigureCycleSteps == 0, "the figure's cycle divides the rest cycle");
+inline constexpr double kFigureCycle = kFigureCycleSteps * 0.1;
+
+// The rest step's time within the figure's cycle: [0, kFigureCycle), the same float for the same step of every
+// cycle.
+inline float figure_cycle_time(float t) {
+  if (!std::isfinite(t)) return t;
+  const double step = std::fmod(rest_step_index(t), static_cast<double>(kFigureCycleSteps));
+  return static_cast<float>(step) * kRestStep;
+}
+// The angular frequency (radians a second) of the n-th harmonic of the figure's cycle.
+inline constexpr float figure_harmonic(int n) {
+  return static_cast<float>(2 * 3.14159265358979323846 * n / kFigureCycle);
+}
+
 }  // namespace zeppik::figure

@@ -393,14 +393,14 @@ Pose roof_flood_pose(float t) {
 Pose activity_pose(uint8_t kind, uint8_t sub, float t) {
   const float sn = std::sin(9 * t);
   switch (kind) {
-    // The swinging leg of the sit and the breathing of the sleep run on harmonics of the rest cycle (every 2.4 s
-    // and every 3 s), so a long rest comes back to the same pictures.
+    // The swinging leg of the sit and the breathing of the sleep run on harmonics of the figure's cycle (every 2 s
+    // and every 4 s), so a rest comes back to the same pictures before it ends.
     case 0:
       return P().hip(143).bx(-8).lean(-0.12f).chest(0)
-          .legs(1.55f, 0.6f + 0.2f * std::max(0.0f, std::sin(figure::rest_harmonic(5) * t)), 1.45f, 0.5f)
+          .legs(1.55f, 0.6f + 0.2f * std::max(0.0f, std::sin(figure::figure_harmonic(2) * t)), 1.45f, 0.5f)
           .arms(0.3f, 0.3f, 0.25f, 0.3f);
     case 1:
-      return P().hip(152 + 0.8f * std::sin(figure::rest_harmonic(4) * t)).bx(18).lean(-kPi / 2).chest(0)
+      return P().hip(152 + 0.8f * std::sin(figure::figure_harmonic(1) * t)).bx(18).lean(-kPi / 2).chest(0)
           .legs(2.2f, 1.9f, 2.1f, 1.8f).arms(1.4f, 0, 1.5f, 0.1f).eyes(1);
     case 2: return dance_pose(sub, t);
     case 3: return P().arms(2.6f + 0.35f * sn, 0.5f, -0.1f, 0.3f);

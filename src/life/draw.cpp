@@ -87,13 +87,23 @@ bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& m
 // The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
 // (or make the picture nameless) before these sizes are brought up to date.
 static_assert(figure::Pose::kFloats == 21 && sizeof(figure::Pose) == 21 * sizeof(float) + 4,
-              "a new pose value: name it in seated_picture_name");
-static_assert(sizeof(Look) == 84, "a new look value: name it in seated_picture_name");
+              "a new pose value: name it in rest_picture_name");
+static_assert(sizeof(Look) == 84, "a new look value: name it in rest_picture_name");
 
-std::optional<std::string> seated_picture_name(const LifeState& s, const figure::Pose& pose,
-                                               const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
+namespace {
+bool settled_rest(const CharacterMotion& m) {
+  if (m.state != st::activity || (m.kind != sit && m.kind != sleep)) return false;
+  // Sitting down and lying down (the first 0.8 s), and getting up (the last), play once: only the rest between
+  // comes round.
+  const float u = figure::rest_stepped_timer(m.timer, m.clock);
+  return u >= 0.8f && u <= activity_duration(m.kind, m.sub) - 0.8f;
+}
+}  // namespace
+
+std::optional<std::string> rest_picture_name(const LifeState& s, const figure::Pose& pose,
+                                             const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
   const auto& m = s.m;
-  if (m.state != st::at_home || !params.at_rest) return std::nullopt;  // a sit or a sleep ends before it comes round
+  if (!params.at_rest || (m.state != st::at_home && !settled_rest(m))) return std::nullopt;
   // What the figure draws on the run clock whatever the rest: a prop, the thinking hand, the bouncing or crying face,
   // the weather's marks on it.
   if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return std::nullopt;
@@ -102,9 +112,11 @@ std::optional<std::string> seated_picture_name(const LifeState& s, const figure:
     return std::nullopt;
   std::string name;
   name.reserve(256);
-  name += "seated";
-  append_value_bytes(name, figure::rest_cycle_time(params.time), m.state, at.x, at.y, clip.min.x, clip.min.y,
-                     clip.max.x, clip.max.y);
+  name += "rest";
+  // The figure's motions (and a sleeper's z's) go round the figure's cycle; a party hat's glow round the rest cycle.
+  const float hat_time = l.hat == HatKind::Party ? figure::rest_cycle_time(params.time) : 0.0f;
+  append_value_bytes(name, figure::figure_cycle_time(params.time), hat_time, m.state, m.kind, m.sub, at.x, at.y,
+                     clip.min.x, clip.min.y, clip.max.x, clip.max.y);
   append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
                      pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
                      pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,
@@ -262,11 +274,12 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   params.expression = pick_expression(s, in);
   mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
   params.at_rest = mem.stepped;
-  // Seated at home the pictures come round with the rest cycle: one the window holds is not drawn again. Nothing is
-  // drawn around the figure then (no particles, notes, signs or marks: picture_steps and the name see to that).
+  // Sitting, asleep and seated at home the pictures come round with the rest steps: one the window holds is not
+  // drawn again. Nothing is drawn around the figure then but a sleeper's z's (no particles, notes, signs or marks:
+  // picture_steps and the name see to that).
   std::optional<std::string> name;
-  if (kept && in.seat_on_rest_cycle && painter.shapes().empty())
-    name = seated_picture_name(s, pose, params, at, painter.clip());
+  if (kept && (m.state != st::at_home || in.seat_on_rest_cycle) && painter.shapes().empty())
+    name = rest_picture_name(s, pose, params, at, painter.clip());
   if (name) {
     auto known = mem.named_anchors.find(*name);
     if (known != mem.named_anchors.end() && kept(*name)) {
@@ -365,7 +378,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   }
   if (in_activity(m, sleep) && pose.eyes_closed > 0.8f) {
     for (int k = 0; k < 3; ++k) {
-      const float f = frac(0.5f * figure::rest_stepped_timer(m.timer, now) + k / 3.0f);
+      const float f = frac(0.5f * figure::figure_cycle_time(now) + k / 3.0f);
       const float size = std::max(1.0f, std::round(8 * f + 10));
       painter.text({head.x + 6 + 14 * f, head.y - 16 - 44 * f}, TextAlign::CenterCenter, "z", size,
                    alpha_of(70, 90, 160, (1 - f) * 255));

@@ -83,19 +83,20 @@ struct DrawMemory {
 // that name (the character is then not drawn).
 using PictureKept = std::function<bool(std::string_view name)>;
 
-// The name of the figure's picture seated at home at a rest step: the bytes of every value the figure and the
-// drawing around it are made from (the step within the rest cycle, the pose, the look, the facing, the gaze, the
-// face, the box and the painter's clip), so that the same name is the same picture. None when anything of it moves
-// on the run clock (a held prop, a thought, a face that moves, the weather on the figure) or is drawn around it.
-std::optional<std::string> seated_picture_name(const LifeState& s, const figure::Pose& pose,
-                                               const figure::FigureParams& params, Vec2 at, const ClipRect& clip);
+// The name of the figure's picture at a rest step, sitting or asleep (once settled in it) or seated at home: the
+// bytes of every value the figure and the drawing around it are made from (the step within the figure's cycle, the
+// state and activity, the pose, the look, the facing, the gaze, the face, the tilt, the box and the painter's clip),
+// so that the same name is the same picture. None while sitting down, lying down or getting up, nor when anything of
+// it moves on the run clock (a held prop, a thought, a face that moves, the weather on the figure).
+std::optional<std::string> rest_picture_name(const LifeState& s, const figure::Pose& pose,
+                                             const figure::FigureParams& params, Vec2 at, const ClipRect& clip);
 
 // Whether the character as drawn with these inputs moves only from rest step to rest step. `prop_shown` and
 // `tilt` are what the drawing chose for the held prop and the tilt.
 bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& mem, bool prop_shown, float tilt);
 
 // Paints the character with its box's top-left at `origin` (window points). Given `kept`, a picture with a name
-// (seated_picture_name) drawn into an empty painter is named first, and not drawn when the window holds it.
+// (rest_picture_name) drawn into an empty painter is named first, and not drawn when the window holds it.
 void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, Painter& painter, Vec2 origin,
                     const PictureKept& kept = {});
 

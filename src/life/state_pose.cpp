@@ -82,9 +82,11 @@ Pose activity_state_pose(const LifeState& s, const DrawInputs& in) {
     case perch_gag: return perch_pose(std::min<uint8_t>(m.sub, 4), t, ledge_sit_pose(t), 50).pose;
     default: {
       // Sitting down and falling asleep, and the rests themselves, move from rest step to rest step, as a standing
-      // figure does.
-      const float u = m.kind == sit || m.kind == sleep ? figure::rest_stepped_timer(t, m.clock) : t;
-      const Pose P = activity_pose(m.kind, m.sub, u);
+      // figure does; the rest's own swing goes round the figure's cycle on the clock, so its pictures come back
+      // within one sit or sleep.
+      const bool rest = m.kind == sit || m.kind == sleep;
+      const float u = rest ? figure::rest_stepped_timer(t, m.clock) : t;
+      const Pose P = activity_pose(m.kind, m.sub, rest ? figure::figure_cycle_time(m.clock) : u);
       const float D = activity_duration(m.kind, m.sub);
       const Pose p = blend_poses(Pose{}, P, fade_window(u, 0.8f, D - 0.8f, 0.8f));
       return m.kind == ledge_sit ? p : figure::plant_feet(p);

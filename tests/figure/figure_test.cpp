@@ -226,8 +226,8 @@ TEST(FigureLayers, CapeHangsOrStreams) {
     float flutter;
     Vec2 p3;
   };
-  // At rest the cape sways on the rest cycle's 17th harmonic (about 9 radians a second), here at time 1.
-  const float swing = std::clamp(1.3f * 0.4f * std::sin(rest_harmonic(17) * 1.0f), -6.0f, 6.0f);
+  // At rest the cape sways on the figure cycle's 6th harmonic (about 9.4 radians a second), here at time 1.
+  const float swing = std::clamp(1.3f * 0.4f * std::sin(figure_harmonic(6) * 1.0f), -6.0f, 6.0f);
   for (Case k : {Case{0, Vec2{77 - 2.1f - 16, 61 + 46.2f}}, Case{1, Vec2{77 - 48, 61 + 10 + swing}}}) {
     const Drawn d = draw(look, neutral_pose, 1, 1, 0, -1, 0, 0, k.flutter);
     const auto capes = polys_coloured(d.p, c, 6);

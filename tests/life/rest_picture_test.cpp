@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -88,20 +89,28 @@ TEST(RestPictures, APoseSeenAgainIsNotDrawnAgain) {
   uint64_t next_picture = 1;
   std::array<int, 30> drawn{};
   std::unordered_map<PictureKey, int, PictureKeyHash> sightings;
+  std::array<int, 30> new_to_the_cache{};  // passes whose picture had been seen fewer than twice before
   for (int round = 0; round < 30; ++round) {
     for (int step = 0; step < figure::kRestCycleSteps; ++step) {
       Rest r;
       r.time = 4.35f + static_cast<float>(round * figure::kRestCycle) + static_cast<float>(step) * figure::kRestStep;
       const PictureKey k = key_of(r);
       const int before = sightings[k]++;
+      new_to_the_cache[round] += before < 2;
       if (cache.find(k)) continue;
       EXPECT_LT(before, 2) << "a picture seen twice before was drawn again (round " << round << ", step " << step << ")";
       ++drawn[round];
-      if (cache.seen_again(k)) EXPECT_TRUE(cache.keep(k, next_picture++, 30'000).empty());
+      if (cache.seen_again(k)) {
+        EXPECT_TRUE(cache.keep(k, next_picture++, 30'000).empty());
+      }
     }
   }
   EXPECT_GE(drawn[0], figure::kRestCycleSteps - 2);
-  EXPECT_EQ(drawn[1], drawn[0]) << "the second round is drawn once more, to be kept";
+  // The second round draws once more what the first showed once, to be kept (a picture that came back within the
+  // first round is kept already: breathing and the weight shift mirror about the middle of the cycle, and the
+  // clothes' sway comes round every four seconds).
+  EXPECT_EQ(drawn[1], new_to_the_cache[1]) << "the second round is drawn once more, to be kept";
+  EXPECT_GE(drawn[1], figure::kRestCycleSteps - 10);
   int late = 0;
   for (int round = 20; round < 30; ++round) late += drawn[round];
   EXPECT_LE(late, figure::kRestCycleSteps) << "more than a tenth was drawn: the rest motion did not come back";
@@ -171,7 +180,7 @@ TEST(SteppedRests, EachRestHoldsItsPictureThroughARestStep) {
 }
 
 // Seated at home, the picture comes back a rest cycle later, and many cycles later; the sit's leg and the sleep's
-// breathing come back with their own swing (2.4 s and 3 s).
+// breathing, swinging every 2 s and every 4 s, come back with the figure's cycle.
 TEST(SteppedRests, TheSamePictureComesBackAfterACycle) {
   for (const AtRest& r : {kRests[2]}) {
     SCOPED_TRACE(r.what);
@@ -182,16 +191,15 @@ TEST(SteppedRests, TheSamePictureComesBackAfterACycle) {
       EXPECT_EQ(draw_life(at_rest(r, later, 2), rest_inputs(r, later)).key, first.key) << cycles << " cycles";
     }
   }
-  struct Swing {
-    const AtRest& rest;
-    float period;
-  };
-  for (const Swing& w : {Swing{kRests[0], 2.4f}, Swing{kRests[1], 3.0f}}) {
-    SCOPED_TRACE(w.rest.what);
+  for (const AtRest& r : {kRests[0], kRests[1]}) {
+    SCOPED_TRACE(r.what);
     const life::DrawInputs in;
-    const figure::Pose first = life::state_pose(at_rest(w.rest, 20.05f, 2.05f), in);
-    const figure::Pose later = life::state_pose(at_rest(w.rest, 20.05f + w.period, 2.05f + w.period), in);
-    EXPECT_EQ(later, first);
+    const auto period = static_cast<float>(figure::kFigureCycle);
+    const figure::Pose first = life::state_pose(at_rest(r, 20.05f, 1.05f), in);
+    EXPECT_EQ(life::state_pose(at_rest(r, 20.05f + period, 1.05f + period), in), first);
+    EXPECT_EQ(life::state_pose(at_rest(r, 20.05f + 2 * period, 1.05f + 2 * period), in), first);
+    // Half a swing on, the pose is another.
+    EXPECT_NE(life::state_pose(at_rest(r, 20.55f, 1.55f), in), first);
   }
 }
 
@@ -252,6 +260,13 @@ Named draw_named(const life::LifeState& s, const life::DrawInputs& in, life::Dra
 Named draw_named(const life::LifeState& s, const life::DrawInputs& in) {
   life::DrawMemory mem;
   return draw_named(s, in, mem);
+}
+
+// A case's picture has a name, another than the base's, and shows something else.
+void expect_another_name_and_picture(const Named& other, const Named& base) {
+  ASSERT_TRUE(other.name);
+  EXPECT_NE(*other.name, *base.name);
+  EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
 }
 
 // Three rest cycles seated at home, each pass at another point of its rest step, the look and the side changing
@@ -322,22 +337,23 @@ TEST(NamedRestPictures, EachValueThePictureShowsChangesItsName) {
   ASSERT_TRUE(base.name);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Named other = draw(&c);
-    ASSERT_TRUE(other.name);
-    EXPECT_NE(*other.name, *base.name);
-    EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
+    expect_another_name_and_picture(draw(&c), base);
   }
 }
 
-// What moves on the run clock, or is not seated at home, has no name: it is drawn every pass.
+// What moves on the run clock, or is no settled rest, has no name: it is drawn every pass.
 TEST(NamedRestPictures, WhatMovesOnTheRunClockHasNoName) {
   struct Case {
     const char* what;
     std::function<void(life::LifeState&, life::DrawInputs&, Look&)> change;
   };
   const Case cases[] = {
-      {"sitting", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.state = life::st::activity, s.m.kind = life::sit; }},
-      {"asleep", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.state = life::st::activity, s.m.kind = life::sleep; }},
+      {"sitting down", [](life::LifeState& s, life::DrawInputs&, Look&) {
+         s.m.state = life::st::activity, s.m.kind = life::sit, s.m.timer = 0.5f;
+       }},
+      {"getting up from a sleep", [](life::LifeState& s, life::DrawInputs&, Look&) {
+         s.m.state = life::st::activity, s.m.kind = life::sleep, s.m.timer = 11.5f;
+       }},
       {"a bouncing face", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_expression = 1; }},
       {"a crying face", [](life::LifeState&, life::DrawInputs& in, Look&) { in.home_expression = 9; }},
       {"wet through", [](life::LifeState&, life::DrawInputs&, Look& l) { l.wet_level = 0.6f; }},
@@ -384,6 +400,158 @@ TEST(NamedRestPictures, APictureTheWindowHoldsIsNotDrawnAgain) {
   EXPECT_EQ(shown.head.y, drawn.head.y);
   EXPECT_EQ(shown.hand.x, drawn.hand.x);
   EXPECT_TRUE(mem.stepped) << "the pacing would not wait for the next rest step";
+}
+
+// Sitting and asleep on the floor (and on a window top: another place in the window, another clip), each value the
+// picture shows gives it another name, and the picture is another one too.
+TEST(NamedRestPictures, EachValueOfASitOrASleepChangesItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(life::LifeState&, life::DrawInputs&, Look&, Vec2&, ClipRect&)> change;
+    bool asleep_too = true;  // the sleeper's closed eyes show no glance
+  };
+  const Case cases[] = {
+      {"the next rest step", [](life::LifeState& s, life::DrawInputs&, Look&, Vec2&, ClipRect&) {
+         s.m.clock += figure::kRestStep, s.m.timer += figure::kRestStep;
+       }},
+      {"the other side", [](life::LifeState& s, life::DrawInputs&, Look&, Vec2&, ClipRect&) {
+         s.m.facing = s.m.shown_facing = -1;
+       }},
+      {"another place in the window", [](life::LifeState&, life::DrawInputs&, Look&, Vec2& at, ClipRect&) { at.y += 4; }},
+      {"another clip", [](life::LifeState&, life::DrawInputs&, Look&, Vec2&, ClipRect& clip) { clip.max.y = 150; }},
+      {"a glance aside", [](life::LifeState& s, life::DrawInputs& in, Look&, Vec2&, ClipRect&) {
+         in.glance_target = PointF{s.m.x + 400, s.m.y - 100};
+       },
+       false},
+      {"the other rest", [](life::LifeState& s, life::DrawInputs&, Look&, Vec2&, ClipRect&) {
+         s.m.kind = s.m.kind == life::sit ? life::sleep : life::sit;
+       }},
+      {"another hair colour", [](life::LifeState&, life::DrawInputs&, Look& l, Vec2&, ClipRect&) {
+         l.hair_colour = look_colour(0xD8B25A);
+       }},
+      {"a party hat", [](life::LifeState&, life::DrawInputs&, Look& l, Vec2&, ClipRect&) { l.hat = HatKind::Party; }},
+      {"a cape", [](life::LifeState&, life::DrawInputs&, Look& l, Vec2&, ClipRect&) { l.cape = look_colour(0xCC2222); }},
+      {"shorter", [](life::LifeState&, life::DrawInputs&, Look& l, Vec2&, ClipRect&) { l.height = 0.95f; }},
+  };
+  for (const AtRest& r : {kRests[0], kRests[1]}) {
+    SCOPED_TRACE(r.what);
+    auto draw = [&](const Case* c) {
+      life::LifeState s = at_rest(r, 41.003f, 5.003f);  // clear of a blink
+      life::DrawInputs in;
+      Look look;
+      Vec2 at{0, 0};
+      ClipRect clip{{0, 0}, {kWidth, kHeight}};
+      if (c) c->change(s, in, look, at, clip);
+      in.look = &look;
+      Painter p;
+      p.set_clip(clip);
+      life::DrawMemory mem;
+      Named out;
+      life::draw_character(s, in, mem, p, at, [&](std::string_view n) {
+        out.name = std::string(n);
+        return false;
+      });
+      out.content = shape_content({&p}, {0, 0, 0, 0});
+      return out;
+    };
+    const Named base = draw(nullptr);
+    ASSERT_TRUE(base.name);
+    for (const Case& c : cases) {
+      if (r.kind == life::sleep && !c.asleep_too) continue;
+      SCOPED_TRACE(c.what);
+      expect_another_name_and_picture(draw(&c), base);
+    }
+  }
+}
+
+// Sitting and asleep, what plays once or moves on the run clock has no name, nor does a picture something else was
+// drawn into first (a bubble in the same window).
+TEST(NamedRestPictures, ASitOrASleepHasNoNameWhileSomethingElsePlays) {
+  struct Case {
+    const char* what;
+    std::function<void(life::LifeState&, life::DrawInputs&, Look&, Painter&)> change;
+  };
+  const Case cases[] = {
+      {"sitting or lying down", [](life::LifeState& s, life::DrawInputs&, Look&, Painter&) { s.m.timer = 0.4f; }},
+      {"getting up", [](life::LifeState& s, life::DrawInputs&, Look&, Painter&) {
+         s.m.timer = life::activity_duration(s.m.kind, 0) - 0.5f;
+       }},
+      {"shivering", [](life::LifeState&, life::DrawInputs&, Look& l, Painter&) { l.cold_level = 0.8f; }},
+      {"wet through", [](life::LifeState&, life::DrawInputs&, Look& l, Painter&) { l.wet_level = 0.6f; }},
+      {"a smile", [](life::LifeState& s, life::DrawInputs&, Look&, Painter&) { s.m.smile_until = s.m.clock + 1; }},
+      {"a heart rising", [](life::LifeState& s, life::DrawInputs&, Look&, Painter&) {
+         s.particles.push_back({});
+         s.particles.back().start = s.m.clock - 0.1f;
+         s.particles.back().life = 1;
+       }},
+      {"stepping over a display edge", [](life::LifeState& s, life::DrawInputs& in, Look&, Painter&) {
+         in.edge_clip = life::DrawInputs::EdgeClip{s.m.x + 60, 1};
+       }},
+      {"a bubble drawn first", [](life::LifeState&, life::DrawInputs&, Look&, Painter& p) {
+         p.circle_filled({20, 20}, 8, Color32::rgb(255, 255, 255));
+       }},
+  };
+  for (const AtRest& r : {kRests[0], kRests[1]}) {
+    SCOPED_TRACE(r.what);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      life::LifeState s = at_rest(r, 40.003f, 5.003f);
+      life::DrawInputs in;
+      Look look;
+      in.look = &look;
+      ASSERT_TRUE(draw_named(s, in).name);
+      Painter p;
+      c.change(s, in, look, p);
+      life::DrawMemory mem;
+      bool named = false;
+      life::draw_character(s, in, mem, p, {0, 0}, [&](std::string_view) { return named = true; });
+      EXPECT_FALSE(named);
+      const Painter empty;
+      EXPECT_GT(shape_content({&p}, {0, 0, 0, 0}).size(), shape_content({&empty}, {0, 0, 0, 0}).size());
+    }
+  }
+}
+
+// A whole sit and a whole sleep, passes at seeded uneven times as the pacing gives them, through a window that keeps
+// what it is given a name for: while settled, the pictures come round with the figure's cycle (its steps are all the
+// names there are), each name always stands for the same shapes, and from the second round on nothing named is
+// drawn again.
+TEST(NamedRestPictures, AWholeSitAndAWholeSleepComeRound) {
+  std::mt19937 random(57);
+  std::uniform_real_distribution<float> gap(0.012f, 0.1f);
+  for (const AtRest& r : {kRests[0], kRests[1]}) {
+    SCOPED_TRACE(r.what);
+    const float length = life::activity_duration(r.kind, 0);
+    const float start = 200 + 13 * gap(random);
+    std::map<std::string, std::vector<uint8_t>> seen;
+    std::set<std::string> held;
+    int passes = 0, named = 0, drawn_named = 0, drawn_late = 0;
+    life::DrawMemory mem;
+    for (float timer = 0; timer < length; timer += gap(random)) {
+      life::LifeState s = at_rest(r, start + timer, timer);
+      const life::DrawInputs in;
+      const Named n = draw_named(s, in, mem, held);
+      ++passes;
+      if (!n.name) continue;
+      ++named;
+      if (held.count(*n.name)) continue;  // shown by the window, not drawn
+      ++drawn_named;
+      if (timer > 0.8f + figure::kFigureCycle + figure::kRestStep) ++drawn_late;
+      held.insert(*n.name);
+      auto [it, fresh] = seen.emplace(*n.name, n.content);
+      if (!fresh) {
+        EXPECT_EQ(it->second, n.content) << "one name, two pictures at " << timer << " s";
+      }
+      // Drawn again under the same name, the shapes are the same.
+      life::DrawMemory again;
+      EXPECT_EQ(draw_named(s, in, again).content, n.content);
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(figure::kFigureCycleSteps))
+        << "the settled rest shows other pictures than its cycle's steps";
+    EXPECT_EQ(drawn_named, figure::kFigureCycleSteps);
+    EXPECT_EQ(drawn_late, 0) << "a picture of the second round was drawn again";
+    EXPECT_GE(named, passes * 3 / 4) << "most of a rest is settled in it";
+  }
 }
 
 TEST(PictureCache, StaysWithinItsBoundLettingTheLeastRecentlyShownGo) {

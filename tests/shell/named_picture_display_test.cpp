@@ -1,13 +1,16 @@
 // Under a private Xvfb, with and without a compositor: the character seated on its bench and the bench's scene in a
-// window of its own, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
+// window of its own, or the character sitting or asleep on the floor alone, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
 // keeps what it draws under the name and, when the name comes back, shows the kept picture and the pass draws
 // nothing. What the two windows then show is what they show when every picture is drawn, pixel for pixel and
 // outline for outline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +65,11 @@ Seen read_window(Display* d, Window w, uint32_t width, uint32_t height, int dept
   return s;
 }
 
+// The rest shown: seated at home (with the home's window beside), sitting or asleep.
+enum class Rest { seated, sitting, asleep };
+
 struct SeatedRun {
+  Rest rest = Rest::seated;
   int passes = 0;
   int depth = 0;
   int shown_by_name = 0;  // passes whose two pictures were both kept ones, from kFirstRead on
@@ -85,20 +92,25 @@ class SeatedApp : public App {
     if (pass > kFirstRead && pass <= kFirstRead + kSteps) {
       const int step = (pass - 1) % kSteps;
       const Window root = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
-      const Window home = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kHome)));
       XWindowAttributes wa;
       if (XGetWindowAttributes(d, root, &wa)) r_->depth = wa.depth;
       r_->character[step] = read_window(d, root, kCharW, kCharH, r_->depth);
-      r_->home[step] = read_window(d, home, kHomeW, kHomeH, r_->depth);
+      if (r_->rest == Rest::seated) {
+        const Window home = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kHome)));
+        r_->home[step] = read_window(d, home, kHomeW, kHomeH, r_->depth);
+      }
     }
     const float clock = clock_of(pass);
     life::LifeState s;
-    s.m.state = life::st::at_home;
+    s.m.state = r_->rest == Rest::seated ? life::st::at_home : life::st::activity;
+    s.m.kind = r_->rest == Rest::asleep ? life::sleep : life::sit;
     s.m.clock = clock;
-    s.m.timer = 6;
+    s.m.timer = r_->rest == Rest::seated ? 6 : clock - 35;  // settled in the sit or the sleep
     life::DrawInputs in;
-    in.home_seat_pose = homes::seat_pose(0, clock);
-    in.seat_on_rest_cycle = true;
+    if (r_->rest == Rest::seated) {
+      in.home_seat_pose = homes::seat_pose(0, clock);
+      in.seat_on_rest_cycle = true;
+    }
     bool named = false, kept_both = true;
     life::draw_character(s, in, memory_, ctx.painter(), {0, 0}, [&](std::string_view name) {
       named = true;
@@ -107,6 +119,10 @@ class SeatedApp : public App {
       return kept;
     });
     kept_both = kept_both && named;
+    if (r_->rest != Rest::seated) {
+      finish_pass(ctx, pass, kept_both);
+      return;
+    }
     ViewportSettings decl;
     decl.title = "home";
     decl.position = Vec2{300, 300};
@@ -126,18 +142,22 @@ class SeatedApp : public App {
       kept_both = kept_both && kept;
       if (!kept) homes::draw_home_scene(0, c.painter(), homes::SceneMap{{0, 0}, kHomeW, false}, si);
     });
-    if (pass > kFirstRead && pass <= kFirstRead + kSteps && kept_both) ++r_->shown_by_name;
+    finish_pass(ctx, pass, kept_both);
+  }
+
+ private:
+  void finish_pass(Context& ctx, int pass, bool kept_all) {
+    if (pass > kFirstRead && pass <= kFirstRead + kSteps && kept_all) ++r_->shown_by_name;
     if (pass == kFirstRead + kSteps) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     if (pass > 80) std::exit(3);
     ctx.request_repaint_after(0.02);
   }
 
- private:
   SeatedRun* r_;
   life::DrawMemory memory_;
 };
 
-SeatedRun run_seated(std::size_t kept_bytes) {
+SeatedRun run_seated(std::size_t kept_bytes, Rest rest = Rest::seated) {
   NativeOptions o;
   o.root_viewport.title = "Zeppik";
   o.root_viewport.position = Vec2{100, 100};
@@ -153,6 +173,7 @@ SeatedRun run_seated(std::size_t kept_bytes) {
   o.small_windows_without_gl = true;
   o.kept_picture_bytes = kept_bytes;
   SeatedRun run;
+  run.rest = rest;
   RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SeatedApp>(&run));
   });
@@ -214,14 +235,14 @@ void expect_same_runs(const SeatedRun& drawn, const SeatedRun& named) {
       SCOPED_TRACE("the character");
       expect_same(drawn.character[i], named.character[i], std::size_t{kCharW} * kCharH);
     }
-    {
+    if (drawn.rest == Rest::seated) {
       SCOPED_TRACE("the home");
       expect_same(drawn.home[i], named.home[i], std::size_t{kHomeW} * kHomeH);
     }
   }
   // The steps differ (the test reads what it means to).
   EXPECT_NE(drawn.character[0].pixels, drawn.character[1].pixels);
-  EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
+  if (drawn.rest == Rest::seated) EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
 }
 
 TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShow) {
@@ -242,6 +263,68 @@ TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShowUnderACompositor) {
   EXPECT_EQ(drawn.depth, 32);
   save_runs(drawn, named, "named_pictures_with_alpha");
   expect_same_runs(drawn, named);
+}
+
+// Sitting and asleep on the floor, with and without a compositor: by name as drawn.
+TEST(NamedPicturesOnDisplay, SittingAndAsleepShowWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  struct Case {
+    Rest rest;
+    const char* file;
+  };
+  for (bool composited : {false, true}) {
+    std::optional<testing_support::Compositor> compositor;
+    if (composited) {
+      if (!find_program("xcompmgr")) continue;
+      compositor.emplace();
+      ASSERT_TRUE(compositor->up()) << "xcompmgr did not take the compositing selection";
+    }
+    for (const Case& c : {Case{Rest::sitting, "named_pictures_sitting"}, Case{Rest::asleep, "named_pictures_asleep"}}) {
+      SCOPED_TRACE(std::string(c.file) + (composited ? " under a compositor" : ""));
+      const SeatedRun drawn = run_seated(0, c.rest), named = run_seated(24u << 20, c.rest);
+      EXPECT_EQ(drawn.depth, composited ? 32 : 24);
+      save_runs(drawn, named, std::string(c.file) + (composited ? "_with_alpha" : "_outlined"));
+      expect_same_runs(drawn, named);
+    }
+  }
+}
+
+// What a kept picture holds on the server, as the shell keeps it: four bytes a pixel of its outline's box, and the
+// outline's bits twice over (the mask and its copy). The largest of the steps read.
+std::size_t kept_bytes_of(const Seen (&steps)[kSteps], uint32_t width, uint32_t height) {
+  std::size_t most = 0;
+  for (const Seen& s : steps) {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = 0, y1 = 0;
+    for (const auto& r : s.outline) {
+      x0 = std::min(x0, r[0]), y0 = std::min(y0, r[1]);
+      x1 = std::max(x1, r[0] + r[2]), y1 = std::max(y1, r[1] + r[3]);
+    }
+    if (x1 <= x0) continue;
+    const std::size_t box = std::size_t(x1 - x0) * std::size_t(y1 - y0) * 4;
+    most = std::max(most, box + 2 * std::size_t((width + 7) / 8) * height);
+  }
+  return most;
+}
+
+// The kept pictures' bound (the program's 24 MB) holds a whole round of a sit and of a sleep beside the home's whole
+// rest cycle (the character seated in it and the scene), so that coming home, or lying down after a sit, finds its
+// pictures still kept.
+TEST(NamedPicturesOnDisplay, TheBoundHoldsASitAndASleepBesideTheHome) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const SeatedRun seated = run_seated(24u << 20), sitting = run_seated(24u << 20, Rest::sitting),
+                  asleep = run_seated(24u << 20, Rest::asleep);
+  const std::size_t seated_b = kept_bytes_of(seated.character, kCharW, kCharH),
+                    home_b = kept_bytes_of(seated.home, kHomeW, kHomeH),
+                    sit_b = kept_bytes_of(sitting.character, kCharW, kCharH),
+                    sleep_b = kept_bytes_of(asleep.character, kCharW, kCharH);
+  ASSERT_GT(seated_b * home_b * sit_b * sleep_b, 0u) << "a window had no outline";
+  const std::size_t home_cycle = figure::kRestCycleSteps * (seated_b + home_b);
+  const std::size_t rests = figure::kFigureCycleSteps * (sit_b + sleep_b);
+  std::printf("kept pictures: seated %zu B, home %zu B, sitting %zu B, asleep %zu B a picture; the home's cycle "
+              "%d x 2 = %zu kB, a sit's and a sleep's round %d x 2 = %zu kB, in all %zu kB of %u kB\n",
+              seated_b, home_b, sit_b, sleep_b, figure::kRestCycleSteps, home_cycle / 1024,
+              figure::kFigureCycleSteps, rests / 1024, (home_cycle + rests) / 1024, 24u << 10);
+  EXPECT_LE(home_cycle + rests, std::size_t{24} << 20);
 }
 
 }  // namespace
