@@ -75,12 +75,43 @@ struct FastWindowReader::Impl {
   Reply<xcb_get_property_reply_t> get(xcb_get_property_cookie_t k) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, k, nullptr));
   }
-  // Connected; the errors of requests about windows that went in the meantime, which come in the event queue (no
-  // one reads events here), let go of.
-  bool ready() const {
+  // Connected; the events that came are taken (see take_events).
+  bool ready() {
     if (!c || xcb_connection_has_error(c) || !root) return false;
-    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
+    take_events();
     return true;
+  }
+  // The last answer of read_active, kept while no event told of a change to what it was read from: the root's
+  // active and check windows, the active window's process or class or its end, the check window's own name or end.
+  std::optional<std::optional<XWindowRecord>> active_answer;
+  bool watching_root = false;
+  void watch(xcb_window_t w, uint32_t mask) { xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask); }
+  // The events that came, read without waiting. An error (a request about a window that went in the meantime) may
+  // be one of read_active's, so its answer is asked again.
+  void take_events() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      switch (e->response_type & 0x7f) {
+        case 0:
+          active_answer.reset();
+          break;
+        case XCB_PROPERTY_NOTIFY: {
+          const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+          const bool changed = p->window == root ? p->atom == atoms[kActive] || p->atom == atoms[kCheck]
+                               : p->window == check ? p->atom == atoms[kCheck]
+                               : p->window == last_active && (p->atom == atoms[kPid] || p->atom == XCB_ATOM_WM_CLASS);
+          if (changed) active_answer.reset();
+          break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+          const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+          if (d->window == last_active || d->window == check) active_answer.reset();
+          break;
+        }
+        default:
+          break;
+      }
+      std::free(e);
+    }
   }
   bool read_atoms() {
     if (atoms_read) return true;
@@ -101,6 +132,7 @@ struct FastWindowReader::Impl {
     if (root_check.empty() || root_check[0] == 0) return false;
     if (root_check[0] != check) {
       check = root_check[0];
+      watch(check, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);  // before its name is read
       self = words(get(prop(check, atoms[kCheck], XCB_ATOM_WINDOW)).p);
     }
     return !self.empty() && self[0] == check;
@@ -254,6 +286,14 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
 std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   Impl& m = *impl_;
   if (!m.ready() || !m.read_atoms()) return std::nullopt;
+  // The root's changes are told from before its first reading on: while none came, the last answer stands, and
+  // is given without a round trip.
+  if (!m.watching_root) {
+    m.watch(m.root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    m.watching_root = true;
+    m.active_answer.reset();
+  }
+  if (m.active_answer) return *m.active_answer;
   // With the check windows and the active window, the process and class of the window active last time: when it
   // is still the active one, those answers (read now, not kept) are the ones wanted.
   auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
@@ -279,8 +319,13 @@ std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   }
   const xcb_window_t now = active.empty() ? 0 : active[0];
   m.last_active = now;
-  if (!now) return std::optional<XWindowRecord>{};
+  if (!now) {
+    m.active_answer.emplace(std::nullopt);
+    return *m.active_answer;
+  }
   if (now != last) {
+    // Its changes are told from before its process and class are read.
+    m.watch(now, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     pid_k = m.prop(now, m.atoms[kPid], XCB_ATOM_CARDINAL, 1);
     cls_k = m.prop(now, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
     pid = m.get(pid_k);
@@ -292,7 +337,8 @@ std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   r.pid = f.pid;
   r.wm_class_instance = f.instance;
   r.wm_class_class = f.cls;
-  return std::optional<XWindowRecord>{std::move(r)};
+  m.active_answer.emplace(std::move(r));
+  return *m.active_answer;
 }
 
 bool FastWindowReader::read_panels(DisplayInputs& in) {

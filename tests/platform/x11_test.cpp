@@ -554,6 +554,58 @@ TEST_F(X11Test, TheSessionReportNamesTheWindowManagerAndWhatItSupports) {
   EXPECT_FALSE(a.clicks_pass_display_wide);
 }
 
+// The front application under a manager announced the EWMH way, asked again and again: its answer follows every
+// change of what it is read from, the active window named on the root, that window's class, its end, and the
+// manager's check window going away.
+TEST_F(X11Test, TheFrontApplicationFollowsEveryChangeOfTheActiveWindow) {
+  const Window root = DefaultRootWindow(d);
+  const Atom check_atom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom active_atom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  const Window check = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+  const auto set_window = [&](Window on, Atom a, Window value) {
+    XChangeProperty(d, on, a, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XSync(d, False);
+  };
+  set_window(check, check_atom, check);
+  set_window(root, check_atom, check);
+  const Window epsilon = make_window(d, 10, 10, 200, 100, 0, "Epsilon");
+  const Window eta = make_window(d, 300, 10, 200, 100, 0, "Eta");
+  const auto front_becomes = [&](std::optional<std::string> name) {
+    std::optional<std::string> got;
+    for (int i = 0; i < 100 && (got = platform->frontmost_app_name()) != name; ++i) std::this_thread::sleep_for(20ms);
+    return got;
+  };
+  set_window(root, active_atom, epsilon);
+  EXPECT_EQ(front_becomes("Epsilon"), std::optional<std::string>("Epsilon"));
+  EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Epsilon")) << "asked again, the same";
+  // The active window's class changes.
+  XClassHint hint;
+  std::string instance = "zeta-instance", cls = "Zeta";
+  hint.res_name = instance.data();
+  hint.res_class = cls.data();
+  XSetClassHint(d, epsilon, &hint);
+  XSync(d, False);
+  EXPECT_EQ(front_becomes("Zeta"), std::optional<std::string>("Zeta"));
+  // Another window becomes active, and then it goes, though the root still names it.
+  set_window(root, active_atom, eta);
+  EXPECT_EQ(front_becomes("Eta"), std::optional<std::string>("Eta"));
+  XDestroyWindow(d, eta);
+  XSync(d, False);
+  EXPECT_NE(front_becomes(std::nullopt), std::optional<std::string>("Eta"));
+  // Back to the first; then the manager's check window goes: the manager's answers are no longer taken.
+  set_window(root, active_atom, epsilon);
+  EXPECT_EQ(front_becomes("Zeta"), std::optional<std::string>("Zeta"));
+  XDestroyWindow(d, check);
+  XSync(d, False);
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  EXPECT_NE(front_becomes(std::nullopt), std::optional<std::string>("Zeta"));
+  XDeleteProperty(d, root, check_atom);
+  XDeleteProperty(d, root, active_atom);
+  XDestroyWindow(d, epsilon);
+  XSync(d, False);
+}
+
 // Starts openbox on the test's server and waits until it manages windows.
 Result<ChildProcess> start_openbox(Display* d, const std::string& display, const std::string& openbox) {
   ChildProcess::SpawnOptions o;
