@@ -449,8 +449,9 @@ std::unique_ptr<Platform> make_x11_platform();
 // One-off scan: runs list_windows once and sends the result.
 void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out);
 
-// The standing window scan: its own thread sends a fresh list (an error becomes an empty list), then waits 350 ms
-// while a pace flag is set, else 2 s; while it is paused it waits until it is resumed, and then looks at once.
+// The standing window scan: its own thread makes a fresh list (an error becomes an empty list) and sends it when it
+// differs from the last one sent or that one is 10 s old, then waits 350 ms while a pace flag is set, else
+// 2 s; while it is paused it waits until it is resumed, and then looks at once.
 // Destroying the scanner stops its thread and joins it.
 class WindowScanner {
  public:

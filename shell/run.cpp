@@ -629,6 +629,7 @@ class ShellImpl {
     if (table_.find(id)) declared_.insert(id);
   }
   bool picture_by_key(std::string_view name);
+  bool show_picture_by_name(ViewportId id, std::string_view name, double seconds);
   std::vector<std::string> take_dropped_files(ViewportId id) {
     WindowState* s = state_of(id);
     return s ? std::exchange(s->dropped, {}) : std::vector<std::string>{};
@@ -858,6 +859,9 @@ bool Context::close_requested() const { return impl_->close_requested(); }
 bool Context::frame_can_wait(ViewportId id, double seconds) const { return impl_->frame_can_wait(id, seconds); }
 void Context::keep_window(ViewportId id) { impl_->keep_window(id); }
 bool Context::picture_by_key(std::string_view key) { return impl_->picture_by_key(key); }
+bool Context::show_picture_by_name(ViewportId id, std::string_view name, double seconds) {
+  return impl_->show_picture_by_name(id, name, seconds);
+}
 std::vector<std::string> Context::take_dropped_files(ViewportId id) { return impl_->take_dropped_files(id); }
 void* Context::native_window(ViewportId id) const { return impl_->native_window(id); }
 double Context::time() const { return impl_->time(); }
@@ -1910,6 +1914,27 @@ bool ShellImpl::picture_by_key(std::string_view name) {
   ws.named_key = named_picture_key(gw->id(), w, h, name);
   ws.named_kept = pictures_.find(*ws.named_key) != 0;
   return ws.named_kept;
+}
+
+bool ShellImpl::show_picture_by_name(ViewportId id, std::string_view name, double seconds) {
+  if (!running_ || !frame_can_wait(id, seconds)) return false;
+  ViewportRecord* rec = table_.find(id);
+  auto& ws = static_cast<WindowState&>(*rec->input_state);
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  // As picture_by_key: a window drawn on the CPU whose last frame drew no widgets. A hidden one is left to its
+  // frame, which paints nothing.
+  if (!gw || !(ws.cpu || ws.no_gl) || !may_keep_pictures(ws) || ws.toolkit_drew || ws.exposed ||
+      invisible_or_minimized(gw->id()))
+    return false;
+  const auto [w, h] = gw->inner_size_px();
+  if (w == 0 || h == 0) return false;
+  const uint64_t kept = pictures_.find(named_picture_key(gw->id(), w, h, name));
+  if (!kept || !native::show_kept_picture(ws.glfw, kept, w, h)) return false;
+  // The next picture drawn is compared with nothing: the window shows none of the drawn ones.
+  rec->last_paint.reset();
+  ws.showing_kept = true;
+  declared_.insert(id);
+  return true;
 }
 
 void ShellImpl::show_named_picture(WindowState& ws, ViewportRecord& rec) {

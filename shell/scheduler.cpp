@@ -31,7 +31,19 @@ void RepaintScheduler::check_redraw_requests(Instant now, const WindowProbe& pro
                                              const std::function<void(WindowId)>& run_direct,
                                              const std::function<void(WindowId)>& run_logic_only,
                                              const std::function<Instant()>& now_fn) {
-  std::vector<WindowId> due;
+  if (lists_.size() <= checks_running_) lists_.emplace_back();
+  Lists& l = lists_[checks_running_];
+  ++checks_running_;
+  struct Leave {
+    std::size_t& running;
+    ~Leave() { --running; }
+  } leave{checks_running_};
+  std::vector<WindowId>& due = l.due;
+  std::vector<WindowId>& direct = l.direct;
+  std::vector<WindowId>& overdue = l.overdue;
+  due.clear();
+  direct.clear();
+  overdue.clear();
   for (auto it = next_repaint_times_.begin(); it != next_repaint_times_.end();) {
     if (it->second <= now) {
       due.push_back(it->first);
@@ -40,7 +52,6 @@ void RepaintScheduler::check_redraw_requests(Instant now, const WindowProbe& pro
       ++it;
     }
   }
-  std::vector<WindowId> direct;
   for (WindowId w : due) {
     if (!probe.exists(w)) continue;
     if (probe.invisible_or_minimized(w)) {
@@ -55,7 +66,6 @@ void RepaintScheduler::check_redraw_requests(Instant now, const WindowProbe& pro
     const Instant t = now_fn() + kHiddenRunAgainAfter;
     for (WindowId w : direct) set_earlier(w, t);
   }
-  std::vector<WindowId> overdue;
   for (const auto& [w, deadline] : redraw_deadlines_)
     if (deadline <= now) overdue.push_back(w);
   for (WindowId w : overdue) {

@@ -2,7 +2,9 @@
 // When each native window runs its next frame: the repaint times, the 250 ms redraw deadlines and the wait before
 // the next wake-up. Plain code over instants handed in, so it is tested without a display.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -71,6 +73,13 @@ class RepaintScheduler {
   void set_earlier(WindowId w, Instant t);
   std::map<WindowId, Instant> next_repaint_times_;
   std::map<WindowId, Instant> redraw_deadlines_;
+  // The lists one check makes, kept from check to check. A check run from within a callback of another uses the
+  // next set (a deque: the outer check's lists stay where they are).
+  struct Lists {
+    std::vector<WindowId> due, direct, overdue;
+  };
+  std::deque<Lists> lists_;
+  std::size_t checks_running_ = 0;
 };
 
 // A repaint request posted from any thread, checked against the viewport's pass count when it is handled:

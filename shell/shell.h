@@ -319,6 +319,11 @@ class Context {
   // copy. False: the pass draws as usual, and the shell keeps what it draws under the name (within
   // kept_picture_bytes). Only for windows drawn on the CPU; false while the toolkit draws widgets into the window.
   bool picture_by_key(std::string_view key);
+  // Shows again, without a frame of its own, the picture window `id` keeps under `name` (as picture_by_key names
+  // it), when its frame could wait (frame_can_wait with `seconds`) and its last frame had no widgets drawn. True:
+  // the window is kept through this pass as with keep_window() and shows that picture. False: nothing was done, and
+  // the window needs its frame (input came for it, or no picture of that name at its size is kept).
+  bool show_picture_by_name(ViewportId id, std::string_view name, double seconds);
   // The paths of files dropped on a viewport's window since the last call (each given once).
   std::vector<std::string> take_dropped_files(ViewportId id);
   // Seconds since the run started (the input clock).

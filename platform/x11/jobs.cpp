@@ -1,7 +1,13 @@
 // Worker-thread bodies and the standing window scan.
 #include "platform/platform.h"
 
+#include <optional>
+
 namespace zeppik {
+
+namespace {
+constexpr std::chrono::seconds kResendAfter{10};
+}  // namespace
 
 void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out) {
   if (out) out->send(platform.list_windows());
@@ -47,10 +53,20 @@ void WindowScanner::set_paused(bool on) {
 void WindowScanner::run(std::stop_token stop) {
   using namespace std::chrono;
   if (!platform_ || !out_) return;
+  // A list the same as the last one sent is not sent again (its arrival would wake the program for nothing), but
+  // one is sent at least every kResendAfter all the same.
+  std::optional<WindowList> sent;
+  steady_clock::time_point sent_at{};
   while (!stop.stop_requested()) {
     if (!paused_.load()) {
       auto listed = platform_->list_windows();
-      out_->send(listed ? std::move(listed.value()) : WindowList{});
+      WindowList list = listed ? std::move(listed.value()) : WindowList{};
+      const auto now = steady_clock::now();
+      if (!sent || list != *sent || now - sent_at >= kResendAfter) {
+        sent = list;
+        sent_at = now;
+        out_->send(std::move(list));
+      }
     }
     std::unique_lock<std::mutex> lock(m_);
     // A stop, a pace flag newly set, or the end of a pause ends the wait early.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace zeppik::x11 {
@@ -75,12 +76,72 @@ struct FastWindowReader::Impl {
   Reply<xcb_get_property_reply_t> get(xcb_get_property_cookie_t k) {
     return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(c, k, nullptr));
   }
-  // Connected; the errors of requests about windows that went in the meantime, which come in the event queue (no
-  // one reads events here), let go of.
-  bool ready() const {
+  // Connected; the events that came are taken (see take_events).
+  bool ready() {
     if (!c || xcb_connection_has_error(c) || !root) return false;
-    while (xcb_generic_event_t* e = xcb_poll_for_queued_event(c)) std::free(e);
+    take_events();
     return true;
+  }
+  // The last answer of read_active, kept while no event told of a change to what it was read from: the root's
+  // active and check windows, the active window's process or class or its end, the check window's own name or end.
+  std::optional<std::optional<XWindowRecord>> active_answer;
+  // The last answer of read_panels, kept in the same way: while the root's work area, desktop, client list and
+  // check window and the clients' struts stay as they were, for a root of the same size.
+  struct Panels {
+    int32_t root_width = 0, root_height = 0;
+    std::optional<PixelRect> workarea;
+    std::vector<Strut> struts;
+  };
+  std::optional<Panels> panels_answer;
+  std::unordered_set<xcb_window_t> watched_clients;  // whose strut changes are told
+  bool watching_root = false;
+  void watch(xcb_window_t w, uint32_t mask) { xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask); }
+  // From before the root is first read for the answers kept.
+  void watch_root() {
+    if (watching_root) return;
+    watch(root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    watching_root = true;
+    active_answer.reset();
+    panels_answer.reset();
+  }
+  void forget_answers() {
+    active_answer.reset();
+    panels_answer.reset();
+  }
+  // The events that came, read without waiting. An error (a request about a window that went in the meantime) may
+  // be one of read_active's, so its answer is asked again.
+  void take_events() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+      switch (e->response_type & 0x7f) {
+        case 0:
+          forget_answers();
+          break;
+        case XCB_PROPERTY_NOTIFY: {
+          const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+          const xcb_atom_t a = p->atom;
+          if (p->window == root) {
+            if (a == atoms[kCheck]) forget_answers();
+            if (a == atoms[kActive]) active_answer.reset();
+            if (a == atoms[kWorkarea] || a == atoms[kCurrentDesktop] || a == atoms[kClients]) panels_answer.reset();
+          } else if (p->window == check) {
+            if (a == atoms[kCheck]) forget_answers();
+          } else {
+            if (p->window == last_active && (a == atoms[kPid] || a == XCB_ATOM_WM_CLASS)) active_answer.reset();
+            if (a == atoms[kStrutPartial] || a == atoms[kStrut]) panels_answer.reset();
+          }
+          break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+          const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
+          if (d->window == check) forget_answers();
+          if (d->window == last_active) active_answer.reset();
+          break;
+        }
+        default:
+          break;
+      }
+      std::free(e);
+    }
   }
   bool read_atoms() {
     if (atoms_read) return true;
@@ -101,6 +162,7 @@ struct FastWindowReader::Impl {
     if (root_check.empty() || root_check[0] == 0) return false;
     if (root_check[0] != check) {
       check = root_check[0];
+      watch(check, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);  // before its name is read
       self = words(get(prop(check, atoms[kCheck], XCB_ATOM_WINDOW)).p);
     }
     return !self.empty() && self[0] == check;
@@ -254,6 +316,10 @@ std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
 std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   Impl& m = *impl_;
   if (!m.ready() || !m.read_atoms()) return std::nullopt;
+  // The root's changes are told from before its first reading on: while none came, the last answer stands, and
+  // is given without a round trip.
+  m.watch_root();
+  if (m.active_answer) return *m.active_answer;
   // With the check windows and the active window, the process and class of the window active last time: when it
   // is still the active one, those answers (read now, not kept) are the ones wanted.
   auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
@@ -279,8 +345,13 @@ std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   }
   const xcb_window_t now = active.empty() ? 0 : active[0];
   m.last_active = now;
-  if (!now) return std::optional<XWindowRecord>{};
+  if (!now) {
+    m.active_answer.emplace(std::nullopt);
+    return *m.active_answer;
+  }
   if (now != last) {
+    // Its changes are told from before its process and class are read.
+    m.watch(now, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     pid_k = m.prop(now, m.atoms[kPid], XCB_ATOM_CARDINAL, 1);
     cls_k = m.prop(now, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 256);
     pid = m.get(pid_k);
@@ -292,12 +363,27 @@ std::optional<std::optional<XWindowRecord>> FastWindowReader::read_active() {
   r.pid = f.pid;
   r.wm_class_instance = f.instance;
   r.wm_class_class = f.cls;
-  return std::optional<XWindowRecord>{std::move(r)};
+  m.active_answer.emplace(std::move(r));
+  return *m.active_answer;
 }
 
 bool FastWindowReader::read_panels(DisplayInputs& in) {
   Impl& m = *impl_;
   if (!m.ready() || !m.read_atoms()) return false;
+  m.watch_root();
+  if (m.panels_answer && m.panels_answer->root_width == in.root_width &&
+      m.panels_answer->root_height == in.root_height) {
+    in.workarea = m.panels_answer->workarea;
+    in.struts.insert(in.struts.end(), m.panels_answer->struts.begin(), m.panels_answer->struts.end());
+    return true;
+  }
+  const std::size_t struts_before = in.struts.size();
+  const auto keep = [&] {
+    m.panels_answer = Impl::Panels{in.root_width, in.root_height, in.workarea,
+                                   std::vector<Strut>(in.struts.begin() + static_cast<std::ptrdiff_t>(struts_before),
+                                                           in.struts.end())};
+    return true;
+  };
   auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);
   auto self_k = m.prop(m.check, m.atoms[kCheck], XCB_ATOM_WINDOW);
   auto workarea_k = m.prop(m.root, m.atoms[kWorkarea], XCB_ATOM_ANY, 1 << 12);
@@ -308,8 +394,15 @@ bool FastWindowReader::read_panels(DisplayInputs& in) {
   auto workarea = longs(m.get(workarea_k).p);
   auto desktop = longs(m.get(desktop_k).p);
   auto clients = words(m.get(clients_k).p);
-  if (!m.wm_running(root_check, std::move(self))) return true;
+  if (!m.wm_running(root_check, std::move(self))) return keep();
   in.workarea = workarea_of(workarea, desktop);
+  // Each client's struts are told from before they are read.
+  std::unordered_set<xcb_window_t> watched;
+  for (uint32_t w : clients) {
+    if (!m.watched_clients.count(w)) m.watch(w, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    watched.insert(w);
+  }
+  m.watched_clients = std::move(watched);
   std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> ks;
   ks.reserve(clients.size());
   for (uint32_t w : clients)
@@ -319,7 +412,7 @@ bool FastWindowReader::read_panels(DisplayInputs& in) {
     auto simple = longs(m.get(simple_k).p);
     if (auto s = strut_of(partial, simple, in.root_width, in.root_height)) in.struts.push_back(*s);
   }
-  return true;
+  return keep();
 }
 
 }  // namespace zeppik::x11

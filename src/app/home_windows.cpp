@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include <array>
 #include <cmath>
 
 #include "src/app/act_checks.h"
@@ -49,7 +50,7 @@ void send_to(PassHost& host, ViewportId id, ViewportSettings& decl, Vec2 to) {
 // instead of painted.
 SceneWindowReport show_scene_window(PassHost& host, ViewportId id, const ViewportSettings& decl, Vec2 size,
                                     bool over, const char* widget, const std::function<void(Painter&)>& paint,
-                                    const std::optional<std::string>& name = std::nullopt) {
+                                    std::optional<std::string_view> name = std::nullopt) {
   SceneWindowReport report;
   Context* ctx = host.ui_context();
   if (!ctx) {
@@ -103,18 +104,6 @@ ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool pas
 
 std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(homes::home_kind(kind).display_name); }
 
-std::optional<std::string> home_scene_key(const AppState& app, bool over) {
-  const auto& h = app.home;
-  if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
-  const LocalTime lt = pass_local_time(app);
-  // The values, then the steps as the scene shows them.
-  std::string key;
-  append_value_bytes(key, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in),
-                     figure::rest_step_time(app.life.m.clock), lt.hour, h->scene_timer, h->scene_phase, over);
-  key += steps_text(app);
-  return key;
-}
-
 namespace {
 
 // What the home's scene is drawn from, but the figure seated inside it.
@@ -137,17 +126,27 @@ homes::SceneInputs scene_inputs(const AppState& app) {
 
 }  // namespace
 
-std::optional<std::string> home_picture_name(const AppState& app) {
+std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over) {
   const auto& h = app.home;
   if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
   const homes::SceneInputs si = scene_inputs(app);
-  if (homes::scene_moves_on_run_clock(h->kind, si)) return std::nullopt;
-  std::string name = "home";
-  // The bird's timer and side are read only while it flies (no name then).
-  append_value_bytes(name, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in), si.cycle_t, si.hour,
+  HomeSceneKey key;
+  key.text = "home";
+  // The name: the values the scene is drawn from on the rest cycle, then the steps as the scene shows them. The bird's
+  // timer and side are read only while it flies (no name then).
+  append_value_bytes(key.text, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in), si.cycle_t, si.hour,
                      si.placed);
-  name += si.steps;
-  return name;
+  key.text += si.steps;
+  if (!homes::scene_moves_on_run_clock(h->kind, si)) key.name_size = key.text.size();
+  // Then what the frame is made from besides: the step on the run clock and the bird's flight; the pointer last.
+  append_value_bytes(key.text, si.t, si.scene_timer, si.scene_phase, over);
+  return key;
+}
+
+std::optional<std::string> home_picture_name(const AppState& app) {
+  const auto key = home_scene_key(app, false);
+  const auto name = key ? key->name() : std::nullopt;
+  return name ? std::optional<std::string>(*name) : std::nullopt;
 }
 
 void paint_home_window(const AppState& app, Painter& painter) {
@@ -221,26 +220,46 @@ void home_window_step(AppState& app, PassHost& host) {
   const bool over = homes::pointer_over_home(h, app.life, app.life_pass.life_in, app.life_pass.life_in.pointer);
   if (auto send = homes::passthrough_to_send(h->window_passthrough, over))
     host.send_command(id, ViewportCommand::mouse_passthrough(*send));
-  const std::string title = home_window_title(h->kind);
-  ViewportSettings decl = scene_declaration(title, k.scene_size, true);
-  if (!h->window_placed) send_to(host, id, decl, anchor);
+  // The titles are made once: the window is declared by its title every pass.
+  static const std::array<std::string, homes::kHomeCount> titles = [] {
+    std::array<std::string, homes::kHomeCount> t;
+    for (std::size_t i = 0; i < t.size(); ++i) t[i] = home_window_title(i);
+    return t;
+  }();
+  const std::string& title = titles[h->kind < titles.size() ? h->kind : 0];
   app.levels.declared_windows.push_back({id, title});
   // A scene whose picture is made from the same things as last frame, with nothing reaching its window (a press,
-  // the pointer, a picture the window system lost), keeps its picture without a frame of its own.
-  const std::optional<std::string> key = home_scene_key(app, over);
+  // the pointer, a picture the window system lost), keeps its picture without a frame of its own. So does one whose
+  // picture comes again from its rest cycle, kept under its name, while the pointer stays on the same side of it (a
+  // frame sets the pointer's shape).
+  const std::optional<HomeSceneKey> key = home_scene_key(app, over);
   Context* ctx = host.ui_context();
-  if (ctx && key && *key == h->window_key && h->window_placed && h->drag_frames == 0 &&
-      ctx->frame_can_wait(id, kSceneFrameWait)) {
-    ctx->keep_window(id);
-    SceneWindowReport report;
-    report.outer_position = known_position(host, id);
-    adopt_home_window_report(app, report);
-    return;
+  if (ctx && key && h->window_placed && h->drag_frames == 0) {
+    const bool same = key->text == h->window_key;
+    const bool same_side = !h->window_key.empty() && h->window_key.back() == key->text.back();
+    const std::optional<std::string_view> name = key->name();
+    bool kept = false;
+    if (same && ctx->frame_can_wait(id, kSceneFrameWait)) {
+      ctx->keep_window(id);
+      kept = true;
+    } else if (!same && same_side && name && ctx->show_picture_by_name(id, *name, kSceneFrameWait)) {
+      h->window_key = key->text;
+      kept = true;
+    }
+    if (kept) {
+      SceneWindowReport report;
+      report.outer_position = known_position(host, id);
+      adopt_home_window_report(app, report);
+      return;
+    }
   }
-  h->window_key = key.value_or(std::string());
+  ViewportSettings decl = scene_declaration(title, k.scene_size, true);
+  if (!h->window_placed) send_to(host, id, decl, anchor);
+  if (key) h->window_key = key->text;
+  else h->window_key.clear();
+  const std::optional<std::string_view> name = key ? key->name() : std::nullopt;
   const SceneWindowReport report = show_scene_window(
-      host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); },
-      home_picture_name(app));
+      host, id, decl, k.scene_size, over, "home", [&](Painter& p) { paint_home_window(app, p); }, name);
   if (app.home) app.home->window_passthrough = over ? 0 : 1;
   adopt_home_window_report(app, report);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The home window (the home's scene standing on the floor of its display) and the beach window of the lounge:
 // declared by the pass each frame they are shown, dragged by the user, their new places kept in memory.txt.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "shell/painter.h"
 #include "shell/shell.h"
@@ -29,12 +31,21 @@ inline constexpr const char* kBeachTitle = "Zeppik beach";
 
 // Paints the current home's scene into a painter whose origin is the window's top-left.
 void paint_home_window(const AppState& app, Painter& painter);
-// The name of the home window's picture (the bytes of every value its scene is drawn from), when that picture comes
-// back every rest cycle; none while anything in it moves on the run clock (see homes::scene_moves_on_run_clock).
-std::optional<std::string> home_picture_name(const AppState& app);
 // Everything the home window's picture is made from, with whether the pointer is over it: the same text in two
-// passes, the same picture. None while the character is inside the home (its figure moves on its own clock).
-std::optional<std::string> home_scene_key(const AppState& app, bool over);
+// passes, the same picture. Its first bytes name the picture when that comes back every rest cycle (none while
+// anything in it moves on the run clock, see homes::scene_moves_on_run_clock).
+struct HomeSceneKey {
+  std::string text;
+  std::size_t name_size = 0;  // the bytes of `text` that name the picture; 0: it has no name
+  std::optional<std::string_view> name() const {
+    return name_size ? std::optional<std::string_view>(std::string_view(text).substr(0, name_size)) : std::nullopt;
+  }
+  bool operator==(const HomeSceneKey&) const = default;
+};
+// None while the character is inside the home (its figure moves on its own clock).
+std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over);
+// The name of the home window's picture alone (the bytes of every value its scene is drawn from).
+std::optional<std::string> home_picture_name(const AppState& app);
 // Paints the beach scene of the lounge into a painter whose origin is the window's top-left.
 void paint_beach_window(const AppState& app, Painter& painter, bool hint);
 

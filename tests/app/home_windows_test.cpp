@@ -56,6 +56,39 @@ TEST(HomeSceneKey, ChangesWithWhatThePictureIsMadeOfAndNothingElse) {
   }
 }
 
+// The bench by day (when its bird flies), the bird away, at 50.02 s of run clock.
+void bench_by_day(AppState& app) {
+  app.home.emplace();
+  app.home->kind = 0;
+  app.home->scene_timer = 1e6f;
+  app.frame.last_wall_time.emplace(std::chrono::seconds(1'700'000'000));
+  while (homes::is_night(pass_local_time(app).hour)) *app.frame.last_wall_time += std::chrono::hours(1);
+  app.life.m.clock = 50.02f;
+}
+
+// One key a pass: its first bytes are the picture's name, the same whichever side of it the pointer is; the pointer
+// and the bird's flight change the rest. A bird in flight leaves the key without a name.
+TEST(HomeSceneKey, ItsFirstBytesNameThePictureAndThePointerChangesOnlyTheRest) {
+  AppState app;
+  bench_by_day(app);
+  const auto away = home_scene_key(app, false), over = home_scene_key(app, true);
+  ASSERT_TRUE(away && over);
+  ASSERT_TRUE(away->name() && over->name());
+  EXPECT_EQ(*away->name(), *over->name());
+  EXPECT_NE(away->text, over->text);
+  EXPECT_EQ(home_picture_name(app), std::string(*away->name()));
+  EXPECT_EQ(away->text.substr(0, away->name_size), *away->name());
+  app.home->scene_phase = 7;  // the bird's side: drawn only while it flies
+  const auto other_side = home_scene_key(app, false);
+  ASSERT_TRUE(other_side && other_side->name());
+  EXPECT_EQ(*other_side->name(), *away->name());
+  app.home->scene_timer = app.life.m.clock - 2;
+  const auto flying = home_scene_key(app, false);
+  ASSERT_TRUE(flying);
+  EXPECT_FALSE(flying->name());
+  EXPECT_NE(flying->text, away->text);
+}
+
 // The home window's picture as the pass paints it, and its name.
 struct HomePicture {
   std::optional<std::string> name;
@@ -102,12 +135,7 @@ TEST(HomePictureName, TheSameNameIsAlwaysTheSamePicture) {
 // Whatever the scene shows differently gives it another name; a bird in flight, or a figure seated inside, none.
 TEST(HomePictureName, ChangesWithWhatTheSceneShowsAndIsNoneWhileItFollowsTheRunClock) {
   AppState app;
-  app.home.emplace();
-  app.home->kind = 0;
-  app.home->scene_timer = 1e6f;
-  app.frame.last_wall_time.emplace(std::chrono::seconds(1'700'000'000));
-  while (homes::is_night(pass_local_time(app).hour)) *app.frame.last_wall_time += std::chrono::hours(1);  // the bird flies by day
-  app.life.m.clock = 50.02f;
+  bench_by_day(app);
   const HomePicture base = home_picture(app);
   ASSERT_TRUE(base.name);
   struct Case {

@@ -98,6 +98,36 @@ TEST(WindowScan, APausedScanListsNothingUntilResumedThenLooksAtOnceAndStillStops
   scanner.stop();  // a paused scan ends too
 }
 
+// A list the same as the last one sent is not sent again: nothing reaches the program until the windows change.
+TEST(WindowScan, TheSameListIsNotSentAgain) {
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->windows = WindowList{{"Code", 9, 0, 0, 10, 10}};
+  auto ch = make_channel<WindowList>(8);
+  WindowScanner scanner(fake, ch);
+  ASSERT_TRUE(ch->recv_for(5s).has_value());
+  int first = 0;
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    first = fake->window_list_calls;
+  }
+  scanner.set_perch_pace(true);  // a list every 350 ms
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(50ms);
+    std::lock_guard<std::mutex> lock(fake->m);
+    if (fake->window_list_calls >= first + 3) break;
+  }
+  {
+    std::lock_guard<std::mutex> lock(fake->m);
+    ASSERT_GE(fake->window_list_calls, first + 3);
+    fake->windows = WindowList{{"Editor", 3, 0, 0, 10, 10}};
+  }
+  // Each list looked at since the first was the same: the next one sent is the changed one.
+  auto next = ch->recv_for(5s);
+  ASSERT_TRUE(next.has_value());
+  ASSERT_EQ(next->size(), 1u);
+  EXPECT_EQ(next->at(0).owner_name, "Editor");
+}
+
 TEST(BatteryJob, SendsTheReading) {
   fakes::FakePlatform fake;
   auto ch = make_channel<std::optional<BatteryState>>(1);

@@ -554,6 +554,116 @@ TEST_F(X11Test, TheSessionReportNamesTheWindowManagerAndWhatItSupports) {
   EXPECT_FALSE(a.clicks_pass_display_wide);
 }
 
+// The front application under a manager announced the EWMH way, asked again and again: its answer follows every
+// change of what it is read from, the active window named on the root, that window's class, its end, and the
+// manager's check window going away.
+TEST_F(X11Test, TheFrontApplicationFollowsEveryChangeOfTheActiveWindow) {
+  const Window root = DefaultRootWindow(d);
+  const Atom check_atom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom active_atom = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+  const Window check = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+  const auto set_window = [&](Window on, Atom a, Window value) {
+    XChangeProperty(d, on, a, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    XSync(d, False);
+  };
+  set_window(check, check_atom, check);
+  set_window(root, check_atom, check);
+  const Window epsilon = make_window(d, 10, 10, 200, 100, 0, "Epsilon");
+  const Window eta = make_window(d, 300, 10, 200, 100, 0, "Eta");
+  const auto front_becomes = [&](std::optional<std::string> name) {
+    std::optional<std::string> got;
+    for (int i = 0; i < 100 && (got = platform->frontmost_app_name()) != name; ++i) std::this_thread::sleep_for(20ms);
+    return got;
+  };
+  set_window(root, active_atom, epsilon);
+  EXPECT_EQ(front_becomes("Epsilon"), std::optional<std::string>("Epsilon"));
+  EXPECT_EQ(platform->frontmost_app_name(), std::optional<std::string>("Epsilon")) << "asked again, the same";
+  // The active window's class changes.
+  XClassHint hint;
+  std::string instance = "zeta-instance", cls = "Zeta";
+  hint.res_name = instance.data();
+  hint.res_class = cls.data();
+  XSetClassHint(d, epsilon, &hint);
+  XSync(d, False);
+  EXPECT_EQ(front_becomes("Zeta"), std::optional<std::string>("Zeta"));
+  // Another window becomes active, and then it goes, though the root still names it.
+  set_window(root, active_atom, eta);
+  EXPECT_EQ(front_becomes("Eta"), std::optional<std::string>("Eta"));
+  XDestroyWindow(d, eta);
+  XSync(d, False);
+  EXPECT_NE(front_becomes(std::nullopt), std::optional<std::string>("Eta"));
+  // Back to the first; then the manager's check window goes: the manager's answers are no longer taken.
+  set_window(root, active_atom, epsilon);
+  EXPECT_EQ(front_becomes("Zeta"), std::optional<std::string>("Zeta"));
+  XDestroyWindow(d, check);
+  XSync(d, False);
+  XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  EXPECT_NE(front_becomes(std::nullopt), std::optional<std::string>("Zeta"));
+  XDeleteProperty(d, root, check_atom);
+  XDeleteProperty(d, root, active_atom);
+  XDestroyWindow(d, epsilon);
+  XSync(d, False);
+}
+
+// The displays' usable bands under a manager announced the EWMH way, asked again and again: they follow a panel's
+// struts changing, the panel leaving the client list, and the work area changing.
+TEST_F(X11Test, TheUsableBandFollowsThePanelsAndTheWorkArea) {
+  const Window root = DefaultRootWindow(d);
+  const Atom check_atom = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom clients_atom = XInternAtom(d, "_NET_CLIENT_LIST", False);
+  const Atom workarea_atom = XInternAtom(d, "_NET_WORKAREA", False);
+  const Atom desktop_atom = XInternAtom(d, "_NET_CURRENT_DESKTOP", False);
+  const Atom strut_atom = XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False);
+  const Window check = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+  XChangeProperty(d, check, check_atom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+  XChangeProperty(d, root, check_atom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&check), 1);
+  const unsigned long desktop = 0;
+  XChangeProperty(d, root, desktop_atom, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&desktop), 1);
+  const Window panel = XCreateSimpleWindow(d, root, 0, 760, 1280, 40, 0, 0, 0);
+  const auto set_strut = [&](unsigned long bottom) {
+    unsigned long strut[12] = {0, 0, 0, bottom, 0, 0, 0, 0, 0, 0, 0, 1279};
+    XChangeProperty(d, panel, strut_atom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(strut), 12);
+    XSync(d, False);
+  };
+  const auto set_clients = [&](std::vector<Window> ws) {
+    XChangeProperty(d, root, clients_atom, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(ws.data()),
+                    static_cast<int>(ws.size()));
+    XSync(d, False);
+  };
+  const auto set_workarea = [&](unsigned long height) {
+    unsigned long area[4] = {0, 0, 1280, height};
+    XChangeProperty(d, root, workarea_atom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+    XSync(d, False);
+  };
+  const auto bottom_becomes = [&](float bottom) {
+    float got = -1;
+    for (int i = 0; i < 100; ++i) {
+      const auto screens = platform->screen_rects();
+      got = screens.size() == 1 ? screens[0].usable_bottom : -1;
+      if (got == bottom) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return got;
+  };
+  set_workarea(800);
+  set_strut(40);
+  set_clients({panel});
+  EXPECT_EQ(bottom_becomes(760), 760);
+  EXPECT_EQ(platform->screen_rects()[0].usable_bottom, 760) << "asked again, the same";
+  set_strut(60);
+  EXPECT_EQ(bottom_becomes(740), 740) << "the panel's strut changed";
+  set_clients({});
+  EXPECT_EQ(bottom_becomes(800), 800) << "the panel left the client list";
+  set_workarea(780);
+  EXPECT_EQ(bottom_becomes(780), 780) << "the work area changed";
+  for (Atom a : {check_atom, clients_atom, workarea_atom, desktop_atom}) XDeleteProperty(d, root, a);
+  XDestroyWindow(d, panel);
+  XDestroyWindow(d, check);
+  XSync(d, False);
+}
+
 // Starts openbox on the test's server and waits until it manages windows.
 Result<ChildProcess> start_openbox(Display* d, const std::string& display, const std::string& openbox) {
   ChildProcess::SpawnOptions o;

@@ -2473,6 +2473,117 @@ TEST(ShellOnDisplay, AWindowWithNothingReachingItKeepsItsPictureWithoutFrames) {
   EXPECT_EQ(seen.frame_after_move, seen.moved_at + 1);
 }
 
+// A window whose pictures come back under their names shows them from the kept ones with no frame of the toolkit
+// while nothing reaches it. Input still comes to a frame in the next pass: the pointer, a press, a double-click.
+struct ByNameSeen {
+  int passes = 0, frames = 0, by_name = 0, by_name_before_press = 0, by_name_at_leave = 0;
+  bool frame_count_kept = true;  // the toolkit's frame count of the window equals its frames: none ran without one
+  int press_at = 0, pressed_at = 0, second_press_at = 0, double_clicked_at = 0;
+  std::string shown_by_name;     // the name shown in pass 40, read back in pass 41
+  unsigned long pixel_read = 0;
+};
+
+class ByNameApp : public App {
+ public:
+  ByNameApp(ByNameSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const ViewportId id = viewport_id("named");
+    const bool blue = n % 4 < 2;
+    const std::string name = blue ? "blue" : "green";
+    if (n == 41) {
+      const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(id)));
+      if (XImage* img = XGetImage(glfwGetX11Display(), x, 60, 40, 1, 1, AllPlanes, ZPixmap)) {
+        s_->pixel_read = XGetPixel(img, 0, 0) & 0xFFFFFFul;
+        XDestroyImage(img);
+      }
+    }
+    if (n > 3 && ctx.show_picture_by_name(id, name, 10.0)) {
+      ++s_->by_name;
+      if (n == 40) s_->shown_by_name = name;
+    } else {
+      ViewportSettings decl;
+      decl.title = "named";
+      decl.position = Vec2{400, 300};
+      decl.inner_size = Vec2{120, 80};
+      decl.decorations = false;
+      show_window_now(ctx, id, decl, [&](Context& c) {
+        ++s_->frames;
+        s_->frame_count_kept &= ImGui::GetFrameCount() == s_->frames;
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(120, 80));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("##scene", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+        ImGui::PopStyleVar();
+        ImGui::InvisibleButton("scene", ImVec2(120, 80));
+        if (ImGui::IsItemActivated() && !s_->pressed_at) s_->pressed_at = n;
+        if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0) && !s_->double_clicked_at)
+          s_->double_clicked_at = n;
+        if (!c.picture_by_key(name))
+          c.painter().rect_filled({0, 0}, {120, 80}, 0, blue ? Color32{30, 30, 200, 255} : Color32{30, 160, 60, 255});
+        ImGui::End();
+      });
+    }
+    const auto send = [&](auto&& what) {
+      what();
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // it reaches the program's connection
+    };
+    if (n == 50) {
+      s_->by_name_before_press = s_->by_name;
+      send([&] {
+        XTestFakeMotionEvent(d_, -1, 400 + 60, 300 + 40, CurrentTime);
+        XTestFakeButtonEvent(d_, 1, True, CurrentTime);
+      });
+      s_->press_at = n;
+    }
+    if (n == 52) send([&] { XTestFakeButtonEvent(d_, 1, False, CurrentTime); });
+    if (n == 54) {
+      send([&] { XTestFakeButtonEvent(d_, 1, True, CurrentTime); });
+      s_->second_press_at = n;
+    }
+    if (n == 55) send([&] { XTestFakeButtonEvent(d_, 1, False, CurrentTime); });
+    if (n == 60) {
+      send([&] { XTestFakeMotionEvent(d_, -1, 5, 5, CurrentTime); });
+      s_->by_name_at_leave = s_->by_name;
+    }
+    if (n == 90 || n > 300) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  ByNameSeen* s_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
+  XSync(d, False);
+  ByNameSeen seen;
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  o.kept_picture_bytes = 8u << 20;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ByNameApp>(&seen, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  ASSERT_GE(seen.passes, 90);
+  EXPECT_TRUE(seen.frame_count_kept);
+  // The first frames while the window maps and both pictures are drawn once, then names alone until the press.
+  EXPECT_GE(seen.by_name_before_press, 35) << seen.frames << " frames";
+  // The picture shown by name is the one drawn under it.
+  ASSERT_FALSE(seen.shown_by_name.empty());
+  EXPECT_EQ(seen.pixel_read, seen.shown_by_name == "blue" ? 0x1E1EC8ul : 0x1EA03Cul);
+  EXPECT_EQ(seen.pressed_at, seen.press_at + 1);
+  EXPECT_EQ(seen.double_clicked_at, seen.second_press_at + 1);
+  EXPECT_GT(seen.by_name, seen.by_name_at_leave + 20) << "no names again once the pointer left";
+}
+
 // In such a window the keyboard moves to the next field in the frame after the one that saw the Tab. Typing on
 // right after the Tab is let go, the characters must come to a frame where the next field already has the
 // keyboard: they are typed into it, and none is lost.

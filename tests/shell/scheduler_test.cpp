@@ -116,6 +116,47 @@ TEST_F(SchedulerTest, HiddenWindowRunsDirectlyAndIsDueAgainWithinASecond) {
   EXPECT_EQ(s.next_repaint_times().at(2), t0 + 1262ms);
 }
 
+// A pass run from a check may check again (the shell handles each pass's answer so): the inner check has lists of
+// its own, and the outer one still runs every window it found due. Round after round, with the lists kept, the
+// answers stay the same.
+TEST_F(SchedulerTest, ACheckWithinACheckLeavesTheOuterChecksWindowsAlone) {
+  wins.existing = {2, 3, 5, 6};
+  wins.hidden = {2, 3};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const Instant now = t0 + round * 10s;
+    wins.redraws.clear();
+    s.apply(EventResult::repaint_now(6), now);
+    check(now);  // 6 is asked to redraw, and never does (2 and 3 run, from the round before)
+    direct.clear();
+    logic.clear();
+    ASSERT_EQ(wins.redraws, std::vector<WindowId>{6});
+    const Instant later = now + 300ms;
+    s.apply(EventResult::repaint_now(2), later);
+    s.apply(EventResult::repaint_now(3), later);
+    std::vector<WindowId> inner_logic;
+    s.check_redraw_requests(
+        later, wins.probe(),
+        [&](WindowId w) {
+          direct.push_back(w);
+          if (w != 2) return;
+          s.apply(EventResult::repaint_now(5), later);
+          s.check_redraw_requests(
+              later, wins.probe(), [&](WindowId v) { direct.push_back(v); },
+              [&](WindowId v) { inner_logic.push_back(v); }, [&] { return later; });
+        },
+        [&](WindowId w) { logic.push_back(w); }, [&] { return later + 1ms; });
+    EXPECT_EQ(direct, (std::vector<WindowId>{2, 3}));
+    EXPECT_EQ(inner_logic, std::vector<WindowId>{6}) << "the inner check runs what is overdue";
+    EXPECT_TRUE(logic.empty()) << "and the outer one does not run it again";
+    EXPECT_EQ(wins.redraws, (std::vector<WindowId>{6, 5}));
+    EXPECT_EQ(s.next_repaint_times().at(2), later + 1ms + 1000ms);
+    EXPECT_EQ(s.next_repaint_times().at(3), later + 1ms + 1000ms);
+    EXPECT_EQ(s.redraw_deadlines().at(5), later + 250ms);
+    s.redraw_event(5);
+  }
+}
+
 TEST(RequestRepaint, PassCountDecidesWhetherTheRequestIsCurrent) {
   const Instant now = Instant{} + std::chrono::seconds(50);
   const Instant when = now + std::chrono::milliseconds(16);
