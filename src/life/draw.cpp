@@ -9,6 +9,7 @@
 #include "src/base/frame_key.h"
 #include "src/life/edge_acts.h"
 #include "src/life/poses.h"
+#include "src/life/walk_picture_name.h"
 
 namespace zeppik::life {
 
@@ -262,11 +263,18 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   params.expression = pick_expression(s, in);
   mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
   params.at_rest = mem.stepped;
+  if (picture_follows_stride(s, in)) {
+    const StrideStep step = stride_step(m.walk_phase);
+    params.stride = step.fraction();
+    if (step.blink) pose.eyes_closed = 1;
+  }
   // Seated at home the pictures come round with the rest cycle: one the window holds is not drawn again. Nothing is
   // drawn around the figure then (no particles, notes, signs or marks: picture_steps and the name see to that).
   std::optional<std::string> name;
   if (kept && in.seat_on_rest_cycle && painter.shapes().empty())
     name = seated_picture_name(s, pose, params, at, painter.clip());
+  if (!name && kept && painter.shapes().empty())  // walking, the pictures come round with the stride
+    name = walk_picture_name(s, in, mem, pose, params, at, painter.clip());
   if (name) {
     auto known = mem.named_anchors.find(*name);
     if (known != mem.named_anchors.end() && kept(*name)) {

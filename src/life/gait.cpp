@@ -213,7 +213,7 @@ Pose locomotion_pose(int gait, float phi, float chest_offset) {
     p.lean = 0.045f + 0.012f * std::cos(2 * phi - 0.6f);
     p.bend = -0.07f + 0.04f * sphi;
     p.chest = 2 - 0.9f * sphi + 0.35f * std::cos(2 * phi) + chest_offset;
-    p.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phi);
+    p.head_pitch = 0.05f + 0.04f * std::sin(phi);  // a nod a stride
     p.head_x = 0.5f * std::sin(2 * phi - 0.9f);
     p.head_y = (H - p.hip_y) / 2 + 0.35f * std::sin(2 * phi - 0.5f);
   } else if (gi == 1) {

@@ -1,5 +1,5 @@
-// Under a private Xvfb, with and without a compositor: the character seated on its bench and the bench's scene in a
-// window of its own, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
+// Under a private Xvfb, with and without a compositor: the character seated on its bench (or walking, at three steps
+// of its stride, one of them blinking) and the bench's scene in a window of its own, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
 // keeps what it draws under the name and, when the name comes back, shows the kept picture and the pass draws
 // nothing. What the two windows then show is what they show when every picture is drawn, pixel for pixel and
 // outline for outline.
@@ -15,7 +15,10 @@
 #include "platform/process.h"
 #include "shell/shell.h"
 #include "src/figure/rest_cycle.h"
+#include "shell/cpu_paint.h"
 #include "src/life/draw.h"
+#include "src/life/poses.h"
+#include "src/life/walk_picture_name.h"
 #include "src/modes/homes/registry.h"
 #include "src/modes/homes/scenes.h"
 #include "support/compositor.h"
@@ -63,6 +66,7 @@ Seen read_window(Display* d, Window w, uint32_t width, uint32_t height, int dept
 }
 
 struct SeatedRun {
+  bool walking = false;  // the character walks along (its stride's steps by turns) instead of sitting
   int passes = 0;
   int depth = 0;
   int shown_by_name = 0;  // passes whose two pictures were both kept ones, from kFirstRead on
@@ -99,6 +103,18 @@ class SeatedApp : public App {
     life::DrawInputs in;
     in.home_seat_pose = homes::seat_pose(0, clock);
     in.seat_on_rest_cycle = true;
+    if (r_->walking) {
+      // Steps 3 (blinking: every third stride), 21 and 40 of strides a multiple of three, each pass a stride on,
+      // the clock running on.
+      constexpr float kStepOf[kSteps] = {3, 21, 40};
+      s.m.state = life::st::idle;
+      s.m.talk_blend = 0;
+      in.seat_on_rest_cycle = false;
+      s.m.clock = 40.0f + 0.37f * static_cast<float>(pass);
+      s.m.walk_phase = 6.2831853f / life::kStrideSteps *
+                       (static_cast<float>(life::kStrideSteps * life::kBlinkStrides * pass) + kStepOf[pass % kSteps] +
+                        (pass % 2 ? 0.1f : 0.8f));
+    }
     bool named = false, kept_both = true;
     life::draw_character(s, in, memory_, ctx.painter(), {0, 0}, [&](std::string_view name) {
       named = true;
@@ -137,7 +153,7 @@ class SeatedApp : public App {
   life::DrawMemory memory_;
 };
 
-SeatedRun run_seated(std::size_t kept_bytes) {
+SeatedRun run_seated(std::size_t kept_bytes, bool walking = false) {
   NativeOptions o;
   o.root_viewport.title = "Zeppik";
   o.root_viewport.position = Vec2{100, 100};
@@ -153,6 +169,7 @@ SeatedRun run_seated(std::size_t kept_bytes) {
   o.small_windows_without_gl = true;
   o.kept_picture_bytes = kept_bytes;
   SeatedRun run;
+  run.walking = walking;
   RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SeatedApp>(&run));
   });
@@ -242,6 +259,99 @@ TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShowUnderACompositor) {
   EXPECT_EQ(drawn.depth, 32);
   save_runs(drawn, named, "named_pictures_with_alpha");
   expect_same_runs(drawn, named);
+}
+
+// Walking: the pictures of three steps of the stride (one blinking) shown by name are those drawn.
+TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const SeatedRun drawn = run_seated(0, true), named = run_seated(24u << 20, true);
+  EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
+  save_runs(drawn, named, "named_pictures_walking");
+  expect_same_runs(drawn, named);
+}
+
+TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShowUnderACompositor) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  testing_support::Compositor compositor;
+  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
+  const SeatedRun drawn = run_seated(0, true), named = run_seated(24u << 20, true);
+  EXPECT_EQ(drawn.depth, 32);
+  save_runs(drawn, named, "named_pictures_walking_with_alpha");
+  expect_same_runs(drawn, named);
+}
+
+// A stride of walking as it was drawn (the phase and the sway on the run clock, the blink every 3.7 s) above the
+// same moments drawn at the stride's steps, a frame every 0.1 s, as a PNG to look at side by side; a third row lays
+// the two over each other (the old in red, the new in blue). The two rows stay within a few pixels of each other.
+TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
+  constexpr int kFrames = 12;
+  constexpr uint32_t kW = 150, kH = 170;
+  Look look;
+  look.scarf = look_colour(0x2E8B57);
+  look.hair_style = HairStyle::Ponytail;
+  RegionCapture strip;
+  strip.width = kFrames * kW;
+  strip.height = 3 * kH;
+  strip.pixels.assign(std::size_t{strip.width} * strip.height * 4, 255);
+  std::size_t far = 0;
+  for (int k = 0; k < kFrames; ++k) {
+    const float t = 50.0f + 0.1f * static_cast<float>(k) + 0.013f, phase = 5.6f * t;
+    // As drawn before: the continuous phase, the nod on 0.7 of it, the clock.
+    Painter before;
+    {
+      figure::Pose pose = life::locomotion_pose(0, phase, 0);
+      pose.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phase);
+      figure::FigureParams fp{.look = look, .time = t};
+      fp.flutter = 0.15f;
+      fp.ground_shadow = 1;
+      figure::draw_figure(before, pose, fp, 0, 0, kW);
+    }
+    Painter after;
+    {
+      life::LifeState s;
+      s.m.state = life::st::idle;
+      s.m.talk_blend = 0;
+      s.m.clock = t;
+      s.m.walk_phase = phase;
+      life::DrawInputs in;
+      in.look = &look;
+      life::DrawMemory mem;
+      life::draw_character(s, in, mem, after, {0, 0});
+    }
+    CpuPainter a, b;
+    ASSERT_TRUE(a.paint({&before}, kW, kH, {0, 0, 0, 0}));
+    ASSERT_TRUE(b.paint({&after}, kW, kH, {0, 0, 0, 0}));
+    const CpuImage ia = a.image(), ib = b.image();
+    for (uint32_t y = 0; y < kH; ++y)
+      for (uint32_t x = 0; x < kW; ++x) {
+        auto put = [&](uint32_t row, uint8_t r, uint8_t g, uint8_t bl) {
+          uint8_t* o = &strip.pixels[((row * kH + y) * strip.width + k * kW + x) * 4];
+          o[0] = r, o[1] = g, o[2] = bl, o[3] = 255;
+        };
+        auto over_white = [](uint32_t px, int shift) {
+          const uint32_t al = px >> 24, c = (px >> shift) & 0xFF;
+          return static_cast<uint8_t>(c + (255 - al));
+        };
+        const uint32_t pa = ia.at(x, y), pb = ib.at(x, y);
+        put(0, over_white(pa, 16), over_white(pa, 8), over_white(pa, 0));
+        put(1, over_white(pb, 16), over_white(pb, 8), over_white(pb, 0));
+        const bool ina = (pa >> 24) > 127, inb = (pb >> 24) > 127;
+        put(2, ina && !inb ? 230 : ina ? 120 : 255, ina && inb ? 120 : (ina || inb) ? 60 : 255,
+            inb && !ina ? 230 : inb ? 120 : 255);
+        if (ina != inb) ++far;
+      }
+  }
+  if (auto png = encode_png(strip)) {
+    std::error_code ec;
+    std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+    if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/walk_stride_steps.png").c_str(), "wb")) {
+      std::fwrite(png.value().data(), 1, png.value().size(), f);
+      std::fclose(f);
+    }
+  }
+  // A step behind at most one step of the stride: the legs a pixel or so back, the clothes swung a little otherwise.
+  EXPECT_LT(far, std::size_t{kFrames} * kW * kH / 50) << "the two walks part by more than a step";
 }
 
 }  // namespace
