@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,18 @@ SeatedRun run_seated(std::size_t kept_bytes, bool walking = false) {
   return run;
 }
 
+// A picture kept for looking at, as artifacts/<file>.png.
+void write_png(const RegionCapture& picture, const std::string& file) {
+  auto png = encode_png(picture);
+  if (!png) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + file + ".png").c_str(), "wb")) {
+    std::fwrite(png.value().data(), 1, png.value().size(), f);
+    std::fclose(f);
+  }
+}
+
 // Drawn and shown by name, the three steps of both windows side by side (drawn above, by name below) as a PNG.
 void save_runs(const SeatedRun& drawn, const SeatedRun& named, const std::string& file) {
   RegionCapture c;
@@ -200,14 +213,7 @@ void save_runs(const SeatedRun& drawn, const SeatedRun& named, const std::string
     put(named.character[i], kCharW, kCharH, x, kCharH);
     put(named.home[i], kHomeW, kHomeH, x + kCharW, kCharH);
   }
-  auto png = encode_png(c);
-  if (!png) return;
-  std::error_code ec;
-  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
-  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + file + ".png").c_str(), "wb")) {
-    std::fwrite(png.value().data(), 1, png.value().size(), f);
-    std::fclose(f);
-  }
+  write_png(c, file);
 }
 
 void expect_same(const Seen& drawn, const Seen& named, std::size_t pixels) {
@@ -241,44 +247,41 @@ void expect_same_runs(const SeatedRun& drawn, const SeatedRun& named) {
   EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
 }
 
+// Drawn and by name, bare (the character cut to its outline) or under a compositor (with alpha), the same pictures.
+void shows_what_drawn_ones_show(bool walking, bool composited, const std::string& file) {
+  std::optional<testing_support::Compositor> compositor;
+  if (composited) {
+    compositor.emplace();
+    ASSERT_TRUE(compositor->up()) << "xcompmgr did not take the compositing selection";
+  }
+  const SeatedRun drawn = run_seated(0, walking), named = run_seated(24u << 20, walking);
+  EXPECT_EQ(drawn.depth, composited ? 32 : 24);
+  if (!composited) EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
+  save_runs(drawn, named, file);
+  expect_same_runs(drawn, named);
+}
+
 TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShow) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
-  EXPECT_EQ(drawn.depth, 24);
-  EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
-  save_runs(drawn, named, "named_pictures_outlined");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(false, false, "named_pictures_outlined");
 }
 
 TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShowUnderACompositor) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
-  testing_support::Compositor compositor;
-  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
-  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
-  EXPECT_EQ(drawn.depth, 32);
-  save_runs(drawn, named, "named_pictures_with_alpha");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(false, true, "named_pictures_with_alpha");
 }
 
 // Walking: the pictures of three steps of the stride (one blinking) shown by name are those drawn.
 TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShow) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  const SeatedRun drawn = run_seated(0, true), named = run_seated(24u << 20, true);
-  EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
-  save_runs(drawn, named, "named_pictures_walking");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(true, false, "named_pictures_walking");
 }
 
 TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShowUnderACompositor) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
-  testing_support::Compositor compositor;
-  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
-  const SeatedRun drawn = run_seated(0, true), named = run_seated(24u << 20, true);
-  EXPECT_EQ(drawn.depth, 32);
-  save_runs(drawn, named, "named_pictures_walking_with_alpha");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(true, true, "named_pictures_walking_with_alpha");
 }
 
 // A stride of walking as it was drawn (the phase and the sway on the run clock, the blink every 3.7 s) above the
@@ -342,14 +345,7 @@ TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
         if (ina != inb) ++far;
       }
   }
-  if (auto png = encode_png(strip)) {
-    std::error_code ec;
-    std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
-    if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/walk_stride_steps.png").c_str(), "wb")) {
-      std::fwrite(png.value().data(), 1, png.value().size(), f);
-      std::fclose(f);
-    }
-  }
+  write_png(strip, "walk_stride_steps");
   // A step behind at most one step of the stride: the legs a pixel or so back, the clothes swung a little otherwise.
   EXPECT_LT(far, std::size_t{kFrames} * kW * kH / 50) << "the two walks part by more than a step";
 }
