@@ -264,7 +264,7 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
   params.at_rest = mem.stepped;
   if (picture_follows_stride(s, in)) {
-    const StrideStep step = stride_step(m.walk_phase);
+    const StrideStep step = stride_step(m.walk_phase, stride_cycle(m));
     params.stride = step.fraction();
     if (step.blink) pose.eyes_closed = 1;
   }
@@ -351,8 +351,10 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   }
   const bool whistling = now < m.whistle_until;
   if (whistling || (m.walk_style == 1 && m.state == st::idle && !walks_along(s, in))) {
-    // Whistled notes rise on a quicker cycle than the stroll's hummed ones.
-    const float cyc = whistling ? std::fmod(now, 2.3f) : std::fmod(now, 3.5f);
+    // Whistled notes rise on a quicker cycle than the stroll's hummed ones, which go round with its strides.
+    const float cyc = whistling                      ? std::fmod(now, 2.3f)
+                      : picture_follows_stride(s, in) ? 3.5f * stride_step(m.walk_phase, kStrollCycle).cycle_fraction()
+                                                      : std::fmod(now, 3.5f);
     for (int note = 0; note < 2; ++note) {
       const float p = note == 0 ? cyc / 1.8f : (cyc - 0.5f) / 1.8f;
       if (p < 0 || p >= 1) continue;

@@ -224,9 +224,10 @@ Pose locomotion_pose(int gait, float phi, float chest_offset) {
     p.lean = -0.02f;
     p.bend = -0.04f + 0.1f * sphi;
     p.chest = 1 + 0.6f * sphi + chest_offset;
-    p.head_pitch = 0.12f + 0.14f * std::sin(0.31f * phi);
-    p.head_x = 2.6f * std::sin(0.23f * phi);
-    p.head_y = (H - p.hip_y) / 2 + 0.5f * std::sin(0.37f * phi);
+    // The slow look about goes round every two strides.
+    p.head_pitch = 0.12f + 0.14f * std::sin(0.5f * phi);
+    p.head_x = 2.6f * std::sin(0.5f * phi - 1.2f);
+    p.head_y = (H - p.hip_y) / 2 + 0.5f * std::sin(0.5f * phi + 1.9f);
   } else {
     p.arm1_shoulder = 0.95f * arm_path(phi + kPi, g.sigma, 0, 0);
     p.arm1_elbow = 1.6f;

@@ -113,7 +113,7 @@ Pose walking_pose(const LifeState& s, const DrawInputs& in) {
     return q;
   }
   const float lean = m.facing < 0 ? in.weather_lean : -0.4f * in.weather_lean;
-  if (m.walk_style != 1) a = stride_step(a).phase();  // drawn at its step of the stride
+  a = stride_step(a, stride_cycle(m)).phase();  // drawn at its step of the stride
   if (m.hurry_until > m.clock && m.state == st::idle) {
     const float r = 7 * std::fabs(std::sin(a));
     Pose q = keyframe(105 - r, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0);

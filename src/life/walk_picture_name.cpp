@@ -1,5 +1,6 @@
 #include "src/life/walk_picture_name.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "src/base/frame_key.h"
@@ -10,23 +11,27 @@ namespace {
 constexpr double kTwoPi = 2 * 3.14159265358979323846;
 }  // namespace
 
-float StrideStep::phase() const { return static_cast<float>(kTwoPi * step / kStrideSteps); }
+float StrideStep::phase() const { return static_cast<float>(kTwoPi * (stride * kStrideSteps + step) / kStrideSteps); }
 
-StrideStep stride_step(float walk_phase) {
+StrideCycle stride_cycle(const CharacterMotion& m) { return m.walk_style == 1 ? kStrollCycle : kWalkCycle; }
+
+StrideStep stride_step(float walk_phase, StrideCycle cycle) {
   StrideStep out;
+  out.cycle_strides = std::max(1, cycle.strides);
   if (!std::isfinite(walk_phase)) return out;
   // In doubles, so that the step of a long walk's phase is still the step it is in.
   const double steps = std::floor(static_cast<double>(walk_phase) * kStrideSteps / kTwoPi);
-  const double in_cycle = steps - std::floor(steps / (kStrideSteps * kBlinkStrides)) * (kStrideSteps * kBlinkStrides);
-  const int k = static_cast<int>(in_cycle);  // 0 .. kStrideSteps * kBlinkStrides - 1
-  out.step = k % kStrideSteps;
-  out.blink = k < kBlinkSteps;
+  const double strides = std::floor(steps / kStrideSteps);
+  auto mod = [](double a, int n) { return static_cast<int>(a - std::floor(a / n) * n); };
+  out.step = mod(steps, kStrideSteps);
+  out.stride = mod(strides, out.cycle_strides);
+  out.blink = mod(strides, std::max(1, cycle.blink_strides)) == 0 && out.step < cycle.blink_steps;
   return out;
 }
 
 bool picture_follows_stride(const LifeState& s, const DrawInputs& in) {
   const auto& m = s.m;
-  return m.state == st::idle && m.talk_blend == 0 && m.walk_style != 1 && !(!s.perch && in.flood_level > 35);
+  return m.state == st::idle && m.talk_blend == 0 && !(!s.perch && in.flood_level > 35);
 }
 
 // The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
@@ -51,7 +56,8 @@ std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInput
   const Look& l = params.look;
   if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
     return std::nullopt;
-  // What is drawn around it on the run clock: whistled notes and particles.
+  // What is drawn around it on the run clock: whistled notes and particles (a stroll's hummed notes go round with its
+  // cycle).
   if (now < m.whistle_until) return std::nullopt;
   for (const auto& p : s.particles)
     if (now < p.start + p.life) return std::nullopt;
@@ -59,7 +65,8 @@ std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInput
   std::string name;
   name.reserve(256);
   name += "walking";
-  append_value_bytes(name, params.stride, m.state, at.x, at.y, clip.min.x, clip.min.y, clip.max.x, clip.max.y);
+  // The place in the cycle (a stroll's notes hang on it) and in the stride (the sway).
+  append_value_bytes(name, stride_step(m.walk_phase, stride_cycle(m)).stride, params.stride, m.state, at.x, at.y, clip.min.x, clip.min.y, clip.max.x, clip.max.y);
   append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
                      pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
                      pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,

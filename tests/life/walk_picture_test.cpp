@@ -33,8 +33,9 @@ Look swaying_look() {
   return l;
 }
 
-life::LifeState walking(float phase, float clock, float facing = 1) {
+life::LifeState walking(float phase, float clock, float facing = 1, uint8_t style = 0) {
   life::LifeState s;
+  s.m.walk_style = style;
   s.m.state = life::st::idle;
   s.m.talk_blend = 0;
   s.m.walk_phase = phase;
@@ -68,45 +69,61 @@ std::vector<uint8_t> nothing_drawn() {
   return shape_content({&empty}, {0, 0, 0, 0});
 }
 
-// Where a phase falls in the stride, and the blink at the start of every third stride; the same in a long walk.
-TEST(StrideSteps, APhaseFallsInItsStepAndEveryThirdStrideBlinks) {
+// Where a phase falls in the stride and the cycle, and the blinks: at the start of every third stride of a walk, of
+// every second of a stroll; the same in a long walk.
+TEST(StrideSteps, APhaseFallsInItsStepAndTheBlinksComeEveryFewStrides) {
   struct Case {
     const char* what;
+    life::StrideCycle cycle;
     double phase;
-    int step;
+    int step, stride;
     bool blink;
   };
   const double step = kTwoPi / life::kStrideSteps;
+  const life::StrideCycle walk = life::kWalkCycle, stroll = life::kStrollCycle;
   const Case cases[] = {
-      {"the start", 0, 0, true},
-      {"late in the last blinking step", 6.9 * step, 6, true},
-      {"the first open step", 7.1 * step, 7, false},
-      {"the last step of the stride", 63.5 * step, 63, false},
-      {"the second stride", kTwoPi + 0.5 * step, 0, false},
-      {"the third stride", 2 * kTwoPi + 3.5 * step, 3, false},
-      {"the fourth stride blinks", 3 * kTwoPi + 3.5 * step, 3, true},
-      {"an hour's walk on", 3 * kTwoPi * 1070 + 20.5 * step, 20, false},
-      {"an hour's walk on, blinking", 3 * kTwoPi * 1071 + 2.5 * step, 2, true},
-      {"before the start", -0.5 * step, 63, false},
-      {"not a number", std::nan(""), 0, false},
+      {"the start", walk, 0, 0, 0, true},
+      {"late in the last blinking step", walk, 6.9 * step, 6, 0, true},
+      {"the first open step", walk, 7.1 * step, 7, 0, false},
+      {"the last step of the stride", walk, 63.5 * step, 63, 0, false},
+      {"the second stride", walk, kTwoPi + 0.5 * step, 0, 0, false},
+      {"the third stride", walk, 2 * kTwoPi + 3.5 * step, 3, 0, false},
+      {"the fourth stride blinks", walk, 3 * kTwoPi + 3.5 * step, 3, 0, true},
+      {"an hour's walk on", walk, 3 * kTwoPi * 1070 + 20.5 * step, 20, 0, false},
+      {"an hour's walk on, blinking", walk, 3 * kTwoPi * 1071 + 2.5 * step, 2, 0, true},
+      {"before the start", walk, -0.5 * step, 63, 0, false},
+      {"not a number", walk, std::nan(""), 0, 0, false},
+      {"a stroll's start", stroll, 3.5 * step, 3, 0, true},
+      {"a stroll's first open step", stroll, 4.5 * step, 4, 0, false},
+      {"a stroll's second stride", stroll, kTwoPi + 1.5 * step, 1, 1, false},
+      {"a stroll's third stride blinks", stroll, 2 * kTwoPi + 1.5 * step, 1, 0, true},
+      {"a long stroll on", stroll, 2 * kTwoPi * 1200 + kTwoPi + 40.5 * step, 40, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const life::StrideStep s = life::stride_step(static_cast<float>(c.phase));
+    const life::StrideStep s = life::stride_step(static_cast<float>(c.phase), c.cycle);
     EXPECT_EQ(s.step, c.step);
+    EXPECT_EQ(s.stride, c.stride);
     EXPECT_EQ(s.blink, c.blink);
-    EXPECT_FLOAT_EQ(s.phase(), static_cast<float>(kTwoPi * c.step / life::kStrideSteps));
+    EXPECT_FLOAT_EQ(s.phase(), static_cast<float>(kTwoPi * (c.stride * life::kStrideSteps + c.step) /
+                                                  life::kStrideSteps));
   }
 }
 
 // A walk of many strides at 60 passes a second, each pass at another point of its step, turning round midway: every
 // picture is named, a name always stands for the same shapes, the names come round stride after stride (the same
 // in the last strides as in the first ones), and there are no more of them than the steps of a stride and the
-// blinks, on either side.
+// blinks (of two strides, a stroll's), on either side.
 TEST(WalkPictures, AWalkComesRoundToTheSamePicturesStrideAfterStride) {
   const Look look = swaying_look();
-  for (float speed : {5.6f, 7.0f, 3.0f}) {  // walking, running, sneaking
-    SCOPED_TRACE("phase " + std::to_string(speed) + " a second");
+  struct Gait {
+    float speed;  // phase a second
+    uint8_t style;
+  };
+  for (const Gait g : {Gait{5.6f, 0}, Gait{7.0f, 0}, Gait{3.0f, 0}, Gait{3.2f, 1}}) {  // walk, run, sneak, stroll
+    const float speed = g.speed;
+    SCOPED_TRACE("phase " + std::to_string(speed) + " a second, style " + std::to_string(g.style));
+    const std::size_t most = g.style == 1 ? 2 * life::kStrideSteps : life::kStrideSteps + life::kBlinkSteps;
     std::map<std::string, std::vector<uint8_t>> seen;
     std::set<std::string> early[2], late[2];
     std::set<std::vector<uint8_t>> pictures;
@@ -116,7 +133,7 @@ TEST(WalkPictures, AWalkComesRoundToTheSamePicturesStrideAfterStride) {
       const int side = t < seconds / 2 ? 0 : 1;
       const float into = t < seconds / 2 ? t : t - seconds / 2;
       const float phase = 1.3f + into * speed, stride = phase / kTwoPi;
-      const life::LifeState s = walking(phase, 100 + t, side ? -1.0f : 1.0f);
+      const life::LifeState s = walking(phase, 100 + t, side ? -1.0f : 1.0f, g.style);
       life::DrawInputs in;
       in.look = &look;
       const Named n = draw_named(s, in);
@@ -138,15 +155,13 @@ TEST(WalkPictures, AWalkComesRoundToTheSamePicturesStrideAfterStride) {
             << "the pictures did not come round with the stride: " << early[side].size() << " names early, "
             << late[side].size() << " late";
       }
-      EXPECT_LE(early[side].size(), static_cast<std::size_t>(life::kStrideSteps + life::kBlinkSteps));
-      EXPECT_LE(late[side].size(), static_cast<std::size_t>(life::kStrideSteps + life::kBlinkSteps));
+      EXPECT_LE(early[side].size(), most);
+      EXPECT_LE(late[side].size(), most);
     }
-    EXPECT_LE(seen.size(), static_cast<std::size_t>(2 * (life::kStrideSteps + life::kBlinkSteps)))
-        << "a walk of thirty strides on two sides";
+    EXPECT_LE(seen.size(), 2 * most) << "a walk of thirty strides on two sides";
     EXPECT_EQ(pictures.size(), seen.size()) << "one picture under two names: the cache would hold it twice";
-    if (speed == 5.6f) {
-      EXPECT_EQ(early[0].size(), static_cast<std::size_t>(life::kStrideSteps + life::kBlinkSteps))
-          << "at a pass a step every step of the stride and each blink is seen";
+    if (speed == 5.6f || g.style == 1) {
+      EXPECT_EQ(early[0].size(), most) << "at a pass a step every step of the cycle and each blink is seen";
     }
   }
 }
@@ -192,6 +207,7 @@ TEST(WalkPictures, EachValueThePictureShowsChangesItsName) {
       {"the next step", [=](life::LifeState& s, life::DrawInputs&, Look&) { s.m.walk_phase += step; }},
       {"a blink", [=](life::LifeState& s, life::DrawInputs&, Look&) { s.m.walk_phase = 3 * kTwoPi + 3.5f * step; }},
       {"the other side", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.facing = s.m.shown_facing = -1; }},
+      {"strolling", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.walk_style = 1; }},
       {"in a hurry", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.hurry_until = s.m.clock + 5; }},
       {"a glance", [](life::LifeState& s, life::DrawInputs& in, Look&) {
          in.glance_target = PointF{s.m.x + 300, s.m.y - 200};
@@ -222,6 +238,15 @@ TEST(WalkPictures, EachValueThePictureShowsChangesItsName) {
     EXPECT_NE(*other.name, *base.name);
     EXPECT_NE(other.content, base.content) << "the case changes nothing drawn: it tests nothing";
   }
+  // A stroll's two strides are other pictures at the same step: its look about and its notes go round over both.
+  life::DrawInputs in;
+  Look look;
+  in.look = &look;
+  const Named first = draw_named(walking(2 * kTwoPi + 20.5f * step, clock, 1, 1), in);
+  const Named second = draw_named(walking(3 * kTwoPi + 20.5f * step, clock, 1, 1), in);
+  ASSERT_TRUE(first.name && second.name);
+  EXPECT_NE(*first.name, *second.name);
+  EXPECT_NE(first.content, second.content);
 }
 
 // What moves on the run clock, or is no walk along the floor, has no name: it is drawn every pass.
@@ -232,7 +257,6 @@ TEST(WalkPictures, WhatMovesOnTheRunClockHasNoName) {
   };
   const Case cases[] = {
       {"standing to talk", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.talk_blend = 0.5f; }},
-      {"strolling", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.walk_style = 1; }},
       {"wading through a flood", [](life::LifeState&, life::DrawInputs& in, Look&) { in.flood_level = 50; }},
       {"turning round", [](life::LifeState& s, life::DrawInputs&, Look&) { s.m.shown_facing = 0.3f; }},
       {"a carried prop", [](life::LifeState&, life::DrawInputs&, Look& l) { l.carry = 2; }},

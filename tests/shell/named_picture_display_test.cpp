@@ -284,12 +284,14 @@ TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShowUnderACompositor) {
   shows_what_drawn_ones_show(true, true, "named_pictures_walking_with_alpha");
 }
 
-// A stride of walking as it was drawn (the phase and the sway on the run clock, the blink every 3.7 s) above the
-// same moments drawn at the stride's steps, a frame every 0.1 s, as a PNG to look at side by side; a third row lays
-// the two over each other (the old in red, the new in blue). The two rows stay within a few pixels of each other.
-TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
+// A stride of walking (two of strolling) as it was drawn (the phase, the sway, the look about on the run clock, the
+// blink every 3.7 s) above the same moments drawn at the stride's steps, as a PNG to look at side by side; a third
+// row lays the two figures over each other (the old in red, the new in blue, the notes hummed only in the new). The
+// two rows stay within a few pixels of each other.
+void walk_strip(uint8_t style, const std::string& file) {
   constexpr int kFrames = 12;
   constexpr uint32_t kW = 150, kH = 170;
+  const float rate = style == 1 ? 3.2f : 5.6f, every = style == 1 ? 0.33f : 0.1f;
   Look look;
   look.scarf = look_colour(0x2E8B57);
   look.hair_style = HairStyle::Ponytail;
@@ -299,12 +301,18 @@ TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
   strip.pixels.assign(std::size_t{strip.width} * strip.height * 4, 255);
   std::size_t far = 0;
   for (int k = 0; k < kFrames; ++k) {
-    const float t = 50.0f + 0.1f * static_cast<float>(k) + 0.013f, phase = 5.6f * t;
-    // As drawn before: the continuous phase, the nod on 0.7 of it, the clock.
+    const float t = 50.0f + every * static_cast<float>(k) + 0.013f, phase = rate * t;
+    // As drawn before: the continuous phase, the nod on 0.7 of it (the look about on slow waves of it), the clock.
     Painter before;
     {
-      figure::Pose pose = life::locomotion_pose(0, phase, 0);
-      pose.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phase);
+      figure::Pose pose = life::locomotion_pose(style, phase, 0);
+      if (style == 1) {
+        pose.head_pitch = 0.12f + 0.14f * std::sin(0.31f * phase);
+        pose.head_x = 2.6f * std::sin(0.23f * phase);
+        pose.head_y += 0.5f * std::sin(0.37f * phase) - 0.5f * std::sin(0.5f * phase + 1.9f);
+      } else {
+        pose.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phase);
+      }
       figure::FigureParams fp{.look = look, .time = t};
       fp.flutter = 0.15f;
       fp.ground_shadow = 1;
@@ -317,6 +325,7 @@ TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
       s.m.talk_blend = 0;
       s.m.clock = t;
       s.m.walk_phase = phase;
+      s.m.walk_style = style;
       life::DrawInputs in;
       in.look = &look;
       life::DrawMemory mem;
@@ -345,10 +354,13 @@ TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) {
         if (ina != inb) ++far;
       }
   }
-  write_png(strip, "walk_stride_steps");
+  write_png(strip, file);
   // A step behind at most one step of the stride: the legs a pixel or so back, the clothes swung a little otherwise.
   EXPECT_LT(far, std::size_t{kFrames} * kW * kH / 50) << "the two walks part by more than a step";
 }
+
+TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) { walk_strip(0, "walk_stride_steps"); }
+TEST(WalkStrip, TheStepsOfTheStrollLookAsTheRunningStrollDid) { walk_strip(1, "stroll_stride_steps"); }
 
 }  // namespace
 }  // namespace zeppik
