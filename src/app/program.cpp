@@ -57,8 +57,10 @@ NativeOptions root_window_options(Platform& platform) {
   o.small_windows_without_gl = true;
   // The character's pictures that come back are kept on the X server. Seated at home the character's and the home's
   // pictures are named by the pass and kept at first sight: a whole rest cycle of both (120 steps of about 40 kB
-  // and 110 kB) fits in 24 MB there. Of those only the outlines' bits stay in the process.
-  o.kept_picture_bytes = 24u << 20;
+  // and 110 kB) takes 18 MB there. Walking, the home's cycle stays beside the character's stride (142 pictures of
+  // about 40 kB) or stroll (256): 32 MB holds the home's with either. Of those only the outlines' bits stay in the
+  // process.
+  o.kept_picture_bytes = 32u << 20;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
   // Window positions are measured from the primary monitor as the platform reads the monitors (RandR's monitor

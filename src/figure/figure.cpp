@@ -227,6 +227,12 @@ class Fig {
   float stride_ = 0, crouch_ = 0, bend_factor_ = 0, w_ = 20;
   float sway_t_ = 0;  // the clock of the clothes' and hair's sway: stepped while the legs are still
   float hat_t_ = 0;   // the clock of the hat's glow: stepped while the legs are still
+  // The angle of a sway of angular frequency w (radians a second of the sway clock): on the clock, or at a place in
+  // the stride the whole number of waves a stride nearest to the sway's own at the walking pace.
+  float sway_angle(float w) const {
+    if (prm_.stride < 0) return w * sway_t_;
+    return 2 * kPi * std::round(w * kStrideSeconds / (2 * kPi)) * prm_.stride;
+  }
   float head_lean_ = 0, head_swing_ = 0, head_scale_ = 1;
   std::size_t head_mark_ = 0;
   Vec2 w1_, e1_, w2_;
@@ -296,7 +302,8 @@ FigurePoints Fig::run() {
   neck_layers();
   head();
   front_hair();
-  draw_headwear(look_.hat, PolygonSink{p_, rot_}, hc_.x, hc_.y, f_, head_lean_ * f_ - head_swing_, hat_t_);
+  draw_headwear(look_.hat, PolygonSink{p_, rot_}, hc_.x, hc_.y, f_, head_lean_ * f_ - head_swing_,
+                prm_.stride < 0 ? hat_t_ : 2 * sway_angle(0.5f));  // in stride the glow goes round as sin(t / 2)
   if (look_.mask) mask();
   eyes();
   if (look_.glasses || look_.specs) glasses();
@@ -334,7 +341,7 @@ void Fig::cape() {
   const Vec2 s = sh_, d = hip_ - sh_;
   const Vec2 u = unit_or_self(d);
   const float len = 13 + 13 * fl, spread = 0.6f - 0.4f * fl, amp = 2.2f * stride_ + 0.4f;
-  const float swing = std::clamp(1.3f * amp * std::sin(figure_harmonic(6) * sway_t_) - 0.91f * crouch_, -6.0f, 6.0f);
+  const float swing = std::clamp(1.3f * amp * std::sin(sway_angle(figure_harmonic(6))) - 0.91f * crouch_, -6.0f, 6.0f);
   const Vec2 p0{s.x + 3 * f_, s.y - 2}, p1{s.x - 6 * f_, s.y};
   const Vec2 p2 = s + d * spread + Vec2{-f_ * len, swing / 2};
   const Vec2 b = s + d * 1.05f + Vec2{-16 * f_, 0};
@@ -599,11 +606,11 @@ void Fig::torso() {
   if (fr_ <= 0.5f && !has_jacket() && !is_dress() && long_or_shorts) {
     torso_shape(top, 0);
     const float sc = w_ / 20;
-    const float sway = 1.1f * std::sin(figure_harmonic(2) * sway_t_) + 0.05f * pose_.chest;
+    const float sway = 1.1f * std::sin(sway_angle(figure_harmonic(2))) + 0.05f * pose_.chest;
     Vec2 up[7], lo[7];
     for (int i = 0; i <= 6; ++i) {
       const float xi = 10.2f - 21.0f * i / 6;
-      const float yi = 0.9f * std::sin(figure_harmonic(1) * sway_t_ + 2 * kPi * i / 6);
+      const float yi = 0.9f * std::sin(sway_angle(figure_harmonic(1)) + 2 * kPi * i / 6);
       float g = (0.7f * std::max(0.0f, 1 - std::fabs(i / 3.0f - 1)) + 0.5f) * sway;
       if (xi > 0) g = -g;
       up[i] = hip_ + fwd_ * (sc * xi) + u * (yi + 0.5f) + Vec2{0, g};
@@ -637,7 +644,7 @@ void Fig::torso() {
     disc(S + u * 6.6f + n * (hs - 2.2f), 3.9f, top);
     disc(S + u * 6.6f - n * (hs - 2.2f), 3.9f, top);
     const float sigma = 0.06f * pose_.chest;
-    auto wy = [&](float phi) { return Vec2{0, 1.3f * std::sin(figure_harmonic(1) * sway_t_ + phi) + sigma}; };
+    auto wy = [&](float phi) { return Vec2{0, 1.3f * std::sin(sway_angle(figure_harmonic(1)) + phi) + sigma}; };
     poly({M + n * hw, M - n * hw, H - u * 5.5f - n * (h0 + 1) + wy(1.3f), H - u * 3.5f + wy(0.6f),
           H - u * 5.5f + n * (h0 + 1) + wy(0)},
          top);
@@ -740,7 +747,7 @@ void Fig::neck_layers() {
     const Vec2 l = c - v * 5;
     seg(c - v * 5, c + v * 5, 6, s);
     const float amp = 2.2f * stride_ + 0.4f;
-    const float sway = 1.2f * amp * std::sin(figure_harmonic(5) * sway_t_) - 0.84f * crouch_;
+    const float sway = 1.2f * amp * std::sin(sway_angle(figure_harmonic(5))) - 0.84f * crouch_;
     const float drop = 10 - 6 * prm_.flutter, back = (6 + 10 * prm_.flutter) * f_;
     const Vec2 b{l.x - back, l.y + drop + sway * (0.5f + prm_.flutter)};
     seg(c - v * 4, b, 4.5f, s);
@@ -751,7 +758,7 @@ void Fig::neck_layers() {
 void Fig::back_hair() {
   const std::size_t start = mark();
   const Color32 h = to_color(look_.hair_colour);
-  const float hx = hc_.x, hy = hc_.y, f = f_, t = sway_t_, y0 = hy - 4;
+  const float hx = hc_.x, hy = hc_.y, f = f_, y0 = hy - 4;
   const float amp = 2.2f * stride_ + 0.4f;
   switch (look_.hair_style) {
     case HairStyle::Long:
@@ -768,7 +775,7 @@ void Fig::back_hair() {
       break;
     case HairStyle::Ponytail: {
       const float k = clamp01(pose_.chest / 8);
-      const float sw = 0.9f * amp * std::sin(figure_harmonic(4) * t) - 0.63f * crouch_;
+      const float sw = 0.9f * amp * std::sin(sway_angle(figure_harmonic(4))) - 0.63f * crouch_;
       const Vec2 s{hx - 11 * f, y0};
       const Vec2 pp{hx - 11 * f - (8 + 3 * k) * f, y0 + 10 - 2 * k + sw};
       const Vec2 q{hx - 11 * f - (6 + 6 * k) * f, y0 + 22 - 4 * k + sw};
@@ -782,7 +789,7 @@ void Fig::back_hair() {
       for (int i = 0; i < 7; ++i) disc({hx - (i % 2 ? 7.5f : 6.0f) * f, hy + 2 + 4.0f * i}, 3, h);
       break;
     case HairStyle::Pigtails: {
-      const float sw = 0.7f * amp * std::sin(figure_harmonic(4) * t) - 0.49f * crouch_;
+      const float sw = 0.7f * amp * std::sin(sway_angle(figure_harmonic(4))) - 0.49f * crouch_;
       const Color32 tie = rgb(235, 90, 150);
       seg({hx - 12 * f, hy - 6}, {hx - 21 * f, hy + 6 + sw}, 6, h);
       disc({hx - 14 * f, hy - 6}, 2.2f, tie);
@@ -1017,7 +1024,7 @@ void Fig::mask() {
   const float hx = hc_.x, hy = hc_.y, f = f_, tilt = pose_.head_pitch;
   poly({{hx + 13 * f, hy - 6.5f}, {hx + 13 * f, hy + 2}, {hx - 13 * f, hy + 2.5f}, {hx - 13 * f, hy - 6}}, ink);
   const Vec2 k{hx - 13 * f, hy - 2};
-  const float w = 1.5f * std::sin(figure_harmonic(6) * sway_t_) * std::max(prm_.flutter, 0.3f);
+  const float w = 1.5f * std::sin(sway_angle(figure_harmonic(6))) * std::max(prm_.flutter, 0.3f);
   poly({k, {k.x - 9 * f, k.y + 2 + w}, {k.x - 7 * f, k.y + 6 + w}}, ink);
   poly({k, {k.x - 8 * f, k.y + 7 - w}, {k.x - 4 * f, k.y + 9 - w}}, ink);
   disc({hx + (6 - tilt) * f, hy - 1 - 4 * tilt}, 3, kWhite);
@@ -1042,9 +1049,11 @@ void Fig::eyes() {
   Vec2 G{0, 0};
   const float gl = std::hypot(prm_.gaze.x, prm_.gaze.y);
   if (gl > 0) G = prm_.gaze * (1 / gl) * (1.2f * std::min(gl, 1.0f));
-  // At rest a blink lasts one rest step, once each figure's cycle (every four seconds).
-  const float blink = prm_.at_rest ? (figure_cycle_time(prm_.time) < 0.05f ? 0.0f : 1.0f)
-                                   : std::fmod(prm_.time, 3.7f);
+  // At rest a blink lasts one rest step, once each figure's cycle (every four seconds); in stride the pose
+  // blinks the eyes.
+  const float blink = prm_.stride >= 0 ? 1.0f
+                      : prm_.at_rest   ? (figure_cycle_time(prm_.time) < 0.05f ? 0.0f : 1.0f)
+                                       : std::fmod(prm_.time, 3.7f);
   const Color32 pupil = rgb(25, 22, 22);
   const auto slots = eye_slots();
   const uint8_t ex = prm_.expression;

@@ -47,7 +47,16 @@ struct FigureParams {
   // A figure at rest however its legs lie (sitting, asleep, seated): its sway and its blinks move from rest step to
   // rest step round the rest cycle, as a standing figure's do.
   bool at_rest = false;
+  // A walking figure's place within its stride, 0 .. 1 (negative: none). Given, the sway of clothes and hair comes
+  // round with the stride instead of running on the clock (see kStrideSeconds), and the clock's blinks stop (the
+  // pose's eyes_closed blinks the eyes).
+  float stride = -1;
 };
+
+// The length of a stride at the walking pace (its phase runs 5.6 radians a second). A sway of a figure drawn at a
+// place in its stride takes the whole number of waves a stride nearest to its own at this pace; one slower than
+// half a wave a stride holds still.
+inline constexpr float kStrideSeconds = 2 * 3.14159265358979f / 5.6f;
 
 struct FigurePoints {
   Vec2 head;  // the head centre

@@ -9,6 +9,7 @@
 #include "src/base/frame_key.h"
 #include "src/life/edge_acts.h"
 #include "src/life/poses.h"
+#include "src/life/walk_picture_name.h"
 
 namespace zeppik::life {
 
@@ -274,12 +275,19 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   params.expression = pick_expression(s, in);
   mem.stepped = picture_steps(s, in, mem, !prop.none(), tilt);
   params.at_rest = mem.stepped;
-  // Sitting, asleep and seated at home the pictures come round with the rest steps: one the window holds is not
-  // drawn again. Nothing is drawn around the figure then but a sleeper's z's (no particles, notes, signs or marks:
-  // picture_steps and the name see to that).
+  if (picture_follows_stride(s, in)) {
+    const StrideStep step = stride_step(m.walk_phase, stride_cycle(m));
+    params.stride = step.fraction();
+    if (step.blink) pose.eyes_closed = 1;
+  }
+  // Sitting, asleep and seated at home the pictures come round with the rest steps, and walking with the stride: one
+  // the window holds is not drawn again. Nothing is drawn around the figure then but a sleeper's z's (no particles,
+  // notes, signs or marks: picture_steps and the names see to that).
   std::optional<std::string> name;
   if (kept && (m.state != st::at_home || in.seat_on_rest_cycle) && painter.shapes().empty())
     name = rest_picture_name(s, pose, params, at, painter.clip());
+  if (!name && kept && painter.shapes().empty())
+    name = walk_picture_name(s, in, mem, pose, params, at, painter.clip());
   if (name) {
     auto known = mem.named_anchors.find(*name);
     if (known != mem.named_anchors.end() && kept(*name)) {
@@ -356,8 +364,10 @@ void draw_character(const LifeState& s, const DrawInputs& in, DrawMemory& mem, P
   }
   const bool whistling = now < m.whistle_until;
   if (whistling || (m.walk_style == 1 && m.state == st::idle && !walks_along(s, in))) {
-    // Whistled notes rise on a quicker cycle than the stroll's hummed ones.
-    const float cyc = whistling ? std::fmod(now, 2.3f) : std::fmod(now, 3.5f);
+    // Whistled notes rise on a quicker cycle than the stroll's hummed ones, which go round with its strides.
+    const float cyc = whistling                      ? std::fmod(now, 2.3f)
+                      : picture_follows_stride(s, in) ? 3.5f * stride_step(m.walk_phase, kStrollCycle).cycle_fraction()
+                                                      : std::fmod(now, 3.5f);
     for (int note = 0; note < 2; ++note) {
       const float p = note == 0 ? cyc / 1.8f : (cyc - 0.5f) / 1.8f;
       if (p < 0 || p >= 1) continue;

@@ -213,7 +213,7 @@ Pose locomotion_pose(int gait, float phi, float chest_offset) {
     p.lean = 0.045f + 0.012f * std::cos(2 * phi - 0.6f);
     p.bend = -0.07f + 0.04f * sphi;
     p.chest = 2 - 0.9f * sphi + 0.35f * std::cos(2 * phi) + chest_offset;
-    p.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phi);
+    p.head_pitch = 0.05f + 0.04f * std::sin(phi);  // a nod a stride
     p.head_x = 0.5f * std::sin(2 * phi - 0.9f);
     p.head_y = (H - p.hip_y) / 2 + 0.35f * std::sin(2 * phi - 0.5f);
   } else if (gi == 1) {
@@ -224,9 +224,10 @@ Pose locomotion_pose(int gait, float phi, float chest_offset) {
     p.lean = -0.02f;
     p.bend = -0.04f + 0.1f * sphi;
     p.chest = 1 + 0.6f * sphi + chest_offset;
-    p.head_pitch = 0.12f + 0.14f * std::sin(0.31f * phi);
-    p.head_x = 2.6f * std::sin(0.23f * phi);
-    p.head_y = (H - p.hip_y) / 2 + 0.5f * std::sin(0.37f * phi);
+    // The slow look about goes round every two strides.
+    p.head_pitch = 0.12f + 0.14f * std::sin(0.5f * phi);
+    p.head_x = 2.6f * std::sin(0.5f * phi - 1.2f);
+    p.head_y = (H - p.hip_y) / 2 + 0.5f * std::sin(0.5f * phi + 1.9f);
   } else {
     p.arm1_shoulder = 0.95f * arm_path(phi + kPi, g.sigma, 0, 0);
     p.arm1_elbow = 1.6f;

@@ -4,6 +4,7 @@
 #include "src/figure/rest_cycle.h"
 #include "src/life/draw.h"
 #include "src/life/poses.h"
+#include "src/life/walk_picture_name.h"
 
 namespace zeppik::life {
 
@@ -97,7 +98,7 @@ Pose activity_state_pose(const LifeState& s, const DrawInputs& in) {
 
 Pose walking_pose(const LifeState& s, const DrawInputs& in) {
   const auto& m = s.m;
-  const float a = m.walk_phase;
+  float a = m.walk_phase;
   if (!s.perch && in.flood_level > 35) {
     const float p = 0.7f * a, h = 0.25f * std::sin(2.2f * a);
     Pose q = keyframe(105, 1.05f, 0, 0, h - 1.25f, 0.15f, -1.25f - h, 0.15f, 0, 0, 0, 0);
@@ -114,6 +115,7 @@ Pose walking_pose(const LifeState& s, const DrawInputs& in) {
     return q;
   }
   const float lean = m.facing < 0 ? in.weather_lean : -0.4f * in.weather_lean;
+  a = stride_step(a, stride_cycle(m)).phase();  // drawn at its step of the stride
   if (m.hurry_until > m.clock && m.state == st::idle) {
     const float r = 7 * std::fabs(std::sin(a));
     Pose q = keyframe(105 - r, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0);

@@ -1,5 +1,6 @@
 // Under a private Xvfb, with and without a compositor: the character seated on its bench and the bench's scene in a
-// window of its own, or the character sitting or asleep on the floor alone, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
+// window of its own, or the character sitting or asleep on the floor alone, or walking (at three steps of its stride,
+// one of them blinking) beside the bench, at three rest steps by turns. A pass names each window's picture before drawing it; the shell
 // keeps what it draws under the name and, when the name comes back, shows the kept picture and the pass draws
 // nothing. What the two windows then show is what they show when every picture is drawn, pixel for pixel and
 // outline for outline.
@@ -16,9 +17,12 @@
 
 #include "platform/png_write.h"
 #include "platform/process.h"
+#include "shell/cpu_paint.h"
 #include "shell/shell.h"
 #include "src/figure/rest_cycle.h"
 #include "src/life/draw.h"
+#include "src/life/poses.h"
+#include "src/life/walk_picture_name.h"
 #include "src/modes/homes/registry.h"
 #include "src/modes/homes/scenes.h"
 #include "support/compositor.h"
@@ -65,8 +69,10 @@ Seen read_window(Display* d, Window w, uint32_t width, uint32_t height, int dept
   return s;
 }
 
-// The rest shown: seated at home (with the home's window beside), sitting or asleep.
-enum class Rest { seated, sitting, asleep };
+// The rest shown: seated at home (with the home's window beside), sitting or asleep, or walking (beside the home).
+enum class Rest { seated, sitting, asleep, walking };
+// Seated at home or walking past it, the home's window is there too.
+bool with_home(Rest r) { return r == Rest::seated || r == Rest::walking; }
 
 struct SeatedRun {
   Rest rest = Rest::seated;
@@ -95,7 +101,7 @@ class SeatedApp : public App {
       XWindowAttributes wa;
       if (XGetWindowAttributes(d, root, &wa)) r_->depth = wa.depth;
       r_->character[step] = read_window(d, root, kCharW, kCharH, r_->depth);
-      if (r_->rest == Rest::seated) {
+      if (with_home(r_->rest)) {
         const Window home = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kHome)));
         r_->home[step] = read_window(d, home, kHomeW, kHomeH, r_->depth);
       }
@@ -105,11 +111,23 @@ class SeatedApp : public App {
     s.m.state = r_->rest == Rest::seated ? life::st::at_home : life::st::activity;
     s.m.kind = r_->rest == Rest::asleep ? life::sleep : life::sit;
     s.m.clock = clock;
-    s.m.timer = r_->rest == Rest::seated ? 6 : clock - 35;  // settled in the sit or the sleep
+    s.m.timer = with_home(r_->rest) ? 6 : clock - 35;  // settled in the sit or the sleep
     life::DrawInputs in;
     if (r_->rest == Rest::seated) {
       in.home_seat_pose = homes::seat_pose(0, clock);
       in.seat_on_rest_cycle = true;
+    }
+    if (r_->rest == Rest::walking) {
+      // Steps 3 (blinking: every third stride), 21 and 40 of strides a multiple of three, each pass a stride on,
+      // the clock running on.
+      constexpr float kStepOf[kSteps] = {3, 21, 40};
+      s.m.state = life::st::idle;
+      s.m.talk_blend = 0;
+      in.seat_on_rest_cycle = false;
+      s.m.clock = 40.0f + 0.37f * static_cast<float>(pass);
+      s.m.walk_phase = 6.2831853f / life::kStrideSteps *
+                       (static_cast<float>(life::kStrideSteps * life::kBlinkStrides * pass) + kStepOf[pass % kSteps] +
+                        (pass % 2 ? 0.1f : 0.8f));
     }
     bool named = false, kept_both = true;
     life::draw_character(s, in, memory_, ctx.painter(), {0, 0}, [&](std::string_view name) {
@@ -119,7 +137,7 @@ class SeatedApp : public App {
       return kept;
     });
     kept_both = kept_both && named;
-    if (r_->rest != Rest::seated) {
+    if (!with_home(r_->rest)) {
       finish_pass(ctx, pass, kept_both);
       return;
     }
@@ -181,6 +199,18 @@ SeatedRun run_seated(std::size_t kept_bytes, Rest rest = Rest::seated) {
   return run;
 }
 
+// A picture kept for looking at, as artifacts/<file>.png.
+void write_png(const RegionCapture& picture, const std::string& file) {
+  auto png = encode_png(picture);
+  if (!png) return;
+  std::error_code ec;
+  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
+  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + file + ".png").c_str(), "wb")) {
+    std::fwrite(png.value().data(), 1, png.value().size(), f);
+    std::fclose(f);
+  }
+}
+
 // Drawn and shown by name, the three steps of both windows side by side (drawn above, by name below) as a PNG.
 void save_runs(const SeatedRun& drawn, const SeatedRun& named, const std::string& file) {
   RegionCapture c;
@@ -204,14 +234,7 @@ void save_runs(const SeatedRun& drawn, const SeatedRun& named, const std::string
     put(named.character[i], kCharW, kCharH, x, kCharH);
     put(named.home[i], kHomeW, kHomeH, x + kCharW, kCharH);
   }
-  auto png = encode_png(c);
-  if (!png) return;
-  std::error_code ec;
-  std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
-  if (FILE* f = std::fopen((std::string(ZEPPIK_SHOT_DIR) + "/" + file + ".png").c_str(), "wb")) {
-    std::fwrite(png.value().data(), 1, png.value().size(), f);
-    std::fclose(f);
-  }
+  write_png(c, file);
 }
 
 void expect_same(const Seen& drawn, const Seen& named, std::size_t pixels) {
@@ -235,34 +258,51 @@ void expect_same_runs(const SeatedRun& drawn, const SeatedRun& named) {
       SCOPED_TRACE("the character");
       expect_same(drawn.character[i], named.character[i], std::size_t{kCharW} * kCharH);
     }
-    if (drawn.rest == Rest::seated) {
+    if (with_home(drawn.rest)) {
       SCOPED_TRACE("the home");
       expect_same(drawn.home[i], named.home[i], std::size_t{kHomeW} * kHomeH);
     }
   }
   // The steps differ (the test reads what it means to).
   EXPECT_NE(drawn.character[0].pixels, drawn.character[1].pixels);
-  if (drawn.rest == Rest::seated) EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
+  if (with_home(drawn.rest)) EXPECT_NE(drawn.home[0].pixels, drawn.home[1].pixels);
+}
+
+// Drawn and by name, bare (the character cut to its outline) or under a compositor (with alpha), the same pictures.
+void shows_what_drawn_ones_show(Rest rest, bool composited, const std::string& file) {
+  std::optional<testing_support::Compositor> compositor;
+  if (composited) {
+    compositor.emplace();
+    ASSERT_TRUE(compositor->up()) << "xcompmgr did not take the compositing selection";
+  }
+  const SeatedRun drawn = run_seated(0, rest), named = run_seated(24u << 20, rest);
+  EXPECT_EQ(drawn.depth, composited ? 32 : 24);
+  if (!composited) EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
+  save_runs(drawn, named, file);
+  expect_same_runs(drawn, named);
 }
 
 TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShow) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
-  EXPECT_EQ(drawn.depth, 24);
-  EXPECT_GT(drawn.character[0].outline.size(), 1u) << "the character was not cut to its outline";
-  save_runs(drawn, named, "named_pictures_outlined");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(Rest::seated, false, "named_pictures_outlined");
 }
 
 TEST(NamedPicturesOnDisplay, ShowWhatDrawnOnesShowUnderACompositor) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
-  testing_support::Compositor compositor;
-  ASSERT_TRUE(compositor.up()) << "xcompmgr did not take the compositing selection";
-  const SeatedRun drawn = run_seated(0), named = run_seated(24u << 20);
-  EXPECT_EQ(drawn.depth, 32);
-  save_runs(drawn, named, "named_pictures_with_alpha");
-  expect_same_runs(drawn, named);
+  shows_what_drawn_ones_show(Rest::seated, true, "named_pictures_with_alpha");
+}
+
+// Walking: the pictures of three steps of the stride (one blinking) shown by name are those drawn.
+TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShow) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  shows_what_drawn_ones_show(Rest::walking, false, "named_pictures_walking");
+}
+
+TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShowUnderACompositor) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
+  shows_what_drawn_ones_show(Rest::walking, true, "named_pictures_walking_with_alpha");
 }
 
 // Sitting and asleep on the floor, with and without a compositor: by name as drawn.
@@ -306,7 +346,7 @@ std::size_t kept_bytes_of(const Seen (&steps)[kSteps], uint32_t width, uint32_t 
   return most;
 }
 
-// The kept pictures' bound (the program's 24 MB) holds a whole round of a sit and of a sleep beside the home's whole
+// The kept pictures' bound (the program's 32 MB) holds a whole round of a sit and of a sleep beside the home's whole
 // rest cycle (the character seated in it and the scene), so that coming home, or lying down after a sit, finds its
 // pictures still kept.
 TEST(NamedPicturesOnDisplay, TheBoundHoldsASitAndASleepBesideTheHome) {
@@ -323,9 +363,87 @@ TEST(NamedPicturesOnDisplay, TheBoundHoldsASitAndASleepBesideTheHome) {
   std::printf("kept pictures: seated %zu B, home %zu B, sitting %zu B, asleep %zu B a picture; the home's cycle "
               "%d x 2 = %zu kB, a sit's and a sleep's round %d x 2 = %zu kB, in all %zu kB of %u kB\n",
               seated_b, home_b, sit_b, sleep_b, figure::kRestCycleSteps, home_cycle / 1024,
-              figure::kFigureCycleSteps, rests / 1024, (home_cycle + rests) / 1024, 24u << 10);
-  EXPECT_LE(home_cycle + rests, std::size_t{24} << 20);
+              figure::kFigureCycleSteps, rests / 1024, (home_cycle + rests) / 1024, 32u << 10);
+  EXPECT_LE(home_cycle + rests, std::size_t{32} << 20);
 }
+
+// A stride of walking (two of strolling) as it was drawn (the phase, the sway, the look about on the run clock, the
+// blink every 3.7 s) above the same moments drawn at the stride's steps, as a PNG to look at side by side; a third
+// row lays the two figures over each other (the old in red, the new in blue, the notes hummed only in the new). The
+// two rows stay within a few pixels of each other.
+void walk_strip(uint8_t style, const std::string& file) {
+  constexpr int kFrames = 12;
+  constexpr uint32_t kW = 150, kH = 170;
+  const float rate = style == 1 ? 3.2f : 5.6f, every = style == 1 ? 0.33f : 0.1f;
+  Look look;
+  look.scarf = look_colour(0x2E8B57);
+  look.hair_style = HairStyle::Ponytail;
+  RegionCapture strip;
+  strip.width = kFrames * kW;
+  strip.height = 3 * kH;
+  strip.pixels.assign(std::size_t{strip.width} * strip.height * 4, 255);
+  std::size_t far = 0;
+  for (int k = 0; k < kFrames; ++k) {
+    const float t = 50.0f + every * static_cast<float>(k) + 0.013f, phase = rate * t;
+    // As drawn before: the continuous phase, the nod on 0.7 of it (the look about on slow waves of it), the clock.
+    Painter before;
+    {
+      figure::Pose pose = life::locomotion_pose(style, phase, 0);
+      if (style == 1) {
+        pose.head_pitch = 0.12f + 0.14f * std::sin(0.31f * phase);
+        pose.head_x = 2.6f * std::sin(0.23f * phase);
+        pose.head_y += 0.5f * std::sin(0.37f * phase) - 0.5f * std::sin(0.5f * phase + 1.9f);
+      } else {
+        pose.head_pitch = 0.05f + 0.04f * std::sin(0.7f * phase);
+      }
+      figure::FigureParams fp{.look = look, .time = t};
+      fp.flutter = 0.15f;
+      fp.ground_shadow = 1;
+      figure::draw_figure(before, pose, fp, 0, 0, kW);
+    }
+    Painter after;
+    {
+      life::LifeState s;
+      s.m.state = life::st::idle;
+      s.m.talk_blend = 0;
+      s.m.clock = t;
+      s.m.walk_phase = phase;
+      s.m.walk_style = style;
+      life::DrawInputs in;
+      in.look = &look;
+      life::DrawMemory mem;
+      life::draw_character(s, in, mem, after, {0, 0});
+    }
+    CpuPainter a, b;
+    ASSERT_TRUE(a.paint({&before}, kW, kH, {0, 0, 0, 0}));
+    ASSERT_TRUE(b.paint({&after}, kW, kH, {0, 0, 0, 0}));
+    const CpuImage ia = a.image(), ib = b.image();
+    for (uint32_t y = 0; y < kH; ++y)
+      for (uint32_t x = 0; x < kW; ++x) {
+        auto put = [&](uint32_t row, uint8_t r, uint8_t g, uint8_t bl) {
+          uint8_t* o = &strip.pixels[((row * kH + y) * strip.width + k * kW + x) * 4];
+          o[0] = r, o[1] = g, o[2] = bl, o[3] = 255;
+        };
+        auto over_white = [](uint32_t px, int shift) {
+          const uint32_t al = px >> 24, c = (px >> shift) & 0xFF;
+          return static_cast<uint8_t>(c + (255 - al));
+        };
+        const uint32_t pa = ia.at(x, y), pb = ib.at(x, y);
+        put(0, over_white(pa, 16), over_white(pa, 8), over_white(pa, 0));
+        put(1, over_white(pb, 16), over_white(pb, 8), over_white(pb, 0));
+        const bool ina = (pa >> 24) > 127, inb = (pb >> 24) > 127;
+        put(2, ina && !inb ? 230 : ina ? 120 : 255, ina && inb ? 120 : (ina || inb) ? 60 : 255,
+            inb && !ina ? 230 : inb ? 120 : 255);
+        if (ina != inb) ++far;
+      }
+  }
+  write_png(strip, file);
+  // A step behind at most one step of the stride: the legs a pixel or so back, the clothes swung a little otherwise.
+  EXPECT_LT(far, std::size_t{kFrames} * kW * kH / 50) << "the two walks part by more than a step";
+}
+
+TEST(WalkStrip, TheStepsOfTheStrideLookAsTheRunningWalkDid) { walk_strip(0, "walk_stride_steps"); }
+TEST(WalkStrip, TheStepsOfTheStrollLookAsTheRunningStrollDid) { walk_strip(1, "stroll_stride_steps"); }
 
 }  // namespace
 }  // namespace zeppik

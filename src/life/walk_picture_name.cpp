@@ -1,0 +1,91 @@
+#include "src/life/walk_picture_name.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "src/base/frame_key.h"
+
+namespace zeppik::life {
+
+namespace {
+constexpr double kTwoPi = 2 * 3.14159265358979323846;
+}  // namespace
+
+float StrideStep::phase() const { return static_cast<float>(kTwoPi * (stride * kStrideSteps + step) / kStrideSteps); }
+
+StrideCycle stride_cycle(const CharacterMotion& m) { return m.walk_style == 1 ? kStrollCycle : kWalkCycle; }
+
+StrideStep stride_step(float walk_phase, StrideCycle cycle) {
+  StrideStep out;
+  out.cycle_strides = std::max(1, cycle.strides);
+  if (!std::isfinite(walk_phase)) return out;
+  // In doubles, so that the step of a long walk's phase is still the step it is in.
+  const double steps = std::floor(static_cast<double>(walk_phase) * kStrideSteps / kTwoPi);
+  const double strides = std::floor(steps / kStrideSteps);
+  auto mod = [](double a, int n) { return static_cast<int>(a - std::floor(a / n) * n); };
+  out.step = mod(steps, kStrideSteps);
+  out.stride = mod(strides, out.cycle_strides);
+  out.blink = mod(strides, std::max(1, cycle.blink_strides)) == 0 && out.step < cycle.blink_steps;
+  return out;
+}
+
+bool picture_follows_stride(const LifeState& s, const DrawInputs& in) {
+  const auto& m = s.m;
+  return m.state == st::idle && m.talk_blend == 0 && !(!s.perch && in.flood_level > 35);
+}
+
+// The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
+// (or make the picture nameless) before these sizes are brought up to date.
+static_assert(figure::Pose::kFloats == 21 && sizeof(figure::Pose) == 21 * sizeof(float) + 4,
+              "a new pose value: name it in walk_picture_name");
+static_assert(sizeof(Look) == 84, "a new look value: name it in walk_picture_name");
+static_assert(sizeof(figure::FigureParams) == 48, "a new figure parameter: name it in walk_picture_name");
+
+std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInputs& in, const DrawMemory& mem,
+                                             const figure::Pose& pose, const figure::FigureParams& params, Vec2 at,
+                                             const ClipRect& clip) {
+  const auto& m = s.m;
+  const float now = m.clock;
+  if (params.stride < 0 || params.at_rest || !picture_follows_stride(s, in)) return std::nullopt;
+  // What moves on the run clock on the figure: a pose fading into the walk, a turn, a prop, the thinking hand, the
+  // bouncing or crying face, a tilt, the weather's marks and its wind.
+  if (mem.fade_from && now - mem.fade_start < 0.25f) return std::nullopt;
+  if (m.shown_facing != m.facing || params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 ||
+      params.expression == 9 || params.tilt != 0 || in.weather_lean != 0 || in.edge_clip)
+    return std::nullopt;
+  const Look& l = params.look;
+  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
+    return std::nullopt;
+  // What is drawn around it on the run clock: whistled notes and particles (a stroll's hummed notes go round with its
+  // cycle).
+  if (now < m.whistle_until) return std::nullopt;
+  for (const auto& p : s.particles)
+    if (now < p.start + p.life) return std::nullopt;
+
+  std::string name;
+  name.reserve(256);
+  name += "walking";
+  // The place in the cycle (a stroll's notes hang on it) and in the stride (the sway).
+  append_value_bytes(name, stride_step(m.walk_phase, stride_cycle(m)).stride, params.stride, m.state, at.x, at.y, clip.min.x, clip.min.y, clip.max.x, clip.max.y);
+  append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
+                     pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
+                     pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,
+                     pose.foot1_angle, pose.foot2_angle, pose.hair_up, pose.hand1_shape, pose.hand2_shape);
+  append_value_bytes(name, params.gaze.x, params.gaze.y, params.facing, params.tilt, params.flutter,
+                     params.ground_shadow, params.expression);
+  auto colour = [&name](const Colour& c) { append_value_bytes(name, c.r, c.g, c.b, c.a); };
+  auto maybe = [&](const std::optional<Colour>& c) {
+    append_value_bytes(name, c.has_value());
+    if (c) colour(*c);
+  };
+  maybe(l.scarf);
+  maybe(l.backpack);
+  maybe(l.cape);
+  for (const Colour& c : {l.skin, l.hair_colour, l.top_colour, l.bottom_colour, l.shoe_colour, l.jacket_colour})
+    colour(c);
+  append_value_bytes(name, l.carry, l.height, l.gender, l.shoe_kind, l.glasses, l.specs, l.glove, l.mask,
+                     l.bottom_kind, l.facial_hair, l.eyes, l.top_kind, l.jacket_kind, l.hair_style, l.hat);
+  return name;
+}
+
+}  // namespace zeppik::life
