@@ -293,7 +293,9 @@ struct Plane {
         const float px = static_cast<float>(from) + 0.5f;
         float a = pa.at(px, py, ox, oy);
         for (int x = from; x < xs; ++x) a += pa.dx;
-        for (int x = xs; x <= xe; ++x, a += pa.dx) blend_into(row[x], src, byte_of(a * cover));
+        // No branch on the alpha, which fades across a fringe: blend leaves a pixel as it was at 0 and puts the
+        // source at 255, as blend_into does.
+        for (int x = xs; x <= xe; ++x, a += pa.dx) row[x] = blend(src, byte_of(a * cover), row[x]);
       });
     }
     return;
