@@ -444,15 +444,21 @@ TEST(CpuRaster, AFrameUnderAWholeTintIsThePictureOfClearingAndDrawingIt) {
 namespace zeppik {
 namespace {
 
+// What the toolkit's lists share when it lays out anti-aliased shapes, the white texel at kWhite.
+struct AntiAliasedLists : ImDrawListSharedData {
+  AntiAliasedLists() {
+    TexUvWhitePixel = kWhite;
+    InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
+    SetCircleTessellationMaxError(0.30f);
+  }
+};
+
 // The toolkit's anti-aliased convex fills (circles of every size, a rounded rectangle, convex outlines wound
 // either way, under a scissor, partly off the picture, translucent over a backdrop) drawn whole come out as their
 // triangles drawn one by one do, pixel for pixel within a step of rounding, for the whole picture, for a band of
 // rows and with the lists' coordinates moved onto the picture.
 TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
-  ImDrawListSharedData shared;
-  shared.TexUvWhitePixel = kWhite;
-  shared.InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
-  shared.SetCircleTessellationMaxError(0.30f);
+  AntiAliasedLists shared;
   ImDrawList fills(&shared);
   fills._ResetForNewFrame();
   fills.PushTextureID(kFont);
@@ -634,10 +640,7 @@ uint64_t fnv1a(const std::vector<uint32_t>& px) {
 }
 
 TEST(CpuRaster, AVariedSceneKeepsEveryPixelItHasAlwaysHad) {
-  ImDrawListSharedData shared;
-  shared.TexUvWhitePixel = kWhite;
-  shared.InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
-  shared.SetCircleTessellationMaxError(0.30f);
+  AntiAliasedLists shared;
   ImDrawList dl(&shared);
   pinned_scene(dl);
   const PinnedCase cases[] = {
