@@ -293,7 +293,9 @@ struct Plane {
         const float px = static_cast<float>(from) + 0.5f;
         float a = pa.at(px, py, ox, oy);
         for (int x = from; x < xs; ++x) a += pa.dx;
-        for (int x = xs; x <= xe; ++x, a += pa.dx) blend_into(row[x], src, byte_of(a * cover));
+        // No branch on the alpha, which fades across a fringe: blend leaves a pixel as it was at 0 and puts the
+        // source at 255, as blend_into does.
+        for (int x = xs; x <= xe; ++x, a += pa.dx) row[x] = blend(src, byte_of(a * cover), row[x]);
       });
     }
     return;
@@ -619,16 +621,18 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
     }
 #endif
     if (!(lo <= hi)) continue;
-    const int xs = std::max(clip.x0, static_cast<int>(std::floor(lo - 0.5f)));
-    const int xe = std::min(clip.x1 - 1, static_cast<int>(std::ceil(hi - 0.5f)));
+    // lo and hi lie within the scissor's columns (neither is ever not a number: a bound that is not one bounds
+    // nothing), and below ilo and ihi are held to a pixel or two of the run: the cheap floor and ceil will do.
+    const int xs = std::max(clip.x0, floor_int(lo - 0.5f));
+    const int xe = std::min(clip.x1 - 1, ceil_int(hi - 0.5f));
     if (xs > xe) continue;
     // Surely inside: a margin of a hundredth of a pixel each way.
     int is = xe + 1, ie = xe;
     ilo = std::max(ilo, static_cast<float>(xs) - 1);
     ihi = std::min(ihi, static_cast<float>(xe) + 2);
     if (ilo + 0.01f < ihi - 0.01f) {
-      is = std::max(xs, static_cast<int>(std::ceil(ilo + 0.01f - 0.5f)));
-      ie = std::min(xe, static_cast<int>(std::floor(ihi - 0.01f - 0.5f)));
+      is = std::max(xs, ceil_int(ilo + 0.01f - 0.5f));
+      ie = std::min(xe, floor_int(ihi - 0.01f - 0.5f));
       if (is > ie) is = xe + 1, ie = xe;
     }
     uint32_t* row = t.pixels + static_cast<std::size_t>(y) * t.stride;
@@ -648,7 +652,9 @@ void draw_fill(const RasterTarget& t, const Clip& clip, const FillSides& f) {
       for (unsigned k = 0; k < n; ++k) m = std::min(m, pe[k] - pa[k] * px);
 #endif
       if (!f.inward) {
-        if (m > 0) blend_into(row[x], src, byte_of(fa * std::min(m, 1.0f)));
+        // No branch on the alpha (which way a fringe pixel goes is anyone's guess): blend leaves a pixel as it
+        // was at 0 and puts the source at 255, as blend_into does.
+        row[x] = blend(src, m > 0 ? byte_of(fa * std::min(m, 1.0f)) : 0u, row[x]);
       } else if (m > -1) {  // inside the outer outline
         blend_into(row[x], src, alpha);
         if (m < 0) blend_into(row[x], src, byte_of(-fa * m));

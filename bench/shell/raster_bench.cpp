@@ -75,23 +75,27 @@ void tessellate_painter(ImDrawList& dl, const Painter& painter, float w, float h
 }
 
 // A character in its 150 by 170 window, tessellated once into `dl`.
-void tessellate_figure(ImDrawList& dl, const Look& look, int32_t prop) {
+void tessellate_figure(ImDrawList& dl, const Look& look, int32_t prop, float facing = 1) {
   Painter painter;
-  figure::FigureParams fp{.look = look, .prop = prop, .facing = 1, .time = 1, .ground_shadow = 1};
+  figure::FigureParams fp{.look = look, .prop = prop, .facing = facing, .time = 1, .ground_shadow = 1};
   figure::draw_figure(painter, figure::neutral_pose, fp, 0, 10, 150);
   tessellate_painter(dl, painter, 150, 170);
 }
 
 // The standing character in its 150 by 170 window, tessellated once.
-void figure_frame(benchmark::State& state, const Look& look, int32_t prop) {
+void figure_frame(benchmark::State& state, const Look& look, int32_t prop, float facing = 1) {
   Toolkit tk(150, 170);
   ImDrawList dl(ImGui::GetDrawListSharedData());
-  tessellate_figure(dl, look, prop);
+  tessellate_figure(dl, look, prop, facing);
   raster_loop(state, tk, {&dl}, 150, 170);
 }
 
 void BM_RasterStandingFigure(benchmark::State& state) { figure_frame(state, default_look(), -1); }
 BENCHMARK(BM_RasterStandingFigure)->Unit(benchmark::kMicrosecond);
+
+// The same character facing the other way: its shapes mirrored, their fills wound the other way round.
+void BM_RasterStandingFigureMirrored(benchmark::State& state) { figure_frame(state, default_look(), -1, -1); }
+BENCHMARK(BM_RasterStandingFigureMirrored)->Unit(benchmark::kMicrosecond);
 
 // What telling the changed bands of rows costs for the same frame (done for every frame drawn on the CPU).
 void BM_BandSignaturesStandingFigure(benchmark::State& state) {

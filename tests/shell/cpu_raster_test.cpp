@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -443,15 +444,21 @@ TEST(CpuRaster, AFrameUnderAWholeTintIsThePictureOfClearingAndDrawingIt) {
 namespace zeppik {
 namespace {
 
+// What the toolkit's lists share when it lays out anti-aliased shapes, the white texel at kWhite.
+struct AntiAliasedLists : ImDrawListSharedData {
+  AntiAliasedLists() {
+    TexUvWhitePixel = kWhite;
+    InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
+    SetCircleTessellationMaxError(0.30f);
+  }
+};
+
 // The toolkit's anti-aliased convex fills (circles of every size, a rounded rectangle, convex outlines wound
 // either way, under a scissor, partly off the picture, translucent over a backdrop) drawn whole come out as their
 // triangles drawn one by one do, pixel for pixel within a step of rounding, for the whole picture, for a band of
 // rows and with the lists' coordinates moved onto the picture.
 TEST(CpuRaster, AConvexFillIsDrawnWholeAsItsTrianglesAre) {
-  ImDrawListSharedData shared;
-  shared.TexUvWhitePixel = kWhite;
-  shared.InitialFlags = ImDrawListFlags_AntiAliasedFill | ImDrawListFlags_AntiAliasedLines;
-  shared.SetCircleTessellationMaxError(0.30f);
+  AntiAliasedLists shared;
   ImDrawList fills(&shared);
   fills._ResetForNewFrame();
   fills.PushTextureID(kFont);
@@ -563,6 +570,93 @@ TEST(CpuRaster, AConvexFillChangesTheNumbersOfTheBandsItReaches) {
     // Rows 8.8..16 (bands 0 to 2, widened by a row) before, 16.6..23.8 (bands 1 to 3) after.
     EXPECT_EQ(s0[b] != moved[b], b <= 3) << "band " << b;
     EXPECT_EQ(s0[b] != recoloured[b], b <= 2) << "band " << b;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+// A scene of every kind of shape the toolkit lays out (anti-aliased fills of all sizes wound both ways, rounded
+// boxes, lines, outlines, blended corners, a cut-out scissor), each pixel pinned as the rasteriser has always drawn
+// it: a quicker way of drawing must leave every byte as it was. The scene is drawn whole, under a scaled and
+// shifted mapping, and in bands of rows and columns over a picture drawn before.
+struct PinnedCase {
+  const char* name;
+  uint32_t w, h;
+  ImVec2 pos, size;
+  std::array<float, 4> clear;
+  bool in_bands;
+  uint64_t pixels;  // FNV-1a of the picture's pixels
+};
+
+void pinned_scene(ImDrawList& dl) {
+  dl._ResetForNewFrame();
+  dl.PushTextureID(kFont);
+  dl.PushClipRect({0, 0}, {160, 120});
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed] {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<float>(seed >> 40) / static_cast<float>(1 << 24);
+  };
+  for (int i = 0; i < 70; ++i) {
+    const ImVec2 c(next() * 180 - 10, next() * 140 - 10);
+    const float r = 0.3f + next() * 22;
+    const auto byte = [&] { return static_cast<int>(next() * 255); };
+    const ImU32 col = IM_COL32(byte(), byte(), byte(), i % 3 == 0 ? 255 : byte());
+    switch (i % 8) {
+      case 0: dl.AddCircleFilled(c, r, col, static_cast<int>(next() * 40)); break;
+      case 1: dl.AddRectFilled(c, {c.x + 2 * r, c.y + r}, col, next() * 8); break;
+      case 2:
+      case 3: {  // a hexagon, wound one way and the other
+        ImVec2 pts[6];
+        for (int k = 0; k < 6; ++k) {
+          const float a = (i % 8 == 2 ? 1.0f : -1.0f) * static_cast<float>(k) * 1.047f;
+          pts[k] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
+        }
+        dl.AddConvexPolyFilled(pts, 6, col);
+        break;
+      }
+      case 4: dl.AddLine(c, {c.x + 3 * r, c.y + r}, col, 0.5f + next() * 4); break;
+      case 5: dl.AddCircle(c, r, col, 0, 0.7f + next() * 3); break;
+      case 6: dl.AddRectFilledMultiColor(c, {c.x + r, c.y + 1.5f * r}, col, col ^ 0x00FF00FFu, col & 0x80FFFFFFu,
+                                         col | 0x00FF0000u);
+        break;
+      case 7: dl.AddTriangleFilled(c, {c.x + r, c.y + 0.3f * r}, {c.x + 0.4f * r, c.y + 1.2f * r}, col); break;
+    }
+    if (i == 40) dl.PushClipRect({23.5f, 17.25f}, {131, 97}, true);
+  }
+  dl.PopClipRect();
+  dl._PopUnusedDrawCmd();
+}
+
+uint64_t fnv1a(const std::vector<uint32_t>& px) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (uint32_t p : px)
+    for (int b = 0; b < 4; ++b) h = (h ^ ((p >> (8 * b)) & 0xFF)) * 0x100000001b3ull;
+  return h;
+}
+
+TEST(CpuRaster, AVariedSceneKeepsEveryPixelItHasAlwaysHad) {
+  AntiAliasedLists shared;
+  ImDrawList dl(&shared);
+  pinned_scene(dl);
+  const PinnedCase cases[] = {
+      {"whole", 160, 120, {0, 0}, {160, 120}, {0, 0, 0, 0}, false, 0x6cdaf4aeca064f32ull},
+      {"scaled and shifted", 251, 173, {-4.5f, 3.25f}, {160, 120}, {0.1f, 0.2f, 0.3f, 0.5f}, false, 0xcf99c558c153d3e7ull},
+      {"in bands", 160, 120, {0, 0}, {160, 120}, {1, 1, 1, 1}, true, 0x440bab00010f4321ull},
+  };
+  for (const PinnedCase& c : cases) {
+    std::vector<uint32_t> px(std::size_t{c.w} * c.h, 0x5A5A5A5Au);
+    const RasterTarget t{px.data(), c.w, c.h, c.w};
+    raster_frame(t, {&dl}, c.pos, c.size, kFont, kWhite, nullptr, c.clear);
+    if (c.in_bands)
+      for (uint32_t y = 0; y < c.h; y += 11)
+        raster_frame(t, {&dl}, c.pos, c.size, kFont, kWhite, nullptr, {0, 0, 0, 0}, y, y + 6, nullptr, y % 40,
+                     y % 40 + 90);
+    EXPECT_EQ(fnv1a(px), c.pixels) << c.name;
   }
 }
 
