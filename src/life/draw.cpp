@@ -101,23 +101,8 @@ bool settled_rest(const CharacterMotion& m) {
 }
 }  // namespace
 
-std::optional<std::string> rest_picture_name(const LifeState& s, const figure::Pose& pose,
-                                             const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
-  const auto& m = s.m;
-  if (!params.at_rest || (m.state != st::at_home && !settled_rest(m))) return std::nullopt;
-  // What the figure draws on the run clock whatever the rest: a prop, the thinking hand, the bouncing or crying face,
-  // the weather's marks on it.
-  if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return std::nullopt;
+void append_figure_bytes(std::string& name, const figure::Pose& pose, const figure::FigureParams& params) {
   const Look& l = params.look;
-  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
-    return std::nullopt;
-  std::string name;
-  name.reserve(256);
-  name += "rest";
-  // The figure's motions (and a sleeper's z's) go round the figure's cycle; a party hat's glow round the rest cycle.
-  const float hat_time = l.hat == HatKind::Party ? figure::rest_cycle_time(params.time) : 0.0f;
-  append_value_bytes(name, figure::figure_cycle_time(params.time), hat_time, m.state, m.kind, m.sub, at.x, at.y,
-                     clip.min.x, clip.min.y, clip.max.x, clip.max.y);
   append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
                      pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
                      pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,
@@ -136,6 +121,26 @@ std::optional<std::string> rest_picture_name(const LifeState& s, const figure::P
     colour(c);
   append_value_bytes(name, l.carry, l.height, l.gender, l.shoe_kind, l.glasses, l.specs, l.glove, l.mask,
                      l.bottom_kind, l.facial_hair, l.eyes, l.top_kind, l.jacket_kind, l.hair_style, l.hat);
+}
+
+std::optional<std::string> rest_picture_name(const LifeState& s, const figure::Pose& pose,
+                                             const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
+  const auto& m = s.m;
+  if (!params.at_rest || (m.state != st::at_home && !settled_rest(m))) return std::nullopt;
+  // What the figure draws on the run clock whatever the rest: a prop, the thinking hand, the bouncing or crying face,
+  // the weather's marks on it.
+  if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return std::nullopt;
+  const Look& l = params.look;
+  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
+    return std::nullopt;
+  std::string name;
+  name.reserve(256);
+  name += "rest";
+  // The figure's motions (and a sleeper's z's) go round the figure's cycle; a party hat's glow round the rest cycle.
+  const float hat_time = l.hat == HatKind::Party ? figure::rest_cycle_time(params.time) : 0.0f;
+  append_value_bytes(name, figure::figure_cycle_time(params.time), hat_time, m.state, m.kind, m.sub, at.x, at.y,
+                     clip.min.x, clip.min.y, clip.max.x, clip.max.y);
+  append_figure_bytes(name, pose, params);
   return name;
 }
 

@@ -83,6 +83,10 @@ struct DrawMemory {
 // that name (the character is then not drawn).
 using PictureKept = std::function<bool(std::string_view name)>;
 
+// Appends to a picture's name the bytes of everything the figure is drawn from: the pose, the look, the gaze, the
+// facing, the tilt, the flutter, the shadow and the face.
+void append_figure_bytes(std::string& name, const figure::Pose& pose, const figure::FigureParams& params);
+
 // The name of the figure's picture at a rest step, sitting or asleep (once settled in it) or seated at home: the
 // bytes of every value the figure and the drawing around it are made from (the step within the figure's cycle, the
 // state and activity, the pose, the look, the facing, the gaze, the face, the tilt, the box and the painter's clip),

@@ -67,24 +67,7 @@ std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInput
   name += "walking";
   // The place in the cycle (a stroll's notes hang on it) and in the stride (the sway).
   append_value_bytes(name, stride_step(m.walk_phase, stride_cycle(m)).stride, params.stride, m.state, at.x, at.y, clip.min.x, clip.min.y, clip.max.x, clip.max.y);
-  append_value_bytes(name, pose.hip_y, pose.body_x, pose.lean, pose.bend, pose.chest, pose.leg1_hip, pose.leg1_knee,
-                     pose.leg2_hip, pose.leg2_knee, pose.arm1_shoulder, pose.arm1_elbow, pose.arm2_shoulder,
-                     pose.arm2_elbow, pose.eyes_closed, pose.thinking, pose.head_pitch, pose.head_x, pose.head_y,
-                     pose.foot1_angle, pose.foot2_angle, pose.hair_up, pose.hand1_shape, pose.hand2_shape);
-  append_value_bytes(name, params.gaze.x, params.gaze.y, params.facing, params.tilt, params.flutter,
-                     params.ground_shadow, params.expression);
-  auto colour = [&name](const Colour& c) { append_value_bytes(name, c.r, c.g, c.b, c.a); };
-  auto maybe = [&](const std::optional<Colour>& c) {
-    append_value_bytes(name, c.has_value());
-    if (c) colour(*c);
-  };
-  maybe(l.scarf);
-  maybe(l.backpack);
-  maybe(l.cape);
-  for (const Colour& c : {l.skin, l.hair_colour, l.top_colour, l.bottom_colour, l.shoe_colour, l.jacket_colour})
-    colour(c);
-  append_value_bytes(name, l.carry, l.height, l.gender, l.shoe_kind, l.glasses, l.specs, l.glove, l.mask,
-                     l.bottom_kind, l.facial_hair, l.eyes, l.top_kind, l.jacket_kind, l.hair_style, l.hat);
+  append_figure_bytes(name, pose, params);
   return name;
 }
 
