@@ -88,8 +88,9 @@ bool picture_steps(const LifeState& s, const DrawInputs& in, const DrawMemory& m
 // The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
 // (or make the picture nameless) before these sizes are brought up to date.
 static_assert(figure::Pose::kFloats == 21 && sizeof(figure::Pose) == 21 * sizeof(float) + 4,
-              "a new pose value: name it in rest_picture_name");
-static_assert(sizeof(Look) == 84, "a new look value: name it in rest_picture_name");
+              "a new pose value: name it in append_figure_bytes");
+static_assert(sizeof(Look) == 84, "a new look value: name it in append_figure_bytes");
+static_assert(sizeof(figure::FigureParams) == 48, "a new figure parameter: name it in append_figure_bytes");
 
 namespace {
 bool settled_rest(const CharacterMotion& m) {
@@ -100,6 +101,12 @@ bool settled_rest(const CharacterMotion& m) {
   return u >= 0.8f && u <= activity_duration(m.kind, m.sub) - 0.8f;
 }
 }  // namespace
+
+bool figure_moves_on_run_clock(const figure::Pose& pose, const figure::FigureParams& params) {
+  if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return true;
+  const Look& l = params.look;
+  return l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0;
+}
 
 void append_figure_bytes(std::string& name, const figure::Pose& pose, const figure::FigureParams& params) {
   const Look& l = params.look;
@@ -127,12 +134,8 @@ std::optional<std::string> rest_picture_name(const LifeState& s, const figure::P
                                              const figure::FigureParams& params, Vec2 at, const ClipRect& clip) {
   const auto& m = s.m;
   if (!params.at_rest || (m.state != st::at_home && !settled_rest(m))) return std::nullopt;
-  // What the figure draws on the run clock whatever the rest: a prop, the thinking hand, the bouncing or crying face,
-  // the weather's marks on it.
-  if (params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 || params.expression == 9) return std::nullopt;
+  if (figure_moves_on_run_clock(pose, params)) return std::nullopt;
   const Look& l = params.look;
-  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
-    return std::nullopt;
   std::string name;
   name.reserve(256);
   name += "rest";

@@ -83,6 +83,9 @@ struct DrawMemory {
 // that name (the character is then not drawn).
 using PictureKept = std::function<bool(std::string_view name)>;
 
+// Whether the figure draws something on the run clock whatever its pose: a held prop, the thinking hand, the
+// bouncing or crying face, the weather's marks on it. Its picture then has no name.
+bool figure_moves_on_run_clock(const figure::Pose& pose, const figure::FigureParams& params);
 // Appends to a picture's name the bytes of everything the figure is drawn from: the pose, the look, the gaze, the
 // facing, the tilt, the flutter, the shadow and the face.
 void append_figure_bytes(std::string& name, const figure::Pose& pose, const figure::FigureParams& params);

@@ -34,27 +34,17 @@ bool picture_follows_stride(const LifeState& s, const DrawInputs& in) {
   return m.state == st::idle && m.talk_blend == 0 && !(!s.perch && in.flood_level > 35);
 }
 
-// The values a name is made of: a new field of the pose, the look or the figure's parameters must be named below
-// (or make the picture nameless) before these sizes are brought up to date.
-static_assert(figure::Pose::kFloats == 21 && sizeof(figure::Pose) == 21 * sizeof(float) + 4,
-              "a new pose value: name it in walk_picture_name");
-static_assert(sizeof(Look) == 84, "a new look value: name it in walk_picture_name");
-static_assert(sizeof(figure::FigureParams) == 48, "a new figure parameter: name it in walk_picture_name");
-
 std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInputs& in, const DrawMemory& mem,
                                              const figure::Pose& pose, const figure::FigureParams& params, Vec2 at,
                                              const ClipRect& clip) {
   const auto& m = s.m;
   const float now = m.clock;
   if (params.stride < 0 || params.at_rest || !picture_follows_stride(s, in)) return std::nullopt;
-  // What moves on the run clock on the figure: a pose fading into the walk, a turn, a prop, the thinking hand, the
-  // bouncing or crying face, a tilt, the weather's marks and its wind.
+  // What moves on the run clock on the figure: a pose fading into the walk, a turn, a tilt, the weather's wind, and
+  // whatever does at rest too (a prop, the thinking hand, a face that moves, the weather's marks).
   if (mem.fade_from && now - mem.fade_start < 0.25f) return std::nullopt;
-  if (m.shown_facing != m.facing || params.prop >= 0 || pose.thinking > 0.5f || params.expression == 1 ||
-      params.expression == 9 || params.tilt != 0 || in.weather_lean != 0 || in.edge_clip)
-    return std::nullopt;
-  const Look& l = params.look;
-  if (l.wet_level != 0 || l.cold_level != 0 || l.heat_level != 0 || l.weather_level != 0 || l.shake_pulse != 0)
+  if (m.shown_facing != m.facing || params.tilt != 0 || in.weather_lean != 0 || in.edge_clip ||
+      figure_moves_on_run_clock(pose, params))
     return std::nullopt;
   // What is drawn around it on the run clock: whistled notes and particles (a stroll's hummed notes go round with its
   // cycle).
@@ -66,7 +56,8 @@ std::optional<std::string> walk_picture_name(const LifeState& s, const DrawInput
   name.reserve(256);
   name += "walking";
   // The place in the cycle (a stroll's notes hang on it) and in the stride (the sway).
-  append_value_bytes(name, stride_step(m.walk_phase, stride_cycle(m)).stride, params.stride, m.state, at.x, at.y, clip.min.x, clip.min.y, clip.max.x, clip.max.y);
+  append_value_bytes(name, stride_step(m.walk_phase, stride_cycle(m)).stride, params.stride, m.state, at.x, at.y,
+                     clip.min.x, clip.min.y, clip.max.x, clip.max.y);
   append_figure_bytes(name, pose, params);
   return name;
 }
