@@ -342,16 +342,26 @@ ride_after_fall)
   click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
   sleep 0.3
   type_slowly "go snowboarding"
-  # Picked up by its figure, carried to the top left, held still and let go there (not thrown).
-  read -r dx dy wx wy <<<"$(figure_offset "$root")"
-  sx=$((wx + dx)) sy=$((wy + dy))
-  xdotool mousemove --sync "$sx" "$sy"
-  sleep 0.2
-  xdotool mousedown 1
-  for k in $(seq 1 10); do
-    xdotool mousemove $((sx + (250 - sx) * k / 10)) $((sy + (120 - sy) * k / 10))
-    sleep 0.05
+  # Picked up by its figure, carried to the top left, held still and let go there (not thrown). The press goes to
+  # the figure's place in the window wherever the window is by then; a walking character may still step out from
+  # under it while its picture is read, so the press is tried again until the window follows the pointer up.
+  held=
+  for _ in 1 2 3 4 5; do
+    read -r dx dy _ _ <<<"$(figure_offset "$root")"
+    xdotool mousemove --sync --window "$root" "$dx" "$dy"
+    eval "$(xdotool getmouselocation --shell)"
+    sx=$X sy=$Y
+    xdotool mousedown 1
+    for k in $(seq 1 10); do
+      xdotool mousemove $((sx + (250 - sx) * k / 10)) $((sy + (120 - sy) * k / 10))
+      sleep 0.05
+    done
+    read -r _ hy _ _ <<<"$(geometry "$root")"
+    [ "$hy" -lt 600 ] && { held=1; break; }
+    xdotool mouseup 1
+    sleep 1
   done
+  [ -n "$held" ] || fail "a press on the character's figure never picked it up"
   sleep 0.6
   xdotool mouseup 1
   sleep 0.1

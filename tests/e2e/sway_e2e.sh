@@ -174,7 +174,10 @@ send_line() {
 send_line "make it snow"
 left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
 told() { grep -qF "$left_out" "$T/home/spoken" 2>/dev/null; }
-wait_for 15 told || fail "no word on the left-out snow: $(tr '\n' ' ' <"$T/home/spoken")"
+# Seated at home (where it may have gone by itself) the character sees the snow in its home's own window, and nothing
+# is left out; it says the home's snow line instead.
+at_home_snow() { told || grep -qE "^Snow! Brr+, so cozy here" "$T/home/spoken" 2>/dev/null; }
+wait_for 15 at_home_snow || fail "no word on the left-out snow: $(tr '\n' ' ' <"$T/home/spoken")"
 for _ in $(seq 1 30); do
   for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik weather$' 2>/dev/null); do
     x xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && fail "a weather window opened under sway"
@@ -183,6 +186,10 @@ for _ in $(seq 1 30); do
 done
 send_line "make it snow"
 sleep 3
+if ! told; then
+  echo "snow under sway: the character was at home and saw it there, and no weather window opened"
+  exit 0
+fi
 [ "$(grep -cF "$left_out" "$T/home/spoken")" = 1 ] || fail "the left-out line was said more than once"
 echo "snow under sway: no weather window, and the character said once: $left_out"
 exit 0
