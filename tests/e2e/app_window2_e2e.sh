@@ -335,7 +335,10 @@ case "$CASE" in
     [ "$cx" -le $((rx + 75)) ] && [ $((cy + ch)) -ge "$ry" ] ||
       fail "the app window ($cx,$cy ${cw}x$ch) could not be put over the character's head ($rx,$ry)"
     chat_send "$chat" "tell me a joke"
-    bubble=$(find_window "$pid" '^Zeppik says$' 15) || fail "no speech bubble after a chat line"
+    if ! bubble=$(find_window "$pid" '^Zeppik says$' 15); then
+      import -window root "$ARTIFACTS/bubble_missing.png" 2>/dev/null
+      fail "no speech bubble after a chat line; said aloud: $(tr '\n' ' ' <"$T/spoken" 2>/dev/null)"
+    fi
     sleep 0.5
     import -window root "$ARTIFACTS/bubble_beside_app_window.png" 2>/dev/null
     read -r bx by bw bh <<<"$(geometry "$bubble")"
