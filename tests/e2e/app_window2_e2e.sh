@@ -329,7 +329,12 @@ case "$CASE" in
     sleep 2
     read -r rx ry _ _ <<<"$(geometry "$root")"
     [ "$rx" -lt 0 ] && rx=0
-    xdotool windowmove "$chat" "$rx" $((ry - 300)) 2>/dev/null
+    # Its foot (where the message is typed) stays on the 900-point display, whatever height the window has.
+    read -r _ _ _ ch <<<"$(geometry "$chat")"
+    ay=$((ry - 300))
+    [ $((ay + ch + 30)) -gt 900 ] && ay=$((900 - ch - 30))
+    [ "$ay" -lt 0 ] && ay=0
+    xdotool windowmove "$chat" "$rx" "$ay" 2>/dev/null
     sleep 1
     read -r cx cy cw ch <<<"$(geometry "$chat")"
     [ "$cx" -le $((rx + 75)) ] && [ $((cy + ch)) -ge "$ry" ] ||
