@@ -101,10 +101,18 @@ closed | closed_last)
   fi
   stand_on_window
   sleep 1
+  read -r _ stood < <(root_xy "$W")
   kill "$MPID"
   wait "$MPID" 2>/dev/null
-  wait_for 5 on_floor || fail "5 s after its window closed the character was at $(root_xy "$W"), not on the floor"
-  echo "PASS: the window it stood on closed and the character came down to the floor within 5 s"
+  # Down on the floor, or (with "closed") on the other window's top, 270 points lower, where a fall near its right
+  # end lands; either way well below where it stood.
+  came_down() {
+    read -r cx cy < <(root_xy "$W")
+    on_floor || { [ "$CASE" = closed ] && [ "$cy" -ge $((stood + 150)) ] && [ $((cx + 75)) -ge 880 ] &&
+      [ $((cx + 75)) -le 1120 ]; }
+  }
+  wait_for 5 came_down || fail "5 s after its window closed the character was at $(root_xy "$W"), not on the floor"
+  echo "PASS: the window it stood on closed and the character came down within 5 s (at $(root_xy "$W"))"
   ;;
 
 stroke)
