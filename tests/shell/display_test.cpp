@@ -2557,21 +2557,30 @@ class ByNameApp : public App {
   Display* d_;
 };
 
-TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) {
-  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+// The shell with small windows drawn without GL and pictures kept, the pointer away from the windows to begin with,
+// running the app made over `seen` until it closes; nothing without a connection with XTEST.
+template <class AppT, class Seen>
+std::optional<RunResult> run_keeping_pictures(Seen* seen) {
   Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
-  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
+  if (!d) return std::nullopt;
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);
   XSync(d, False);
-  ByNameSeen seen;
   NativeOptions o = root_options();
   o.small_windows_without_gl = true;
   o.kept_picture_bytes = 8u << 20;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ByNameApp>(&seen, d));
+  RunResult r = run_native("Zeppik", std::move(o), [seen, d](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<AppT>(seen, d));
   });
   XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  return r;
+}
+
+TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ByNameSeen seen;
+  const std::optional<RunResult> r = run_keeping_pictures<ByNameApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   ASSERT_GE(seen.passes, 90);
   EXPECT_TRUE(seen.frame_count_kept);
   // The first frames while the window maps and both pictures are drawn once, then names alone until the press.
@@ -2667,19 +2676,10 @@ class RootByNameApp : public App {
 
 TEST(ShellOnDisplay, TheCharactersPictureShownByNameRunsNoToolkitFrameAndInputStillComesToTheNext) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
-  Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
-  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
-  XSync(d, False);
   RootByNameSeen seen;
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
-  o.kept_picture_bytes = 8u << 20;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<RootByNameApp>(&seen, d));
-  });
-  XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  const std::optional<RunResult> r = run_keeping_pictures<RootByNameApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   ASSERT_GE(seen.passes, 100);
   // The first passes while the window maps and both pictures are drawn once, then passes without frames.
   EXPECT_GE(seen.frameless_at_enter, 15);
