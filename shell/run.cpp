@@ -533,6 +533,10 @@ struct WindowState final : InputState {
   std::optional<PictureKey> named_key;
   bool named_kept = false;
   bool toolkit_drew = false;
+  // The window's last pass showed a kept picture by its name; and whether this pass runs without a toolkit frame
+  // (see root_frame_can_wait).
+  bool shown_by_name = false;
+  bool frameless = false;
   uint32_t raster_shown_w = 0, raster_shown_h = 0;  // the size of that picture while it is what the window shows
   native::Outline raster_outline = native::Outline::none;  // the outline it was put with
   std::vector<uint64_t> raster_bands;  // what went into each band of its rows (band_signatures)
@@ -747,7 +751,9 @@ class ShellImpl {
   GlfwWindow* glfw_window(WindowId w) const;
 
   // ---- passes ----
-  void begin_frame(WindowState& ws, ViewportRecord& rec);
+  // Whether the character's window may run its next pass without a toolkit frame (see begin_frame).
+  bool root_frame_can_wait(WindowState& ws, const ViewportRecord& rec);
+  void begin_frame(WindowState& ws, ViewportRecord& rec, bool frameless = false);
   void update_pointer_shape(WindowState& ws);
   void end_frame(WindowState& ws);
   void tessellate_painters(WindowState& ws);
@@ -1553,8 +1559,26 @@ RunResult ShellImpl::run() {
 
 // ---- passes ----
 
-void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
+bool ShellImpl::root_frame_can_wait(WindowState& ws, const ViewportRecord& rec) {
+  // The last pass showed a kept picture by its name and the toolkit drew nothing into the window, and nothing has
+  // reached the window since the frame before it (no input, no focus or size, no close, no lost picture): a
+  // toolkit frame would take in nothing and draw nothing. A held key or button is left to frames (the toolkit
+  // counts how long it is held).
+  if (!ws.shown_by_name || ws.toolkit_drew || ws.exposed || rec.info.close_requested || ws.events_since_frame != 0 ||
+      ws.events_before_last_frame || ws.held.changes_unseen() || !ws.imgui)
+    return false;
+  for (int b = 0; b < HeldInput::kButtons; ++b)
+    if (ws.held.button_down(b)) return false;
   ImGui::SetCurrentContext(ws.imgui);
+  const ImGuiIO& io = ImGui::GetIO();
+  for (bool down : io.KeysDown)
+    if (down) return false;
+  return !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper;
+}
+
+void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec, bool frameless) {
+  ImGui::SetCurrentContext(ws.imgui);
+  ws.frameless = frameless;
   auto* gw = GlfwWindow::of(ws.glfw);
   if (gw) gw->drag_step();
   ImGuiIO& io = ImGui::GetIO();
@@ -1583,7 +1607,9 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec) {
   ws.held.frame_starts(io, pointer);
   update_pointer_shape(ws);
   if (rec.ids.self == kRootViewportId && app_) app_->raw_input_hook(ctx_, io);
-  ImGui::NewFrame();
+  // A pass without a frame reads the input as the last frame left it (nothing came since) and the time from here;
+  // end_frame starts the frame after all should the pass draw after all.
+  if (!frameless) ImGui::NewFrame();
   ws.background.clear();
   ws.foreground.clear();
   ws.background.set_opacity(1.0f);
@@ -1624,6 +1650,15 @@ void ShellImpl::update_pointer_shape(WindowState& ws) {
 }
 
 void ShellImpl::end_frame(WindowState& ws) {
+  if (std::exchange(ws.frameless, false)) {
+    // The pass showed a kept picture by its name: no frame. Otherwise it drew, and the picture is made from a
+    // frame's lists as ever (the toolkit's own are empty: it took in nothing and was asked for nothing).
+    if (ws.named_kept) {
+      ws.held.frame_ended(ImGui::GetIO());
+      return;
+    }
+    ImGui::NewFrame();
+  }
   if (ws.cpu) {
     // Drawn from the shape lists themselves: nothing to tessellate.
     ImGui::Render();
@@ -1956,6 +1991,7 @@ void ShellImpl::show_named_picture(WindowState& ws, ViewportRecord& rec) {
   // The next picture drawn is compared with nothing: the window shows none of the drawn ones.
   rec.last_paint.reset();
   ws.showing_kept = true;
+  ws.shown_by_name = true;
   if (ws.toolkit_drew) post_repaint(Clock::now());  // its widgets came in this pass: the next one draws them
 }
 
@@ -2307,7 +2343,8 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
   if (run_ui) {
     declared_.clear();
     declared_.insert(kRootViewportId);
-    begin_frame(ws, *rec);
+    const bool frameless = paint && root_frame_can_wait(ws, *rec);
+    begin_frame(ws, *rec, frameless);
     stack_.assign(1, kRootViewportId);
     app_->logic_pass(ctx_, frame_);
     app_->ui_pass(ctx_, frame_);
@@ -2327,10 +2364,12 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     stack_fresh_windows();
     rec = table_.find(kRootViewportId);
     double display_wait = 0;
-    if (paint && rec && rec->window) {
+    // A pass without a frame leaves what the last frame drew as it was.
+    if (paint && rec && rec->window && !(frameless && ws.named_kept)) {
       ImGui::SetCurrentContext(ws.imgui);
       note_toolkit_drawing(ws);
     }
+    ws.shown_by_name = false;
     if (paint && rec && rec->window && ws.named_kept) {
       show_named_picture(ws, *rec);
       rec->actions_requested.clear();

@@ -174,33 +174,28 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   auto text = bubble_text(app);
   if (!text) {
     app.say.bubble_key.clear();
+    app.say.bubble_lines.clear();
     return;
   }
   const bool button = app.life_pass.accessibility_hint_until > app.life.m.clock;
   const ScreenRect d = bubble_display(app);
   const Vec2 at = character_position(app);
   const float height = app.life_pass.life_in.settings.look_height;
-  // The same words in the same place, with nothing reaching the window: the bubble keeps its picture without a
-  // frame of its own (a standing character's bubble is not laid out and drawn again 60 times a second).
+  auto& say = app.say;
+  // The words are wrapped and measured once for as long as they and the font's size stay the same.
+  const float line_height = host.text_size("Ag", kBubbleTextSize).y;
+  if (say.bubble_lines.empty() || say.bubble_wrapped != *text || say.bubble_line_height != line_height) {
+    auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
+    say.bubble_lines = wrap_text(*text, kBubbleWrap, width);
+    say.bubble_line_height = line_height;
+    Vec2 size{0, say.bubble_line_height * static_cast<float>(say.bubble_lines.size())};
+    for (const auto& l : say.bubble_lines) size.x = std::max(size.x, width(l));
+    say.bubble_text_size = size;
+    say.bubble_wrapped = *text;
+  }
   Context* ctx = host.ui_context();
   const std::vector<Rect> covering = windows_above_bubbles(app, ctx);
-  std::string key;
-  append_value_bytes(key, button, at.x, at.y, d.left, d.right, d.top, d.bottom, height);
-  for (const Rect& r : covering) append_value_bytes(key, r.left, r.top, r.right, r.bottom);
-  key += *text;
-  app.levels.declared_windows.push_back({id, kBubbleTitle});
-  if (ctx && key == app.say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
-    ctx->keep_window(id);
-    host.send_command(id, ViewportCommand::mouse_passthrough(!button));
-    return;
-  }
-  app.say.bubble_key = std::move(key);
-  auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
-  std::vector<std::string> lines = wrap_text(*text, kBubbleWrap, width);
-  const float line_height = host.text_size("Ag", kBubbleTextSize).y;
-  Vec2 size{0, line_height * static_cast<float>(lines.size())};
-  for (const auto& l : lines) size.x = std::max(size.x, width(l));
-  BubbleLayout b = layout_bubble(size, button, at, d, height);
+  BubbleLayout b = layout_bubble(say.bubble_text_size, button, at, d, height);
   // The app window sits above the bubble: the bubble goes where the app window leaves it seen, its tail still
   // towards the character.
   // Never over the character's own figure, which it speaks for.
@@ -208,8 +203,24 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const Vec2 clear = clear_of_windows(b.position, b.size, covering, d, figure);
   b.tail += b.position.x - clear.x;
   b.position = clear;
-  b.lines = std::move(lines);
-  b.line_height = line_height;
+  b.line_height = say.bubble_line_height;
+  // The same words in a bubble of the same size with its tail at the same place, with nothing reaching the window:
+  // the bubble keeps its picture without a frame of its own and only moves with the character (a standing
+  // character's bubble is not drawn again 60 times a second, nor a walking one's).
+  std::string key;
+  append_value_bytes(key, button, b.size.x, b.size.y, b.tail, b.line_height);
+  key += *text;
+  app.levels.declared_windows.push_back({id, kBubbleTitle});
+  if (ctx && key == say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
+    ctx->keep_window(id);
+    if (!(b.position == say.bubble_at)) host.send_command(id, ViewportCommand::outer_position(b.position));
+    say.bubble_at = b.position;
+    host.send_command(id, ViewportCommand::mouse_passthrough(!button));
+    return;
+  }
+  say.bubble_key = std::move(key);
+  say.bubble_at = b.position;
+  b.lines = say.bubble_lines;
 
   ViewportSettings decl;
   decl.title = kBubbleTitle;

@@ -3,7 +3,6 @@
 #include "src/games/catalogue.h"
 #include "src/games/sport.h"
 
-#include <imgui.h>
 
 #include <cstdlib>
 #include <system_error>
@@ -337,8 +336,9 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
   if (!actions.empty()) d.menu->refresh_mode = 2;
   for (const auto& a : actions) handle_menu_action(app, host, a);
   // 4. Refresh.
-  // The autostart file is looked up only when the menu reads it (every 120th frame or on a full refresh).
-  const uint64_t frame = static_cast<uint64_t>(ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0);
+  // The autostart file is looked up only when the menu reads it (every 120th pass or on a full refresh). The passes
+  // are counted, not the toolkit's frames: the character's window runs passes without a frame.
+  const uint64_t frame = ctx ? ctx->cumulative_pass_nr(kRootViewportId) : 0;
   if (desktop::refresh_tray_menu(*d.menu, menu_inputs(app), frame,
                                  [&] { return desktop::login_item_enabled(autostart_file(app)); }) &&
       app.platform && d.tray_shown)

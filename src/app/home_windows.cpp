@@ -26,6 +26,9 @@ namespace {
 
 // The longest a scene keeps its picture without a frame while nothing it is made from changes.
 constexpr double kSceneFrameWait = 0.5;
+// How long today's steps stand still before the scene's pictures are named again: a walk adds a step every 30 px,
+// less than a second apart at the slowest gait, and the picture of a count passed by is never shown again.
+constexpr float kStepsStill = 2.0f;
 
 // Where the window system last put a window; none without a shell or before it reported.
 std::optional<Vec2> known_position(PassHost& host, ViewportId id) {
@@ -137,7 +140,9 @@ std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over) {
   append_value_bytes(key.text, h->kind, homes::home_mirrored(h, app.life, app.life_pass.life_in), si.cycle_t, si.hour,
                      si.placed);
   key.text += si.steps;
-  if (!homes::scene_moves_on_run_clock(h->kind, si)) key.name_size = key.text.size();
+  const bool counting = !h->window_steps.empty() && (si.steps != h->window_steps ||
+                                                     app.life.m.clock - h->window_steps_since < kStepsStill);
+  if (!homes::scene_moves_on_run_clock(h->kind, si) && !counting) key.name_size = key.text.size();
   // Then what the frame is made from besides: the step on the run clock and the bird's flight; the pointer last.
   append_value_bytes(key.text, si.t, si.scene_timer, si.scene_phase, over);
   return key;
@@ -232,6 +237,10 @@ void home_window_step(AppState& app, PassHost& host) {
   // the pointer, a picture the window system lost), keeps its picture without a frame of its own. So does one whose
   // picture comes again from its rest cycle, kept under its name, while the pointer stays on the same side of it (a
   // frame sets the pointer's shape).
+  if (std::string steps = steps_text(app); steps != h->window_steps) {
+    if (!h->window_steps.empty()) h->window_steps_since = app.life.m.clock;
+    h->window_steps = std::move(steps);
+  }
   const std::optional<HomeSceneKey> key = home_scene_key(app, over);
   Context* ctx = host.ui_context();
   if (ctx && key && h->window_placed && h->drag_frames == 0) {

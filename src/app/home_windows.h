@@ -33,7 +33,8 @@ inline constexpr const char* kBeachTitle = "Zeppik beach";
 void paint_home_window(const AppState& app, Painter& painter);
 // Everything the home window's picture is made from, with whether the pointer is over it: the same text in two
 // passes, the same picture. Its first bytes name the picture when that comes back every rest cycle (none while
-// anything in it moves on the run clock, see homes::scene_moves_on_run_clock).
+// anything in it moves on the run clock, see homes::scene_moves_on_run_clock, nor while today's steps on its sign
+// rise or rose a moment ago: see HomeState::window_steps).
 struct HomeSceneKey {
   std::string text;
   std::size_t name_size = 0;  // the bytes of `text` that name the picture; 0: it has no name

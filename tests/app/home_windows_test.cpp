@@ -89,6 +89,38 @@ TEST(HomeSceneKey, ItsFirstBytesNameThePictureAndThePointerChangesOnlyTheRest) {
   EXPECT_NE(flying->text, away->text);
 }
 
+// While the character walks, today's steps on the sign rise every 30 px: a picture of a count passed by never
+// comes back, so none is named (a named one is kept on the X server at first sight). Once the count has stood
+// still a while, the pictures are named again.
+TEST(HomeSceneKey, NoNameWhileTodaysStepsRise) {
+  AppState app;
+  bench_by_day(app);
+  const FixedWallClock clock(pass_wall_seconds(app));
+  app.block.steps_day = today_date_key(clock);
+  app.block.steps_day_distance = 30.0 * 1234;
+  struct Case {
+    const char* shown;    // the count the sign last showed ("" before the first)
+    float changed_ago;    // seconds of run clock since that count last changed
+    bool named;
+  };
+  const Case cases[] = {
+      {"", 1e6f, true},         // the first picture: nothing counted yet
+      {"1,233", 1e6f, false},   // a step since the last picture
+      {"1,234", 0.3f, false},   // the count moved a moment ago: still walking
+      {"1,234", 1.9f, false},
+      {"1,234", 2.1f, true},    // stood still long enough
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shown) + " " + std::to_string(c.changed_ago));
+    app.home->window_steps = c.shown;
+    app.home->window_steps_since = app.life.m.clock - c.changed_ago;
+    const auto key = home_scene_key(app, false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->name().has_value(), c.named);
+    EXPECT_EQ(home_picture_name(app).has_value(), c.named);
+  }
+}
+
 // The home window's picture as the pass paints it, and its name.
 struct HomePicture {
   std::optional<std::string> name;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_host.h"
 #include "fakes/fake_platform.h"
 #include "src/app/bubble.h"
 #include "src/app/app_state.h"
@@ -188,6 +189,40 @@ TEST(BubbleLayout, WrapsAtTheWidthAndCutsLongWords) {
   EXPECT_EQ(wrap_text("one\ntwo", 200, width), (std::vector<std::string>{"one", "two"}));
 }
 
+
+// A host that counts the words it measures.
+struct MeasuringHost : testing::FakeHost {
+  int measured = 0;
+  Vec2 text_size(std::string_view text, float size) override {
+    ++measured;
+    return FakeHost::text_size(text, size);
+  }
+};
+
+// The bubble's words are wrapped and measured once while they stay the same, wherever the character walks with
+// them; new words are measured anew, and so are the same words once the bubble went.
+TEST_F(Said, TheBubblesWordsAreMeasuredOnceWhileTheyStayTheSame) {
+  MeasuringHost host;
+  app.life.m.x = 400;
+  app.life.m.y = 500;
+  say_line_str(app, "A line long enough to be wrapped onto more than one line of the bubble");
+  speech_bubble_window(app, host);
+  const int first = host.measured;
+  ASSERT_GT(first, 1);
+  const std::vector<std::string> lines = app.say.bubble_lines;
+  for (int pass = 1; pass <= 5; ++pass) {
+    app.life.m.x = 400 + 3.7f * pass;  // walking
+    speech_bubble_window(app, host);
+  }
+  EXPECT_LE(host.measured - first, 5) << "no more than the line's height, once a pass";
+  EXPECT_EQ(app.say.bubble_lines, lines);
+  EXPECT_EQ(host.windows_shown.size(), 6u);  // without a shell every pass shows the window
+  const int before_new = host.measured;
+  say_line_str(app, "Now other words");
+  speech_bubble_window(app, host);
+  EXPECT_GT(host.measured - before_new, 1);
+  EXPECT_EQ(app.say.bubble_lines, (std::vector<std::string>{"Now other words"}));
+}
 
 // The app window lies above the bubble: a bubble it would hide goes beside it (the nearer side that is on the
 // display), else above or below it; one it does not hide, or one with nowhere to go, stays.

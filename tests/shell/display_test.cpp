@@ -2557,21 +2557,30 @@ class ByNameApp : public App {
   Display* d_;
 };
 
-TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) {
-  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+// The shell with small windows drawn without GL and pictures kept, the pointer away from the windows to begin with,
+// running the app made over `seen` until it closes; nothing without a connection with XTEST.
+template <class AppT, class Seen>
+std::optional<RunResult> run_keeping_pictures(Seen* seen) {
   Display* d = xtest_display();
-  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
-  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);  // the pointer away from the window to begin with
+  if (!d) return std::nullopt;
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);
   XSync(d, False);
-  ByNameSeen seen;
   NativeOptions o = root_options();
   o.small_windows_without_gl = true;
   o.kept_picture_bytes = 8u << 20;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ByNameApp>(&seen, d));
+  RunResult r = run_native("Zeppik", std::move(o), [seen, d](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<AppT>(seen, d));
   });
   XCloseDisplay(d);
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  return r;
+}
+
+TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ByNameSeen seen;
+  const std::optional<RunResult> r = run_keeping_pictures<ByNameApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
   ASSERT_GE(seen.passes, 90);
   EXPECT_TRUE(seen.frame_count_kept);
   // The first frames while the window maps and both pictures are drawn once, then names alone until the press.
@@ -2582,6 +2591,107 @@ TEST(ShellOnDisplay, APictureShownByNameRunsNoFrameAndInputStillComesToTheNext) 
   EXPECT_EQ(seen.pressed_at, seen.press_at + 1);
   EXPECT_EQ(seen.double_clicked_at, seen.second_press_at + 1);
   EXPECT_GT(seen.by_name, seen.by_name_at_leave + 20) << "no names again once the pointer left";
+}
+
+// The character's own window, whose pictures come back under their names, runs its passes with no toolkit frame
+// at all while nothing reaches it, and shows the kept picture. What reaches it comes to a frame in the next pass:
+// the pointer coming in, a press, a right-click, a key.
+struct RootByNameSeen {
+  int passes = 0, frameless = 0, frameless_at_enter = 0, frameless_at_key = 0;
+  int last_frame_count = -1;
+  int enter_at = 0, entered_at = 0, press_at = 0, pressed_at = 0, right_at = 0, right_seen_at = 0, key_at = 0,
+      key_seen_at = 0;
+  std::string named_at_read;  // the name of pass 40's picture, read back in pass 41
+  unsigned long pixel_read = 0;
+};
+
+class RootByNameApp : public App {
+ public:
+  RootByNameApp(RootByNameSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    // The toolkit counts its frames: a pass that ran none leaves the count where the last frame left it.
+    const int count = ImGui::GetFrameCount();
+    if (count == s_->last_frame_count) ++s_->frameless;
+    s_->last_frame_count = count;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (s_->enter_at && !s_->entered_at && ImGui::IsMousePosValid(&io.MousePos)) s_->entered_at = n;
+    if (s_->press_at && !s_->pressed_at && ImGui::IsMouseClicked(0)) s_->pressed_at = n;
+    if (s_->right_at && !s_->right_seen_at && ImGui::IsMouseClicked(1)) s_->right_seen_at = n;
+    if (s_->key_at && !s_->key_seen_at && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_A), false))
+      s_->key_seen_at = n;
+    const Window x = glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId)));
+    if (n == 41) {
+      if (XImage* img = XGetImage(glfwGetX11Display(), x, 75, 85, 1, 1, AllPlanes, ZPixmap)) {
+        s_->pixel_read = XGetPixel(img, 0, 0) & 0xFFFFFFul;
+        XDestroyImage(img);
+      }
+    }
+    const bool blue = n % 4 < 2;
+    const std::string name = blue ? "blue" : "green";
+    if (n == 40) s_->named_at_read = name;
+    if (!ctx.picture_by_key(name))
+      ctx.painter().rect_filled({0, 0}, {150, 170}, 0, blue ? Color32{30, 30, 200, 255} : Color32{30, 160, 60, 255});
+    const auto send = [&](auto&& what) {
+      what();
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));  // it reaches the program's connection
+    };
+    if (n == 30) {
+      s_->frameless_at_enter = s_->frameless;
+      send([&] { XTestFakeMotionEvent(d_, -1, 100 + 75, 100 + 85, CurrentTime); });
+      s_->enter_at = n;
+    }
+    if (n == 45) {
+      send([&] { XTestFakeButtonEvent(d_, 1, True, CurrentTime); });
+      s_->press_at = n;
+    }
+    if (n == 47) send([&] { XTestFakeButtonEvent(d_, 1, False, CurrentTime); });
+    if (n == 55) {
+      send([&] {
+        XTestFakeButtonEvent(d_, 3, True, CurrentTime);
+        XTestFakeButtonEvent(d_, 3, False, CurrentTime);
+      });
+      s_->right_at = n;
+    }
+    if (n == 65) {
+      // The keys go where the pointer is (no window manager gives the focus).
+      send([&] {
+        const KeyCode a = XKeysymToKeycode(d_, XK_a);
+        XTestFakeKeyEvent(d_, a, True, CurrentTime);
+        XTestFakeKeyEvent(d_, a, False, CurrentTime);
+      });
+      s_->frameless_at_key = s_->frameless;
+      s_->key_at = n;
+    }
+    if (n == 100) send([&] { XTestFakeMotionEvent(d_, -1, 5, 5, CurrentTime); });
+    if (n == 100 || n > 300) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.01);
+  }
+
+ private:
+  RootByNameSeen* s_;
+  Display* d_;
+};
+
+TEST(ShellOnDisplay, TheCharactersPictureShownByNameRunsNoToolkitFrameAndInputStillComesToTheNext) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  RootByNameSeen seen;
+  const std::optional<RunResult> r = run_keeping_pictures<RootByNameApp>(&seen);
+  if (!r) GTEST_SKIP() << "no connection with XTEST to the X server";
+  ASSERT_TRUE(r->ok()) << (r->error ? r->error->text() : "refused");
+  ASSERT_GE(seen.passes, 100);
+  // The first passes while the window maps and both pictures are drawn once, then passes without frames.
+  EXPECT_GE(seen.frameless_at_enter, 15);
+  // The picture shown by name is the one drawn under it.
+  ASSERT_FALSE(seen.named_at_read.empty());
+  EXPECT_EQ(seen.pixel_read, seen.named_at_read == "blue" ? 0x1E1EC8ul : 0x1EA03Cul);
+  EXPECT_EQ(seen.entered_at, seen.enter_at + 1);
+  EXPECT_EQ(seen.pressed_at, seen.press_at + 1);
+  EXPECT_EQ(seen.right_seen_at, seen.right_at + 1);
+  EXPECT_EQ(seen.key_seen_at, seen.key_at + 1);
+  // With the pointer resting over the window and nothing else coming, the passes go without frames again.
+  EXPECT_GE(seen.frameless, seen.frameless_at_key + 20);
 }
 
 // In such a window the keyboard moves to the next field in the frame after the one that saw the Tab. Typing on

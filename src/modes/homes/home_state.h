@@ -41,6 +41,10 @@ struct HomeState {
   uint8_t drag_frames = 0;
   // What the home window's last frame was made from (home_scene_key), empty when it could not be told.
   std::string window_key;
+  // Today's steps as the home's sign last showed them (empty before the first), and the run clock when that count
+  // last changed: while it rises, the sign's pictures never come back.
+  std::string window_steps;
+  float window_steps_since = std::numeric_limits<float>::lowest();
 };
 
 // The beach window: its top-left, whether it is placed (0 to be placed, 1 placed, 2 no beach) and the last
