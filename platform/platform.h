@@ -239,12 +239,8 @@ class Platform {
   virtual Result<void> activate_process(int32_t pid) = 0;
 
   // ---- system state ----
-  // Seconds since the last keyboard or pointer input (as the desktop counts it: a program that resets the screen
-  // saver resets it too); nothing when unknown. After ask_idle_seconds() it takes the answer to that question,
-  // without a round trip to the display server once the answer is in; without it, it asks and waits.
+  // Seconds since the last keyboard or pointer input; nothing when unknown.
   virtual std::optional<double> idle_seconds() = 0;
-  // Sends the idle time's question ahead of the next idle_seconds(); nothing when one is on its way already.
-  virtual void ask_idle_seconds() = 0;
   // Blocks briefly (reads files); nothing without a battery.
   virtual std::optional<BatteryState> battery_state() = 0;
   // The system's version text (at most 20 characters), read once per process; empty when unknown.

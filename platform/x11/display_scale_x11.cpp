@@ -31,10 +31,8 @@ struct DesktopScale::Watch {
 
   float scale() {
     if (!opened_) open();
-    // What came since the last call, without waiting for anything, and without a read of the connection while
-    // nothing came (the scale is asked every pass).
-    if (d_ && gate_.may_hold_events(d_)) {
-      gate_.reading(d_);
+    if (d_) {
+      // What came since the last call, without waiting for anything.
       while (XPending(d_) > 0) {
         XEvent e;
         XNextEvent(d_, &e);
@@ -109,7 +107,6 @@ struct DesktopScale::Watch {
   int randr_base_ = 0;
   Atom resources_ = None;
   float scale_ = 1.0f;
-  x11::EventGate gate_;
 };
 
 DesktopScale::DesktopScale(std::string display_name) : watch_(std::make_unique<Watch>(std::move(display_name))) {}

@@ -7,7 +7,6 @@
 #include "platform/desktop_icons.h"
 #include "platform/icon_places.h"
 #include "platform/x11/calendar_linux.h"
-#include "platform/x11/idle_query.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -243,15 +242,18 @@ class X11Platform final : public Platform {
     return {};
   }
 
-  void ask_idle_seconds() override {
-    std::lock_guard<std::mutex> lock(ui_.mutex());
-    if (Display* d = ui_.get()) idle_.ask(d);
-  }
-
   std::optional<double> idle_seconds() override {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
-    return d ? idle_.read(d) : std::nullopt;
+    if (!d) return std::nullopt;
+    int ev, er;
+    if (!XScreenSaverQueryExtension(d, &ev, &er)) return std::nullopt;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info) return std::nullopt;
+    std::optional<double> out;
+    if (XScreenSaverQueryInfo(d, DefaultRootWindow(d), info)) out = static_cast<double>(info->idle) / 1000.0;
+    XFree(info);
+    return out;
   }
 
   std::optional<BatteryState> battery_state() override {
@@ -879,7 +881,6 @@ class X11Platform final : public Platform {
     return d ? primary_origin_of(x11::read_display_inputs(d, false)) : PointF{};
   }
   Connection ui_;    // displays, pointer, idle time, frontmost application, activation
-  x11::IdleQuery idle_;  // the idle time's question on ui_, under its lock
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)
   Connection capture_;  // screen captures and the screen saver (worker threads)

@@ -4,13 +4,10 @@
 #include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/record.h>
-#include <X11/Xlib-xcb.h>
-#include <xcb/xcb.h>
 
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -342,51 +339,17 @@ void RootWatch::start_pointer(Display* d) {
   }
 }
 
-void RootWatch::ask_pointer(Display* d, std::chrono::steady_clock::time_point now) {
-  if (pointer_asked_) return;
-  xcb_connection_t* c = XGetXCBConnection(d);
-  pointer_asked_ = xcb_query_pointer(c, static_cast<xcb_window_t>(DefaultRootWindow(d))).sequence;
-  pointer_asked_at_ = now;
-  xcb_flush(c);
-}
-
-std::optional<PointerReading> RootWatch::take_pointer(Display* d) {
-  if (!pointer_asked_) return std::nullopt;
-  xcb_query_pointer_cookie_t cookie{*pointer_asked_};
-  pointer_asked_.reset();
-  xcb_generic_error_t* error = nullptr;
-  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(XGetXCBConnection(d), cookie, &error);
-  std::free(error);
-  if (!reply) return std::nullopt;
-  std::optional<PointerReading> out;
-  if (reply->same_screen) out = PointerReading{reply->root_x, reply->root_y, true};
-  std::free(reply);
-  return out;
-}
-
 std::optional<PointerReading> RootWatch::pointer(Display* d, std::chrono::steady_clock::time_point now) {
   if (!pointer_started_) start_pointer(d);
   drain_unless_held(d);
   const auto stale = record_ ? kPointerStaleTold : kPointerStale;
-  const bool told = raw_events_ && pointer_ && !pointer_moved_;
-  if (told && now - pointer_at_ < stale) {
-    if (record_ && now - pointer_at_ >= kPointerStaleTold - kPointerAskAhead) ask_pointer(d, now);
+  if (raw_events_ && pointer_ && !pointer_moved_ && now - pointer_at_ < stale) {
     PointerReading kept = *pointer_;
     kept.asked = false;
     return kept;
   }
   // A raw event that comes in while the answer is on its way asks again next time.
   pointer_moved_ = false;
-  if (pointer_asked_) {
-    const auto asked_at = pointer_asked_at_;
-    auto ahead = take_pointer(d);
-    // Nothing moved since the question went out: its answer is the pointer's place now.
-    if (told && ahead && now - asked_at <= kPointerAskAhead + kPointerAskedFresh) {
-      pointer_at_ = asked_at;
-      pointer_ = ahead;
-      return pointer_;
-    }
-  }
   pointer_at_ = now;
   Window root_ret, child_ret;
   int rx, ry, wx, wy;

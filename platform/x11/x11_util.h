@@ -67,11 +67,6 @@ class RootWatch {
  public:
   static constexpr std::chrono::milliseconds kPointerStale{250};
   static constexpr std::chrono::milliseconds kPointerStaleTold{2000};
-  // With every move told, the question that renews an answer as it gets too old goes out this long before, from a
-  // reading that keeps the last answer, so the renewing reading takes a reply that is in (no round trip). A reply
-  // asked longer ago than this and kPointerAskedFresh is not taken: the pointer is asked again and waited for.
-  static constexpr std::chrono::milliseconds kPointerAskAhead{300};
-  static constexpr std::chrono::milliseconds kPointerAskedFresh{200};
 
   explicit RootWatch(bool record_moves = true) : record_moves_(record_moves) {}
   ~RootWatch();
@@ -92,9 +87,6 @@ class RootWatch {
 
  private:
   void start_pointer(Display* d);
-  // The question sent ahead, and its reply taken (nothing when it has none: another screen, or an error).
-  void ask_pointer(Display* d, std::chrono::steady_clock::time_point now);
-  std::optional<PointerReading> take_pointer(Display* d);
   void drain_unless_held(Display* d);
   friend struct RecordedMoves;
   EventGate gate_, record_gate_;
@@ -115,8 +107,6 @@ class RootWatch {
   bool pointer_moved_ = true;
   std::optional<PointerReading> pointer_;
   std::chrono::steady_clock::time_point pointer_at_{};
-  std::optional<unsigned int> pointer_asked_;  // the question sent ahead (its sequence number), and when
-  std::chrono::steady_clock::time_point pointer_asked_at_{};
 };
 
 // XRandR monitors and the root size; with_panels adds the current work area and the panels' struts. With a

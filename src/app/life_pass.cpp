@@ -131,17 +131,11 @@ void refresh_life_inputs(AppState& app) {
   life::LifeInputs& in = app.life_pass.life_in;
   if (in.screens.empty() || in.screens != app.life_pass.displays) in.screens = app.life_pass.displays;
   in.pointer = app.platform ? app.platform->pointer_position() : std::nullopt;
-  // The idle time is read from the desktop at most once a second of run clock (a jump of the clock, either way,
-  // reads again); between readings and when the desktop does not know, the last value stays. The question goes
-  // out from the passes in the last stretch before a reading, so the reading takes an answer already in.
-  if (app.platform) {
-    const float since = std::fabs(app.life.m.clock - app.life_pass.idle_read_at);
-    if (!(since < kIdleReadInterval)) {
-      app.life_pass.idle_read_at = app.life.m.clock;
-      if (auto idle = app.platform->idle_seconds(); idle && std::isfinite(*idle) && *idle >= 0) in.user_idle = *idle;
-    } else if (since >= kIdleReadInterval - kIdleAskAhead) {
-      app.platform->ask_idle_seconds();
-    }
+  // The idle time is asked of the desktop at most once a second of run clock (a jump of the clock, either way,
+  // asks again); between readings and when the desktop does not know, the last value stays.
+  if (app.platform && !(std::fabs(app.life.m.clock - app.life_pass.idle_read_at) < kIdleReadInterval)) {
+    app.life_pass.idle_read_at = app.life.m.clock;
+    if (auto idle = app.platform->idle_seconds(); idle && std::isfinite(*idle) && *idle >= 0) in.user_idle = *idle;
   }
   const PersistentBlock& b = app.block;
   in.settings.desktop_life = b.desktop_life;

@@ -81,9 +81,6 @@ inline constexpr float kPetHoldTime = 0.7f;
 inline constexpr float kClickRunGap = 25.0f;
 inline constexpr uint32_t kRunAcrossCape = 0xCD232D;  // the cape a look without one gets for the run across
 inline constexpr float kIdleReadInterval = 1.0f;   // the idle time costs a round trip to the display server
-// How long before a reading of the idle time its question is sent: more than a resting pass's step, so a pass
-// falls in it, and short enough that the answer is about as fresh as one asked at the reading.
-inline constexpr float kIdleAskAhead = 0.15f;
 inline constexpr const char* kPetLine = "Aww, I like that.";
 inline constexpr const char* kOffscreenLine = "Whoa, how did I get way out there?";
 

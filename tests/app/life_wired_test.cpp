@@ -61,23 +61,6 @@ TEST(LifeIdle, TheIdleTimeIsReadAtMostOnceASecondAndKeptWhenUnknown) {
   EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 3.0) << "an unknown idle time keeps the last one";
 }
 
-// The question goes out a pass ahead of each reading (so the reading takes an answer that is in, without a round
-// trip), and no more often than the readings, at the resting pace and at faster ones.
-TEST(LifeIdle, EachReadingAfterTheFirstTakesTheAnswerAskedAPassAhead) {
-  for (const float dt : {0.1f, 1.0f / 60, 1.0f / 30}) {
-    SCOPED_TRACE(dt);
-    LifeWorld w;
-    w.platform->idle = 40.0;
-    w.run(10.0f, dt);
-    EXPECT_GE(w.platform->idle_reads, 9);
-    EXPECT_LE(w.platform->idle_reads, 11);
-    EXPECT_EQ(w.platform->idle_reads_asked_ahead, w.platform->idle_reads - 1) << "only the first reading waits";
-    EXPECT_EQ(w.platform->idle_asks - (w.platform->idle_asked ? 1 : 0), w.platform->idle_reads_asked_ahead)
-        << "one question a reading";
-    EXPECT_DOUBLE_EQ(w.app.life_pass.life_in.user_idle, 40.0);
-  }
-}
-
 TEST(LifeIdle, APerchedCharacterDozesOffOnlyWhileTheUserIsAway) {
   struct Row {
     double idle;

@@ -95,8 +95,6 @@ class FakePlatform : public Platform {
   std::vector<std::string> app_names;
   std::map<int32_t, std::string> app_paths;
   std::optional<double> idle;
-  bool idle_asked = false;  // a question sent ahead, not yet read
-  int idle_asks = 0, idle_reads = 0, idle_reads_asked_ahead = 0;
   std::optional<BatteryState> battery;
   std::string version = "12";
   std::optional<bool> dark;
@@ -221,16 +219,7 @@ class FakePlatform : public Platform {
     return err("no window");
   }
 
-  std::optional<double> idle_seconds() override {
-    if (idle_asked) ++idle_reads_asked_ahead;
-    idle_asked = false;
-    ++idle_reads;
-    return idle;
-  }
-  void ask_idle_seconds() override {
-    if (!idle_asked) ++idle_asks;
-    idle_asked = true;
-  }
+  std::optional<double> idle_seconds() override { return idle; }
   std::optional<BatteryState> battery_state() override { return battery; }
   std::string os_version() override { return version; }
   std::optional<bool> dark_mode() override { return dark; }

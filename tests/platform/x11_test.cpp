@@ -27,7 +27,6 @@
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
 #include "platform/process.h"
-#include "platform/x11/idle_query.h"
 #include "platform/x11/x11_platform.h"
 #include "platform/x11/x11_util.h"
 
@@ -182,38 +181,6 @@ TEST_F(X11Test, DisplaysPointerAndIdleTime) {
   auto idle = platform->idle_seconds();
   ASSERT_TRUE(idle.has_value());
   EXPECT_GE(*idle, 0.0);
-}
-
-// The idle time asked ahead is the desktop's as it was when asked: input after the question does not change that
-// answer, the next reading (asked and waited for) sees it. An answer left too long is not taken: the reading asks
-// again.
-TEST_F(X11Test, TheIdleTimeAskedAheadIsTheOneOfTheMomentItWasAsked) {
-  using namespace std::chrono_literals;
-  int x = 10;
-  const auto input = [&] {
-    x += 7;
-    XTestFakeMotionEvent(d, DefaultScreen(d), x, 40, CurrentTime);
-    XSync(d, False);
-  };
-  input();
-  std::this_thread::sleep_for(400ms);
-  platform->ask_idle_seconds();
-  std::this_thread::sleep_for(50ms);
-  input();
-  const auto asked_ahead = platform->idle_seconds();
-  ASSERT_TRUE(asked_ahead.has_value());
-  EXPECT_GE(*asked_ahead, 0.35) << "the answer to the question sent before the input";
-  const auto now = platform->idle_seconds();
-  ASSERT_TRUE(now.has_value());
-  EXPECT_LT(*now, 0.3) << "asked and waited for: the input is seen";
-
-  std::this_thread::sleep_for(400ms);
-  platform->ask_idle_seconds();
-  std::this_thread::sleep_for(x11::IdleQuery::kFresh + 100ms);
-  input();
-  const auto late = platform->idle_seconds();
-  ASSERT_TRUE(late.has_value());
-  EXPECT_LT(*late, 0.3) << "an answer older than kFresh is asked again";
 }
 
 // With the desktop's Xft.dpi at 192 a point is two pixels: the displays and the pointer are told in points, and
@@ -385,8 +352,7 @@ TEST_F(PointerWatchTest, StillPointerSendsNoRequest) {
   EXPECT_EQ(first->y, 100);
   const unsigned long next = NextRequest(own);
   // Every move is told (raw events and recorded warps): the answer stands well past the bound for untold moves.
-  const auto ahead = x11::RootWatch::kPointerStaleTold - x11::RootWatch::kPointerAskAhead;
-  for (auto after : {0ms, 16ms, 100ms, 240ms, 300ms, 1000ms, ahead - 10ms}) {
+  for (auto after : {0ms, 16ms, 100ms, 240ms, 300ms, 1000ms, 1900ms}) {
     auto p = pass(after);
     ASSERT_TRUE(p.has_value());
     EXPECT_FALSE(p->asked) << after.count() << " ms";
@@ -394,43 +360,10 @@ TEST_F(PointerWatchTest, StillPointerSendsNoRequest) {
     EXPECT_EQ(p->y, 100);
   }
   EXPECT_EQ(NextRequest(own), next);
-  // And is asked again once older than its own bound: one question, sent ahead by a reading that keeps the last
-  // answer, whose reply the renewing reading takes.
-  for (auto after : {ahead, ahead + 100ms}) EXPECT_FALSE(pass(after)->asked) << after.count() << " ms";
-  EXPECT_EQ(NextRequest(own), next + 1);
+  // And is asked again once older than its own bound.
   auto late = pass(x11::RootWatch::kPointerStaleTold + 10ms);
   ASSERT_TRUE(late.has_value());
   EXPECT_TRUE(late->asked);
-  EXPECT_EQ(late->x, 200);
-  EXPECT_EQ(NextRequest(own), next + 1) << "the renewing reading waits for no reply of its own";
-}
-
-// The reply to a question sent ahead is taken only while nothing moved since and it is fresh: after a motion, or
-// when the renewing reading comes long after the question, the pointer is asked again and the answer is the place
-// it has now.
-TEST_F(PointerWatchTest, AnAnswerAskedAheadIsTakenOnlyWhileItIsTheCurrentOne) {
-  using W = x11::RootWatch;
-  const auto ahead = W::kPointerStaleTold - W::kPointerAskAhead;
-  ASSERT_TRUE(pass(0ms).has_value());
-  EXPECT_FALSE(pass(ahead)->asked);
-  unsigned long next = NextRequest(own);
-  fake_motion(333, 222);
-  auto moved = pass(W::kPointerStaleTold + 10ms);
-  ASSERT_TRUE(moved.has_value());
-  EXPECT_TRUE(moved->asked);
-  EXPECT_EQ(moved->x, 333);
-  EXPECT_EQ(moved->y, 222);
-  EXPECT_GT(NextRequest(own), next) << "moved meanwhile: asked again and waited for";
-
-  // The last answer is from the reading just made; its renewal is asked ahead, but read only long after.
-  const auto base = W::kPointerStaleTold + 10ms;
-  EXPECT_FALSE(pass(base + ahead)->asked);
-  next = NextRequest(own);
-  auto late = pass(base + ahead + W::kPointerAskAhead + W::kPointerAskedFresh + 50ms);
-  ASSERT_TRUE(late.has_value());
-  EXPECT_TRUE(late->asked);
-  EXPECT_EQ(late->x, 333);
-  EXPECT_GT(NextRequest(own), next) << "a reply asked too long ago: asked again and waited for";
 }
 
 // A motion through XTEST (what xdotool sends) and a button pressed and let go come as raw events: the very next
