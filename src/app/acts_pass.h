@@ -140,6 +140,9 @@ void acts_motion_step(AppState& app, float dt);
 void say_phone_call_lines(AppState& app, float before, float now);
 // The sky overlays, one per display, while a small visitor is on screen.
 void sky_overlays(AppState& app, PassHost& host);
+// How often the sky overlays may be painted: at most every 1/30 s while nothing fast is on them (no small visitor,
+// sport, lasso, lookout or overlay act), every pass otherwise (none).
+std::optional<float> sky_paint_interval(const AppState& app);
 // Paints the small visitor on one display's overlay (origin: the display's top-left).
 void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin);
 

@@ -467,6 +467,15 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
   }
 }
 
+std::optional<float> sky_paint_interval(const AppState& app) {
+  const CharacterMotion& cm = app.life.m;
+  const bool overlay_act = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
+  if (app.acts.visitor.phase != -1 || sport_on_overlay(app) || lasso_in_flight(app) || app.lookout.run ||
+      overlay_act)
+    return std::nullopt;
+  return kStagePaintInterval;
+}
+
 void sky_overlays(AppState& app, PassHost& host) {
   const SmallVisitor& v = app.acts.visitor;
   const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
@@ -478,9 +487,14 @@ void sky_overlays(AppState& app, PassHost& host) {
   if (!visitor && !gag_prop && !lasso && !lookout && !weather_on_screen(app) && !sport_on_overlay(app)) return;
   if (!display_wide_window_allowed(app)) return;
   const auto& displays = app.life_pass.displays;
+  // Each overlay covers a whole display, the costliest of windows to paint: while calm it is painted at the
+  // stages' pace, the frames between keeping its last picture.
+  const std::optional<float> paint_every = sky_paint_interval(app);
+  Context* ctx = host.ui_context();
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const ScreenRect& d = displays[i];
     const ViewportId id = viewport_id("sky", static_cast<uint64_t>(i));
+    if (ctx) ctx->set_paint_every(id, paint_every);
     ViewportSettings s;
     s.title = "Zeppik weather";
     s.position = Vec2{d.left, d.top};

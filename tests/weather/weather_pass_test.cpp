@@ -3,6 +3,9 @@
 // when it ends, when the character is hidden and at quit; the weather act starts an effect of at most 35 seconds.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
@@ -80,6 +83,32 @@ TEST_F(WeatherPass, MakeItSnowOpensOneClickThroughOverlayPerDisplayAndLoopsItsAm
   EXPECT_EQ(overlays().size(), 2u);
   for (int i = 0; i < 90 * 60 && weather_on_screen(*app); ++i) frame();
   EXPECT_TRUE(overlays().empty());
+}
+
+// Each overlay covers a whole display: while nothing fast is on it, it is painted at most every 1/30 s (the passes
+// between keep its picture); a small visitor, a sport, a lasso or an overlay act on it lift the limit.
+TEST_F(WeatherPass, TheOverlaysArePaintedAtMostEveryThirtiethOfASecondWhileCalm) {
+  send("make it snow");
+  ASSERT_TRUE(weather_on_screen(*app));
+  ASSERT_TRUE(sky_paint_interval(*app));
+  EXPECT_FLOAT_EQ(*sky_paint_interval(*app), 1.0f / 30);
+  const std::pair<const char*, std::function<void(bool)>> fast[] = {
+      {"a small visitor", [&](bool on) { app->acts.visitor.phase = on ? 0 : -1; }},
+      {"a sport", [&](bool on) { on ? (void)app->games.sport.emplace() : app->games.sport.reset(); }},
+      {"a lasso", [&](bool on) { on ? (void)app->lasso.lasso.emplace() : app->lasso.lasso.reset(); }},
+      {"the paper plane over the display", [&](bool on) {
+         set_motion(app->life.m, on ? MotionState::activity : MotionState::idle);
+         app->life.m.kind = on ? life::perch_gag : 0;
+         app->life.m.sub = 1;
+         app->life.m.timer = 1;
+       }},
+  };
+  for (const auto& [what, put] : fast) {
+    put(true);
+    EXPECT_FALSE(sky_paint_interval(*app)) << what << " is painted every pass";
+    put(false);
+    EXPECT_TRUE(sky_paint_interval(*app)) << "calm again after " << what;
+  }
 }
 
 TEST_F(WeatherPass, TheLoopStopsWhenTheEffectEndsWhenHiddenAndAtQuit) {
