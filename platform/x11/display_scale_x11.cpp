@@ -31,8 +31,10 @@ struct DesktopScale::Watch {
 
   float scale() {
     if (!opened_) open();
-    if (d_) {
-      // What came since the last call, without waiting for anything.
+    // What came since the last call, without waiting for anything; read only when the socket holds bytes or
+    // events may be queued (asked every pass, a read finding nothing costs more than the rest of the call).
+    if (d_ && gate_.may_hold_events(d_)) {
+      gate_.reading(d_);
       while (XPending(d_) > 0) {
         XEvent e;
         XNextEvent(d_, &e);
@@ -103,6 +105,7 @@ struct DesktopScale::Watch {
 
   std::string name_;
   Display* d_ = nullptr;
+  x11::EventGate gate_;
   bool opened_ = false, known_ = false, randr_ = false;
   int randr_base_ = 0;
   Atom resources_ = None;

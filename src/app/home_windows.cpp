@@ -109,8 +109,8 @@ std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(ho
 
 namespace {
 
-// What the home's scene is drawn from, but the figure seated inside it.
-homes::SceneInputs scene_inputs(const AppState& app) {
+// What the home's scene is drawn from, but the figure seated inside it, with today's steps as the sign shows them.
+homes::SceneInputs scene_inputs(const AppState& app, std::string steps) {
   const auto& h = app.home;
   const auto& s = app.life;
   homes::SceneInputs si;
@@ -120,19 +120,18 @@ homes::SceneInputs scene_inputs(const AppState& app) {
   si.cycle_t = figure::rest_cycle_time(s.m.clock);
   const LocalTime lt = pass_local_time(app);
   si.hour = lt.hour;
-  si.steps = steps_text(app);
+  si.steps = std::move(steps);
   si.placed = h.has_value();
   si.scene_timer = h ? h->scene_timer : 0;
   si.scene_phase = h ? h->scene_phase : 0;
   return si;
 }
 
-}  // namespace
-
-std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over) {
+// The key of the scene's picture (see home_scene_key), with today's steps as the sign shows them.
+std::optional<HomeSceneKey> scene_key(const AppState& app, bool over, std::string steps) {
   const auto& h = app.home;
   if (!h || homes::character_inside(h, app.life.m)) return std::nullopt;
-  const homes::SceneInputs si = scene_inputs(app);
+  const homes::SceneInputs si = scene_inputs(app, std::move(steps));
   HomeSceneKey key;
   key.text = "home";
   // The name: the values the scene is drawn from on the rest cycle, then the steps as the scene shows them. The bird's
@@ -148,6 +147,12 @@ std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over) {
   return key;
 }
 
+}  // namespace
+
+std::optional<HomeSceneKey> home_scene_key(const AppState& app, bool over) {
+  return scene_key(app, over, steps_text(app));
+}
+
 std::optional<std::string> home_picture_name(const AppState& app) {
   const auto key = home_scene_key(app, false);
   const auto name = key ? key->name() : std::nullopt;
@@ -161,7 +166,7 @@ void paint_home_window(const AppState& app, Painter& painter) {
   const auto& s = app.life;
   const auto& in = app.life_pass.life_in;
   homes::SceneMap map{{0, 0}, k.scene_size.x, homes::home_mirrored(h, s, in)};
-  homes::SceneInputs si = scene_inputs(app);
+  homes::SceneInputs si = scene_inputs(app, steps_text(app));
   if (homes::character_inside(h, s.m)) {
     si.character = [&app](Painter& p, Vec2 seat) {
       const float t = app.life.m.clock;
@@ -241,7 +246,7 @@ void home_window_step(AppState& app, PassHost& host) {
     if (!h->window_steps.empty()) h->window_steps_since = app.life.m.clock;
     h->window_steps = std::move(steps);
   }
-  const std::optional<HomeSceneKey> key = home_scene_key(app, over);
+  const std::optional<HomeSceneKey> key = scene_key(app, over, h->window_steps);
   Context* ctx = host.ui_context();
   if (ctx && key && h->window_placed && h->drag_frames == 0) {
     const bool same = key->text == h->window_key;
