@@ -121,13 +121,14 @@ stroke)
   e2e_record_speech
   stand_on_window
   # Seated in its corner: it has said so and its window has stood still for a second (a slow start may still be on
-  # its way there, or hopping, when a fixed wait ends).
+  # its way there, or hopping, when a fixed wait ends). On a loaded machine, with the first start's greeting and the
+  # day's summary said first, ten seconds ran out once with the character still on its way.
   corner_seated() {
     local a
     grep -q "Corner seat" "$T/spoken" || return 1
     a=$(root_xy "$W"); sleep 1; [ "$a" = "$(root_xy "$W")" ]
   }
-  wait_for 10 corner_seated || fail "the character did not sit down in its corner: $(root_xy "$W"); said: $(tr '\n' ' ' <"$T/spoken")"
+  wait_for 20 corner_seated || fail "the character did not sit down in its corner: $(root_xy "$W"); said: $(tr '\n' ' ' <"$T/spoken")"
   read -r dx dy wx wy <<<"$(figure_offset "$W")"
   : >"$T/spoken"
   for _ in $(seq 1 12); do
