@@ -65,10 +65,13 @@ def request_path(sender, options):
     return "%s/request/%s/%s" % (PATH, sender.lstrip(":").replace(".", "_"), token)
 
 
-def respond(sender, path, response, results):
+def respond(sender, path, response, results, then=None):
+    # The answer comes a moment after the call's return, as a desktop's does; `then` is written once it has gone.
     def send():
         bus.emit_signal(sender, path, "org.freedesktop.portal.Request", "Response",
                         GLib.Variant("(ua{sv})", (response, results)))
+        if then:
+            say(then)
         return False
     GLib.timeout_add(50, send)
 
@@ -94,8 +97,8 @@ def on_call(conn, sender, path, iface, method, params, invocation):
         else:
             listed = [(sid, {"trigger_description": GLib.Variant("s", props.get("preferred_trigger", ""))})
                       for sid, props in shortcuts]
-            respond(sender, handle, 0, {"shortcuts": GLib.Variant("a(sa{sv})", listed)})
-            say("bound")
+            # "bound" only once the answer is out: an activation sent before it would reach a caller still binding.
+            respond(sender, handle, 0, {"shortcuts": GLib.Variant("a(sa{sv})", listed)}, then="bound")
     else:
         invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)
 
