@@ -8,6 +8,8 @@
 #include "src/app/chat_side.h"
 #include "src/base/dates.h"
 #include "src/memory/todo.h"
+#include "src/games/games_state.h"
+#include "src/tools/window_acts.h"
 
 namespace zeppik {
 
@@ -71,7 +73,7 @@ bool is_character_free(const AppState& app) {
   // A registry act holds the character (the Bandit Chase counts only while its chase is still under way). The
   // running questions read the act slots and never change them.
   if (any_act_running(const_cast<AppState&>(app))) return false;
-  const tools::WindowActsState& w = app.window_acts;
+  const tools::WindowActsState& w = *app.window_acts;
   if (w.fetch || w.lifted || app.controls.lifted_window || w.climb_job || w.climb || w.hop_job || w.hop) return false;
   if (companions::holds_character(app.companions)) return false;  // the ball is out or a round of hide and seek runs
   if (app.companions.friend_max) return false;
@@ -86,7 +88,7 @@ bool chat_request_waiting(const AppState& app) {
 }
 
 bool play_holds_character(const AppState& app) {
-  return app.games.sport || app.games.game || app.games.ride.active != 0;
+  return app.games->sport || app.games->game || app.games->ride.active != 0;
 }
 
 bool is_lively(const AppState& app) {

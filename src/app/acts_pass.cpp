@@ -41,6 +41,10 @@
 #include "src/weather/engine.h"
 #include "src/sound/act_sounds.h"
 #include "src/sound/playback.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
+#include "src/games/games_state.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -104,7 +108,7 @@ class AppShowHost final : public acts::SetHost {
     life::start_motion_activity(r.c, kind, sub);
   }
   float last_frame_time() const override { return app_.controls.input.dt; }
-  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
+  bool window_job_pending() const override { return app_.window_acts->job_pending(); }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);
@@ -126,7 +130,7 @@ class AppShowHost final : public acts::SetHost {
   }
   bool perched_on_window() const override { return app_.life.perch.has_value(); }
   bool at_desk() const override {
-    return app_.modes.desk.has_value() || app_.life.m.state == MotionState::at_desk;
+    return app_.modes->desk.has_value() || app_.life.m.state == MotionState::at_desk;
   }
   bool act_running(uint8_t act) override { return act_is_running(app_, act); }
   void startle_until(float until) override { app_.life.m.alarmed_until = until; }
@@ -199,15 +203,15 @@ class AppShowHost final : public acts::SetHost {
     CompanionCall call(app_);
     companions::friend_leaves(call.x);
   }
-  std::vector<acts::GuestCharacter>& guests() override { return app_.acts.guests; }
+  std::vector<acts::GuestCharacter>& guests() override { return app_.acts->guests; }
 
  private:
   AppState& app_;
 };
 
-acts::SkydiveState& skydive_state(AppState& app) { return app.acts.slots.get_or_create<acts::SkydiveState>(skydive); }
+acts::SkydiveState& skydive_state(AppState& app) { return app.acts->slots.get_or_create<acts::SkydiveState>(skydive); }
 
-acts::TripState& trip_state(AppState& app) { return app.acts.slots.get_or_create<acts::TripState>(act::trip); }
+acts::TripState& trip_state(AppState& app) { return app.acts->slots.get_or_create<acts::TripState>(act::trip); }
 
 bool on_ledge(const AppState& app) { return app.life.m.ledge.has_value(); }
 
@@ -229,23 +233,23 @@ bool performs(const AppState& app, std::size_t n) {
 // The take-out wrapper: the state leaves its slot while its body runs, and goes back unless a new one was started.
 template <typename State, typename Body>
 void drive_wrapped(AppState& app, std::size_t n, Body body, float dt) {
-  State taken = app.acts.slots.take<State>(n);
+  State taken = app.acts->slots.take<State>(n);
   if (!acts::act_state_idle(taken)) {
     body(taken);
-    app.acts.slots.put_back(n, std::move(taken));
+    app.acts->slots.put_back(n, std::move(taken));
   }
-  if (!app.acts.slots.is_running<State>(n)) to_motion(app.life.m, MotionState::idle);
+  if (!app.acts->slots.is_running<State>(n)) to_motion(app.life.m, MotionState::idle);
 }
 
 void skydive_windows(AppState& app, PassHost& host) {
-  const acts::SkydiveState* s = app.acts.slots.running<acts::SkydiveState>(skydive);
+  const acts::SkydiveState* s = app.acts->slots.running<acts::SkydiveState>(skydive);
   if (!s || !display_wide_window_allowed(app)) return;
   const auto& displays = displays_of(app);
   const float now = app.life.m.clock, bx = app.life.m.x, by = app.life.m.y;
   for (std::size_t i : s->row) {
     if (i >= displays.size()) continue;
     const acts::ActWindow w = acts::build_act_window("skydive", i, displays[i]);
-    app.levels.declared_windows.push_back({w.id, w.title});
+    app.levels->declared_windows.push_back({w.id, w.title});
     if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
     host.show_window(w.id, w.settings, [&](Painter& p) {
       acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
@@ -294,7 +298,7 @@ constexpr std::size_t kHand = act::window_hand;
 
 template <typename State>
 State* running_state(AppState& app, std::size_t n) {
-  return app.acts.slots.running<State>(n);
+  return app.acts->slots.running<State>(n);
 }
 
 // Shows one stage window of an act on display `index` and paints it.
@@ -304,7 +308,7 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
   if (index >= displays.size()) return;
   if (!display_wide_window_allowed(app)) return;
   const acts::ActWindow w = acts::build_act_window(key, index, displays[index]);
-  app.levels.declared_windows.push_back({w.id, w.title});
+  app.levels->declared_windows.push_back({w.id, w.title});
   if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);
   host.show_window(w.id, w.settings, [&](Painter& p) {
     acts::StagePainter sp{p, w.origin, [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
@@ -316,11 +320,11 @@ void stage_window(AppState& app, PassHost& host, std::string_view key, std::size
 }
 
 void trip_windows(AppState& app, PassHost& host) {
-  const acts::TripState* s = app.acts.slots.running<acts::TripState>(act::trip);
+  const acts::TripState* s = app.acts->slots.running<acts::TripState>(act::trip);
   if (!s) return;
   const float now = app.life.m.clock;
   Look look = app.block.look;
-  weather::weather_look(app.weather, now, look);
+  weather::weather_look(*app.weather, now, look);
   const acts::TripFigure fig{look, app.life.m.smile_until > now};
   const acts::TripRun& run = *s->run;
   for (std::size_t i : run.row)
@@ -352,26 +356,26 @@ bool act_available(std::size_t n) {
 
 bool act_is_running(AppState& app, std::size_t n) {
   switch (acts::act_index(n)) {
-    case skydive: return app.acts.slots.is_running<SkydiveState>(skydive);
-    case kConcert: return app.acts.slots.is_running<ConcertState>(kConcert);
-    case kMagic: return app.acts.slots.is_running<MagicState>(kMagic);
-    case kDiving: return app.acts.slots.is_running<DivingState>(kDiving);
-    case kBmx: return app.acts.slots.is_running<BmxState>(kBmx);
-    case kSwing: return app.acts.slots.is_running<SwingState>(kSwing);
-    case kKaiju: return app.acts.slots.is_running<KaijuState>(kKaiju);
-    case kTornado: return app.acts.slots.is_running<TornadoState>(kTornado);
-    case kTightrope: return app.acts.slots.is_running<TightropeState>(kTightrope);
-    case kStone: return app.acts.slots.is_running<StoneState>(kStone);
-    case kEagle: return app.acts.slots.is_running<EagleState>(kEagle);
-    case kRocket: return app.acts.slots.is_running<RocketState>(kRocket);
-    case kCannon: return app.acts.slots.is_running<CannonState>(kCannon);
-    case kBandit: return app.acts.slots.is_running<BanditState>(kBandit);
+    case skydive: return app.acts->slots.is_running<SkydiveState>(skydive);
+    case kConcert: return app.acts->slots.is_running<ConcertState>(kConcert);
+    case kMagic: return app.acts->slots.is_running<MagicState>(kMagic);
+    case kDiving: return app.acts->slots.is_running<DivingState>(kDiving);
+    case kBmx: return app.acts->slots.is_running<BmxState>(kBmx);
+    case kSwing: return app.acts->slots.is_running<SwingState>(kSwing);
+    case kKaiju: return app.acts->slots.is_running<KaijuState>(kKaiju);
+    case kTornado: return app.acts->slots.is_running<TornadoState>(kTornado);
+    case kTightrope: return app.acts->slots.is_running<TightropeState>(kTightrope);
+    case kStone: return app.acts->slots.is_running<StoneState>(kStone);
+    case kEagle: return app.acts->slots.is_running<EagleState>(kEagle);
+    case kRocket: return app.acts->slots.is_running<RocketState>(kRocket);
+    case kCannon: return app.acts->slots.is_running<CannonState>(kCannon);
+    case kBandit: return app.acts->slots.is_running<BanditState>(kBandit);
     case kHand: return window_hand_running(app);
     case act::gadgets: return gadgets_running(app);
     case act::broom: return broom_running(app);
     case act::sharpshooter: return sharpshooter_running(app);
-    case act::trip: return app.acts.slots.is_running<acts::TripState>(act::trip);
-    case kCustom: return app.acts.slots.is_running<CustomShowState>(kCustom);
+    case act::trip: return app.acts->slots.is_running<acts::TripState>(act::trip);
+    case kCustom: return app.acts->slots.is_running<CustomShowState>(kCustom);
     default: return false;
   }
 }
@@ -382,38 +386,38 @@ bool act_start(AppState& app, std::size_t n, std::optional<uint8_t> kind) {
   switch (n) {
     case skydive: return acts::skydive_start(h, skydive_state(app));
     case kConcert: {
-      ConcertState& st = app.acts.slots.get_or_create<ConcertState>(kConcert);
+      ConcertState& st = app.acts->slots.get_or_create<ConcertState>(kConcert);
       return st.idle && acts::concert_start(st, h);
     }
     case kMagic: {
-      MagicState& st = app.acts.slots.get_or_create<MagicState>(kMagic);
+      MagicState& st = app.acts->slots.get_or_create<MagicState>(kMagic);
       return st.idle && acts::magic_start(st, h);
     }
     case kDiving: {
-      DivingState& st = app.acts.slots.get_or_create<DivingState>(kDiving);
+      DivingState& st = app.acts->slots.get_or_create<DivingState>(kDiving);
       return !st.running() && acts::diving_start(st, h);
     }
     case act::weather: return start_weather_act_now(app);
-    case kBmx: return acts::bmx_start(app.acts.slots.get_or_create<BmxState>(kBmx), h);
-    case kSwing: return acts::swing_start(app.acts.slots.get_or_create<SwingState>(kSwing), h);
-    case kKaiju: return acts::kaiju_start(app.acts.slots.get_or_create<KaijuState>(kKaiju), h);
-    case kTornado: return acts::tornado_start(app.acts.slots.get_or_create<TornadoState>(kTornado), h);
+    case kBmx: return acts::bmx_start(app.acts->slots.get_or_create<BmxState>(kBmx), h);
+    case kSwing: return acts::swing_start(app.acts->slots.get_or_create<SwingState>(kSwing), h);
+    case kKaiju: return acts::kaiju_start(app.acts->slots.get_or_create<KaijuState>(kKaiju), h);
+    case kTornado: return acts::tornado_start(app.acts->slots.get_or_create<TornadoState>(kTornado), h);
     case kTightrope:
-      return acts::start_tightrope_walk(app.acts.slots.get_or_create<TightropeState>(kTightrope), h);
-    case kStone: return acts::stone_start(app.acts.slots.get_or_create<StoneState>(kStone), h);
-    case kEagle: return acts::eagle_start(app.acts.slots.get_or_create<EagleState>(kEagle), h);
-    case kRocket: return acts::start_rocket_launch(app.acts.slots.get_or_create<RocketState>(kRocket), h);
-    case kCannon: return acts::cannon_start(app.acts.slots.get_or_create<CannonState>(kCannon), h);
-    case kBandit: return acts::bandit_start(app.acts.slots.get_or_create<BanditState>(kBandit), h);
+      return acts::start_tightrope_walk(app.acts->slots.get_or_create<TightropeState>(kTightrope), h);
+    case kStone: return acts::stone_start(app.acts->slots.get_or_create<StoneState>(kStone), h);
+    case kEagle: return acts::eagle_start(app.acts->slots.get_or_create<EagleState>(kEagle), h);
+    case kRocket: return acts::start_rocket_launch(app.acts->slots.get_or_create<RocketState>(kRocket), h);
+    case kCannon: return acts::cannon_start(app.acts->slots.get_or_create<CannonState>(kCannon), h);
+    case kBandit: return acts::bandit_start(app.acts->slots.get_or_create<BanditState>(kBandit), h);
     case kHand: return start_window_hand(app);
     case act::gadgets: return start_gadgets(app);
     case act::broom: return start_broom(app);
     case act::sharpshooter: return start_sharpshooter(app);
     case act::trip: return start_trip_outing(app, kind);
     case kCustom:
-      return acts::custom_show_start(h, app.acts.slots.get_or_create<CustomShowState>(kCustom),
+      return acts::custom_show_start(h, app.acts->slots.get_or_create<CustomShowState>(kCustom),
                                      {app.block.custom_shows, &app.chat_side->engine.chat.last_message,
-                                      &app.acts.pending_set, sets_folder(app)});
+                                      &app.acts->pending_set, sets_folder(app)});
     default: break;
   }
   if (const acts::VisitorAct* v = acts::visitor_of(n)) {
@@ -540,9 +544,9 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   if (n == kBandit) {
     // The whole chase runs here; it works on a state taken out of its slot.
     if (!running_state<BanditState>(app, n)) return;
-    BanditState taken = app.acts.slots.take<BanditState>(n);
+    BanditState taken = app.acts->slots.take<BanditState>(n);
     acts::bandit_update(taken, h, dt);
-    app.acts.slots.put_back(n, std::move(taken));
+    app.acts->slots.put_back(n, std::move(taken));
     return;
   }
   if (n == kStone) return;
@@ -670,7 +674,7 @@ void act_windows(AppState& app, std::size_t n, PassHost& host) {
     case kBandit:
       if (const auto* s = running_state<BanditState>(app, n))
         if (const auto w = acts::bandit_window(*s)) {
-          app.levels.declared_windows.push_back({w->id, *w->settings.title});
+          app.levels->declared_windows.push_back({w->id, *w->settings.title});
           host.show_window(w->id, w->settings, [&](Painter& p) {
             acts::paint_bandit(*s, p, {0, 0}, now, [&host](std::string_view t, float size) { return host.text_size(t, size).x; });
           });
@@ -707,7 +711,7 @@ void act_drive(AppState& app, std::size_t n, float dt) {
     case kDiving:
       // The Diving Show's drive reaches its state itself.
       if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
-      if (!app.acts.slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
+      if (!app.acts->slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
       return;
     case kBmx:
       drive_wrapped<BmxState>(app, n, [&](BmxState& s) { acts::bmx_drive(s, w, dt); }, dt);
@@ -729,14 +733,14 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       return;
     }
     case kStone: {
-      StoneState taken = app.acts.slots.take<StoneState>(n);
+      StoneState taken = app.acts->slots.take<StoneState>(n);
       if (taken.running()) {
         acts::stone_drive(taken, w);
-        app.acts.slots.put_back(n, std::move(taken));
+        app.acts->slots.put_back(n, std::move(taken));
       }
       const StoneState* s = running_state<StoneState>(app, n);
       if (!s || s->finished) {
-        app.acts.slots.take<StoneState>(n);
+        app.acts->slots.take<StoneState>(n);
         if (performs(app, n)) to_motion(app.life.m, MotionState::idle);
       }
       return;
@@ -758,15 +762,15 @@ void act_drive(AppState& app, std::size_t n, float dt) {
       drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
       return;
     case kCustom: {
-      CustomShowState taken = app.acts.slots.take<CustomShowState>(n);
+      CustomShowState taken = app.acts->slots.take<CustomShowState>(n);
       if (taken.active) {
         acts::play_show_script(w, taken, dt);
-        app.acts.slots.put_back(n, std::move(taken));
+        app.acts->slots.put_back(n, std::move(taken));
       }
       // A state put back while something else refilled the slot is dropped with its music.
       if (taken.active) acts::drop_custom_show(taken);
       if (CustomShowState* s = running_state<CustomShowState>(app, n); s && s->finished) acts::drop_custom_show(*s);
-      if (!app.acts.slots.is_running<CustomShowState>(n) && performs(app, n)) to_motion(app.life.m, MotionState::idle);
+      if (!app.acts->slots.is_running<CustomShowState>(n) && performs(app, n)) to_motion(app.life.m, MotionState::idle);
       return;
     }
     default:
@@ -787,7 +791,7 @@ bool any_act_running(AppState& app) {
 
 void stop_every_act(AppState& app) {
   for (std::size_t n = 0; n < acts::kActCount; ++n) act_stop(app, n);
-  app.acts.slots.clear();
+  app.acts->slots.clear();
   if (app.life.m.state == MotionState::performing_act) to_motion(app.life.m, MotionState::falling);
 }
 
@@ -816,25 +820,25 @@ bool start_act_exclusive(AppState& app, std::size_t n, std::optional<uint8_t> ki
     if (k != n && acts::act_identity(k).exclusive && act_is_running(app, k)) act_stop(app, k);
   const bool started = act_start(app, n, kind);
   if (started || !others) return started;
-  app.acts.pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8, kind};
+  app.acts->pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8, kind};
   return true;
 }
 
 void retry_pending_act_start(AppState& app) {
-  if (!app.acts.pending) return;
-  const PendingActStart p = *app.acts.pending;
+  if (!app.acts->pending) return;
+  const PendingActStart p = *app.acts->pending;
   bool exclusive_running = false;
   for (std::size_t k = 0; k < acts::kActCount && !exclusive_running; ++k)
     exclusive_running = acts::act_identity(k).exclusive && act_is_running(app, k);
   const bool expired = app.life.m.clock > p.deadline;
   if (exclusive_running || app.life.m.state != MotionState::idle) {
     if (expired) {
-      app.acts.pending.reset();
+      app.acts->pending.reset();
       say_line_str(app, kActBusyLine);
     }
     return;
   }
-  app.acts.pending.reset();
+  app.acts->pending.reset();
   if (!act_start(app, p.act, p.kind)) say_line_str(app, kActBusyLine);
 }
 
@@ -852,7 +856,7 @@ void start_act_from_ui(AppState& app, std::size_t n) {
 
 void stop_all_activity(AppState& app) {
   app.chat_side->queue.clear();
-  app.acts.pending.reset();
+  app.acts->pending.reset();
   {
     LifeCall r(app);
     life::stop_current_act(r.c);
@@ -882,7 +886,7 @@ void stop_all_activity(AppState& app) {
 bool is_anything_running(AppState& app) {
   if (any_act_running(app) || weather_running(app)) return true;
   if (app.life.chase_game || app.controls.lifted_window || play_is_running(app)) return true;
-  if (app.games.ride.active != 0) return true;  // a board ride is stopped like any other play
+  if (app.games->ride.active != 0) return true;  // a board ride is stopped like any other play
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 
@@ -918,8 +922,8 @@ bool start_trip_outing(AppState& app, std::optional<uint8_t> kind) {
 }
 
 void surprise_me(AppState& app) {
-  app.acts.next_act_time = app.life.m.clock;
-  app.acts.act_forced = true;
+  app.acts->next_act_time = app.life.m.clock;
+  app.acts->act_forced = true;
 }
 
 void stop_weather_acts(AppState& app) {
@@ -933,21 +937,21 @@ void acts_tick_step(AppState& app, float dt) {
   // A display added, removed or moved: every act laid out on the old arrangement stops and the slots empty.
   const auto& displays = app.life_pass.displays;
   auto same = [&] {
-    if (displays.size() != app.acts.arrangement.size()) return false;
+    if (displays.size() != app.acts->arrangement.size()) return false;
     for (std::size_t i = 0; i < displays.size(); ++i) {
-      const ScreenRect &a = displays[i], &b = app.acts.arrangement[i];
+      const ScreenRect &a = displays[i], &b = app.acts->arrangement[i];
       if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom) return false;
     }
     return true;
   };
   if (!same()) {
-    if (!app.acts.arrangement.empty() && any_act_running(app)) stop_every_act(app);
-    app.acts.arrangement = displays;
+    if (!app.acts->arrangement.empty() && any_act_running(app)) stop_every_act(app);
+    app.acts->arrangement = displays;
   }
   retry_pending_act_start(app);
   tick_every_act(app, dt);
   app.life_pass.life_in.anything_running = is_anything_running(app);
-  app.life_pass.life_in.bandit_chase = app.acts.slots.is_running<BanditState>(kBandit);
+  app.life_pass.life_in.bandit_chase = app.acts->slots.is_running<BanditState>(kBandit);
 }
 
 // ---- the figure ----
@@ -987,7 +991,7 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
       }
       break;
     case act::trip:
-      if (app.acts.slots.is_running<acts::TripState>(n)) return false;  // the trip paints the character itself
+      if (app.acts->slots.is_running<acts::TripState>(n)) return false;  // the trip paints the character itself
       break;
     case kDiving:
       if (const auto* s = running_state<DivingState>(app, n)) {

@@ -6,6 +6,9 @@
 #include "src/app/app_state.h"
 #include "src/app/bubble.h"
 #include "src/app/pass_host.h"
+#include "src/app/acts_state.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
 
 namespace zeppik {
 
@@ -45,7 +48,7 @@ float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& 
   const acts::StagePointerPlan plan = acts::plan_stage_pointer(*s.drag, on_stage);
   if (plan.passthrough) host.send_command(w.id, ViewportCommand::mouse_passthrough(*plan.passthrough));
   w.settings.mouse_passthrough = !plan.over;
-  app.levels.declared_windows.push_back({w.id, w.title});
+  app.levels->declared_windows.push_back({w.id, w.title});
   auto paint = [&](Painter& p) {
     const acts::StagePainter sp{p, w.origin,
                                 [&host](std::string_view t, float size) { return host.text_size(t, size).x; },
@@ -67,7 +70,7 @@ float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& 
   }
   host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
   host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
-  const StageDragStep step = step_stage_drag(app.acts.stage_pointer, plan, s.drag->dragging, in);
+  const StageDragStep step = step_stage_drag(app.acts->stage_pointer, plan, s.drag->dragging, in);
   acts::remember_stage_pointer(*s.drag, plan, step.dragging);
   return step.dx;
 }

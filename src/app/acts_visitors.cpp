@@ -22,6 +22,10 @@
 #include "src/life/edge_acts.h"
 #include "src/life/life_commands.h"
 #include "src/sound/playback.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
+#include "src/tools/lookout.h"
 
 namespace zeppik {
 
@@ -62,7 +66,7 @@ void move_toward(float& x, float& y, float tx, float ty, float v, float dt) {
 
 void start_flier(AppState& app, uint8_t kind, float y) {
   const ScreenRect& d = screen_of(app);
-  SmallVisitor& v = app.acts.visitor;
+  SmallVisitor& v = app.acts->visitor;
   const bool heads = draw(app) < 0.5f;
   v.x = heads ? d.left - 30 : d.right + 30;
   v.direction = heads ? -1.0f : 1.0f;
@@ -93,7 +97,7 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind) {
     case acts::VisitorKind::butterfly: start_flier(app, 1, m.y + 20); break;
     case acts::VisitorKind::airplane: pick_side_entry(app); break;
     case acts::VisitorKind::spider: {
-      SmallVisitor& v = app.acts.visitor;
+      SmallVisitor& v = app.acts->visitor;
       v.direction = draw(app) < 0.5f ? -1.0f : 1.0f;
       v.x = m.x + 75 + m.facing * 30;
       v.y = d.top;
@@ -114,7 +118,7 @@ void start_visitor_act(AppState& app, acts::VisitorKind kind) {
         LifeCall r(app);
         life::start_motion_activity(r.c, life::drink, 0);  // the phone call, 8.4 s
       }
-      app.acts.phone_call = static_cast<uint8_t>(app.rng.pick(4));
+      app.acts->phone_call = static_cast<uint8_t>(app.rng.pick(4));
       break;
     }
     case acts::VisitorKind::toss:
@@ -136,7 +140,7 @@ void say_phone_call_lines(AppState& app, float before, float now) {
   };
   static constexpr float kCues[4] = {0.4f, 2.4f, 4.4f, 6.4f};
   for (int k = 0; k < 4; ++k)
-    if (before < kCues[k] && now >= kCues[k]) say_casually(app, kCalls[app.acts.phone_call % 4][k]);
+    if (before < kCues[k] && now >= kCues[k]) say_casually(app, kCalls[app.acts->phone_call % 4][k]);
 }
 
 // ---- step 22: quirks ----
@@ -146,7 +150,7 @@ void quirk_step(AppState& app) {
   float& next = app.say.next_quirk_time;
   if (next == 0) next = now + 15 + 20 * draw(app);
   if (is_quiet(app) || !is_lively(app) || now < next || !is_character_free(app) || talking(app) ||
-      app.life.m.state == MotionState::activity && app.life.m.kind == life::dizzy || app.acts.chasing ||
+      app.life.m.state == MotionState::activity && app.life.m.kind == life::dizzy || app.acts->chasing ||
       !not_flooded(app) || chat_request_waiting(app) || app.life.m.walk_style != 0 || app.life.m.run)
     return;
   const bool play = app.block.mode == AppMode::Play;
@@ -154,20 +158,20 @@ void quirk_step(AppState& app) {
   // The lookout from home in Play mode comes with the home tricks.
   if (play && app.life.m.state == MotionState::idle) (void)draw(app);
   uint8_t k = static_cast<uint8_t>(std::min(static_cast<int>(13 * draw(app)), 12));
-  if (k == app.acts.last_quirk_kind) k = k == 12 ? 0 : k + 1;
+  if (k == app.acts->last_quirk_kind) k = k == 12 ? 0 : k + 1;
   // The toot-faint (13) needs the pet or the friend behind the character; neither is part of the program yet, so
   // only the plain trip (2) is drawn here.
   if (k == 2 || k == 13) {
-    if (now - app.acts.last_rare_quirk_time < 300) {
+    if (now - app.acts->last_rare_quirk_time < 300) {
       std::vector<uint8_t> kinds;
       for (uint8_t q = 0; q <= 12; ++q)
-        if (q != 2 && q != app.acts.last_quirk_kind) kinds.push_back(q);
+        if (q != 2 && q != app.acts->last_quirk_kind) kinds.push_back(q);
       k = kinds[app.rng.pick(kinds.size())];
     } else {
-      app.acts.last_rare_quirk_time = now;
+      app.acts->last_rare_quirk_time = now;
     }
   }
-  app.acts.last_quirk_kind = k;
+  app.acts->last_quirk_kind = k;
   LifeCall r(app);
   life::play_quirk(r.c, k);
 }
@@ -177,7 +181,7 @@ void quirk_step(AppState& app) {
 void visitors_step(AppState& app, float dt) {
   const float t = app.life.m.clock;
   CharacterMotion& m = app.life.m;
-  SmallVisitor& v = app.acts.visitor;
+  SmallVisitor& v = app.acts->visitor;
   const ScreenRect& d = screen_of(app);
   const float cx = m.x, cy = m.y;
   std::vector<const char*> lines;
@@ -216,17 +220,17 @@ void visitors_step(AppState& app, float dt) {
           const float tx = cx + 75 + 160 * std::sin(0.9f * t), ty = cy - 20 + 40 * std::sin(1.7f * t);
           move_toward(v.x, v.y, tx, ty, 150, dt);
           if (m.state == MotionState::idle && is_character_free(app) && !talking(app)) {
-            app.acts.chasing = true;
+            app.acts->chasing = true;
             const float gap = v.x - (cx + 75);
             if (std::fabs(gap) > 10) m.facing = gap > 0 ? 1.0f : -1.0f;
-            if (std::fabs(gap) < 30 && t > app.acts.next_chase_jump) {
-              app.acts.next_chase_jump = t + 1.6f;
+            if (std::fabs(gap) < 30 && t > app.acts->next_chase_jump) {
+              app.acts->next_chase_jump = t + 1.6f;
               set_motion(m, MotionState::jumping, -560);  // the timer is the vertical speed
               m.f[0] = 120 * m.facing;
             }
           }
           if (t - v.phase_start > 14) {
-            app.acts.chasing = false;
+            app.acts->chasing = false;
             lines.push_back(pick(app, std::array<const char*, 3>{"Aww, come back!", "So close!", "Bye, butterfly!"}));
             phase(2);
           }
@@ -241,24 +245,24 @@ void visitors_step(AppState& app, float dt) {
           if (std::hypot(v.x - tx, v.y - ty) < 8 || t - v.appeared > 20) {
             v.phase = -1;
             NoteLine note;
-            if (app.acts.carried_note) {
-              note.text = *app.acts.carried_note;
+            if (app.acts->carried_note) {
+              note.text = *app.acts->carried_note;
               note.delivered = true;
-              app.acts.carried_note.reset();
-              if (!app.app_window.open) app.app_window.tab = 9;  // the news page, for when the window opens
+              app.acts->carried_note.reset();
+              if (!app.app_window->open) app.app_window->tab = 9;  // the news page, for when the window opens
             } else {
               note.text = pick(app, kNotes);
             }
             if (m.state == MotionState::idle && !app.life.perch) {
-              app.acts.chasing = false;
+              app.acts->chasing = false;
               LifeCall r(app);
               life::start_motion_activity(r.c, life::pick_up_look, 0);
               note.at = t + 1.1f;
             } else {
-              app.acts.surprised_until = t + 0.8f;
+              app.acts->surprised_until = t + 0.8f;
               note.at = t + 0.6f;
             }
-            app.acts.note = std::move(note);
+            app.acts->note = std::move(note);
             lines.push_back("Huh? A paper airplane!");
           }
         }
@@ -269,7 +273,7 @@ void visitors_step(AppState& app, float dt) {
           move_toward(v.x, v.y, v.x, cy + 6, 140, dt);
           if (std::fabs(v.y - (cy + 6)) < 2) {
             lines.push_back(pick(app, std::array<const char*, 3>{"EEK! A spider!", "AAAH! Spider!", "Nope nope nope!"}));
-            app.acts.surprised_until = t + 1.5f;
+            app.acts->surprised_until = t + 1.5f;
             if (m.state == MotionState::idle || m.state == MotionState::activity) {
               {
                 LifeCall r(app);
@@ -277,9 +281,9 @@ void visitors_step(AppState& app, float dt) {
               }
               set_motion(m, MotionState::jumping, -450);
               m.facing = v.x > cx + 75 ? -1.0f : 1.0f;
-              app.acts.chasing = true;
-              app.acts.scared = true;
-              app.acts.scared_until = t + 4;
+              app.acts->chasing = true;
+              app.acts->scared = true;
+              app.acts->scared_until = t + 4;
             }
             phase(1);
           }
@@ -302,14 +306,14 @@ void visitors_step(AppState& app, float dt) {
   }
   for (const char* l : lines) say_casually(app, l);
 
-  if (app.acts.scared && t > app.acts.scared_until) {
-    app.acts.scared = false;
-    app.acts.chasing = false;
+  if (app.acts->scared && t > app.acts->scared_until) {
+    app.acts->scared = false;
+    app.acts->chasing = false;
     say_casually(app, "Phew. I'm fine. Totally fine.");
   }
-  if (app.acts.note && t > app.acts.note->at) {
-    const NoteLine n = std::move(*app.acts.note);
-    app.acts.note.reset();
+  if (app.acts->note && t > app.acts->note->at) {
+    const NoteLine n = std::move(*app.acts->note);
+    app.acts->note.reset();
     const std::string line = "A note! " + n.text;
     if (n.delivered)
       say_line_str(app, line);
@@ -320,18 +324,18 @@ void visitors_step(AppState& app, float dt) {
   const uint8_t state = m.state;
   const bool placed = state == MotionState::idle || state == MotionState::activity || state == MotionState::at_desk ||
                       state == MotionState::at_home;
-  if (t >= app.acts.next_news_check && app.acts.visitor.phase == -1 && !app.acts.note && !app.acts.carried_note &&
+  if (t >= app.acts->next_news_check && app.acts->visitor.phase == -1 && !app.acts->note && !app.acts->carried_note &&
       !in_meeting(app) && !app.life_pass.hidden && placed && !app.tasks.focus_session && !any_act_running(app) &&
       not_flooded(app)) {
-    app.acts.next_news_check = t + 2;
+    app.acts->next_news_check = t + 2;
     if (std::optional<std::string> line = store_fetched_news(app)) {
-      app.acts.next_news_check = t + 90;
+      app.acts->next_news_check = t + 90;
       const bool calm = app.block.motion == MotionChoice::Calm ||
                         (app.block.motion == MotionChoice::Follow && app.life_pass.reduce_motion);
       if (calm) {
-        app.acts.note = NoteLine{std::move(*line), t, true};
+        app.acts->note = NoteLine{std::move(*line), t, true};
       } else {
-        app.acts.carried_note = std::move(*line);
+        app.acts->carried_note = std::move(*line);
         pick_side_entry(app);
       }
     }
@@ -342,7 +346,7 @@ void visitors_step(AppState& app, float dt) {
 
 void spontaneous_act_step(AppState& app) {
   const float now = app.life.m.clock;
-  ActsState& a = app.acts;
+  ActsState& a = *app.acts;
   if (a.friend_visit && now > a.friend_visit_end) {
     a.friend_visit = false;
     friend_visit_ends(app);
@@ -409,7 +413,7 @@ void acts_motion_step(AppState& app, float dt) {
 }
 
 void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin) {
-  const SmallVisitor& v = app.acts.visitor;
+  const SmallVisitor& v = app.acts->visitor;
   if (v.phase == -1 || (v.kind == 0 && v.phase == 1)) {
     if (v.phase == -1) return;
   }
@@ -470,14 +474,14 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 std::optional<float> sky_paint_interval(const AppState& app) {
   const CharacterMotion& cm = app.life.m;
   const bool overlay_act = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
-  if (app.acts.visitor.phase != -1 || sport_on_overlay(app) || lasso_in_flight(app) || app.lookout.run ||
+  if (app.acts->visitor.phase != -1 || sport_on_overlay(app) || lasso_in_flight(app) || app.lookout->run ||
       overlay_act)
     return std::nullopt;
   return kStagePaintInterval;
 }
 
 void sky_overlays(AppState& app, PassHost& host) {
-  const SmallVisitor& v = app.acts.visitor;
+  const SmallVisitor& v = app.acts->visitor;
   const bool visitor = !(v.phase == -1 || (v.kind == 0 && v.phase == 1));  // a bird on the head is drawn as it sits
   // The perch gags' props that reach far beyond the character window: the yo-yo, the paper plane, the spider.
   const CharacterMotion& cm = app.life.m;
@@ -507,7 +511,7 @@ void sky_overlays(AppState& app, PassHost& host) {
     s.skip_taskbar = true;
     s.mouse_passthrough = true;
     s.window_level = WindowLevel::AlwaysOnTop;
-    app.levels.declared_windows.push_back({id, "Zeppik weather"});
+    app.levels->declared_windows.push_back({id, "Zeppik weather"});
     host.show_window(id, s, [&](Painter& p) {
       paint_weather_overlay(app, p, d);
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});

@@ -1,58 +1,62 @@
 #pragma once
 // The one record that holds everything the program knows at run time: a composition of the areas' records, each
 // declared in its area's header and changed through that area's functions. Only the interface thread touches it.
-#include <array>
-#include <atomic>
-#include <bitset>
-#include <chrono>
+// The records most passes read are held by value; the others are held through `Held` handles, so that a unit
+// includes the header of a record only when it reads or changes it.
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/channel.h"
-#include "platform/platform.h"
-#include "shell/painter.h"
-#include "src/memory/block.h"
-#include "src/memory/store.h"
-#include "src/life/draw.h"
-#include "src/life/life.h"
-#include "src/modes/state.h"
-#include "src/modes/homes/home_state.h"
-#include "src/tools/window_acts.h"
-#include "src/tools/desk_tools_state.h"
-#include "src/tools/lasso.h"
-#include "src/tools/lookout.h"
-#include "src/app/rng.h"
-#include "src/app/acts_pass.h"
-#include "src/app/app_window_pass.h"
 #include "src/app/frame_input.h"
-#include "src/app/life_pass.h"
-#include "src/app/music_pass.h"
-#include "src/app/pacing.h"
-#include "src/app/say.h"
-#include "src/app/session_pass.h"
-#include "src/app/signboard_window.h"
-#include "src/app/state_file_hooks.h"
-#include "src/app/tasks_pass.h"
-#include "src/app/vault_step.h"
-#include "src/app/voice_input.h"
-#include "src/app/window_levels.h"
-#include "src/desktop/desktop_state.h"
-#include "src/weather/state.h"
-#include "src/online/state.h"
-#include "src/tasks/page.h"
-#include "src/games/games_state.h"
-#include "src/tasks/day/day_state.h"
+#include "src/app/frame_record.h"
+#include "src/app/held.h"
+#include "src/app/life_pass_state.h"
+#include "src/app/rng.h"
+#include "src/app/say_state.h"
+#include "src/app/tasks_state.h"
 #include "src/companions/state.h"
+#include "src/life/life.h"
+#include "src/memory/block.h"
+#include "src/modes/homes/home_state.h"
 
 namespace zeppik {
 
-namespace vault {
-struct VaultWindowState;
+class Platform;
+struct ActsState;
+struct AppWindowState;
+struct MusicPassState;
+struct SavingState;
+struct SessionSide;
+struct SignboardWindowState;
+struct VaultSide;
+struct VoiceInputState;
+struct WindowLevelsState;
+namespace day {
+struct DayState;
+}
+namespace desktop {
+struct DesktopState;
+}
+namespace games {
+struct GamesState;
+}
+namespace modes {
+struct ModesState;
+}
+namespace online {
+struct OnlineState;
+}
+namespace tasks {
+struct TasksPageState;
+}
+namespace tools {
+struct DeskToolsState;
+struct LassoState;
+struct LookoutSide;
+struct WindowActsState;
+}
+namespace weather {
+struct WeatherState;
 }
 struct ChatSide;  // the chat engine's state, the command queue and the executor's fields (src/app/chat_side.h)
 struct WebCallsSide;  // the web calls waiting for the vault and in flight (src/app/web_calls_pass.h)
@@ -67,7 +71,9 @@ using CharacterMotion = life::CharacterMotion;
 std::shared_ptr<ChatSide> new_chat_side();
 
 struct AppState {
-  AppState() : chat_side(new_chat_side()) { life.m.y = 0; }
+  // Made and let go of in src/app/app_state.cpp, where every held record is complete.
+  AppState();
+  ~AppState();
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -83,51 +89,51 @@ struct AppState {
   FrameRecord frame;
   // Everything memory.txt keeps; loaded at construction.
   PersistentBlock block;
-  SavingState saving;
+  Held<SavingState> saving;
   SayState say;
   TasksState tasks;
   // The Tasks page and the Home page's task cards: typed texts, editors, the undo, the reminder forms.
-  tasks::TasksPageState tasks_page;
-  SignboardWindowState signboard;
+  Held<tasks::TasksPageState> tasks_page;
+  Held<SignboardWindowState> signboard;
   // The day's helpers: breaks, calendar, watchers, stopwatch and the start of the day.
-  day::DayState day;
+  Held<day::DayState> day;
   // The chat engine (with the one transcript) and the command queue; always present.
   const std::shared_ptr<ChatSide> chat_side;
-  VaultSide vault;
+  Held<VaultSide> vault;
   // The web calls waiting for the vault and in flight, made on first use (web_calls_side()).
   std::shared_ptr<WebCallsSide> web_calls;
-  AppWindowState app_window;
-  VoiceInputState voice_input;
-  WindowLevelsState levels;
+  Held<AppWindowState> app_window;
+  Held<VoiceInputState> voice_input;
+  Held<WindowLevelsState> levels;
   // The acts: their state slots, the pending start, the spontaneous acts, the small visitors and notes.
-  ActsState acts;
+  Held<ActsState> acts;
   // Modes: the schedule, the away watcher, the desk, meetings and focus.
-  modes::ModesState modes;
+  Held<modes::ModesState> modes;
   // The tray menu, the keys from anywhere, the file search and its found files.
-  desktop::DesktopState desktop;
+  Held<desktop::DesktopState> desktop;
   // The character's home (absent until placed) and the beach window of the lounge.
   std::optional<homes::HomeState> home;
   homes::BeachScene beach;
   // The weather: the running effect, the flood water, the particles and snow piles, the character's feel.
-  weather::WeatherState weather;
+  Held<weather::WeatherState> weather;
   // The account, its page and the feedback form; the news fetch and What's new.
-  online::OnlineState online;
+  Held<online::OnlineState> online;
   // The mouse game and the sport being played.
-  games::GamesState games;
+  Held<games::GamesState> games;
   // The character's own window acts: lift, peek, climb, hop tour, push, kick and app fetch.
-  tools::WindowActsState window_acts;
+  Held<tools::WindowActsState> window_acts;
   // The lasso thrown from home: the throw in flight, the hunt for an icon, the last throw and the next look.
-  tools::LassoState lasso;
+  Held<tools::LassoState> lasso;
   // The play ball, the pet, the friend Max with tag, and hide and seek.
   companions::CompanionsState companions;
   // The desk tools: the keep-awake child, the stepping-away mark, the spotlight and the stickies' pop-ins.
-  tools::DeskToolsState desk_tools;
+  Held<tools::DeskToolsState> desk_tools;
   // The music being heard and the probe that listens for it.
-  MusicPassState music;
+  Held<MusicPassState> music;
   // The lookout: the running one, when the last one started, the lens textures to let go of.
-  tools::LookoutSide lookout;
+  Held<tools::LookoutSide> lookout;
   // The desktop session: what its window manager lets the character do.
-  SessionSide session;
+  Held<SessionSide> session;
 
 };
 

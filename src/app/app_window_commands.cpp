@@ -10,13 +10,14 @@
 #include "src/app/tasks_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/home_page.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 
 namespace {
 
 void reset_welcome_steps(AppState& app) {
-  AppWindowState& w = app.app_window;
+  AppWindowState& w = *app.app_window;
   w.welcome_step = 0;
   w.welcome_focus_started = false;
   w.welcome_form = {};
@@ -28,14 +29,14 @@ void reset_welcome_steps(AppState& app) {
 void restart_welcome(AppState& app) {
   app.block.welcome = true;
   reset_welcome_steps(app);
-  app.app_window.open = true;
-  app.app_window.tab = ui::kHomePage;
+  app.app_window->open = true;
+  app.app_window->tab = ui::kHomePage;
 }
 
 void open_on_welcome_at_start(AppState& app) {
   if (!app.block.welcome) return;
   reset_welcome_steps(app);
-  app.app_window.tab = ui::kHomePage;
+  app.app_window->tab = ui::kHomePage;
 }
 
 void finish_welcome(AppState& app, bool skipped) {
@@ -48,7 +49,7 @@ void finish_welcome(AppState& app, bool skipped) {
 void install_welcome_card(AppState& app, ui::HomeModel& home, WelcomeFrame& f) {
   if (!app.block.welcome) return;
   home.welcome_card = [&app, &f](ui::Ui& ui) {
-    AppWindowState& w = app.app_window;
+    AppWindowState& w = *app.app_window;
     chat::ChatEngineState& engine = app.chat_side->engine;
     ui::WelcomeModel m{.step = w.welcome_step,
                        .character_name = app.block.companion.empty() ? std::string("Zeppik") : app.block.companion,
@@ -70,7 +71,7 @@ void install_welcome_card(AppState& app, ui::HomeModel& home, WelcomeFrame& f) {
 }
 
 void carry_out_welcome(AppState& app, WelcomeFrame& f) {
-  AppWindowState& w = app.app_window;
+  AppWindowState& w = *app.app_window;
   if (f.form) carry_out_reminder_form(app, w.welcome_form, *f.form);
   if (!f.results) return;
   const ui::WelcomeResults& r = *f.results;

@@ -37,6 +37,11 @@
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/sound/voices.h"
+#include "src/app/levels_state.h"
+#include "src/games/games_state.h"
+#include "src/modes/state.h"
+#include "src/online/state.h"
+#include "src/tools/window_acts.h"
 
 namespace zeppik {
 
@@ -72,16 +77,16 @@ namespace {
 
 // The answer of a reading under way, once it came (the reading is then over).
 std::optional<std::optional<bool>> take_dark_reading(AppState& app) {
-  if (!app.app_window.system_dark_reading) return std::nullopt;
-  std::optional<std::optional<bool>> answer = app.app_window.system_dark_reading->try_recv();
+  if (!app.app_window->system_dark_reading) return std::nullopt;
+  std::optional<std::optional<bool>> answer = app.app_window->system_dark_reading->try_recv();
   if (!answer) return std::nullopt;  // still reading
-  app.app_window.system_dark = *answer;
-  app.app_window.system_dark_reading.reset();
+  app.app_window->system_dark = *answer;
+  app.app_window->system_dark_reading.reset();
   return answer;
 }
 
 void start_dark_reading(AppState& app) {
-  app.app_window.system_dark_read_at = app.life.m.clock;
+  app.app_window->system_dark_read_at = app.life.m.clock;
   auto channel = make_channel<std::optional<bool>>(1);
   std::shared_ptr<Platform> platform = app.platform;
   try {
@@ -89,21 +94,21 @@ void start_dark_reading(AppState& app) {
   } catch (const std::system_error&) {
     return;  // no thread now: the previous answer stays, and the next reading is tried in 5 s
   }
-  app.app_window.system_dark_reading = std::move(channel);
+  app.app_window->system_dark_reading = std::move(channel);
 }
 
 }  // namespace
 
 void refresh_system_dark(AppState& app) {
-  if (app.app_window.lights_check) return;  // the lights check reads it meanwhile
+  if (app.app_window->lights_check) return;  // the lights check reads it meanwhile
   (void)take_dark_reading(app);
-  if (app.app_window.system_dark_reading || !app.platform) return;
-  if (app.life.m.clock - app.app_window.system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.app_window.system_dark_read_at) return;
+  if (app.app_window->system_dark_reading || !app.platform) return;
+  if (app.life.m.clock - app.app_window->system_dark_read_at < kDarkReadEvery && app.life.m.clock >= app.app_window->system_dark_read_at) return;
   start_dark_reading(app);
 }
 
 void lights_check_step(AppState& app) {
-  AppWindowState& w = app.app_window;
+  AppWindowState& w = *app.app_window;
   if (!w.lights_check || !app.platform) return;
   const float now = app.life.m.clock;
   const AppWindowState::LightsCheck check = *w.lights_check;
@@ -129,10 +134,10 @@ void carry_out_app_window_requests(AppState& app, const ui::AppWindowRequests& r
     ui::take_back_card(call.cx, *r.take_back);
   }
   if (r.send_message) send_chat_input(app);
-  if (r.save_now && app.saving.save_checker) {
-    std::optional<std::string> line = app.saving.save_checker->save_if_changed(app.block);
-    app.saving.save_countdown = app.saving.save_checker->countdown();
-    app.saving.save_failing = app.saving.save_checker->failing();
+  if (r.save_now && app.saving->save_checker) {
+    std::optional<std::string> line = app.saving->save_checker->save_if_changed(app.block);
+    app.saving->save_countdown = app.saving->save_checker->countdown();
+    app.saving->save_failing = app.saving->save_checker->failing();
     if (line) say_line_str(app, *line);
   }
   if (r.say) say_line_str(app, *r.say);
@@ -167,8 +172,8 @@ void carry_out_settings_requests(AppState& app, const ui::SettingsRequests& r) {
 void look_changed_in_wardrobe(AppState& app) {
   const float now = app.life.m.clock;
   save_state_file_now(app);
-  app.app_window.look_saved_at = now;
-  app.app_window.look_reaction_until = now + 1.2f;
+  app.app_window->look_saved_at = now;
+  app.app_window->look_reaction_until = now + 1.2f;
   play_effect(app, "Tink", 0.3f);
   if (app.rng.next_unit() < 0.3f) {
     static constexpr const char* kLines[4] = {"Ooh, I like it!", "How do I look?", "Fancy!", "Stylish!"};
@@ -180,9 +185,9 @@ void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
   if (r.show_me_around) restart_welcome(app);
   if (r.example) {
     // The phrase goes into the chat box; one marked to be checked first waits there for Return.
-    app.app_window.tab = ui::kChatPage;
+    app.app_window->tab = ui::kChatPage;
     app.chat_side->engine.chat.input = r.example->phrase;
-    app.app_window.reset_chat_input_state = true;
+    app.app_window->reset_chat_input_state = true;
     if (r.example->send_now) {
       send_chat_input(app);
     } else {
@@ -200,13 +205,13 @@ ui::StatusFacts header_status_facts(const AppState& app) {
   f.driving = app.controls.drive_input.has_value();
   f.at_desk = app.life.m.state == MotionState::at_desk;
   f.anything_running = app.life_pass.life_in.anything_running;
-  f.playing_game = app.games.game.has_value();
-  f.riding = app.games.ride.active != 0;
+  f.playing_game = app.games->game.has_value();
+  f.riding = app.games->ride.active != 0;
   return f;
 }
 
 void app_window_step(AppState& app, Context* ctx) {
-  if (!app.app_window.open || !ctx) return;
+  if (!app.app_window->open || !ctx) return;
   refresh_system_dark(app);
   // With nothing reaching the window and nothing on it moving, it keeps its picture between frames of its own a
   // tenth of a second apart (a change of the app state shows within that); a key, a click or the pointer over it
@@ -214,30 +219,30 @@ void app_window_step(AppState& app, Context* ctx) {
   const std::string name = app.block.companion.empty() ? std::string("Zeppik") : app.block.companion;
   const chat::ChatState& chat = app.chat_side->engine.chat;
   const bool moving =
-      chat.pending_reply.has_value() || app.app_window.tab == ui::kCustomizePage ||
-      voice_input_state(app.voice_input) != ui::VoiceState::Off || app.app_window.reset_chat_input_state ||
-      app.app_window.up_arrow || app.life_pass.accessibility_hint_until > app.life.m.clock ||
+      chat.pending_reply.has_value() || app.app_window->tab == ui::kCustomizePage ||
+      voice_input_state(*app.voice_input) != ui::VoiceState::Off || app.app_window->reset_chat_input_state ||
+      app.app_window->up_arrow || app.life_pass.accessibility_hint_until > app.life.m.clock ||
       std::any_of(chat.cards.begin(), chat.cards.end(), [](const chat::ChatCard& c) { return ui::card_state_open(c.state); });
   if (!moving && ctx->frame_can_wait(ui::app_window_id(), kAppWindowFrameWait)) {
     ctx->keep_window(ui::app_window_id());
-    app.levels.declared_windows.push_back(
+    app.levels->declared_windows.push_back(
         {ui::app_window_id(), ui::app_window_declaration(name).title.value_or(std::string())});
     return;
   }
   FixedWallClock clock(pass_wall_seconds(app));
   ui::AppWindowModel m{.block = app.block,
                        .chat = app.chat_side->engine,
-                       .page = app.app_window.tab,
-                       .chat_window_open = app.app_window.open,
-                       .up_arrow_pressed = app.app_window.up_arrow,
-                       .app_window_had_input = app.app_window.had_input,
-                       .update_strip_hidden = app.app_window.update_strip_hidden,
-                       .reset_chat_input_state = app.app_window.reset_chat_input_state,
+                       .page = app.app_window->tab,
+                       .chat_window_open = app.app_window->open,
+                       .up_arrow_pressed = app.app_window->up_arrow,
+                       .app_window_had_input = app.app_window->had_input,
+                       .update_strip_hidden = app.app_window->update_strip_hidden,
+                       .reset_chat_input_state = app.app_window->reset_chat_input_state,
                        .clock = clock};
   m.run_clock = app.life.m.clock;
-  m.system_dark = app.app_window.system_dark;
+  m.system_dark = app.app_window->system_dark;
   if (!app.block.companion.empty()) m.character_name = app.block.companion;
-  if (app.saving.store) m.save_problem_text = app.saving.store->save_problem_text();
+  if (app.saving->store) m.save_problem_text = app.saving->store->save_problem_text();
   m.accessibility_hint_until = app.life_pass.accessibility_hint_until;
   const ui::StatusFacts status = header_status_facts(app);
   m.anything_running = status.anything_running;
@@ -245,27 +250,27 @@ void app_window_step(AppState& app, Context* ctx) {
   m.riding = status.riding;
   m.driving = status.driving;
   m.at_desk = status.at_desk;
-  m.window_hand_at_work = app.window_acts.lifted.has_value();
-  m.mode_notice = app.modes.notice;
+  m.window_hand_at_work = app.window_acts->lifted.has_value();
+  m.mode_notice = app.modes->notice;
   // The update strip while a newer release is announced (Later hides it till the next start).
   std::optional<ui::UpdateClick> strip_click;
   if (const std::optional<online::Release> release = announced_release(app)) {
     m.update_ready_version = release->version;
-    const float since = app.life.m.clock - app.online.announced_at;
+    const float since = app.life.m.clock - app.online->announced_at;
     const bool motion = app.block.motion == MotionChoice::Lively ||
                         (app.block.motion == MotionChoice::Follow && !app.life_pass.reduce_motion);
     m.update_strip_body = [&strip_click, version = release->version, since, motion](ui::Ui& ui) {
       strip_click = ui::update_strip_body(ui, version, since, motion);
     };
   }
-  m.voice = voice_input_state(app.voice_input);
+  m.voice = voice_input_state(*app.voice_input);
 
   // The pages.
   std::vector<ui::VoiceChoice> voices;
   for (const sound::SayVoice& v : sound::cached_say_voices(app.platform)) voices.push_back({v.name, v.language});
   std::vector<sound::SayVoice> say_voices;
   for (const auto& v : voices) say_voices.push_back({v.name, v.language});
-  ui::SettingsModel settings{app.block, app.app_window.settings_sub_page, std::move(voices),
+  ui::SettingsModel settings{app.block, app.app_window->settings_sub_page, std::move(voices),
                              sound::choose_say_voice(say_voices, static_cast<uint8_t>(app.block.look.gender)),
                              std::string(kProgramVersion)};
   settings.today_figures = [&app, &clock] { return day::today_figure_lines(app.block, clock); };
@@ -277,7 +282,7 @@ void app_window_step(AppState& app, Context* ctx) {
     settings.homes.push_back({"surprise_me", "Surprise me"});
     settings_out = ui::show_settings_page(ui, settings);
   };
-  ui::HelpModel help{app.app_window.help_search, app.app_window.help_pane, app.block.look, std::string(kProgramVersion)};
+  ui::HelpModel help{app.app_window->help_search, app.app_window->help_pane, app.block.look, std::string(kProgramVersion)};
   ui::HelpRequests help_out;
   m.pages[ui::kHelpPage] = [&](ui::Ui& ui) { help_out = ui::show_help_page(ui, help); };
   OnlinePages online_pages(app, m, help);
@@ -306,8 +311,8 @@ void app_window_step(AppState& app, Context* ctx) {
     fun_switch = ui::fun_page_switcher(ui, ui::kFunMovesPage);
     moves_out = ui::show_moves_shows_page(ui, moves);
   };
-  ui::CustomizeModel customize{app.block, app.app_window.customize_part, app.life.m.clock,
-                               app.app_window.look_reaction_until, app.app_window.look_saved_at, app.rng.s};
+  ui::CustomizeModel customize{app.block, app.app_window->customize_part, app.life.m.clock,
+                               app.app_window->look_reaction_until, app.app_window->look_saved_at, app.rng.s};
   ui::CustomizeResults customize_out;
   m.pages[ui::kCustomizePage] = [&](ui::Ui& ui) { customize_out = ui::show_customize_page(ui, customize); };
   bool mute_clicked = false;
@@ -315,30 +320,30 @@ void app_window_step(AppState& app, Context* ctx) {
 
   // The chat field asked for the keyboard (the menu's "Remind me…", a sign-in from the chat): the window itself
   // gets it too, or what the user types next goes to the window that had it.
-  const bool field_wants_keyboard = app.chat_side->engine.chat.input_focus_request && app.app_window.tab == ui::kChatPage;
+  const bool field_wants_keyboard = app.chat_side->engine.chat.input_focus_request && app.app_window->tab == ui::kChatPage;
   ui::AppWindowRequests requests = ui::show_app_window_viewport(*ctx, m);
   if (field_wants_keyboard) {
     const auto info = ctx->viewport_info(ui::app_window_id());
     if (!info || !info->focused.value_or(false)) ctx->send_viewport_command(ui::app_window_id(), ViewportCommand::focus());
   }
   // The level step keeps it just above the character (its title begins "Talk to ").
-  app.levels.declared_windows.push_back(
+  app.levels->declared_windows.push_back(
       {ui::app_window_id(), ui::app_window_declaration(m.character_name).title.value_or(std::string())});
   carry_out_app_window_requests(app, requests);
   carry_out_settings_requests(app, settings_out);
-  if (strip_click == ui::UpdateClick::later) app.app_window.update_strip_hidden = true;
+  if (strip_click == ui::UpdateClick::later) app.app_window->update_strip_hidden = true;
   if (strip_click == ui::UpdateClick::update_now || settings_out.update_now || settings_out.check_updates)
     check_or_install_update(app);
   carry_out_help_requests(app, help_out);
   if (customize_out.changed) look_changed_in_wardrobe(app);
   online_pages.carry_out(requests.drop_whats_new_cache);
-  if (home_out.open_page) app.app_window.tab = *home_out.open_page;
+  if (home_out.open_page) app.app_window->tab = *home_out.open_page;
   carry_out_fun_results(app, fun_out);
-  if (fun_switch) app.app_window.tab = *fun_switch;
+  if (fun_switch) app.app_window->tab = *fun_switch;
   // A set file dropped on the app window goes to the sets editor while the editor is shown.
   std::vector<std::string> dropped = ctx->take_dropped_files(ui::app_window_id());
-  if (!dropped.empty() && app.app_window.tab == ui::kFunMovesPage && moves.editor)
-    app.acts.dropped_set_files = std::move(dropped);
+  if (!dropped.empty() && app.app_window->tab == ui::kFunMovesPage && moves.editor)
+    app.acts->dropped_set_files = std::move(dropped);
   carry_out_moves_shows(app, moves_out);
   if (home_out.toggle_mute || mute_clicked) toggle_mute(app);
   carry_out_tasks_pages(app, tasks_frame);

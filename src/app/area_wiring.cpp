@@ -11,7 +11,7 @@ namespace zeppik {
 void wire_areas_at_start(AppState& app) {
   Folders folders;
   if (app.platform) folders = app.platform->folders();
-  app.vault.window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>(app.platform), app.platform);
+  app.vault->window = new_vault_window_state(folders, std::make_shared<LinuxVaultSystem>(app.platform), app.platform);
   // Synthesized effects and speech files are kept in the private cache folder; without one, effects stay silent.
   if (app.platform) {
     auto cache = app.platform->private_cache_folder();

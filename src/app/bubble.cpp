@@ -10,6 +10,7 @@
 #include "src/base/frame_key.h"
 #include "src/app/window_levels.h"
 #include "src/ui/app_window.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 
@@ -120,7 +121,7 @@ Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_win
 }
 
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
-  if (!ctx || !app.app_window.open) return std::nullopt;
+  if (!ctx || !app.app_window->open) return std::nullopt;
   const auto info = ctx->viewport_info(ui::app_window_id());
   if (!info || !info->visible.value_or(false) || info->minimized.value_or(false) || !info->outer_position ||
       !info->inner_size)
@@ -210,7 +211,7 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   std::string key;
   append_value_bytes(key, button, b.size.x, b.size.y, b.tail, b.line_height);
   key += *text;
-  app.levels.declared_windows.push_back({id, kBubbleTitle});
+  app.levels->declared_windows.push_back({id, kBubbleTitle});
   if (ctx && key == say.bubble_key && ctx->frame_can_wait(id, kBubbleFrameWait)) {
     ctx->keep_window(id);
     if (!(b.position == say.bubble_at)) host.send_command(id, ViewportCommand::outer_position(b.position));

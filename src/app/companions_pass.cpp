@@ -11,6 +11,9 @@
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/acts/guests.h"
+#include "src/app/acts_state.h"
+#include "src/app/levels_state.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -38,7 +41,7 @@ void show_companion(AppState& app, PassHost& host, ViewportId id, const std::str
                     Paint&& paint) {
   ViewportSettings decl = companion_window(title.c_str(), at, size);
   decl.mouse_passthrough = true;
-  app.levels.declared_windows.push_back({id, title});
+  app.levels->declared_windows.push_back({id, title});
   host.show_window(id, decl, [&](Painter& p) { paint(p); });
   host.send_command(id, ViewportCommand::outer_position(at));
 }
@@ -54,7 +57,7 @@ void show_spoken_line(AppState& app, PassHost& host, const char* title, const co
   const Vec2 at = clear_of_windows(said, size, windows_above_bubbles(app, host.ui_context()), bubble_display(app), speaker);
   ViewportSettings decl = companion_window(title, at, size);
   decl.mouse_passthrough = true;
-  app.levels.declared_windows.push_back({id, title});
+  app.levels->declared_windows.push_back({id, title});
   host.show_window(id, decl, [&](Painter& p) { companions::paint_spoken_line(p, line, size); });
   host.send_command(id, ViewportCommand::outer_position(at));
 }
@@ -112,8 +115,8 @@ void friend_visitor(AppState& app) {
     CompanionCall call(app);
     companions::friend_arrives(call.x);
   }
-  app.acts.friend_visit = true;
-  app.acts.friend_visit_end = app.life.m.clock + 35;
+  app.acts->friend_visit = true;
+  app.acts->friend_visit_end = app.life.m.clock + 35;
   say_casually(app, "Oh! Is that Max?");
 }
 
@@ -175,7 +178,7 @@ void friend_and_hide_step(AppState& app, float dt) {
 }
 
 void guests_step(AppState& app, float dt) {
-  auto& guests = app.acts.guests;
+  auto& guests = app.acts->guests;
   const auto& ds = app.life_pass.displays;
   if (guests.empty() || ds.empty()) return;  // no display known: nothing to do
   const std::size_t i = app.life.m.screen_index;
@@ -187,8 +190,8 @@ void guests_step(AppState& app, float dt) {
 void app_remarks_step(AppState& app, float dt) {
   const float now = app.life.m.clock;
   const bool may = is_character_free(app) && now >= app.say.talking_until && !is_quiet(app) &&
-                   app.block.mode != AppMode::Work && !app.modes.meeting_app && !app.tasks.focus_session;
-  const std::optional<std::string> line = companions::app_remark(app.companions.remarks, app.modes.front_app, now,
+                   app.block.mode != AppMode::Work && !app.modes->meeting_app && !app.tasks.focus_session;
+  const std::optional<std::string> line = companions::app_remark(app.companions.remarks, app.modes->front_app, now,
                                                                   dt, may, [&app] { return app.rng.next_unit(); });
   if (!line) return;
   say_casually(app, *line);
@@ -209,7 +212,7 @@ void ball_window_step(AppState& app, PassHost& host) {
   const float half = companions::kBallWindow / 2;
   ViewportSettings decl = companion_window(kBallTitle, Vec2{ball.x - half, ball.y - half},
                                            Vec2{companions::kBallWindow, companions::kBallWindow});
-  app.levels.declared_windows.push_back({id, kBallTitle});
+  app.levels->declared_windows.push_back({id, kBallTitle});
   bool down = false;
   if (Context* ctx = host.ui_context()) {
     show_window_now(*ctx, id, decl, [&](Context& c) {
@@ -260,7 +263,7 @@ void friend_window_step(AppState& app, PassHost& host) {
 
 void guest_windows_step(AppState& app, PassHost& host) {
   const float now = app.life.m.clock;
-  for (const acts::GuestCharacter& g : app.acts.guests)
+  for (const acts::GuestCharacter& g : app.acts->guests)
     show_companion(app, host, viewport_id("guest", g.kind), acts::guest_window_title(g.kind), Vec2{g.x, g.y},
                    Vec2{150, 170}, [&](Painter& p) { acts::paint_guest(p, g, Vec2{0, 0}, now); });
 }

@@ -13,6 +13,8 @@
 #include "src/app/tasks_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/theme.h"
+#include "src/app/levels_state.h"
+#include "src/app/life_pass.h"
 
 namespace zeppik {
 
@@ -26,8 +28,8 @@ ScreenRect current_display(const AppState& app) {
 }
 
 void open_app_window_on(AppState& app, std::uint8_t page) {
-  app.app_window.open = true;
-  app.app_window.tab = page;
+  app.app_window->open = true;
+  app.app_window->tab = page;
 }
 
 // The line goes through the chat as if the user had typed and sent it.
@@ -96,7 +98,7 @@ bool carry_out_menu_action(AppState& app, PassHost& host, std::uint8_t action) {
       open_app_window_on(app, ui::kChatPage);
       app.chat_side->engine.chat.input = kRemindMePrefix;  // the user completes it
       app.chat_side->engine.chat.input_focus_request = true;
-      app.app_window.reset_chat_input_state = true;
+      app.app_window->reset_chat_input_state = true;
       break;
     case kMenuStartTimer: send_as_typed(app, "start a work timer"); break;
     case kMenuFocus: send_as_typed(app, "focus for 25 minutes"); break;
@@ -129,11 +131,11 @@ bool context_menu_step(AppState& app, PassHost& host) {
   decl.has_shadow = true;
   decl.skip_taskbar = true;
   decl.window_level = WindowLevel::AlwaysOnTop;
-  app.levels.declared_windows.push_back({id, kContextMenuTitle});
+  app.levels->declared_windows.push_back({id, kContextMenuTitle});
 
   ui::MenuResult result;
   if (Context* ctx = host.ui_context()) {
-    const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window.system_dark);
+    const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window->system_dark);
     const float opened_at = menu.opened_at, now = app.life.m.clock;
     result = show_window_now(*ctx, id, decl, [&](Context& inner) {
       return ui::show_context_menu(inner, entries, opened_at, now, dark);

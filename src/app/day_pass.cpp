@@ -22,6 +22,10 @@
 #include "src/tasks/day/tick.h"
 #include "src/tasks/day/watchers.h"
 #include "src/app/weather_pass.h"
+#include "src/app/signboard_state.h"
+#include "src/games/games_state.h"
+#include "src/modes/state.h"
+#include "src/tools/window_acts.h"
 
 namespace zeppik {
 
@@ -50,7 +54,7 @@ std::optional<double> AppDayEnv::idle_seconds() {
 
 bool AppDayEnv::stage_is_clear() {
   const chat::ChatState& chat = app_.chat_side->engine.chat;
-  return !app_.tasks.focus_session && !app_.modes.meeting_app && !app_.day.in_calendar_meeting &&
+  return !app_.tasks.focus_session && !app_.modes->meeting_app && !app_.day->in_calendar_meeting &&
          !chat.pending_reply && !chat.question && !any_act_running(app_);
 }
 
@@ -68,7 +72,7 @@ bool AppDayEnv::perch_on_window_in_use() {
 
 void AppDayEnv::leave_desk() { leave_desk_for_request(app_); }
 
-void AppDayEnv::show_wrap_up_sign() { app_.signboard.wrap_up_sign = true; }
+void AppDayEnv::show_wrap_up_sign() { app_.signboard->wrap_up_sign = true; }
 
 ChannelPtr<day::CalendarAnswer> AppDayEnv::start_calendar_read(bool ask) {
   if (!app_.platform) return nullptr;
@@ -87,9 +91,9 @@ ChannelPtr<day::CalendarAnswer> AppDayEnv::start_calendar_read(bool ask) {
 std::optional<std::filesystem::path> AppDayEnv::downloads_folder() {
   if (!app_.platform) return std::nullopt;
   // Found once (the desktop's user folders are read on first use), then kept.
-  if (!app_.day.downloads_folder) app_.day.downloads_folder = app_.platform->folders().downloads;
-  if (app_.day.downloads_folder->empty()) return std::nullopt;
-  return app_.day.downloads_folder;
+  if (!app_.day->downloads_folder) app_.day->downloads_folder = app_.platform->folders().downloads;
+  if (app_.day->downloads_folder->empty()) return std::nullopt;
+  return app_.day->downloads_folder;
 }
 
 ChannelPtr<std::optional<day::FolderReading>> AppDayEnv::start_folder_read(const std::filesystem::path& folder) {
@@ -112,12 +116,12 @@ bool AppDayEnv::open_target(const std::string& target) {
   return app_.platform && app_.platform->open_path_or_url(target).ok();
 }
 
-DayCall::DayCall(AppState& a) : app(a), chat(a), env(a), d{chat.cx, a.day, env} {
+DayCall::DayCall(AppState& a) : app(a), chat(a), env(a), d{chat.cx, *a.day, env} {
   // The meeting flag may have been cleared elsewhere ("I'm talking again").
-  if (!app.tasks.calendar_meeting) app.day.in_calendar_meeting = false;
+  if (!app.tasks.calendar_meeting) app.day->in_calendar_meeting = false;
 }
 
-DayCall::~DayCall() { app.tasks.calendar_meeting = app.day.in_calendar_meeting; }
+DayCall::~DayCall() { app.tasks.calendar_meeting = app.day->in_calendar_meeting; }
 
 // ---- the chat's answers that the day's helpers keep ----
 
@@ -154,7 +158,7 @@ void run_helper_tick(AppState& app, float dt) {
 }
 
 void start_of_day_step(AppState& app) {
-  day::DayState& s = app.day;
+  day::DayState& s = *app.day;
   const float now = app.life.m.clock;
   const FixedWallClock clock(pass_wall_seconds(app));
   if (!s.day_started && now > 1.5f) {
@@ -165,13 +169,13 @@ void start_of_day_step(AppState& app) {
             chat::FollowUp{static_cast<std::uint8_t>(life::stretch), 0}};
     }
   }
-  const bool meeting = app.modes.meeting_app || app.tasks.calendar_meeting;
+  const bool meeting = app.modes->meeting_app || app.tasks.calendar_meeting;
   const bool held_back = work_timer_running(app) || app.block.mode == AppMode::Work || meeting ||
                          app.tasks.focus_session.has_value() || !is_lively(app);
   // The yawn waits while a window job or play holds the character: a sport's walk to its spot is idle motion too,
   // and a stretch then would end the sport unannounced.
-  const bool occupied = app.window_acts.job_pending() || companions::holds_character(app.companions) ||
-                        app.games.sport || app.games.game || any_act_running(app);
+  const bool occupied = app.window_acts->job_pending() || companions::holds_character(app.companions) ||
+                        app.games->sport || app.games->game || any_act_running(app);
   if (now > s.next_yawn_check && motion_is(app.life.m, MotionState::idle) && !held_back && !occupied) {
     s.next_yawn_check = now + 240 + 240 * app.rng.next_unit();
     const std::uint32_t t = chat::local_now(clock).time.seconds;

@@ -6,6 +6,8 @@
 #include "src/app/pass_host.h"
 #include "src/life/daydream.h"
 #include "src/modes/homes/registry.h"
+#include "src/app/levels_state.h"
+#include "src/tools/lasso.h"
 
 namespace zeppik {
 
@@ -19,7 +21,7 @@ std::optional<float> daydream_now(const AppState& app) {
   const homes::HomeState& h = *app.home;
   const homes::HomeKind& k = homes::home_kind(h.kind);
   if (h.stepping_out || h.flood_stage != 0 || k.shelters || h.activity != homes::kNoActivity) return std::nullopt;
-  if (app.lasso.lasso) return std::nullopt;  // no daydreaming with a rope in the air
+  if (app.lasso->lasso) return std::nullopt;  // no daydreaming with a rope in the air
   const LocalTime lt = pass_local_time(app);
   return life::daydream_time(k.stands, lt.hour < 6 || lt.hour >= 22, m.clock);
 }
@@ -38,7 +40,7 @@ void daydream_window_step(AppState& app, PassHost& host) {
   ViewportSettings decl = scene_declaration(kDaydreamTitle, life::kDaydreamSize, true);
   decl.position = origin;
   host.send_command(id, ViewportCommand::outer_position(origin));
-  app.levels.declared_windows.push_back({id, kDaydreamTitle});
+  app.levels->declared_windows.push_back({id, kDaydreamTitle});
   host.show_window(id, decl, [&](Painter& p) { life::paint_daydream_window(p, topic, *t, head); });
 }
 

@@ -27,6 +27,11 @@
 #include "src/tools/broom.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
+#include "src/desktop/desktop_state.h"
+#include "src/tools/desk_items.h"
+#include "src/tools/desk_tools_state.h"
 
 namespace zeppik {
 
@@ -39,9 +44,9 @@ using tools::GadgetRequest;
 using tools::GadgetsState;
 constexpr std::size_t kGadgets = acts::act::gadgets, kBroom = acts::act::broom;
 
-GadgetsState& gadgets(AppState& app) { return app.acts.slots.get_or_create<GadgetsState>(kGadgets); }
-BroomState& broom(AppState& app) { return app.acts.slots.get_or_create<BroomState>(kBroom); }
-tools::DeskToolsState& keep(AppState& app) { return app.desk_tools; }
+GadgetsState& gadgets(AppState& app) { return app.acts->slots.get_or_create<GadgetsState>(kGadgets); }
+BroomState& broom(AppState& app) { return app.acts->slots.get_or_create<BroomState>(kBroom); }
+tools::DeskToolsState& keep(AppState& app) { return *app.desk_tools; }
 
 bool performs(AppState& app, std::size_t n) {
   return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == n;
@@ -64,7 +69,7 @@ bool start_when_landed(AppState& app, std::size_t n) {
   if (st != MotionState::jumping && st != MotionState::falling && st != MotionState::springing_up &&
       st != MotionState::rising)
     return false;
-  app.acts.pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8};
+  app.acts->pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8};
   return true;
 }
 
@@ -134,8 +139,8 @@ void request_gadget(AppState& app, const GadgetRequest& r) {
   gadgets(app).pending = r;
   if (start_act_exclusive(app, kGadgets)) {
     // The volume never waits for another act to end (and so never ends in "I'm busy" after the chat's "Done!").
-    if (r.kind == GadgetKind::volume && app.acts.pending && app.acts.pending->act == kGadgets) {
-      app.acts.pending.reset();
+    if (r.kind == GadgetKind::volume && app.acts->pending && app.acts->pending->act == kGadgets) {
+      app.acts->pending.reset();
       gadgets(app).pending.reset();
       change_volume_now(app, r.volume, r.value);
     }
@@ -166,8 +171,8 @@ class AppGadgetHost final : public tools::GadgetHost {
   void effect(std::string_view sound, float volume) override { play_effect(app_, sound, volume); }
   void shutter() override { play_effect(app_, "Tink", 0.3f); }
   void offer_files(std::vector<std::string> files) override {
-    app_.desktop.found_files = std::move(files);
-    say_line(app_, desktop::numbered_items_line(app_.desktop.found_files, "Here's what you've been working on",
+    app_.desktop->found_files = std::move(files);
+    say_line(app_, desktop::numbered_items_line(app_.desktop->found_files, "Here's what you've been working on",
                                                 "I can't find anything you've opened in the last two weeks."));
   }
   bool copy(const std::string& text) override { return app_.platform && app_.platform->set_clipboard_text(text); }
@@ -187,7 +192,7 @@ void overlay(AppState& app, PassHost& host, std::string_view key, std::size_t i,
   if (!display_wide_window_allowed(app)) return;
   const ScreenRect& d = app.life_pass.displays[i];
   const acts::ActWindow w = acts::build_act_window(key, i, d);
-  app.levels.declared_windows.push_back({w.id, w.title});
+  app.levels->declared_windows.push_back({w.id, w.title});
   host.show_window(w.id, w.settings, [&](Painter& p) { paint(p, w.origin, d); });
   host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
   host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
@@ -224,7 +229,7 @@ void sleep_display_command(AppState& app) { sleep_displays(app); }
 
 // ---- act 26 ----
 
-bool gadgets_running(AppState& app) { return app.acts.slots.is_running<GadgetsState>(kGadgets); }
+bool gadgets_running(AppState& app) { return app.acts->slots.is_running<GadgetsState>(kGadgets); }
 
 bool start_gadgets(AppState& app) {
   GadgetsState& s = gadgets(app);
@@ -253,7 +258,7 @@ bool start_gadgets(AppState& app) {
 }
 
 void gadgets_stop(AppState& app) {
-  GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets);
   if (!s) return;
   if (!s->run->finished) {
     s->run->finished = true;
@@ -265,7 +270,7 @@ void gadgets_stop(AppState& app) {
 
 void tend_gadgets(AppState& app) {
   const float now = app.life.m.clock;
-  if (GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets)) {
+  if (GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets)) {
     // A character taken out of the act (picked up, dropped) ends it.
     if (!s->run->finished && !performs(app, kGadgets)) {
       s->run->finished = true;
@@ -290,17 +295,17 @@ void tend_gadgets(AppState& app) {
 }
 
 void gadgets_drive_act(AppState& app, float dt) {
-  GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets);
   if (s && !s->run->finished) {
     AppGadgetHost h(app);
     if (tools::drive_gadgets(*s->run, h, dt)) app.life.m.smile_until = app.life.m.clock + 1.5f;
   }
-  s = app.acts.slots.running<GadgetsState>(kGadgets);
+  s = app.acts->slots.running<GadgetsState>(kGadgets);
   if (!s || s->run->finished) set_motion(app.life.m, MotionState::idle);
 }
 
 bool gadgets_hide_figure(AppState& app) {
-  const GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  const GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets);
   return s && s->run->hidden;
 }
 
@@ -314,7 +319,7 @@ tools::GadgetScene gadget_scene(const AppState& app) {
 }
 
 void show_gadget_overlays(AppState& app, PassHost& host) {
-  const GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  const GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets);
   if (!s || s->run->finished || s->run->hidden) return;
   const tools::GadgetRun& run = *s->run;
   tools::GadgetScene sc = gadget_scene(app);
@@ -327,7 +332,7 @@ void show_gadget_overlays(AppState& app, PassHost& host) {
 }
 
 figure::Pose gadgets_act_pose(AppState& app) {
-  const GadgetsState* s = app.acts.slots.running<GadgetsState>(kGadgets);
+  const GadgetsState* s = app.acts->slots.running<GadgetsState>(kGadgets);
   return tools::gadgets_pose(s ? &*s->run : nullptr, gadget_scene(app));
 }
 
@@ -361,7 +366,7 @@ void recover_cut_tidy(AppState& app) {
   if (app.platform && !app.platform->folders().data.empty()) tools::recover_tidy_journal(tidy_places(app));
 }
 
-bool broom_running(AppState& app) { return app.acts.slots.is_running<BroomState>(kBroom); }
+bool broom_running(AppState& app) { return app.acts->slots.is_running<BroomState>(kBroom); }
 
 bool start_broom(AppState& app) {
   BroomState& s = broom(app);
@@ -377,7 +382,7 @@ bool start_broom(AppState& app) {
 }
 
 void broom_stop(AppState& app) {
-  BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  BroomState* s = app.acts->slots.running<BroomState>(kBroom);
   if (!s) return;
   if (!s->run->done) {
     s->run->done = true;
@@ -387,32 +392,32 @@ void broom_stop(AppState& app) {
 }
 
 void broom_tick(AppState& app) {
-  BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  BroomState* s = app.acts->slots.running<BroomState>(kBroom);
   if (!s) return;
   if (!s->run->done && !performs(app, kBroom)) {
     s->run->done = true;
     s->run->done_at = app.life.m.clock;
   }
   if (s->run->done && app.life.m.clock - s->run->done_at > 2.5f) {
-    if (s->run->job_result) day::release_download_news(app.day);  // its answer is no longer waited for
+    if (s->run->job_result) day::release_download_news(*app.day);  // its answer is no longer waited for
     s->run.reset();
   }
 }
 
 void drive_broom(AppState& app, float dt) {
-  BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  BroomState* s = app.acts->slots.running<BroomState>(kBroom);
   if (s && !s->run->done) {
     tools::BroomRun& run = *s->run;
     run.elapsed += dt;
     if (run.elapsed >= 0.4f && !run.job_started) {
       run.job_started = true;
-      day::hold_download_news(app.day);
+      day::hold_download_news(*app.day);
       run.job_result = tools::start_broom_job(run.job, tidy_places(app), app.platform, app.block.present_icons_was);
     }
     if (run.job_result) {
       if (auto r = run.job_result->try_recv()) {
         run.job_result.reset();
-        day::release_download_news(app.day);
+        day::release_download_news(*app.day);
         run.result_line = tools::broom_result_line(*r);
         // The setting from before is kept exactly while the icons are hidden: a failed start keeps nothing, a
         // failed end keeps it for the next try. It survives a restart in the state file.
@@ -430,17 +435,17 @@ void drive_broom(AppState& app, float dt) {
       app.life.m.smile_until = app.life.m.clock + 1.5f;
     }
   }
-  s = app.acts.slots.running<BroomState>(kBroom);
+  s = app.acts->slots.running<BroomState>(kBroom);
   if (!s || s->run->done) set_motion(app.life.m, MotionState::idle);
 }
 
 figure::Pose broom_act_pose(AppState& app) {
-  const BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  const BroomState* s = app.acts->slots.running<BroomState>(kBroom);
   return tools::broom_pose(s ? &*s->run : nullptr);
 }
 
 void show_broom_windows(AppState& app, PassHost& host) {
-  const BroomState* s = app.acts.slots.running<BroomState>(kBroom);
+  const BroomState* s = app.acts->slots.running<BroomState>(kBroom);
   if (!s) return;
   const Vec2 ch{app.life.m.x, app.life.m.y};
   for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i)

@@ -15,6 +15,9 @@
 #include "src/memory/helpers.h"
 #include "src/modes/desk_scene.h"
 #include "src/weather/engine.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -45,7 +48,7 @@ bool on_desk_scene(Vec2 p) {
 
 DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in) {
   DeskWindowAnswer out;
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   if (!s.desk) return out;
   const float now = app.life.m.clock;
   modes::DeskRecord& d = *s.desk;
@@ -90,12 +93,12 @@ DeskWindowAnswer desk_window_frame(AppState& app, const DeskWindowInput& in) {
     say_casually(app, modes::kStretchBreakLine);
     return out;
   }
-  if (in.double_clicked) app.app_window.open = true;
+  if (in.double_clicked) app.app_window->open = true;
   return out;
 }
 
 void desk_window(AppState& app, PassHost& host) {
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   if (!s.desk) {
     s.desk_place_frames = 0;
     s.desk_press.reset();
@@ -122,7 +125,7 @@ void desk_window(AppState& app, PassHost& host) {
   decl.has_shadow = false;
   decl.skip_taskbar = true;
   decl.mouse_passthrough = !over && !s.desk_dragging;
-  app.levels.declared_windows.push_back({id, std::string(modes::kDeskTitle)});
+  app.levels->declared_windows.push_back({id, std::string(modes::kDeskTitle)});
 
   const float now = app.life.m.clock;
   const FixedWallClock clock(pass_wall_seconds(app));
@@ -137,11 +140,11 @@ void desk_window(AppState& app, PassHost& host) {
   view.draw_character = [&app, &desk, now](Painter& p, Vec2 origin) {
     life::DrawInputs in;
     Look look = app.block.look;  // the weather's tints on a drawing copy
-    weather::weather_look(app.weather, app.life.m.clock, look);
+    weather::weather_look(*app.weather, app.life.m.clock, look);
     in.look = &look;
     in.character_free = false;
     in.desk_pose = [&desk](float t) { return modes::desk_pose(desk, t); };
-    life::draw_character(app.life, in, app.modes.desk_draw_memory, p, origin);
+    life::draw_character(app.life, in, app.modes->desk_draw_memory, p, origin);
   };
 
   // The window never takes the keyboard focus, so the toolkit keeps no pointer position for it: the pointer is

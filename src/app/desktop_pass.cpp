@@ -32,6 +32,7 @@
 #include "src/ui/context_menu.h"
 #include "src/ui/theme.h"
 #include "src/sound/speech.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 
@@ -100,7 +101,7 @@ uint64_t home_index(const AppState& app) {
 }
 
 void build_once(AppState& app) {
-  auto& d = app.desktop;
+  auto& d = *app.desktop;
   if (d.menu || d.menu_tried) return;
   d.menu_tried = true;
   const auto file = autostart_file(app);
@@ -145,7 +146,7 @@ std::vector<ui::MenuEntry> popup_entries(const std::vector<desktop::MenuRow>& ro
 }
 
 void popup_window(AppState& app, PassHost& host, Context* ctx) {
-  auto& d = app.desktop;
+  auto& d = *app.desktop;
   if (!d.popup || !d.menu) return;
   const ViewportId id = viewport_id("tray menu");
   const auto& rows = d.menu->rows;
@@ -190,7 +191,7 @@ void popup_window(AppState& app, PassHost& host, Context* ctx) {
   if (open_for <= 20) open_for = std::min(open_for, 0.35f);
   ui::MenuResult result;
   if (ctx) {
-    const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window.system_dark);
+    const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window->system_dark);
     result = show_window_now(*ctx, id, decl,
                              [&](Context& inner) { return ui::show_context_menu(inner, entries, 0, open_for, dark); });
   } else {
@@ -252,7 +253,7 @@ desktop::MenuInputs menu_inputs(const AppState& app) {
   in.mode = static_cast<uint8_t>(app.block.mode);
   in.home_index = home_index(app);
   in.unread_news = unread_news(app);
-  in.update_known = app.desktop.known_update_version.has_value();
+  in.update_known = app.desktop->known_update_version.has_value();
   return in;
 }
 
@@ -261,13 +262,13 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
     case MenuKind::toggle_hidden: set_hidden(app, host, app.life_pass.hidden); break;
     case MenuKind::toggle_sound: set_sound_on(app, !app.block.sound); break;
     case MenuKind::open_chat:
-      app.app_window.open = true;
-      app.app_window.tab = 1;
+      app.app_window->open = true;
+      app.app_window->tab = 1;
       show_first(app, host);
       break;
     case MenuKind::whats_new:
-      app.app_window.open = true;
-      app.app_window.tab = ui::kWhatsNewPage;
+      app.app_window->open = true;
+      app.app_window->tab = ui::kWhatsNewPage;
       show_first(app, host);
       break;
     case MenuKind::open_vault: open_vault_window(app); break;
@@ -314,7 +315,7 @@ void handle_menu_action(AppState& app, PassHost& host, const MenuAction& a) {
 }
 
 void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
-  auto& d = app.desktop;
+  auto& d = *app.desktop;
   // 1. Built once.
   build_once(app);
   if (!d.menu) return;
@@ -358,7 +359,7 @@ void desktop_logic_pass(AppState& app, PassHost& host, Context* ctx) {
 
 void start_file_search(AppState& app, std::string name) {
   auto ch = make_channel<std::vector<std::string>>(1);
-  app.desktop.file_search = ch;  // an older search's result is dropped with its receiver
+  app.desktop->file_search = ch;  // an older search's result is dropped with its receiver
   const char* home = std::getenv("HOME");
   std::filesystem::path root = home ? home : "";
   try {
@@ -371,7 +372,7 @@ void start_file_search(AppState& app, std::string name) {
 }
 
 void file_search_results_step(AppState& app) {
-  auto& d = app.desktop;
+  auto& d = *app.desktop;
   if (!d.file_search) return;
   auto got = d.file_search->try_recv();
   if (!got) return;
@@ -381,7 +382,7 @@ void file_search_results_step(AppState& app) {
 }
 
 void open_found_file(AppState& app, uint64_t number) {
-  auto plan = desktop::open_found_file_plan(app.desktop.found_files, number);
+  auto plan = desktop::open_found_file_plan(app.desktop->found_files, number);
   switch (plan.kind) {
     case desktop::FoundFileOpening::missing: say_line_str(app, desktop::kNoSuchFoundFileLine); return;
     case desktop::FoundFileOpening::reveal:
@@ -402,7 +403,7 @@ void set_start_at_login_from_ui(AppState& app, bool on) {
   if (auto failure = desktop::set_start_at_login(autostart_file(app), login_program(app), on))
     say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
   // The tray's check mark reads the entry again on its next refresh.
-  if (app.desktop.menu) app.desktop.menu->refresh_mode = 2;
+  if (app.desktop->menu) app.desktop->menu->refresh_mode = 2;
 }
 
 }  // namespace zeppik

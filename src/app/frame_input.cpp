@@ -26,7 +26,7 @@ float wall_clock_catch_up(AppState& app, WallTime now) {
       app.tasks.calendar_events.clear();
       app.tasks.calendar_meeting = false;
       app.tasks.calendar_read_countdown = 0;
-      day::forget_calendar_reading(app.day);
+      day::forget_calendar_reading(*app.day);
       caught = g;
     }
   }

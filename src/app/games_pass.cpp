@@ -23,6 +23,8 @@
 #include "src/chat/talk_play.h"
 #include "src/life/life.h"
 #include "src/ui/app_window.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
 
 namespace zeppik {
 
@@ -38,7 +40,7 @@ const std::vector<ScreenRect>& displays_of(const AppState& app) {
 class AppGameHost final : public games::GameHost {
  public:
   explicit AppGameHost(AppState& app) : app_(app) {}
-  GamesState& games() override { return app_.games; }
+  GamesState& games() override { return *app_.games; }
   float now() const override { return app_.life.m.clock; }
   float random() override { return app_.rng.next_unit(); }
   const std::vector<ScreenRect>& displays() const override { return displays_of(app_); }
@@ -65,7 +67,7 @@ class AppGameHost final : public games::GameHost {
     const float dt = app_.controls.input.dt;
     return dt > 0 ? std::clamp(dt, 0.001f, 0.1f) : 0.0f;
   }
-  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
+  bool window_job_pending() const override { return app_.window_acts->job_pending(); }
   bool window_lift_under_way() const override { return app_.controls.lifted_window; }
   void drop_window_jobs() override { end_window_acts(app_); }
   void stop_current_act() override {
@@ -126,11 +128,11 @@ games::ArcadeInput read_toolkit_input() {
 
 games::ArcadeReport arcade_window(AppState& app, PassHost& host, games::GameHost& gh, std::size_t d, bool is_main,
                                   bool focus) {
-  const games::GameSession& s = *app.games.game;
+  const games::GameSession& s = *app.games->game;
   const ScreenRect& rect = app.life_pass.displays[d];
   const ViewportId id = games::arcade_window_id(s, d);
   const ViewportSettings decl = games::arcade_window_settings(rect);
-  app.levels.declared_windows.push_back({id, *decl.title});
+  app.levels->declared_windows.push_back({id, *decl.title});
   const Vec2 origin = *decl.position;
   games::ArcadeReport report;
   Context* ctx = host.ui_context();
@@ -163,8 +165,8 @@ games::ArcadeReport arcade_window(AppState& app, PassHost& host, games::GameHost
 
 // The app window while a game is on: minimised in the game's first second, restored and focused afterwards.
 void app_window_during_games(AppState& app, PassHost& host) {
-  if (!app.app_window.open) return;
-  GamesState& g = app.games;
+  if (!app.app_window->open) return;
+  GamesState& g = *app.games;
   const bool playing = games::game_in_play(g);
   if (playing && !g.app_window_minimized && app.life.m.clock - g.game->started_at < 1) {
     g.app_window_minimized = true;
@@ -178,7 +180,7 @@ void app_window_during_games(AppState& app, PassHost& host) {
 
 // The aim window while a sport waits for the user's shots.
 void aim_window(AppState& app, PassHost& host) {
-  GamesState& g = app.games;
+  GamesState& g = *app.games;
   if (!g.sport || !g.sport->aim || g.sport->phase == games::SportPhase::finished ||
       g.sport->display >= app.life_pass.displays.size())
     return;
@@ -186,7 +188,7 @@ void aim_window(AppState& app, PassHost& host) {
   const ScreenRect& d = app.life_pass.displays[g.sport->display];
   const ViewportId id = games::aim_window_id();
   const ViewportSettings decl = games::aim_window_settings(d);
-  app.levels.declared_windows.push_back({id, *decl.title});
+  app.levels->declared_windows.push_back({id, *decl.title});
   const Vec2 origin = *decl.position;
   const bool focus = g.sport->aim->turn_started;
   const auto measure = [&host](std::string_view t, float size) { return host.text_size(t, size); };
@@ -221,7 +223,7 @@ void aim_window(AppState& app, PassHost& host) {
 // Once the Fishing game that sat the character on a window top or on its rock is over, the character comes down
 // to the floor it stood on before (the rock goes with the game).
 void leave_fishing_spot(AppState& app) {
-  GamesState& g = app.games;
+  GamesState& g = *app.games;
   if (g.game) {
     if (const auto spot = games::fishing_spot(*g.game)) {
       g.fishing_perch = spot;
@@ -251,12 +253,12 @@ void sport_and_game_drivers(AppState& app, float dt) {
 }
 
 void note_play_running(AppState& app) {
-  app.life_pass.life_in.game_running = app.games.game.has_value();
-  app.life_pass.life_in.sport_running = app.games.sport.has_value();
+  app.life_pass.life_in.game_running = app.games->game.has_value();
+  app.life_pass.life_in.sport_running = app.games->sport.has_value();
 }
 
 void game_windows_step(AppState& app, PassHost& host) {
-  GamesState& g = app.games;
+  GamesState& g = *app.games;
   aim_window(app, host);
   // The character's window lets clicks through to the arcade windows under it while a game is in play, and to the
   // aim window while the user takes the shots.
@@ -281,7 +283,7 @@ void game_windows_step(AppState& app, PassHost& host) {
   app_window_during_games(app, host);
 }
 
-bool sport_on_overlay(const AppState& app) { return app.games.sport.has_value(); }
+bool sport_on_overlay(const AppState& app) { return app.games->sport.has_value(); }
 
 void paint_sport_on_overlay(AppState& app, PassHost& host, Painter& p, const ScreenRect& d, Vec2 origin) {
   AppGameHost gh(app);
@@ -290,7 +292,7 @@ void paint_sport_on_overlay(AppState& app, PassHost& host, Painter& p, const Scr
 
 void fill_game_draw_inputs(AppState& app, life::DrawInputs& in) {
   fill_ride_draw_inputs(app, in);
-  const games::GamesState& g = app.games;
+  const games::GamesState& g = *app.games;
   if (g.sport) {
     in.sport_pose = [&app](float t) {
       AppGameHost host(app);
@@ -315,7 +317,7 @@ void play_game_command(AppState& app, uint8_t game) {
   // The reply already said that this game is not here.
   if (game >= games::game_count() && game < chat::kGameCount) return;
   AppGameHost host(app);
-  if (app.games.sport || !games::start_game(host, game)) say_line_str(app, "Let me finish what I'm doing first!");
+  if (app.games->sport || !games::start_game(host, game)) say_line_str(app, "Let me finish what I'm doing first!");
 }
 
 void play_sport_command(AppState& app, uint8_t sport, bool your_turn, std::string_view said_before) {
@@ -351,7 +353,7 @@ void play_sport_from_ui(AppState& app, uint8_t sport) {
 }
 
 void sport_lift_step(AppState& app) {
-  if (!app.games.sport || app.life.m.state != MotionState::playing_sport) return;
+  if (!app.games->sport || app.life.m.state != MotionState::playing_sport) return;
   AppGameHost host(app);
   const float lift = games::sport_lift(host);
   if (lift > 0) life::set_point_checked(app.life.m, app.life.m.x, host.ground_y() - lift);
@@ -368,11 +370,11 @@ void stop_games_from_ui(AppState& app) {
 }
 
 void end_all_play(AppState& app) {
-  app.games.game.reset();
-  app.games.sport.reset();
+  app.games->game.reset();
+  app.games->sport.reset();
 }
 
-bool play_is_running(const AppState& app) { return app.games.game.has_value() || app.games.sport.has_value(); }
+bool play_is_running(const AppState& app) { return app.games->game.has_value() || app.games->sport.has_value(); }
 
 ui::FunGamesModel fun_games_model(const AppState& app) {
   ui::FunGamesModel m;
@@ -397,7 +399,7 @@ ui::FunGamesModel fun_games_model(const AppState& app) {
     t.description = std::string(sport.sport_intro_line());
     m.sports.push_back(std::move(t));
   }
-  m.game_on = app.games.game.has_value() || (app.games.sport && app.games.sport->aim);
+  m.game_on = app.games->game.has_value() || (app.games->sport && app.games->sport->aim);
   return m;
 }
 

@@ -13,6 +13,8 @@
 #include "src/app/home_tricks_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
+#include "src/app/life_pass.h"
+#include "src/life/life.h"
 
 namespace zeppik {
 
@@ -48,14 +50,14 @@ homes::HomeInputs home_inputs(AppState& app) {
   hi.line_showing = line_on_show(app);
   hi.speaking = app.say.bubble_until > m.clock || app.chat_side->engine.chat.pending_reply.has_value();
   hi.character_free = is_character_free(app);
-  if (app.lasso.lasso) hi.lasso_facing = app.lasso.lasso->direction;
+  if (app.lasso->lasso) hi.lasso_facing = app.lasso->lasso->direction;
   hi.lookout_facing = home_lookout_facing(app);
   hi.lookout_running = hi.lookout_facing.has_value();
   hi.may_play = [&app] { return quiet_check(app, kQuietTrips); };
   hi.start_trip = [&app] { return start_trip_outing(app); };
   hi.start_ride = [&app] { start_ride_command(app, 2); };
   // The character's own act at the next chance: the spontaneous-act timer comes due now.
-  hi.act_now = [&app] { app.acts.next_act_time = app.life.m.clock; };
+  hi.act_now = [&app] { app.acts->next_act_time = app.life.m.clock; };
   return hi;
 }
 

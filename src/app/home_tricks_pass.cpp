@@ -23,7 +23,7 @@ using tools::LassoRecord;
 // How long a move may take past its start before it counts as failed.
 constexpr float kMoveLimit = 6;
 
-tools::LassoState& lasso_state(AppState& app) { return app.lasso; }
+tools::LassoState& lasso_state(AppState& app) { return *app.lasso; }
 
 tools::Clock::time_point at_run_clock(float at, float now) {
   const float ahead = std::max(0.0f, at - now);
@@ -223,9 +223,9 @@ void lasso_step(AppState& app) {
 }
 
 void home_tricks_step(AppState& app) {
-  if (app.lasso.hunt) icon_hunt_step(app);
+  if (app.lasso->hunt) icon_hunt_step(app);
   lasso_step(app);
-  if (!app.lasso.busy()) spontaneous_lasso_step(app);
+  if (!app.lasso->busy()) spontaneous_lasso_step(app);
 }
 
 Vec2 home_reach_point(const AppState& app, const figure::Pose& p, float facing) {
@@ -237,16 +237,16 @@ Vec2 home_reach_point(const AppState& app, const figure::Pose& p, float facing) 
 }
 
 std::optional<tools::ThrowPose> lasso_throw_pose(const AppState& app, const figure::Pose& seated) {
-  if (!app.lasso.lasso) return std::nullopt;
-  const LassoRecord& r = *app.lasso.lasso;
+  if (!app.lasso->lasso) return std::nullopt;
+  const LassoRecord& r = *app.lasso->lasso;
   return tools::lasso_throw_pose(seated, app.life.m.clock - r.throw_time, r.error.has_value());
 }
 
-bool lasso_in_flight(const AppState& app) { return app.lasso.lasso.has_value(); }
+bool lasso_in_flight(const AppState& app) { return app.lasso->lasso.has_value(); }
 
 void paint_home_scene(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin) {
-  if (!app.lasso.lasso) return;
-  const LassoRecord& r = *app.lasso.lasso;
+  if (!app.lasso->lasso) return;
+  const LassoRecord& r = *app.lasso->lasso;
   const uint64_t kind = app.home ? app.home->kind : 0;
   const auto pose = lasso_throw_pose(app, homes::seat_pose(kind, app.life.m.clock));
   const float f = app.life.m.clock - r.throw_time;

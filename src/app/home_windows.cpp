@@ -19,6 +19,11 @@
 #include "src/modes/homes/scenes.h"
 #include "src/ui/chat_logic.h"
 #include "src/weather/engine.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/app/life_pass.h"
+#include "src/life/life.h"
+#include "src/tools/lasso.h"
 
 namespace zeppik {
 
@@ -172,14 +177,14 @@ void paint_home_window(const AppState& app, Painter& painter) {
       const float t = app.life.m.clock;
       const HomeScenePose f = home_scene_state(app);
       Look look = app.block.look;  // the weather's tints on a drawing copy
-      weather::weather_look(app.weather, t, look);
+      weather::weather_look(*app.weather, t, look);
       figure::FigureParams params{look};
       params.facing = app.life.m.facing;
       params.time = t;
       params.tilt = -0.1f;
       params.expression = f.expression == 255 ? 0 : f.expression;
       // Seated with nothing of the home's own under way, it sways from rest step to rest step.
-      params.at_rest = app.home->activity == homes::kNoActivity && !app.lasso.lasso;
+      params.at_rest = app.home->activity == homes::kNoActivity && !app.lasso->lasso;
       figure::draw_figure(p, f.pose, params, seat.x - 75, seat.y - 105, 150);
     };
   }
@@ -212,7 +217,7 @@ void adopt_home_window_report(AppState& app, const SceneWindowReport& report) {
   const auto saved = homes::adopt_window_position(app.home, app.life, app.life_pass.life_in,
                                                   homes::WindowReport{report.outer_position, report.dragging});
   if (saved) app.block.bench = *saved;
-  if (report.double_clicked) app.app_window.open = true;
+  if (report.double_clicked) app.app_window->open = true;
 }
 
 void home_window_step(AppState& app, PassHost& host) {
@@ -237,7 +242,7 @@ void home_window_step(AppState& app, PassHost& host) {
     return t;
   }();
   const std::string& title = titles[h->kind < titles.size() ? h->kind : 0];
-  app.levels.declared_windows.push_back({id, title});
+  app.levels->declared_windows.push_back({id, title});
   // A scene whose picture is made from the same things as last frame, with nothing reaching its window (a press,
   // the pointer, a picture the window system lost), keeps its picture without a frame of its own. So does one whose
   // picture comes again from its rest cycle, kept under its name, while the pointer stays on the same side of it (a
@@ -296,7 +301,7 @@ void beach_window_step(AppState& app, PassHost& host) {
     host.send_command(id, ViewportCommand::mouse_passthrough(*send));
   ViewportSettings decl = scene_declaration(kBeachTitle, {560, 300}, true);
   if (b.placed == 0) send_to(host, id, decl, b.position);
-  app.levels.declared_windows.push_back({id, kBeachTitle});
+  app.levels->declared_windows.push_back({id, kBeachTitle});
   const SceneWindowReport report = show_scene_window(host, id, decl, {560, 300}, over, "beach",
                                                      [&](Painter& p) { paint_beach_window(app, p, over); });
   if (b.placed != 2) {

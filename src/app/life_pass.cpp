@@ -27,6 +27,9 @@
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/memory/helpers.h"
+#include "src/app/app_window_state.h"
+#include "src/app/session_state.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -141,7 +144,7 @@ void refresh_life_inputs(AppState& app) {
   in.settings.desktop_life = b.desktop_life;
   in.settings.motion = static_cast<life::MotionSetting>(b.motion);  // the same three values in the same order
   // Where the character's window stays where the desktop put it, the character does not walk off it.
-  in.settings.walk_pace = app.session.abilities.moves_own_windows ? b.walk_pace : 0;
+  in.settings.walk_pace = app.session->abilities.moves_own_windows ? b.walk_pace : 0;
   in.settings.offers = b.offers;
   in.settings.reminder_visits = b.reminder_visits;
   in.settings.sound = b.sound;
@@ -409,9 +412,9 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
   }
   if (g.double_clicked) {
     app.life_pass.pending_click = false;
-    app.app_window.open = !app.app_window.open;
+    app.app_window->open = !app.app_window->open;
   } else if (app.controls.input.t_pressed) {
-    app.app_window.open = true;
+    app.app_window->open = true;
   }
 
   // Petting: the button held on the character without a drag.
@@ -444,7 +447,7 @@ void clicks_and_petting(AppState& app, PassHost& host, float dt) {
     std::optional<std::string> mention;
     if (n == 0) {
       std::vector<UpcomingEvent> events;
-      for (const day::CalendarEvent& e : app.day.calendar_events) events.push_back({e.event.title, e.event.start});
+      for (const day::CalendarEvent& e : app.day->calendar_events) events.push_back({e.event.title, e.event.start});
       const FixedWallClock wall(pass_wall_seconds(app));
       mention = click_mention(app.block.todos, events, app.block.calendar, now, wall.local(wall.now_unix()));
     }
@@ -678,7 +681,7 @@ void paint_character(AppState& app, Painter& painter, Context* ctx) {
   life::DrawInputs in;
   in.look = &app.block.look;
   in.character_free = is_character_free(app);
-  in.at_plain_desk = app.modes.desk.has_value();  // the desk window draws the seated character
+  in.at_plain_desk = app.modes->desk.has_value();  // the desk window draws the seated character
   fill_home_draw_inputs(app, in);
   fill_lookout_draw_inputs(app, in);
   Look weather_copy;

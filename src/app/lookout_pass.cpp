@@ -10,6 +10,7 @@
 #include "src/modes/homes/home_life.h"
 #include "src/tools/lookout.h"
 #include "src/tools/lookout_drawing.h"
+#include "src/tools/lasso.h"
 
 namespace zeppik {
 
@@ -43,15 +44,15 @@ std::vector<ScreenRect> current_row(const AppState& app) {
 
 void retire_textures(AppState& app, tools::LookoutState& l) {
   for (uint64_t t : l.textures)
-    if (t != 0) app.lookout.retired_textures.push_back(t);
+    if (t != 0) app.lookout->retired_textures.push_back(t);
   l.textures.clear();
 }
 
 void end_lookout(AppState& app) {
-  if (!app.lookout.run) return;
-  const bool away = app.lookout.run->away_from_home;
-  retire_textures(app, *app.lookout.run);
-  app.lookout.run.reset();
+  if (!app.lookout->run) return;
+  const bool away = app.lookout->run->away_from_home;
+  retire_textures(app, *app.lookout->run);
+  app.lookout->run.reset();
   auto& m = app.life.m;
   if (away && (life::in_activity(m, life::lookout_a) || life::in_activity(m, life::lookout_b)))
     set_motion(m, MotionState::idle);
@@ -72,7 +73,7 @@ bool roll_telescope(AppState& app) { return app.rng.next_unit() < 0.5f && captur
 
 }  // namespace
 
-bool lasso_under_way(const AppState& app) { return app.lasso.busy(); }
+bool lasso_under_way(const AppState& app) { return app.lasso->busy(); }
 
 bool sits_at_home(const AppState& app) {
   const auto& m = app.life.m;
@@ -81,7 +82,7 @@ bool sits_at_home(const AppState& app) {
 }
 
 void lookout_request(AppState& app, bool telescope) {
-  if (app.lookout.run || lasso_under_way(app)) return;
+  if (app.lookout->run || lasso_under_way(app)) return;
   if (!sits_at_home(app)) {
     say_line_str(app, telescope ? "My telescope's at home! Say \"go home\" and ask me again."
                                 : "I keep my flashlight at home! Say \"go home\" and ask me again.");
@@ -110,27 +111,27 @@ void start_lookout(AppState& app, bool telescope, bool away) {
   if (telescope) l.capture_job = tools::start_lookout_capture(app.platform, l.targets);
   l.started_at = now_of(app);
   l.away_from_home = away;
-  if (app.lookout.run) retire_textures(app, *app.lookout.run);
-  app.lookout.run = std::move(l);
-  app.lookout.last_lookout_time = now_of(app);
-  say_casually(app, tools::lookout_start_line(*app.lookout.run));
+  if (app.lookout->run) retire_textures(app, *app.lookout->run);
+  app.lookout->run = std::move(l);
+  app.lookout->last_lookout_time = now_of(app);
+  say_casually(app, tools::lookout_start_line(*app.lookout->run));
 }
 
 void start_lookout_with_click(AppState& app, bool telescope) {
   start_lookout(app, telescope, true);
-  if (!app.lookout.run) return;
+  if (!app.lookout->run) return;
   auto& m = app.life.m;
-  m.facing = app.lookout.run->facing;
+  m.facing = app.lookout->run->facing;
   set_motion(m, MotionState::activity);
   m.kind = telescope ? life::lookout_b : life::lookout_a;
   play_effect(app, "click", 0.3f);
 }
 
 void lookout_command(AppState& app) {
-  if (app.lookout.run || lasso_under_way(app)) return;
+  if (app.lookout->run || lasso_under_way(app)) return;
   if (app.block.mode == AppMode::Work || quiet_now(app) || !is_lively(app)) return;
   const float gap = app.block.mode == AppMode::Play ? 50.0f : 150.0f;
-  if (now_of(app) - app.lookout.last_lookout_time < gap) return;
+  if (now_of(app) - app.lookout->last_lookout_time < gap) return;
   const bool telescope = roll_telescope(app);
   if (!glance_for_lookout(app)) return;
   start_lookout_with_click(app, telescope);
@@ -139,10 +140,10 @@ void lookout_command(AppState& app) {
 void lookout_step(AppState& app) {
   auto& m = app.life.m;
   const float now = now_of(app);
-  if (app.lookout.run) {
-    tools::LookoutState& l = *app.lookout.run;
+  if (app.lookout->run) {
+    tools::LookoutState& l = *app.lookout->run;
     if (l.away_from_home && l.telescope)
-      m.facing = tools::lookout_facing(false, app.lookout.run, m.x, m.facing, now).value_or(m.facing);
+      m.facing = tools::lookout_facing(false, app.lookout->run, m.x, m.facing, now).value_or(m.facing);
     const bool doing = l.away_from_home
                            ? (life::in_activity(m, life::lookout_a) || life::in_activity(m, life::lookout_b))
                            : sits_at_home(app);
@@ -162,8 +163,8 @@ void lookout_step(AppState& app) {
   // The spontaneous lookout at home.
   if (!sits_at_home(app) || lasso_under_way(app) || !app.block.lasso_windows || !app.block.desktop_life) return;
   if (!is_lively(app) || app.block.mode == AppMode::Work || quiet_now(app)) return;
-  if (now - app.lookout.last_lookout_time <= 900 || now < app.lookout.next_lookout_check) return;
-  app.lookout.next_lookout_check = now + 20;
+  if (now - app.lookout->last_lookout_time <= 900 || now < app.lookout->next_lookout_check) return;
+  app.lookout->next_lookout_check = now + 20;
   if (!(app.life_pass.life_in.user_idle > 20) || !(app.rng.next_unit() < 0.25f)) return;
   const bool telescope = roll_telescope(app);
   if (!glance_for_lookout(app)) return;
@@ -171,48 +172,48 @@ void lookout_step(AppState& app) {
 }
 
 std::optional<float> home_lookout_facing(const AppState& app) {
-  if (!app.lookout.run || app.lookout.run->away_from_home) return std::nullopt;
-  return tools::lookout_facing(false, app.lookout.run, app.life.m.x, app.life.m.facing, now_of(app));
+  if (!app.lookout->run || app.lookout->run->away_from_home) return std::nullopt;
+  return tools::lookout_facing(false, app.lookout->run, app.life.m.x, app.life.m.facing, now_of(app));
 }
 
 namespace {
 
 Vec2 tool_point(const AppState& app, float facing) {
-  const tools::LookoutState& l = *app.lookout.run;
+  const tools::LookoutState& l = *app.lookout->run;
   if (l.away_from_home) return tools::away_tool_point(l, character_position(app), facing);
   const HomeSeat hs = home_seat(app);
   Vec2 tool = tools::home_hand_point(hs.pose, hs.seat);
-  tools::lookout_home_pose(app.lookout.run, now_of(app), hs.pose, hs.seat, facing, &tool);
+  tools::lookout_home_pose(app.lookout->run, now_of(app), hs.pose, hs.seat, facing, &tool);
   return tool;
 }
 
 }  // namespace
 
 void fill_lookout_draw_inputs(const AppState& app, life::DrawInputs& in) {
-  if (!app.lookout.run) return;
-  const float facing = tools::lookout_facing(false, app.lookout.run, app.life.m.x, app.life.m.facing, now_of(app))
+  if (!app.lookout->run) return;
+  const float facing = tools::lookout_facing(false, app.lookout->run, app.life.m.x, app.life.m.facing, now_of(app))
                            .value_or(app.life.m.facing);
-  if (app.lookout.run->away_from_home) {
+  if (app.lookout->run->away_from_home) {
     const Vec2 at = character_position(app);
     in.telescope_pose = [&app, at, facing](float) {
-      return tools::telescope_pose(app.lookout.run, now_of(app), at, facing);
+      return tools::telescope_pose(app.lookout->run, now_of(app), at, facing);
     };
     return;
   }
   if (app.life.m.state != MotionState::at_home || !app.home) return;
   const HomeSeat hs = home_seat(app);
-  in.home_seat_pose = tools::lookout_home_pose(app.lookout.run, now_of(app), in.home_seat_pose, hs.seat, facing);
+  in.home_seat_pose = tools::lookout_home_pose(app.lookout->run, now_of(app), in.home_seat_pose, hs.seat, facing);
 }
 
-bool lookout_on_overlay(const AppState& app) { return app.lookout.run.has_value() || !app.lookout.retired_textures.empty(); }
+bool lookout_on_overlay(const AppState& app) { return app.lookout->run.has_value() || !app.lookout->retired_textures.empty(); }
 
 void paint_lookout(AppState& app, Context* ctx, Painter& p, const ScreenRect& d) {
   if (ctx) {
-    for (uint64_t t : app.lookout.retired_textures) ctx->free_texture(t);
+    for (uint64_t t : app.lookout->retired_textures) ctx->free_texture(t);
   }
-  app.lookout.retired_textures.clear();
-  if (!app.lookout.run) return;
-  tools::LookoutState& l = *app.lookout.run;
+  app.lookout->retired_textures.clear();
+  if (!app.lookout->run) return;
+  tools::LookoutState& l = *app.lookout->run;
   if (ctx) {
     tools::upload_lookout_textures(l, [ctx](const RegionCapture& c, const std::string&) {
       return ctx->load_texture(c.pixels, c.width, c.height);
@@ -221,7 +222,7 @@ void paint_lookout(AppState& app, Context* ctx, Painter& p, const ScreenRect& d)
   tools::LookoutView v;
   v.now = now_of(app);
   v.clock = static_cast<float>(app.life.m.clock);
-  v.facing = tools::lookout_facing(false, app.lookout.run, app.life.m.x, app.life.m.facing, v.now)
+  v.facing = tools::lookout_facing(false, app.lookout->run, app.life.m.x, app.life.m.facing, v.now)
                  .value_or(app.life.m.facing);
   v.tool = tool_point(app, v.facing);
   v.display = d;

@@ -1,3 +1,4 @@
+#include "src/tasks/day/day_state.h"
 #include "src/app/modes_pass.h"
 
 #include <cmath>
@@ -14,6 +15,10 @@
 #include "src/modes/driving.h"
 #include "src/app/home_pass.h"
 #include "src/modes/modes.h"
+#include "platform/runners.h"
+#include "src/app/acts_pass.h"
+#include "src/app/acts_state.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -68,7 +73,7 @@ bool come_out_to_user(AppState& app) {
 
 std::string switch_mode(AppState& app, AppMode mode, bool by_schedule) {
   if (static_cast<uint8_t>(mode) > 2) mode = AppMode::Companion;
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   PersistentBlock& b = app.block;
   const float now = now_of(app);
   if (!by_schedule) b.calm_start = false;
@@ -97,11 +102,11 @@ std::string switch_mode(AppState& app, AppMode mode, bool by_schedule) {
       }
       break;
     case AppMode::Companion:
-      app.acts.next_act_time = now + 60;
+      app.acts->next_act_time = now + 60;
       if (!by_schedule) come_out_to_user(app);
       break;
     case AppMode::Play:
-      app.acts.next_act_time = now + 8;
+      app.acts->next_act_time = now + 8;
       if (is_character_free(app) && !talking(app)) play_quirk(app, 10);
       break;
   }
@@ -120,7 +125,7 @@ void describe_mode_command(AppState& app) { say_line(app, modes::describe_line(a
 // ---- the desk ----
 
 void arrive_at_desk(AppState& app) {
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   if (s.desk) return;
   {
     LifeCall r(app);
@@ -145,16 +150,16 @@ void arrive_at_desk(AppState& app) {
 }
 
 void cancel_desk_session(AppState& app) {
-  app.modes.desk.reset();
+  app.modes->desk.reset();
   if (motion_is(app.life.m, MotionState::at_desk)) set_motion(app.life.m, MotionState::falling, 0);
   repick_display(app);
 }
 
 bool desk_screen_text(AppState& app, std::string_view text, bool user) {
-  if (!app.modes.desk) return false;
+  if (!app.modes->desk) return false;
   // A message that looks like a password or a secret is taken and never shown.
   if (user && chat::message_holds_secret(text)) return true;
-  modes::type_desk_line(*app.modes.desk, user ? "> " + std::string(text) : std::string(text),
+  modes::type_desk_line(*app.modes->desk, user ? "> " + std::string(text) : std::string(text),
                         user ? modes::DeskStyle::user : modes::DeskStyle::character, now_of(app));
   return true;
 }
@@ -167,10 +172,10 @@ modes::DeskFacts desk_facts(const AppState& app) {
   if (app.tasks.focus_session) f.focus_end = app.tasks.focus_session->end;
   for (const chat::Reminder& r : app.chat_side->engine.reminders.reminders)
     f.timers.push_back(modes::DeskTimer{r.text, r.end, r.kind == chat::ReminderKind::Work});
-  f.front_app = app.modes.front_app;
+  f.front_app = app.modes->front_app;
   f.battery = app.frame.battery;
   if (app.block.calendar)
-    for (const day::CalendarEvent& e : app.day.calendar_events)
+    for (const day::CalendarEvent& e : app.day->calendar_events)
       f.events.push_back(modes::DeskEvent{e.event.title, e.event.start, e.event.end});
   const FixedWallClock clock(pass_wall_seconds(app));
   if (app.block.work_date == today_date_key(clock)) f.computer_seconds_today = app.block.work_secs;
@@ -178,7 +183,7 @@ modes::DeskFacts desk_facts(const AppState& app) {
 }
 
 void desk_card_step(AppState& app) {
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   if (!s.desk) return;
   // Taken off the seat (dragged, carried off by an act, sent to a reminder): the desk is put away.
   if (!motion_is(app.life.m, MotionState::at_desk)) {
@@ -211,7 +216,7 @@ void desk_card_step(AppState& app) {
 // ---- meetings, focus and nudges ----
 
 void meetings_and_focus_step(AppState& app, float dt) {
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   const float now = now_of(app);
   s.meeting_app = modes::meeting_window_open(app.life_pass.windows);
   app.life_pass.life_in.meeting_a = s.meeting_app;
@@ -263,7 +268,7 @@ void meetings_and_focus_step(AppState& app, float dt) {
 // ---- the routine ----
 
 void routine_step(AppState& app, float dt) {
-  modes::ModesState& s = app.modes;
+  modes::ModesState& s = *app.modes;
   PersistentBlock& b = app.block;
   const float now = now_of(app);
   // 1. The Work schedule.

@@ -8,6 +8,8 @@
 #include "src/app/app_state.h"
 #include "src/app/modes_pass.h"
 #include "src/app/say.h"
+#include "src/app/life_pass.h"
+#include "src/modes/state.h"
 
 namespace zeppik {
 
@@ -20,7 +22,7 @@ bool in_meeting(const AppState& app) {
 
 void start_probe(AppState& app) {
   auto ch = make_channel<std::optional<life::NowPlaying>>(1);
-  app.music.probe = ch;
+  app.music->probe = ch;
   std::shared_ptr<Platform> platform = app.platform;
   // Each tool the probe runs has its own time limit and is killed and reaped when it runs over.
   program_jobs().start([platform, ch] { ch->send(platform ? life::react_to_music(*platform) : std::nullopt); });
@@ -39,7 +41,7 @@ life::MusicMoment moment(const AppState& app) {
   m.calm_start = app.block.calm_start;
   m.free = is_character_free(app);
   m.talking = app.life.m.clock < app.say.talking_until;
-  m.at_desk = app.modes.desk.has_value();
+  m.at_desk = app.modes->desk.has_value();
   m.in_activity = app.life.m.state == MotionState::activity;
   m.lounging = life::in_activity(app.life.m, life::lounge);
   return m;
@@ -48,18 +50,18 @@ life::MusicMoment moment(const AppState& app) {
 }  // namespace
 
 void start_music_dance(AppState& app) {
-  if (!app.music.now) return;
+  if (!app.music->now) return;
   CharacterMotion& m = app.life.m;
   if (m.state != MotionState::idle && m.state != MotionState::activity) return;
   if (life::in_activity(m, life::dance)) return;
   set_motion(m, MotionState::idle);
   m.run = false;
   LifeCall call(app);
-  life::start_motion_activity(call.c, life::dance, app.music.now->dance);
+  life::start_motion_activity(call.c, life::dance, app.music->now->dance);
 }
 
 void music_step(AppState& app, float dt) {
-  MusicPassState& s = app.music;
+  MusicPassState& s = *app.music;
   life::LifeInputs& in = app.life_pass.life_in;
   in.dance_tempo_factor.reset();
   if (!app.block.dance_to_music) {

@@ -5,17 +5,11 @@
 
 #include "platform/channel.h"
 #include "src/life/music.h"
+#include "src/app/music_state.h"
 
 namespace zeppik {
 
 struct AppState;
-
-struct MusicPassState {
-  ChannelPtr<std::optional<life::NowPlaying>> probe;  // the running probe's answer; none when no probe runs
-  float countdown = 0;
-  std::optional<life::NowPlaying> now;  // the song being heard
-  bool left_desk_for_music = false;
-};
 
 // Step 33: the probe, the reaction and the dancing.
 void music_step(AppState& app, float dt);

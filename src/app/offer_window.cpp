@@ -1,3 +1,4 @@
+#include "src/tasks/day/day_state.h"
 #include "src/app/offer_window.h"
 
 #include <imgui.h>
@@ -20,6 +21,11 @@
 #include "src/tools/offer_hooks.h"
 #include "src/tools/window_plan.h"
 #include "src/ui/app_window.h"
+#include "platform/runners.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/tools/desk_items.h"
+#include "src/tools/desk_tools_state.h"
 
 namespace zeppik {
 
@@ -32,11 +38,11 @@ bool overlaps(const WindowInfo& a, const WindowInfo& b) {
 }
 
 void open_chat_with(AppState& app, const char* text) {
-  app.app_window.open = true;
-  app.app_window.tab = ui::kChatPage;
+  app.app_window->open = true;
+  app.app_window->tab = ui::kChatPage;
   app.chat_side->engine.chat.input = text;
   app.chat_side->engine.chat.input_focus_request = true;
-  app.app_window.reset_chat_input_state = true;
+  app.app_window->reset_chat_input_state = true;
 }
 
 void send_through_chat(AppState& app, const char* text) {
@@ -104,14 +110,14 @@ bool count_window_apps(const AppState& app) {
 bool meeting_starts_within_five_minutes(const AppState& app) {
   if (!app.block.calendar) return false;
   const float now = app.life.m.clock;
-  for (const day::CalendarEvent& e : app.day.calendar_events)
+  for (const day::CalendarEvent& e : app.day->calendar_events)
     if (e.event.start > now && e.event.start - now <= 300) return true;
   return false;
 }
 
 // The desk items hold a spotlight on a window (or one that follows the front window).
 bool spotlighting(const AppState& app) {
-  const tools::DeskItemsState& s = app.desk_tools.desk;
+  const tools::DeskItemsState& s = app.desk_tools->desk;
   return s.target_pid != 0 || s.target_app.has_value() || s.follow;
 }
 
@@ -230,7 +236,7 @@ void offer_card_window_step(AppState& app, PassHost& host) {
   ViewportSettings decl = scene_declaration(kOfferTitle, life::kOfferCardSize, false);
   decl.position = origin;
   host.send_command(id, ViewportCommand::outer_position(origin));
-  app.levels.declared_windows.push_back({id, kOfferTitle});
+  app.levels->declared_windows.push_back({id, kOfferTitle});
   const float age = now - card.shown_at;
   uint8_t result = 2;
   if (Context* ctx = host.ui_context()) {

@@ -17,6 +17,9 @@
 #include "src/ui/help_page.h"
 #include "src/ui/whats_new_page.h"
 #include "src/web/transport.h"
+#include "src/app/app_window_state.h"
+#include "src/desktop/desktop_state.h"
+#include "src/online/state.h"
 
 namespace zeppik {
 
@@ -25,7 +28,7 @@ namespace {
 // The maker API's address (for a development server: ZEPPIK_MAKER_API, or a "maker_api" line of the state file),
 // curl through the platform, and the desktop's secret store; set up on first use.
 online::OnlineState& online_of(AppState& app) {
-  online::OnlineState& o = app.online;
+  online::OnlineState& o = *app.online;
   if (!o.linked) {
     o.linked = true;
     std::string setting;
@@ -67,7 +70,7 @@ void account_news_feedback_step(AppState& app) {
   online::take_feedback_answer(o.account, app.block, hooks);
   updates_step(app);
   // What's new keeps its snapshot only while it is shown.
-  if (!app.app_window.open) o.unread_snapshot.reset();
+  if (!app.app_window->open) o.unread_snapshot.reset();
 }
 
 void updates_step(AppState& app) {
@@ -88,13 +91,13 @@ void updates_step(AppState& app) {
     o.announced->page = found->page;
   }
   // The tray row names the announced release (the menu may be built after the announcement).
-  if (app.desktop.menu) {
+  if (app.desktop->menu) {
     const std::string label = o.announced ? online::update_menu_label(o.announced->version, kProgramVersion)
                                           : std::string(desktop::kUpdateLabel);
-    for (desktop::MenuRow& r : app.desktop.menu->rows)
+    for (desktop::MenuRow& r : app.desktop->menu->rows)
       if (r.role == desktop::RowRole::update && r.label != label) {
         r.label = label;
-        app.desktop.menu->refresh_mode = 2;
+        app.desktop->menu->refresh_mode = 2;
       }
   }
   if (outcome == online::CheckOutcome::up_to_date) say_line(app, online::up_to_date_line(kProgramVersion));
@@ -112,10 +115,10 @@ void check_or_install_update(AppState& app) {
   o.update_check_asked = true;
 }
 
-std::optional<online::Release> announced_release(const AppState& app) { return app.online.announced; }
+std::optional<online::Release> announced_release(const AppState& app) { return app.online->announced; }
 
 std::vector<online::NewsItem> current_news(const AppState& app) {
-  return online::news_items(app.block.news, app.online.news_cache);
+  return online::news_items(app.block.news, app.online->news_cache);
 }
 
 std::size_t unread_news(const AppState& app) { return online::unread_news_count(current_news(app), app.block.news_seen); }
@@ -165,7 +168,7 @@ OnlinePages::~OnlinePages() = default;
 
 void OnlinePages::carry_out(bool left_whats_new) {
   AppState& app = app_;
-  online::OnlineState& o = app.online;
+  online::OnlineState& o = *app.online;
   if (left_whats_new && !out_->whats_new_drawn) o.unread_snapshot.reset();
   if (out_->clicked_link) open_link(app, *out_->clicked_link);
   if (out_->send_feedback) {

@@ -17,6 +17,11 @@
 #include "src/figure/rest_cycle.h"
 #include "src/modes/homes/registry.h"
 #include "src/companions/state.h"
+#include "src/app/app_window_state.h"
+#include "src/desktop/desktop_state.h"
+#include "src/games/games_state.h"
+#include "src/tools/lasso.h"
+#include "src/tools/lookout.h"
 
 namespace zeppik {
 
@@ -85,18 +90,18 @@ bool pictures_at_stepped_rest(const AppState& app) {
   // A reply being thought (its dots), a menu, the app window: their own clocks run. A line being said keeps its
   // bubble as long as the character stays put.
   if (app.chat_side && app.chat_side->engine.chat.pending_reply) return false;
-  if (app.app_window.open || app.controls.context_menu.open || app.desktop.popup) return false;
+  if (app.app_window->open || app.controls.context_menu.open || app.desktop->popup) return false;
   // The home beside the character: seated, with nothing of its own under way. Its scene moves on the rest steps.
   std::optional<ViewportId> home_window;
   if (app.home) {
     const homes::HomeState& h = *app.home;
     if (app.life.m.state == MotionState::at_home &&
-        (h.activity != homes::kNoActivity || h.stepping_out || h.flood_stage != 0 || app.lasso.lasso))
+        (h.activity != homes::kNoActivity || h.stepping_out || h.flood_stage != 0 || app.lasso->lasso))
       return false;
     home_window = viewport_id(homes::home_kind(h.kind).id);
   }
   const ViewportId bubble = viewport_id("bubble");
-  for (const DeclaredWindow& w : app.levels.declared_windows)
+  for (const DeclaredWindow& w : app.levels->declared_windows)
     if (w.id != kRootViewportId && w.id != bubble && w.id != home_window) return false;
   return true;
 }
@@ -120,12 +125,12 @@ PacingFacts gather_pacing_facts(const AppState& app) {
   f.stepped_rest = pictures_at_stepped_rest(app);
   f.battery_saver = app.block.battery_saver;
   f.on_battery = app.frame.battery && !app.frame.battery->on_mains;
-  f.game_running = app.games.game.has_value();
-  f.sport_exists = app.games.sport.has_value();
-  f.lasso_or_lookout = app.lookout.run.has_value();
+  f.game_running = app.games->game.has_value();
+  f.sport_exists = app.games->sport.has_value();
+  f.lasso_or_lookout = app.lookout->run.has_value();
   // The acts, visitors, pets and weather join here as they come to the app state.
   f.weather_animating = weather_on_screen(app);
-  f.lasso_or_lookout = app.lasso.lasso.has_value();
+  f.lasso_or_lookout = app.lasso->lasso.has_value();
   f.bandit_chase_active = app.life_pass.life_in.bandit_chase;
   const companions::CompanionsState& cs = app.companions;
   f.ball_out = cs.ball.has_value();
@@ -168,8 +173,8 @@ std::chrono::nanoseconds repaint_interval(const PacingFacts& f) { return seconds
 std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime now) {
   bool app_input = false;
   if (events == 0) {
-    app_input = app.app_window.had_input;
-    app.app_window.had_input = false;
+    app_input = app.app_window->had_input;
+    app.app_window->had_input = false;
   }
   if (!app.frame.frame_end) return std::chrono::nanoseconds{0};
   const PacingFacts facts = gather_pacing_facts(app);

@@ -5,6 +5,8 @@
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/weather/engine.h"
+#include "src/games/games_state.h"
+#include "src/tools/window_acts.h"
 
 namespace zeppik {
 
@@ -13,7 +15,7 @@ namespace {
 class AppRideHost final : public games::RideHost {
  public:
   explicit AppRideHost(AppState& app) : app_(app) {}
-  games::RideState& ride() override { return app_.games.ride; }
+  games::RideState& ride() override { return app_.games->ride; }
   float now() const override { return app_.life.m.clock; }
   float random() override { return app_.rng.next_unit(); }
   uint8_t motion_state() const override { return app_.life.m.state; }
@@ -22,7 +24,7 @@ class AppRideHost final : public games::RideHost {
     zeppik::set_motion(app_.life.m, MotionState::jumping, vertical_speed);
     app_.life.m.f[0] = 0;
   }
-  bool window_job_pending() const override { return app_.window_acts.job_pending(); }
+  bool window_job_pending() const override { return app_.window_acts->job_pending(); }
   void stop_current_act() override {
     LifeCall r(app_);
     life::stop_current_act(r.c);
@@ -46,16 +48,16 @@ class AppRideHost final : public games::RideHost {
     return life::current_screen(app_.life, app_.life_pass.life_in).usable_bottom;
   }
   bool snow_falling() const override {
-    return app_.weather.running && app_.weather.effect == weather::fx::snow;
+    return app_.weather->running && app_.weather->effect == weather::fx::snow;
   }
   // The snow starts as any start of the weather does: a running effect is ended through its end hook first.
   void start_snow(float seconds) override {
     const std::unique_ptr<weather::WeatherHost> host = make_weather_host(app_);
-    weather::WeatherCall c{app_.weather, *host};
+    weather::WeatherCall c{*app_.weather, *host};
     weather::stop_running_weather(c);
     weather::start_effect(c, weather::fx::snow, seconds);
   }
-  float water_depth() const override { return app_.weather.water_depth; }
+  float water_depth() const override { return app_.weather->water_depth; }
   void add_spray(const games::Spray& s) override {
     life::DustParticle p;
     p.kind = 3;
@@ -85,20 +87,20 @@ bool start_ride_command(AppState& app, uint8_t ride) {
 }
 
 void ride_motion_step(AppState& app, float dt) {
-  if (app.life.m.state != MotionState::riding && app.games.ride.active == 0) return;
+  if (app.life.m.state != MotionState::riding && app.games->ride.active == 0) return;
   AppRideHost host(app);
   games::ride_step(host, dt);
 }
 
 void fill_ride_draw_inputs(AppState& app, life::DrawInputs& in) {
-  const std::optional<games::RideLook> look = games::ride_look(app.games.ride, app.life.m.clock);
+  const std::optional<games::RideLook> look = games::ride_look(app.games->ride, app.life.m.clock);
   if (!look || app.life.m.state != MotionState::riding) return;
-  const uint8_t k = app.games.ride.ride_index;
+  const uint8_t k = app.games->ride.ride_index;
   in.ride_pose = [k](float t) { return games::ride_entry(k).ride_pose(t); };
   in.ride_tilt = look->tilt;
   in.game_prop = life::HeldPropValue{look->prop, 0};
 }
 
-bool ride_on_water(const AppState& app) { return games::ride_on_water_now(app.games.ride); }
+bool ride_on_water(const AppState& app) { return games::ride_on_water_now(app.games->ride); }
 
 }  // namespace zeppik

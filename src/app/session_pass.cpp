@@ -5,6 +5,7 @@
 #include "src/app/app_state.h"
 #include "src/app/frame_input.h"
 #include "src/app/say.h"
+#include "src/app/levels_state.h"
 
 namespace zeppik {
 
@@ -23,7 +24,7 @@ std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::
 }
 
 void session_step(AppState& app, const RootInput& raw) {
-  SessionSide& s = app.session;
+  SessionSide& s = *app.session;
   if (!s.asked) {
     s.asked = true;
     if (app.platform) {
@@ -34,7 +35,7 @@ void session_step(AppState& app, const RootInput& raw) {
   const bool had_finding = s.move.moved.has_value();
   std::optional<Vec2> read;
   if (raw.window_rect) read = Vec2{raw.window_rect->left, raw.window_rect->top};
-  judge_move(s.move, app.levels.root_position_sent, read, app.life.m.clock);
+  judge_move(s.move, app.levels->root_position_sent, read, app.life.m.clock);
   s.abilities = decide_session_abilities(*s.report, s.move.moved);
   if (!had_finding && s.move.moved == false) {
     s.stay_at = Vec2{app.life.m.x, app.life.m.y};
@@ -46,14 +47,14 @@ void session_step(AppState& app, const RootInput& raw) {
 }
 
 void keep_character_in_place(AppState& app) {
-  const SessionSide& s = app.session;
+  const SessionSide& s = *app.session;
   if (!s.stay_at || s.abilities.moves_own_windows) return;
   app.life.m.x = s.stay_at->x;
   app.life.m.y = s.stay_at->y;
 }
 
 bool display_wide_window_allowed(AppState& app) {
-  SessionSide& s = app.session;
+  SessionSide& s = *app.session;
   if (!s.report || s.abilities.clicks_pass_display_wide) return true;
   if (!s.told_display_wide) {
     s.told_display_wide = true;

@@ -8,6 +8,7 @@
 
 #include "platform/session.h"
 #include "shell/painter.h"
+#include "src/app/session_state.h"
 
 namespace zeppik {
 
@@ -25,24 +26,9 @@ inline constexpr const char* kStayHereLine = "This desktop won't let me move my 
 inline constexpr const char* kNoDisplayWideLine =
     "This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here.";
 
-struct MoveCheck {
-  std::optional<float> first_sent_at;  // the run clock when a place was first sent
-  int misses = 0;
-  std::optional<bool> moved;           // the finding, once made
-};
-
 // One pass of the check: `sent` is the last place sent to the character's window, `read` the place it was read
 // back at this pass. Gives the finding once it is made, and the same finding from then on.
 std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now);
-
-struct SessionSide {
-  bool asked = false;
-  std::optional<SessionReport> report;  // nothing when the desktop could not tell
-  MoveCheck move;
-  SessionAbilities abilities;
-  std::optional<Vec2> stay_at;  // where the character stays once its window is found not to move
-  bool told_stay = false, told_display_wide = false;
-};
 
 // Reads the session once, and runs the move check on this pass's reading of the character's window.
 void session_step(AppState& app, const RootInput& raw);

@@ -35,7 +35,7 @@ ui::MovesShowsModel moves_shows_model(AppState& app) {
   const auto folder = sets_folder(app);
   m.editor = app.block.custom_shows && folder.has_value();
   if (m.editor) {
-    shows::SetsEditorState& e = app.acts.sets_editor;
+    shows::SetsEditorState& e = app.acts->sets_editor;
     if (!e.set_names_loaded) {
       e.set_names = shows::list_set_names(*folder);
       e.set_names_loaded = true;
@@ -54,9 +54,9 @@ void carry_out_moves_shows(AppState& app, const ui::MovesShowsResults& r) {
   const auto folder = sets_folder(app);
   if (!folder || !app.block.custom_shows) return;
   shows::EditorControls c = r.controls;
-  if (!app.acts.dropped_set_files.empty()) c.dropped_file = app.acts.dropped_set_files.front();
-  app.acts.dropped_set_files.clear();
-  shows::EditorRequests q = shows::handle_editor_controls(app.acts.sets_editor, *folder, c);
+  if (!app.acts->dropped_set_files.empty()) c.dropped_file = app.acts->dropped_set_files.front();
+  app.acts->dropped_set_files.clear();
+  shows::EditorRequests q = shows::handle_editor_controls(app.acts->sets_editor, *folder, c);
   if (q.clipboard && app.platform) app.platform->set_clipboard_text(*q.clipboard);
   if (q.open_folder && app.platform) {
     std::error_code ec;
@@ -64,7 +64,7 @@ void carry_out_moves_shows(AppState& app, const ui::MovesShowsResults& r) {
     (void)app.platform->open_path_or_url(std::filesystem::absolute(*folder).string());
   }
   if (q.play) {
-    app.acts.pending_set = std::move(*q.play);
+    app.acts->pending_set = std::move(*q.play);
     start_act_from_ui(app, acts::act::custom_show);
   }
 }

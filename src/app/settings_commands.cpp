@@ -8,6 +8,9 @@
 #include "src/memory/store.h"
 #include "src/app/modes_pass.h"
 #include "src/sound/speech.h"
+#include "src/app/app_window_state.h"
+#include "src/app/saving_state.h"
+#include "src/app/app_window_pass.h"
 
 namespace zeppik {
 
@@ -29,13 +32,13 @@ bool* helper_setting(PersistentBlock& b, std::string_view key) {
 
 // Writes the state file now (through the save check, so its problem line is said when saving fails).
 void save_now(AppState& app) {
-  if (app.saving.save_checker) {
-    std::optional<std::string> line = app.saving.save_checker->save_if_changed(app.block);
-    app.saving.save_countdown = app.saving.save_checker->countdown();
-    app.saving.save_failing = app.saving.save_checker->failing();
+  if (app.saving->save_checker) {
+    std::optional<std::string> line = app.saving->save_checker->save_if_changed(app.block);
+    app.saving->save_countdown = app.saving->save_checker->countdown();
+    app.saving->save_failing = app.saving->save_checker->failing();
     if (line) say_line_str(app, *line);
-  } else if (app.saving.store) {
-    app.saving.store->save(app.block);
+  } else if (app.saving->store) {
+    app.saving->store->save(app.block);
   }
 }
 
@@ -150,14 +153,14 @@ void set_dark_mode(AppState& app, uint8_t choice) {
   if (choice == 0) r = DarkModeRequest::off;
   else if (choice == 1) r = DarkModeRequest::on;
   app.platform->set_dark_mode(r);
-  app.app_window.system_dark_read_at = -100;  // the app window reads the new scheme soon
+  app.app_window->system_dark_read_at = -100;  // the app window reads the new scheme soon
   // "Changing the lights!" comes true, or the character says it did not.
   std::optional<bool> wanted;
   if (r == DarkModeRequest::on) wanted = true;
   else if (r == DarkModeRequest::off) wanted = false;
-  else if (app.app_window.system_dark) wanted = !*app.app_window.system_dark;
+  else if (app.app_window->system_dark) wanted = !*app.app_window->system_dark;
   const float now = app.life.m.clock;
-  app.app_window.lights_check = AppWindowState::LightsCheck{wanted, now, now + kLightsCheckTime};
+  app.app_window->lights_check = AppWindowState::LightsCheck{wanted, now, now + kLightsCheckTime};
 }
 
 void apply_settings_values(AppState& app, const chat::LookChange& changes) {

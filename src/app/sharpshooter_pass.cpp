@@ -14,6 +14,8 @@
 #include "src/sound/act_sounds.h"
 #include "src/tools/sharpshooter.h"
 #include "src/tools/window_plan.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
 
 namespace zeppik {
 
@@ -23,7 +25,7 @@ using tools::SharpshooterState;
 using tools::Weapon;
 constexpr std::size_t kSlot = acts::act::sharpshooter;
 
-SharpshooterState& state(AppState& app) { return app.acts.slots.get_or_create<SharpshooterState>(kSlot); }
+SharpshooterState& state(AppState& app) { return app.acts->slots.get_or_create<SharpshooterState>(kSlot); }
 
 bool performs(const AppState& app) {
   return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kSlot;
@@ -93,7 +95,7 @@ void shoot_command(AppState& app, const chat::ShootOrder& order) {
 
 // Taken only while a run waits on a dialog; otherwise dropped.
 void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer& answer) {
-  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s || !s->run) return;
   tools::ShotRun run = std::move(*s->run);
   s->run.reset();
@@ -105,13 +107,13 @@ void answer_save_dialog_command(AppState& app, const chat::SaveDialogAnswer& ans
 }
 
 bool sharpshooter_waits_for_answer(AppState& app) {
-  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   return s && s->run && !s->run->finished && s->run->phase == tools::ShotPhase::waiting;
 }
 
 bool AppChatHost::save_dialog_waiting() const { return sharpshooter_waits_for_answer(app_); }
 
-bool sharpshooter_running(AppState& app) { return app.acts.slots.is_running<SharpshooterState>(kSlot); }
+bool sharpshooter_running(AppState& app) { return app.acts->slots.is_running<SharpshooterState>(kSlot); }
 
 bool start_sharpshooter(AppState& app) {
   SharpshooterState& s = state(app);
@@ -120,7 +122,7 @@ bool start_sharpshooter(AppState& app) {
   s.pending.reset();
   s.pending_order.reset();
   // Not while a run is under way, nor while the Dock fetch still waits for its application to open.
-  if (!r || (s.run && !s.run->finished) || app.window_acts.fetch) return false;
+  if (!r || (s.run && !s.run->finished) || app.window_acts->fetch) return false;
   if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
   const uint8_t st = app.life.m.state;
   if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
@@ -156,7 +158,7 @@ bool start_sharpshooter(AppState& app) {
 }
 
 void sharpshooter_stop(AppState& app) {
-  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s) return;
   if (!s->run->finished) {
     s->run->finished = true;
@@ -168,7 +170,7 @@ void sharpshooter_stop(AppState& app) {
 }
 
 void sharpshooter_tick(AppState& app) {
-  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s) return;
   // A character taken out of the act (picked up, dropped) ends the run.
   if (!s->run->finished && !performs(app)) {
@@ -181,23 +183,23 @@ void sharpshooter_tick(AppState& app) {
 }
 
 void drive_sharpshooter(AppState& app, float dt) {
-  SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (s && !s->run->finished) {
     AppShotHost h(app);
     tools::aim_shot(*s->run, h, dt);
   }
-  s = app.acts.slots.running<SharpshooterState>(kSlot);
+  s = app.acts->slots.running<SharpshooterState>(kSlot);
   if ((!s || s->run->finished) && performs(app)) set_motion(app.life.m, MotionState::idle);
 }
 
 void sharpshooter_show_windows(AppState& app, PassHost& host) {
-  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s || !display_wide_window_allowed(app)) return;
   const float now = app.life.m.clock;
   for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i) {
     const ScreenRect& d = app.life_pass.displays[i];
     const acts::ActWindow w = acts::build_act_window("sharpshooter", i, d);
-    app.levels.declared_windows.push_back({w.id, w.title});
+    app.levels->declared_windows.push_back({w.id, w.title});
     host.show_window(w.id, w.settings, [&](Painter& p) { tools::paint_sharpshooter(p, w.origin, *s->run, now); });
     host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
     host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
@@ -205,12 +207,12 @@ void sharpshooter_show_windows(AppState& app, PassHost& host) {
 }
 
 figure::Pose sharpshooter_act_pose(AppState& app) {
-  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   return tools::sharpshooter_pose(s ? &*s->run : nullptr, {app.life.m.x, app.life.m.y}, app.life.m.clock);
 }
 
 std::optional<int32_t> sharpshooter_held_prop(AppState& app) {
-  const SharpshooterState* s = app.acts.slots.running<SharpshooterState>(kSlot);
+  const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s) return std::nullopt;
   return tools::weapon_spec(s->run->weapon).held_prop;
 }

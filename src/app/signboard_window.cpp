@@ -9,6 +9,7 @@
 #include <cfloat>
 
 #include "src/app/chat_side.h"
+#include "src/app/levels_state.h"
 
 namespace zeppik {
 
@@ -81,7 +82,7 @@ std::optional<Rect> signboard_frame(const AppState& app) {
 }
 
 void signboard_window_step(AppState& app, PassHost& host) {
-  SignboardWindowState& s = app.signboard;
+  SignboardWindowState& s = *app.signboard;
   CharacterMotion& m = app.life.m;
   if (!holding_sign(app)) {
     if (!life::in_activity(m, life::signboard)) app.tasks.held_sign_text.reset();
@@ -129,7 +130,7 @@ void signboard_window_step(AppState& app, PassHost& host) {
     host.send_command(id, ViewportCommand::outer_position(origin));
     s.last_position = origin;
   }
-  app.levels.declared_windows.push_back({id, kSignboardTitle});
+  app.levels->declared_windows.push_back({id, kSignboardTitle});
   bool clicked = false;
   if (Context* ctx = host.ui_context()) {
     show_window_now(*ctx, id, decl, [&](Context& c) { clicked = show_signboard_window(c, sign, over); });

@@ -7,17 +7,12 @@
 #include "shell/shell.h"
 #include "src/app/frame_input.h"
 #include "src/tasks/signboard.h"
+#include "src/app/signboard_state.h"
 
 namespace zeppik {
 
 struct AppState;
 class PassHost;
-
-struct SignboardWindowState {
-  std::optional<Vec2> last_position;  // the last outer position sent
-  std::uint8_t passthrough = 2;       // the last passthrough value sent; 2: none yet
-  bool wrap_up_sign = false;          // the sign is the end-of-day wrap-up's
-};
 
 // Lively unless the motion setting, the desktop's Reduce Motion or a meeting asks for a still sign.
 bool signboard_calm(const AppState& app);

@@ -35,25 +35,25 @@ std::optional<std::string> load_state_file(AppState& app) {
   // The last-saved snapshot: the file read a second time (a carried-over file is now found in the new folder), so
   // a filled-in first-met date is the one difference and is written at the first timed check.
   LoadOutcome snapshot = load_memory_file(data, earlier);
-  app.saving.store = std::make_shared<MemoryStore>(data);
-  app.saving.save_checker = std::make_shared<SaveChecker>(*app.saving.store, std::move(snapshot.block));
-  app.saving.save_countdown = app.saving.save_checker->countdown();
-  app.saving.save_failing = app.saving.save_checker->failing();
+  app.saving->store = std::make_shared<MemoryStore>(data);
+  app.saving->save_checker = std::make_shared<SaveChecker>(*app.saving->store, std::move(snapshot.block));
+  app.saving->save_countdown = app.saving->save_checker->countdown();
+  app.saving->save_failing = app.saving->save_checker->failing();
   return notice;
 }
 
 void save_check(AppState& app, float dt) {
-  if (!app.saving.save_checker) return;
-  std::optional<std::string> line = app.saving.save_checker->tick(app.block, dt);
-  app.saving.save_countdown = app.saving.save_checker->countdown();
-  app.saving.save_failing = app.saving.save_checker->failing();
+  if (!app.saving->save_checker) return;
+  std::optional<std::string> line = app.saving->save_checker->tick(app.block, dt);
+  app.saving->save_countdown = app.saving->save_checker->countdown();
+  app.saving->save_failing = app.saving->save_checker->failing();
   // A card that says "Saved" is only right once the file holds it.
-  chat::cards_follow_save(app.chat_side->engine.chat, app.saving.save_failing);
+  chat::cards_follow_save(app.chat_side->engine.chat, app.saving->save_failing);
   if (line) say_line_str(app, *line);
 }
 
 void save_state_file_now(AppState& app) {
-  if (app.saving.store) app.saving.store->save(app.block);
+  if (app.saving->store) app.saving->store->save(app.block);
 }
 
 }  // namespace zeppik

@@ -6,19 +6,11 @@
 #include <string>
 
 #include "src/memory/store.h"
+#include "src/app/saving_state.h"
 
 namespace zeppik {
 
 struct AppState;
-
-// Saving memory.txt: the one writer for this run and the save check over the last-saved snapshot (absent in
-// records built without the constructor: then nothing is saved), the countdown and the failing flag.
-struct SavingState {
-  std::shared_ptr<MemoryStore> store;
-  std::shared_ptr<SaveChecker> save_checker;
-  float save_countdown = 15;
-  bool save_failing = false;
-};
 
 // make_app: load memory.txt into the persistent block (filling first_met when empty), then again into the
 // last-saved snapshot. Gives the line the character says once it is on screen when the file was damaged or

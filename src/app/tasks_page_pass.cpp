@@ -14,12 +14,14 @@
 #include "src/ui/settings_page.h"
 #include "src/vault/jobs.h"
 #include "src/web/vault_bridge.h"
+#include "src/app/app_window_state.h"
+#include "src/app/vault_side.h"
 
 namespace zeppik {
 
 namespace {
 
-bool vault_open(const AppState& app) { return app.vault.window && web::vault_is_unlocked(*app.vault.window); }
+bool vault_open(const AppState& app) { return app.vault->window && web::vault_is_unlocked(*app.vault->window); }
 
 }  // namespace
 
@@ -52,12 +54,12 @@ void toggle_focus_time(AppState& app, float seconds) {
 void install_tasks_pages(AppState& app, ui::AppWindowModel& m, ui::HomeModel& home, ui::SettingsModel& settings,
                          TasksPagesFrame& f) {
   m.pages[ui::kTasksPage] = [&app, &f](ui::Ui& ui) {
-    ui::TasksPageModel model{app.block, app.tasks_page, app.chat_side->engine.reminders.reminders,
+    ui::TasksPageModel model{app.block, *app.tasks_page, app.chat_side->engine.reminders.reminders,
                              app.chat_side->engine.chat.pending_reply.has_value(),
                              app.chat_side->engine.chat.transcript, f.clock, app.life.m.clock};
     model.vault_unlocked = vault_open(app);
     // The vault's titles are read only while a web-call editor is open.
-    if (app.tasks_page.api_editor && model.vault_unlocked) model.vault_titles = vault::vault_item_titles(*app.vault.window);
+    if (app.tasks_page->api_editor && model.vault_unlocked) model.vault_titles = vault::vault_item_titles(*app.vault->window);
     f.tasks = ui::show_tasks_tab(ui, model);
   };
   settings.advanced_page = [&app, &f](ui::Ui& ui) {
@@ -72,7 +74,7 @@ void install_tasks_pages(AppState& app, ui::AppWindowModel& m, ui::HomeModel& ho
   };
   home.reminder_card = [&app, &f](ui::Ui& ui) {
     f.home_form = ui::show_reminder_form(
-        ui, {app.tasks_page.home_form, app.chat_side->engine.reminders.reminders,
+        ui, {app.tasks_page->home_form, app.chat_side->engine.reminders.reminders,
              app.chat_side->engine.chat.pending_reply.has_value(), app.chat_side->engine.chat.transcript, f.clock, "home"});
   };
   home.agenda_card = [&app, &f](ui::Ui& ui) {
@@ -82,17 +84,17 @@ void install_tasks_pages(AppState& app, ui::AppWindowModel& m, ui::HomeModel& ho
 }
 
 void carry_out_tasks_pages(AppState& app, TasksPagesFrame& f) {
-  tasks::TasksPageState& page = app.tasks_page;
+  tasks::TasksPageState& page = *app.tasks_page;
   if (f.quick) {
-    if (f.quick->open_page) app.app_window.tab = *f.quick->open_page;
+    if (f.quick->open_page) app.app_window->tab = *f.quick->open_page;
     if (f.quick->focus_add) page.focus_add = true;
     if (f.quick->focus_seconds) toggle_focus_time(app, *f.quick->focus_seconds);
   }
-  if (f.open_tasks) app.app_window.tab = ui::kTasksPage;
+  if (f.open_tasks) app.app_window->tab = ui::kTasksPage;
   if (f.home_form) carry_out_reminder_form(app, page.home_form, *f.home_form);
   if (f.open_call && *f.open_call < app.block.todos.size()) {
     page.api_editor = tasks::open_api_call_editor(app.block.todos, *f.open_call);
-    app.app_window.tab = ui::kTasksPage;
+    app.app_window->tab = ui::kTasksPage;
   }
   if (!f.tasks) return;
   const ui::TasksPageRequests& r = *f.tasks;

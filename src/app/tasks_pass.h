@@ -5,34 +5,12 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "src/app/tasks_state.h"
 
 
 namespace zeppik {
 
 struct AppState;
-
-// A live timer or reminder: text, wall-clock due time, run-clock due time, kind.
-struct LiveTimer {
-  std::string text;
-  int64_t wall_due = 0;  // seconds since 1970
-  float due = 0;         // run clock
-  uint8_t kind = 0;
-};
-
-struct FocusSession {
-  float end = 0;  // run clock
-};
-
-// Tasks and time: deadlines that follow the wall clock across sleep, the calendar's readings, and the signboard.
-struct TasksState {
-  std::vector<LiveTimer> live_timers;
-  std::optional<FocusSession> focus_session;
-  std::vector<std::string> calendar_events;
-  bool calendar_meeting = false;
-  float calendar_read_countdown = 0;
-  // The text on the signboard the character holds up (activity 17) after a reminder fired.
-  std::optional<std::string> held_sign_text;
-};
 
 // First pass only: the saved reminders come back as live ones; the ones missed while closed are said.
 void missed_reminders_step(AppState& app);

@@ -4,11 +4,12 @@
 #include "src/app/say.h"
 #include "src/app/vault_window.h"
 #include "src/app/web_calls_pass.h"
+#include "src/app/vault_side.h"
 
 namespace zeppik {
 
 void open_vault_window(AppState& app) {
-  if (!app.vault.window) {
+  if (!app.vault->window) {
     say_line_str(app, kNoVaultLine);
     return;
   }
@@ -23,13 +24,13 @@ void AppChatHost::sign_in_from_chat(std::string_view site) {
 }
 
 void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
-  if (!app.vault.window) {
+  if (!app.vault->window) {
     say_line_str(app, kNoVaultLine);
     return;
   }
   open_vault_window(app);
   vault::VaultAppSide side = vault_app_side(app);
-  vault::sign_in_from_chat(*app.vault.window, side, c.site);
+  vault::sign_in_from_chat(*app.vault->window, side, c.site);
 }
 
 }  // namespace zeppik

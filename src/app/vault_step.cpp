@@ -4,6 +4,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/vault_window.h"
 #include "src/vault/jobs.h"
+#include "src/app/saving_state.h"
 
 namespace zeppik {
 
@@ -27,13 +28,13 @@ VaultCare from_vault_care(const vault::VaultCare& c) {
 }
 
 void apply_vault_care_events(AppState& app) {
-  if (!app.vault.window) return;
-  vault::VaultWindowState& w = *app.vault.window;
+  if (!app.vault->window) return;
+  vault::VaultWindowState& w = *app.vault->window;
   if (w.events.empty()) return;
   vault::VaultCare care = to_vault_care(app.block.vault_care);
   if (vault::update_vault_care(w, care, w.ctx.system->wall_seconds())) {
     app.block.vault_care = from_vault_care(care);
-    if (app.saving.store) app.saving.store->save(app.block);
+    if (app.saving->store) app.saving->store->save(app.block);
   }
 }
 
@@ -50,8 +51,8 @@ bool signin_card_open(const AppState& app) {
 }  // namespace
 
 void vault_frame_step(AppState& app, Context* ctx) {
-  if (!app.vault.window) return;
-  vault::VaultWindowState& w = *app.vault.window;
+  if (!app.vault->window) return;
+  vault::VaultWindowState& w = *app.vault->window;
   vault::check_auto_lock(w);
   vault::apply_vault_job_result(w);
   vault::VaultAppSide side = vault_app_side(app);

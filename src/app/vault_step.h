@@ -7,6 +7,7 @@
 #include "src/memory/block.h"
 #include "src/vault/care.h"
 #include "src/vault/system.h"
+#include "src/app/vault_side.h"
 
 namespace zeppik {
 
@@ -14,11 +15,6 @@ struct AppState;
 namespace vault {
 struct VaultWindowState;
 }
-
-// The vault in the app: its window's state (absent in records built without the constructor).
-struct VaultSide {
-  std::shared_ptr<vault::VaultWindowState> window;
-};
 
 // The vault window's state at its defaults over the given desktop services, with the desktop that website
 // sign-in goes through; its vault folder is `Vault` in the data folder. None without a data folder: then there is

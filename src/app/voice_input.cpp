@@ -49,7 +49,7 @@ void start_listening(AppState& app) {
     return;
   }
   sound::silence_all_speech(*app.platform);
-  VoiceInputState& v = app.voice_input;
+  VoiceInputState& v = *app.voice_input;
   v.voice_prefix = std::string(base::trim_unicode(chat_input(app)));
   v.last_heard_text.clear();
   v.last_heard_change = app.life.m.clock;
@@ -104,7 +104,7 @@ bool message_reaches_vault_or_web(const AppState& app, std::string_view text) {
 }
 
 void toggle_voice_input(AppState& app) {
-  VoiceInputState& v = app.voice_input;
+  VoiceInputState& v = *app.voice_input;
   if (v.listening) {
     // A session already stopped is left to finish; the click starts nothing new.
     stop_listening(*v.listening, app.life.m.clock);
@@ -115,14 +115,14 @@ void toggle_voice_input(AppState& app) {
 }
 
 void end_voice_input(AppState& app) {
-  VoiceInputState& v = app.voice_input;
+  VoiceInputState& v = *app.voice_input;
   if (!v.listening) return;
   stop_listening(*v.listening, app.life.m.clock);
   v.listening.reset();
 }
 
 void voice_input_step(AppState& app) {
-  VoiceInputState& v = app.voice_input;
+  VoiceInputState& v = *app.voice_input;
   if (!v.listening) return;
   RecognitionSession& s = *v.listening;
   const float now = app.life.m.clock;

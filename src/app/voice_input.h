@@ -8,24 +8,11 @@
 
 #include "platform/voice.h"
 #include "src/ui/chat_logic.h"
+#include "src/app/voice_state.h"
 
 namespace zeppik {
 
 struct AppState;
-
-// The one session, while it exists.
-struct RecognitionSession {
-  ListeningSessionPtr session;
-  std::optional<float> stopped_at;  // run-clock time of stop_listening; none while the microphone is open
-  float started_at = 0;
-};
-
-struct VoiceInputState {
-  std::optional<RecognitionSession> listening;
-  std::string voice_prefix;     // the typed text, trimmed, when listening started
-  std::string last_heard_text;  // the transcript seen on the frame before
-  float last_heard_change = 0;  // when that last changed: the silence clock
-};
 
 inline constexpr float kListeningCap = 55;     // seconds a session may stay open
 inline constexpr float kFinalTextWait = 1.5f;  // how long a stopped session waits for the recogniser's last word

@@ -73,7 +73,7 @@ class AppWeatherHost final : public weather::WeatherHost {
 };
 
 struct Call {
-  explicit Call(AppState& app) : host(app), c{app.weather, host} {}
+  explicit Call(AppState& app) : host(app), c{*app.weather, host} {}
   AppWeatherHost host;
   weather::WeatherCall c;
 };
@@ -97,20 +97,20 @@ void flood_and_comfort_step(AppState& app, float dt) {
   Call k(app);
   weather::comfort_step(k.c, dt);
   life::LifeInputs& in = app.life_pass.life_in;
-  in.flood_level = app.weather.water_depth;
-  if (const weather::WeatherEffect* e = weather::running_effect(app.weather))
+  in.flood_level = app.weather->water_depth;
+  if (const weather::WeatherEffect* e = weather::running_effect(*app.weather))
     in.weather_walk_factor = e->walk_factor(app.life.m.facing >= 0 ? 1.0f : -1.0f);
   else
     in.weather_walk_factor.reset();
 }
 
 void weather_ambience_step(AppState& app) {
-  const auto wanted = weather::wanted_ambience(app.weather, sound_may_play(app), app.block.fx_volume);
-  if (weather::ambience_changed(app.weather, wanted) && app.platform) sound::set_ambience(app.platform, wanted);
+  const auto wanted = weather::wanted_ambience(*app.weather, sound_may_play(app), app.block.fx_volume);
+  if (weather::ambience_changed(*app.weather, wanted) && app.platform) sound::set_ambience(app.platform, wanted);
 }
 
 void stop_weather_ambience(AppState& app) {
-  if (weather::ambience_changed(app.weather, std::nullopt) && app.platform)
+  if (weather::ambience_changed(*app.weather, std::nullopt) && app.platform)
     sound::set_ambience(app.platform, std::nullopt);
 }
 
@@ -126,7 +126,7 @@ void end_running_weather(AppState& app) {
 }
 
 std::string_view running_weather_id(const AppState& app) {
-  const weather::WeatherEffect* e = weather::running_effect(app.weather);
+  const weather::WeatherEffect* e = weather::running_effect(*app.weather);
   return e ? e->id() : std::string_view{};
 }
 
@@ -150,10 +150,10 @@ float weather_act_weight_now(const AppState& app) {
   return weather::weather_act_weight(host.local_time());
 }
 
-bool weather_running(const AppState& app) { return app.weather.running; }
+bool weather_running(const AppState& app) { return app.weather->running; }
 
 void weather_draw_inputs(AppState& app, life::DrawInputs& in, Look& look_copy) {
-  const weather::WeatherState& w = app.weather;
+  const weather::WeatherState& w = *app.weather;
   const weather::WeatherFeel& f = w.feel;
   in.wetness = f.wet;
   in.chill_level = f.cold;
@@ -171,19 +171,19 @@ void weather_draw_inputs(AppState& app, life::DrawInputs& in, Look& look_copy) {
 
 chat::SmallTalkScene AppChatHost::small_talk_scene() const {
   chat::SmallTalkScene scene;
-  scene.flood_depth = app_.weather.water_depth;
-  if (const weather::WeatherEffect* e = weather::running_effect(app_.weather)) {
+  scene.flood_depth = app_.weather->water_depth;
+  if (const weather::WeatherEffect* e = weather::running_effect(*app_.weather)) {
     scene.weather_running = true;
     if (const auto line = e->now_line()) scene.weather_description = std::string(*line);
   }
   return scene;
 }
 
-bool weather_on_screen(const AppState& app) { return weather::is_animating(app.weather, app.life.m.clock); }
+bool weather_on_screen(const AppState& app) { return weather::is_animating(*app.weather, app.life.m.clock); }
 
 void paint_weather_overlay(AppState& app, Painter& p, const ScreenRect& d) {
   AppWeatherHost host(app);
-  weather::paint_weather(app.weather, host, p, d, Vec2{d.left, d.top});
+  weather::paint_weather(*app.weather, host, p, d, Vec2{d.left, d.top});
 }
 
 void start_seasonal_weather(AppState& app, std::uint8_t effect) {

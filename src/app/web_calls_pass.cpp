@@ -14,6 +14,8 @@
 #include "src/vault/jobs.h"
 #include "src/web/chat_bridge.h"
 #include "src/web/vault_bridge.h"
+#include "src/app/saving_state.h"
+#include "src/app/vault_side.h"
 
 namespace zeppik {
 
@@ -51,25 +53,25 @@ WebCallsSide& web_calls_side(AppState& app) {
 
 float AppWebCallHost::run_clock() { return app_.life.m.clock; }
 
-bool AppWebCallHost::vault_unlocked() { return app_.vault.window && web::vault_is_unlocked(*app_.vault.window); }
+bool AppWebCallHost::vault_unlocked() { return app_.vault->window && web::vault_is_unlocked(*app_.vault->window); }
 
-bool AppWebCallHost::vault_window_open() { return app_.vault.window && app_.vault.window->window_open; }
+bool AppWebCallHost::vault_window_open() { return app_.vault->window && app_.vault->window->window_open; }
 
 void AppWebCallHost::open_vault_window() {
-  if (!app_.vault.window) return;  // no data folder: there is no vault to open
-  vault::VaultWindowState& w = *app_.vault.window;
+  if (!app_.vault->window) return;  // no data folder: there is no vault to open
+  vault::VaultWindowState& w = *app_.vault->window;
   if (!w.window_open) play_effect(app_, "unlock", 0.3f);
   w.window_open = true;
   w.last_use = w.clock();  // the auto-lock counts from the opening
 }
 
 web::VaultSecretAnswer AppWebCallHost::vault_secret(std::string_view title) {
-  if (!app_.vault.window) {
+  if (!app_.vault->window) {
     web::VaultSecretAnswer none;
     none.message = "Your vault isn't open.";
     return none;
   }
-  return web::secret_from_vault(*app_.vault.window, title);
+  return web::secret_from_vault(*app_.vault->window, title);
 }
 
 void AppWebCallHost::add_chat_card(std::string_view key, std::string_view title, int state, std::string text) {
@@ -90,13 +92,13 @@ void AppWebCallHost::set_card_answer(std::string_view key, std::string_view titl
 void AppWebCallHost::say_line(std::string text) { say_line_str(app_, text); }
 
 void AppWebCallHost::save_state_file() {
-  if (app_.saving.save_checker) {
-    std::optional<std::string> line = app_.saving.save_checker->save_if_changed(app_.block);
-    app_.saving.save_countdown = app_.saving.save_checker->countdown();
-    app_.saving.save_failing = app_.saving.save_checker->failing();
+  if (app_.saving->save_checker) {
+    std::optional<std::string> line = app_.saving->save_checker->save_if_changed(app_.block);
+    app_.saving->save_countdown = app_.saving->save_checker->countdown();
+    app_.saving->save_failing = app_.saving->save_checker->failing();
     if (line) say_line_str(app_, *line);
-  } else if (app_.saving.store) {
-    app_.saving.store->save(app_.block);
+  } else if (app_.saving->store) {
+    app_.saving->store->save(app_.block);
   }
 }
 

@@ -18,6 +18,9 @@
 #include "src/acts/stage.h"
 #include "src/life/life.h"
 #include "src/tools/window_hand_drawing.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/app/session_pass.h"
 
 namespace zeppik {
 
@@ -26,7 +29,7 @@ namespace {
 using tools::WindowHandState;
 constexpr std::size_t kHand = acts::act::window_hand;
 
-WindowHandState& hand(AppState& app) { return app.acts.slots.get_or_create<WindowHandState>(kHand); }
+WindowHandState& hand(AppState& app) { return app.acts->slots.get_or_create<WindowHandState>(kHand); }
 
 // The window hand's host on the app.
 class AppHandHost final : public tools::HandHost {
@@ -47,9 +50,9 @@ class AppHandHost final : public tools::HandHost {
 
 // A name two programs answered equally in a lift or a push: the chat asks which one.
 void ask_which_window_of_acts(AppState& app) {
-  if (!app.window_acts.ask) return;
-  tools::WhichWindowAsk a = std::move(*app.window_acts.ask);
-  app.window_acts.ask.reset();
+  if (!app.window_acts->ask) return;
+  tools::WhichWindowAsk a = std::move(*app.window_acts->ask);
+  app.window_acts->ask.reset();
   ask_which_window(app, a.windows, a.name, [&](const std::string& chosen) {
     if (a.act == tools::WhichWindowAsk::Act::push) return chat::Command(chat::cmd::PushWindow{chosen});
     return chat::Command(chat::cmd::LiftWindow{chosen});
@@ -61,7 +64,7 @@ template <typename Body>
 auto with_acts(AppState& app, Body body) {
   auto answer = [&] {
     LifeCall call(app);
-    tools::ActsHost h{app.platform, app.window_acts, call.c};
+    tools::ActsHost h{app.platform, *app.window_acts, call.c};
     return body(h);
   }();
   ask_which_window_of_acts(app);
@@ -70,7 +73,7 @@ auto with_acts(AppState& app, Body body) {
 
 // What desktop life and the rest of the pass read of the window acts.
 void publish_flags(AppState& app) {
-  const tools::WindowActsState& s = app.window_acts;
+  const tools::WindowActsState& s = *app.window_acts;
   app.controls.lifted_window = s.lifted.has_value();
   app.life_pass.life_in.window_lifted = s.lifted.has_value() || s.lift_job.has_value();
   app.life_pass.life_in.dock_fetch_running = s.fetch.has_value();
@@ -118,7 +121,7 @@ void window_setups_command(AppState& app, const chat::WindowOrder& request) {
   // A start that did not happen at once is not kept for later.
   if (!window_hand_running(app)) {
     hand(app).pending.reset();
-    if (app.acts.pending && app.acts.pending->act == kHand) app.acts.pending.reset();
+    if (app.acts->pending && app.acts->pending->act == kHand) app.acts->pending.reset();
   }
 }
 
@@ -128,7 +131,7 @@ void lift_window_command(AppState& app, const std::string& word) {
 }
 
 void lift_all_the_way_command(AppState& app) {
-  app.window_acts.up_request = true;
+  app.window_acts->up_request = true;
 }
 
 void peek_window_command(AppState& app, const std::string& word) {
@@ -156,10 +159,10 @@ void fetch_app_command(AppState& app, const std::string& word) {
       say_line_str(app, chat::kVaultOpenLine);
       return;
     }
-    app.app_window.open = true;
-    app.app_window.tab = *own->page;
+    app.app_window->open = true;
+    app.app_window->tab = *own->page;
     if (!own->help_search.empty()) {
-      app.app_window.help_search = own->help_search;
+      app.app_window->help_search = own->help_search;
       say_line_str(app, "Opening Help on " + own->title + ".");
       return;
     }
@@ -215,7 +218,7 @@ void end_window_acts(AppState& app) {
 // ---- the pass's steps ----
 
 void window_push_step(AppState& app, float dt) {
-  if (!app.window_acts.push) return;
+  if (!app.window_acts->push) return;
   with_acts(app, [&](tools::ActsHost& h) {
     tools::push_step(h, dt);
     return true;
@@ -223,7 +226,7 @@ void window_push_step(AppState& app, float dt) {
 }
 
 void app_fetch_step(AppState& app) {
-  if (!app.window_acts.fetch) return;
+  if (!app.window_acts->fetch) return;
   with_acts(app, [&](tools::ActsHost& h) {
     tools::fetch_step(h);
     return true;
@@ -231,7 +234,7 @@ void app_fetch_step(AppState& app) {
 }
 
 void kick_results_step(AppState& app) {
-  if (!app.window_acts.kick) return;
+  if (!app.window_acts->kick) return;
   with_acts(app, [&](tools::ActsHost& h) {
     tools::kick_results_step(h);
     return true;
@@ -241,9 +244,9 @@ void kick_results_step(AppState& app) {
 
 void window_acts_step(AppState& app) {
   // The up arrow on the character or in the app window, while a window is held.
-  if (app.controls.input.up_pressed || app.app_window.up_arrow) app.window_acts.up_request = true;
-  app.app_window.up_arrow = false;
-  if (app.window_acts.any() || app.window_acts.up_request) {
+  if (app.controls.input.up_pressed || app.app_window->up_arrow) app.window_acts->up_request = true;
+  app.app_window->up_arrow = false;
+  if (app.window_acts->any() || app.window_acts->up_request) {
     with_acts(app, [&](tools::ActsHost& h) {
       tools::lift_step(h);
       tools::peek_step(h);
@@ -257,13 +260,13 @@ void window_acts_step(AppState& app) {
 
 // ---- act 25 ----
 
-bool window_hand_running(AppState& app) { return app.acts.slots.is_running<WindowHandState>(kHand); }
+bool window_hand_running(AppState& app) { return app.acts->slots.is_running<WindowHandState>(kHand); }
 
 bool start_window_hand(AppState& app) {
   WindowHandState& s = hand(app);
   std::optional<tools::WindowRequest> r = std::move(s.pending);
   s.pending.reset();
-  if (!r || s.run || app.window_acts.kick || app.window_acts.push) return false;
+  if (!r || s.run || app.window_acts->kick || app.window_acts->push) return false;
   if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
   const uint8_t st = app.life.m.state;
   if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
@@ -308,7 +311,7 @@ void stop_window_hand(AppState& app) {
 }
 
 void tick_window_hand(AppState& app) {
-  auto* s = app.acts.slots.running<WindowHandState>(kHand);
+  auto* s = app.acts->slots.running<WindowHandState>(kHand);
   if (!s) return;
   // A character taken out of the act (picked up, knocked off) ends it: the run never waits for a drive that is gone.
   const bool held = app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == kHand;
@@ -317,24 +320,24 @@ void tick_window_hand(AppState& app) {
 }
 
 void drive_window_hand(AppState& app, float dt) {
-  WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  WindowHandState* s = app.acts->slots.running<WindowHandState>(kHand);
   if (s && !s->run->stopping) {
     AppHandHost h(app);
     tools::drive_window_hand(*s->run, h, dt);
   }
-  s = app.acts.slots.running<WindowHandState>(kHand);
+  s = app.acts->slots.running<WindowHandState>(kHand);
   if (!s || s->run->stopping) set_motion(app.life.m, MotionState::idle);
 }
 
 void show_window_hand_windows(AppState& app, PassHost& host) {
-  const WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  const WindowHandState* s = app.acts->slots.running<WindowHandState>(kHand);
   if (!s || s->run->stopping || !display_wide_window_allowed(app)) return;
   const tools::CurrentHandJob job = tools::current_hand_job(*s);
   const tools::HandFigure who{{app.life.m.x, app.life.m.y}, app.life.m.facing};
   const auto& displays = app.life_pass.displays;
   for (std::size_t i = 0; i < displays.size(); ++i) {
     const acts::ActWindow w = acts::build_act_window("windowhand", i, displays[i]);
-    app.levels.declared_windows.push_back({w.id, w.title});
+    app.levels->declared_windows.push_back({w.id, w.title});
     host.show_window(w.id, w.settings, [&](Painter& p) { tools::paint_window_hand(p, w.origin, job, who); });
     host.send_command(w.id, ViewportCommand::outer_position(*w.settings.position));
     host.send_command(w.id, ViewportCommand::inner_size(*w.settings.inner_size));
@@ -342,7 +345,7 @@ void show_window_hand_windows(AppState& app, PassHost& host) {
 }
 
 std::optional<figure::Pose> window_hand_act_pose(AppState& app) {
-  const WindowHandState* s = app.acts.slots.running<WindowHandState>(kHand);
+  const WindowHandState* s = app.acts->slots.running<WindowHandState>(kHand);
   if (!s) return std::nullopt;
   return tools::window_hand_pose(tools::current_hand_job(*s), {{app.life.m.x, app.life.m.y}, app.life.m.facing});
 }

@@ -16,6 +16,9 @@
 #include "src/app/commands.h"
 #include "tests/acts/stage_host.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/say.h"
+#include "src/app/tasks_pass.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -26,7 +29,7 @@ struct Acts : testing::AppFixture {
   void SetUp() override {
     platform->screens = {{0, 1440, 0, 25, 900, 860}};
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
     app->block.voice = false;
     app->block.quirks = false;  // no quirks or spontaneous acts in the way
     app->block.modes_intro_seen = true;  // the one-time line about the modes stays out of the lines
@@ -39,7 +42,7 @@ struct Acts : testing::AppFixture {
     set_motion(app->life.m, MotionState::idle);
     app->life.m.x = 300;
   }
-  acts::SkydiveState* sky() { return app->acts.slots.running<acts::SkydiveState>(acts::act::skydive); }
+  acts::SkydiveState* sky() { return app->acts->slots.running<acts::SkydiveState>(acts::act::skydive); }
   std::vector<std::string> said_since(std::size_t from) const {
     std::vector<std::string> out;
     for (std::size_t i = from; i < transcript(*app).size(); ++i)
@@ -150,10 +153,10 @@ TEST_F(Acts, StopAllActivityDropsTheCharacterAndEndsTheShow) {
   for (int i = 0; i < 30; ++i) frame();  // up in the plane
   ASSERT_EQ(app->life.m.state, MotionState::performing_act);
   app->chat_side->queue.push_back(chat::cmd::Jump{});
-  app->acts.pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
+  app->acts->pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
   stop_all_activity(*app);
   EXPECT_TRUE(app->chat_side->queue.empty());
-  EXPECT_FALSE(app->acts.pending);
+  EXPECT_FALSE(app->acts->pending);
   EXPECT_EQ(app->life.m.state, MotionState::falling);
   ASSERT_TRUE(sky());
   EXPECT_TRUE(sky()->ending);
@@ -180,31 +183,31 @@ TEST_F(Acts, AnotherExclusiveStartStopsTheShow) {
   EXPECT_TRUE(start_act_exclusive(*app, acts::act::first_visitor + 3));  // the spider
   EXPECT_TRUE(sky() && sky()->ending);
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
-  EXPECT_EQ(app->acts.visitor.kind, 3);
+  EXPECT_EQ(app->acts->visitor.kind, 3);
 }
 
 TEST_F(Acts, PendingStartWaitsForTheCharacterOrGivesUpAfterEightSeconds) {
   // Held by the user: the start waits, and 8 s on it is given up with one line.
   set_motion(app->life.m, MotionState::held);
-  app->acts.pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
+  app->acts->pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
   std::size_t from = transcript(*app).size();
   for (int i = 0; i < 7 * 60; ++i) {
     set_motion(app->life.m, MotionState::held);
     frame();
   }
-  EXPECT_TRUE(app->acts.pending);
+  EXPECT_TRUE(app->acts->pending);
   for (int i = 0; i < 2 * 60; ++i) {
     set_motion(app->life.m, MotionState::held);
     frame();
   }
-  EXPECT_FALSE(app->acts.pending);
+  EXPECT_FALSE(app->acts->pending);
   EXPECT_EQ(said_since(from), (std::vector<std::string>{"Not right now, I'm busy!"}));
   EXPECT_FALSE(sky());
   // Let go in time: the show starts on the first idle frame.
-  app->acts.pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
+  app->acts->pending = PendingActStart{acts::act::skydive, app->life.m.clock + 8};
   set_motion(app->life.m, MotionState::idle);
   frame();
-  EXPECT_FALSE(app->acts.pending);
+  EXPECT_FALSE(app->acts->pending);
   EXPECT_TRUE(sky());
 }
 
@@ -223,8 +226,8 @@ TEST_F(Acts, ADisplayChangeStopsEveryActAndEmptiesTheSlots) {
   ASSERT_TRUE(start_act_exclusive(*app, acts::act::skydive));
   frame();
   platform->screens = {{0, 1440, 0, 25, 900, 860}, {1440, 2880, 0, 25, 900, 860}};
-  for (int i = 0; i < 3 * 60 && app->acts.slots.size() > 0; ++i) frame();
-  EXPECT_EQ(app->acts.slots.size(), 0u);
+  for (int i = 0; i < 3 * 60 && app->acts->slots.size() > 0; ++i) frame();
+  EXPECT_EQ(app->acts->slots.size(), 0u);
   EXPECT_FALSE(any_act_running(*app));
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
 }
@@ -305,7 +308,7 @@ struct OwnActs : Acts {
     app->block.quirks = true;
     app->block.motion = MotionChoice::Lively;
     app->block.desktop_life = false;  // the character stays put, free for an act
-    app->acts.next_act_time = 0;
+    app->acts->next_act_time = 0;
   }
   // Frames of 0.1 s for `seconds`, keeping the character idle, quiet and free (an act that started is ended at
   // once, as a running act holds the character); the run-clock times of each pick.
@@ -316,10 +319,10 @@ struct OwnActs : Acts {
       stop_every_act(*app);
       set_motion(app->life.m, MotionState::idle);
       app->say.talking_until = 0;
-      app->acts.visitor.phase = -1;
-      const float before = app->acts.next_act_time;
+      app->acts->visitor.phase = -1;
+      const float before = app->acts->next_act_time;
       frame(0.1f);
-      if (before != 0 && app->acts.next_act_time != before && app->acts.next_act_time - app->life.m.clock > 21) {
+      if (before != 0 && app->acts->next_act_time != before && app->acts->next_act_time - app->life.m.clock > 21) {
         at.push_back(app->life.m.clock);
       }
     }
@@ -364,14 +367,14 @@ TEST_F(OwnActs, QuietCalmOrBusyLooksAgainInTwentySeconds) {
     SetUp();
     c.set(*app);
     frame(0.5f);  // the first frame sets the first check 60 s on
-    const float first = app->acts.next_act_time;
-    for (int i = 0; i < 2000 && app->acts.next_act_time == first; ++i) {
+    const float first = app->acts->next_act_time;
+    for (int i = 0; i < 2000 && app->acts->next_act_time == first; ++i) {
       c.set(*app);
       set_motion(app->life.m, MotionState::idle);
       frame(0.1f);
     }
-    EXPECT_NEAR(app->acts.next_act_time - app->life.m.clock, 20, 0.2f) << c.what;
-    EXPECT_FALSE(app->acts.previous_act) << c.what;
+    EXPECT_NEAR(app->acts->next_act_time - app->life.m.clock, 20, 0.2f) << c.what;
+    EXPECT_FALSE(app->acts->previous_act) << c.what;
   }
 }
 
@@ -379,17 +382,17 @@ TEST_F(OwnActs, TheHomeHoldsItsOwnActsBackUntilItStaysAway) {
   ASSERT_TRUE(app->home.has_value());
   // Each phase is held for the whole run (home life would move on from it); the timer only looks again in 20 s.
   auto timer_after = [&](homes::Phase phase) {
-    app->acts.next_act_time = app->life.m.clock + 1;
-    const float due = app->acts.next_act_time;
+    app->acts->next_act_time = app->life.m.clock + 1;
+    const float due = app->acts->next_act_time;
     for (int i = 0; i < 20; ++i) {
       app->home->phase = phase;
       app->home->phase_until = 1e9f;
       set_motion(app->life.m, MotionState::idle);
       app->say.talking_until = 0;
-      app->acts.visitor.phase = -1;
+      app->acts->visitor.phase = -1;
       frame(0.1f);
     }
-    return app->acts.next_act_time - due;
+    return app->acts->next_act_time - due;
   };
   for (homes::Phase held : {homes::Phase::at_home, homes::Phase::out_walking, homes::Phase::heading_home}) {
     SCOPED_TRACE(static_cast<int>(held));
@@ -405,41 +408,41 @@ TEST_F(OwnActs, SurpriseSkipsTheQuietRules) {
   // The busy question is asked in Work mode only for a meeting or a focus session; the pick is due at once.
   set_motion(app->life.m, MotionState::idle);
   frame(0.5f);
-  EXPECT_TRUE(app->acts.previous_act);
-  EXPECT_FALSE(app->acts.act_forced);
+  EXPECT_TRUE(app->acts->previous_act);
+  EXPECT_FALSE(app->acts->act_forced);
 }
 
 TEST_F(OwnActs, TheSpiderScaresAndTheRelief) {
   app->rng.s = 77;
   start_visitor_act(*app, acts::VisitorKind::spider);
-  ASSERT_EQ(app->acts.visitor.kind, 3);
+  ASSERT_EQ(app->acts->visitor.kind, 3);
   bool jumped = false;
-  for (int i = 0; i < 10 * 60 && app->acts.visitor.phase != -1; ++i) {
+  for (int i = 0; i < 10 * 60 && app->acts->visitor.phase != -1; ++i) {
     frame();
     jumped = jumped || app->life.m.state == MotionState::jumping;
   }
   EXPECT_TRUE(jumped);
-  EXPECT_TRUE(app->acts.scared || !app->acts.chasing);
+  EXPECT_TRUE(app->acts->scared || !app->acts->chasing);
   for (int i = 0; i < 5 * 60; ++i) frame();
-  EXPECT_FALSE(app->acts.scared);
+  EXPECT_FALSE(app->acts->scared);
 }
 
 TEST_F(OwnActs, APaperAirplaneBringsANote) {
   app->rng.s = 5;
   start_visitor_act(*app, acts::VisitorKind::airplane);
-  for (int i = 0; i < 25 * 60 && app->acts.visitor.phase != -1; ++i) frame();
-  EXPECT_EQ(app->acts.visitor.phase, -1);
-  ASSERT_TRUE(app->acts.note);
-  EXPECT_EQ(app->acts.note->text.rfind("It says: '", 0), 0u) << app->acts.note->text;
+  for (int i = 0; i < 25 * 60 && app->acts->visitor.phase != -1; ++i) frame();
+  EXPECT_EQ(app->acts->visitor.phase, -1);
+  ASSERT_TRUE(app->acts->note);
+  EXPECT_EQ(app->acts->note->text.rfind("It says: '", 0), 0u) << app->acts->note->text;
   for (int i = 0; i < 2 * 60; ++i) frame();
-  EXPECT_FALSE(app->acts.note);
+  EXPECT_FALSE(app->acts->note);
 }
 
 TEST_F(OwnActs, ThePhoneCallSaysItsFourLinesInOrder) {
   app->block.voice = false;
   start_visitor_act(*app, acts::VisitorKind::phone);
   ASSERT_EQ(app->life.m.state, MotionState::activity);
-  const uint8_t call = app->acts.phone_call;
+  const uint8_t call = app->acts->phone_call;
   std::vector<std::string> bubbles;
   for (int i = 0; i < 9 * 60; ++i) {
     frame();
@@ -451,7 +454,7 @@ TEST_F(OwnActs, ThePhoneCallSaysItsFourLinesInOrder) {
 }
 
 TEST_F(OwnActs, ThePhoneCuesCrossedInOneFrameAreAllSaid) {
-  app->acts.phone_call = 1;
+  app->acts->phone_call = 1;
   say_phone_call_lines(*app, 0.3f, 2.5f);
   ASSERT_TRUE(app->say.bubble_line);
   EXPECT_EQ(*app->say.bubble_line, "No, this isn't the pizza place.");

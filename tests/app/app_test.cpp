@@ -10,6 +10,8 @@
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
+#include "src/app/saving_state.h"
+#include "src/app/say.h"
 
 namespace zeppik {
 namespace {
@@ -31,7 +33,7 @@ TEST(AppConstruction, StartsWithTheStandInDisplayTheFirstLineAndAWindowScan) {
   EXPECT_EQ(transcript(*app)[0].who, 0);
   EXPECT_EQ(transcript(*app)[0].text, kFirstChatLine);
   EXPECT_EQ(character_position(*app), (Vec2{100, 0}));
-  EXPECT_FLOAT_EQ(app->saving.save_countdown, 15);
+  EXPECT_FLOAT_EQ(app->saving->save_countdown, 15);
   EXPECT_FLOAT_EQ(app->frame.update_check_at, 20);
   EXPECT_FLOAT_EQ(app->life_pass.reduce_motion_read_at, -100);
   EXPECT_FALSE(app->frame.perf.enabled);

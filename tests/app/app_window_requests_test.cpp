@@ -22,6 +22,8 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
+#include "src/app/levels_state.h"
+#include "src/app/say.h"
 
 namespace zeppik {
 namespace {
@@ -152,8 +154,8 @@ TEST_F(AppWindowFixture, ALineToSayGoesToTheBubbleAndTheTranscript) {
 }
 
 TEST_F(AppWindowFixture, WithoutTheShellThePassDeclaresNoAppWindow) {
-  ASSERT_TRUE(app->app_window.open) << "the app window is open at start";
-  for (const auto& w : app->levels.declared_windows) EXPECT_NE(w.id, ui::app_window_id());
+  ASSERT_TRUE(app->app_window->open) << "the app window is open at start";
+  for (const auto& w : app->levels->declared_windows) EXPECT_NE(w.id, ui::app_window_id());
 }
 
 TEST(AppWindowFonts, EveryAppWindowFontIsAddedOnceAndTheOthersStay) {
@@ -167,30 +169,30 @@ TEST(AppWindowFonts, EveryAppWindowFontIsAddedOnceAndTheOthersStay) {
 
 TEST_F(AppWindowFixture, TheColourSchemeIsReadOnItsOwnThreadEveryFiveSeconds) {
   platform->dark = true;
-  app->app_window.system_dark.reset();
-  app->app_window.system_dark_read_at = -100;
-  app->app_window.system_dark_reading.reset();
+  app->app_window->system_dark.reset();
+  app->app_window->system_dark_read_at = -100;
+  app->app_window->system_dark_reading.reset();
   auto settle = [&] {
     refresh_system_dark(*app);
-    for (int i = 0; i < 200 && app->app_window.system_dark_reading; ++i) {
+    for (int i = 0; i < 200 && app->app_window->system_dark_reading; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       refresh_system_dark(*app);
     }
-    ASSERT_FALSE(app->app_window.system_dark_reading);
+    ASSERT_FALSE(app->app_window->system_dark_reading);
   };
   settle();
-  EXPECT_EQ(app->app_window.system_dark, std::optional<bool>(true));
+  EXPECT_EQ(app->app_window->system_dark, std::optional<bool>(true));
 
   platform->dark = std::nullopt;  // the desktop stops saying
   app->life.m.clock += 4;
   refresh_system_dark(*app);
-  EXPECT_FALSE(app->app_window.system_dark_reading) << "no new reading within 5 s";
-  EXPECT_EQ(app->app_window.system_dark, std::optional<bool>(true));
+  EXPECT_FALSE(app->app_window->system_dark_reading) << "no new reading within 5 s";
+  EXPECT_EQ(app->app_window->system_dark, std::optional<bool>(true));
   app->life.m.clock += 1.5f;
   refresh_system_dark(*app);
-  EXPECT_TRUE(app->app_window.system_dark_reading);
+  EXPECT_TRUE(app->app_window->system_dark_reading);
   settle();
-  EXPECT_EQ(app->app_window.system_dark, std::nullopt);
+  EXPECT_EQ(app->app_window->system_dark, std::nullopt);
 }
 
 }  // namespace

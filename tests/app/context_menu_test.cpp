@@ -11,6 +11,7 @@
 #include "src/app/ui_pass.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 namespace {
@@ -101,16 +102,16 @@ struct ContextMenuFixture : testing::AppFixture {
 };
 
 TEST_F(ContextMenuFixture, OpenChatAndRemindMeOpenTheAppWindowOnTheChat) {
-  app->app_window.open = false;
-  app->app_window.tab = ui::kHelpPage;
+  app->app_window->open = false;
+  app->app_window->tab = ui::kHelpPage;
   EXPECT_FALSE(carry_out_menu_action(*app, host, kMenuOpenChat));
-  EXPECT_TRUE(app->app_window.open);
-  EXPECT_EQ(app->app_window.tab, ui::kChatPage);
+  EXPECT_TRUE(app->app_window->open);
+  EXPECT_EQ(app->app_window->tab, ui::kChatPage);
 
-  app->app_window.open = false;
+  app->app_window->open = false;
   chat().input = "half typed";
   carry_out_menu_action(*app, host, kMenuRemindMe);
-  EXPECT_TRUE(app->app_window.open);
+  EXPECT_TRUE(app->app_window->open);
   EXPECT_EQ(chat().input, "remind me to ") << "replaces what was typed; the user completes it";
   EXPECT_TRUE(chat().transcript.empty() || chat().transcript.back().who != 1) << "nothing is sent";
 }

@@ -24,6 +24,9 @@
 #include "src/vault/jobs.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "src/app/say.h"
+#include "src/app/vault_side.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -37,7 +40,7 @@ struct Executor : testing::AppFixture {
 
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     // Silent: the fake platform records what is spoken and played.
     app->block.voice = false;
@@ -242,8 +245,8 @@ TEST_F(Executor, EachRequestHasItsOwnersEffect) {
        }},
       {"the vault window opens", nothing, cmd::OpenVault{},
        [](Executor& t, const auto&) {
-         ASSERT_TRUE(t.app->vault.window);
-         EXPECT_TRUE(t.app->vault.window->window_open);
+         ASSERT_TRUE(t.app->vault->window);
+         EXPECT_TRUE(t.app->vault->window->window_open);
        }},
       {"the tour again", [](Executor& t) { t.app->block.welcome = false; }, cmd::StartTour{},
        [](Executor& t, const auto&) { EXPECT_TRUE(t.app->block.welcome); }},
@@ -491,7 +494,7 @@ TEST_F(Executor, TheLightsChangeOrTheCharacterSaysTheyDidNot) {
       std::lock_guard<std::mutex> lock(platform->m);
       platform->dark = c.before;
     }
-    app->app_window.system_dark = c.before;
+    app->app_window->system_dark = c.before;
     const std::size_t from = side().engine.chat.transcript.size();
     run_command(*app, chat::Command(cmd::SetDarkMode{1}));
     if (!c.takes_it) {
@@ -499,11 +502,11 @@ TEST_F(Executor, TheLightsChangeOrTheCharacterSaysTheyDidNot) {
       std::lock_guard<std::mutex> lock(platform->m);
       platform->dark = c.before;
     }
-    for (int i = 0; i < 400 && app->app_window.lights_check; ++i) {
+    for (int i = 0; i < 400 && app->app_window->lights_check; ++i) {
       frame(1.0f / 60);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the reading's thread answers
     }
-    EXPECT_FALSE(app->app_window.lights_check) << c.name << ": still checking after the deadline";
+    EXPECT_FALSE(app->app_window->lights_check) << c.name << ": still checking after the deadline";
     const std::vector<std::string> said = said_since(from);
     if (c.line) {
       EXPECT_NE(std::find(said.begin(), said.end(), c.line), said.end()) << c.name;

@@ -5,6 +5,7 @@
 
 #include "src/app/chat_side.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/say.h"
 
 namespace zeppik {
 namespace {

@@ -45,7 +45,7 @@ TEST(QuirkScheduler, NoTootInTheFirstFiveMinutes) {
       w.place(600, w.floor_y());
   }
   EXPECT_FALSE(tripped);
-  EXPECT_NE(w.app.acts.last_quirk_kind, 255) << "quirks were played";
+  EXPECT_NE(w.app.acts->last_quirk_kind, 255) << "quirks were played";
 }
 
 // ---- music ----
@@ -87,8 +87,8 @@ struct MusicWorld : LifeWorld {
 TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
   MusicWorld w;
   w.player(true, "Tune");
-  ASSERT_TRUE(w.run_until_real([&] { return w.app.music.now.has_value(); }, 20));
-  EXPECT_EQ(w.app.music.now->title, "Tune");
+  ASSERT_TRUE(w.run_until_real([&] { return w.app.music->now.has_value(); }, 20));
+  EXPECT_EQ(w.app.music->now->title, "Tune");
   EXPECT_TRUE(w.said("Ooh, I love this song!"));
   EXPECT_TRUE(w.run_until_real([&] { return life::in_activity(w.app.life.m, life::dance); }, 2));
   // The same song on the next probes: no second line.
@@ -98,7 +98,7 @@ TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
   for (const auto& s : w.spoken()) lines += s == "Ooh, I love this song!";
   EXPECT_EQ(lines, 1);
   w.player(false, "Tune");
-  ASSERT_TRUE(w.run_until_real([&] { return !w.app.music.now; }, 20));
+  ASSERT_TRUE(w.run_until_real([&] { return !w.app.music->now; }, 20));
   EXPECT_TRUE(w.said("Aw, the music stopped."));
 }
 
@@ -107,15 +107,15 @@ TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {
   w.player(true, "Tune");
   w.streams(0);
   w.run_real(4);
-  EXPECT_FALSE(w.app.music.now) << "the sound server plays nothing";
+  EXPECT_FALSE(w.app.music->now) << "the sound server plays nothing";
   w.streams(1);
   w.app.block.motion = MotionChoice::Calm;
   w.run_real(4);
-  EXPECT_FALSE(w.app.music.now);
+  EXPECT_FALSE(w.app.music->now);
   w.app.block.motion = MotionChoice::Lively;
   w.app.block.dance_to_music = false;
   w.run_real(4);
-  EXPECT_FALSE(w.app.music.now);
+  EXPECT_FALSE(w.app.music->now);
   w.player(false, "");
   w.run_real(4);
   EXPECT_FALSE(w.said("Aw, the music stopped.")) << "nothing was heard, so nothing is missed";

@@ -9,6 +9,9 @@
 #include "src/app/chat_side.h"
 #include "src/app/games_pass.h"
 #include "tests/app/life_world.h"
+#include "src/app/say.h"
+#include "src/games/games_state.h"
+#include "src/tools/window_acts.h"
 
 namespace zeppik {
 namespace {
@@ -119,7 +122,7 @@ TEST(LifeMotion, AGestureLeftToDoWaitsForTheEndOfASport) {
   ASSERT_EQ(follow_ups.size(), 1u) << "it waits while the character sits at home";
   play_sport_from_ui(w.app, 0);
   w.run(1);
-  EXPECT_TRUE(w.app.games.sport);
+  EXPECT_TRUE(w.app.games->sport);
   EXPECT_EQ(follow_ups.size(), 1u);
   stop_games_from_ui(w.app);
   ASSERT_TRUE(w.run_until([&] { return follow_ups.empty(); }, 2));
@@ -283,18 +286,18 @@ TEST(ActChecks, FreeAndQuietChecks) {
   EXPECT_FALSE(is_character_free(app)) << "a meeting holds it even while idle";
   app.tasks.calendar_meeting = false;
   // A sport, a game, a visiting friend and a window climb each hold the idle character.
-  app.games.sport.emplace();
+  app.games->sport.emplace();
   EXPECT_FALSE(is_character_free(app)) << "a sport is on";
-  app.games.sport.reset();
-  app.games.game.emplace();
+  app.games->sport.reset();
+  app.games->game.emplace();
   EXPECT_FALSE(is_character_free(app)) << "a game is on";
-  app.games.game.reset();
+  app.games->game.reset();
   app.companions.friend_max.emplace();
   EXPECT_FALSE(is_character_free(app)) << "the friend is on screen";
   app.companions.friend_max.reset();
-  app.window_acts.climb.emplace();
+  app.window_acts->climb.emplace();
   EXPECT_FALSE(is_character_free(app)) << "a window climb is under way";
-  app.window_acts.climb.reset();
+  app.window_acts->climb.reset();
   EXPECT_TRUE(is_character_free(app));
 
   app.block.calm_start = true;

@@ -9,6 +9,9 @@
 #include "src/app/games_pass.h"
 #include "src/app/window_levels.h"
 #include "tests/app/life_world.h"
+#include "src/app/app_window_state.h"
+#include "src/app/say.h"
+#include "src/games/games_state.h"
 
 namespace zeppik {
 namespace {
@@ -78,17 +81,17 @@ TEST(LifeClicks, ClickLineTable) {
 
 TEST(LifeClicks, ADoubleClickTogglesTheAppWindowAndSaysNothing) {
   Standing w;
-  ASSERT_TRUE(w.app.app_window.open);
+  ASSERT_TRUE(w.app.app_window->open);
   w.click();
   w.click();
-  EXPECT_FALSE(w.app.app_window.open);
+  EXPECT_FALSE(w.app.app_window->open);
   w.run(0.5f);
   EXPECT_TRUE(w.spoken().empty());
   EXPECT_EQ(w.app.life_pass.click_count, 0u);
   w.click();
   w.frame();
   w.click();
-  EXPECT_TRUE(w.app.app_window.open);
+  EXPECT_TRUE(w.app.app_window->open);
 }
 
 TEST(LifeClicks, AClickWhileTheCharacterIsInTheAirIsDropped) {
@@ -312,11 +315,11 @@ TEST(LifePointer, ASportStartedBetweenPassesIsNotLeftToFollowThePointer) {
   for (int i = 0; i < 30; ++i) drift(w.app.life.m.clock + 10);
   ASSERT_FALSE(w.said("Ooh, what's that? I'll follow it!"));
   play_sport_from_ui(w.app, 0);
-  ASSERT_TRUE(w.app.games.sport);
+  ASSERT_TRUE(w.app.games->sport);
   w.app.life.m.talk_blend = 0;  // its lines already said, as with a quick voice
   for (int i = 0; i < 60; ++i) drift(0);
   EXPECT_FALSE(w.said("Ooh, what's that? I'll follow it!"));
-  EXPECT_TRUE(w.app.games.sport);
+  EXPECT_TRUE(w.app.games->sport);
 }
 
 }  // namespace
@@ -337,7 +340,7 @@ TEST(LifeDrag, ATripEndsWhenTheCharacterIsPickedUpAndLeavesNoStageBehind) {
   ASSERT_TRUE(act_is_running(w.app, acts::act::trip));
   auto trip_windows = [&w] {
     int n = 0;
-    for (const auto& d : w.app.levels.declared_windows) n += d.title == "Zeppik trip";
+    for (const auto& d : w.app.levels->declared_windows) n += d.title == "Zeppik trip";
     return n;
   };
   ASSERT_EQ(trip_windows(), 2) << "one stage a display of the row";

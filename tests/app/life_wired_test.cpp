@@ -21,6 +21,9 @@
 #include "src/tasks/tasks_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/life_world.h"
+#include "src/app/say.h"
+#include "src/games/games_state.h"
+#include "src/weather/state.h"
 
 namespace zeppik {
 namespace {
@@ -178,7 +181,7 @@ TEST(LifeWalked, WalkingAddsToTheTotalAndToTheDayWhichStartsAgainAfterMidnight) 
 struct Wired : testing::AppFixture {
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     app->block.voice = false;
     frame();
@@ -296,24 +299,24 @@ struct PlayHolds : Wired {
     app->block.motion = MotionChoice::Lively;
     app->block.calm_start = false;
   }
-  bool play_on() const { return app->games.sport || app->games.game || app->games.ride.active != 0; }
+  bool play_on() const { return app->games->sport || app->games->game || app->games->ride.active != 0; }
   // Runs the minute; returns what started on the character's own account while the play was on, or "".
   std::string run_minute() {
-    const bool weather_before = app->weather.running;
-    const uint8_t effect_before = app->weather.effect;
+    const bool weather_before = app->weather->running;
+    const uint8_t effect_before = app->weather->effect;
     for (int i = 0; i < 600; ++i) {
-      app->acts.next_act_time = app->life.m.clock;
+      app->acts->next_act_time = app->life.m.clock;
       app->say.next_quirk_time = app->life.m.clock;
-      app->day.next_weather_check = 0;
-      const uint8_t quirk_before = app->acts.last_quirk_kind;
-      const float rare_before = app->acts.last_rare_quirk_time;
+      app->day->next_weather_check = 0;
+      const uint8_t quirk_before = app->acts->last_quirk_kind;
+      const float rare_before = app->acts->last_rare_quirk_time;
       frame(0.1f);
       if (!play_on()) break;
       if (any_act_running(*app)) return "an act";
-      if (app->weather.running && (!weather_before || app->weather.effect != effect_before)) return "weather";
-      if (app->acts.visitor.phase != -1) return "a visitor";
+      if (app->weather->running && (!weather_before || app->weather->effect != effect_before)) return "weather";
+      if (app->acts->visitor.phase != -1) return "a visitor";
       if (app->companions.friend_max) return "the friend";
-      if (app->acts.last_quirk_kind != quirk_before || app->acts.last_rare_quirk_time != rare_before) return "a quirk";
+      if (app->acts->last_quirk_kind != quirk_before || app->acts->last_rare_quirk_time != rare_before) return "a quirk";
     }
     return "";
   }
@@ -353,23 +356,23 @@ TEST_F(PlayHolds, ARideAskedForWhileTheCharacterIsBusyStartsOnceItIsFree) {
     EXPECT_FALSE(play_on()) << "not while it falls";
     std::string first;
     for (int i = 0; i < 100 && !play_on() && first.empty(); ++i) {
-      app->acts.next_act_time = app->life.m.clock;
+      app->acts->next_act_time = app->life.m.clock;
       app->say.next_quirk_time = app->life.m.clock;
-      app->day.next_weather_check = 0;
-      const uint8_t quirk_before = app->acts.last_quirk_kind;
+      app->day->next_weather_check = 0;
+      const uint8_t quirk_before = app->acts->last_quirk_kind;
       frame(0.1f);
       if (any_act_running(*app)) first = "an act";
-      if (!play_on() && app->weather.running) first = "weather";
-      if (app->acts.visitor.phase != -1) first = "a visitor";
-      if (app->acts.last_quirk_kind != quirk_before) first = "a quirk";
+      if (!play_on() && app->weather->running) first = "weather";
+      if (app->acts->visitor.phase != -1) first = "a visitor";
+      if (app->acts->last_quirk_kind != quirk_before) first = "a quirk";
     }
     EXPECT_EQ(first, "") << "came before the ride";
-    ASSERT_NE(app->games.ride.active, 0u) << "the ride never started";
-    EXPECT_EQ(app->games.ride.ride_index, r);
+    ASSERT_NE(app->games->ride.active, 0u) << "the ride never started";
+    EXPECT_EQ(app->games->ride.ride_index, r);
     // Asked for again while it rides: the busy line, and the ride goes on.
     run_command(*app, cmd::StartRide{static_cast<uint8_t>((r + 1) % games::kRideCount)});
     EXPECT_EQ(transcript(*app).back().text, kActBusyLine);
-    EXPECT_EQ(app->games.ride.ride_index, r);
+    EXPECT_EQ(app->games->ride.ride_index, r);
   }
 }
 
@@ -381,11 +384,11 @@ TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
     EXPECT_FALSE(is_anything_running(*app));
     run_command(*app, cmd::StartRide{r});
     frame(0.1f);
-    ASSERT_NE(app->games.ride.active, 0u);
+    ASSERT_NE(app->games->ride.active, 0u);
     EXPECT_TRUE(is_anything_running(*app)) << "so the Stop strip shows";
     run_command(*app, cmd::StopEverything{});
     frame(0.1f);
-    EXPECT_EQ(app->games.ride.active, 0u);
+    EXPECT_EQ(app->games->ride.active, 0u);
     EXPECT_NE(app->life.m.state, MotionState::riding);
   }
 }

@@ -12,6 +12,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik::testing {
 
@@ -31,7 +32,7 @@ struct LifeWorld {
     platform->screens = std::move(screens);
     platform->pointer = std::nullopt;
     app.platform = platform;
-    app.day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app.day->day_started = true;  // the greeting of a new day is not what these tests listen for
     app.rng.s = seed;
     app.life_pass.window_sampler = windows;  // the test hands out the window lists
   }

@@ -23,6 +23,10 @@
 #include "src/chat/phrases.h"
 #include "src/modes/modes.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/acts_state.h"
+#include "src/app/say.h"
+#include "src/modes/state.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -39,7 +43,7 @@ constexpr const char* kPlayLine = "Play mode! Pick something from Games or Moves
 struct Modes : testing::AppFixture {
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
     app->block.voice = false;
     app->block.sound = false;
     app->block.modes_intro_seen = true;
@@ -59,8 +63,8 @@ struct Modes : testing::AppFixture {
   }
   std::vector<std::string> desk_lines() const {
     std::vector<std::string> out;
-    if (app->modes.desk)
-      for (const auto& l : app->modes.desk->lines) out.push_back(l.text);
+    if (app->modes->desk)
+      for (const auto& l : app->modes->desk->lines) out.push_back(l.text);
     return out;
   }
   void run(float seconds, float dt = 0.1f) {  // the pass takes at most 0.1 s a frame
@@ -111,18 +115,18 @@ TEST_F(Modes, EverySwitchSaysItsLineAndDoesItsWork) {
     app->block.calm_start = true;
     app->life_pass.hidden = c.hidden;
     if (c.at_home) set_motion(app->life.m, MotionState::at_home);
-    app->acts.next_act_time = -1;
+    app->acts->next_act_time = -1;
     const std::string line = switch_mode(*app, c.to, c.by_schedule);
     // A new Companion mode puts the character's own next act a minute off; Play brings it within 8 s.
     const float now = app->life.m.clock;
     const float next = c.from == c.to ? -1 : c.to == AppMode::Companion ? now + 60 : c.to == AppMode::Play ? now + 8 : -1;
-    EXPECT_FLOAT_EQ(app->acts.next_act_time, next) << c.name;
+    EXPECT_FLOAT_EQ(app->acts->next_act_time, next) << c.name;
     EXPECT_EQ(line, c.line) << c.name;
     EXPECT_EQ(app->block.mode, c.to) << c.name;
     EXPECT_EQ(fs::exists(memory_file()), c.written) << c.name;
-    EXPECT_EQ(app->modes.desk.has_value(), c.seated) << c.name;
+    EXPECT_EQ(app->modes->desk.has_value(), c.seated) << c.name;
     EXPECT_EQ(app->life.m.state == MotionState::at_desk, c.seated) << c.name;
-    EXPECT_EQ(app->modes.notice, c.notice) << c.name;
+    EXPECT_EQ(app->modes->notice, c.notice) << c.name;
     EXPECT_EQ(app->block.mode_by_schedule, c.by_schedule) << c.name;
     EXPECT_EQ(app->block.calm_start, c.by_schedule) << c.name << ": only the user's switches end the calm start";
     if (c.at_home) EXPECT_EQ(app->life.m.state, MotionState::idle) << c.name;
@@ -132,9 +136,9 @@ TEST_F(Modes, EverySwitchSaysItsLineAndDoesItsWork) {
 TEST_F(Modes, LeavingWorkDropsTheCharacterOnlyFromTheDeskWorkModeGaveIt) {
   app->block.mode = AppMode::Companion;
   switch_mode(*app, AppMode::Work, false);
-  ASSERT_TRUE(app->modes.auto_seated);
+  ASSERT_TRUE(app->modes->auto_seated);
   switch_mode(*app, AppMode::Play, false);
-  EXPECT_FALSE(app->modes.desk.has_value());
+  EXPECT_FALSE(app->modes->desk.has_value());
   EXPECT_EQ(app->life.m.state, MotionState::falling);
 
   // Seated by the user: the desk stays.
@@ -142,7 +146,7 @@ TEST_F(Modes, LeavingWorkDropsTheCharacterOnlyFromTheDeskWorkModeGaveIt) {
   app->block.mode = AppMode::Work;
   arrive_at_desk(*app);
   switch_mode(*app, AppMode::Companion, false);
-  EXPECT_TRUE(app->modes.desk.has_value());
+  EXPECT_TRUE(app->modes->desk.has_value());
   EXPECT_EQ(app->life.m.state, MotionState::at_desk);
 }
 
@@ -189,7 +193,7 @@ TEST_F(Modes, BackAfterTenMinutesTheUserIsGreetedOnce) {
   app->block.name = "Sam";
   platform->idle = 901.0;  // away for 601 s beyond the 300 that count as away
   run(3);
-  ASSERT_TRUE(app->modes.away.away);
+  ASSERT_TRUE(app->modes->away.away);
   platform->idle = 0.0;
   run(3);
   ASSERT_TRUE(app->say.bubble_line.has_value());
@@ -218,7 +222,7 @@ TEST_F(Modes, WorkModeTypedInTheChatSeatsTheCharacterAndTheDeskTypesWhatIsSaid) 
   frame();
   { ChatCall call(*app); chat::send_chat_text(call.cx, "work mode"); }
   run(4);
-  ASSERT_TRUE(app->modes.desk.has_value());
+  ASSERT_TRUE(app->modes->desk.has_value());
   EXPECT_EQ(app->life.m.state, MotionState::at_desk);
   const auto lines = desk_lines();
   ASSERT_GE(lines.size(), 3u);
@@ -227,8 +231,8 @@ TEST_F(Modes, WorkModeTypedInTheChatSeatsTheCharacterAndTheDeskTypesWhatIsSaid) 
   EXPECT_TRUE(in_transcript(kWorkLine)) << "the line is still in the chat";
   EXPECT_FALSE(app->say.bubble_line.has_value()) << "typed on the desk, not in the bubble";
   // The character sits in its seat.
-  EXPECT_FLOAT_EQ(app->life.m.x, app->modes.desk->x + 10);
-  EXPECT_FLOAT_EQ(app->life.m.y, app->modes.desk->y + 125);
+  EXPECT_FLOAT_EQ(app->life.m.x, app->modes->desk->x + 10);
+  EXPECT_FLOAT_EQ(app->life.m.y, app->modes->desk->y + 125);
 
   // The user's own line comes with the prompt; one that looks like a secret never shows.
   { ChatCall call(*app); chat::send_chat_text(call.cx, "hello desk"); }
@@ -245,7 +249,7 @@ TEST_F(Modes, WorkModeTypedInTheChatSeatsTheCharacterAndTheDeskTypesWhatIsSaid) 
   { ChatCall call(*app); chat::send_chat_text(call.cx, "companion mode"); }
   run(4);
   EXPECT_EQ(app->block.mode, AppMode::Companion);
-  EXPECT_FALSE(app->modes.desk.has_value());
+  EXPECT_FALSE(app->modes->desk.has_value());
 }
 
 TEST_F(Modes, DeskCardsComeEveryTwentySecondsQueuedBehindTheTyping) {
@@ -253,26 +257,26 @@ TEST_F(Modes, DeskCardsComeEveryTwentySecondsQueuedBehindTheTyping) {
   const std::size_t at_start = desk_lines().size();
   run(4.5f);
   EXPECT_EQ(desk_lines().size(), at_start + 1) << "the first card 4 s after sitting down";
-  EXPECT_EQ(app->modes.desk->card_counter, 1u);
+  EXPECT_EQ(app->modes->desk->card_counter, 1u);
   run(20);
-  EXPECT_EQ(app->modes.desk->card_counter, 2u);
+  EXPECT_EQ(app->modes->desk->card_counter, 2u);
   // Dragged off the seat: the desk is put away.
   set_motion(app->life.m, MotionState::held);
   frame();
-  EXPECT_FALSE(app->modes.desk.has_value());
+  EXPECT_FALSE(app->modes->desk.has_value());
 }
 
 TEST_F(Modes, TheDeskWindowKeepsWhereADragLeftIt) {
   arrive_at_desk(*app);
-  const float x = app->modes.desk->x, y = app->modes.desk->y;
+  const float x = app->modes->desk->x, y = app->modes->desk->y;
   DeskWindowInput in;
   in.outer_position = Vec2{x, y};
   desk_window_frame(*app, in);
-  ASSERT_TRUE(app->modes.desk->placed);
+  ASSERT_TRUE(app->modes->desk->placed);
   // A move the user did not make (a window manager's shuffle) changes nothing.
   in.outer_position = Vec2{x - 40, y - 40};
   desk_window_frame(*app, in);
-  EXPECT_FLOAT_EQ(app->modes.desk->x, x);
+  EXPECT_FLOAT_EQ(app->modes->desk->x, x);
   EXPECT_FALSE(app->block.desk.has_value());
   // Pressed on the desk and pulled: the window manager moves it, and the new place is kept.
   in.outer_position = Vec2{x, y};
@@ -286,7 +290,7 @@ TEST_F(Modes, TheDeskWindowKeepsWhereADragLeftIt) {
   desk_window_frame(*app, in);
   ASSERT_TRUE(app->block.desk.has_value());
   EXPECT_FLOAT_EQ(app->block.desk->x, x - 300.4f);
-  EXPECT_FLOAT_EQ(app->modes.desk->y, y - 200);
+  EXPECT_FLOAT_EQ(app->modes->desk->y, y - 200);
 }
 
 TEST_F(Modes, TheCloseButtonPutsTheDeskAway) {
@@ -298,7 +302,7 @@ TEST_F(Modes, TheCloseButtonPutsTheDeskAway) {
   in.pressed = in.down = false;
   in.released = true;
   EXPECT_TRUE(desk_window_frame(*app, in).closed);
-  EXPECT_FALSE(app->modes.desk.has_value());
+  EXPECT_FALSE(app->modes->desk.has_value());
   EXPECT_EQ(app->life.m.state, MotionState::falling);
   EXPECT_TRUE(on_desk_scene({424, 14}));
   EXPECT_FALSE(on_desk_scene({5, 5})) << "clicks beside the scene go through";
@@ -343,9 +347,9 @@ TEST_F(Modes, AMeetingWindowKeepsTheCharacterQuiet) {
     frame();
   };
   show(300);
-  EXPECT_FALSE(app->modes.meeting_app);
+  EXPECT_FALSE(app->modes->meeting_app);
   show(301);
-  EXPECT_TRUE(app->modes.meeting_app);
+  EXPECT_TRUE(app->modes->meeting_app);
   EXPECT_FALSE(is_character_free(*app));
 }
 

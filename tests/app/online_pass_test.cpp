@@ -20,6 +20,7 @@
 #include "src/web/transport.h"
 #include "tests/app/app_fixture.h"
 #include "web/loopback_server.h"
+#include "src/online/state.h"
 
 namespace zeppik {
 namespace {
@@ -96,10 +97,10 @@ TEST_F(OnlinePassFixture, APaperAirplaneBringsTheNews) {
   bool flew = false;
   for (int i = 0; i < 600 && !flew; ++i) {
     frame(0.05f);
-    flew = app->acts.visitor.phase != -1 && app->acts.visitor.kind == 2 && app->acts.carried_note.has_value();
+    flew = app->acts->visitor.phase != -1 && app->acts->visitor.kind == 2 && app->acts->carried_note.has_value();
   }
   ASSERT_TRUE(flew);
-  EXPECT_EQ(*app->acts.carried_note, "\"Kites\" Something new! Open my chat window: it's in What's new, on Home.");
+  EXPECT_EQ(*app->acts->carried_note, "\"Kites\" Something new! Open my chat window: it's in What's new, on Home.");
 }
 
 TEST_F(OnlinePassFixture, TheUpdateRowIsThereWithItsVersionText) {
@@ -155,7 +156,7 @@ struct UpdateCheckFixture : testing::AppFixture {
     return done();
   }
   std::string update_row_label() {
-    for (const auto& r : app->desktop.menu->rows)
+    for (const auto& r : app->desktop->menu->rows)
       if (r.role == desktop::RowRole::update) return r.label;
     return "";
   }
@@ -163,7 +164,7 @@ struct UpdateCheckFixture : testing::AppFixture {
 
 TEST_F(UpdateCheckFixture, ANewerReleaseIsAnnouncedOnceOpenedAndTakenBack) {
   // The tray menu as the desktop pass builds it.
-  app->desktop.menu = desktop::build_tray_menu(available_menu_features(*app), true, 0, false);
+  app->desktop->menu = desktop::build_tray_menu(available_menu_features(*app), true, 0, false);
   const std::string ready = "A new version of me is ready: Zeppik 1.0.111! Click Update now at the top of my window.";
   ASSERT_TRUE(frames_until([&] { return said_count(ready) == 1; }));
   ASSERT_TRUE(announced_release(*app));
@@ -185,7 +186,7 @@ TEST_F(UpdateCheckFixture, ANewerReleaseIsAnnouncedOnceOpenedAndTakenBack) {
     std::lock_guard<std::mutex> lock(m);
     answer = "{\"version\":\"1.0.110\",\"page\":\"https://quorvane.com/zeppik/1.0.110\"}";
   }
-  app->online.updates.next_check = 0;
+  app->online->updates.next_check = 0;
   ASSERT_TRUE(frames_until([&] { return !announced_release(*app); }));
   EXPECT_EQ(update_row_label(), "Check for Updates\u2026  (version 1.0.110)");
   EXPECT_EQ(said_count(ready), 1);

@@ -15,6 +15,8 @@
 #include "src/app/window_levels.h"
 #include "src/app/chat_side.h"
 #include "src/modes/homes/registry.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
 
 namespace zeppik {
 namespace {
@@ -134,11 +136,11 @@ TEST(Pacing, WaitsOutTheIntervalAndInputRestoresTheFullRate) {
   EXPECT_EQ(pacing_rest(app, 3, t0 + ms10), kInputInterval - ms10) << "root input";
   EXPECT_EQ(pacing_rest(app, 0, t0 + std::chrono::milliseconds(100)).count(), 0) << "late: no wait";
 
-  app.app_window.had_input = true;
+  app.app_window->had_input = true;
   EXPECT_EQ(pacing_rest(app, 2, t0 + ms10), kInputInterval - ms10);
-  EXPECT_TRUE(app.app_window.had_input) << "read only in a frame without root input";
+  EXPECT_TRUE(app.app_window->had_input) << "read only in a frame without root input";
   EXPECT_EQ(pacing_rest(app, 0, t0 + ms10), kInputInterval - ms10);
-  EXPECT_FALSE(app.app_window.had_input);
+  EXPECT_FALSE(app.app_window->had_input);
 }
 
 // A pass that input brought before its interval was out waits no longer than one interval after it: the interval
@@ -181,7 +183,7 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
     app->life.m.state = MotionState::activity;  // sitting: 1/12 s
     app->life.m.clock = 20.013f;
     app->life_pass.draw_memory.stepped = true;
-    app->app_window.open = false;
+    app->app_window->open = false;
     start_declared_windows(*app);
     finish_pacing(*app, t0);
     return app;
@@ -200,9 +202,9 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
   const Case cases[] = {
       {"a picture that is not stepped", [](AppState& a) { a.life_pass.draw_memory.stepped = false; }},
       {"a reply being thought", [](AppState& a) { a.chat_side->engine.chat.pending_reply.emplace(); }},
-      {"the app window", [](AppState& a) { a.app_window.open = true; }},
+      {"the app window", [](AppState& a) { a.app_window->open = true; }},
       {"the right-click menu", [](AppState& a) { a.controls.context_menu.open = true; }},
-      {"another window", [](AppState& a) { a.levels.declared_windows.push_back({viewport_id("ball"), "Ball"}); }},
+      {"another window", [](AppState& a) { a.levels->declared_windows.push_back({viewport_id("ball"), "Ball"}); }},
       {"hidden", [](AppState& a) { a.life_pass.hidden = true; }},
       {"an activity at home", [](AppState& a) {
          a.life.m.state = MotionState::at_home;
@@ -222,7 +224,7 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
     auto app = sitting();
     app->say.bubble_line = "Hello";
     app->say.bubble_until = app->life.m.clock + 2;
-    app->levels.declared_windows.push_back({viewport_id("bubble"), "bubble"});
+    app->levels->declared_windows.push_back({viewport_id("bubble"), "bubble"});
     EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), std::chrono::nanoseconds(rest_step).count(), 2000);
   }
   // Seated at home with nothing under way, the home's scene beside it: the rest step again.
@@ -230,7 +232,7 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
   app->life.m.state = MotionState::at_home;
   app->life.m.timer = 5;
   app->home.emplace();
-  app->levels.declared_windows.push_back({viewport_id(homes::home_kind(app->home->kind).id), "home"});
+  app->levels->declared_windows.push_back({viewport_id(homes::home_kind(app->home->kind).id), "home"});
   EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), std::chrono::nanoseconds(rest_step).count(), 2000);
 }
 

@@ -9,6 +9,8 @@
 #include "src/figure/figure.h"
 #include "src/figure/rest_cycle.h"
 #include "tests/app/life_world.h"
+#include "src/app/app_window_state.h"
+#include "src/app/pacing.h"
 
 namespace zeppik {
 namespace {
@@ -23,7 +25,7 @@ KeySet key(Key k) {
 
 // A seeded world with the app window closed that walks a second and is then told to sit down (the S key).
 void sit_down(LifeWorld& w) {
-  w.app.app_window.open = false;  // as the program runs all day
+  w.app.app_window->open = false;  // as the program runs all day
   w.run(1);
   w.frame(1.0f / 60, key(Key::S));
   ASSERT_TRUE(life::in_activity(w.app.life.m, life::sit)) << "the S key did not sit the character down";

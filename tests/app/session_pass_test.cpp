@@ -15,6 +15,9 @@
 #include "src/weather/engine.h"
 #include "tests/app/fake_host.h"
 #include "tests/fakes/fake_platform.h"
+#include "src/app/levels_state.h"
+#include "src/app/life_pass.h"
+#include "src/app/say.h"
 
 namespace zeppik {
 namespace {
@@ -71,7 +74,7 @@ struct DesktopRun {
     for (int i = 0; i < n; ++i) {
       RootInput in;
       in.dt = dt;
-      const std::optional<Vec2> at = held_at ? held_at : app.levels.root_position_sent;
+      const std::optional<Vec2> at = held_at ? held_at : app.levels->root_position_sent;
       if (at) in.window_rect = Rect{at->x, at->y, at->x + 150, at->y + 170};
       host.next_input = in;
       host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
@@ -83,7 +86,7 @@ struct DesktopRun {
     return static_cast<int>(std::count_if(t.begin(), t.end(), [&](const auto& l) { return l.text == line; }));
   }
   bool weather_window_declared() const {
-    const auto& w = app.levels.declared_windows;
+    const auto& w = app.levels->declared_windows;
     return std::any_of(w.begin(), w.end(), [](const auto& d) { return d.title == kWeatherTitle; });
   }
   void make_it_snow() {
@@ -101,10 +104,10 @@ TEST(SessionPass, ACompositorThatKeepsTheWindowCentredGetsACharacterThatStaysAnd
   r.frames(30);
   EXPECT_EQ(r.platform->session_reports, 1) << "the desktop is asked once";
   EXPECT_EQ(r.said(kStayHereLine), 1);
-  EXPECT_FALSE(r.app.session.abilities.moves_own_windows);
-  EXPECT_FALSE(r.app.session.abilities.clicks_pass_display_wide);
-  ASSERT_TRUE(r.app.session.stay_at);
-  const Vec2 stay = *r.app.session.stay_at;
+  EXPECT_FALSE(r.app.session->abilities.moves_own_windows);
+  EXPECT_FALSE(r.app.session->abilities.clicks_pass_display_wide);
+  ASSERT_TRUE(r.app.session->stay_at);
+  const Vec2 stay = *r.app.session->stay_at;
   // A stroll asked for takes it nowhere.
   {
     LifeCall call(r.app);
@@ -150,9 +153,9 @@ TEST(SessionPass, DesktopsThatMoveTheWindowKeepWalkingAndTheSky) {
     EXPECT_TRUE(r.weather_window_declared());
     EXPECT_EQ(r.said(kNoDisplayWideLine), 0);
     if (!c.held_at) {
-      EXPECT_EQ(r.app.session.move.moved, true);
+      EXPECT_EQ(r.app.session->move.moved, true);
       EXPECT_EQ(r.said(kStayHereLine), 0);
-      EXPECT_FALSE(r.app.session.stay_at);
+      EXPECT_FALSE(r.app.session->stay_at);
       EXPECT_GT(r.app.life_pass.life_in.settings.walk_pace, 0);
     }
   }

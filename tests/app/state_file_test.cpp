@@ -22,6 +22,10 @@
 #include "src/app/instance_lock.h"
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
+#include "src/app/saving_state.h"
+#include "src/app/say.h"
+#include "src/app/vault_side.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -39,7 +43,7 @@ struct StateFileFixture : ::testing::Test {
   fs::path memory_file() const { return platform->folder_set.data / "memory.txt"; }
   void start() {
     app = build_app_state(platform, SysClock::now(), MonoClock::now());
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
   }
   bool frame(RootInput in = {}, float dt = 1.0f / 60) {
     in.dt = dt;
@@ -69,8 +73,8 @@ TEST_F(StateFileFixture, LoadsTheFileAndWritesAListChangeOnTheSamePass) {
   EXPECT_EQ(app->block.first_met, "2020-01-02") << "a set first-met date is kept";
   ASSERT_EQ(app->block.todos.size(), 1u);
   EXPECT_EQ(app->block.todos[0].title, "Old thing");
-  ASSERT_TRUE(app->saving.save_checker);
-  EXPECT_EQ(app->saving.save_checker->snapshot(), app->block) << "nothing differs right after start";
+  ASSERT_TRUE(app->saving->save_checker);
+  EXPECT_EQ(app->saving->save_checker->snapshot(), app->block) << "nothing differs right after start";
 
   // Passes with no change write nothing.
   auto before = fs::last_write_time(memory_file());
@@ -87,14 +91,14 @@ TEST_F(StateFileFixture, LoadsTheFileAndWritesAListChangeOnTheSamePass) {
   std::string now = testing::read_file(memory_file());
   EXPECT_NE(now.find("Buy milk"), std::string::npos) << "a to-do change is written on its pass";
   EXPECT_NE(now.find("Old thing"), std::string::npos);
-  EXPECT_EQ(app->saving.save_checker->snapshot().todos.size(), 2u);
-  EXPECT_FALSE(app->saving.save_failing);
+  EXPECT_EQ(app->saving->save_checker->snapshot().todos.size(), 2u);
+  EXPECT_FALSE(app->saving->save_failing);
 }
 
 TEST_F(StateFileFixture, FirstStartFillsFirstMetAndWritesItAtTheFirstTimedCheck) {
   start();
   EXPECT_EQ(app->block.first_met, today_date_key(SystemWallClock{}));
-  EXPECT_TRUE(app->saving.save_checker->snapshot().first_met.empty()) << "the snapshot lacks the filled-in date";
+  EXPECT_TRUE(app->saving->save_checker->snapshot().first_met.empty()) << "the snapshot lacks the filled-in date";
   EXPECT_FALSE(fs::exists(memory_file())) << "loading writes nothing";
 
   for (int i = 0; i < 140; ++i) frame({}, 0.1f);  // 14 s
@@ -133,7 +137,7 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
   app->block.todos.push_back(t);
   note_list_changed(app->block, SavedList::Todos);
   frame();
-  EXPECT_TRUE(app->saving.save_failing);
+  EXPECT_TRUE(app->saving->save_failing);
   EXPECT_TRUE(said(kSaveProblemLine));
   ASSERT_TRUE(app->say.bubble_line.has_value());
   EXPECT_EQ(*app->say.bubble_line, kSaveProblemLine);
@@ -148,9 +152,9 @@ TEST_F(StateFileFixture, AnUnreadableFileIsNeverOverwrittenAndTheProblemIsSaidOn
 TEST_F(StateFileFixture, WithoutADataFolderNothingIsLoadedOrWritten) {
   platform->folder_set = Folders{};
   start();
-  ASSERT_TRUE(app->saving.store);
-  EXPECT_FALSE(app->saving.store->data_dir().has_value());
-  EXPECT_FALSE(app->vault.window) << "no vault without a data folder";
+  ASSERT_TRUE(app->saving->store);
+  EXPECT_FALSE(app->saving->store->data_dir().has_value());
+  EXPECT_FALSE(app->vault->window) << "no vault without a data folder";
   for (int i = 0; i < 3; ++i) frame();
 }
 
@@ -164,18 +168,18 @@ TEST_F(StateFileFixture, AToDoCardSaysSavedOnlyWhileTheFileHoldsIt) {
   run_command(*app, chat::cmd::AddTodo{"buy milk"});
   ASSERT_FALSE(cards.empty());
   frame();
-  EXPECT_TRUE(app->saving.save_failing);
+  EXPECT_TRUE(app->saving->save_failing);
   EXPECT_EQ(cards.back().state, 3) << "\"Didn't work\" beside the save-problem strip, not \"Saved\"";
   fs::remove(platform->folder_set.data / "memory.txt.tmp");
   for (int i = 0; i < 160; ++i) frame({}, 0.1f);  // the retry at 15 s lands
-  EXPECT_FALSE(app->saving.save_failing);
+  EXPECT_FALSE(app->saving->save_failing);
   EXPECT_EQ(cards.back().state, 4);
   EXPECT_NE(testing::read_file(memory_file()).find("buy milk"), std::string::npos);
   // A card already written stays "Saved" when a later save fails.
   fs::create_directories(platform->folder_set.data / "memory.txt.tmp");
   run_command(*app, chat::cmd::AddTodo{"call bob tomorrow at 3pm"});
   frame();
-  EXPECT_TRUE(app->saving.save_failing);
+  EXPECT_TRUE(app->saving->save_failing);
   EXPECT_EQ(cards[cards.size() - 2].state, 4);
   EXPECT_EQ(cards.back().state, 3);
   fs::remove(platform->folder_set.data / "memory.txt.tmp");

@@ -13,6 +13,7 @@
 #include "src/app/tasks_pass.h"
 #include "src/life/life.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/levels_state.h"
 
 namespace zeppik {
 namespace {
@@ -54,11 +55,11 @@ TEST_F(TasksPageFixture, APageActionWritesMemoryTxtAtOnce) {
   EXPECT_NE(memory_text().find("todo = 1|"), std::string::npos) << memory_text();
 
   // Add from the field: saved at once too, and the field is emptied.
-  app->tasks_page.add_text = "buy milk";
+  app->tasks_page->add_text = "buy milk";
   f.tasks = ui::TasksPageRequests{};
   f.tasks->add_todo = true;
   carry_out_tasks_pages(*app, f);
-  EXPECT_TRUE(app->tasks_page.add_text.empty());
+  EXPECT_TRUE(app->tasks_page->add_text.empty());
   EXPECT_NE(memory_text().find("|buy milk"), std::string::npos);
 }
 
@@ -69,7 +70,7 @@ TEST_F(TasksPageFixture, TheFormSendsItsSentenceThroughTheChatAndKeepsTheDraft) 
   f.home_form->send = "Remind me to stretch in 20 minutes";
   carry_out_tasks_pages(*app, f);
   EXPECT_EQ(app->chat_side->engine.chat.input, "half a thought");
-  EXPECT_EQ(app->tasks_page.home_form.waiting, 1u);
+  EXPECT_EQ(app->tasks_page->home_form.waiting, 1u);
   const auto& transcript = app->chat_side->engine.chat.transcript;
   ASSERT_FALSE(transcript.empty());
   EXPECT_EQ(transcript.back().who, 1u);
@@ -112,8 +113,8 @@ TEST_F(TasksPageFixture, TheSignGetsItsWindowAndAClickPutsItDown) {
   bool moved = false;
   for (const auto& [to, c] : host.commands) moved |= to == id && c.kind == ViewportCommand::Kind::OuterPosition;
   EXPECT_TRUE(moved);
-  ASSERT_TRUE(app->signboard.last_position);
-  EXPECT_EQ(app->signboard.last_position->x, app->life.m.x - 125);
+  ASSERT_TRUE(app->signboard->last_position);
+  EXPECT_EQ(app->signboard->last_position->x, app->life.m.x - 125);
   // Standing still: the position is not sent again.
   host.commands.clear();
   frame();
@@ -124,8 +125,8 @@ TEST_F(TasksPageFixture, TheSignGetsItsWindowAndAClickPutsItDown) {
   set_motion(app->life.m, MotionState::idle);
   frame();
   EXPECT_FALSE(app->tasks.held_sign_text);
-  EXPECT_FALSE(app->signboard.last_position);
-  EXPECT_EQ(app->signboard.passthrough, 2);
+  EXPECT_FALSE(app->signboard->last_position);
+  EXPECT_EQ(app->signboard->passthrough, 2);
 }
 
 TEST_F(TasksPageFixture, AFiredReminderIsHeldUpOnTheSign) {
@@ -136,7 +137,7 @@ TEST_F(TasksPageFixture, AFiredReminderIsHeldUpOnTheSign) {
   bool shown = false;
   for (int i = 0; i < 60 * 20 && !shown; ++i) {
     frame();
-    for (const auto& w : app->levels.declared_windows) shown |= w.title == kSignboardTitle;
+    for (const auto& w : app->levels->declared_windows) shown |= w.title == kSignboardTitle;
   }
   EXPECT_TRUE(shown);
   EXPECT_EQ(app->tasks.held_sign_text, "Time to stretch!");

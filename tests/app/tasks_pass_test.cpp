@@ -28,6 +28,8 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
+#include "src/app/say.h"
+#include "src/games/games_state.h"
 
 namespace zeppik {
 namespace {
@@ -44,7 +46,7 @@ struct TasksFixture : testing::AppFixture {
       testing::write_file(memory_file(), memory_text);
     }
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;  // the greeting of a new day is not what these tests listen for
+    app->day->day_started = true;  // the greeting of a new day is not what these tests listen for
     ASSERT_TRUE(app->chat_side);
     // Silent: no speech tool and no sounds are started by the tests.
     app->block.voice = false;
@@ -325,13 +327,13 @@ TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
 TEST_F(TasksFixture, AReadMeetingReachesTheDeskCardTheFirstClickTheSpotlightOfferAndTheBriefing) {
   platform->calendar_answer = std::string("ok\nTeam sync\t240\t1800\tRoom 4 https://meet.google.com/abc-defg-hij\n");
   start("calendar = true\nname = Sam\n");
-  for (int i = 0; i < 200 && !app->day.calendar_read; ++i) {
+  for (int i = 0; i < 200 && !app->day->calendar_read; ++i) {
     frame(0.05f);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  ASSERT_TRUE(app->day.calendar_read);
-  ASSERT_EQ(app->day.calendar_events.size(), 1u);
-  ASSERT_TRUE(app->day.calendar_events[0].link);
+  ASSERT_TRUE(app->day->calendar_read);
+  ASSERT_EQ(app->day->calendar_events.size(), 1u);
+  ASSERT_TRUE(app->day->calendar_events[0].link);
 
   // The desk's first urgent card.
   EXPECT_EQ(modes::desk_card_from(desk_facts(*app), 1), std::optional<std::string>("Meeting in 4 min: Team sync"));
@@ -366,17 +368,17 @@ TEST_F(TasksFixture, TheNightYawnWaitsWhileASportHoldsTheCharacter) {
   frame();
   ASSERT_EQ(app->life.m.state, MotionState::idle);
   // The fake wall clock stands just after midnight, when the character yawns or naps at the next check.
-  app->day.next_yawn_check = 0;
+  app->day->next_yawn_check = 0;
   std::unique_ptr<games::GameHost> gh = make_game_host(*app);
   ASSERT_TRUE(games::start_sport(*gh, 0));
   start_of_day_step(*app);
-  EXPECT_TRUE(app->games.sport) << "the stretch would have ended the sport";
+  EXPECT_TRUE(app->games->sport) << "the stretch would have ended the sport";
   EXPECT_EQ(app->life.m.state, MotionState::idle);
-  EXPECT_EQ(app->day.next_yawn_check, 0) << "the check is repeated until it can go on";
-  app->games.sport.reset();
+  EXPECT_EQ(app->day->next_yawn_check, 0) << "the check is repeated until it can go on";
+  app->games->sport.reset();
   start_of_day_step(*app);
   EXPECT_EQ(app->life.m.state, MotionState::activity);
-  EXPECT_GT(app->day.next_yawn_check, 0);
+  EXPECT_GT(app->day->next_yawn_check, 0);
 }
 
 

@@ -364,12 +364,12 @@ TEST(VaultStep, CareEventsReachTheStateFileAndACopiedSecretIsCleared) {
   auto platform = std::make_shared<fakes::FakePlatform>();
   platform->use_folders_under(tmp.path());
   auto app = build_app_state(platform, SysClock::now(), MonoClock::now());
-  ASSERT_TRUE(app->vault.window) << "the constructor builds the vault window's state";
-  EXPECT_EQ(app->vault.window->ctx.store.folder, platform->folder_set.data / "Vault");
+  ASSERT_TRUE(app->vault->window) << "the constructor builds the vault window's state";
+  EXPECT_EQ(app->vault->window->ctx.store.folder, platform->folder_set.data / "Vault");
 
   auto sys = std::make_shared<ScriptedSystem>();
-  app->vault.window = new_vault_window_state(platform->folders(), sys, platform);
-  vault::VaultWindowState& w = *app->vault.window;
+  app->vault->window = new_vault_window_state(platform->folders(), sys, platform);
+  vault::VaultWindowState& w = *app->vault->window;
 
   vault::VaultId id{};
   id[0] = 0xab;

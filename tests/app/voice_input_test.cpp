@@ -9,6 +9,7 @@
 #include "src/app/voice_input.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -18,7 +19,7 @@ const auto* const kPrivateHome = ::testing::AddGlobalTestEnvironment(new testing
 struct VoiceFixture : testing::AppFixture {
   void SetUp() override {
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;
+    app->day->day_started = true;
     app->block.voice = false;
     app->block.sound = false;
     app->block.modes_intro_seen = true;
@@ -50,7 +51,7 @@ struct VoiceFixture : testing::AppFixture {
   void run_for(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.05f) frame(0.05f);
   }
-  ui::VoiceState state() { return voice_input_state(app->voice_input); }
+  ui::VoiceState state() { return voice_input_state(*app->voice_input); }
 };
 
 TEST_F(VoiceFixture, TypedWordsThenSpokenWordsShowLiveAndAreSentAsOneMessage) {

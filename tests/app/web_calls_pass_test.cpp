@@ -19,6 +19,7 @@
 #include "tests/app/fake_host.h"
 #include "tests/support/temp_dir.h"
 #include "web/loopback_server.h"
+#include "src/app/vault_side.h"
 
 namespace zeppik {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(WebCallsFixture, TheChatRunsAToDosCallByNameAndShowsTheAnswer) {
 
 TEST_F(WebCallsFixture, ACallNeedingTheLockedVaultOpensItAndIsNotSentWhenItCloses) {
   ASSERT_TRUE(app->chat_side);
-  ASSERT_TRUE(app->vault.window);
+  ASSERT_TRUE(app->vault->window);
   Todo hook;
   hook.title = "Team hook";
   hook.api_call = hook_call();
@@ -175,14 +176,14 @@ TEST_F(WebCallsFixture, ACallNeedingTheLockedVaultOpensItAndIsNotSentWhenItClose
   app->block.todos.push_back(hook);
   frame();
   run_chat_web_call_command(*app, chat::WebCallByName{"Team hook"});
-  EXPECT_TRUE(app->vault.window->window_open) << "the vault window opens for the key";
+  EXPECT_TRUE(app->vault->window->window_open) << "the vault window opens for the key";
   const chat::ChatCard* c = card("chat_api", "API call: Team hook");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->state, web::kCardWaiting);
   frame();
   EXPECT_EQ(card("chat_api", "API call: Team hook")->state, web::kCardWaiting) << "it waits while the window is open";
 
-  app->vault.window->window_open = false;
+  app->vault->window->window_open = false;
   frame();
   c = card("chat_api", "API call: Team hook");
   EXPECT_EQ(c->state, web::kCardFailed);

@@ -16,6 +16,7 @@
 #include "src/app/ui_pass.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 namespace {
@@ -65,27 +66,27 @@ struct WelcomeFixture : testing::AppFixture {
 };
 
 TEST_F(WelcomeFixture, ShowMeAroundStartsAgainOnHomeAtTheFirstStep) {
-  app->app_window.tab = ui::kSettingsPage;
-  app->app_window.open = false;
-  app->app_window.welcome_step = 2;
-  app->app_window.welcome_focus_started = true;
-  app->app_window.welcome_todo.typed = "old words";
-  app->app_window.welcome_form.what = "old reminder";
+  app->app_window->tab = ui::kSettingsPage;
+  app->app_window->open = false;
+  app->app_window->welcome_step = 2;
+  app->app_window->welcome_focus_started = true;
+  app->app_window->welcome_todo.typed = "old words";
+  app->app_window->welcome_form.what = "old reminder";
   run_command(*app, chat::Command(chat::cmd::StartTour{}));
   EXPECT_TRUE(app->block.welcome);
-  EXPECT_TRUE(app->app_window.open);
-  EXPECT_EQ(app->app_window.tab, ui::kHomePage);
-  EXPECT_EQ(app->app_window.welcome_step, 0);
-  EXPECT_FALSE(app->app_window.welcome_focus_started);
-  EXPECT_TRUE(app->app_window.welcome_todo.typed.empty());
-  EXPECT_TRUE(app->app_window.welcome_form.what.empty());
+  EXPECT_TRUE(app->app_window->open);
+  EXPECT_EQ(app->app_window->tab, ui::kHomePage);
+  EXPECT_EQ(app->app_window->welcome_step, 0);
+  EXPECT_FALSE(app->app_window->welcome_focus_started);
+  EXPECT_TRUE(app->app_window->welcome_todo.typed.empty());
+  EXPECT_TRUE(app->app_window->welcome_form.what.empty());
 }
 
 TEST_F(WelcomeFixture, NextMovesOneStepAndStopsAtTheLast) {
   restart_welcome(*app);
   for (int i = 1; i <= 4; ++i) {
     apply(kNext);
-    EXPECT_EQ(app->app_window.welcome_step, std::min(i, 3));
+    EXPECT_EQ(app->app_window->welcome_step, std::min(i, 3));
   }
   EXPECT_TRUE(app->block.welcome);
   EXPECT_TRUE(said().empty());
@@ -112,11 +113,11 @@ TEST_F(WelcomeFixture, EachWayOutSaysItsLineAndEndsTheWelcome) {
     app->block.mode = AppMode::Companion;
     app->chat_side->engine.chat.transcript.clear();
     restart_welcome(*app);
-    app->app_window.welcome_step = 3;
+    app->app_window->welcome_step = 3;
     apply(c.results);
     EXPECT_FALSE(app->block.welcome);
     EXPECT_TRUE(app->block.modes_intro_seen);
-    EXPECT_EQ(app->app_window.welcome_step, 0);
+    EXPECT_EQ(app->app_window->welcome_step, 0);
     EXPECT_EQ(app->block.mode, c.mode_after);
     const auto lines = said();
     ASSERT_FALSE(lines.empty());
@@ -127,7 +128,7 @@ TEST_F(WelcomeFixture, EachWayOutSaysItsLineAndEndsTheWelcome) {
 
 TEST_F(WelcomeFixture, CalmSwitchesToWorkAndTheModesLineIsNotAddedAfterwards) {
   restart_welcome(*app);
-  app->app_window.welcome_step = 3;
+  app->app_window->welcome_step = 3;
   apply(kCalm);
   const auto lines = said();
   ASSERT_EQ(lines.size(), 2u);
@@ -139,20 +140,20 @@ TEST_F(WelcomeFixture, CalmSwitchesToWorkAndTheModesLineIsNotAddedAfterwards) {
 
 TEST_F(WelcomeFixture, StartFocusRunsTwentyFiveMinutesAndStaysOnTheStep) {
   restart_welcome(*app);
-  app->app_window.welcome_step = 2;
+  app->app_window->welcome_step = 2;
   apply(kStartFocus);
   ASSERT_TRUE(app->tasks.focus_session.has_value());
-  EXPECT_TRUE(app->app_window.welcome_focus_started);
+  EXPECT_TRUE(app->app_window->welcome_focus_started);
   EXPECT_NEAR(app->tasks.focus_session->end - app->life.m.clock, 1500, 1);
-  EXPECT_EQ(app->app_window.welcome_step, 2);  // the user still presses Next
+  EXPECT_EQ(app->app_window->welcome_step, 2);  // the user still presses Next
   EXPECT_TRUE(app->block.welcome);
 }
 
 TEST_F(WelcomeFixture, TheFirstToDoIsSaidInTheChatAndFoundInTheList) {
   restart_welcome(*app);
-  app->app_window.welcome_step = 1;
+  app->app_window->welcome_step = 1;
   app->chat_side->engine.chat.input = "half a thought";
-  ui::WelcomeTodoState& s = app->app_window.welcome_todo;
+  ui::WelcomeTodoState& s = app->app_window->welcome_todo;
   s.phase = 1;
   s.count_at_sending = app->block.todos.size();
   ui::WelcomeResults send;
@@ -229,9 +230,9 @@ TEST_F(WelcomeAtStart, AFirstStartOpensOnTheWelcomeAndAFinishedOneDoesNot) {
     }
     app = build_app_state(platform, host.wall, host.mono);
     EXPECT_EQ(app->block.welcome, c.welcome) << c.name;
-    EXPECT_TRUE(app->app_window.open) << c.name;
-    EXPECT_EQ(app->app_window.tab, c.tab) << c.name;
-    EXPECT_EQ(app->app_window.welcome_step, 0) << c.name;
+    EXPECT_TRUE(app->app_window->open) << c.name;
+    EXPECT_EQ(app->app_window->tab, c.tab) << c.name;
+    EXPECT_EQ(app->app_window->welcome_step, 0) << c.name;
     frame();
     save_state_file_now(*app);
     std::ifstream in(memory_file());

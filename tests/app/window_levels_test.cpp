@@ -16,6 +16,7 @@
 #include "src/games/running.h"
 #include "src/games/sport.h"
 #include "tests/app/app_fixture.h"
+#include "src/games/games_state.h"
 
 namespace zeppik {
 namespace {
@@ -29,11 +30,11 @@ struct Levels : ::testing::Test {
   void pass() {
     host.commands.clear();
     start_declared_windows(app);
-    app.levels.declared_windows.push_back({11, kBubbleTitle});
-    app.levels.declared_windows.push_back({12, "Talk to Zeppik"});
-    app.levels.declared_windows.push_back({13, kSignboardTitle});
-    app.levels.declared_windows.push_back({14, "Zeppik reminders"});
-    app.levels.declared_windows.push_back({15, "talk to Zeppik"});
+    app.levels->declared_windows.push_back({11, kBubbleTitle});
+    app.levels->declared_windows.push_back({12, "Talk to Zeppik"});
+    app.levels->declared_windows.push_back({13, kSignboardTitle});
+    app.levels->declared_windows.push_back({14, "Zeppik reminders"});
+    app.levels->declared_windows.push_back({15, "talk to Zeppik"});
     apply_window_levels(app, host, app_window_level(app));
   }
   std::vector<ViewportCommand> sent_to(ViewportId id) const {
@@ -94,7 +95,7 @@ TEST_F(Levels, TheRootFollowsTheCharacterPastAQuarterPoint) {
   EXPECT_FALSE(follow_character_with_root(app, host));
   app.life.m.x += 0.2f;
   ASSERT_TRUE(follow_character_with_root(app, host)) << "measured from the last position sent";
-  EXPECT_NEAR(app.levels.root_position_sent->x, 100.4f, 1e-4);
+  EXPECT_NEAR(app.levels->root_position_sent->x, 100.4f, 1e-4);
   EXPECT_EQ(host.count(Kind::OuterPosition), 2);
 }
 
@@ -119,8 +120,8 @@ TEST_F(LevelsOnTheApp, WhatRunsLowersTheAppWindowAndItsEndRaisesIt) {
     std::function<void(AppState&, games::GameHost&)> end;
     int level;
   };
-  auto game_runs = [](AppState& a) { return a.games.game.has_value(); };
-  auto sport_runs = [](AppState& a) { return a.games.sport.has_value(); };
+  auto game_runs = [](AppState& a) { return a.games->game.has_value(); };
+  auto sport_runs = [](AppState& a) { return a.games->sport.has_value(); };
   auto stop_games = [](AppState&, games::GameHost& h) { games::stop_games(h); };
   const Case cases[] = {
       {"nothing runs", [](AppState&, games::GameHost&) { return true; }, [](AppState&) { return false; },

@@ -24,6 +24,8 @@
 #include "src/tools/gadgets.h"
 #include "src/ui/app_window.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/app_window_state.h"
+#include "src/tasks/day/day_state.h"
 
 namespace zeppik {
 namespace {
@@ -124,7 +126,7 @@ struct NamedRequests : testing::AppFixture {
   void SetUp() override {
     host.wall = WallTime{} + std::chrono::seconds(kWednesday9am);
     app = build_app_state(platform, host.wall, host.mono);
-    app->day.day_started = true;
+    app->day->day_started = true;
     app->block.voice = false;
     app->block.sound = false;
     app->block.reminder_chime = false;
@@ -730,11 +732,11 @@ struct NamedRequestsCarriedOut : NamedRequests {
 TEST_F(NamedRequestsCarriedOut, PagesOpenTheProgramsOwnWindow) {
   for (const auto& [phrase, page] : std::vector<std::pair<std::string, std::uint8_t>>{
            {"open settings", ui::kSettingsPage}, {"what's new", ui::kWhatsNewPage}, {"open the help page", ui::kHelpPage}}) {
-    app->app_window.open = false;
-    app->app_window.tab = ui::kHomePage;
+    app->app_window->open = false;
+    app->app_window->tab = ui::kHomePage;
     const auto lines = type(phrase);
-    EXPECT_TRUE(app->app_window.open) << phrase;
-    EXPECT_EQ(app->app_window.tab, page) << phrase;
+    EXPECT_TRUE(app->app_window->open) << phrase;
+    EXPECT_EQ(app->app_window->tab, page) << phrase;
     EXPECT_TRUE(has(lines, "Opening ")) << phrase << ": " << all(lines);
     EXPECT_FALSE(has(lines, "in your apps")) << phrase << ": " << all(lines);
   }
@@ -743,9 +745,9 @@ TEST_F(NamedRequestsCarriedOut, PagesOpenTheProgramsOwnWindow) {
 
 TEST_F(NamedRequestsCarriedOut, AHelpTopicByItsTitleOpensHelpOnIt) {
   const auto lines = type("desktop gadgets");
-  EXPECT_TRUE(app->app_window.open);
-  EXPECT_EQ(app->app_window.tab, ui::kHelpPage);
-  EXPECT_EQ(app->app_window.help_search, "Desktop gadgets");
+  EXPECT_TRUE(app->app_window->open);
+  EXPECT_EQ(app->app_window->tab, ui::kHelpPage);
+  EXPECT_EQ(app->app_window->help_search, "Desktop gadgets");
   EXPECT_TRUE(has(lines, "Opening Help on Desktop gadgets.")) << all(lines);
 }
 
@@ -831,7 +833,7 @@ TEST_F(NamedRequestsCarriedOut, ATripByItsKindIsThatTrip) {
     std::optional<std::uint8_t> seen;
     for (int i = 0; i < 40 && !seen; ++i) {
       frame(0.1f);
-      if (const auto* s = app->acts.slots.running<acts::TripState>(acts::act::trip)) seen = s->run->kind;
+      if (const auto* s = app->acts->slots.running<acts::TripState>(acts::act::trip)) seen = s->run->kind;
     }
     ASSERT_TRUE(seen.has_value()) << phrase << ": no trip started";
     EXPECT_EQ(*seen, kind) << phrase;
@@ -855,13 +857,13 @@ TEST_F(NamedRequestsCarriedOut, AGadgetByItsNameStartsThatGadget) {
     std::optional<TK> seen;
     for (int i = 0; i < 40 && !seen; ++i) {
       frame(0.1f);
-      if (const auto* g = app->acts.slots.running<tools::GadgetsState>(acts::act::gadgets)) seen = g->run->request.kind;
+      if (const auto* g = app->acts->slots.running<tools::GadgetsState>(acts::act::gadgets)) seen = g->run->request.kind;
     }
     ASSERT_TRUE(seen.has_value()) << phrase << ": no gadget started";
     EXPECT_EQ(*seen, kind) << phrase;
     act_stop(*app, acts::act::gadgets);
     auto busy = [&] {
-      return app->life.m.state != MotionState::idle || app->acts.slots.is_running<tools::GadgetsState>(acts::act::gadgets);
+      return app->life.m.state != MotionState::idle || app->acts->slots.is_running<tools::GadgetsState>(acts::act::gadgets);
     };
     for (int i = 0; i < 200 && busy(); ++i) frame(0.1f);
     ASSERT_FALSE(busy()) << "the character is free again after " << phrase;

@@ -10,6 +10,8 @@
 #include "src/desktop/login_item.h"
 #include "support/temp_dir.h"
 #include "tests/app/fake_host.h"
+#include "src/app/app_window_state.h"
+#include "src/online/state.h"
 
 namespace zeppik {
 namespace {
@@ -51,11 +53,11 @@ struct DesktopPass : ::testing::Test {
 TEST_F(DesktopPass, BuildsOnceTakesTheKeysAndShowsTheIcon) {
   pass();
   pass();
-  ASSERT_TRUE(app.desktop.menu.has_value());
+  ASSERT_TRUE(app.desktop->menu.has_value());
   EXPECT_EQ(platform->hot_key_grabs, 1);
   ASSERT_GE(platform->tray_icons.size(), 1u);
   EXPECT_EQ(platform->tray_icons[0].size(), 44u * 44u * 4u);
-  EXPECT_NE(desktop::find_row(*app.desktop.menu, desktop::RowRole::news), nullptr) << "What's new is in the menu";
+  EXPECT_NE(desktop::find_row(*app.desktop->menu, desktop::RowRole::news), nullptr) << "What's new is in the menu";
 }
 
 TEST_F(DesktopPass, KeysHeldByAnotherProgramAreSaidOnce) {
@@ -75,25 +77,25 @@ TEST_F(DesktopPass, MuteKeyTwice) {
   EXPECT_FALSE(app.block.sound);
   EXPECT_EQ(app.say.bubble_line, std::optional<std::string>(std::string(kMutedLine)));
   EXPECT_GE(platform->speech_stops, 1);
-  EXPECT_TRUE(desktop::find_row(*app.desktop.menu, desktop::RowRole::mute)->checked);
+  EXPECT_TRUE(desktop::find_row(*app.desktop->menu, desktop::RowRole::mute)->checked);
   platform->hot_key_presses = {HotKey::mute};
   pass();
   EXPECT_TRUE(app.block.sound);
   EXPECT_EQ(app.say.bubble_line, std::optional<std::string>(std::string(kUnmutedLine)));
-  EXPECT_FALSE(desktop::find_row(*app.desktop.menu, desktop::RowRole::mute)->checked);
+  EXPECT_FALSE(desktop::find_row(*app.desktop->menu, desktop::RowRole::mute)->checked);
 }
 
 TEST_F(DesktopPass, EveryActionOfAFrameRunsInArrivalOrder) {
   pass();
   // A row of the popup (hide) and two key presses (show again, mute) in one frame.
-  app.desktop.pending.push_back(MenuAction{MenuKind::toggle_hidden, 0, {}});
+  app.desktop->pending.push_back(MenuAction{MenuKind::toggle_hidden, 0, {}});
   platform->hot_key_presses = {HotKey::hide_show, HotKey::mute};
   pass();
   EXPECT_FALSE(app.life_pass.hidden);
   EXPECT_EQ(visible_commands(false), 1);
   EXPECT_EQ(visible_commands(true), 1);
   EXPECT_FALSE(app.block.sound);
-  EXPECT_EQ(desktop::find_row(*app.desktop.menu, desktop::RowRole::hide)->label, desktop::kHideLabel);
+  EXPECT_EQ(desktop::find_row(*app.desktop->menu, desktop::RowRole::hide)->label, desktop::kHideLabel);
 }
 
 TEST_F(DesktopPass, StartAtLoginFromTheMenu) {
@@ -146,13 +148,13 @@ TEST_F(DesktopPass, StartAtLoginFromTheSettingsRow) {
   set_start_at_login_from_ui(app, true);
   EXPECT_TRUE(start_at_login_enabled(app));
   EXPECT_NE(zeppik::testing::read_file(file).find("Exec=\"/usr/bin/zeppik\""), std::string::npos);
-  ASSERT_TRUE(app.desktop.menu.has_value());
+  ASSERT_TRUE(app.desktop->menu.has_value());
   pass();
-  EXPECT_TRUE(app.desktop.menu->login);
+  EXPECT_TRUE(app.desktop->menu->login);
   set_start_at_login_from_ui(app, false);
   EXPECT_FALSE(std::filesystem::exists(file));
   pass();
-  EXPECT_FALSE(app.desktop.menu->login);
+  EXPECT_FALSE(app.desktop->menu->login);
   // Turned off twice: still off, nothing said.
   set_start_at_login_from_ui(app, false);
   EXPECT_FALSE(said("I couldn't change starting at login: no home folder"));
@@ -164,11 +166,11 @@ TEST_F(DesktopPass, StartAtLoginFromTheSettingsRow) {
 
 TEST_F(DesktopPass, MenuRowsDoTheirWork) {
   pass();
-  app.app_window.open = false;
+  app.app_window->open = false;
   app.life_pass.hidden = true;
   handle_menu_action(app, host, MenuAction{MenuKind::open_chat, 0, {}});
-  EXPECT_TRUE(app.app_window.open);
-  EXPECT_EQ(app.app_window.tab, 1);
+  EXPECT_TRUE(app.app_window->open);
+  EXPECT_EQ(app.app_window->tab, 1);
   EXPECT_FALSE(app.life_pass.hidden) << "the character is shown first";
   handle_menu_action(app, host, MenuAction{MenuKind::control, 0, {}});
   EXPECT_TRUE(app.controls.drive_input.has_value());
@@ -176,7 +178,7 @@ TEST_F(DesktopPass, MenuRowsDoTheirWork) {
   EXPECT_FALSE(app.controls.drive_input.has_value());
   EXPECT_TRUE(said(kOffOnMyOwnLine));
   handle_menu_action(app, host, MenuAction{MenuKind::check_updates, 0, {}});
-  EXPECT_TRUE(app.online.update_check_asked) << "a check against the maker's server starts";
+  EXPECT_TRUE(app.online->update_check_asked) << "a check against the maker's server starts";
   handle_menu_action(app, host, MenuAction{MenuKind::quit, 0, {}});
   ASSERT_FALSE(host.commands.empty());
   EXPECT_EQ(host.commands.back().second.kind, ViewportCommand::Kind::Close);
@@ -202,8 +204,8 @@ TEST_F(DesktopPass, AHiddenCharacterComesBackForADueReminder) {
 TEST_F(DesktopPass, NoTrayStillKeepsTheKeys) {
   platform->tray_available = false;
   pass();
-  ASSERT_TRUE(app.desktop.menu.has_value());
-  EXPECT_FALSE(app.desktop.tray_shown);
+  ASSERT_TRUE(app.desktop->menu.has_value());
+  EXPECT_FALSE(app.desktop->tray_shown);
   platform->hot_key_presses = {HotKey::hide_show};
   pass();
   EXPECT_TRUE(app.life_pass.hidden);
@@ -219,12 +221,12 @@ TEST_F(DesktopPass, FoundFilesArriveAndOpenByNumber) {
   zeppik::testing::ScopedEnv env;
   env.set("HOME", home.string());
   start_file_search(app, "Resume");
-  for (int i = 0; i < 500 && app.desktop.file_search; ++i) {
+  for (int i = 0; i < 500 && app.desktop->file_search; ++i) {
     file_search_results_step(app);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_EQ(app.desktop.found_files.size(), 2u);
-  EXPECT_EQ(app.desktop.found_files[0], (home / "Documents" / "resume.pdf").string());
+  ASSERT_EQ(app.desktop->found_files.size(), 2u);
+  EXPECT_EQ(app.desktop->found_files[0], (home / "Documents" / "resume.pdf").string());
   EXPECT_TRUE(said("Here's what I found: 1. resume.pdf (in Documents); 2. resume-old.odt (in er). Say \"open 1\" to "
                    "open one."));
   open_found_file(app, 2);

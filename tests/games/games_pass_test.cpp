@@ -18,6 +18,8 @@
 #include "src/games/running.h"
 #include "src/games/sky.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/tasks_pass.h"
+#include "src/weather/state.h"
 
 namespace zeppik {
 namespace {
@@ -102,8 +104,8 @@ TEST_F(GamesPass, AGameOverThreeDisplaysHasItsWindowsAndFocusesOnlyTheMainOne) {
   frame();
   ASSERT_EQ(app->life.m.screen_index, 1u);
   play_game_from_ui(*app, 0);
-  ASSERT_TRUE(app->games.game);
-  app->games.game->displays = {0, 1, 2};  // as a game over the row of displays has them
+  ASSERT_TRUE(app->games->game);
+  app->games->game->displays = {0, 1, 2};  // as a game over the row of displays has them
   frame();
   const std::vector<ViewportId> want{viewport_id("arcade", 0), viewport_id("arcade"), viewport_id("arcade", 2)};
   EXPECT_EQ(arcade_windows(), want);
@@ -132,7 +134,7 @@ TEST_F(GamesPass, TheCharacterLetsThePointerThroughWhileAGameIsOn) {
   EXPECT_EQ(app->life.m.state, MotionState::playing_game);
   stop_all_activity(*app);
   frame();
-  EXPECT_FALSE(app->games.game);
+  EXPECT_FALSE(app->games->game);
   EXPECT_EQ(passthrough(false), 1);
   EXPECT_TRUE(arcade_windows().empty());
 }
@@ -142,13 +144,13 @@ TEST_F(GamesPass, AChatRequestStartsTheGameAndARefusalSaysSo) {
   frame();
   const std::size_t from = said_count();
   run_command(*app, chat::Command(chat::cmd::PlayGame{1}));
-  ASSERT_TRUE(app->games.game);
-  EXPECT_EQ(app->games.game->game, 1);
+  ASSERT_TRUE(app->games->game);
+  EXPECT_EQ(app->games->game->game, 1);
   frame();
   set_motion(app->life.m, MotionState::held);
-  app->games.game.reset();
+  app->games->game.reset();
   run_command(*app, chat::Command(chat::cmd::PlayGame{0}));
-  EXPECT_FALSE(app->games.game);
+  EXPECT_FALSE(app->games->game);
   const auto said = said_since(from);
   EXPECT_NE(std::find(said.begin(), said.end(), "Catch the Stars! Lead the way with the mouse!"), said.end());
   EXPECT_NE(std::find(said.begin(), said.end(), "Let me finish what I'm doing first!"), said.end());
@@ -158,11 +160,11 @@ TEST_F(GamesPass, TheGameRunsFrameByFrameInThePass) {
   app->life.m.x = 300;
   frame();
   play_game_from_ui(*app, 0);
-  const float started = app->games.game->started_at;
+  const float started = app->games->game->started_at;
   for (int i = 0; i < 180; ++i) frame();
-  ASSERT_TRUE(app->games.game);
+  ASSERT_TRUE(app->games->game);
   EXPECT_NEAR(app->life.m.clock - started, 3, 0.1);
-  const auto& g = games::own_state_as<games::SkyGameState>(*app->games.game->state);
+  const auto& g = games::own_state_as<games::SkyGameState>(*app->games->game->state);
   EXPECT_FALSE(g.falling.empty());
   EXPECT_EQ(app->life.m.state, MotionState::playing_game);
 }
@@ -173,14 +175,14 @@ TEST_F(GamesPass, TheHeadersStatusNamesAGameAndARide) {
   frame();
   play_game_from_ui(*app, 0);
   for (int i = 0; i < 30; ++i) frame();
-  ASSERT_TRUE(app->games.game);
+  ASSERT_TRUE(app->games->game);
   EXPECT_EQ(ui::status_line_text(header_status_facts(*app)), "Companion mode · playing a game");
   stop_all_activity(*app);
   frame();
   set_motion(app->life.m, MotionState::idle);
   run_command(*app, chat::Command(chat::cmd::StartRide{1}));
   for (int i = 0; i < 30; ++i) frame();
-  ASSERT_NE(app->games.ride.active, 0);
+  ASSERT_NE(app->games->ride.active, 0);
   EXPECT_EQ(ui::status_line_text(header_status_facts(*app)), "Companion mode · out for a ride");
   stop_all_activity(*app);
   frame();
@@ -208,13 +210,13 @@ TEST_F(GamesPass, EachSportStartsFromTheChatsCommandWithItsOwnLine) {
     set_motion(app->life.m, MotionState::idle);
     const std::size_t from = said_count();
     run_command(*app, chat::Command(chat::cmd::PlaySport{k}));
-    ASSERT_TRUE(app->games.sport) << int(k);
-    EXPECT_EQ(app->games.sport->sport, k);
+    ASSERT_TRUE(app->games->sport) << int(k);
+    EXPECT_EQ(app->games->sport->sport, k);
     const auto said = said_since(from);
     EXPECT_NE(std::find(said.begin(), said.end(), intro[k]), said.end()) << int(k);
     EXPECT_EQ(std::find(said.begin(), said.end(), kSportNotHereLine), said.end());
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_TRUE(app->games.sport) << int(k);
+    EXPECT_TRUE(app->games->sport) << int(k);
   }
   // The Fun page lists the four in catalogue order.
   const ui::FunGamesModel m = fun_games_model(*app);
@@ -236,9 +238,9 @@ TEST_F(GamesPass, ASportAskedForInTheChatOpensWithOneLine) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
       SetUp();
       app->rng.s = 0x9E3779B97F4A7C15ull * seed;
-      const std::size_t from = ask_in_chat(c.message, [&] { return app->games.sport.has_value(); });
-      ASSERT_TRUE(app->games.sport);
-      EXPECT_EQ(app->games.sport->sport, c.sport);
+      const std::size_t from = ask_in_chat(c.message, [&] { return app->games->sport.has_value(); });
+      ASSERT_TRUE(app->games->sport);
+      EXPECT_EQ(app->games->sport->sport, c.sport);
       for (int i = 0; i < 30; ++i) frame();
       const auto said = said_since(from);
       const auto openings = std::count_if(said.begin(), said.end(),
@@ -253,13 +255,13 @@ TEST_F(GamesPass, ASnowRideEndsTheRunningWeatherStartsSnowAndSeatsTheCharacterOn
   frame();
   run_command(*app, chat::Command(chat::cmd::StartWeather{3}));  // rain
   frame();
-  ASSERT_TRUE(app->weather.running);
+  ASSERT_TRUE(app->weather->running);
   const std::size_t from = said_count();
   run_command(*app, chat::Command(chat::cmd::StartRide{0}));
   EXPECT_EQ(app->life.m.state, MotionState::riding);
-  EXPECT_TRUE(app->weather.running);
-  EXPECT_EQ(app->weather.effect, 15);
-  EXPECT_NEAR(app->weather.end_time - app->life.m.clock, 36, 0.01);
+  EXPECT_TRUE(app->weather->running);
+  EXPECT_EQ(app->weather->effect, 15);
+  EXPECT_NEAR(app->weather->end_time - app->life.m.clock, 36, 0.01);
   const float x0 = app->life.m.x;
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_EQ(app->life.m.state, MotionState::riding);
@@ -271,21 +273,21 @@ TEST_F(GamesPass, ASnowRideEndsTheRunningWeatherStartsSnowAndSeatsTheCharacterOn
   EXPECT_EQ(in.game_prop.kind, 5u);  // the snowboard
   ASSERT_TRUE(in.ride_tilt);
   // The whole ride: it ends with its line, on the ground.
-  for (int i = 0; i < 60 * 18 && app->games.ride.active; ++i) frame();
-  EXPECT_EQ(app->games.ride.active, 0u);
+  for (int i = 0; i < 60 * 18 && app->games->ride.active; ++i) frame();
+  EXPECT_EQ(app->games->ride.active, 0u);
   EXPECT_NE(app->life.m.state, MotionState::riding);
   const auto said = said_since(from);
   EXPECT_NE(std::find(said.begin(), said.end(), "Gnarly! That was awesome!"), said.end());
   // A second snow ride while the snow still falls does not restart it.
   set_motion(app->life.m, MotionState::idle);
-  const float end = app->weather.end_time;
+  const float end = app->weather->end_time;
   run_command(*app, chat::Command(chat::cmd::StartRide{1}));
   EXPECT_EQ(app->life.m.state, MotionState::riding);
-  EXPECT_FLOAT_EQ(app->weather.end_time, end);
+  EXPECT_FLOAT_EQ(app->weather->end_time, end);
   // Stopping everything ends the ride silently.
   stop_all_activity(*app);
   frame();
-  EXPECT_EQ(app->games.ride.active, 0u);
+  EXPECT_EQ(app->games->ride.active, 0u);
   EXPECT_NE(app->life.m.state, MotionState::riding);
 }
 
@@ -295,7 +297,7 @@ TEST_F(GamesPass, TheSurfRideRaisesTheWater) {
   run_command(*app, chat::Command(chat::cmd::StartRide{3}));
   ASSERT_EQ(app->life.m.state, MotionState::riding);
   for (int i = 0; i < 60 * 3; ++i) frame();
-  EXPECT_GT(app->weather.water_depth, 35);
+  EXPECT_GT(app->weather->water_depth, 35);
 }
 
 TEST_F(GamesPass, TheSportVisitorStartsASportOrTheSkateboard) {
@@ -309,15 +311,15 @@ TEST_F(GamesPass, TheSportVisitorStartsASportOrTheSkateboard) {
   bool sport = false, ride = false;
   for (int i = 0; i < 60 && !(sport && ride); ++i) {
     end_all_play(*app);
-    app->games.ride = {};
+    app->games->ride = {};
     set_motion(app->life.m, MotionState::idle);
     act_start(*app, visitor);
-    if (app->games.sport) sport = true;
-    if (app->games.ride.active) {
+    if (app->games->sport) sport = true;
+    if (app->games->ride.active) {
       ride = true;
-      EXPECT_EQ(app->games.ride.ride_index, 2);
+      EXPECT_EQ(app->games->ride.ride_index, 2);
       EXPECT_EQ(app->life.m.state, MotionState::riding);
-      EXPECT_FALSE(app->games.sport);
+      EXPECT_FALSE(app->games->sport);
     }
   }
   EXPECT_TRUE(sport);
@@ -347,11 +349,11 @@ TEST_F(GamesPass, TheLaterGamesStartFromTheChat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     SetUp();
-    const std::size_t from = ask_in_chat(c.message, [&] { return app->games.game.has_value(); });
-    ASSERT_TRUE(app->games.game);
-    EXPECT_EQ(app->games.game->game, c.game);
+    const std::size_t from = ask_in_chat(c.message, [&] { return app->games->game.has_value(); });
+    ASSERT_TRUE(app->games->game);
+    EXPECT_EQ(app->games->game->game, c.game);
     for (int i = 0; i < 60; ++i) frame();
-    ASSERT_TRUE(app->games.game);
+    ASSERT_TRUE(app->games->game);
     EXPECT_EQ(arcade_windows().size(), c.windows);
     const auto said = said_since(from);
     EXPECT_NE(std::find(said.begin(), said.end(), c.intro), said.end());
@@ -369,11 +371,11 @@ TEST_F(GamesPass, FishingClimbsItsRockAndLeavesItAfterwards) {
   app->life.m.x = 300;
   frame();
   play_game_from_ui(*app, 4);
-  ASSERT_TRUE(app->games.game);
-  const auto& g = games::own_state_as<games::FishingState>(*app->games.game->state);
+  ASSERT_TRUE(app->games->game);
+  const auto& g = games::own_state_as<games::FishingState>(*app->games->game->state);
   ASSERT_TRUE(g.on_rock);
   for (int i = 0; i < 5 * 60 && g.phase == games::getting_there; ++i) frame();
-  ASSERT_TRUE(app->games.game);
+  ASSERT_TRUE(app->games->game);
   EXPECT_EQ(g.phase, games::casting);
   EXPECT_EQ(app->life.m.state, MotionState::playing_game);
   ASSERT_TRUE(app->life.m.ledge);
@@ -381,7 +383,7 @@ TEST_F(GamesPass, FishingClimbsItsRockAndLeavesItAfterwards) {
   EXPECT_NEAR(app->life.m.y, g.rock_top - 165, 1);
   stop_games_from_ui(*app);
   for (int i = 0; i < 3 * 60; ++i) frame();
-  EXPECT_FALSE(app->games.game);
+  EXPECT_FALSE(app->games->game);
   EXPECT_FALSE(app->life.m.ledge);
   EXPECT_NEAR(app->life.m.y, 860 - 170, 1);
 }

@@ -103,24 +103,24 @@ TEST_F(Lasso, AwayFromHomeTheLassoIsRefused) {
   set_motion(app->life.m, MotionState::idle);
   lasso("xterm");
   EXPECT_TRUE(said_line(tools::kLassoFromHomeLine)) << ::testing::PrintToString(said());
-  EXPECT_FALSE(app->lasso.busy());
+  EXPECT_FALSE(app->lasso->busy());
   // Just sat down (less than 0.85 s) is not settled either.
   seat_at_home();
   app->life.m.timer = 0.5f;
   lasso("xterm");
-  EXPECT_FALSE(app->lasso.busy());
+  EXPECT_FALSE(app->lasso->busy());
 }
 
 TEST_F(Lasso, AWindowIsReeledInAndTheLineWaitsForTheRope) {
   const float x0 = window_x();
   lasso("xterm");
-  ASSERT_TRUE(app->lasso.lasso) << ::testing::PrintToString(said());
+  ASSERT_TRUE(app->lasso->lasso) << ::testing::PrintToString(said());
   const float thrown = app->life.m.clock;
   EXPECT_EQ(bubble(), "Yee-haw! Watch this!");
   EXPECT_FALSE(said_line("Yee-haw! Watch this!")) << "a casual line stays out of the transcript";
-  EXPECT_EQ(app->lasso.lasso->target, "XTerm");
-  EXPECT_EQ(app->lasso.lasso->direction, 1.0f) << "the window lies right of the home";
-  EXPECT_LT(app->lasso.lasso->pull, 0) << "pulled toward the home";
+  EXPECT_EQ(app->lasso->lasso->target, "XTerm");
+  EXPECT_EQ(app->lasso->lasso->direction, 1.0f) << "the window lies right of the home";
+  EXPECT_LT(app->lasso->lasso->pull, 0) << "pulled toward the home";
   EXPECT_EQ(app->life.m.facing, 1.0f);
   // A second request while the rope flies is refused.
   lasso(std::nullopt);
@@ -131,12 +131,12 @@ TEST_F(Lasso, AWindowIsReeledInAndTheLineWaitsForTheRope) {
   ASSERT_TRUE(frames_in_real_time([&] { return bubble_showed("Yeehaw! Reeled in XTerm!"); }, 12))
       << ::testing::PrintToString(bubbles);
   EXPECT_GE(app->life.m.clock - thrown, tools::kLassoReportAt) << "never before the rope has flown";
-  EXPECT_FALSE(app->lasso.lasso);
+  EXPECT_FALSE(app->lasso->lasso);
   EXPECT_LT(window_x(), x0) << "pulled closer to the home";
   EXPECT_GE(x0 - window_x(), 20);
   EXPECT_LE(x0 - window_x(), 120);
   EXPECT_GT(app->life.m.smile_until, app->life.m.clock);
-  EXPECT_FLOAT_EQ(app->lasso.last_lasso_time, thrown);
+  EXPECT_FLOAT_EQ(app->lasso->last_lasso_time, thrown);
 }
 
 TEST_F(Lasso, NoWindowWithinReachSaysSo) {
@@ -148,16 +148,16 @@ TEST_F(Lasso, NoWindowWithinReachSaysSo) {
   seat_at_home();
   lasso(std::nullopt);
   EXPECT_TRUE(said_line(tools::kNoWindowToLassoLine));
-  EXPECT_FALSE(app->lasso.busy());
+  EXPECT_FALSE(app->lasso->busy());
 }
 
 TEST_F(Lasso, LeavingHomeWhileTheRopeFliesDropsItSilently) {
   lasso("xterm");
-  ASSERT_TRUE(app->lasso.lasso);
+  ASSERT_TRUE(app->lasso->lasso);
   frames_until([] { return false; }, 1);
   leave_home_request(*app);
   frame();
-  EXPECT_FALSE(app->lasso.lasso);
+  EXPECT_FALSE(app->lasso->lasso);
   frames_until([] { return false; }, 5);
   EXPECT_FALSE(bubble_showed("Yeehaw! Reeled in XTerm!"));
   EXPECT_FALSE(said_line("Aw, it slipped off!"));
@@ -165,10 +165,10 @@ TEST_F(Lasso, LeavingHomeWhileTheRopeFliesDropsItSilently) {
 
 TEST_F(Lasso, AskingForAnIconHereGetsTheTruthAndNothingIsLassoed) {
   lasso(std::nullopt, true);
-  ASSERT_TRUE(app->lasso.hunt);
-  ASSERT_TRUE(frames_until([&] { return !app->lasso.hunt; }, 3));
+  ASSERT_TRUE(app->lasso->hunt);
+  ASSERT_TRUE(frames_until([&] { return !app->lasso->hunt; }, 3));
   EXPECT_TRUE(said_line(tools::kNoDesktopIconsLine)) << ::testing::PrintToString(said());
-  EXPECT_FALSE(app->lasso.lasso) << "no window instead when an icon was asked for";
+  EXPECT_FALSE(app->lasso->lasso) << "no window instead when an icon was asked for";
   EXPECT_FALSE(app->block.icons_lassoed);
 }
 
@@ -176,8 +176,8 @@ TEST_F(Lasso, WithADesktopThatHasIconsOneIsWrangledAndPutBack) {
   platform->icons_answer = DesktopIconList{{"Report.pdf", 600, 300}, {"Under.txt", 800, 600}};
   platform->icon_move_answer = Result<void>{};
   lasso("report", true);
-  ASSERT_TRUE(frames_until([&] { return app->lasso.lasso.has_value(); }, 3)) << ::testing::PrintToString(said());
-  const tools::LassoRecord& r = *app->lasso.lasso;
+  ASSERT_TRUE(frames_until([&] { return app->lasso->lasso.has_value(); }, 3)) << ::testing::PrintToString(said());
+  const tools::LassoRecord& r = *app->lasso->lasso;
   EXPECT_EQ(r.kind, tools::LassoKind::icon);
   EXPECT_EQ(r.target, "Report.pdf");
   EXPECT_GT(std::hypot(r.drop.x - 600, r.drop.y - 300), 300);
@@ -191,7 +191,7 @@ TEST_F(Lasso, WithADesktopThatHasIconsOneIsWrangledAndPutBack) {
   EXPECT_EQ(platform->icon_moves[0].second.size(), 29u);
   // A name no icon has.
   lasso("budget", true);
-  ASSERT_TRUE(frames_until([&] { return !app->lasso.hunt; }, 3));
+  ASSERT_TRUE(frames_until([&] { return !app->lasso->hunt; }, 3));
   EXPECT_TRUE(said_line("I can't see a budget icon I can reach."));
 }
 
@@ -200,10 +200,10 @@ TEST_F(Lasso, OnceIconsWorkedAnUnnamedRequestGoesForAnIconAboutFourTimesInTen) {
   int hunts = 0, throws = 0;
   for (int i = 0; i < 400; ++i) {
     lasso(std::nullopt);
-    hunts += app->lasso.hunt.has_value();
-    throws += app->lasso.lasso.has_value();
-    app->lasso.hunt.reset();
-    app->lasso.lasso.reset();
+    hunts += app->lasso->hunt.has_value();
+    throws += app->lasso->lasso.has_value();
+    app->lasso->hunt.reset();
+    app->lasso->lasso.reset();
   }
   EXPECT_EQ(hunts + throws, 400);
   EXPECT_GT(hunts, 120);
@@ -211,8 +211,8 @@ TEST_F(Lasso, OnceIconsWorkedAnUnnamedRequestGoesForAnIconAboutFourTimesInTen) {
   app->block.icons_lassoed = false;
   for (int i = 0; i < 50; ++i) {
     lasso(std::nullopt);
-    EXPECT_FALSE(app->lasso.hunt) << "without a working icon lasso, always a window";
-    app->lasso.lasso.reset();
+    EXPECT_FALSE(app->lasso->hunt) << "without a working icon lasso, always a window";
+    app->lasso->lasso.reset();
   }
 }
 
@@ -220,18 +220,18 @@ TEST_F(Lasso, AnIconRefusalSwitchesIconsOffAndAWindowIsLassoedInstead) {
   app->block.icons_lassoed = true;
   platform->icons_answer = Error{"Not authorized to send Apple events to the file manager."};
   start_icon_lasso(*app, std::nullopt, false, true);
-  ASSERT_TRUE(frames_until([&] { return !app->lasso.hunt; }, 3));
+  ASSERT_TRUE(frames_until([&] { return !app->lasso->hunt; }, 3));
   EXPECT_FALSE(app->block.icons_lassoed);
-  ASSERT_TRUE(app->lasso.lasso);
-  EXPECT_EQ(app->lasso.lasso->kind, tools::LassoKind::window);
+  ASSERT_TRUE(app->lasso->lasso);
+  EXPECT_EQ(app->lasso->lasso->kind, tools::LassoKind::window);
   // A sorted desktop, when an icon was asked for: the explanation with a window lasso in its place.
-  app->lasso.lasso.reset();
+  app->lasso->lasso.reset();
   platform->icons_answer = Error{"sorted"};
   lasso(std::nullopt, true);
-  ASSERT_TRUE(frames_until([&] { return !app->lasso.hunt; }, 3));
+  ASSERT_TRUE(frames_until([&] { return !app->lasso->hunt; }, 3));
   EXPECT_TRUE(said_line(std::string(tools::kSortedIconsLine) + " A window will have to do!"))
       << ::testing::PrintToString(said());
-  EXPECT_TRUE(app->lasso.lasso);
+  EXPECT_TRUE(app->lasso->lasso);
 }
 
 TEST_F(Lasso, AnIconListThatComesAfterTheCharacterLeftStartsNothing) {
@@ -239,8 +239,8 @@ TEST_F(Lasso, AnIconListThatComesAfterTheCharacterLeftStartsNothing) {
   lasso(std::nullopt, true);
   leave_home_request(*app);
   frames_until([] { return false; }, 2);
-  EXPECT_FALSE(app->lasso.hunt);
-  EXPECT_FALSE(app->lasso.lasso);
+  EXPECT_FALSE(app->lasso->hunt);
+  EXPECT_FALSE(app->lasso->lasso);
   EXPECT_TRUE(platform->icon_moves.empty());
 }
 
@@ -250,14 +250,14 @@ struct Spontaneous : Lasso {
     int n = 0;
     for (int i = 0; i < looks; ++i) {
       app->life.m.clock = 10'000 + 30.0f * static_cast<float>(i);
-      app->lasso.last_lasso_time = app->life.m.clock - 700;
-      app->lasso.next_check = 0;
+      app->lasso->last_lasso_time = app->life.m.clock - 700;
+      app->lasso->next_check = 0;
       app->life.glance = {};
       app->life.runtime = {};
       home_tricks_step(*app);
-      n += app->lasso.busy();
-      app->lasso.lasso.reset();
-      app->lasso.hunt.reset();
+      n += app->lasso->busy();
+      app->lasso->lasso.reset();
+      app->lasso->hunt.reset();
     }
     return n;
   }
@@ -309,24 +309,24 @@ TEST_F(Spontaneous, NeverWithinTenMinutesOfTheLastThrowAndLooksEveryFifteenSecon
   allow();
   const float now = 5000;
   app->life.m.clock = now;
-  app->lasso.last_lasso_time = now - 599;
+  app->lasso->last_lasso_time = now - 599;
   int started = 0;
   for (int i = 0; i < 200; ++i) {
-    app->lasso.next_check = 0;
+    app->lasso->next_check = 0;
     app->life.glance = {};
     home_tricks_step(*app);
-    started += app->lasso.busy();
+    started += app->lasso->busy();
   }
   EXPECT_EQ(started, 0);
-  app->lasso.last_lasso_time = now - 601;
-  app->lasso.next_check = 0;
+  app->lasso->last_lasso_time = now - 601;
+  app->lasso->next_check = 0;
   app->rng.s = 12345;
   home_tricks_step(*app);
-  EXPECT_FLOAT_EQ(app->lasso.next_check, now + 15);
+  EXPECT_FLOAT_EQ(app->lasso->next_check, now + 15);
   // Until then, no further look: the draw is not taken again.
   const uint64_t rng = app->rng.s;
   app->life.m.clock = now + 10;
-  if (!app->lasso.busy()) home_tricks_step(*app);
+  if (!app->lasso->busy()) home_tricks_step(*app);
   EXPECT_EQ(app->rng.s, rng);
 }
 
@@ -336,29 +336,29 @@ TEST_F(Spontaneous, IconHuntsOnlyOnceIconsHaveWorked) {
   int hunts = 0;
   for (int i = 0; i < 300; ++i) {
     app->life.m.clock = 10'000 + 30.0f * static_cast<float>(i);
-    app->lasso.last_lasso_time = app->life.m.clock - 700;
-    app->lasso.next_check = 0;
+    app->lasso->last_lasso_time = app->life.m.clock - 700;
+    app->lasso->next_check = 0;
     app->life.glance = {};
     home_tricks_step(*app);
-    hunts += app->lasso.hunt.has_value();
-    app->lasso.lasso.reset();
-    app->lasso.hunt.reset();
+    hunts += app->lasso->hunt.has_value();
+    app->lasso->lasso.reset();
+    app->lasso->hunt.reset();
   }
   EXPECT_EQ(hunts, 0);
   app->block.icons_lassoed = true;
   for (int i = 0; i < 300; ++i) {
     app->life.m.clock = 20'000 + 30.0f * static_cast<float>(i);
-    app->lasso.last_lasso_time = app->life.m.clock - 700;
-    app->lasso.next_check = 0;
+    app->lasso->last_lasso_time = app->life.m.clock - 700;
+    app->lasso->next_check = 0;
     app->life.glance = {};
     home_tricks_step(*app);
-    if (app->lasso.hunt) {
+    if (app->lasso->hunt) {
       ++hunts;
-      EXPECT_FALSE(app->lasso.hunt->asked) << "a spontaneous hunt is nobody's request";
-      EXPECT_FLOAT_EQ(app->lasso.last_lasso_time, app->life.m.clock);
+      EXPECT_FALSE(app->lasso->hunt->asked) << "a spontaneous hunt is nobody's request";
+      EXPECT_FLOAT_EQ(app->lasso->last_lasso_time, app->life.m.clock);
     }
-    app->lasso.lasso.reset();
-    app->lasso.hunt.reset();
+    app->lasso->lasso.reset();
+    app->lasso->hunt.reset();
   }
   EXPECT_GT(hunts, 10);
 }

@@ -135,8 +135,8 @@ TEST(LassoRender, TheRopeInFlightFromTheBench) {
   app->life.m.y = seat.y;
   frame();
   run_command(*app, chat::cmd::Lasso{chat::LassoOrder{"xterm", false}});
-  ASSERT_TRUE(app->lasso.lasso);
-  const float thrown = app->lasso.lasso->throw_time;
+  ASSERT_TRUE(app->lasso->lasso);
+  const float thrown = app->lasso->lasso->throw_time;
 
   std::vector<Moment> moments;
   const std::pair<const char*, float> at[] = {{"1_whirling", 0.6f}, {"2_flying", 1.7f}, {"3_caught", 2.45f},
@@ -146,7 +146,7 @@ TEST(LassoRender, TheRopeInFlightFromTheBench) {
       frame();
       std::this_thread::sleep_for(std::chrono::microseconds(16'000));  // the window's move keeps the wall clock
     }
-    ASSERT_TRUE(app->lasso.lasso) << name << " state " << int(app->life.m.state) << " timer " << app->life.m.timer
+    ASSERT_TRUE(app->lasso->lasso) << name << " state " << int(app->life.m.state) << " timer " << app->life.m.timer
                                   << " stepping " << app->home->stepping_out << " flood " << int(app->home->flood_stage);
     Moment m;
     m.name = name;

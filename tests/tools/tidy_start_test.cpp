@@ -11,6 +11,7 @@
 #include "src/app/say.h"
 #include "tests/app/app_fixture.h"
 #include "tests/tools/killed_tidy.h"
+#include "src/app/tasks_pass.h"
 
 namespace zeppik {
 namespace {

@@ -20,6 +20,10 @@
 #include "src/app/chat_side.h"
 #include "src/app/tasks_pass.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/app_window_state.h"
+#include "src/app/levels_state.h"
+#include "src/app/say.h"
+#include "src/tools/desk_tools_state.h"
 
 namespace zeppik {
 namespace {
@@ -96,10 +100,10 @@ TEST_F(Pass, TheUpArrowPushesALiftedWindowAllTheWayUp) {
   ASSERT_TRUE(frames_until([&] { return said_line("Found Notes's window. On my way!"); }, 3));
   ASSERT_TRUE(frames_until([&] { return said_line("Got it! Press the up arrow and I'll push it all the way up."); }, 15));
   EXPECT_LT(platform->list_windows().value().at(0).y, 560);
-  app->app_window.up_arrow = true;
+  app->app_window->up_arrow = true;
   ASSERT_TRUE(frames_until([&] { return said_line("All the way up! There you go, Notes."); }, 10));
   EXPECT_EQ(platform->list_windows().value().at(0).y, 25);
-  EXPECT_FALSE(app->window_acts.lifted);
+  EXPECT_FALSE(app->window_acts->lifted);
 }
 
 TEST_F(Pass, AKickAtNothingSaysSoAfterTheImpact) {
@@ -113,13 +117,13 @@ TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
   run_command(*app, chat::cmd::SetSound{0, 0});  // volume up
   ASSERT_TRUE(act_is_running(*app, acts::act::gadgets));
   auto overlay_declared = [&] {
-    for (const auto& w : app->levels.declared_windows)
+    for (const auto& w : app->levels->declared_windows)
       if (w.title == "Zeppik gadgets") return true;
     return false;
   };
   ASSERT_TRUE(frames_until(overlay_declared, 1));
   // Half way through the turn the arm is on the dial, not hanging at rest.
-  ASSERT_TRUE(frames_until([&] { return app->acts.slots.running<tools::GadgetsState>(acts::act::gadgets)->run->elapsed >= 0.8f; }, 2));
+  ASSERT_TRUE(frames_until([&] { return app->acts->slots.running<tools::GadgetsState>(acts::act::gadgets)->run->elapsed >= 0.8f; }, 2));
   EXPECT_GT(gadgets_act_pose(*app).arm1_shoulder, 1.0f);
   // Once the act is over neither the overlay nor the pose is left.
   ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::gadgets); }, 5));
@@ -203,7 +207,7 @@ TEST_F(Pass, LockMyScreenLocksTheSessionThenSleepsTheDisplays) {
     ASSERT_TRUE(frames_until([&] { return runs().size() >= 2; }, 6)) << tools_answer;
     const std::vector<std::vector<std::string>> want{{"loginctl", "lock-session"}, {"xset", "dpms", "force", "off"}};
     EXPECT_EQ(runs(), want) << tools_answer;
-    EXPECT_TRUE(app->desk_tools.away);
+    EXPECT_TRUE(app->desk_tools->away);
     ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::gadgets); }, 5));
   }
 }
@@ -218,7 +222,7 @@ TEST_F(Pass, CloseNotesShootsItsCloseButtonAndTheWindowGoes) {
   run_command(*app, chat::cmd::Shoot{close});
   EXPECT_TRUE(said_line("Hold your horses, I'm already on it!"));
   auto overlay_declared = [&] {
-    for (const auto& w : app->levels.declared_windows)
+    for (const auto& w : app->levels->declared_windows)
       if (w.title == "Zeppik sharpshooter") return true;
     return false;
   };
@@ -242,7 +246,7 @@ TEST_F(Pass, AWindowClosedUnderAClimbEndsItAndTheCharacterComesDown) {
   app->life.no_perch_check_until = 1e9f;
   app->life.no_new_window_hop_until = 1e9f;
   run_command(*app, chat::cmd::ClimbWindow{"Notes"});
-  ASSERT_TRUE(frames_until([&] { return app->window_acts.climb && app->window_acts.climb->stage == 2; }, 20))
+  ASSERT_TRUE(frames_until([&] { return app->window_acts->climb && app->window_acts->climb->stage == 2; }, 20))
       << ::testing::PrintToString(said());
   ASSERT_TRUE(app->life.m.ledge);
   {
@@ -250,7 +254,7 @@ TEST_F(Pass, AWindowClosedUnderAClimbEndsItAndTheCharacterComesDown) {
     platform->windows = WindowList{{"Mail", 42, 700, 300, 500, 400}};
     platform->window_list_change = true;  // the window manager tells of the close
   }
-  EXPECT_TRUE(frames_until([&] { return !app->window_acts.climb; }, 1)) << "the climb went on without its window";
+  EXPECT_TRUE(frames_until([&] { return !app->window_acts->climb; }, 1)) << "the climb went on without its window";
   EXPECT_TRUE(frames_until([&] { return !app->life.m.ledge && app->life.m.state == MotionState::idle &&
                                         std::fabs(app->life.m.y - 730) < 0.5f; }, 5))
       << "left up where the window was: y " << app->life.m.y << ", state " << int(app->life.m.state);
@@ -274,17 +278,17 @@ TEST_F(Pass, TheWeaponSettingAndARequestsOwnWeaponArmTheCharacter) {
 
 TEST_F(Pass, NoShotWhileAnApplicationIsStillBeingFetched) {
   fetch_app_command(*app, "XTerm");
-  ASSERT_TRUE(app->window_acts.fetch.has_value()) << "the fetch waits for its worker's answer";
+  ASSERT_TRUE(app->window_acts->fetch.has_value()) << "the fetch waits for its worker's answer";
   const std::size_t lines_before = said().size();
   chat::ShootOrder close;
   close.target = "notes";
   run_command(*app, chat::cmd::Shoot{close});
   EXPECT_FALSE(act_is_running(*app, acts::act::sharpshooter)) << "refused while the fetch is outstanding";
   EXPECT_EQ(said().size(), lines_before) << "silently: " << ::testing::PrintToString(said());
-  EXPECT_FALSE(app->acts.slots.get_or_create<tools::SharpshooterState>(acts::act::sharpshooter).pending)
+  EXPECT_FALSE(app->acts->slots.get_or_create<tools::SharpshooterState>(acts::act::sharpshooter).pending)
       << "the refused request is not kept for later";
   // Once the fetch has answered, the same request is taken.
-  ASSERT_TRUE(frames_until([&] { return !app->window_acts.fetch.has_value(); }, 6));
+  ASSERT_TRUE(frames_until([&] { return !app->window_acts->fetch.has_value(); }, 6));
   run_command(*app, chat::cmd::Shoot{close});
   EXPECT_TRUE(act_is_running(*app, acts::act::sharpshooter)) << ::testing::PrintToString(said());
 }
@@ -481,14 +485,14 @@ TEST_F(WhichOne, ALiftIsAskedAboutToo) {
   run_command(*app, chat::cmd::LiftWindow{"notes"});
   ASSERT_TRUE(frames_until([&] { return said_line("Which one: Alpha Notes or Beta Notes?"); }, 3))
       << ::testing::PrintToString(said());
-  EXPECT_FALSE(app->window_acts.lifted);
+  EXPECT_FALSE(app->window_acts->lifted);
   ASSERT_TRUE(app->chat_side->engine.chat.question);
   set_motion(app->life.m, MotionState::idle);
   type("the second");
   ASSERT_TRUE(frames_until([&] { return said_line("Found Beta Notes's window. On my way!"); }, 3))
       << ::testing::PrintToString(said());
-  ASSERT_TRUE(app->window_acts.lifted);
-  EXPECT_EQ(app->window_acts.lifted->window.window_id, beta.window_id);
+  ASSERT_TRUE(app->window_acts->lifted);
+  EXPECT_EQ(app->window_acts->lifted->window.window_id, beta.window_id);
 }
 
 // The chosen window went between the question and the answer, and a window of another program (of the same name,

@@ -36,7 +36,7 @@ struct TripPass : testing::AppFixture {
     set_motion(app->life.m, MotionState::idle);
     app->life.m.x = 200;
   }
-  const acts::TripState* trip() { return app->acts.slots.running<acts::TripState>(acts::act::trip); }
+  const acts::TripState* trip() { return app->acts->slots.running<acts::TripState>(acts::act::trip); }
 };
 
 TEST_F(TripPass, TheActStartsAcrossTheRowAndEnds) {

@@ -19,6 +19,9 @@
 #include "src/weather/catalogue.h"
 #include "tests/acts/stage_host.h"
 #include "tests/app/app_fixture.h"
+#include "src/app/say.h"
+#include "src/games/games_state.h"
+#include "src/tools/lasso.h"
 
 namespace zeppik {
 namespace {
@@ -55,9 +58,9 @@ struct WeatherPass : testing::AppFixture {
 TEST_F(WeatherPass, MakeItSnowOpensOneClickThroughOverlayPerDisplayAndLoopsItsAmbience) {
   EXPECT_TRUE(overlays().empty());
   send("make it snow");
-  ASSERT_TRUE(app->weather.running);
-  EXPECT_EQ(app->weather.effect, weather::fx::snow);
-  EXPECT_GT(app->weather.end_time - app->life.m.clock, 100);  // the chat's start: the effect's own 120 seconds
+  ASSERT_TRUE(app->weather->running);
+  EXPECT_EQ(app->weather->effect, weather::fx::snow);
+  EXPECT_GT(app->weather->end_time - app->life.m.clock, 100);  // the chat's start: the effect's own 120 seconds
   for (int i = 0; i < 30; ++i) frame();
   const auto shown = overlays();
   ASSERT_EQ(shown.size(), 2u);
@@ -78,7 +81,7 @@ TEST_F(WeatherPass, MakeItSnowOpensOneClickThroughOverlayPerDisplayAndLoopsItsAm
 
   // "stop the weather": the effect ends, its loop stops, the flakes in the air still keep the overlays open.
   send("stop the weather");
-  EXPECT_FALSE(app->weather.running);
+  EXPECT_FALSE(app->weather->running);
   EXPECT_FALSE(sound::current_ambience());
   EXPECT_EQ(overlays().size(), 2u);
   for (int i = 0; i < 90 * 60 && weather_on_screen(*app); ++i) frame();
@@ -93,9 +96,9 @@ TEST_F(WeatherPass, TheOverlaysArePaintedAtMostEveryThirtiethOfASecondWhileCalm)
   ASSERT_TRUE(sky_paint_interval(*app));
   EXPECT_FLOAT_EQ(*sky_paint_interval(*app), 1.0f / 30);
   const std::pair<const char*, std::function<void(bool)>> fast[] = {
-      {"a small visitor", [&](bool on) { app->acts.visitor.phase = on ? 0 : -1; }},
-      {"a sport", [&](bool on) { on ? (void)app->games.sport.emplace() : app->games.sport.reset(); }},
-      {"a lasso", [&](bool on) { on ? (void)app->lasso.lasso.emplace() : app->lasso.lasso.reset(); }},
+      {"a small visitor", [&](bool on) { app->acts->visitor.phase = on ? 0 : -1; }},
+      {"a sport", [&](bool on) { on ? (void)app->games->sport.emplace() : app->games->sport.reset(); }},
+      {"a lasso", [&](bool on) { on ? (void)app->lasso->lasso.emplace() : app->lasso->lasso.reset(); }},
       {"the paper plane over the display", [&](bool on) {
          set_motion(app->life.m, on ? MotionState::activity : MotionState::idle);
          app->life.m.kind = on ? life::perch_gag : 0;
@@ -117,19 +120,19 @@ TEST_F(WeatherPass, TheLoopStopsWhenTheEffectEndsWhenHiddenAndAtQuit) {
   ASSERT_TRUE(sound::current_ambience());
   EXPECT_EQ(sound::current_ambience()->first, "quake");
   for (int i = 0; i < 8 * 60; ++i) frame();
-  EXPECT_FALSE(app->weather.running);
+  EXPECT_FALSE(app->weather->running);
   EXPECT_FALSE(sound::current_ambience()) << "the loop outlived the earthquake";
 
   run_command(*app, chat::cmd::StartWeather{weather::fx::rain});
   frame();
   ASSERT_TRUE(sound::current_ambience());
   set_hidden(*app, host, false);
-  EXPECT_FALSE(app->weather.running) << "hiding ends the effect";
+  EXPECT_FALSE(app->weather->running) << "hiding ends the effect";
   EXPECT_FALSE(sound::current_ambience()) << "the loop outlived the hidden character";
-  EXPECT_GT(app->weather.rainbow_until, app->life.m.clock) << "the rain's end hook ran";
+  EXPECT_GT(app->weather->rainbow_until, app->life.m.clock) << "the rain's end hook ran";
   set_hidden(*app, host, true);
   frame();
-  EXPECT_FALSE(app->weather.running) << "showing the character again does not restart the effect";
+  EXPECT_FALSE(app->weather->running) << "showing the character again does not restart the effect";
 
   run_command(*app, chat::cmd::StartWeather{weather::fx::wind});
   frame();
@@ -142,13 +145,13 @@ TEST_F(WeatherPass, StoppingAllActivityEndsTheWeatherAndTheActPicksAtMostThirtyF
   run_command(*app, chat::cmd::StartWeather{weather::fx::flood});
   frame();
   stop_all_activity(*app);
-  EXPECT_FALSE(app->weather.running);
+  EXPECT_FALSE(app->weather->running);
   EXPECT_TRUE(act_available(acts::act::weather));
   for (uint64_t seed = 1; seed < 40; ++seed) {
     app->rng.s = seed * 7919;
     ASSERT_TRUE(act_start(*app, acts::act::weather));
-    if (app->weather.running) {
-      EXPECT_LE(app->weather.end_time - app->life.m.clock, 35.0f);
+    if (app->weather->running) {
+      EXPECT_LE(app->weather->end_time - app->life.m.clock, 35.0f);
     }
     end_running_weather(*app);
   }
@@ -157,7 +160,7 @@ TEST_F(WeatherPass, StoppingAllActivityEndsTheWeatherAndTheActPicksAtMostThirtyF
 
 TEST_F(WeatherPass, TheFigureTakesTheUmbrellaTheLeanAndTheFeel) {
   run_command(*app, chat::cmd::StartWeather{weather::fx::storm});
-  app->weather.feel.wet = 0.8f;
+  app->weather->feel.wet = 0.8f;
   life::DrawInputs in;
   in.look = &app->block.look;
   Look copy;

@@ -168,7 +168,7 @@ TEST_F(Shows, TheConcertStageCatchesThePointerOnlyOverItsParts) {
       if (c.kind == ViewportCommand::Kind::MousePassthrough) out.push_back(c.flag);
     return out;
   };
-  acts::ConcertState* st = app->acts.slots.running<acts::ConcertState>(acts::act::concert);
+  acts::ConcertState* st = app->acts->slots.running<acts::ConcertState>(acts::act::concert);
   ASSERT_TRUE(st);
   st->drag = {};  // a stage that has sent nothing yet
   app->life_pass.life_in.pointer = PointF{5, 5};  // far from the stage
@@ -196,16 +196,16 @@ TEST_F(Shows, PlayWhileAnotherShowStopsKeepsTheSetUntilItsShowBegins) {
   ASSERT_TRUE(start_act_exclusive(*app, acts::act::concert));
   for (int i = 0; i < 30; ++i) frame();
   ASSERT_TRUE(act_is_running(*app, acts::act::concert));
-  app->acts.pending_set = *shows::parse_show_script("show Mine\nsay This is my own line\nwait 2\n");
+  app->acts->pending_set = *shows::parse_show_script("show Mine\nsay This is my own line\nwait 2\n");
   app->chat_side->engine.chat.last_message = "run my show gala night";
   start_act_from_ui(*app, acts::act::custom_show);
   for (int i = 0; i < 12 * 60 && !act_is_running(*app, acts::act::custom_show); ++i) {
     frame();
-    if (!act_is_running(*app, acts::act::custom_show)) EXPECT_TRUE(app->acts.pending_set) << "kept while waiting";
+    if (!act_is_running(*app, acts::act::custom_show)) EXPECT_TRUE(app->acts->pending_set) << "kept while waiting";
   }
   ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
-  EXPECT_FALSE(app->acts.pending_set);
-  const auto* s = app->acts.slots.running<acts::CustomShowState>(acts::act::custom_show);
+  EXPECT_FALSE(app->acts->pending_set);
+  const auto* s = app->acts->slots.running<acts::CustomShowState>(acts::act::custom_show);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->show.name, "Mine");
   EXPECT_TRUE(card_act_running(*app)) << "the Stop show banner offers to stop it";
@@ -233,8 +233,8 @@ TEST_F(Shows, GalaNightFromTheChatBringsItsGuestsInTheirOwnWindowsAndTheyLeave) 
   EXPECT_TRUE(basil);
   EXPECT_TRUE(stage_seen);
   stop_running_shows(*app);
-  for (int i = 0; i < 20 * 60 && !app->acts.guests.empty(); ++i) frame();
-  EXPECT_TRUE(app->acts.guests.empty()) << "the guests walk off once the show stops";
+  for (int i = 0; i < 20 * 60 && !app->acts->guests.empty(); ++i) frame();
+  EXPECT_TRUE(app->acts->guests.empty()) << "the guests walk off once the show stops";
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
 }
 
@@ -253,17 +253,17 @@ TEST_F(Shows, TheEditorImportsADroppedFileAndItsPlayStartsTheCustomShow) {
     std::fputs("show Dropped In\nsay one\nsay two\nwait 1\n", f);
     std::fclose(f);
   }
-  app->acts.dropped_set_files = {path};
+  app->acts->dropped_set_files = {path};
   carry_out_moves_shows(*app, {});
-  EXPECT_EQ(app->acts.sets_editor.set_status,
+  EXPECT_EQ(app->acts->sets_editor.set_status,
             "Imported \"Dropped In\". It will say 2 lines: read it through, then Play or Save.");
-  EXPECT_TRUE(app->acts.dropped_set_files.empty());
+  EXPECT_TRUE(app->acts->dropped_set_files.empty());
   ui::MovesShowsResults r;
   r.controls.play = true;
   carry_out_moves_shows(*app, r);
   ASSERT_TRUE(act_is_running(*app, acts::act::custom_show));
-  EXPECT_EQ(app->acts.slots.running<acts::CustomShowState>(acts::act::custom_show)->show.name, "Dropped In");
-  EXPECT_FALSE(app->acts.pending_set);
+  EXPECT_EQ(app->acts->slots.running<acts::CustomShowState>(acts::act::custom_show)->show.name, "Dropped In");
+  EXPECT_FALSE(app->acts->pending_set);
   // The page lists the Custom Show's tile only while custom shows are on, and the editor with it.
   EXPECT_TRUE(moves_shows_model(*app).editor);
   app->block.custom_shows = false;

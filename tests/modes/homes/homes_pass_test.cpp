@@ -12,6 +12,7 @@
 #include "src/modes/homes/home_life.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
+#include "src/app/app_window_state.h"
 
 namespace zeppik {
 namespace {
@@ -89,9 +90,9 @@ TEST_F(HomesPass, ADraggedHomeIsSavedWithOneDecimalAndPlacedThereAfterARestart) 
 
 TEST_F(HomesPass, ADoubleClickOnTheHomeOpensTheAppWindow) {
   frame();
-  app->app_window.open = false;
+  app->app_window->open = false;
   adopt_home_window_report(*app, SceneWindowReport{std::nullopt, false, true});
-  EXPECT_TRUE(app->app_window.open);
+  EXPECT_TRUE(app->app_window->open);
 }
 
 }  // namespace
