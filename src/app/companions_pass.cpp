@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -35,10 +36,10 @@ ViewportSettings companion_window(const char* title, Vec2 at, Vec2 size) {
   return decl;
 }
 
-// A companion that lets clicks through: declared at its box, painted, and moved there.
+// A window that lets clicks through: declared at its box, painted, and moved there.
 template <class Paint>
-void show_companion(AppState& app, PassHost& host, ViewportId id, const std::string& title, Vec2 at, Vec2 size,
-                    Paint&& paint) {
+void show_click_through(AppState& app, PassHost& host, ViewportId id, const std::string& title, Vec2 at, Vec2 size,
+                        Paint&& paint) {
   ViewportSettings decl = companion_window(title.c_str(), at, size);
   decl.mouse_passthrough = true;
   app.levels->declared_windows.push_back({id, title});
@@ -51,15 +52,37 @@ void show_companion(AppState& app, PassHost& host, ViewportId id, const std::str
 // beside, above or below that window as the character's bubble goes, never over the speaker's figure.
 void show_spoken_line(AppState& app, PassHost& host, const char* title, const companions::SpokenLine& line,
                       const Rect& speaker) {
-  const ViewportId id = viewport_id(title);
   const Vec2 size = companions::spoken_line_window_size(line, host.text_size(line.text, line.size));
   const Vec2 said = line.centre - size * 0.5f;
   const Vec2 at = clear_of_windows(said, size, windows_above_bubbles(app, host.ui_context()), bubble_display(app), speaker);
-  ViewportSettings decl = companion_window(title, at, size);
-  decl.mouse_passthrough = true;
-  app.levels->declared_windows.push_back({id, title});
-  host.show_window(id, decl, [&](Painter& p) { companions::paint_spoken_line(p, line, size); });
-  host.send_command(id, ViewportCommand::outer_position(at));
+  show_click_through(app, host, viewport_id(title), title, at, size,
+                     [&](Painter& p) { companions::paint_spoken_line(p, line, size); });
+}
+
+// What a companion may say: the window its line shows in, whether a line is being said, and the part of the
+// companion's window (from its top-left corner) that its figure takes, which the line keeps clear of.
+struct CompanionLine {
+  const char* title;
+  bool said;
+  Rect figure;
+};
+
+// A companion in a window of its own at its box, letting clicks through. `paint(painter, origin)` paints it with
+// the window's top-left corner at origin; a companion that speaks gives back where its line goes in the pose it
+// painted, and while `line` is said the line shows in its own window.
+template <class Paint>
+void show_companion(AppState& app, PassHost& host, ViewportId id, const std::string& title, Vec2 at, Vec2 size,
+                    Paint&& paint, const CompanionLine* line = nullptr) {
+  show_click_through(app, host, id, title, at, size, [&](Painter& p) { paint(p, Vec2{0, 0}); });
+  if constexpr (!std::is_void_v<std::invoke_result_t<Paint&, Painter&, Vec2>>) {
+    if (!line || !line->said) return;
+    // Where the line goes comes from the companion's pose, worked out as it is painted.
+    Painter scratch;
+    if (auto spoken = paint(scratch, at))
+      show_spoken_line(app, host, line->title, *spoken,
+                       Rect{at.x + line->figure.left, at.y + line->figure.top, at.x + line->figure.right,
+                            at.y + line->figure.bottom});
+  }
 }
 
 }  // namespace
@@ -236,36 +259,30 @@ void pet_window_step(AppState& app, PassHost& host) {
   if (!app.companions.pet) return;
   const companions::PetState& pet = *app.companions.pet;
   const float now = app.life.m.clock;
-  const Vec2 at{pet.box_x, pet.box_y};
-  show_companion(app, host, viewport_id("pet"), kPetTitle, at, Vec2{companions::kPetWidth, companions::kPetHeight},
-                 [&](Painter& p) { companions::paint_pet(p, pet, Vec2{0, 0}, now, false); });
-  if (!pet.line || now >= pet.line_until) return;
-  // Where the line goes comes from the pet's pose, worked out as it is painted.
-  Painter scratch;
-  if (auto line = companions::paint_pet(scratch, pet, at, now, false))
-    show_spoken_line(app, host, kPetLineTitle, *line,
-                     Rect{at.x, at.y, at.x + companions::kPetWidth, at.y + companions::kPetHeight});
+  const CompanionLine line{kPetLineTitle, pet.line && now < pet.line_until,
+                           Rect{0, 0, companions::kPetWidth, companions::kPetHeight}};
+  show_companion(
+      app, host, viewport_id("pet"), kPetTitle, Vec2{pet.box_x, pet.box_y},
+      Vec2{companions::kPetWidth, companions::kPetHeight},
+      [&](Painter& p, Vec2 origin) { return companions::paint_pet(p, pet, origin, now, false); }, &line);
 }
 
 void friend_window_step(AppState& app, PassHost& host) {
   if (!app.companions.friend_max) return;
   const companions::FriendState& f = *app.companions.friend_max;
   const float now = app.life.m.clock;
-  const Vec2 at{f.x, f.y};
-  show_companion(app, host, viewport_id("friend"), kFriendTitle, at,
-                 Vec2{companions::kFriendWidth, companions::kFriendHeight},
-                 [&](Painter& p) { companions::paint_friend(p, f, Vec2{0, 0}, now, false); });
-  if (!f.line || now >= f.line_until) return;
-  Painter scratch;
-  if (auto line = companions::paint_friend(scratch, f, at, now, false))
-    show_spoken_line(app, host, kFriendLineTitle, *line, Rect{at.x + 30, at.y + 20, at.x + 120, at.y + 170});
+  const CompanionLine line{kFriendLineTitle, f.line && now < f.line_until, Rect{30, 20, 120, 170}};
+  show_companion(
+      app, host, viewport_id("friend"), kFriendTitle, Vec2{f.x, f.y},
+      Vec2{companions::kFriendWidth, companions::kFriendHeight},
+      [&](Painter& p, Vec2 origin) { return companions::paint_friend(p, f, origin, now, false); }, &line);
 }
 
 void guest_windows_step(AppState& app, PassHost& host) {
   const float now = app.life.m.clock;
   for (const acts::GuestCharacter& g : app.acts->guests)
     show_companion(app, host, viewport_id("guest", g.kind), acts::guest_window_title(g.kind), Vec2{g.x, g.y},
-                   Vec2{150, 170}, [&](Painter& p) { acts::paint_guest(p, g, Vec2{0, 0}, now); });
+                   Vec2{150, 170}, [&](Painter& p, Vec2 origin) { acts::paint_guest(p, g, origin, now); });
 }
 
 }  // namespace zeppik

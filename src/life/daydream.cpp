@@ -17,7 +17,7 @@ constexpr uint8_t kChinInHand = 14;
 
 float frac(float x) { return x - std::floor(x); }
 
-using Pic = ScaledDrawing;  // line widths stay as given
+using Pic = ScaledDrawing;
 
 void note(const Pic& d, float x, float y, Color32 col) {
   d.p.ellipse(d.at(x, y), {3.2f * d.s, 2.4f * d.s}, -0.3f, col, {});
@@ -74,7 +74,7 @@ void paint_daydream_bubble(Painter& p, Vec2 c, float a, Vec2 head) {
 }
 
 void paint_daydream_scene(Painter& p, uint8_t topic, Vec2 centre, float t, float s) {
-  const Pic d{p, centre, s};
+  const Pic d{p, centre, s, LineWidths::as_given};
   const float g = std::sin(2.4f * t);
   const float thin = std::max(s, 0.4f);
   switch (topic % kDaydreamTopics) {

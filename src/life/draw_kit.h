@@ -26,14 +26,20 @@ inline float smoothstep01(float x) {
   return c * c * (3 - 2 * c);
 }
 
+// Whether a picture's segments, paths, frames and polygon edges keep the widths they are given (the daydreams'
+// thin lines) or grow and shrink with the picture (the offer icons').
+enum class LineWidths : uint8_t { as_given, scaled };
+
 // Drawing around a centre c at scale s: every point and radius is in picture units. Rings always scale their
-// line width; segments, paths and polygon edges scale theirs by `line_scale` (1 keeps them the given width, s
-// scales them with the picture).
+// line width; the other lines as `lines` says.
 struct ScaledDrawing {
+  ScaledDrawing(Painter& painter, Vec2 centre, float scale, LineWidths lines)
+      : p(painter), c(centre), s(scale), line_scale(lines == LineWidths::scaled ? scale : 1) {}
+
   Painter& p;
   Vec2 c;
   float s;
-  float line_scale = 1;
+  float line_scale;  // what those other widths are multiplied by: 1 or s
 
   Vec2 at(float x, float y) const { return {c.x + x * s, c.y + y * s}; }
   void disc(float x, float y, float r, Color32 col) const { p.circle_filled(at(x, y), r * s, col); }

@@ -37,7 +37,7 @@ constexpr std::array<OfferText, kOfferKinds> kOffers = {{
 
 float frac(float x) { return x - std::floor(x); }
 
-// Icons are drawn in icon units, their line widths scaled with them.
+// Icons are drawn in icon units, their line widths scaled with them (LineWidths::scaled).
 using Icon = ScaledDrawing;
 
 void paint_icon(const Icon& i, uint8_t kind, float t) {
@@ -284,7 +284,7 @@ void paint_offer_card(Painter& p, uint8_t kind, bool answered, std::array<bool, 
   const float k = std::min(1.15f * s, 1.25f);
   const Vec2 c{A + (56 - A) * s, 128 - 66 * s};
   p.circle_filled(c, 44 * s, rgb(0xF0F4FC));
-  paint_icon(Icon{p, c, 0.95f * k, 0.95f * k}, kind, age);
+  paint_icon(Icon{p, c, 0.95f * k, LineWidths::scaled}, kind, age);
   if (age >= 0 && age < 0.8f) {
     const float f = age / 0.8f;
     for (int n = 0; n < 8; ++n) {
