@@ -16,9 +16,9 @@
 #include "src/tasks/day/day_state.h"
 #include "src/tasks/page.h"
 #include "src/tools/desk_tools_state.h"
-#include "src/tools/lasso.h"
+#include "src/tools/lasso_state.h"
 #include "src/tools/lookout.h"
-#include "src/tools/window_acts.h"
+#include "src/tools/window_acts_state.h"
 #include "src/weather/state.h"
 #include "platform/platform.h"
 

@@ -7,7 +7,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/tasks/day/day_state.h"
+#include "src/tasks/day/day_env.h"
 
 namespace zeppik {
 

@@ -25,6 +25,7 @@
 #include "src/life/life.h"
 #include "src/tasks/day/watchers.h"
 #include "src/tools/broom.h"
+#include "src/tools/desk_items.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
 #include "src/app/levels_state.h"

@@ -15,23 +15,28 @@ bool operator==(const BoxedCommand& a, const BoxedCommand& b) {
   return *a.p_ == *b.p_;
 }
 
+// The arms' payloads move without throwing, so a moved command does too (vectors of commands move, not copy).
+static_assert(std::is_nothrow_move_constructible_v<CommandArms>);
+static_assert(std::is_nothrow_move_assignable_v<CommandArms>);
+
+Command::Command() = default;
+#define ZEPPIK_COMMAND_FROM_ARM(Name) \
+  Command::Command(cmd::Name a) : arm(std::in_place_type<cmd::Name>, std::move(a)) {}
+ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_FROM_ARM, ZEPPIK_COMMAND_FROM_ARM)
+#undef ZEPPIK_COMMAND_FROM_ARM
+Command::Command(const Command& o) = default;
+Command::Command(Command&& o) noexcept = default;
+Command& Command::operator=(const Command& o) = default;
+Command& Command::operator=(Command&& o) noexcept = default;
+Command::~Command() = default;
+bool operator==(const Command& a, const Command& b) { return a.arm == b.arm; }
+
+Command clone_command(const Command& c) { return c; }
+
 namespace {
-constexpr std::string_view kNames[] = {
-    "Run", "Walk", "Jump", "TurnAround", "FetchDockApp", "StartActivity", "HoldProp", "ThrowProp",
-    "ListHeldProps", "GetUp", "Stroll", "PeekWindow", "ClimbWindow", "HopWindows", "ChasePointer", "PlayBall",
-    "StopBall", "AddReminder", "StartWorkTimer", "SetHealthNudge", "CancelAllReminders", "CancelReminder",
-    "CancelTimer", "ListReminders", "StartWeather", "StopWeather", "StopEverything", "SetMode", "DescribeMode",
-    "StartTour", "SnoozeReminder", "RunConfirmed", "RandomEvent", "DustPuff", "StartRide", "PlaySport",
-    "PlaySportYourTurn", "PlayGame", "DockPrank", "PushWindow", "StartAct", "GoToDesk", "SetUserName",
-    "SetTalking", "SetCharacterName", "SetQuietMode", "StartFocus", "AddTodo", "TickOffTodo", "ListTodos",
-    "AddNote", "OpenVault", "SignInWebsite", "CallApi", "ListNotes", "ForgetNote", "DueSoon", "MorningBriefing",
-    "WrapUp", "OpenMeetingLink", "WatchCalendar", "ComingUp", "SetHelperOption", "ScreenTime", "SetSound",
-    "SetDarkMode", "SleepDisplay", "FindFile", "OpenFoundFile", "OpenFolder", "Stopwatch", "LogWater",
-    "WaterCount", "MoodSummary", "GratitudeList", "AddJournalEntry", "PlayQuirk", "SetCalm", "PetCommand",
-    "FriendCommand", "PlayTagWithFriend", "ChangeLook", "FlyAcross", "GoHome", "Lasso", "Shoot",
-    "SetCloseWeapon", "WindowSetups", "MacJob", "Presentation", "DeskItems", "AnswerSaveDialog", "Lookout",
-    "OpenAccessibilitySettings", "SetHome", "HideAndSeek", "SoFarSummary", "WindowKick", "LiftWindow",
-    "LiftAllTheWay", "PlayQuirkAny"};
+#define ZEPPIK_COMMAND_ARM_NAME(Name) #Name,
+constexpr std::string_view kNames[] = {ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_NAME, ZEPPIK_COMMAND_ARM_NAME)};
+#undef ZEPPIK_COMMAND_ARM_NAME
 static_assert(std::size(kNames) == 101);
 }  // namespace
 

@@ -173,41 +173,55 @@ ZEPPIK_EMPTY_ARM(PlayQuirkAny)                                // 100
 #undef ZEPPIK_ARM
 }  // namespace cmd
 
-using CommandArms = std::variant<
-    cmd::Run, cmd::Walk, cmd::Jump, cmd::TurnAround, cmd::FetchDockApp, cmd::StartActivity, cmd::HoldProp,
-    cmd::ThrowProp, cmd::ListHeldProps, cmd::GetUp, cmd::Stroll, cmd::PeekWindow, cmd::ClimbWindow,
-    cmd::HopWindows, cmd::ChasePointer, cmd::PlayBall, cmd::StopBall, cmd::AddReminder, cmd::StartWorkTimer,
-    cmd::SetHealthNudge, cmd::CancelAllReminders, cmd::CancelReminder, cmd::CancelTimer, cmd::ListReminders,
-    cmd::StartWeather, cmd::StopWeather, cmd::StopEverything, cmd::SetMode, cmd::DescribeMode, cmd::StartTour,
-    cmd::SnoozeReminder, cmd::RunConfirmed, cmd::RandomEvent, cmd::DustPuff, cmd::StartRide, cmd::PlaySport,
-    cmd::PlaySportYourTurn, cmd::PlayGame, cmd::DockPrank, cmd::PushWindow, cmd::StartAct, cmd::GoToDesk,
-    cmd::SetUserName, cmd::SetTalking, cmd::SetCharacterName, cmd::SetQuietMode, cmd::StartFocus, cmd::AddTodo,
-    cmd::TickOffTodo, cmd::ListTodos, cmd::AddNote, cmd::OpenVault, cmd::SignInWebsite, cmd::CallApi,
-    cmd::ListNotes, cmd::ForgetNote, cmd::DueSoon, cmd::MorningBriefing, cmd::WrapUp, cmd::OpenMeetingLink,
-    cmd::WatchCalendar, cmd::ComingUp, cmd::SetHelperOption, cmd::ScreenTime, cmd::SetSound, cmd::SetDarkMode,
-    cmd::SleepDisplay, cmd::FindFile, cmd::OpenFoundFile, cmd::OpenFolder, cmd::Stopwatch, cmd::LogWater,
-    cmd::WaterCount, cmd::MoodSummary, cmd::GratitudeList, cmd::AddJournalEntry, cmd::PlayQuirk, cmd::SetCalm,
-    cmd::PetCommand, cmd::FriendCommand, cmd::PlayTagWithFriend, cmd::ChangeLook, cmd::FlyAcross, cmd::GoHome,
-    cmd::Lasso, cmd::Shoot, cmd::SetCloseWeapon, cmd::WindowSetups, cmd::MacJob, cmd::Presentation,
-    cmd::DeskItems, cmd::AnswerSaveDialog, cmd::Lookout, cmd::OpenAccessibilitySettings, cmd::SetHome,
-    cmd::HideAndSeek, cmd::SoFarSummary, cmd::WindowKick, cmd::LiftWindow, cmd::LiftAllTheWay,
-    cmd::PlayQuirkAny>;
+// Every arm in variant order, for code that must name them all: FIRST(Run) NEXT(Walk) ... NEXT(PlayQuirkAny).
+#define ZEPPIK_COMMAND_ARMS(FIRST, NEXT) FIRST(Run) NEXT(Walk) NEXT(Jump) NEXT(TurnAround) NEXT(FetchDockApp) \
+  NEXT(StartActivity) NEXT(HoldProp) NEXT(ThrowProp) NEXT(ListHeldProps) NEXT(GetUp) NEXT(Stroll) \
+  NEXT(PeekWindow) NEXT(ClimbWindow) NEXT(HopWindows) NEXT(ChasePointer) NEXT(PlayBall) NEXT(StopBall) \
+  NEXT(AddReminder) NEXT(StartWorkTimer) NEXT(SetHealthNudge) NEXT(CancelAllReminders) NEXT(CancelReminder) \
+  NEXT(CancelTimer) NEXT(ListReminders) NEXT(StartWeather) NEXT(StopWeather) NEXT(StopEverything) \
+  NEXT(SetMode) NEXT(DescribeMode) NEXT(StartTour) NEXT(SnoozeReminder) NEXT(RunConfirmed) NEXT(RandomEvent) \
+  NEXT(DustPuff) NEXT(StartRide) NEXT(PlaySport) NEXT(PlaySportYourTurn) NEXT(PlayGame) NEXT(DockPrank) \
+  NEXT(PushWindow) NEXT(StartAct) NEXT(GoToDesk) NEXT(SetUserName) NEXT(SetTalking) NEXT(SetCharacterName) \
+  NEXT(SetQuietMode) NEXT(StartFocus) NEXT(AddTodo) NEXT(TickOffTodo) NEXT(ListTodos) NEXT(AddNote) \
+  NEXT(OpenVault) NEXT(SignInWebsite) NEXT(CallApi) NEXT(ListNotes) NEXT(ForgetNote) NEXT(DueSoon) \
+  NEXT(MorningBriefing) NEXT(WrapUp) NEXT(OpenMeetingLink) NEXT(WatchCalendar) NEXT(ComingUp) \
+  NEXT(SetHelperOption) NEXT(ScreenTime) NEXT(SetSound) NEXT(SetDarkMode) NEXT(SleepDisplay) NEXT(FindFile) \
+  NEXT(OpenFoundFile) NEXT(OpenFolder) NEXT(Stopwatch) NEXT(LogWater) NEXT(WaterCount) NEXT(MoodSummary) \
+  NEXT(GratitudeList) NEXT(AddJournalEntry) NEXT(PlayQuirk) NEXT(SetCalm) NEXT(PetCommand) NEXT(FriendCommand) \
+  NEXT(PlayTagWithFriend) NEXT(ChangeLook) NEXT(FlyAcross) NEXT(GoHome) NEXT(Lasso) NEXT(Shoot) \
+  NEXT(SetCloseWeapon) NEXT(WindowSetups) NEXT(MacJob) NEXT(Presentation) NEXT(DeskItems) \
+  NEXT(AnswerSaveDialog) NEXT(Lookout) NEXT(OpenAccessibilitySettings) NEXT(SetHome) NEXT(HideAndSeek) \
+  NEXT(SoFarSummary) NEXT(WindowKick) NEXT(LiftWindow) NEXT(LiftAllTheWay) NEXT(PlayQuirkAny)
+
+#define ZEPPIK_COMMAND_ARM_TYPE(Name) cmd::Name
+#define ZEPPIK_COMMAND_NEXT_ARM_TYPE(Name) , cmd::Name
+using CommandArms = std::variant<ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_TYPE, ZEPPIK_COMMAND_NEXT_ARM_TYPE)>;
+#undef ZEPPIK_COMMAND_ARM_TYPE
+#undef ZEPPIK_COMMAND_NEXT_ARM_TYPE
 
 static_assert(std::variant_size_v<CommandArms> == 101);
 
+// The copies, the comparison and the one constructor per arm are defined in command.cpp, so that a unit which
+// only passes commands around does not instantiate the variant's machinery over every arm.
 struct Command {
   CommandArms arm;
-  Command() = default;
-  template <typename A, typename = std::enable_if_t<!std::is_same_v<std::decay_t<A>, Command>>>
-  Command(A a) : arm(std::move(a)) {}  // NOLINT: implicit from any arm
+  Command();
+#define ZEPPIK_COMMAND_FROM_ARM(Name) Command(cmd::Name a);  // NOLINT: implicit from any arm
+  ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_FROM_ARM, ZEPPIK_COMMAND_FROM_ARM)
+#undef ZEPPIK_COMMAND_FROM_ARM
+  Command(const Command& o);
+  Command(Command&& o) noexcept;
+  Command& operator=(const Command& o);
+  Command& operator=(Command&& o) noexcept;
+  ~Command();
   std::size_t number() const { return arm.index(); }
   template <typename A> bool is() const { return std::holds_alternative<A>(arm); }
   template <typename A> const A* as() const { return std::get_if<A>(&arm); }
-  friend bool operator==(const Command&, const Command&) = default;
+  friend bool operator==(const Command& a, const Command& b);
 };
 
 // A deep copy (every text, sub-record and box copied).
-inline Command clone_command(const Command& c) { return c; }
+Command clone_command(const Command& c);
 
 // The arm's name, for tests and diagnostics.
 std::string_view command_name(const Command& c);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/games/running.h"
+#include "src/games/game.h"
 #include "src/games/games_state.h"
 
 namespace zeppik::games {

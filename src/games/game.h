@@ -16,6 +16,7 @@
 #include "shell/shapes.h"
 #include "shell/shell.h"
 #include "src/figure/pose.h"
+#include "src/games/games_records.h"
 
 namespace zeppik::games {
 
@@ -30,56 +31,6 @@ inline constexpr uint8_t game = 20;
 
 // Pointer shapes a game may ask for over its windows.
 enum class PlayCursor : uint8_t { none, crosshair };
-
-struct GameBurst {
-  float x = 0, y = 0;
-  float start = 0;  // run clock
-  Color32 colour{};
-  bool big = false;  // reaches radius 60 instead of 32
-};
-inline constexpr float kBurstLife = 0.7f;
-
-struct GamePopup {
-  std::string text;
-  float x = 0, y = 0;
-  float start = 0;  // run clock
-  Color32 colour{};
-};
-inline constexpr float kPopupLife = 0.9f;
-
-// A game's own state; each game derives its own record from it.
-class GameOwnState {
- public:
-  virtual ~GameOwnState() = default;
-};
-
-// The running game.
-struct GameSession {
-  std::vector<std::size_t> displays;  // the displays that get an arcade window
-  std::vector<GameBurst> bursts;
-  std::vector<GamePopup> popups;
-  std::vector<Vec2> clicks;  // primary presses in the arcade windows since the last update (screen points)
-  uint32_t finished = 0;
-  float finished_at = 0;
-  std::size_t display = 0;  // the main display
-  Vec2 pointer{};           // the last pointer position over an arcade window (screen points)
-  std::unique_ptr<GameOwnState> state;
-  float started_at = 0;
-  uint32_t score = 0;
-  uint32_t best_at_start = 0;
-  uint32_t lives = 0;
-  uint32_t hits = 0;
-  uint32_t level = 1;
-  uint32_t streak = 0;
-  bool button_held = false;
-  uint8_t game = 0;
-};
-
-// A span of a window top (or of the fishing rock) the character can stand on, in screen points.
-struct GameLedge {
-  float left = 0, right = 0, top = 0;
-  bool operator==(const GameLedge&) const = default;
-};
 
 // What the games area keeps in the app state (games_state.h).
 struct GamesState;

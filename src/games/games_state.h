@@ -2,9 +2,7 @@
 // What the games area keeps in the app state: the running game, the running sport, and the window flags.
 #include <optional>
 
-#include "src/games/game.h"
-#include "src/games/rides.h"
-#include "src/games/sport.h"
+#include "src/games/games_records.h"
 
 namespace zeppik::games {
 

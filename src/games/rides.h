@@ -10,6 +10,7 @@
 
 #include "shell/painter.h"
 #include "src/figure/pose.h"
+#include "src/games/games_records.h"
 
 namespace zeppik::games {
 
@@ -44,18 +45,6 @@ class Ride {
 inline constexpr std::size_t kRideCount = 4;
 // The catalogue; an index of 4 or more reads as 0.
 const Ride& ride_entry(std::size_t k);
-
-// The running ride.
-struct RideState {
-  uint32_t active = 0;
-  float end_time = 0;
-  float height = 0;          // the board above its floor line, negative in the air
-  float vertical_speed = 0;  // negative upwards
-  float spin_angle = 0;      // the figure's tilt
-  float spin_rate = 0;
-  float next_jump_time = 0;
-  uint8_t ride_index = 0;
-};
 
 inline constexpr uint8_t kRidingMotion = 17, kJumpingMotion = 1;
 inline constexpr float kRideSeconds = 16, kSnowSeconds = 36, kFloatDepth = 35;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/games/games_state.h"
+#include "src/games/game.h"
 
 namespace zeppik::games {
 

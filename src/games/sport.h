@@ -10,53 +10,9 @@
 #include <vector>
 
 #include "src/games/game.h"
+#include "src/games/games_records.h"
 
 namespace zeppik::games {
-
-enum class ShotStage : uint8_t { waiting, released };
-enum class BallState : uint8_t { resting, flying, none };
-enum class SportPhase : uint8_t { walk_to_spot, shooting, pausing, finished };
-enum class Verdict : uint8_t { pending, miss, hit };
-
-struct PendingShot {
-  float vx = 0, vy = 0, x = 0, y = 0;
-};
-
-struct SportAim {
-  std::optional<Vec2> press;  // where the current drag began
-  std::optional<Vec2> drag;   // the latest pointer position
-  std::optional<PendingShot> pending_shot;
-  bool turn_started = false;
-};
-
-class SportOwnState {
- public:
-  virtual ~SportOwnState() = default;
-};
-
-struct SportSession {
-  ShotStage shot_stage = ShotStage::waiting;
-  float released_at = 0;
-  std::optional<SportAim> aim;
-  float ball_x = 0, ball_y = 0, ball_vx = 0, ball_vy = 0, ball_spin = 0;
-  BallState ball_state = BallState::none;
-  SportPhase phase = SportPhase::walk_to_spot;
-  bool last_hit = false;
-  float phase_started_at = 0;
-  std::unique_ptr<SportOwnState> own;
-  std::size_t display = 0;
-  float side = 1;
-  float target_x = 0;
-  float spot_x = 0;
-  float floor_y = 0;
-  float started_at = 0;
-  uint32_t shots_taken = 0;
-  uint32_t score = 0;
-  float scored_at = -10;
-  bool planned_success = false;
-  Verdict verdict = Verdict::pending;
-  uint8_t sport = 0;
-};
 
 struct Effect {
   std::string_view name;

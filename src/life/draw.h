@@ -11,6 +11,7 @@
 #include "shell/painter.h"
 #include "src/figure/figure.h"
 #include "src/figure/pose.h"
+#include "src/life/draw_memory.h"
 #include "src/life/life.h"
 #include "src/memory/look.h"
 
@@ -63,21 +64,6 @@ figure::Pose state_pose(const LifeState& s, const DrawInputs& in);
 figure::Pose walking_pose(const LifeState& s, const DrawInputs& in);
 // The face expression code 0..12 for the current state.
 uint8_t pick_expression(const LifeState& s, const DrawInputs& in);
-
-// Smoothing memory kept between frames.
-struct DrawMemory {
-  std::optional<figure::Pose> last_pose;
-  uint64_t last_key = 0;
-  float last_time = 0;
-  std::optional<figure::Pose> fade_from;
-  float fade_start = 0;
-  Vec2 head_anchor{}, hand_anchor{};
-  // The picture drawn last moves only from rest step to rest step (a figure standing, sitting or asleep, or seated
-  // at home, with nothing else under way on it): until the clock reaches its next rest step it stays the same.
-  bool stepped = false;
-  // The head and hand anchors of the pictures drawn under a name (see draw_character), for a pass that draws none.
-  std::unordered_map<std::string, std::pair<Vec2, Vec2>> named_anchors;
-};
 
 // Asked with the name of the picture about to be drawn: true when the window already holds the picture drawn under
 // that name (the character is then not drawn).

@@ -12,16 +12,9 @@
 #include "platform/platform.h"
 #include "src/memory/block.h"
 #include "src/memory/todo.h"
+#include "src/modes/desk_record.h"
 
 namespace zeppik::modes {
-
-enum class DeskStyle : uint8_t { character = 0, user = 1, status = 2 };
-
-struct DeskLine {
-  std::string text;
-  float start = 0;  // run clock: typing begins
-  DeskStyle style = DeskStyle::character;
-};
 
 inline constexpr std::size_t kDeskLinesKept = 30;
 inline constexpr float kTypingRate = 38;  // characters a second
@@ -31,15 +24,6 @@ inline constexpr std::string_view kDeskTitle = "Zeppik desk";
 inline constexpr std::string_view kDeskBootLine = "tromlo os 1.0 - logged in";
 inline constexpr std::string_view kStretchBreakLine = "Stretch break! Back to walking.";
 inline constexpr std::string_view kDeskCloseTip = "Get up from the desk";
-
-struct DeskRecord {
-  std::deque<DeskLine> lines;
-  float x = 0, y = 0;  // the window's top-left in global points
-  uint64_t card_counter = 0;
-  float next_card = 0;
-  float next_glance = 0, glance_start = -100;  // the sip of coffee (a glance at the screen)
-  bool placed = false;  // the window has been sent its position once and stands there
-};
 
 // Characters of a UTF-8 text (code points).
 std::size_t text_chars(std::string_view text);

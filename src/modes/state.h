@@ -6,8 +6,8 @@
 #include <string>
 
 #include "shell/painter.h"
-#include "src/life/draw.h"
-#include "src/modes/desk.h"
+#include "src/life/draw_memory.h"
+#include "src/modes/desk_record.h"
 
 namespace zeppik::modes {
 

@@ -3,7 +3,7 @@
 #include "src/chat/command.h"
 #include "src/memory/block.h"
 #include "src/memory/helpers.h"
-#include "src/tasks/day/day_state.h"
+#include "src/tasks/day/day_env.h"
 
 namespace zeppik::tasks {
 

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "shell/painter.h"
 #include "src/chat/talk_sticky.h"
+#include "src/tools/desk_items_state.h"
 
 namespace zeppik::tools {
 
@@ -26,16 +27,6 @@ struct DeskItemName {
 };
 inline constexpr std::array<DeskItemName, 2> kDeskItemNames = {{{"sticky note", chat::DeskItemKind::AddSticky},
                                                                 {"spotlight", chat::DeskItemKind::SpotlightFollow}}};
-
-struct DeskItemsState {
-  uint32_t target_pid = 0;
-  std::optional<std::string> target_app;
-  bool follow = false;
-  std::map<std::string, float> sticky_shown_at;
-  bool spot_visible = false;
-  float spot[4] = {0, 0, 0, 0};  // x, y, width, height
-  bool running() const { return false; }
-};
 
 // Adds a sticky to the list; the line to say, and whether the list changed.
 struct StickyAnswer {

@@ -3,8 +3,8 @@
 // broom's last tidy request. (The runs themselves live in their act slots.)
 #include <optional>
 
-#include "src/tools/desk_items.h"
-#include "src/tools/gadgets.h"
+#include "src/tools/desk_items_state.h"
+#include "src/tools/keep_awake.h"
 
 namespace zeppik::tools {
 

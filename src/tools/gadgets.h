@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "shell/painter.h"
 #include "src/chat/talk_gadgets.h"
+#include "src/tools/keep_awake.h"
 
 namespace zeppik::tools {
 
@@ -93,11 +94,7 @@ ChannelPtr<GadgetResult> start_gadget_job(std::function<GadgetResult()> work);
 
 // ---- the keep-awake child ----
 // systemd-inhibit holding idle and sleep off, around a tail that ends with this program (and a timeout for a
-// duration); plus the screen saver held off. Nothing when neither could be done.
-struct KeepAwake {
-  RunningToolPtr child;  // none when systemd-inhibit is missing
-  bool saver_held = false;
-};
+// duration); plus the screen saver held off (the record is in keep_awake.h). Nothing when neither could be done.
 std::optional<KeepAwake> spawn_keep_awake(Platform& p, std::optional<uint32_t> seconds);
 void end_keep_awake(Platform& p, KeepAwake& k);
 // The inhibitor's argument list.

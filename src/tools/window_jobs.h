@@ -13,15 +13,13 @@
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "platform/job_runner.h"
+#include "src/tools/window_job_answers.h"
 #include "src/tools/window_plan.h"
 #include "src/tools/window_setups.h"
 
 namespace zeppik::tools {
 
 using Clock = std::chrono::steady_clock;
-// nothing: success; else the error text.
-using JobAnswer = std::optional<std::string>;
-
 // Sleeps until `at` (at once when it is past).
 void wait_until(Clock::time_point at);
 
@@ -66,12 +64,6 @@ ChannelPtr<T> spawn_job(Work work, T failed) {
   return ch;
 }
 
-// The answer of a push or kick at a point (the window push job).
-struct PushResult {
-  enum Kind : uint8_t { moved = 0, too_big = 1, nothing_there = 2, no_permission = 3, failure = 4 };
-  Kind kind = failure;
-  std::string text;  // the owner name, or the error text
-};
 // Finds the front window whose frame grown by 12 points holds the point, refuses nearly full-screen windows, slides
 // it by dx at the start time (keeping 150 points on the displays) and reads it back.
 PushResult place_window_job(Platform& p, const std::vector<ScreenRect>& displays, Clock::time_point start, float x,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/games/games_state.h"
+#include "src/games/game.h"
 
 namespace zeppik::games::testing {
 

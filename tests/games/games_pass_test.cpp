@@ -17,6 +17,7 @@
 #include "src/games/fishing.h"
 #include "src/games/running.h"
 #include "src/games/sky.h"
+#include "src/games/sport.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/tasks_pass.h"
 #include "src/weather/state.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/tasks/day/day_state.h"
+#include "src/tasks/day/day_env.h"
 
 namespace zeppik::day {
 

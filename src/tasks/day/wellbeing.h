@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/tasks/day/day_state.h"
+#include "src/tasks/day/day_env.h"
 
 namespace zeppik::day {
 

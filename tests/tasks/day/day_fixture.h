@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chat/chat_fixture.h"
-#include "src/tasks/day/day_state.h"
+#include "src/tasks/day/day_env.h"
 
 namespace zeppik::day::testing {
 
