@@ -40,6 +40,7 @@
 #include "src/games/running.h"
 #include "tests/games/world_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 extern char** environ;
 
@@ -54,64 +55,6 @@ constexpr int kWidth = 1440, kHeight = 835;
 constexpr float kDt = 1.0f / 60;
 // A quiet desktop colour behind the transparent arcade window.
 constexpr std::array<float, 4> kDesk = {0.62f, 0.70f, 0.78f, 1.0f};
-
-class Xvfb {
- public:
-  std::optional<std::string> start(const fs::path& log) {
-    std::string binary;
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-      if (::access((fs::path(dir) / "Xvfb").c_str(), X_OK) == 0) binary = fs::path(dir) / "Xvfb";
-    if (binary.empty()) return std::nullopt;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    ::fcntl(fds[1], F_SETFD, 0);
-    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1700x1100x24",
-                                     "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    const int rc = ::posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    if (rc != 0) {
-      pid_ = -1;
-      ::close(fds[0]);
-      return std::nullopt;
-    }
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-      pollfd pfd{fds[0], POLLIN, 0};
-      if (::poll(&pfd, 1, 100) <= 0) continue;
-      char buf[32];
-      const ssize_t n = ::read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    const std::size_t nl = number.find('\n');
-    if (nl == std::string::npos || nl == 0) return std::nullopt;
-    return ":" + number.substr(0, nl);
-  }
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(100ms);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 
 // ---- the scenes -----------------------------------------------------------------------------------------------
@@ -364,8 +307,8 @@ TEST(GamesRender, RendersTheMouseGamesToPng) {
   ASSERT_FALSE(home.root().empty());
   home.env().unset("WAYLAND_DISPLAY");
   home.env().unset(kScreenshotVariable);
-  Xvfb server;
-  const auto display = server.start(home.root() / "xvfb.log");
+  testing_support::PrivateXvfb server;
+  const auto display = server.start(testing_support::find_xvfb(), home.root() / "xvfb.log");
   if (!display) GTEST_SKIP() << "Xvfb is not available";
   ::setenv("DISPLAY", display->c_str(), 1);
 

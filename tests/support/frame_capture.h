@@ -27,26 +27,32 @@ struct FrameCapture {
   std::vector<uint8_t> rgba;  // rows top to bottom, as the framebuffer holds them (premultiplied)
 };
 
-// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
-inline void read_back_frame(const ImDrawList*, const ImDrawCmd* cmd) {
-  auto* cap = static_cast<FrameCapture*>(cmd->UserCallbackData);
-  if (!cap || cap->done) return;
+// Reads the current viewport of the back buffer into `rgba`, rows top to bottom; false (nothing changed) when
+// there is no viewport or GL refused.
+inline bool read_viewport_pixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   GLint vp[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, vp);
-  if (vp[2] <= 0 || vp[3] <= 0) return;
+  if (vp[2] <= 0 || vp[3] <= 0) return false;
   const int w = vp[2], h = vp[3];
   std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
-  if (glGetError() != GL_NO_ERROR) return;
-  cap->rgba.resize(up.size());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(up.size());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * stride,
                 up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
-  cap->width = w;
-  cap->height = h;
-  cap->done = true;
+  width = w;
+  height = h;
+  return true;
+}
+
+// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
+inline void read_back_frame(const ImDrawList*, const ImDrawCmd* cmd) {
+  auto* cap = static_cast<FrameCapture*>(cmd->UserCallbackData);
+  if (!cap || cap->done) return;
+  if (read_viewport_pixels(cap->width, cap->height, cap->rgba)) cap->done = true;
 }
 
 // Asks for the frame to be read back once everything painted so far is drawn.
