@@ -5,19 +5,14 @@
 // thought bubble, the perch-gag props, hearts and the other effect particles, the edge clip). The test checks only that each sheet rendered: the file was written
 // and every cell holds a figure.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -48,8 +42,6 @@
 #include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
@@ -647,26 +639,16 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
   if (!xvfb_binary) GTEST_SKIP() << "Xvfb is not installed";
 
   // Nothing of this run reaches the real home, and the toolkit talks only to the private server.
-  zeppik::testing::PrivateHome home;
-  ASSERT_FALSE(home.root().empty());
-  home.env().unset("WAYLAND_DISPLAY");
-  home.env().unset(kScreenshotVariable);
-
-  testing_support::PrivateXvfb server;
-  const auto display = server.start(*xvfb_binary, home.root() / "xvfb.log", "2048x2048x24");
+  testing_support::PrivateScreen screen;
+  ASSERT_FALSE(screen.root().empty());
+  const auto display = screen.start(*xvfb_binary, "2048x2048x24");
   ASSERT_TRUE(display) << "Xvfb did not start";
-  ::setenv("DISPLAY", display->c_str(), 1);
 
   const std::vector<Sheet> sheets = all_sheets();
   const Vec2 size = window_size(sheets);
   std::vector<Capture> caps(sheets.size());
   for (std::size_t i = 0; i < sheets.size(); ++i) caps[i].keep = sheets[i].file == "figure_sheet_gl.png";
-  NativeOptions options;
-  options.root_viewport.inner_size = size;
-  options.root_viewport.position = Vec2{0, 0};
-  options.root_viewport.title = "Figure sheet";
-  options.root_viewport.decorations = false;
-  options.root_viewport.resizable = false;
+  NativeOptions options = testing_support::scene_window_options(size, "Figure sheet");
   const RunResult result = run_native("figure sheet", std::move(options), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SheetApp>(sheets, caps));
   });

@@ -5,25 +5,18 @@
 // other programs' windows, and the character drawn in the game's pose. The test checks only that each scene
 // rendered and put ink on the picture. Skipped when Xvfb is not installed.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <png.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -41,8 +34,6 @@
 #include "tests/games/world_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik::games {
 namespace {
@@ -303,23 +294,14 @@ std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<Fra
 }
 
 TEST(GamesRender, RendersTheMouseGamesToPng) {
-  zeppik::testing::PrivateHome home;
-  ASSERT_FALSE(home.root().empty());
-  home.env().unset("WAYLAND_DISPLAY");
-  home.env().unset(kScreenshotVariable);
-  testing_support::PrivateXvfb server;
-  const auto display = server.start(testing_support::find_xvfb(), home.root() / "xvfb.log");
+  testing_support::PrivateScreen screen;
+  ASSERT_FALSE(screen.root().empty());
+  const auto display = screen.start(testing_support::find_xvfb());
   if (!display) GTEST_SKIP() << "Xvfb is not available";
-  ::setenv("DISPLAY", display->c_str(), 1);
 
   const std::vector<Scene> scenes = all_scenes();
   std::vector<FrameCapture> caps(scenes.size());
-  NativeOptions options;
-  options.root_viewport.inner_size = Vec2{kWidth, kHeight};
-  options.root_viewport.position = Vec2{0, 0};
-  options.root_viewport.title = "Game scenes";
-  options.root_viewport.decorations = false;
-  options.root_viewport.resizable = false;
+  NativeOptions options = testing_support::scene_window_options(Vec2{kWidth, kHeight}, "Game scenes");
   options.fonts = {{11, false}, {12, false}, {14, false}, {15, false}, {18, false}, {20, false}, {24, false},
                    {26, false}, {28, true},  {40, true},  {15, true}};
   const RunResult result = run_native("game scenes", std::move(options), [&](CreationContext&) {

@@ -1,6 +1,7 @@
-// What the render tests share: a frame read back from the root window's framebuffer inside the shell's render,
-// an app that paints a list of scenes one after another until each was read back, and the PNG and ink checks
-// over the pictures. Header-only; the test links GL, libpng and the shell.
+// What the render tests share: a private screen to render on, the root window the scenes are painted in, a frame
+// read back from the root window's framebuffer inside the shell's render, an app that paints a list of scenes one
+// after another until each was read back, and the PNG and ink checks over the pictures. Header-only; the test
+// links GL, libpng and the shell.
 #pragma once
 
 #include <GL/gl.h>
@@ -14,12 +15,50 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "tests/support/png_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 namespace zeppik::testing_support {
+
+// A render test's own screen: a private home (the toolkit sees no Wayland and no screenshot override) and a
+// private Xvfb, which DISPLAY names once it is up; the server ends before the home goes.
+class PrivateScreen {
+ public:
+  // The home's folder; empty when it could not be made.
+  const std::filesystem::path& root() const { return home_.root(); }
+  // Starts the server `binary` with `screen`, its output in the home's folder; its display, or nothing when it did
+  // not come up.
+  std::optional<std::string> start(const std::string& binary, const std::string& screen = "1700x1100x24") {
+    home_.env().unset("WAYLAND_DISPLAY");
+    home_.env().unset(kScreenshotVariable);
+    std::optional<std::string> display = server_.start(binary, home_.root() / "xvfb.log", screen);
+    if (display) ::setenv("DISPLAY", display->c_str(), 1);
+    return display;
+  }
+
+ private:
+  zeppik::testing::PrivateHome home_;
+  PrivateXvfb server_;
+};
+
+// The root window the scenes are painted in: `size` at the screen's corner, titled, without decorations, fixed.
+inline NativeOptions scene_window_options(Vec2 size, std::string title) {
+  NativeOptions options;
+  options.root_viewport.inner_size = size;
+  options.root_viewport.position = Vec2{0, 0};
+  options.root_viewport.title = std::move(title);
+  options.root_viewport.decorations = false;
+  options.root_viewport.resizable = false;
+  return options;
+}
 
 struct FrameCapture {
   bool done = false;

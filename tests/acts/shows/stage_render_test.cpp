@@ -4,24 +4,17 @@
 // it during the show (pose, tilt, costume and held things). The test checks only that each scene rendered and
 // that the stage put ink on it. Skipped when Xvfb is not installed.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <png.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -47,8 +40,6 @@
 #include "tests/acts/shows/fake_show_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik::acts {
 namespace {
@@ -655,23 +646,14 @@ std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<Fra
 }
 
 TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
-  zeppik::testing::PrivateHome home;
-  ASSERT_FALSE(home.root().empty());
-  home.env().unset("WAYLAND_DISPLAY");
-  home.env().unset(kScreenshotVariable);
-  testing_support::PrivateXvfb server;
-  const auto display = server.start(testing_support::find_xvfb(), home.root() / "xvfb.log");
+  testing_support::PrivateScreen screen;
+  ASSERT_FALSE(screen.root().empty());
+  const auto display = screen.start(testing_support::find_xvfb());
   if (!display) GTEST_SKIP() << "Xvfb is not available";
-  ::setenv("DISPLAY", display->c_str(), 1);
 
   const std::vector<Scene> scenes = all_scenes();
   std::vector<FrameCapture> caps(scenes.size());
-  NativeOptions options;
-  options.root_viewport.inner_size = Vec2{kWidth, kHeight};
-  options.root_viewport.position = Vec2{0, 0};
-  options.root_viewport.title = "Stage scenes";
-  options.root_viewport.decorations = false;
-  options.root_viewport.resizable = false;
+  NativeOptions options = testing_support::scene_window_options(Vec2{kWidth, kHeight}, "Stage scenes");
   options.fonts = {{10, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
   const RunResult result = run_native("stage scenes", std::move(options), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(scene_app(scenes, caps));
