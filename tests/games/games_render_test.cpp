@@ -274,24 +274,9 @@ std::vector<Scene> all_scenes() {
   return out;
 }
 
-// ---- the scenes' app -------------------------------------------------------------------------------------------
+// ---- the test --------------------------------------------------------------------------------------------------
 
 using testing_support::FrameCapture;
-
-std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<FrameCapture>& caps) {
-  return std::make_unique<testing_support::SceneCaptureApp>(
-      scenes.size(), caps,
-      [&scenes](Context& ctx, Painter& p, std::size_t i) {
-        const Measure measure = [&ctx](std::string_view text, float size) {
-          ImFont* f = ctx.font(size);
-          if (!f) return Vec2{0.5f * size * static_cast<float>(text.size()), size};
-          const ImVec2 v = f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
-          return Vec2{v.x, v.y};
-        };
-        scenes[i].paint(p, measure);
-      },
-      kDesk);
-}
 
 TEST(GamesRender, RendersTheMouseGamesToPng) {
   testing_support::PrivateScreen screen;
@@ -304,9 +289,15 @@ TEST(GamesRender, RendersTheMouseGamesToPng) {
   NativeOptions options = testing_support::scene_window_options(Vec2{kWidth, kHeight}, "Game scenes");
   options.fonts = {{11, false}, {12, false}, {14, false}, {15, false}, {18, false}, {20, false}, {24, false},
                    {26, false}, {28, true},  {40, true},  {15, true}};
-  const RunResult result = run_native("game scenes", std::move(options), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(scene_app(scenes, caps));
-  });
+  const RunResult result = testing_support::capture_scenes(
+      "game scenes", std::move(options), caps,
+      [&scenes](Context& ctx, Painter& p, std::size_t i) {
+        const Measure measure = [&ctx](std::string_view text, float size) {
+          return testing_support::measured_text(ctx, text, size);
+        };
+        scenes[i].paint(p, measure);
+      },
+      kDesk);
   ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     ASSERT_TRUE(caps[i].done) << scenes[i].file << ": the frame was never read back";

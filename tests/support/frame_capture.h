@@ -15,9 +15,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "shell/options.h"
@@ -99,6 +102,14 @@ inline void read_back_after(Painter& p, FrameCapture* cap) {
   p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back_frame, cap); }});
 }
 
+// The size of `text` at `size` in the shell's font of that size; without that font, half the size a character.
+inline Vec2 measured_text(Context& ctx, std::string_view text, float size) {
+  ImFont* f = ctx.font(size);
+  if (!f) return Vec2{0.5f * size * static_cast<float>(text.size()), size};
+  const ImVec2 v = f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+  return Vec2{v.x, v.y};
+}
+
 // Paints scene after scene (paint(ctx, painter, index)), each until its frame was read back into caps[index],
 // then ends the run; gives up after `limit` seconds.
 class SceneCaptureApp : public App {
@@ -135,6 +146,16 @@ class SceneCaptureApp : public App {
   std::size_t current_ = 0;
   uint64_t passes_ = 0;
 };
+
+// One run of the shell named `name` with `options` on the scenes' app: scene i painted until caps[i] holds its
+// frame, over `clear`.
+inline RunResult capture_scenes(const std::string& name, NativeOptions options, std::vector<FrameCapture>& caps,
+                                const SceneCaptureApp::Paint& paint, std::array<float, 4> clear) {
+  return run_native(name, std::move(options), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(
+        std::make_unique<SceneCaptureApp>(caps.size(), caps, paint, clear));
+  });
+}
 
 // Writes the picture as a PNG with every pixel opaque (the scenes are painted over an opaque background).
 inline bool write_opaque_png(const std::filesystem::path& path, const FrameCapture& cap) {

@@ -627,23 +627,9 @@ std::vector<Scene> all_scenes() {
   };
 }
 
-// ---- the scenes' app -------------------------------------------------------------------------------------------
+// ---- the test --------------------------------------------------------------------------------------------------
 
 using testing_support::FrameCapture;
-
-std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<FrameCapture>& caps) {
-  return std::make_unique<testing_support::SceneCaptureApp>(
-      scenes.size(), caps,
-      [&scenes](Context& ctx, Painter& p, std::size_t i) {
-        const TextMeasure measure = [&ctx](std::string_view text, float size) {
-          ImFont* f = ctx.font(size);
-          if (!f) return 0.5f * size * static_cast<float>(text.size());
-          return f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
-        };
-        scenes[i].paint(p, measure);
-      },
-      kBackground);
-}
 
 TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
   testing_support::PrivateScreen screen;
@@ -655,9 +641,15 @@ TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
   std::vector<FrameCapture> caps(scenes.size());
   NativeOptions options = testing_support::scene_window_options(Vec2{kWidth, kHeight}, "Stage scenes");
   options.fonts = {{10, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
-  const RunResult result = run_native("stage scenes", std::move(options), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(scene_app(scenes, caps));
-  });
+  const RunResult result = testing_support::capture_scenes(
+      "stage scenes", std::move(options), caps,
+      [&scenes](Context& ctx, Painter& p, std::size_t i) {
+        const TextMeasure measure = [&ctx](std::string_view text, float size) {
+          return testing_support::measured_text(ctx, text, size).x;
+        };
+        scenes[i].paint(p, measure);
+      },
+      kBackground);
   ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     ASSERT_TRUE(caps[i].done) << scenes[i].file << ": the frame was never read back";
