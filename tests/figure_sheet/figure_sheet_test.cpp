@@ -5,19 +5,14 @@
 // thought bubble, the perch-gag props, hearts and the other effect particles, the edge clip). The test checks only that each sheet rendered: the file was written
 // and every cell holds a figure.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -44,10 +38,10 @@
 #include "src/tools/broom.h"
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/sharpshooter.h"
+#include "tests/support/frame_capture.h"
 #include "tests/support/png_file.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/xvfb.h"
 
 namespace zeppik {
 namespace {
@@ -73,68 +67,6 @@ std::optional<std::string> find_on_path(const std::string& name) {
   }
   return std::nullopt;
 }
-
-// Xvfb started with -displayfd, so it picks a free display itself; ended and reaped on destruction.
-class Xvfb {
- public:
-  // The display name (":N"), or nothing when the server did not come up within the time limit.
-  std::optional<std::string> start(const std::string& binary, const fs::path& log, const std::string& screen) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    const int read_end = fds[0], write_end = fds[1];
-    ::fcntl(write_end, F_SETFD, 0);  // only the write end reaches the server
-    const std::string fd_text = std::to_string(write_end);
-    std::vector<std::string> args = {binary, "-displayfd", fd_text, "-screen", "0", screen, "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    const int rc = ::posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(write_end);
-    if (rc != 0) {
-      pid_ = -1;
-      ::close(read_end);
-      return std::nullopt;
-    }
-    // The server writes its display number and a newline once it accepts clients.
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd pfd{read_end, POLLIN, 0};
-      if (::poll(&pfd, 1, 100) <= 0) continue;
-      char buf[32];
-      const ssize_t n = ::read(read_end, buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, static_cast<std::size_t>(n));
-      if (number.find('\n') != std::string::npos) break;
-    }
-    ::close(read_end);
-    const std::size_t nl = number.find('\n');
-    if (nl == std::string::npos || nl == 0) return std::nullopt;
-    std::string name = ":";
-    name.append(number, 0, nl);
-    return name;
-  }
-
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(100ms);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // ---- the sheets ----------------------------------------------------------------------------------------------
 
@@ -610,21 +542,7 @@ void keep_triangles(const ImDrawList* dl, const ImDrawCmd* cmd, Capture& cap);
 void read_back(const ImDrawList* dl, const ImDrawCmd* cmd) {
   auto* cap = static_cast<Capture*>(cmd->UserCallbackData);
   if (!cap || cap->done) return;
-  GLint vp[4] = {0, 0, 0, 0};
-  glGetIntegerv(GL_VIEWPORT, vp);
-  if (vp[2] <= 0 || vp[3] <= 0) return;
-  const int w = vp[2], h = vp[3];
-  std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
-  if (glGetError() != GL_NO_ERROR) return;
-  cap->rgba.resize(up.size());
-  const std::size_t stride = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
-                up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
-  cap->width = w;
-  cap->height = h;
+  if (!testing_support::read_viewport_pixels(cap->width, cap->height, cap->rgba)) return;
   // The painter's list up to this callback, and the atlas as GL holds it (its own copy is freed after upload).
   if (cap->keep) keep_triangles(dl, cmd, *cap);
   cap->done = true;
@@ -721,26 +639,16 @@ TEST(FigureSheet, RendersPosesLooksFacingsHatsHairAndPropsToPng) {
   if (!xvfb_binary) GTEST_SKIP() << "Xvfb is not installed";
 
   // Nothing of this run reaches the real home, and the toolkit talks only to the private server.
-  zeppik::testing::PrivateHome home;
-  ASSERT_FALSE(home.root().empty());
-  home.env().unset("WAYLAND_DISPLAY");
-  home.env().unset(kScreenshotVariable);
-
-  Xvfb server;
-  const auto display = server.start(*xvfb_binary, home.root() / "xvfb.log", "2048x2048x24");
+  testing_support::PrivateScreen screen;
+  ASSERT_FALSE(screen.root().empty());
+  const auto display = screen.start(*xvfb_binary, "2048x2048x24");
   ASSERT_TRUE(display) << "Xvfb did not start";
-  ::setenv("DISPLAY", display->c_str(), 1);
 
   const std::vector<Sheet> sheets = all_sheets();
   const Vec2 size = window_size(sheets);
   std::vector<Capture> caps(sheets.size());
   for (std::size_t i = 0; i < sheets.size(); ++i) caps[i].keep = sheets[i].file == "figure_sheet_gl.png";
-  NativeOptions options;
-  options.root_viewport.inner_size = size;
-  options.root_viewport.position = Vec2{0, 0};
-  options.root_viewport.title = "Figure sheet";
-  options.root_viewport.decorations = false;
-  options.root_viewport.resizable = false;
+  NativeOptions options = testing_support::scene_window_options(size, "Figure sheet");
   const RunResult result = run_native("figure sheet", std::move(options), [&](CreationContext&) {
     return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<SheetApp>(sheets, caps));
   });

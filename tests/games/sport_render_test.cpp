@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,9 @@
 #include "src/games/games_state.h"
 #include "src/games/rides.h"
 #include "src/games/sport.h"
+#include "support/screen_sheet.h"
 #include "support/xvfb.h"
 #include "tests/games/fake_game_host.h"
-#include "tests/weather/sheet.h"
 
 namespace zeppik::games {
 namespace {
@@ -94,81 +95,64 @@ std::vector<Scene> scenes() {
   return out;
 }
 
-class SportSheet : public App {
+class SportSheet : public testing_support::ScreenSheet {
  public:
-  explicit SportSheet(std::vector<std::string>* shots) : shots_(shots), scenes_(scenes()) {}
-  void ui_pass(Context& ctx, Frame&) override {
-    ++pass_;
-    const std::size_t i = static_cast<std::size_t>(pass_ / kPassesPerScene);
-    if (i >= scenes_.size()) {
-      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
-      return;
-    }
+  explicit SportSheet(std::vector<std::string>* shots) : ScreenSheet(scenes().size(), shots), scenes_(scenes()) {}
+
+ private:
+  void begin_scene(std::size_t i) override {
     const Scene& sc = scenes_[i];
-    if (!host_ || i != current_) {
-      current_ = i;
-      host_ = std::make_unique<testing::FakeGameHost>();
-      host_->screens = {ScreenRect{0, 1024, 0, 25, 768, 730}};
-      host_->at = {200 - 75, 730 - 170};
-      host_->hand_offset = {90, 95};
-      if (sc.ride < 0) {
-        start_sport(*host_, sc.sport);
-        sc.play(*host_);
-      }
+    host_ = std::make_unique<testing::FakeGameHost>();
+    host_->screens = {ScreenRect{0, 1024, 0, 25, 768, 730}};
+    host_->at = {200 - 75, 730 - 170};
+    host_->hand_offset = {90, 95};
+    if (sc.ride < 0) {
+      start_sport(*host_, sc.sport);
+      sc.play(*host_);
     }
+  }
+  void paint_scene(Context& ctx, Painter& p, std::size_t i) override {
+    const Scene& sc = scenes_[i];
     const auto measure = [&ctx](std::string_view t, float size) {
       ImFont* font = ctx.font(size);
       if (!font) return Vec2{7 * static_cast<float>(t.size()), size};
       const ImVec2 s = font->CalcTextSizeA(size, 1e9f, 0.0f, t.data(), t.data() + t.size());
       return Vec2{s.x, s.y};
     };
-    show_window_now(ctx, viewport_id("backdrop"), testing_support::sheet_window_at({0, 0}, {1024, 768}), [&](Context& c) {
-      Painter& p = c.painter();
-      p.rect_filled({0, 0}, {1024, 768}, 0, Color32::rgb(120, 150, 180));
-      p.rect_filled({0, 0}, {1024, 25}, 0, Color32::rgb(40, 40, 46));
-      p.rect_filled({0, 730}, {1024, 768}, 0, Color32::rgb(50, 52, 60));
-      static const Look look{};
-      testing::FakeGameHost& h = *host_;
-      if (sc.ride >= 0) {
-        const Ride& ride = ride_entry(static_cast<std::size_t>(sc.ride));
-        if (ride.ride_on_water()) p.rect_filled({0, 600}, {1024, 730}, 0, Color32::from_rgba_unmultiplied(60, 130, 200, 200));
-        const float y = ride.ride_on_water() ? 730 - 130 - 38 - 120 : 730 - 170 - (sc.tilt != 0 ? 60 : 0);
-        figure::FigureParams fp{look};
-        fp.prop = static_cast<int32_t>(ride.ride_prop());
-        fp.tilt = sc.tilt;
-        fp.time = 1;
-        fp.flutter = 1;
-        figure::draw_figure(p, ride.ride_pose(1), fp, 400, y, 150);
-        p.text({475, 60}, TextAlign::CenterCenter, std::string(ride.ride_key()), 18, Color32::rgb(255, 255, 255));
-        return;
-      }
-      paint_sport(p, h, h.screens[0], {0, 0}, measure);
-      if (h.state.sport) {
-        const SportSession& s = *h.state.sport;
-        figure::FigureParams fp{look};
-        fp.prop = sport_held_prop(h);
-        fp.facing = h.face;
-        fp.time = h.clock;
-        const float t = h.state_ == motion::sport ? h.timer : 0.0f;
-        const figure::Pose pose = h.state_ == motion::sport ? *sport_pose(h, t) : figure::Pose{};
-        figure::draw_figure(p, pose, fp, h.at.x, h.at.y, 150);
-        if (s.aim) paint_sport_aim(p, h, {0, 0}, {1024, 768}, {0, 0}, measure);
-      }
-    });
-    if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
-      const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + sc.name + ".png";
-      if (testing_support::save_screen_png(path)) shots_->push_back(path);
+    static const Look look{};
+    testing::FakeGameHost& h = *host_;
+    if (sc.ride >= 0) {
+      const Ride& ride = ride_entry(static_cast<std::size_t>(sc.ride));
+      if (ride.ride_on_water()) p.rect_filled({0, 600}, {1024, 730}, 0, Color32::from_rgba_unmultiplied(60, 130, 200, 200));
+      const float y = ride.ride_on_water() ? 730 - 130 - 38 - 120 : 730 - 170 - (sc.tilt != 0 ? 60 : 0);
+      figure::FigureParams fp{look};
+      fp.prop = static_cast<int32_t>(ride.ride_prop());
+      fp.tilt = sc.tilt;
+      fp.time = 1;
+      fp.flutter = 1;
+      figure::draw_figure(p, ride.ride_pose(1), fp, 400, y, 150);
+      p.text({475, 60}, TextAlign::CenterCenter, std::string(ride.ride_key()), 18, Color32::rgb(255, 255, 255));
+      return;
     }
-    ctx.request_repaint();
+    paint_sport(p, h, h.screens[0], {0, 0}, measure);
+    if (h.state.sport) {
+      const SportSession& s = *h.state.sport;
+      figure::FigureParams fp{look};
+      fp.prop = sport_held_prop(h);
+      fp.facing = h.face;
+      fp.time = h.clock;
+      const float t = h.state_ == motion::sport ? h.timer : 0.0f;
+      const figure::Pose pose = h.state_ == motion::sport ? *sport_pose(h, t) : figure::Pose{};
+      figure::draw_figure(p, pose, fp, h.at.x, h.at.y, 150);
+      if (s.aim) paint_sport_aim(p, h, {0, 0}, {1024, 768}, {0, 0}, measure);
+    }
+  }
+  std::optional<std::string> shot_path(std::size_t i) const override {
+    return std::string(ZEPPIK_SHOT_DIR) + "/" + scenes_[i].name + ".png";
   }
 
- private:
-  static constexpr int kPassesPerScene = 8;
-  std::vector<std::string>* shots_;
   std::vector<Scene> scenes_;
   std::unique_ptr<testing::FakeGameHost> host_;
-  std::size_t current_ = 0;
-  int pass_ = 0;
 };
 
 TEST(SportRender, PaintsEverySportAndRideToPng) {

@@ -2,13 +2,12 @@
 // window under a private Xvfb; the screenshots are kept in the build folder to look at.
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "shell/shell.h"
 #include "src/chat/state.h"
@@ -19,10 +18,8 @@
 #include "src/ui/settings_page.h"
 #include "src/ui/update_strip.h"
 #include "src/ui/whats_new_page.h"
-#include "support/shell_options.h"
+#include "support/app_window_run.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
@@ -32,21 +29,8 @@ const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
 
 // The app window alone, as a PNG, with the X tool `import`.
 bool screenshot(const std::string& path) {
-  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", "-crop", "520x600+0+0",
-                                path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
+  return testing_support::run_tool(
+      {"import", "-display", Xvfb::display_, "-window", "root", "-crop", "520x600+0+0", path});
 }
 
 struct Scene {
@@ -231,11 +215,8 @@ class PagesApp : public App {
 TEST(OnlinePagesDisplay, RendersEveryState) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   std::vector<std::string> shots;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 580});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new PagesApp(&shots));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{860, 580}, [&] { return std::unique_ptr<App>(new PagesApp(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_EQ(shots.size(), 18u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;

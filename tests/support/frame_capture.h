@@ -1,6 +1,7 @@
-// What the render tests share: a frame read back from the root window's framebuffer inside the shell's render,
-// an app that paints a list of scenes one after another until each was read back, and the PNG and ink checks
-// over the pictures. Header-only; the test links GL, libpng and the shell.
+// What the render tests share: a private screen to render on, the root window the scenes are painted in, a frame
+// read back from the root window's framebuffer inside the shell's render, an app that paints a list of scenes one
+// after another until each was read back, and the PNG and ink checks over the pictures. Header-only; the test
+// links GL, libpng and the shell.
 #pragma once
 
 #include <GL/gl.h>
@@ -14,12 +15,53 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "tests/support/png_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 namespace zeppik::testing_support {
+
+// A render test's own screen: a private home (the toolkit sees no Wayland and no screenshot override) and a
+// private Xvfb, which DISPLAY names once it is up; the server ends before the home goes.
+class PrivateScreen {
+ public:
+  // The home's folder; empty when it could not be made.
+  const std::filesystem::path& root() const { return home_.root(); }
+  // Starts the server `binary` with `screen`, its output in the home's folder; its display, or nothing when it did
+  // not come up.
+  std::optional<std::string> start(const std::string& binary, const std::string& screen = "1700x1100x24") {
+    home_.env().unset("WAYLAND_DISPLAY");
+    home_.env().unset(kScreenshotVariable);
+    std::optional<std::string> display = server_.start(binary, home_.root() / "xvfb.log", screen);
+    if (display) ::setenv("DISPLAY", display->c_str(), 1);
+    return display;
+  }
+
+ private:
+  zeppik::testing::PrivateHome home_;
+  PrivateXvfb server_;
+};
+
+// The root window the scenes are painted in: `size` at the screen's corner, titled, without decorations, fixed.
+inline NativeOptions scene_window_options(Vec2 size, std::string title) {
+  NativeOptions options;
+  options.root_viewport.inner_size = size;
+  options.root_viewport.position = Vec2{0, 0};
+  options.root_viewport.title = std::move(title);
+  options.root_viewport.decorations = false;
+  options.root_viewport.resizable = false;
+  return options;
+}
 
 struct FrameCapture {
   bool done = false;
@@ -27,31 +69,45 @@ struct FrameCapture {
   std::vector<uint8_t> rgba;  // rows top to bottom, as the framebuffer holds them (premultiplied)
 };
 
-// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
-inline void read_back_frame(const ImDrawList*, const ImDrawCmd* cmd) {
-  auto* cap = static_cast<FrameCapture*>(cmd->UserCallbackData);
-  if (!cap || cap->done) return;
+// Reads the current viewport of the back buffer into `rgba`, rows top to bottom; false (nothing changed) when
+// there is no viewport or GL refused.
+inline bool read_viewport_pixels(int& width, int& height, std::vector<uint8_t>& rgba) {
   GLint vp[4] = {0, 0, 0, 0};
   glGetIntegerv(GL_VIEWPORT, vp);
-  if (vp[2] <= 0 || vp[3] <= 0) return;
+  if (vp[2] <= 0 || vp[3] <= 0) return false;
   const int w = vp[2], h = vp[3];
   std::vector<uint8_t> up(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
-  if (glGetError() != GL_NO_ERROR) return;
-  cap->rgba.resize(up.size());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(up.size());
   const std::size_t stride = static_cast<std::size_t>(w) * 4;
   for (int y = 0; y < h; ++y)
-    std::memcpy(cap->rgba.data() + static_cast<std::size_t>(y) * stride,
+    std::memcpy(rgba.data() + static_cast<std::size_t>(y) * stride,
                 up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride);
-  cap->width = w;
-  cap->height = h;
-  cap->done = true;
+  width = w;
+  height = h;
+  return true;
+}
+
+// Runs inside the shell's render, after every earlier command of the draw list reached the back buffer.
+inline void read_back_frame(const ImDrawList*, const ImDrawCmd* cmd) {
+  auto* cap = static_cast<FrameCapture*>(cmd->UserCallbackData);
+  if (!cap || cap->done) return;
+  if (read_viewport_pixels(cap->width, cap->height, cap->rgba)) cap->done = true;
 }
 
 // Asks for the frame to be read back once everything painted so far is drawn.
 inline void read_back_after(Painter& p, FrameCapture* cap) {
   p.add(CallbackShape{[cap](void* dl) { static_cast<ImDrawList*>(dl)->AddCallback(&read_back_frame, cap); }});
+}
+
+// The size of `text` at `size` in the shell's font of that size; without that font, half the size a character.
+inline Vec2 measured_text(Context& ctx, std::string_view text, float size) {
+  ImFont* f = ctx.font(size);
+  if (!f) return Vec2{0.5f * size * static_cast<float>(text.size()), size};
+  const ImVec2 v = f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size());
+  return Vec2{v.x, v.y};
 }
 
 // Paints scene after scene (paint(ctx, painter, index)), each until its frame was read back into caps[index],
@@ -90,6 +146,16 @@ class SceneCaptureApp : public App {
   std::size_t current_ = 0;
   uint64_t passes_ = 0;
 };
+
+// One run of the shell named `name` with `options` on the scenes' app: scene i painted until caps[i] holds its
+// frame, over `clear`.
+inline RunResult capture_scenes(const std::string& name, NativeOptions options, std::vector<FrameCapture>& caps,
+                                const SceneCaptureApp::Paint& paint, std::array<float, 4> clear) {
+  return run_native(name, std::move(options), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(
+        std::make_unique<SceneCaptureApp>(caps.size(), caps, paint, clear));
+  });
+}
 
 // Writes the picture as a PNG with every pixel opaque (the scenes are painted over an opaque background).
 inline bool write_opaque_png(const std::filesystem::path& path, const FrameCapture& cap) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
 #include "src/tools/sharpshooter.h"
+#include "support/screen_sheet.h"
 #include "support/xvfb.h"
-#include "tests/weather/sheet.h"
 
 namespace zeppik::tools {
 namespace {
@@ -115,38 +116,23 @@ std::vector<Scene> scenes() {
   return out;
 }
 
-class DeskSheet : public App {
+class DeskSheet : public testing_support::ScreenSheet {
  public:
-  explicit DeskSheet(std::vector<std::string>* shots) : shots_(shots), scenes_(scenes()) {}
-  void ui_pass(Context& ctx, zeppik::Frame&) override {
-    ++pass_;
-    const std::size_t i = static_cast<std::size_t>(pass_ / kPassesPerScene);
-    if (i >= scenes_.size()) {
-      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
-      return;
-    }
-    show_window_now(ctx, viewport_id("backdrop"), testing_support::sheet_window_at({0, 0}, {1024, 768}),
-                    [&](Context& c) {
-                      Painter& p = c.painter();
-                      p.rect_filled({0, 0}, {1024, 768}, 0, Color32::rgb(120, 150, 180));
-                      p.rect_filled({0, 0}, {1024, 25}, 0, Color32::rgb(40, 40, 46));
-                      p.rect_filled({0, 730}, {1024, 768}, 0, Color32::rgb(50, 52, 60));
-                      p.rect_filled({300, 200}, {660, 420}, 6, Color32::rgb(236, 236, 240));
-                      p.rect_filled({60, 450}, {260, 600}, 6, Color32::rgb(200, 220, 236));
-                      scenes_[i].paint(p);
-                    });
-    if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
-      const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/desk_tools_" + scenes_[i].name + ".png";
-      if (testing_support::save_screen_png(path)) shots_->push_back(path);
-    }
-    ctx.request_repaint();
-  }
+  explicit DeskSheet(std::vector<std::string>* shots) : ScreenSheet(scenes().size(), shots), scenes_(scenes()) {}
 
  private:
-  static constexpr int kPassesPerScene = 8;
-  std::vector<std::string>* shots_;
+  // The scenes paint fixed moments: nothing to play beforehand.
+  void begin_scene(std::size_t) override {}
+  void paint_scene(Context&, Painter& p, std::size_t i) override {
+    p.rect_filled({300, 200}, {660, 420}, 6, Color32::rgb(236, 236, 240));
+    p.rect_filled({60, 450}, {260, 600}, 6, Color32::rgb(200, 220, 236));
+    scenes_[i].paint(p);
+  }
+  std::optional<std::string> shot_path(std::size_t i) const override {
+    return std::string(ZEPPIK_SHOT_DIR) + "/desk_tools_" + scenes_[i].name + ".png";
+  }
+
   std::vector<Scene> scenes_;
-  int pass_ = 0;
 };
 
 TEST(DeskToolsRender, PaintsEachToolToPng) {

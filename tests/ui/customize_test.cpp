@@ -10,7 +10,8 @@
 #include "shell/shell.h"
 #include "src/ui/app_window.h"
 #include "src/ui/customize_page.h"
-#include "support/shell_options.h"
+#include "support/app_window_app.h"
+#include "support/app_window_run.h"
 #include "support/xvfb.h"
 
 namespace zeppik {
@@ -103,10 +104,9 @@ struct Outcome {
   bool changed = false;
 };
 
-class CustomizeApp : public App {
+class CustomizeApp : public testing_support::AppWindowApp {
  public:
-  explicit CustomizeApp(Outcome* o) : o_(o) {
-    block_ = default_persistent_block();
+  explicit CustomizeApp(Outcome* o) : AppWindowApp(ui::kCustomizePage), o_(o) {
     block_.look.carry = carry_prop_by_key("umbrella");
     block_.look.scarf = look_colour(0xcd2d32);
   }
@@ -117,43 +117,30 @@ class CustomizeApp : public App {
     for (auto [at, tab] : tabs)
       if (pass_ == at) tab_ = tab;
     if (pass_ == 100) block_.appearance = Appearance::Dark;
-    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
-    m.run_clock = static_cast<float>(ctx.time());
+    ui::AppWindowModel m = window_model(ctx);
     ui::CustomizeModel cm{block_, tab_, m.run_clock, 0, -100, rng_};
     m.pages[ui::kCustomizePage] = [&](ui::Ui& ui) { o_->changed |= ui::show_customize_page(ui, cm).changed; };
     ui::show_app_window_viewport(ctx, m);
     ++o_->frames;
-    const std::pair<int, const char*> shots[] = {{20, "identity"}, {45, "hair"}, {70, "clothes"}, {95, "extras"},
-                                                 {120, "extras_dark"}};
-    for (auto [at, name] : shots)
-      if (pass_ == at) {
-        const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/customize_" + name + ".png";
-        if (testing_support::capture_screen(Xvfb::display_, path)) o_->shots.push_back(path);
-      }
+    testing_support::take_shots_at(
+        pass_, {{20, "identity"}, {45, "hair"}, {70, "clothes"}, {95, "extras"}, {120, "extras_dark"}},
+        std::string(ZEPPIK_SHOT_DIR) + "/customize_", o_->shots);
     if (pass_ >= 125) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
   }
 
  private:
   Outcome* o_;
-  PersistentBlock block_;
-  chat::ChatEngineState engine_;
-  FixedWallClock clock_{1'700'000'000};
-  std::uint8_t page_ = ui::kCustomizePage;
   std::uint8_t tab_ = 0;
   std::uint64_t rng_ = 7;
-  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
   int pass_ = 0;
 };
 
 TEST(CustomizeDisplay, RendersEveryTab) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   Outcome o;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{1100, 700});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new CustomizeApp(&o));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{1100, 700}, [&] { return std::unique_ptr<App>(new CustomizeApp(&o)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_GE(o.frames, 125);
   EXPECT_FALSE(o.changed);  // nothing was clicked

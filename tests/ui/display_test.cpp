@@ -1,71 +1,31 @@
 // The app window under a private Xvfb: a few chat lines and cards, screenshots in light and dark to look at; the
 // sign of replies that came while the chat was scrolled up.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "shell/shell.h"
 #include "chat/chat_fixture.h"
 #include "src//chat/brain.h"
 #include "src/chat/task_commands.h"
 #include "src/ui/app_window.h"
-#include "support/shell_options.h"
+#include "support/app_window_app.h"
+#include "support/app_window_run.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
 
 using Xvfb = testing_support::XvfbEnvironment;
+using testing_support::run_tool;
 
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
-
-// Runs a tool with these arguments and waits for it (ten seconds at most); true when it exited with 0.
-bool run_tool(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
-}
-
-// Saves the whole screen as a PNG with the X tool `import`; false when it could not.
-bool screenshot(const std::string& path) {
-  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
-}
 
 struct Outcome {
   int app_window_frames = 0;
@@ -77,10 +37,9 @@ struct Outcome {
   int closed_at = 0;       // the pass in which Ctrl+W cleared the open flag
 };
 
-class ChatWindowApp : public App {
+class ChatWindowApp : public testing_support::AppWindowApp {
  public:
-  explicit ChatWindowApp(Outcome* o) : o_(o) {
-    block_ = default_persistent_block();
+  explicit ChatWindowApp(Outcome* o) : AppWindowApp(1), o_(o) {
     block_.companion = "Zeppik";
     block_.mode = AppMode::Work;
     block_.look.hair_style = HairStyle::Bob;
@@ -131,12 +90,11 @@ class ChatWindowApp : public App {
     }
     if (pass_ == shot_at_) {
       const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/app_window_reply.png";
-      if (screenshot(path)) o_->shots.push_back(path);
+      if (testing_support::save_screen_png(path)) o_->shots.push_back(path);
       o_->keys_sent &= run_tool({"xdotool", "key", "ctrl+w"});
     }
     if (open_) {
-      ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
-      m.run_clock = static_cast<float>(ctx.time());
+      ui::AppWindowModel m = window_model(ctx);
       m.character_name = block_.companion;
       if (notice_) m.mode_notice = std::string("Work mode");
       if (pass_ > 40 && pass_ <= 60) m.voice = ui::VoiceState::Listening;
@@ -156,7 +114,7 @@ class ChatWindowApp : public App {
     for (auto [at, name] : shots) {
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/app_window_" + name + ".png";
-        if (screenshot(path)) o_->shots.push_back(path);
+        if (testing_support::save_screen_png(path)) o_->shots.push_back(path);
       }
     }
     if (o_->closed_at && pass_ == o_->closed_at + 3) {
@@ -169,11 +127,6 @@ class ChatWindowApp : public App {
 
  private:
   Outcome* o_;
-  PersistentBlock block_;
-  chat::ChatEngineState engine_;
-  FixedWallClock clock_{1'700'000'000};
-  std::uint8_t page_ = 1;
-  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
   bool notice_ = true;
   int pass_ = 0;
   int shot_at_ = -1;
@@ -184,11 +137,8 @@ class ChatWindowApp : public App {
 TEST(AppWindowDisplay, OpensAndRendersTheChatPage) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   Outcome o;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 580});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new ChatWindowApp(&o));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{860, 580}, [&] { return std::unique_ptr<App>(new ChatWindowApp(&o)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_GE(o.app_window_frames, 80);
   // Screenshots (light, dark, a fresh chat, the reply) are kept in the build folder to look at.
@@ -224,10 +174,9 @@ struct RepliesOutcome {
 };
 
 // A long conversation, scrolled up while replies come; the pointer and the wheel as a person uses them.
-class NewRepliesApp : public App {
+class NewRepliesApp : public testing_support::AppWindowApp {
  public:
-  explicit NewRepliesApp(RepliesOutcome* o) : o_(o) {
-    block_ = default_persistent_block();
+  explicit NewRepliesApp(RepliesOutcome* o) : AppWindowApp(1), o_(o) {
     block_.companion = "Zeppik";
     for (int i = 0; i < 16; ++i) {
       chat::push_chat_line(engine_.chat, 1, "what's on my list for today, number " + std::to_string(i + 1) + "?");
@@ -237,8 +186,7 @@ class NewRepliesApp : public App {
 
   void ui_pass(Context& ctx, Frame&) override {
     ++pass_;
-    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
-    m.run_clock = static_cast<float>(ctx.time());
+    ui::AppWindowModel m = window_model(ctx);
     m.character_name = block_.companion;
     auto& chat = engine_.chat;
     (void)show_window_now(ctx, ui::app_window_id(), ui::app_window_declaration(m.character_name), [&](Context& inner) {
@@ -260,7 +208,7 @@ class NewRepliesApp : public App {
         case 40: {
           o_->stayed_up = area->Scroll.y == 0;
           const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/chat_new_replies.png";
-          if (screenshot(path)) o_->shots.push_back(path);
+          if (testing_support::save_screen_png(path)) o_->shots.push_back(path);
           o_->clicks_sent &= pointer({"mousemove", "--window", "%1", std::to_string(sign_x), std::to_string(sign_y),
                                       "click", "1"});
           break;
@@ -268,7 +216,7 @@ class NewRepliesApp : public App {
         case 60: {
           o_->sign_took_it_down = at_end(area);
           const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/chat_new_replies_read.png";
-          if (screenshot(path)) o_->shots.push_back(path);
+          if (testing_support::save_screen_png(path)) o_->shots.push_back(path);
           chat::push_chat_line(chat, 0, "And the plants are thirsty.");
           break;
         }
@@ -308,22 +256,14 @@ class NewRepliesApp : public App {
   }
 
   RepliesOutcome* o_;
-  PersistentBlock block_;
-  chat::ChatEngineState engine_;
-  FixedWallClock clock_{1'700'000'000};
-  std::uint8_t page_ = 1;
-  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
   int pass_ = 0;
 };
 
 TEST(AppWindowDisplay, RepliesThatComeWhileScrolledUpShowASignThatTakesTheViewDown) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   RepliesOutcome o;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 580});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new NewRepliesApp(&o));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{860, 580}, [&] { return std::unique_ptr<App>(new NewRepliesApp(&o)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_TRUE(o.long_enough);
   EXPECT_TRUE(o.stuck_at_start);

@@ -11,7 +11,8 @@
 #include "shell/shell.h"
 #include "src/ui/app_window.h"
 #include "src/ui/moves_shows_page.h"
-#include "support/shell_options.h"
+#include "support/app_window_app.h"
+#include "support/app_window_run.h"
 #include "support/xvfb.h"
 
 namespace zeppik {
@@ -26,10 +27,9 @@ struct Outcome {
   bool used = false;
 };
 
-class MovesApp : public App {
+class MovesApp : public testing_support::AppWindowApp {
  public:
-  explicit MovesApp(Outcome* o) : o_(o) {
-    block_ = default_persistent_block();
+  explicit MovesApp(Outcome* o) : AppWindowApp(ui::kFunMovesPage), o_(o) {
     sets_.set_names = {"gala-copy.set", "my-show.set"};
     sets_.current_set = "my-show.set";
     for (const char* t : {"My Show", "Skydiving", "Rock Concert", "Magic Show"}) {
@@ -50,8 +50,7 @@ class MovesApp : public App {
       sets_.set_status_ok = true;
     }
     if (pass_ == 75) block_.appearance = Appearance::Dark;
-    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
-    m.run_clock = static_cast<float>(ctx.time());
+    ui::AppWindowModel m = window_model(ctx);
     ui::MovesShowsModel mm;
     mm.show_on = pass_ >= 75;
     mm.editor = true;
@@ -67,36 +66,24 @@ class MovesApp : public App {
     };
     ui::show_app_window_viewport(ctx, m);
     ++o_->frames;
-    const std::pair<int, const char*> shots[] = {{20, "top"}, {24, "fresh"}, {45, "example"}, {70, "broken"}, {95, "dark"}};
-    for (auto [at, name] : shots)
-      if (pass_ == at) {
-        const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/moves_shows_" + name + ".png";
-        if (testing_support::capture_screen(Xvfb::display_, path)) o_->shots.push_back(path);
-      }
+    testing_support::take_shots_at(pass_, {{20, "top"}, {24, "fresh"}, {45, "example"}, {70, "broken"}, {95, "dark"}},
+                                   std::string(ZEPPIK_SHOT_DIR) + "/moves_shows_", o_->shots);
     if (pass_ >= 100) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
   }
 
  private:
   Outcome* o_;
-  PersistentBlock block_;
-  chat::ChatEngineState engine_;
-  FixedWallClock clock_{1'700'000'000};
-  std::uint8_t page_ = ui::kFunMovesPage;
   shows::SetsEditorState sets_;
   std::vector<ui::TileEntry> tiles_;
-  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
   int pass_ = 0;
 };
 
 TEST(MovesShowsDisplay, RendersTheEditorInItsStates) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "no Xvfb";
   Outcome o;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{1100, 700});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new MovesApp(&o));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{1100, 700}, [&] { return std::unique_ptr<App>(new MovesApp(&o)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   EXPECT_GE(o.frames, 100);
   EXPECT_FALSE(o.used);

@@ -3,49 +3,28 @@
 // lively and calm signs).
 #include <gtest/gtest.h>
 #include <imgui.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cfloat>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "shell/shell.h"
 #include "src/tasks/signboard.h"
 #include "src/ui/app_window.h"
 #include "src/ui/home_page.h"
 #include "src/ui/tasks_page.h"
-#include "support/shell_options.h"
+#include "support/app_window_app.h"
+#include "support/app_window_run.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
 
 using Xvfb = testing_support::XvfbEnvironment;
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
-
-bool screenshot(const std::string& path) {
-  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
-}
 
 constexpr std::int64_t kMonday10 = 1772445600;  // Monday 2 March 2026, 10:00 UTC
 
@@ -60,10 +39,9 @@ Todo todo(std::string title, std::optional<CalendarDate> date, std::optional<std
   return t;
 }
 
-class TasksSheet : public App {
+class TasksSheet : public testing_support::AppWindowApp {
  public:
-  explicit TasksSheet(std::vector<std::string>* shots) : shots_(shots) {
-    block_ = default_persistent_block();
+  explicit TasksSheet(std::vector<std::string>* shots) : AppWindowApp(ui::kTasksPage, kMonday10), shots_(shots) {
     block_.companion = "Zeppik";
     block_.name = "Sam";
     block_.todos = {todo("Pay rent", CalendarDate{2026, 3, 1}), todo("Call the dentist", CalendarDate{2026, 3, 2}, 54000),
@@ -109,8 +87,7 @@ class TasksSheet : public App {
       page_state_.add_text.clear();
       page_ = ui::kTasksPage;
     }
-    ui::AppWindowModel m{block_, engine_, page_, open_, up_, had_input_, strip_hidden_, reset_, clock_};
-    m.run_clock = static_cast<float>(ctx.time());
+    ui::AppWindowModel m = window_model(ctx);
     m.character_name = block_.companion;
     m.pages[ui::kTasksPage] = [&](ui::Ui& ui) {
       ui::TasksPageModel tm{block_, page_state_, engine_.reminders.reminders, false, engine_.chat.transcript, clock_,
@@ -160,7 +137,7 @@ class TasksSheet : public App {
     for (auto [at, name] : shots) {
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png";
-        if (screenshot(path)) shots_->push_back(path);
+        if (testing_support::save_screen_png(path)) shots_->push_back(path);
       }
     }
     if (pass_ >= 155) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
@@ -169,13 +146,8 @@ class TasksSheet : public App {
 
  private:
   std::vector<std::string>* shots_;
-  PersistentBlock block_;
-  chat::ChatEngineState engine_;
   tasks::TasksPageState page_state_;
   ui::TasksPageRequests last_;
-  FixedWallClock clock_{kMonday10};
-  std::uint8_t page_ = ui::kTasksPage;
-  bool open_ = true, up_ = false, had_input_ = false, strip_hidden_ = false, reset_ = false;
   int pass_ = 0;
 };
 
@@ -184,11 +156,8 @@ TEST(TasksDisplay, RendersTheTasksPageTheHomeCardsAndTheSignboard) {
   ::setenv("TZ", "UTC", 1);
   ::tzset();
   std::vector<std::string> shots;
-  NativeOptions opts = testing_support::test_shell_options(Vec2{860, 590});
-  opts.fonts = ui::app_window_fonts();
-  const RunResult r = run_native("Zeppik", opts, [&](CreationContext&) -> std::variant<std::unique_ptr<App>, std::string> {
-    return std::unique_ptr<App>(new TasksSheet(&shots));
-  });
+  const RunResult r =
+      testing_support::run_app_window(Vec2{860, 590}, [&] { return std::unique_ptr<App>(new TasksSheet(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
   ASSERT_EQ(shots.size(), 6u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;

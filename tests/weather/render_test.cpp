@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,8 @@
 #include "src/figure/figure.h"
 #include "src/weather/behaviours.h"
 #include "src/weather/paint.h"
+#include "support/screen_sheet.h"
 #include "support/xvfb.h"
-#include "tests/weather/sheet.h"
 #include "tests/weather/fake_weather_host.h"
 
 namespace zeppik::weather {
@@ -20,8 +22,6 @@ namespace {
 
 using Xvfb = testing_support::XvfbEnvironment;
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
-
-ViewportSettings window_at(Vec2 at, Vec2 size) { return testing_support::sheet_window_at(at, size); }
 
 // A world on one 1024 by 768 display with two windows, played for `seconds` with `effect` started.
 struct Scene {
@@ -106,60 +106,42 @@ std::vector<Scene> scenes() {
   return s;
 }
 
-class SkySheet : public App {
+class SkySheet : public testing_support::ScreenSheet {
  public:
-  SkySheet(std::vector<std::string>* shots) : shots_(shots), scenes_(scenes()) {}
-  void ui_pass(Context& ctx, Frame&) override {
-    ++pass_;
-    const std::size_t i = static_cast<std::size_t>(pass_ / kPassesPerScene);
-    if (i >= scenes_.size()) {
-      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
-      return;
-    }
-    if (!world_ || i != current_) {
-      current_ = i;
-      world_ = std::make_unique<testing::World>();
-      setup(*world_);
-      scenes_[i].play(*world_);
-    }
-    testing::World& a = *world_;
-    show_window_now(ctx, viewport_id("backdrop"), window_at({0, 0}, {1024, 768}), [&](Context& c) {
-      Painter& p = c.painter();
-      p.rect_filled({0, 0}, {1024, 768}, 0, Color32::rgb(120, 150, 180));
-      p.rect_filled({0, 0}, {1024, 25}, 0, Color32::rgb(40, 40, 46));
-      p.rect_filled({0, 730}, {1024, 768}, 0, Color32::rgb(50, 52, 60));
-      for (const WindowInfo& w : a.h.wins) {
-        p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 6, Color32::rgb(236, 236, 240));
-        p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 24}, 6, Color32::rgb(200, 202, 210));
-      }
-      Look look = default_look();
-      weather_look(a.w, a.h.clock, look);
-      figure::FigureParams params{look};
-      params.time = a.h.clock;
-      // The running effect's prop (the umbrella, the pink balloon), as the figure shows it.
-      if (const WeatherEffect* e = running_effect(a.w); e && e->held_prop().prop != kNoProp) {
-        params.prop = static_cast<int32_t>(e->held_prop().prop);
-        const uint32_t c = e->held_prop().colour;
-        if (c) params.prop_colour = Color32::rgb(uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
-      }
-      figure::draw_figure(p, figure::neutral_pose, params, a.h.m.x, a.h.m.y, 150);
-      // Without a compositor a transparent window shows black, so the sky is painted over the scene here.
-      paint_weather(a.w, a.h, p, a.h.screens[0], {0, 0});
-    });
-    if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
-      const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/weather_" + scenes_[i].name + ".png";
-      if (testing_support::save_screen_png(path)) shots_->push_back(path);
-    }
-    ctx.request_repaint();
-  }
+  SkySheet(std::vector<std::string>* shots) : ScreenSheet(scenes().size(), shots), scenes_(scenes()) {}
 
  private:
-  static constexpr int kPassesPerScene = 8;
-  std::vector<std::string>* shots_;
+  void begin_scene(std::size_t i) override {
+    world_ = std::make_unique<testing::World>();
+    setup(*world_);
+    scenes_[i].play(*world_);
+  }
+  void paint_scene(Context&, Painter& p, std::size_t) override {
+    testing::World& a = *world_;
+    for (const WindowInfo& w : a.h.wins) {
+      p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + w.height}, 6, Color32::rgb(236, 236, 240));
+      p.rect_filled({w.x, w.y}, {w.x + w.width, w.y + 24}, 6, Color32::rgb(200, 202, 210));
+    }
+    Look look = default_look();
+    weather_look(a.w, a.h.clock, look);
+    figure::FigureParams params{look};
+    params.time = a.h.clock;
+    // The running effect's prop (the umbrella, the pink balloon), as the figure shows it.
+    if (const WeatherEffect* e = running_effect(a.w); e && e->held_prop().prop != kNoProp) {
+      params.prop = static_cast<int32_t>(e->held_prop().prop);
+      const uint32_t c = e->held_prop().colour;
+      if (c) params.prop_colour = Color32::rgb(uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
+    }
+    figure::draw_figure(p, figure::neutral_pose, params, a.h.m.x, a.h.m.y, 150);
+    // Without a compositor a transparent window shows black, so the sky is painted over the scene here.
+    paint_weather(a.w, a.h, p, a.h.screens[0], {0, 0});
+  }
+  std::optional<std::string> shot_path(std::size_t i) const override {
+    return std::string(ZEPPIK_SHOT_DIR) + "/weather_" + scenes_[i].name + ".png";
+  }
+
   std::vector<Scene> scenes_;
   std::unique_ptr<testing::World> world_;
-  std::size_t current_ = 0;
-  int pass_ = 0;
 };
 
 TEST(WeatherRender, PaintsEveryEffectToPng) {

@@ -5,13 +5,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "shell/shell.h"
 #include "src/acts/trip.h"
+#include "support/screen_sheet.h"
 #include "support/xvfb.h"
-#include "tests/weather/sheet.h"
 #include "tests/acts/shows/fake_show_host.h"
 
 namespace zeppik::acts {
@@ -31,58 +32,40 @@ std::vector<Scene> scenes() {
           {"swimming_shark", 0.65f, 2.6f}, {"swimming_leap", 0.65f, 4.45f},  {"ballooning", 0.85f, 4.0f}};
 }
 
-ViewportSettings window_at(Vec2 at, Vec2 size) { return testing_support::sheet_window_at(at, size); }
-
-class TripSheet : public App {
+class TripSheet : public testing_support::ScreenSheet {
  public:
-  explicit TripSheet(std::vector<std::string>* shots) : shots_(shots), scenes_(scenes()) {}
-  void ui_pass(Context& ctx, Frame&) override {
-    ++pass_;
-    const std::size_t i = static_cast<std::size_t>(pass_ / kPassesPerScene);
-    if (i >= scenes_.size()) {
-      send_window_command(ctx, kRootViewportId, ViewportCommand::close());
-      return;
-    }
-    if (!host_ || i != current_) {
-      current_ = i;
-      host_ = std::make_unique<testing::FakeShowHost>();
-      host_->screens = {ScreenRect{0, 1024, 0, 25, 768, 730}};
-      host_->origin = {180, 730 - 170};
-      host_->clock = 10;
-      state_ = {};
-      trip_start(*host_, state_, false, true, scenes_[i].fraction);
-      while (state_.run && trip_time(*state_.run, host_->clock) < scenes_[i].at) {
-        host_->clock += 1.0f / 60;
-        drive_trip(*host_, state_);
-      }
-    }
-    show_window_now(ctx, viewport_id("backdrop"), window_at({0, 0}, {1024, 768}), [&](Context& c) {
-      Painter& p = c.painter();
-      p.rect_filled({0, 0}, {1024, 768}, 0, Color32::rgb(120, 150, 180));
-      p.rect_filled({0, 0}, {1024, 25}, 0, Color32::rgb(40, 40, 46));
-      p.rect_filled({0, 730}, {1024, 768}, 0, Color32::rgb(50, 52, 60));
-      p.rect_filled({560, 420}, {920, 640}, 6, Color32::rgb(236, 236, 240));
-      if (!state_.run) return;
-      // Without a compositor a transparent stage shows black, so the trip is painted over the scene here.
-      const StagePainter sp{p, {0, 0}, {}};
-      static const Look look{};
-      paint_trip(sp, host_->screens[0], *state_.run, host_->clock, TripFigure{look, false});
-    });
-    if (pass_ % kPassesPerScene == kPassesPerScene - 2) {
-      const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/trip_" + scenes_[i].name + ".png";
-      if (state_.run && testing_support::save_screen_png(path)) shots_->push_back(path);
-    }
-    ctx.request_repaint();
-  }
+  explicit TripSheet(std::vector<std::string>* shots) : ScreenSheet(scenes().size(), shots), scenes_(scenes()) {}
 
  private:
-  static constexpr int kPassesPerScene = 8;
-  std::vector<std::string>* shots_;
+  void begin_scene(std::size_t i) override {
+    host_ = std::make_unique<testing::FakeShowHost>();
+    host_->screens = {ScreenRect{0, 1024, 0, 25, 768, 730}};
+    host_->origin = {180, 730 - 170};
+    host_->clock = 10;
+    state_ = {};
+    trip_start(*host_, state_, false, true, scenes_[i].fraction);
+    while (state_.run && trip_time(*state_.run, host_->clock) < scenes_[i].at) {
+      host_->clock += 1.0f / 60;
+      drive_trip(*host_, state_);
+    }
+  }
+  void paint_scene(Context&, Painter& p, std::size_t) override {
+    p.rect_filled({560, 420}, {920, 640}, 6, Color32::rgb(236, 236, 240));
+    if (!state_.run) return;
+    // Without a compositor a transparent stage shows black, so the trip is painted over the scene here.
+    const StagePainter sp{p, {0, 0}, {}};
+    static const Look look{};
+    paint_trip(sp, host_->screens[0], *state_.run, host_->clock, TripFigure{look, false});
+  }
+  // A kind that did not start has no picture.
+  std::optional<std::string> shot_path(std::size_t i) const override {
+    if (!state_.run) return std::nullopt;
+    return std::string(ZEPPIK_SHOT_DIR) + "/trip_" + scenes_[i].name + ".png";
+  }
+
   std::vector<Scene> scenes_;
   std::unique_ptr<testing::FakeShowHost> host_;
   TripState state_;
-  std::size_t current_ = 0;
-  int pass_ = 0;
 };
 
 TEST(TripRender, PaintsEveryKindToPng) {

@@ -4,24 +4,17 @@
 // it during the show (pose, tilt, costume and held things). The test checks only that each scene rendered and
 // that the stage put ink on it. Skipped when Xvfb is not installed.
 #include <GL/gl.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 #include <png.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -46,8 +39,7 @@
 #include "src/figure/figure.h"
 #include "tests/acts/shows/fake_show_host.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/xvfb.h"
 
 namespace zeppik::acts {
 namespace {
@@ -60,64 +52,6 @@ constexpr float kDt = 1.0f / 60;
 constexpr int kWidth = 1600, kHeight = 1000;
 // A quiet desktop colour behind the transparent stage, so the scene can be seen.
 constexpr std::array<float, 4> kBackground = {0.62f, 0.70f, 0.78f, 1.0f};
-
-class Xvfb {
- public:
-  std::optional<std::string> start(const fs::path& log) {
-    std::string binary;
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
-      if (::access((fs::path(dir) / "Xvfb").c_str(), X_OK) == 0) binary = fs::path(dir) / "Xvfb";
-    if (binary.empty()) return std::nullopt;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
-    ::fcntl(fds[1], F_SETFD, 0);
-    std::vector<std::string> args = {binary, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1700x1100x24",
-                                     "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    const int rc = ::posix_spawn(&pid_, binary.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    ::close(fds[1]);
-    if (rc != 0) {
-      pid_ = -1;
-      ::close(fds[0]);
-      return std::nullopt;
-    }
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
-      pollfd pfd{fds[0], POLLIN, 0};
-      if (::poll(&pfd, 1, 100) <= 0) continue;
-      char buf[32];
-      const ssize_t n = ::read(fds[0], buf, sizeof buf);
-      if (n <= 0) break;
-      number.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fds[0]);
-    const std::size_t nl = number.find('\n');
-    if (nl == std::string::npos || nl == 0) return std::nullopt;
-    return ":" + number.substr(0, nl);
-  }
-  ~Xvfb() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-      std::this_thread::sleep_for(100ms);
-    }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // ---- the scenes -----------------------------------------------------------------------------------------------
 
@@ -693,46 +627,29 @@ std::vector<Scene> all_scenes() {
   };
 }
 
-// ---- the scenes' app -------------------------------------------------------------------------------------------
+// ---- the test --------------------------------------------------------------------------------------------------
 
 using testing_support::FrameCapture;
 
-std::unique_ptr<App> scene_app(const std::vector<Scene>& scenes, std::vector<FrameCapture>& caps) {
-  return std::make_unique<testing_support::SceneCaptureApp>(
-      scenes.size(), caps,
+TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
+  testing_support::PrivateScreen screen;
+  ASSERT_FALSE(screen.root().empty());
+  const auto display = screen.start(testing_support::find_xvfb());
+  if (!display) GTEST_SKIP() << "Xvfb is not available";
+
+  const std::vector<Scene> scenes = all_scenes();
+  std::vector<FrameCapture> caps(scenes.size());
+  NativeOptions options = testing_support::scene_window_options(Vec2{kWidth, kHeight}, "Stage scenes");
+  options.fonts = {{10, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
+  const RunResult result = testing_support::capture_scenes(
+      "stage scenes", std::move(options), caps,
       [&scenes](Context& ctx, Painter& p, std::size_t i) {
         const TextMeasure measure = [&ctx](std::string_view text, float size) {
-          ImFont* f = ctx.font(size);
-          if (!f) return 0.5f * size * static_cast<float>(text.size());
-          return f->CalcTextSizeA(size, 1e9f, 0.0f, text.data(), text.data() + text.size()).x;
+          return testing_support::measured_text(ctx, text, size).x;
         };
         scenes[i].paint(p, measure);
       },
       kBackground);
-}
-
-TEST(StageRender, RendersEachShowsStageAtSeveralMomentsToPng) {
-  zeppik::testing::PrivateHome home;
-  ASSERT_FALSE(home.root().empty());
-  home.env().unset("WAYLAND_DISPLAY");
-  home.env().unset(kScreenshotVariable);
-  Xvfb server;
-  const auto display = server.start(home.root() / "xvfb.log");
-  if (!display) GTEST_SKIP() << "Xvfb is not available";
-  ::setenv("DISPLAY", display->c_str(), 1);
-
-  const std::vector<Scene> scenes = all_scenes();
-  std::vector<FrameCapture> caps(scenes.size());
-  NativeOptions options;
-  options.root_viewport.inner_size = Vec2{kWidth, kHeight};
-  options.root_viewport.position = Vec2{0, 0};
-  options.root_viewport.title = "Stage scenes";
-  options.root_viewport.decorations = false;
-  options.root_viewport.resizable = false;
-  options.fonts = {{10, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false}};
-  const RunResult result = run_native("stage scenes", std::move(options), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(scene_app(scenes, caps));
-  });
   ASSERT_TRUE(result.ok()) << (result.error ? result.error->text() : std::string("refused"));
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     ASSERT_TRUE(caps[i].done) << scenes[i].file << ": the frame was never read back";

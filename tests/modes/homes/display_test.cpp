@@ -3,14 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "src/figure/rest_cycle.h"
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shell/shell.h"
@@ -18,10 +13,9 @@
 #include "src/memory/look.h"
 #include "src/modes/homes/registry.h"
 #include "src/modes/homes/scenes.h"
+#include "support/screen_sheet.h"
 #include "support/shell_options.h"
 #include "support/xvfb.h"
-
-extern char** environ;
 
 namespace zeppik {
 namespace {
@@ -29,33 +23,7 @@ namespace {
 using Xvfb = testing_support::XvfbEnvironment;
 const auto* const g_env = ::testing::AddGlobalTestEnvironment(new Xvfb);
 
-bool screenshot(const std::string& path) {
-  std::vector<std::string> args{"import", "-display", Xvfb::display_, "-window", "root", path};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, "import", nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, &status, 0);
-  return false;
-}
-
-ViewportSettings scene_window(Vec2 at, Vec2 size) {
-  ViewportSettings d;
-  d.position = at;
-  d.inner_size = size;
-  d.decorations = false;
-  d.transparent = true;
-  d.resizable = false;
-  d.active = false;
-  return d;
-}
+ViewportSettings scene_window(Vec2 at, Vec2 size) { return testing_support::sheet_window_at(at, size); }
 
 class SceneSheet : public App {
  public:
@@ -116,7 +84,7 @@ class SceneSheet : public App {
     for (auto [at, name] : shots)
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png";
-        if (screenshot(path)) shots_->push_back(path);
+        if (testing_support::save_screen_png(path)) shots_->push_back(path);
       }
     if (pass_ >= 97) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
