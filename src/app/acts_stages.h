@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "src/acts/kit/show_host.h"
 #include "src/acts/kit/stage_paint.h"
+#include "src/app/acts_state.h"
 
 namespace zeppik {
 
@@ -33,10 +34,6 @@ struct DraggableStage {
 struct StagePointerInput {
   std::optional<Vec2> pointer;  // global points
   bool down = false;            // the window's left button
-};
-struct StagePointerMemory {
-  bool button_down = false;
-  std::optional<float> last_x;
 };
 // Whether a drag goes on (started by a press over the stage, kept while the button is held) and its horizontal
 // distance this frame.

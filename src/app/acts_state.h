@@ -8,11 +8,16 @@
 #include "platform/platform.h"
 #include "src/acts/guests.h"
 #include "src/acts/slots.h"
-#include "src/app/acts_stages.h"
 #include "src/shows/editor.h"
 #include "src/shows/script.h"
 
 namespace zeppik {
+
+// The button and the last pointer place of a drag on a show's stage.
+struct StagePointerMemory {
+  bool button_down = false;
+  std::optional<float> last_x;
+};
 
 // A start that waits for the running exclusive act to let go of the character.
 struct PendingActStart {
