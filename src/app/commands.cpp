@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "src/acts/acts_commands.h"
+#include "src/app/app_state.h"
 #include "src/app/carry_out.h"
 #include "src/app/chat_side.h"
 #include "src/app/moves_commands.h"
@@ -61,10 +62,12 @@ BusyClass command_busy_class(const chat::Command& c) {
   return BusyClass::none;
 }
 
-// Runs the confirmed request, its busy question already answered.
+// Runs the confirmed request, its busy question already answered. The request is copied through its box, whose
+// deep copy is compiled once with the command record rather than in this file.
 void carry_out(AppState& app, ChatSide& side, const cmd::RunConfirmed& a) {
+  chat::BoxedCommand copy(a.command);
   side.skip_busy_check = true;
-  run_command(app, chat::clone_command(a.command.get()));
+  run_command(app, std::move(copy.get()));
   side.skip_busy_check = false;
 }
 
