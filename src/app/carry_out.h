@@ -68,8 +68,7 @@ void carry_out(AppState& app, ChatSide& side, const chat::cmd::StartAct& a);
 // The weather (src/app/weather_pass.cpp).
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::StartWeather& a);
 
-// Rides, sports and games (src/app/games_pass.cpp).
-void carry_out(AppState& app, ChatSide& side, const chat::cmd::StartRide& a);
+// Sports and games (src/app/games_pass.cpp).
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlaySport& a);
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlaySportYourTurn& a);
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlayGame& a);
@@ -166,7 +165,9 @@ void carry_out(AppState& app, ChatSide& side, const chat::cmd::MoodSummary& a);
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::GratitudeList& a);
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::AddJournalEntry& a);
 
-// A request the user confirmed, carried out without the busy question (src/app/commands.cpp).
+// The executor's own (src/app/commands.cpp): a ride that waits on the queue while the character is busy, and a
+// request the user confirmed, carried out without the busy question.
+void carry_out(AppState& app, ChatSide& side, const chat::cmd::StartRide& a);
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::RunConfirmed& a);
 
 }  // namespace zeppik

@@ -5,10 +5,13 @@
 #include <variant>
 
 #include "src/acts/acts_commands.h"
+#include "src/app/act_checks.h"
+#include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/carry_out.h"
 #include "src/app/chat_side.h"
 #include "src/app/moves_commands.h"
+#include "src/app/rides_pass.h"
 #include "src/app/say.h"
 
 namespace zeppik {
@@ -60,6 +63,18 @@ BusyClass command_busy_class(const chat::Command& c) {
   if (is_any<cmd::StartRide, cmd::PlaySport, cmd::FlyAcross>(c)) return BusyClass::trip_or_sport;
   if (c.is<cmd::DockPrank>()) return BusyClass::toss;
   return BusyClass::none;
+}
+
+// A ride asked for while the character is busy (falling, held, on its way somewhere) waits at the head of the
+// queue and starts once the character is free; meanwhile nothing of its own choosing takes its place. During a
+// sport, a game or another ride it gets the busy line. It stays with the executor: putting itself back on the queue
+// builds a command record, whose moves and destruction this file compiles anyway.
+void carry_out(AppState& app, ChatSide& side, const cmd::StartRide& a) {
+  if (play_holds_character(app)) {
+    say_line_str(app, kActBusyLine);
+    return;
+  }
+  if (!start_ride_command(app, a.ride)) side.queue.push_front(a);
 }
 
 // Runs the confirmed request, its busy question already answered. The request is copied through its box, whose

@@ -24,7 +24,6 @@
 #include "src/life/life.h"
 #include "src/ui/app_window.h"
 #include "src/app/carry_out.h"
-#include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/chat/command.h"
 
@@ -411,18 +410,7 @@ void carry_out_fun_results(AppState& app, const ui::FunGamesResults& r) {
   if (r.sport) play_sport_from_ui(app, *r.sport);
 }
 
-// The chat's requests carried out here: rides, sports and games.
-
-// A ride asked for while the character is busy (falling, held, on its way somewhere) waits at the head of the
-// queue and starts once the character is free; meanwhile nothing of its own choosing takes its place. During a
-// sport, a game or another ride it gets the busy line.
-void carry_out(AppState& app, ChatSide& side, const chat::cmd::StartRide& a) {
-  if (play_holds_character(app)) {
-    say_line_str(app, kActBusyLine);
-    return;
-  }
-  if (!start_ride_command(app, a.ride)) side.queue.push_front(a);
-}
+// The chat's requests carried out here: sports and games.
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlaySport& a) {
   play_sport_command(app, a.sport, false, side.answer_line);
 }
