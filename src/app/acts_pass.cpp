@@ -45,6 +45,9 @@
 #include "src/app/session_pass.h"
 #include "src/games/games_state.h"
 #include "src/modes/state.h"
+#include "src/app/carry_out.h"
+#include "src/app/modes_pass.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -1083,5 +1086,17 @@ bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& 
   }
   return true;
 }
+
+// The chat's requests carried out here: acts, the surprise and the stop of everything.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StopWeather& a) {
+  stop_weather_acts(app);
+  stop_weather_command(app, a);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StopEverything&) { stop_all_activity(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::RandomEvent&) {
+  cancel_desk_session(app);
+  surprise_me(app);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartAct& a) { start_act_command(app, a.act, a.kind); }
 
 }  // namespace zeppik

@@ -11,6 +11,7 @@
 #include "src/ui/app_window.h"
 #include "src/ui/home_page.h"
 #include "src/app/app_window_state.h"
+#include "src/app/carry_out.h"
 
 namespace zeppik {
 
@@ -96,5 +97,8 @@ void carry_out_welcome(AppState& app, WelcomeFrame& f) {
     finish_welcome(app, !r.keep);
   }
 }
+
+// The chat's requests carried out here: the welcome tour.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartTour&) { restart_welcome(app); }
 
 }  // namespace zeppik

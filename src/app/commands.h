@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/app/app_state.h"
 #include "src/chat/command.h"
 
 namespace zeppik {
+
+struct AppState;
 
 // How playful a request is. Every class but none leaves the desk; every class but none, tool, 7 and 9 clears the
 // calm start, may ask first and may set the play-break line.

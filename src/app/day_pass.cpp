@@ -26,6 +26,9 @@
 #include "src/games/games_state.h"
 #include "src/modes/state.h"
 #include "src/tools/window_acts.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
+#include "src/tasks/tasks_commands.h"
 
 namespace zeppik {
 
@@ -196,6 +199,41 @@ void start_of_day_step(AppState& app) {
 void set_calendar_watch_switch(AppState& app, bool on) {
   DayCall call(app);
   day::set_calendar_watch(call.d, on);
+}
+
+namespace {
+
+// The day's helpers: each arm over the day's context of this moment.
+template <typename Arm>
+void run_day_arm(AppState& app, void (*work)(day::Day&, const Arm&), const Arm& a) {
+  DayCall call(app);
+  work(call.d, a);
+}
+
+}  // namespace
+
+// The chat's requests carried out here: the day's helpers.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::MorningBriefing& a) {
+  run_day_arm(app, tasks::morning_briefing, a);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::WrapUp& a) { run_day_arm(app, tasks::wrap_up, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenMeetingLink& a) {
+  run_day_arm(app, tasks::open_meeting_link, a);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::WatchCalendar& a) {
+  run_day_arm(app, tasks::watch_calendar, a);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ComingUp& a) { run_day_arm(app, tasks::coming_up, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ScreenTime& a) { run_day_arm(app, tasks::screen_time, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Stopwatch& a) { run_day_arm(app, tasks::stopwatch, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::LogWater& a) { run_day_arm(app, tasks::log_water, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::WaterCount& a) { run_day_arm(app, tasks::water_count, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::MoodSummary& a) { run_day_arm(app, tasks::mood_summary, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::GratitudeList& a) {
+  run_day_arm(app, tasks::gratitude_list, a);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::AddJournalEntry& a) {
+  run_day_arm(app, tasks::add_journal_entry, a);
 }
 
 }  // namespace zeppik

@@ -33,6 +33,8 @@
 #include "src/desktop/desktop_state.h"
 #include "src/tools/desk_items.h"
 #include "src/tools/desk_tools_state.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -532,5 +534,12 @@ void show_desk_items_windows(AppState& app, PassHost& host) {
     });
   }
 }
+
+// The chat's requests carried out here: the desk tools: sound, display, gadgets, the broom and the desk items.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetSound& a) { volume_command(app, a.action, a.level); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SleepDisplay&) { sleep_display_command(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::MacJob& a) { gadget_command(app, a.job); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Presentation& a) { broom_command(app, a.action); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::DeskItems& a) { desk_items_command(app, a.request); }
 
 }  // namespace zeppik

@@ -33,6 +33,8 @@
 #include "src/ui/theme.h"
 #include "src/sound/speech.h"
 #include "src/app/app_window_state.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -404,6 +406,13 @@ void set_start_at_login_from_ui(AppState& app, bool on) {
     say_line(app, std::string(desktop::kLoginChangeFailedLine) + *failure);
   // The tray's check mark reads the entry again on its next refresh.
   if (app.desktop->menu) app.desktop->menu->refresh_mode = 2;
+}
+
+// The chat's requests carried out here: the file search and the desktop's settings.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::FindFile& a) { start_file_search(app, a.query); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenFoundFile& a) { open_found_file(app, a.index); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenAccessibilitySettings&) {
+  open_accessibility_settings(app);
 }
 
 }  // namespace zeppik

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "src/app/say.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -69,5 +71,8 @@ void open_folder(AppState& app, std::string_view word) {
   else
     say_line(app, "Opening your " + std::string(word) + ".");
 }
+
+// The chat's requests carried out here: the user's folders.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenFolder& a) { open_folder(app, a.folder); }
 
 }  // namespace zeppik

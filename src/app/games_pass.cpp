@@ -25,6 +25,9 @@
 #include "src/ui/app_window.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
+#include "src/app/carry_out.h"
+#include "src/app/chat_side.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -408,5 +411,14 @@ void carry_out_fun_results(AppState& app, const ui::FunGamesResults& r) {
   if (r.game) play_game_from_ui(app, *r.game);
   if (r.sport) play_sport_from_ui(app, *r.sport);
 }
+
+// The chat's requests carried out here: sports and games.
+void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlaySport& a) {
+  play_sport_command(app, a.sport, false, side.answer_line);
+}
+void carry_out(AppState& app, ChatSide& side, const chat::cmd::PlaySportYourTurn& a) {
+  play_sport_command(app, a.sport, true, side.answer_line);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PlayGame& a) { play_game_command(app, a.game); }
 
 }  // namespace zeppik

@@ -12,6 +12,8 @@
 #include "src/life/life.h"
 #include "src/modes/homes/home_life.h"
 #include "src/modes/homes/registry.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -255,5 +257,8 @@ void paint_home_scene(const AppState& app, Painter& p, const ScreenRect& d, Vec2
   if (r.kind == LassoKind::window) target.x += r.pull * tools::lasso_pull_progress(f);
   tools::paint_lasso(p, f, hand - origin, target - origin, d.right - d.left);
 }
+
+// The chat's requests carried out here: the lasso.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Lasso& a) { lasso_command(app, a.request); }
 
 }  // namespace zeppik

@@ -11,6 +11,8 @@
 #include "src/tools/lookout.h"
 #include "src/tools/lookout_drawing.h"
 #include "src/tools/lasso.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -229,5 +231,8 @@ void paint_lookout(AppState& app, Context* ctx, Painter& p, const ScreenRect& d)
   v.origin = {d.left, d.top};
   tools::paint_lookout_scene(p, l, v);
 }
+
+// The chat's requests carried out here: the lookout.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Lookout& a) { lookout_request(app, a.tool != 0); }
 
 }  // namespace zeppik

@@ -19,6 +19,8 @@
 #include "src/app/acts_pass.h"
 #include "src/app/acts_state.h"
 #include "src/modes/state.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -368,5 +370,15 @@ void driving_rule_step(AppState& app, float dt) {
   in.drop_mode = d.drop_mode, in.drop_top = d.drop_top, in.speed = d.speed, in.vertical_speed = d.vertical_speed,
   in.crouch = d.crouch, in.airborne = d.airborne;
 }
+
+// The chat's requests carried out here: the modes and the desk.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::GoToDesk& a) {
+  if (a.arrive)
+    arrive_at_desk(app);
+  else
+    cancel_desk_session(app);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetMode& a) { set_mode_command(app, a.mode); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::DescribeMode&) { describe_mode_command(app); }
 
 }  // namespace zeppik

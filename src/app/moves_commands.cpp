@@ -14,6 +14,10 @@
 #include "src/life/life.h"
 #include "src/life/life_commands.h"
 #include "src/memory/helpers.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
+#include "src/chat/dates.h"
+#include "src/chat/time_words.h"
 
 namespace zeppik {
 
@@ -163,5 +167,45 @@ void go_home(AppState& app) { go_home_request(app); }
 void set_home(AppState& app, std::string_view home) { set_home_request(app, home); }
 
 void hide_and_seek(AppState& app) { hide_and_seek_command(app); }
+
+// The chat's requests carried out here: the character's moves, props, quirks, companions, home and the focus time.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Run&) { run_or_walk(app, true); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Walk&) { run_or_walk(app, false); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Jump&) { jump(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::TurnAround&) { turn_around(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartActivity& a) { start_activity(app, a.kind, a.variant); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::HoldProp& a) { hold_prop(app, a.prop, a.extra); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ThrowProp&) { throw_prop(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ListHeldProps&) { list_held_props(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::GetUp&) { get_up(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Stroll&) { stroll(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ChasePointer&) { chase_pointer(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PlayBall&) { play_ball(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StopBall&) { stop_ball(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::DustPuff&) { dust_puff(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PlayQuirk& a) {
+  play_quirk(app, a.kind);
+  // A look at the watch asked for in the chat ends with what it shows.
+  if (a.kind == 5) {
+    ChatCall call(app);
+    const chat::LocalNow now = chat::local_now(call.clock);
+    say_line_str(app, "It's " + chat::clock_words(chat::ClockTime{now.time.seconds / 3600, now.time.seconds / 60 % 60}) + ".");
+  }
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PlayQuirkAny&) { play_any_quirk(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PetCommand& a) { place_pet(app, a.action); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::FriendCommand& a) { friend_visit(app, a.action != 0); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PlayTagWithFriend&) { play_tag(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::FlyAcross&) { run_across(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::GoHome&) { go_home(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetHome& a) { set_home(app, a.home); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::HideAndSeek&) { hide_and_seek(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::FetchDockApp& a) {
+  get_up(app);
+  fetch_app_command(app, a.app);
+}
+void carry_out(AppState& app, ChatSide&, const chat::cmd::WindowKick& a) { kick_window(app, a.flying); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartFocus& a) { start_focus(app, a.seconds); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SoFarSummary&) { so_far_summary(app); }
 
 }  // namespace zeppik

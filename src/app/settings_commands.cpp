@@ -11,6 +11,8 @@
 #include "src/app/app_window_state.h"
 #include "src/app/saving_state.h"
 #include "src/app/app_window_pass.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -192,5 +194,16 @@ void meeting_quiet_command(AppState& app, const chat::cmd::SetQuietMode& c) {
   else
     say_line_str(app, kTalkingAgainLine);
 }
+
+// The chat's requests carried out here: the settings.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetDarkMode& a) { set_dark_mode(app, a.choice); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetCloseWeapon& a) { set_close_weapon(app, a.weapon); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetUserName& a) { set_user_name(app, a.name); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetTalking& a) { set_talking(app, a.on); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetCharacterName& a) { set_character_name(app, a.name); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetQuietMode& a) { meeting_quiet_command(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetHelperOption& a) { set_helper_option(app, a.key, a.on); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetCalm& a) { set_quirks(app, a.playful); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ChangeLook& a) { apply_settings_values(app, a.look); }
 
 }  // namespace zeppik

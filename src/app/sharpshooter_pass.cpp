@@ -16,6 +16,8 @@
 #include "src/tools/window_plan.h"
 #include "src/app/levels_state.h"
 #include "src/app/session_pass.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -215,6 +217,12 @@ std::optional<int32_t> sharpshooter_held_prop(AppState& app) {
   const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
   if (!s) return std::nullopt;
   return tools::weapon_spec(s->run->weapon).held_prop;
+}
+
+// The chat's requests carried out here: the Sharpshooter and the save dialog.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::Shoot& a) { shoot_command(app, a.request); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::AnswerSaveDialog& a) {
+  answer_save_dialog_command(app, a.answer);
 }
 
 }  // namespace zeppik

@@ -19,6 +19,9 @@
 #include "src/app/say.h"
 #include "src/app/web_calls_pass.h"
 #include "src/sound/playback.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
+#include "src/chat/task_commands.h"
 
 namespace zeppik {
 
@@ -177,5 +180,33 @@ void send_chat_input(AppState& app) {
   chat::handle_chat_message(call.cx);  // the user's line goes into the one transcript there
 }
 
+
+namespace {
+
+// The reminder, timer, to-do and note arms: the chat's task operations over the app's context.
+template <typename Arm>
+void run_task_arm(AppState& app, const Arm& a) {
+  ChatCall call(app);
+  chat::run_task_command(call.cx, chat::Command(a));
+}
+
+}  // namespace
+
+// The chat's requests carried out here: reminders, timers, to-dos and notes.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::AddReminder& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartWorkTimer& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetHealthNudge& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::CancelAllReminders& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::CancelReminder& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::CancelTimer& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ListReminders& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SnoozeReminder& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::AddTodo& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::TickOffTodo& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ListTodos& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::AddNote& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ListNotes& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ForgetNote& a) { run_task_arm(app, a); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::DueSoon& a) { run_task_arm(app, a); }
 
 }  // namespace zeppik

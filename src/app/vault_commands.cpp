@@ -5,6 +5,8 @@
 #include "src/app/vault_window.h"
 #include "src/app/web_calls_pass.h"
 #include "src/app/vault_side.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -32,5 +34,9 @@ void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
   vault::VaultAppSide side = vault_app_side(app);
   vault::sign_in_from_chat(*app.vault->window, side, c.site);
 }
+
+// The chat's requests carried out here: the vault.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenVault&) { open_vault_window(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
 
 }  // namespace zeppik

@@ -14,6 +14,8 @@
 #include "src/weather/engine.h"
 #include "src/weather/paint.h"
 #include "src/weather/weather_commands.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -190,5 +192,8 @@ void start_seasonal_weather(AppState& app, std::uint8_t effect) {
   Call k(app);
   weather::start_seasonal_weather(k.c, effect);
 }
+
+// The chat's requests carried out here: the weather.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::StartWeather& a) { start_weather_command(app, a); }
 
 }  // namespace zeppik

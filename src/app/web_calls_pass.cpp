@@ -16,6 +16,8 @@
 #include "src/web/vault_bridge.h"
 #include "src/app/saving_state.h"
 #include "src/app/vault_side.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -135,5 +137,8 @@ std::optional<std::string> web_card_answer(const AppState& app, std::string_view
   return card->answer;
 }
 
+
+// The chat's requests carried out here: the web calls.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::CallApi& a) { run_chat_web_call_command(app, a.request); }
 
 }  // namespace zeppik

@@ -21,6 +21,8 @@
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
 #include "src/app/session_pass.h"
+#include "src/app/carry_out.h"
+#include "src/chat/command.h"
 
 namespace zeppik {
 
@@ -349,5 +351,15 @@ std::optional<figure::Pose> window_hand_act_pose(AppState& app) {
   if (!s) return std::nullopt;
   return tools::window_hand_pose(tools::current_hand_job(*s), {{app.life.m.x, app.life.m.y}, app.life.m.facing});
 }
+
+// The chat's requests carried out here: the windows the character handles.
+void carry_out(AppState& app, ChatSide&, const chat::cmd::DockPrank&) { dock_prank_command(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PeekWindow& a) { peek_window_command(app, a.app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::ClimbWindow& a) { climb_window_command(app, a.app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::HopWindows&) { hop_windows_command(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::PushWindow& a) { push_window_command(app, a.app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::WindowSetups& a) { window_setups_command(app, a.request); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::LiftWindow& a) { lift_window_command(app, a.app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::LiftAllTheWay&) { lift_all_the_way_command(app); }
 
 }  // namespace zeppik
