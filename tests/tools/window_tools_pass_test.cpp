@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "src/acts/registry.h"
+#include "src/online/state.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app.h"
 #include "src/app/commands.h"
@@ -190,6 +191,9 @@ TEST_F(Pass, PresentationModeWithoutDesktopIconsSaysWhatIsMissing) {
 // "Lock my screen": the login session is locked through logind before the displays go to sleep, in that order,
 // whether or not a tool answers.
 TEST_F(Pass, LockMyScreenLocksTheSessionThenSleepsTheDisplays) {
+  // The news fetch and the update check run programs of their own: neither comes during this test.
+  app->block.update_checks = false;
+  app->online->news.next_fetch = 1e9f;
   for (bool tools_answer : {true, false}) {
     {
       std::lock_guard<std::mutex> lock(platform->m);
