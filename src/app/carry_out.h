@@ -2,33 +2,12 @@
 // The work of each chat request, one overload per arm of chat::Command, each defined in the file of the functions it
 // calls. The executor visits a command with these: an arm without an overload here does not compile, and one
 // declared here but defined nowhere does not link. Cheap to include: it names the records and needs none of them.
+#include "src/chat/command_arms.h"
 
 namespace zeppik {
 
 struct AppState;
 struct ChatSide;
-
-namespace chat::cmd {
-struct Run; struct Walk; struct Jump; struct TurnAround; struct StartActivity; struct HoldProp; struct ThrowProp;
-struct ListHeldProps; struct GetUp; struct Stroll; struct ChasePointer; struct PlayBall; struct StopBall;
-struct DustPuff; struct PlayQuirk; struct PlayQuirkAny; struct PetCommand; struct FriendCommand;
-struct PlayTagWithFriend; struct FlyAcross; struct GoHome; struct SetHome; struct HideAndSeek; struct FetchDockApp;
-struct WindowKick; struct StartFocus; struct SoFarSummary; struct StopWeather; struct StopEverything;
-struct RandomEvent; struct StartAct; struct StartWeather; struct StartRide; struct PlaySport;
-struct PlaySportYourTurn; struct PlayGame; struct GoToDesk; struct SetMode; struct DescribeMode; struct DockPrank;
-struct PeekWindow; struct ClimbWindow; struct HopWindows; struct PushWindow; struct WindowSetups; struct LiftWindow;
-struct LiftAllTheWay; struct OpenVault; struct SignInWebsite; struct CallApi; struct SetSound; struct SleepDisplay;
-struct MacJob; struct Presentation; struct DeskItems; struct FindFile; struct OpenFoundFile;
-struct OpenAccessibilitySettings; struct OpenFolder; struct Lasso; struct Shoot; struct AnswerSaveDialog;
-struct Lookout; struct SetDarkMode; struct SetCloseWeapon; struct SetUserName; struct SetTalking;
-struct SetCharacterName; struct SetQuietMode; struct SetHelperOption; struct SetCalm; struct ChangeLook;
-struct StartTour; struct AddReminder; struct StartWorkTimer; struct SetHealthNudge; struct CancelAllReminders;
-struct CancelReminder; struct CancelTimer; struct ListReminders; struct SnoozeReminder; struct AddTodo;
-struct TickOffTodo; struct ListTodos; struct AddNote; struct ListNotes; struct ForgetNote; struct DueSoon;
-struct MorningBriefing; struct WrapUp; struct OpenMeetingLink; struct WatchCalendar; struct ComingUp;
-struct ScreenTime; struct Stopwatch; struct LogWater; struct WaterCount; struct MoodSummary; struct GratitudeList;
-struct AddJournalEntry; struct RunConfirmed;
-}  // namespace chat::cmd
 
 // The character's moves, props, quirks, companions, home and the focus time (src/app/moves_commands.cpp).
 void carry_out(AppState& app, ChatSide& side, const chat::cmd::Run& a);
