@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/chat_side.h"
 #include "src/base/dates.h"
 #include "src/memory/todo.h"

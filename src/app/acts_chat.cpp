@@ -2,7 +2,7 @@
 // and that act's chat lines. The games, sports, rides and weather answer as their own catalogues do.
 #include "src/acts/registry.h"
 #include "src/acts/trip.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/chat_side.h"
 #include "src/app/own_pages.h"
 #include "src/chat/phrases.h"

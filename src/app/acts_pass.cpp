@@ -1,7 +1,8 @@
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_state.h"
-#include "src/app/desk_tools_pass.h"
-#include "src/app/sharpshooter_pass.h"
+#include "src/app/desk_tools_ops.h"
+#include "src/app/sharpshooter_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -786,12 +787,6 @@ void act_drive(AppState& app, std::size_t n, float dt) {
 
 // ---- the walks ----
 
-bool any_act_running(AppState& app) {
-  for (std::size_t n = 0; n < acts::kActCount; ++n)
-    if (act_is_running(app, n)) return true;
-  return false;
-}
-
 void stop_every_act(AppState& app) {
   for (std::size_t n = 0; n < acts::kActCount; ++n) act_stop(app, n);
   app.acts->slots.clear();
@@ -812,20 +807,6 @@ void drive_performing_act(AppState& app, float dt) {
 }
 
 // ---- starting and stopping ----
-
-bool start_act_exclusive(AppState& app, std::size_t n, std::optional<uint8_t> kind) {
-  n = acts::act_index(n);
-  if (!acts::act_identity(n).exclusive) return act_start(app, n, kind);
-  bool others = false;
-  for (std::size_t k = 0; k < acts::kActCount && !others; ++k)
-    if (k != n && acts::act_identity(k).exclusive && act_is_running(app, k)) others = true;
-  for (std::size_t k = 0; k < acts::kActCount; ++k)
-    if (k != n && acts::act_identity(k).exclusive && act_is_running(app, k)) act_stop(app, k);
-  const bool started = act_start(app, n, kind);
-  if (started || !others) return started;
-  app.acts->pending = PendingActStart{static_cast<uint8_t>(n), app.life.m.clock + 8, kind};
-  return true;
-}
 
 void retry_pending_act_start(AppState& app) {
   if (!app.acts->pending) return;
@@ -893,14 +874,6 @@ bool is_anything_running(AppState& app) {
   return app.life.m.state == MotionState::activity && app.life.m.kind == life::dance;
 }
 
-bool card_act_running(const AppState& app) {
-  // The running checks only read the app state.
-  AppState& a = const_cast<AppState&>(app);
-  for (std::size_t n = 0; n < acts::kActCount; ++n)
-    if (acts::act_identity(n).card && act_is_running(a, n)) return true;
-  return false;
-}
-
 void stop_running_shows(AppState& app) {
   for (std::size_t n = 0; n < acts::kActCount; ++n)
     if (acts::act_identity(n).card && act_is_running(app, n)) act_stop(app, n);
@@ -922,11 +895,6 @@ bool start_trip_outing(AppState& app, std::optional<uint8_t> kind) {
   if (kind && *kind >= acts::kTripKinds) return false;  // no such kind of trip: nothing starts
   const auto fraction = kind ? std::optional<float>(acts::trip_fraction_for_kind(*kind)) : acts::pick_next_trip(h);
   return fraction && acts::trip_start(h, trip_state(app), on_ledge(app), true, *fraction);
-}
-
-void surprise_me(AppState& app) {
-  app.acts->next_act_time = app.life.m.clock;
-  app.acts->act_forced = true;
 }
 
 void stop_weather_acts(AppState& app) {

@@ -1,7 +1,7 @@
 #pragma once
-// The acts in the program: the act registry's operations over the app state, starting and stopping acts, the four
-// walks over the registry the pass makes, the character's own spontaneous acts and quirks, the small visitors with
-// their notes and the news they bring, and the acts' stage windows.
+// The acts' steps in the program: the walks over the act registry the pass makes, the pending start, the
+// character's own spontaneous acts and quirks, the small visitors with their notes and the news they bring, and the
+// acts' stage windows. What the other passes call of the acts is in acts_ops.h.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,16 +25,7 @@ namespace zeppik {
 struct AppState;
 class PassHost;
 
-// ---- the registry's operations ----
-bool act_is_running(AppState& app, std::size_t n);
-// `kind`: the kind of an act that has several (the trip's); none lets the act pick.
-bool act_start(AppState& app, std::size_t n, std::optional<uint8_t> kind = std::nullopt);
-void act_stop(AppState& app, std::size_t n);
-// Acts whose bodies are part of the program (the chat and the menus offer only these).
-bool act_available(std::size_t n);
-
 // ---- the walks ----
-bool any_act_running(AppState& app);
 // Every act's stop, then every slot emptied; a performing character falls.
 void stop_every_act(AppState& app);
 void tick_every_act(AppState& app, float dt);
@@ -43,24 +34,13 @@ void show_every_act_windows(AppState& app, PassHost& host);
 void drive_performing_act(AppState& app, float dt);
 
 // ---- starting and stopping ----
-inline constexpr const char* kActBusyLine = "Not right now, I'm busy!";
-bool start_act_exclusive(AppState& app, std::size_t n, std::optional<uint8_t> kind = std::nullopt);
-void start_act_from_ui(AppState& app, std::size_t n);
 void retry_pending_act_start(AppState& app);
-// The queue, the follow-ups, the pending start, the music, the current move, the lifted window, every act, the
-// weather; the character stands unless it is in the air, held, at its desk or home.
-void stop_all_activity(AppState& app);
 bool is_anything_running(AppState& app);
 // The stop-show button: every running act with a card stops.
 void stop_running_shows(AppState& app);
-// Whether an act with a card runs (the menu then offers to stop the show).
-bool card_act_running(const AppState& app);
 
 // ---- the executor's arms ----
 void start_act_command(AppState& app, uint8_t act, std::optional<uint8_t> kind);
-void surprise_me(AppState& app);
-// A trip of the kind asked for, or (none) of a kind picked by weight, as an outing from home; true when it started.
-bool start_trip_outing(AppState& app, std::optional<uint8_t> kind = std::nullopt);
 // The weather-like acts stop (the weather effect itself is ended by the weather's own stop).
 void stop_weather_acts(AppState& app);
 
@@ -90,9 +70,5 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
 void start_visitor_act(AppState& app, acts::VisitorKind kind);
 // A paper airplane comes in from a side of the display.
 void pick_side_entry(AppState& app);
-
-// The figure while it performs: pose, tilt and costume of the act, and what the act paints under the figure in the
-// character's window. False when the act hides the figure.
-bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& under);
 
 }  // namespace zeppik

@@ -8,6 +8,7 @@
 #include "src/modes/homes/home_life.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/games_pass.h"
 #include "src/app/app_state.h"
 #include "src/app/lookout_pass.h"

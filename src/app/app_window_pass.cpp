@@ -12,7 +12,8 @@
 #include <system_error>
 #include <thread>
 
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/app/acts_state.h"
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
 #include "src/app/modes_pass.h"

@@ -6,7 +6,7 @@
 
 #include "src/acts/acts_commands.h"
 #include "src/app/act_checks.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/carry_out.h"
 #include "src/app/chat_side.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/mathx.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"

@@ -7,7 +7,7 @@
 
 #include "platform/job_runner.h"
 #include "src/app/act_checks.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/life_pass.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"

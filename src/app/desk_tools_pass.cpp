@@ -1,4 +1,6 @@
 #include "src/app/desk_tools_pass.h"
+#include "src/app/desk_tools_ops.h"
+#include "src/figure/pose.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +11,8 @@
 #include "platform/job_runner.h"
 #include "src/acts/registry.h"
 #include "src/acts/stage.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/window_tools_pass.h"

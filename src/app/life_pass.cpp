@@ -2,7 +2,7 @@
 #include "src/app/companions_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/app/games_pass.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 

@@ -16,7 +16,7 @@
 #include "src/app/home_pass.h"
 #include "src/modes/modes.h"
 #include "platform/runners.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/acts_state.h"
 #include "src/modes/state.h"
 #include "src/app/carry_out.h"

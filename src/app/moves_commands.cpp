@@ -6,7 +6,8 @@
 
 #include "src/acts/acts_commands.h"
 #include "src/app/act_checks.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/acts/registry.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "src/acts/registry.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/tasks_pass.h"

@@ -1,8 +1,11 @@
 #include "src/app/sharpshooter_pass.h"
+#include "src/app/sharpshooter_ops.h"
+#include "src/figure/pose.h"
 
 #include "src/acts/registry.h"
 #include "src/acts/stage.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_pass.h"

@@ -1,5 +1,5 @@
 #include "src/app/window_levels.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 

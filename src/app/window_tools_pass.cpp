@@ -4,7 +4,8 @@
 
 #include "src/acts/registry.h"
 #include "src/app/act_checks.h"
-#include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
+#include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_pass.h"

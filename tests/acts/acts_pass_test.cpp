@@ -11,6 +11,7 @@
 
 #include "src/acts/skydive.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"

@@ -17,6 +17,7 @@
 #include "src/games/rides.h"
 #include "src/games/sport.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/memory/helpers.h"
 #include "src/tasks/tasks_commands.h"
 #include "tests/app/app_fixture.h"

@@ -9,6 +9,7 @@
 #include "fake_host.h"
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app.h"
 #include "src/app/app_state.h"
 #include "src/app/games_pass.h"

@@ -15,6 +15,7 @@
 #include "src/acts/registry.h"
 #include "src/acts/trip.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/chat/brain.h"

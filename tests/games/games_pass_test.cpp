@@ -10,6 +10,7 @@
 
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"

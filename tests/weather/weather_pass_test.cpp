@@ -8,6 +8,7 @@
 
 #include "src/acts/registry.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app.h"
 #include "src/app/app_window_pass.h"
 #include "src/ui/app_window.h"

@@ -12,6 +12,7 @@
 #include "src/app/sets_pass.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/acts_pass.h"
+#include "src/app/acts_ops.h"
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/app/desktop_pass.h"
