@@ -30,7 +30,6 @@
 #include "src/app/acts_ops.h"
 #include "src/app/acts_state.h"
 #include "src/app/app_state.h"
-#include "src/app/chat_side.h"
 #include "src/app/companions_pass.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
