@@ -115,7 +115,7 @@ void run_command(AppState& app, chat::Command c) {
   if (cls != BusyClass::none) leave_desk_for_request(app);
 
   // 4. The work: each arm is carried out by the file that owns it (src/app/carry_out.h).
-  std::visit([&](const auto& a) { carry_out(app, side, a); }, c.arm);
+  c.visit([&](const auto& a) { carry_out(app, side, a); });
 
   // 5. The play-break line, after any line of the command itself.
   if (side.after_command_line) {

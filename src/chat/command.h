@@ -1,6 +1,6 @@
 #pragma once
 // The request record the chat engine, the menus and the app window hand to the command executor: one type,
-// 101 arms, each with its own payload. The arm number is the variant index.
+// 101 arms, each with its own payload. The arm number is the arm's place in ZEPPIK_COMMAND_ARMS.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -174,18 +174,27 @@ ZEPPIK_EMPTY_ARM(PlayQuirkAny)                                // 100
 #undef ZEPPIK_ARM
 }  // namespace cmd
 
-#define ZEPPIK_COMMAND_ARM_TYPE(Name) cmd::Name
-#define ZEPPIK_COMMAND_NEXT_ARM_TYPE(Name) , cmd::Name
-using CommandArms = std::variant<ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_TYPE, ZEPPIK_COMMAND_NEXT_ARM_TYPE)>;
-#undef ZEPPIK_COMMAND_ARM_TYPE
-#undef ZEPPIK_COMMAND_NEXT_ARM_TYPE
+// The arm numbers, in list order: the number a command reports and the tag its payload is kept under.
+#define ZEPPIK_COMMAND_ARM_ENUMERATOR(Name) Name,
+enum class CommandArm : std::uint8_t { ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_ENUMERATOR, ZEPPIK_COMMAND_ARM_ENUMERATOR) };
+#undef ZEPPIK_COMMAND_ARM_ENUMERATOR
+#define ZEPPIK_COMMAND_ARM_COUNT(Name) +1
+inline constexpr std::size_t kCommandArmCount = 0 ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_COUNT, ZEPPIK_COMMAND_ARM_COUNT);
+#undef ZEPPIK_COMMAND_ARM_COUNT
+static_assert(kCommandArmCount == 101);
 
-static_assert(std::variant_size_v<CommandArms> == 101);
+// The arm number of each arm type; a type that is not an arm has none, so asking a command for it fails to compile.
+template <typename A> struct ArmOf;
+#define ZEPPIK_COMMAND_ARM_OF(Name) \
+  template <> struct ArmOf<cmd::Name> { static constexpr CommandArm value = CommandArm::Name; };
+ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_ARM_OF, ZEPPIK_COMMAND_ARM_OF)
+#undef ZEPPIK_COMMAND_ARM_OF
 
-// The copies, the comparison and the one constructor per arm are defined in command.cpp, so that a unit which
-// only passes commands around does not instantiate the variant's machinery over every arm.
+// One command: the number of its arm and that arm's payload. The copies, the moves, the comparison and the one
+// constructor per arm are defined once in command.cpp, each a switch over the arm number, so a unit which only passes
+// commands around instantiates nothing over every arm. A command copies deeply and a moved-from command keeps its arm
+// (its payload moved from). A default command is a Run.
 struct Command {
-  CommandArms arm;
   Command();
 #define ZEPPIK_COMMAND_FROM_ARM(Name) Command(cmd::Name a);  // NOLINT: implicit from any arm
   ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_FROM_ARM, ZEPPIK_COMMAND_FROM_ARM)
@@ -195,10 +204,38 @@ struct Command {
   Command& operator=(const Command& o);
   Command& operator=(Command&& o) noexcept;
   ~Command();
-  std::size_t number() const { return arm.index(); }
-  template <typename A> bool is() const { return std::holds_alternative<A>(arm); }
-  template <typename A> const A* as() const { return std::get_if<A>(&arm); }
+  std::size_t number() const { return static_cast<std::size_t>(arm_); }
+  template <typename A> bool is() const { return arm_ == ArmOf<A>::value; }
+  template <typename A> const A* as() const { return is<A>() ? reinterpret_cast<const A*>(&payload_) : nullptr; }
+  template <typename A> A* as() { return is<A>() ? reinterpret_cast<A*>(&payload_) : nullptr; }
+  // Calls f with the payload of the command's arm. Only f's calls are instantiated, one per arm, so f must take
+  // every arm: a missing one fails to compile.
+  template <typename F> decltype(auto) visit(F&& f) const {
+    switch (arm_) {
+#define ZEPPIK_COMMAND_VISIT_ARM(Name) \
+  case CommandArm::Name: return f(payload_.Name);
+      ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_VISIT_ARM, ZEPPIK_COMMAND_VISIT_ARM)
+#undef ZEPPIK_COMMAND_VISIT_ARM
+    }
+    __builtin_unreachable();
+  }
   friend bool operator==(const Command& a, const Command& b);
+
+ private:
+  // The payloads share one place; `arm_` says which one lives there. Each member is named as its arm.
+  union Payload {
+    Payload() {}
+    ~Payload() {}
+#define ZEPPIK_COMMAND_PAYLOAD(Name) cmd::Name Name;
+    ZEPPIK_COMMAND_ARMS(ZEPPIK_COMMAND_PAYLOAD, ZEPPIK_COMMAND_PAYLOAD)
+#undef ZEPPIK_COMMAND_PAYLOAD
+  };
+  void construct_from(const Command& o);
+  void construct_from(Command&& o) noexcept;
+  void destroy() noexcept;
+
+  CommandArm arm_;
+  Payload payload_;
 };
 
 // A deep copy (every text, sub-record and box copied).

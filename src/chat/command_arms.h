@@ -1,8 +1,8 @@
 #pragma once
-// The names of the command record's arms, in variant order, and their declarations: enough for a header that
+// The names of the command record's arms, in the order of their numbers, and their declarations: enough for a header that
 // names the arms without needing their payloads (src/chat/command.h defines them).
 
-// Every arm in variant order, for code that must name them all: FIRST(Run) NEXT(Walk) ... NEXT(PlayQuirkAny).
+// Every arm in number order, for code that must name them all: FIRST(Run) NEXT(Walk) ... NEXT(PlayQuirkAny).
 #define ZEPPIK_COMMAND_ARMS(FIRST, NEXT) FIRST(Run) NEXT(Walk) NEXT(Jump) NEXT(TurnAround) NEXT(FetchDockApp) \
   NEXT(StartActivity) NEXT(HoldProp) NEXT(ThrowProp) NEXT(ListHeldProps) NEXT(GetUp) NEXT(Stroll) \
   NEXT(PeekWindow) NEXT(ClimbWindow) NEXT(HopWindows) NEXT(ChasePointer) NEXT(PlayBall) NEXT(StopBall) \

@@ -397,7 +397,7 @@ TEST_F(PlayHolds, ARideCountsAsSomethingGoingOnAndStopEndsIt) {
 TEST_F(PlayHolds, AnActAskedForDuringPlayGetsTheBusyLineAndThePlayGoesOn) {
   const std::vector<chat::Command> starts = {cmd::PlaySport{0}, cmd::PlayGame{0}, cmd::StartRide{2}};
   for (const chat::Command& start : starts) {
-    SCOPED_TRACE(start.arm.index());
+    SCOPED_TRACE(start.number());
     TearDown();
     SetUp();
     run_command(*app, start);

@@ -122,14 +122,86 @@ TEST(CommandRecord, CopiesAreDeep) {
   Command inner = cmd::AddTodo{"milk"};
   Command c = cmd::RunConfirmed{BoxedCommand(inner)};
   Command copy = clone_command(c);
-  std::get<cmd::AddTodo>(std::get<cmd::RunConfirmed>(copy.arm).command.get().arm).text = "eggs";
-  EXPECT_EQ(std::get<cmd::AddTodo>(std::get<cmd::RunConfirmed>(c.arm).command.get().arm).text, "milk");
+  ASSERT_TRUE(copy.is<cmd::RunConfirmed>() && copy.as<cmd::RunConfirmed>()->command.get().is<cmd::AddTodo>());
+  copy.as<cmd::RunConfirmed>()->command.get().as<cmd::AddTodo>()->text = "eggs";
+  EXPECT_EQ(c.as<cmd::RunConfirmed>()->command.get().as<cmd::AddTodo>()->text, "milk");
   Command named = cmd::CallApi{WebCallByName{"ping"}};
   EXPECT_EQ(clone_command(named), named);
   Command lasso = cmd::Lasso{LassoOrder{}};
   EXPECT_FALSE(clone_command(lasso).as<cmd::Lasso>()->request.target.has_value());
   EXPECT_EQ(Command(cmd::PlayQuirkAny{}).number(), 100u);
   EXPECT_EQ(command_name(Command(cmd::AddReminder{})), "AddReminder");
+}
+
+// Commands of every kind of payload (none, a text, a box holding a command, a nested choice, optionals and
+// vectors), assigned over each other in every order.
+TEST(CommandRecord, AssignmentsCopyMoveAndCompareLikeValues) {
+  const std::vector<Command> kinds = {
+      cmd::Walk{},
+      cmd::AddTodo{"a text long enough to live outside the string itself"},
+      cmd::RunConfirmed{BoxedCommand(cmd::AddNote{"boxed"})},
+      cmd::CallApi{WebCallMessage{"offline"}},
+      cmd::StartAct{3, std::uint8_t{2}},
+      cmd::ChangeLook{LookChange{{{1, 7}, {2, 9}}}},
+      cmd::DeskItems{DeskItemsRequest{4, "notes"}},
+  };
+  EXPECT_TRUE(Command().is<cmd::Run>());
+  EXPECT_EQ(Command(), Command(cmd::Run{}));
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    for (std::size_t j = 0; j < kinds.size(); ++j) {
+      SCOPED_TRACE(std::string(command_name(kinds[i])) + " <- " + std::string(command_name(kinds[j])));
+      EXPECT_EQ(kinds[i] == kinds[j], i == j);
+      Command copied = kinds[i];
+      copied = kinds[j];
+      EXPECT_EQ(copied, kinds[j]);
+      EXPECT_EQ(copied.number(), kinds[j].number());
+      Command source = kinds[j];
+      Command moved = kinds[i];
+      moved = std::move(source);
+      EXPECT_EQ(moved, kinds[j]);
+      EXPECT_EQ(source.number(), kinds[j].number());  // a moved-from command keeps its arm
+      source = kinds[i];                              // and takes a new value
+      EXPECT_EQ(source, kinds[i]);
+    }
+    Command self = kinds[i];
+    const Command& same = self;
+    self = same;
+    EXPECT_EQ(self, kinds[i]);
+    Command taken = Command(kinds[i]);
+    Command built(std::move(taken));
+    EXPECT_EQ(built, kinds[i]);
+    EXPECT_EQ(taken.number(), kinds[i].number());
+  }
+  // The same arm with a different payload differs, down into a boxed command.
+  EXPECT_NE(Command(cmd::AddTodo{"milk"}), Command(cmd::AddTodo{"eggs"}));
+  EXPECT_NE(Command(cmd::RunConfirmed{BoxedCommand(cmd::AddNote{"a"})}),
+            Command(cmd::RunConfirmed{BoxedCommand(cmd::AddNote{"b"})}));
+  // A growing vector moves its commands and keeps every payload.
+  std::vector<Command> grown;
+  for (int k = 0; k < 40; ++k) grown.push_back(kinds[k % kinds.size()]);
+  for (int k = 0; k < 40; ++k) EXPECT_EQ(grown[k], kinds[k % kinds.size()]) << k;
+}
+
+struct SeenArm {
+  std::string operator()(const cmd::AddTodo& a) const { return "todo " + a.text; }
+  std::string operator()(const cmd::RunConfirmed& a) const { return "confirm " + std::string(command_name(a.command.get())); }
+  std::string operator()(const auto&) const { return "other"; }
+};
+
+// The visit hands over the payload of the command's own arm.
+TEST(CommandRecord, VisitSeesTheArmItHolds) {
+  struct Row { Command c; const char* seen; };
+  for (const Row& row : std::vector<Row>{{cmd::AddTodo{"milk"}, "todo milk"},
+                                         {cmd::RunConfirmed{BoxedCommand(cmd::ListNotes{})}, "confirm ListNotes"},
+                                         {cmd::PlayQuirkAny{}, "other"},
+                                         {Command(), "other"}}) {
+    EXPECT_EQ(row.c.visit(SeenArm{}), row.seen);
+  }
+  std::size_t visited = 0;
+  Command(cmd::LiftWindow{"xterm"}).visit([&](const auto& a) {
+    visited = Command(a).number();
+  });
+  EXPECT_EQ(visited, Command(cmd::LiftWindow{}).number());
 }
 
 }  // namespace
