@@ -1,7 +1,7 @@
 #pragma once
 // The mouse games and the sports in the program: the host they are driven through, the pass's drivers, the arcade
-// windows, the app window during a game, the character's pose and prop while it plays, and the entry points of
-// the executor, the menus and the Fun page.
+// windows, the app window during a game, the sport's lift and the executor's arms (what the other passes call of
+// the games: games_ops.h).
 #include <cstdint>
 #include <memory>
 #include <string_view>

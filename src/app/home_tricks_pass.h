@@ -1,7 +1,7 @@
 #pragma once
 // The tricks the character plays from its home: the lasso (thrown at a window, which is pulled a little closer to
 // the home, or at a desktop icon where the desktop has movable icons). The executor's lasso arm, the per-frame step
-// after the home step, the throwing pose the home's drawing asks for and the rope on the sky overlay.
+// after the home step and the throwing pose the home's drawing asks for (the rope on the sky overlay: home_ops.h).
 #include <optional>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The board rides in the program: the ride command, the frame's ride step while the character rides, its look,
-// and whether the running ride wants the flood water.
+// The board rides in the program: the ride host, the frame's ride step while the character rides and its look
+// (the ride command and whether the running ride wants the flood water: games_ops.h).
 #include <cstdint>
 #include <memory>
 

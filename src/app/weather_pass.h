@@ -1,6 +1,6 @@
 #pragma once
-// The weather in the program: its per-frame steps of the pass, its ambience, the executor's weather arms, the
-// weather act's start, what the figure takes from the running effect, and the weather's share of the sky overlays.
+// The weather in the program: its per-frame steps of the pass, its ambience and the executor's start arm (what the
+// other passes call of the weather: weather_ops.h).
 #include "src/chat/command_arms.h"
 
 namespace zeppik {

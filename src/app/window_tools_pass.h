@@ -1,6 +1,6 @@
 #pragma once
-// The window tools on the app: the window hand (act 25) with its requests and saved setups, and the character's
-// own window acts, from the executor's arms to their steps in the pass and their windows.
+// The window tools on the app: the executor's window arms and the pass's steps of the window acts (what the other
+// passes call of the window tools, the window hand's act drivers among them: window_tools_ops.h).
 #include <string>
 
 #include "src/chat/talk_windows.h"
