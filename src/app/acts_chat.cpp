@@ -11,7 +11,7 @@
 #include "src/chat/talk_sticky.h"
 #include "src/modes/homes/registry.h"
 #include "src/weather/catalogue.h"
-#include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/games/catalogue.h"
 #include "src/games/rides.h"
 #include "src/games/sport.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <ctime>
 
-#include "src/app/home_tricks_pass.h"
+#include "src/app/home_ops.h"
 #include "src/modes/homes/home_life.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
 #include "src/app/acts_ops.h"
-#include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/lookout_pass.h"
 #include "src/app/chat_side.h"
@@ -19,7 +19,7 @@
 #include "src/app/online_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
-#include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/life/edge_acts.h"
 #include "src/life/life_commands.h"
 #include "src/sound/playback.h"

@@ -11,7 +11,7 @@
 #include "src/app/carry_out.h"
 #include "src/app/chat_side.h"
 #include "src/app/moves_commands.h"
-#include "src/app/rides_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/say.h"
 
 namespace zeppik {

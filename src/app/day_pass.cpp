@@ -1,4 +1,5 @@
 #include "src/app/day_pass.h"
+#include "src/app/day_ops.h"
 
 #include <cmath>
 #include <system_error>
@@ -21,7 +22,7 @@
 #include "src/tasks/day/talks.h"
 #include "src/tasks/day/tick.h"
 #include "src/tasks/day/watchers.h"
-#include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/app/signboard_state.h"
 #include "src/games/games_state.h"
 #include "src/modes/state.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The day's helpers inside the interface pass: the helper tick, the start of the day and the time-of-day moments,
-// the calendar switch, and the context the executor's day arms run in.
+// and the context the executor's day arms run in.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,7 +49,4 @@ struct DayCall {
 void run_helper_tick(AppState& app, float dt);
 // The greeting of a new day, the late-night yawns and the season's weather.
 void start_of_day_step(AppState& app);
-// The calendar switch of the settings page and the chat.
-void set_calendar_watch_switch(AppState& app, bool on);
-
 }  // namespace zeppik

@@ -2,6 +2,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/home_windows.h"
+#include "src/app/home_ops.h"
 #include "src/app/home_pass.h"
 #include "src/app/pass_host.h"
 #include "src/life/daydream.h"

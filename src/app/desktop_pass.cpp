@@ -1,5 +1,5 @@
 #include "src/app/desktop_pass.h"
-#include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/games/catalogue.h"
 #include "src/games/sport.h"
 

@@ -1,4 +1,5 @@
 #include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/app_state.h"
 
 #include <imgui.h>
@@ -13,7 +14,9 @@
 #include "src/app/pass_host.h"
 #include "src/app/rides_pass.h"
 #include "src/app/say.h"
-#include "src/app/window_tools_pass.h"
+#include "src/app/window_tools_ops.h"
+#include "src/tools/window_acts.h"
+#include "src/tools/window_hand.h"
 #include "src/games/arcade.h"
 #include "src/games/bonk.h"
 #include "src/games/fishing.h"
@@ -23,6 +26,8 @@
 #include "src/chat/talk_play.h"
 #include "src/life/life.h"
 #include "src/ui/app_window.h"
+#include "src/ui/fun_page.h"
+#include "src/life/draw.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
 #include "src/app/carry_out.h"
@@ -255,11 +260,6 @@ void sport_and_game_drivers(AppState& app, float dt) {
   note_play_running(app);
 }
 
-void note_play_running(AppState& app) {
-  app.life_pass.life_in.game_running = app.games->game.has_value();
-  app.life_pass.life_in.sport_running = app.games->sport.has_value();
-}
-
 void game_windows_step(AppState& app, PassHost& host) {
   GamesState& g = *app.games;
   aim_window(app, host);
@@ -285,8 +285,6 @@ void game_windows_step(AppState& app, PassHost& host) {
   }
   app_window_during_games(app, host);
 }
-
-bool sport_on_overlay(const AppState& app) { return app.games->sport.has_value(); }
 
 void paint_sport_on_overlay(AppState& app, PassHost& host, Painter& p, const ScreenRect& d, Vec2 origin) {
   AppGameHost gh(app);
@@ -370,46 +368,6 @@ void play_game_from_ui(AppState& app, uint8_t game) {
 void stop_games_from_ui(AppState& app) {
   AppGameHost host(app);
   games::stop_games(host);
-}
-
-void end_all_play(AppState& app) {
-  app.games->game.reset();
-  app.games->sport.reset();
-}
-
-bool play_is_running(const AppState& app) { return app.games->game.has_value() || app.games->sport.has_value(); }
-
-ui::FunGamesModel fun_games_model(const AppState& app) {
-  ui::FunGamesModel m;
-  for (std::size_t g = 0; g < games::game_count(); ++g) {
-    const games::Game& game = games::game_entry(g);
-    ui::GameEntry e;
-    e.title = std::string(game.game_title());
-    e.description = std::string(games::game_description(game));
-    const auto it = app.block.best_scores.find(std::string(game.best_score_key()));
-    if (it != app.block.best_scores.end() && it->second != 0) {
-      e.best = it->second;
-      e.has_best = true;
-    }
-    e.game = static_cast<uint8_t>(g);
-    m.games.push_back(std::move(e));
-  }
-  for (std::size_t k = 0; k < games::sport_count(); ++k) {
-    const games::Sport& sport = games::sport_entry(k);
-    ui::TileEntry t;
-    t.title = std::string(sport.sport_id());
-    if (!t.title.empty()) t.title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t.title[0])));
-    t.description = std::string(sport.sport_intro_line());
-    m.sports.push_back(std::move(t));
-  }
-  m.game_on = app.games->game.has_value() || (app.games->sport && app.games->sport->aim);
-  return m;
-}
-
-void carry_out_fun_results(AppState& app, const ui::FunGamesResults& r) {
-  if (r.stop_game) stop_games_from_ui(app);
-  if (r.game) play_game_from_ui(app, *r.game);
-  if (r.sport) play_sport_from_ui(app, *r.sport);
 }
 
 // The chat's requests carried out here: sports and games.

@@ -1,4 +1,5 @@
 #include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/app_state.h"
 
 #include <cmath>
@@ -9,8 +10,8 @@
 #include "src/app/lookout_pass.h"
 #include "src/app/acts_ops.h"
 #include "src/app/acts_state.h"
-#include "src/app/weather_pass.h"
-#include "src/app/rides_pass.h"
+#include "src/app/weather_ops.h"
+#include "src/app/games_ops.h"
 #include "src/app/home_tricks_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
@@ -33,12 +34,6 @@ bool line_on_show(const AppState& app) {
 }
 
 }  // namespace
-
-LocalTime pass_local_time(const AppState& app) {
-  const FixedWallClock clock(pass_wall_seconds(app));
-  const std::tm tm = clock.local(clock.now_unix());
-  return {tm.tm_hour, tm.tm_min};
-}
 
 homes::HomeInputs home_inputs(AppState& app) {
   homes::HomeInputs hi;
@@ -104,42 +99,6 @@ void go_home_request(AppState& app) {
     say_line(app, "Back to my " + now_name + "!");
 }
 
-void set_home_request(AppState& app, std::string_view id) {
-  std::string reply;
-  {
-    LifeCall r(app);
-    reply = homes::set_home(app.home, r.c, app.block.home, id);
-  }
-  say_line(app, std::move(reply));
-}
-
-void leave_home_request(AppState& app) {
-  LifeCall r(app);
-  homes::leave_home(app.home, r.c);
-}
-
-void leave_home_now_request(AppState& app) {
-  LifeCall r(app);
-  homes::leave_home_now(app.home, r.c);
-}
-
-void home_arrived_request(AppState& app, uint8_t kind) {
-  LifeCall r(app);
-  homes::step_home_arrival(app.home, r.c, kind);
-}
-
-void place_beach_request(AppState& app) {
-  LifeCall r(app);
-  homes::place_beach(app.beach, r.c, app.block.beach);
-  app.life_pass.life_in.beach_placed = true;
-}
-
-void give_up_beach_request(AppState& app) {
-  app.beach.placed = 2;
-  app.beach.passthrough = homes::kNotSent;
-  app.life_pass.life_in.beach_placed = false;
-}
-
 HomeScenePose home_scene_state(const AppState& app) {
   const homes::HomeState* h = app.home ? &*app.home : nullptr;
   const uint64_t kind = h ? h->kind : 0;
@@ -170,28 +129,6 @@ void fill_home_draw_inputs(const AppState& app, life::DrawInputs& in) {
 }
 
 namespace homes {
-
-bool home_placed(const AppState& app) { return app.home.has_value(); }
-
-uint8_t home_phase(const AppState& app) { return app.home ? static_cast<uint8_t>(app.home->phase) : 0; }
-
-void stay_away_from_home(AppState& app, float deadline) {
-  if (!app.home) return;
-  app.home->stepping_out = false;
-  app.home->phase = Phase::staying_away;
-  app.home->phase_until = deadline;
-}
-
-void put_on_home_spot(AppState& app) {
-  if (app.life.m.state != MotionState::at_home) return;
-  LifeCall r(app);
-  leave_home(app.home, r.c);
-}
-
-void reset_idle_timers(AppState& app) {
-  app.life.no_perch_check_until = 0;
-  app.life.cand_since = app.life.m.clock - 0.8f;
-}
 
 }  // namespace homes
 

@@ -1,4 +1,5 @@
 #include "src/app/home_tricks_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/app_state.h"
 
 #include <chrono>
@@ -243,8 +244,6 @@ std::optional<tools::ThrowPose> lasso_throw_pose(const AppState& app, const figu
   const LassoRecord& r = *app.lasso->lasso;
   return tools::lasso_throw_pose(seated, app.life.m.clock - r.throw_time, r.error.has_value());
 }
-
-bool lasso_in_flight(const AppState& app) { return app.lasso->lasso.has_value(); }
 
 void paint_home_scene(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin) {
   if (!app.lasso->lasso) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The tricks the character plays from its home: the lasso (thrown at a window, which is pulled a little closer to
 // the home, or at a desktop icon where the desktop has movable icons). The executor's lasso arm, the per-frame step
-// after the home step, the throwing pose the home's drawing asks for and the rope on the sky overlay.
+// after the home step and the throwing pose the home's drawing asks for (the rope on the sky overlay: home_ops.h).
 #include <optional>
 #include <string>
 
@@ -37,9 +37,5 @@ void lasso_step(AppState& app);
 Vec2 home_reach_point(const AppState& app, const figure::Pose& pose, float facing);
 // The throwing pose while a lasso is in flight, from the home's seated pose.
 std::optional<tools::ThrowPose> lasso_throw_pose(const AppState& app, const figure::Pose& seated);
-// A lasso is in flight (its rope is drawn on the sky overlay).
-bool lasso_in_flight(const AppState& app);
-// The rope and the loop on the sky overlay of display `d`, whose top-left is `origin`.
-void paint_home_scene(const AppState& app, Painter& p, const ScreenRect& d, Vec2 origin);
 
 }  // namespace zeppik

@@ -1,4 +1,5 @@
 #include "src/app/home_windows.h"
+#include "src/app/home_ops.h"
 #include "src/figure/rest_cycle.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
@@ -94,21 +95,6 @@ std::string steps_text(const AppState& app) {
 }
 
 }  // namespace
-
-ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough) {
-  ViewportSettings decl;
-  decl.title = title;
-  decl.inner_size = size;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.mouse_passthrough = passthrough;
-  decl.skip_taskbar = true;
-  decl.window_level = WindowLevel::AlwaysOnTop;
-  return decl;
-}
 
 std::string home_window_title(uint64_t kind) { return "Zeppik " + std::string(homes::home_kind(kind).display_name); }
 

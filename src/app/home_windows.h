@@ -21,10 +21,6 @@ struct SceneWindowReport {
   bool double_clicked = false;
 };
 
-// The declaration of a window drawn over the desktop: undecorated, see-through, never focused, on top, out of the
-// task bar; clicks go through it to what lies beneath when `passthrough` is set.
-ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough);
-
 // The home window's title: "Zeppik " and the home's name.
 std::string home_window_title(uint64_t kind);
 inline constexpr const char* kBeachTitle = "Zeppik beach";

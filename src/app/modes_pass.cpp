@@ -13,7 +13,7 @@
 #include "src/chat/phrases.h"
 #include "src/memory/helpers.h"
 #include "src/modes/driving.h"
-#include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/modes/modes.h"
 #include "platform/runners.h"
 #include "src/app/acts_ops.h"

@@ -1,6 +1,6 @@
 #include "src/app/moves_commands.h"
 #include "src/app/companions_pass.h"
-#include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
-#include "src/app/window_tools_pass.h"
+#include "src/app/window_tools_ops.h"
 #include "src/life/life.h"
 #include "src/life/life_commands.h"
 #include "src/memory/helpers.h"

@@ -10,7 +10,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
-#include "src/app/home_windows.h"
+#include "src/app/home_ops.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"

@@ -12,7 +12,7 @@
 #include "platform/mathx.h"
 #include "platform/job_runner.h"
 #include "src/life/poses.h"
-#include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/app/window_levels.h"
 #include "src/figure/rest_cycle.h"
 #include "src/modes/homes/registry.h"

@@ -1,9 +1,10 @@
 #include "src/app/rides_pass.h"
+#include "src/app/games_ops.h"
 
 #include "src/app/app_state.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
-#include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/weather/engine.h"
 #include "src/games/games_state.h"
 #include "src/tools/window_acts.h"
@@ -100,7 +101,5 @@ void fill_ride_draw_inputs(AppState& app, life::DrawInputs& in) {
   in.ride_tilt = look->tilt;
   in.game_prop = life::HeldPropValue{look->prop, 0};
 }
-
-bool ride_on_water(const AppState& app) { return games::ride_on_water_now(app.games->ride); }
 
 }  // namespace zeppik

@@ -1,6 +1,6 @@
 #pragma once
-// The board rides in the program: the ride command, the frame's ride step while the character rides, its look,
-// and whether the running ride wants the flood water.
+// The board rides in the program: the ride host, the frame's ride step while the character rides and its look
+// (the ride command and whether the running ride wants the flood water: games_ops.h).
 #include <cstdint>
 #include <memory>
 
@@ -12,13 +12,9 @@ namespace zeppik {
 struct AppState;
 
 std::unique_ptr<games::RideHost> make_ride_host(AppState& app);
-// The executor's ride arm (the chat's ride phrases) and the home's outing: a refused start does nothing.
-// The chat's ride command. Returns false, starting nothing, while the character cannot start a ride yet.
-bool start_ride_command(AppState& app, uint8_t ride);
 // After the motion step: the ride's frame while the character rides.
 void ride_motion_step(AppState& app, float dt);
 // The figure while riding: the ride's pose, its board in the hands and the tilt of a trick.
 void fill_ride_draw_inputs(AppState& app, life::DrawInputs& in);
-bool ride_on_water(const AppState& app);
 
 }  // namespace zeppik

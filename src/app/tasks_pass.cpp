@@ -1,5 +1,5 @@
 #include "src/app/tasks_pass.h"
-#include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
 #include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 
 #include <ctime>
 
@@ -6,7 +7,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
-#include "src/app/rides_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/say.h"
 #include "src/chat/talk_small.h"
 #include "src/modes/homes/home_life.h"
@@ -127,11 +128,6 @@ void end_running_weather(AppState& app) {
   weather::stop_running_weather(k.c);
 }
 
-std::string_view running_weather_id(const AppState& app) {
-  const weather::WeatherEffect* e = weather::running_effect(*app.weather);
-  return e ? e->id() : std::string_view{};
-}
-
 void start_weather_command(AppState& app, const chat::cmd::StartWeather& c) {
   Call k(app);
   weather::start_weather(k.c, c);
@@ -152,25 +148,6 @@ float weather_act_weight_now(const AppState& app) {
   return weather::weather_act_weight(host.local_time());
 }
 
-bool weather_running(const AppState& app) { return app.weather->running; }
-
-void weather_draw_inputs(AppState& app, life::DrawInputs& in, Look& look_copy) {
-  const weather::WeatherState& w = *app.weather;
-  const weather::WeatherFeel& f = w.feel;
-  in.wetness = f.wet;
-  in.chill_level = f.cold;
-  in.heat_level = f.hot;
-  in.shake_until = f.shake_end;
-  if (const weather::WeatherEffect* e = weather::running_effect(w)) {
-    in.weather_lean = e->lean();
-    const weather::HeldWeatherProp prop = e->held_prop();
-    if (prop.prop != weather::kNoProp) in.weather_prop = life::HeldPropValue{prop.prop, prop.colour};
-  }
-  look_copy = in.look ? *in.look : Look{};
-  weather::weather_look(w, app.life.m.clock, look_copy);
-  in.look = &look_copy;
-}
-
 chat::SmallTalkScene AppChatHost::small_talk_scene() const {
   chat::SmallTalkScene scene;
   scene.flood_depth = app_.weather->water_depth;
@@ -180,8 +157,6 @@ chat::SmallTalkScene AppChatHost::small_talk_scene() const {
   }
   return scene;
 }
-
-bool weather_on_screen(const AppState& app) { return weather::is_animating(*app.weather, app.life.m.clock); }
 
 void paint_weather_overlay(AppState& app, Painter& p, const ScreenRect& d) {
   AppWeatherHost host(app);

@@ -1,6 +1,8 @@
-#include "src/app/window_tools_pass.h"
+#include "src/app/window_tools_ops.h"
+#include "src/app/window_tools_ops.h"
 
 #include <cmath>
+#include <functional>
 
 #include "src/acts/registry.h"
 #include "src/app/act_checks.h"
@@ -8,7 +10,7 @@
 #include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/own_pages.h"
 #include "src/app/vault_commands.h"
 #include "src/chat/phrases.h"
@@ -18,6 +20,8 @@
 #include "src/app/state_file_hooks.h"
 #include "src/acts/stage.h"
 #include "src/life/life.h"
+#include "src/tools/window_acts.h"
+#include "src/tools/window_hand.h"
 #include "src/tools/window_hand_drawing.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
@@ -87,21 +91,6 @@ void publish_flags(AppState& app) {
 }
 
 }  // namespace
-
-bool ask_which_window(AppState& app, const WindowList& windows, const std::string& name,
-                      const std::function<chat::Command(const std::string& chosen)>& command_for) {
-  if (name.empty() || tools::is_chosen_window_name(name)) return false;
-  const tools::AppWindowMatch m = tools::match_app_window(windows, name);
-  if (!m.window || !m.other) return false;
-  chat::PendingQuestion q{chat::question_kinds::which_window, {}, std::nullopt, {}, {}};
-  for (const WindowInfo* w : {&*m.window, &*m.other}) {
-    q.choices.push_back(w->owner_name);
-    q.choice_commands.emplace_back(command_for(tools::chosen_window_name(*w)));
-  }
-  app.chat_side->engine.chat.question = std::move(q);
-  say_line(app, "Which one: " + m.window->owner_name + " or " + m.other->owner_name + "?");
-  return true;
-}
 
 // ---- the executor's arms ----
 
@@ -195,19 +184,6 @@ void window_peek_request(AppState& app) {
 
 void window_climb_request(AppState& app, const std::string& name) {
   with_acts(app, [&](tools::ActsHost& h) { return tools::start_window_climb(h, name); });
-}
-
-void take_floor_for_act(AppState& app, uint8_t act) {
-  {
-    LifeCall call(app);
-    life::stop_current_act(call.c);
-  }
-  end_window_acts(app);
-  set_motion(app.life.m, MotionState::performing_act);
-  app.life.m.kind = act;
-  LifeCall call(app);
-  const ScreenRect d = life::current_screen(app.life, app.life_pass.life_in);
-  life::set_point_checked(app.life.m, app.life.m.x, d.usable_bottom - 170);
 }
 
 void end_window_acts(AppState& app) {

@@ -7,6 +7,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/home_windows.h"
 #include "src/figure/figure.h"
 #include "src/figure/rest_cycle.h"

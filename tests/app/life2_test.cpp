@@ -14,6 +14,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/daydream_window.h"
 #include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/life/daydream.h"
 #include "src/modes/homes/registry.h"
 #include "src/app/music_pass.h"

@@ -8,6 +8,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "tests/app/life_world.h"
 #include "src/app/say.h"
 #include "src/games/games_state.h"

@@ -8,6 +8,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/acts_ops.h"
 #include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
 #include "src/app/window_levels.h"
 #include "tests/app/life_world.h"
 #include "src/app/app_window_state.h"

@@ -11,6 +11,7 @@
 #include "src/app/session_pass.h"
 #include "src/app/ui_pass.h"
 #include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/weather/catalogue.h"
 #include "src/weather/engine.h"
 #include "tests/app/fake_host.h"

@@ -15,6 +15,8 @@
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/games_pass.h"
+#include "src/app/games_ops.h"
+#include "src/ui/fun_page.h"
 #include "src/games/fishing.h"
 #include "src/games/running.h"
 #include "src/games/sky.h"

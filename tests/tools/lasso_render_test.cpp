@@ -17,6 +17,7 @@
 #include "src/app/app.h"
 #include "src/app/commands.h"
 #include "src/app/home_tricks_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/ui_pass.h"
 #include "src/modes/homes/home_life.h"
 #include "src/modes/homes/registry.h"

@@ -16,6 +16,7 @@
 #include "src/app/commands.h"
 #include "src/app/life_pass.h"
 #include "src/app/weather_pass.h"
+#include "src/app/weather_ops.h"
 #include "src/sound/playback.h"
 #include "src/weather/catalogue.h"
 #include "tests/acts/stage_host.h"
