@@ -6,9 +6,9 @@
 #include "src/app/acts_ops.h"
 #include "src/app/acts_pass.h"
 #include "src/app/desk_tools_ops.h"
-#include "src/app/home_pass.h"
+#include "src/app/home_ops.h"
 #include "src/app/sharpshooter_ops.h"
-#include "src/app/window_tools_pass.h"
+#include "src/app/window_tools_ops.h"
 #include "src/figure/pose.h"
 
 namespace zeppik {

@@ -10,7 +10,7 @@
 #include "src/app/pass_host.h"
 #include "src/app/session_pass.h"
 #include "src/app/sharpshooter_ops.h"
-#include "src/app/window_tools_pass.h"
+#include "src/app/window_tools_ops.h"
 #include "src/weather/engine.h"
 
 namespace zeppik {
