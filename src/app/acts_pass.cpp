@@ -10,7 +10,7 @@
 #include "src/acts/custom_show.h"
 #include "src/acts/skydive.h"
 #include "src/app/companions_pass.h"
-#include "src/app/sets_pass.h"
+#include "src/app/app_window_ops.h"
 #include "src/companions/companions.h"
 #include "src/app/window_tools_pass.h"
 #include "src/acts/kit/stage_paint.h"
@@ -46,7 +46,7 @@
 #include "src/games/games_state.h"
 #include "src/modes/state.h"
 #include "src/app/carry_out.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/chat/command.h"
 
 namespace zeppik {

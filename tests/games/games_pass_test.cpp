@@ -13,6 +13,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/games_pass.h"
 #include "src/games/fishing.h"
 #include "src/games/running.h"
@@ -20,6 +21,7 @@
 #include "src/games/sport.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/weather/state.h"
 
 namespace zeppik {
