@@ -4,7 +4,7 @@
 #include "src/acts/trip.h"
 #include "src/app/acts_ops.h"
 #include "src/app/chat_side.h"
-#include "src/app/own_pages.h"
+#include "src/app/app_window_ops.h"
 #include "src/chat/phrases.h"
 #include "src/chat/talk_gadgets.h"
 #include "src/chat/talk_play.h"

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "src/app/acts_detail.h"
-#include "src/app/sets_pass.h"
 #include "src/app/window_tools_ops.h"
 #include "src/tools/window_acts.h"
 #include "src/tools/window_hand.h"
+#include "src/app/app_window_ops.h"
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/games_ops.h"
@@ -21,7 +21,7 @@
 #include "src/app/weather_ops.h"
 #include "src/games/games_state.h"
 #include "src/app/carry_out.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/chat/command.h"
 
 namespace zeppik {

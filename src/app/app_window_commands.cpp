@@ -4,10 +4,10 @@
 #include <string>
 
 #include "src/app/chat_side.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/app/say.h"
 #include "src/app/tasks_page_pass.h"
-#include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/ui/app_window.h"
 #include "src/ui/home_page.h"
 #include "src/app/app_window_state.h"

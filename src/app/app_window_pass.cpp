@@ -1,10 +1,11 @@
 #include "src/app/app_window_pass.h"
+#include "src/app/app_window_ops.h"
 #include "src/ui/update_strip.h"
 #include "platform/job_runner.h"
 #include "src/app/games_ops.h"
 #include "src/app/sets_pass.h"
 #include "src/app/day_ops.h"
-#include "src/app/desktop_pass.h"
+#include "src/app/desktop_ops.h"
 #include "src/tasks/day/wellbeing.h"
 #include "src/app/app_state.h"
 
@@ -16,11 +17,11 @@
 #include "src/app/acts_state.h"
 #include "src/app/chat_side.h"
 #include "src/memory/helpers.h"
-#include "src/app/modes_pass.h"
-#include "src/app/online_pass.h"
+#include "src/app/modes_ops.h"
+#include "src/app/online_ops.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
-#include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/app/tasks_page_pass.h"
 #include "src/ui/app_window.h"
 #include "src/ui/chat_logic.h"
@@ -33,7 +34,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/home_ops.h"
 #include "src/modes/homes/registry.h"
-#include "src/app/vault_commands.h"
+#include "src/app/vault_ops.h"
 #include "src/app/voice_input.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
@@ -50,12 +51,6 @@ namespace zeppik {
 namespace {
 constexpr float kDarkReadEvery = 5;
 }  // namespace
-
-bool app_window_page_built(uint8_t page) {
-  return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
-         page == ui::kAccountPage || page == ui::kWhatsNewPage || page == ui::kTasksPage ||
-         page == ui::kFunGamesPage || page == ui::kCustomizePage;
-}
 
 // The header button and the Home row: sound off (speech stops at once, "Shh, muted." in the bubble) or back on.
 void toggle_mute(AppState& app) {

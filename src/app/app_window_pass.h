@@ -25,9 +25,6 @@ struct AppWindowRequests;
 // What the header's status line is made from.
 ui::StatusFacts header_status_facts(const AppState& app);
 
-// Whether the app window has this page (a WindowTab) in this build.
-bool app_window_page_built(uint8_t page);
-
 // Adds every size and weight the app window draws text at to a font list, leaving out the ones already there.
 void add_app_window_fonts(std::vector<FontRequest>& fonts);
 
@@ -44,9 +41,5 @@ void refresh_system_dark(AppState& app);
 // While the desktop was just asked for a colour scheme: reads it again every half second until it shows the change;
 // if it has not by the deadline, the character says the lights did not change (and why, when it can tell).
 void lights_check_step(AppState& app);
-inline constexpr float kLightsCheckTime = 4;  // seconds the desktop has to show a new colour scheme
-inline constexpr const char* kLightsUnchangedLine = "The lights didn't change: the desktop kept its colour scheme.";
-inline constexpr const char* kNoLightsSettingLine =
-    "The lights didn't change: this desktop has no colour-scheme setting for me to change (gsettings).";
 
 }  // namespace zeppik

@@ -1,4 +1,5 @@
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 
 #include <string>
 #include <utility>

@@ -38,7 +38,4 @@ inline constexpr std::string_view kBusyLine = "Not right now, I'm busy!";
 // How playful a request is (a StartAct answers by its act's category in the act registry).
 BusyClass command_busy_class(const chat::Command& c);
 
-// Carries out one command; everything it reports, it says. Needs the chat side (does nothing without it).
-void run_command(AppState& app, chat::Command c);
-
 }  // namespace zeppik

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/app/crash_log_ops.h"
+
 namespace zeppik {
 
 inline constexpr std::size_t kCrashLogLimit = 100000;  // a longer log is cut before the next entry
@@ -45,9 +47,4 @@ void install_crash_hook(const std::string& log_folder);
 // is safe inside a signal handler. Failures are ignored.
 void write_crash_entry(const char* folder, const char* report);
 
-}  // namespace zeppik
-
-namespace zeppik {
-// Ends the program at once with a message: one crash entry with it, the message on standard error, then abort.
-[[noreturn]] void fatal_error(const char* message);
 }  // namespace zeppik

@@ -8,7 +8,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/life/draw.h"

@@ -8,7 +8,7 @@
 #include "platform/mathx.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
-#include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 
 namespace zeppik {
 

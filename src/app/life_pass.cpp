@@ -1,8 +1,8 @@
 #include "src/app/life_pass.h"
 #include "src/app/companions_pass.h"
-#include "src/app/modes_pass.h"
 #include "src/app/acts_ops.h"
 #include "src/app/games_ops.h"
+#include "src/app/modes_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 

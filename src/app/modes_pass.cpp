@@ -1,5 +1,6 @@
 #include "src/tasks/day/day_state.h"
 #include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 
 #include <cmath>
 
@@ -7,7 +8,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_pass.h"
-#include "src/app/moves_commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/chat/phrases.h"
@@ -155,15 +156,6 @@ void cancel_desk_session(AppState& app) {
   app.modes->desk.reset();
   if (motion_is(app.life.m, MotionState::at_desk)) set_motion(app.life.m, MotionState::falling, 0);
   repick_display(app);
-}
-
-bool desk_screen_text(AppState& app, std::string_view text, bool user) {
-  if (!app.modes->desk) return false;
-  // A message that looks like a password or a secret is taken and never shown.
-  if (user && chat::message_holds_secret(text)) return true;
-  modes::type_desk_line(*app.modes->desk, user ? "> " + std::string(text) : std::string(text),
-                        user ? modes::DeskStyle::user : modes::DeskStyle::character, now_of(app));
-  return true;
 }
 
 modes::DeskFacts desk_facts(const AppState& app) {

@@ -1,4 +1,5 @@
 #include "src/app/moves_commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/companions_pass.h"
 #include "src/app/home_ops.h"
 

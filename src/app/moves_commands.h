@@ -14,8 +14,6 @@ void run_or_walk(AppState& app, bool run);
 void jump(AppState& app);
 // Only while the character stands idle.
 void turn_around(AppState& app);
-// The same as the activity keys of the character's window.
-void start_activity(AppState& app, uint8_t kind, uint8_t sub);
 // The current activity ends within 0.8 s.
 void get_up(AppState& app);
 // A 45 s stroll at the slow pace.
@@ -30,11 +28,6 @@ void hold_prop(AppState& app, int32_t prop, uint32_t extra);
 void throw_prop(AppState& app);
 // The chat's reply already named every prop the character can hold.
 void list_held_props(AppState& app);
-// A focus session of that many seconds (the current act stops; a window perch keeps its ledge); 0 or less ends it.
-void start_focus(AppState& app, float seconds);
-// The pass's focus end: once the session's time is up it ends, the character leaves the beach lounge, says so
-// and plays its happy quirk.
-void end_focus_when_due(AppState& app);
 inline constexpr std::string_view kFocusDoneLine = "Focus time's up! Great work.";
 // Says what the character has done so far (all runs, and the steps of today).
 void so_far_summary(AppState& app);
@@ -42,21 +35,14 @@ void so_far_summary(AppState& app);
 // A kick at the window in front (flying: with a run-up and a leap); the kicked window is pushed at the impact.
 void kick_window(AppState& app, bool flying);
 
-// A playful request takes the character off its desk: it falls from there and the display under it is picked
-// again.
-void leave_desk_for_request(AppState& app);
-
 // The moves whose rules are still to come, over the app state.
 void leave_home(AppState& app);
 void play_ball(AppState& app);
 void stop_ball(AppState& app);
-void play_quirk(AppState& app, uint8_t kind);
 void play_any_quirk(AppState& app);
 void place_pet(AppState& app, uint8_t pet);
-void friend_visit(AppState& app, bool arrive);
 void play_tag(AppState& app);
 void go_home(AppState& app);
-void set_home(AppState& app, std::string_view home);
 void hide_and_seek(AppState& app);
 
 }  // namespace zeppik

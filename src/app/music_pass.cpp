@@ -6,7 +6,7 @@
 #include "platform/job_runner.h"
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/app/say.h"
 #include "src/app/life_pass.h"
 #include "src/modes/state.h"

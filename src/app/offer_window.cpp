@@ -15,7 +15,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
-#include "src/app/vault_commands.h"
+#include "src/app/vault_ops.h"
 #include "src/chat/brain.h"
 #include "src/chat/reminders.h"
 #include "src/tools/offer_hooks.h"

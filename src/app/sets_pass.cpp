@@ -1,4 +1,5 @@
 #include "src/app/sets_pass.h"
+#include "src/app/app_window_ops.h"
 
 #include <filesystem>
 
@@ -7,17 +8,10 @@
 #include "src/app/acts_state.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/shows/set_files.h"
 
 namespace zeppik {
-
-std::optional<std::string> sets_folder(const AppState& app) {
-  if (!app.platform) return std::nullopt;
-  const Folders f = app.platform->folders();
-  if (f.data.empty() || !f.data.is_absolute()) return std::nullopt;
-  return (f.data / "Sets").string();
-}
 
 ui::MovesShowsModel moves_shows_model(AppState& app) {
   ui::MovesShowsModel m;

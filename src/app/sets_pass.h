@@ -10,8 +10,6 @@ namespace zeppik {
 
 struct AppState;
 
-// The Sets folder inside the data folder; none when the data folder is not known.
-std::optional<std::string> sets_folder(const AppState& app);
 ui::MovesShowsModel moves_shows_model(AppState& app);
 void carry_out_moves_shows(AppState& app, const ui::MovesShowsResults& r);
 

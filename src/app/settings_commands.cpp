@@ -6,11 +6,11 @@
 #include "src/app/say.h"
 #include "src/chat/talk_outfit.h"
 #include "src/memory/store.h"
-#include "src/app/modes_pass.h"
+#include "src/app/modes_ops.h"
 #include "src/sound/speech.h"
 #include "src/app/app_window_state.h"
 #include "src/app/saving_state.h"
-#include "src/app/app_window_pass.h"
+#include "src/app/app_window_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 

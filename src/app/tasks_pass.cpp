@@ -11,13 +11,13 @@
 #include "src/chat/brain.h"
 #include "src/chat/reminders.h"
 #include "src/app/chat_side.h"
-#include "src/app/modes_pass.h"
-#include "src/app/commands.h"
+#include "src/app/modes_ops.h"
+#include "src/app/executor_ops.h"
 #include "src/life/life.h"
 #include "src/life/quirks.h"
 #include "src/app/life_pass.h"
 #include "src/app/say.h"
-#include "src/app/web_calls_pass.h"
+#include "src/app/web_calls_ops.h"
 #include "src/sound/playback.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
@@ -166,18 +166,6 @@ void reply_delivery_step(AppState& app) {
   app.chat_side->answer_line = std::move(reply->text);
   run_command(app, std::move(reply->commands.front()));
   app.chat_side->answer_line.clear();
-}
-
-void shift_chat_timers(AppState& app, float gap) {
-  chat::ReminderState& r = app.chat_side->engine.reminders;
-  for (auto& rem : r.reminders) rem.end -= gap;
-  r.last_water_nudge -= gap;
-  r.last_stand_nudge -= gap;
-}
-
-void send_chat_input(AppState& app) {
-  ChatCall call(app);
-  chat::handle_chat_message(call.cx);  // the user's line goes into the one transcript there
 }
 
 

@@ -21,11 +21,4 @@ void queued_command_step(AppState& app);
 // A reply whose thinking delay is over: said, its first command run at once, the others queued.
 void reply_delivery_step(AppState& app);
 
-// The wall clock ran on while the run clock stood still (sleep): run-clock deadlines of the live reminders and the
-// nudge times move earlier by the gap.
-void shift_chat_timers(AppState& app, float gap);
-
-// The chat entry: handles the chat input text as the user's message (the app window's send, voice input).
-void send_chat_input(AppState& app);
-
 }  // namespace zeppik

@@ -1,22 +1,14 @@
 #include "src/app/vault_commands.h"
+#include "src/app/vault_ops.h"
 
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
 #include "src/app/vault_window.h"
-#include "src/app/web_calls_pass.h"
 #include "src/app/vault_side.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 
 namespace zeppik {
-
-void open_vault_window(AppState& app) {
-  if (!app.vault->window) {
-    say_line_str(app, kNoVaultLine);
-    return;
-  }
-  AppWebCallHost(app).open_vault_window();
-}
 
 // "Open my vault" in the chat.
 void AppChatHost::open_vault_window() { zeppik::open_vault_window(app_); }

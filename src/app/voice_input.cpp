@@ -5,12 +5,12 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
-#include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/base/text.h"
 #include "src/chat/clause.h"
 #include "src/chat/interpret.h"
 #include "src/chat/phrases.h"
-#include "src/app/web_calls_pass.h"
+#include "src/app/web_calls_ops.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {

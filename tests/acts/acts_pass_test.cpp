@@ -15,10 +15,12 @@
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "tests/acts/stage_host.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/say.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/tasks/day/day_state.h"
 
 namespace zeppik {

@@ -11,8 +11,10 @@
 
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/moves_commands.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/games/game.h"
 #include "src/games/rides.h"
 #include "src/games/sport.h"

@@ -17,6 +17,7 @@
 #include "src/app/desktop_pass.h"
 #include "src/desktop/tray_menu.h"
 #include "src/app/online_pass.h"
+#include "src/app/online_ops.h"
 #include "src/web/transport.h"
 #include "tests/app/app_fixture.h"
 #include "web/loopback_server.h"

@@ -18,6 +18,7 @@
 #include "src/app/ui_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/crash_log.h"
 #include "src/app/instance_lock.h"
 #include "tests/app/fake_host.h"

@@ -11,6 +11,7 @@
 #include "src/app/app_window_commands.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
 #include "src/app/ui_pass.h"

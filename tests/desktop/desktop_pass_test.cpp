@@ -1,4 +1,5 @@
 #include "src/app/desktop_pass.h"
+#include "src/app/desktop_ops.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/games_pass.h"
 #include "src/app/games_ops.h"
 #include "src/ui/fun_page.h"
@@ -23,6 +24,7 @@
 #include "src/games/sport.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/weather/state.h"
 
 namespace zeppik {

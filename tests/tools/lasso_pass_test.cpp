@@ -9,6 +9,7 @@
 #include "src/app/app.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/home_pass.h"
 #include "src/app/home_ops.h"
 #include "src/app/home_tricks_pass.h"

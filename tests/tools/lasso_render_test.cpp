@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 #include "src/app/app.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/home_tricks_pass.h"
 #include "src/app/home_ops.h"
 #include "src/app/ui_pass.h"

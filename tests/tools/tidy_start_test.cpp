@@ -12,6 +12,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/tools/killed_tidy.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 
 namespace zeppik {
 namespace {

@@ -14,6 +14,7 @@
 #include "src/ui/app_window.h"
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/life_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/weather_ops.h"

@@ -8,6 +8,7 @@
 
 #include "app/app_fixture.h"
 #include "src/app/commands.h"
+#include "src/app/executor_ops.h"
 #include "src/app/home_windows.h"
 #include "src/modes/homes/home_life.h"
 #include "src/app/say.h"

@@ -1,12 +1,18 @@
-#include "src/app/own_pages.h"
+#include "src/app/app_window_ops.h"
 
-#include "src/app/app_window_pass.h"
+#include "src/app/app_state.h"
 #include "src/base/text.h"
 #include "src/chat/clause.h"
 #include "src/ui/app_window.h"
 #include "src/ui/help_topics.h"
 
 namespace zeppik {
+
+bool app_window_page_built(uint8_t page) {
+  return page == ui::kHomePage || page == ui::kChatPage || page == ui::kSettingsPage || page == ui::kHelpPage ||
+         page == ui::kAccountPage || page == ui::kWhatsNewPage || page == ui::kTasksPage ||
+         page == ui::kFunGamesPage || page == ui::kCustomizePage;
+}
 
 namespace {
 
@@ -49,6 +55,13 @@ std::optional<OwnPage> own_page_named(std::string_view name) {
   for (OwnPage& p : own_pages())
     if (plain_name(p.title) == wanted) return p;
   return std::nullopt;
+}
+
+std::optional<std::string> sets_folder(const AppState& app) {
+  if (!app.platform) return std::nullopt;
+  const Folders f = app.platform->folders();
+  if (f.data.empty() || !f.data.is_absolute()) return std::nullopt;
+  return (f.data / "Sets").string();
 }
 
 }  // namespace zeppik
