@@ -46,10 +46,24 @@ function(zeppik_bench name)
   set_tests_properties(${name} PROPERTIES LABELS bench TIMEOUT 300)
 endfunction()
 
-# A libFuzzer target, run for a short time as a test: zeppik_fuzz(name SOURCES ... LIBS ...)
+# A libFuzzer target, run for a short time as a test:
+#   zeppik_fuzz(name SOURCES <its own files> FROM <the program's sources it links> LIBS <outside libraries>)
+# The fuzz build compiles no area library: each target links exactly the program's sources named after FROM (paths
+# from the top of the tree), each compiled once however many targets name it, with the same instrumentation as
+# everything else here. A needed source left out fails the link with "undefined reference to <symbol>": add the file
+# that defines the symbol (`grep -rln` its name under src/ and platform/). A source listed that needs more than the
+# list holds fails the same way, so every list is the whole of what its target runs.
 function(zeppik_fuzz name)
-  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "SOURCES;FROM;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
+  foreach(src IN LISTS F_FROM)
+    string(MAKE_C_IDENTIFIER "zeppik_fuzz_${src}" unit)
+    if(NOT TARGET ${unit})
+      add_library(${unit} OBJECT "${CMAKE_SOURCE_DIR}/${src}")
+      target_include_directories(${unit} PRIVATE ${CMAKE_SOURCE_DIR})
+    endif()
+    target_link_libraries(${name} PRIVATE ${unit})
+  endforeach()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
