@@ -33,7 +33,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/games_pass.h"
 #include "src/app/home_pass.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"

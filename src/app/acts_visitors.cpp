@@ -12,7 +12,7 @@
 #include "src/app/app_state.h"
 #include "src/app/lookout_pass.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/moves_commands.h"
 #include "src/app/companions_pass.h"
 #include "src/app/online_pass.h"

@@ -29,7 +29,7 @@
 #include "src/ui/settings_page.h"
 #include "src/ui/theme.h"
 #include "src/app/app_window_commands.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/home_pass.h"
 #include "src/modes/homes/registry.h"
 #include "src/app/vault_commands.h"

@@ -4,7 +4,7 @@
 // windows ("ball", "pet", "friend" and the pet's and Max's lines).
 #include <cstdint>
 
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/companions/companions.h"
 
 namespace zeppik {

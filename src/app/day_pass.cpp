@@ -8,7 +8,7 @@
 #include "platform/job_runner.h"
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/web_calls_pass.h"

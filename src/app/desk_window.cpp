@@ -7,7 +7,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/modes_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"

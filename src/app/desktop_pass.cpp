@@ -14,7 +14,7 @@
 #include "src/app/commands.h"
 #include "src/app/crash_log.h"
 #include "src/app/frame_input.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/acts_pass.h"
 #include "src/app/modes_pass.h"
 #include "src/app/online_pass.h"

@@ -13,7 +13,7 @@
 #include "src/app/home_tricks_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/life/life.h"
 
 namespace zeppik {

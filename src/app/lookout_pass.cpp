@@ -5,7 +5,7 @@
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/home_pass.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/modes/homes/home_life.h"
 #include "src/tools/lookout.h"

@@ -6,7 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/moves_commands.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"

@@ -8,7 +8,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/acts_pass.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/app/window_tools_pass.h"
 #include "src/life/life.h"

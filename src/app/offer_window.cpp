@@ -12,7 +12,7 @@
 #include "src/app/app_state.h"
 #include "src/app/home_windows.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/vault_commands.h"

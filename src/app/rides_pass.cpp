@@ -1,7 +1,7 @@
 #include "src/app/rides_pass.h"
 
 #include "src/app/app_state.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/weather/engine.h"

@@ -5,7 +5,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/modes_pass.h"
 #include "src/app/tasks_pass.h"
 

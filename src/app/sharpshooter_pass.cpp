@@ -6,7 +6,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_pass.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/window_tools_pass.h"

@@ -11,7 +11,7 @@
 #include "src/app/own_pages.h"
 #include "src/app/vault_commands.h"
 #include "src/chat/phrases.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"

@@ -17,6 +17,7 @@
 #include "tests/fakes/fake_platform.h"
 #include "src/app/levels_state.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 
 namespace zeppik {

@@ -14,6 +14,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/commands.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/weather_pass.h"
 #include "src/sound/playback.h"
 #include "src/weather/catalogue.h"
