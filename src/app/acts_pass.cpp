@@ -9,7 +9,7 @@
 
 #include "src/acts/custom_show.h"
 #include "src/acts/skydive.h"
-#include "src/app/companions_pass.h"
+#include "src/app/companions_ops.h"
 #include "src/app/sets_pass.h"
 #include "src/companions/companions.h"
 #include "src/app/window_tools_pass.h"

@@ -14,7 +14,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_ops.h"
 #include "src/app/moves_commands.h"
-#include "src/app/companions_pass.h"
+#include "src/app/companions_ops.h"
 #include "src/app/online_pass.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"

@@ -1,6 +1,6 @@
 #include "src/app/life_pass.h"
 #include "src/app/life_ops.h"
-#include "src/app/companions_pass.h"
+#include "src/app/companions_ops.h"
 #include "src/app/modes_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/acts_pass.h"

@@ -1,5 +1,5 @@
 #include "src/app/moves_commands.h"
-#include "src/app/companions_pass.h"
+#include "src/app/companions_ops.h"
 #include "src/app/home_pass.h"
 
 #include <string>
