@@ -1,5 +1,5 @@
 #include "src/app/bubble.h"
-#include "src/app/signboard_window.h"
+#include "src/app/signboard_ops.h"
 #include "src/app/app_state.h"
 
 #include <algorithm>
