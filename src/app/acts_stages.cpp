@@ -4,7 +4,7 @@
 
 #include "src/acts/stage.h"
 #include "src/app/app_state.h"
-#include "src/app/bubble.h"
+#include "src/app/bubble_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/acts_state.h"
 #include "src/app/levels_state.h"

@@ -9,7 +9,7 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/app_state.h"
-#include "src/app/bubble.h"
+#include "src/app/bubble_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/acts/guests.h"

@@ -19,7 +19,7 @@
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/chat/talk_gadgets.h"
-#include "src/app/bubble.h"
+#include "src/app/bubble_ops.h"
 #include "src/chat/talk_sticky.h"
 #include "src/desktop/files.h"
 #include "src/life/life.h"
