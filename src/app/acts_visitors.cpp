@@ -10,7 +10,7 @@
 #include "src/app/acts_pass.h"
 #include "src/app/games_pass.h"
 #include "src/app/app_state.h"
-#include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/app/chat_side.h"
 #include "src/app/life_ops.h"
 #include "src/app/moves_commands.h"

@@ -6,7 +6,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
-#include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/app/acts_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/rides_pass.h"

@@ -20,7 +20,7 @@
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
 #include "src/tasks/tasks_commands.h"
-#include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/app/say.h"
 #include "src/app/weather_pass.h"
 #include "src/app/window_tools_pass.h"

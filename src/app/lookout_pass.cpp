@@ -1,4 +1,5 @@
 #include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 
 #include <cmath>
 

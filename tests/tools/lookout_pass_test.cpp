@@ -9,6 +9,7 @@
 #include "src/app/app.h"
 #include "src/app/commands.h"
 #include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/say.h"
