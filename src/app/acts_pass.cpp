@@ -42,7 +42,7 @@
 #include "src/sound/act_sounds.h"
 #include "src/sound/playback.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/games/games_state.h"
 #include "src/modes/state.h"
 #include "src/app/carry_out.h"

@@ -8,7 +8,7 @@
 #include "src/app/pass_host.h"
 #include "src/app/acts_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 
 namespace zeppik {
 

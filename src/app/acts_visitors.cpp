@@ -24,7 +24,7 @@
 #include "src/sound/playback.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/tools/lookout.h"
 
 namespace zeppik {

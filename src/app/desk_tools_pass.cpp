@@ -29,7 +29,7 @@
 #include "src/tools/gadget_drawing.h"
 #include "src/tools/gadgets.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/desktop/desktop_state.h"
 #include "src/tools/desk_items.h"
 #include "src/tools/desk_tools_state.h"

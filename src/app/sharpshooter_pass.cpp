@@ -15,7 +15,7 @@
 #include "src/tools/sharpshooter.h"
 #include "src/tools/window_plan.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 

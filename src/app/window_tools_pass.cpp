@@ -20,7 +20,7 @@
 #include "src/tools/window_hand_drawing.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 

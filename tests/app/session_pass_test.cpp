@@ -9,6 +9,7 @@
 #include "src/app/app_state.h"
 #include "src/app/frame_input.h"
 #include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/ui_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/weather/catalogue.h"
