@@ -16,7 +16,7 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_pass.h"
-#include "src/app/offer_window.h"
+#include "src/app/offer_ops.h"
 #include "src/life/draw.h"
 #include "src/life/life_commands.h"
 #include "src/tasks/tasks_commands.h"

@@ -1,5 +1,6 @@
 #include "src/tasks/day/day_state.h"
 #include "src/app/offer_window.h"
+#include "src/app/offer_ops.h"
 
 #include <imgui.h>
 
