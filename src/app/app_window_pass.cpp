@@ -33,7 +33,7 @@
 #include "src/app/home_pass.h"
 #include "src/modes/homes/registry.h"
 #include "src/app/vault_commands.h"
-#include "src/app/voice_input.h"
+#include "src/app/voice_input_ops.h"
 #include "src/sound/playback.h"
 #include "src/sound/speech.h"
 #include "src/sound/voices.h"
