@@ -5,6 +5,7 @@
 #include "src/life/draw.h"
 #include "src/app/app_state.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 
 namespace zeppik {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "src/acts/stage.h"
 #include "src/app/app_state.h"
-#include "src/app/bubble.h"
+#include "src/app/bubble_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/acts_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 
 namespace zeppik {
 

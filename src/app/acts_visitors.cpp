@@ -11,11 +11,11 @@
 #include "src/app/acts_ops.h"
 #include "src/app/games_ops.h"
 #include "src/app/app_state.h"
-#include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
-#include "src/app/companions_pass.h"
 #include "src/app/online_ops.h"
+#include "src/app/life_ops.h"
+#include "src/app/companions_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/weather_ops.h"
@@ -24,7 +24,7 @@
 #include "src/sound/playback.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/tools/lookout.h"
 
 namespace zeppik {

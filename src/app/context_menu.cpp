@@ -16,7 +16,7 @@
 #include "src/ui/app_window.h"
 #include "src/ui/theme.h"
 #include "src/app/levels_state.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 
 namespace zeppik {
 

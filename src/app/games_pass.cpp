@@ -10,7 +10,7 @@
 #include "platform/mathx.h"
 #include "src/acts/registry.h"
 #include "src/app/acts_ops.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/rides_pass.h"
 #include "src/app/say.h"

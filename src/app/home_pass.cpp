@@ -7,15 +7,15 @@
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
-#include "src/app/lookout_pass.h"
 #include "src/app/acts_ops.h"
 #include "src/app/acts_state.h"
 #include "src/app/weather_ops.h"
 #include "src/app/games_ops.h"
+#include "src/app/lookout_ops.h"
 #include "src/app/home_tricks_pass.h"
 #include "src/life/poses.h"
 #include "src/memory/helpers.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/life/life.h"
 
 namespace zeppik {

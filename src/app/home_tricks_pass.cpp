@@ -8,7 +8,7 @@
 #include "platform/mathx.h"
 
 #include "src/app/home_pass.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/life/life.h"
 #include "src/modes/homes/home_life.h"

@@ -22,7 +22,7 @@
 #include "src/weather/engine.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/life/life.h"
 #include "src/tools/lasso.h"
 

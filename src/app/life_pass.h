@@ -30,7 +30,6 @@ class PassHost;
 
 inline constexpr float kDisplayRefreshInterval = 2.0f;
 inline constexpr float kDragThreshold = 6.0f;      // points the pointer moves before a press becomes a drag
-inline constexpr float kDoubleClickTime = 0.30f;   // seconds between the two clicks of a double-click
 inline constexpr float kLongestClick = 0.8f;       // a longer press is no click
 inline constexpr float kClickDelay = 0.3f;         // a single click waits this long for a second one
 inline constexpr float kPetHoldTime = 0.7f;
@@ -56,19 +55,6 @@ std::optional<std::string> click_mention(const std::vector<Todo>& todos, const s
 
 // Builds what desktop life is told this pass (pointer, quiet and busy flags); the display and window lists are
 // handed over where they change.
-// Desktop life's rules over the app's life record, its inputs and the one generator. What they ask for
-// (requests, sounds, voices, lines) is carried out when the call ends, or at finish().
-struct LifeCall {
-  AppState& app;
-  life::LifeEvents ev;
-  life::Ctx c;
-  explicit LifeCall(AppState& a);
-  LifeCall(const LifeCall&) = delete;
-  LifeCall& operator=(const LifeCall&) = delete;
-  ~LifeCall() { finish(); }
-  void finish();
-};
-
 void refresh_life_inputs(AppState& app);
 
 // The window list: every list waiting in the standing scan's channel (the newest wins), and the start-up scan's
@@ -97,9 +83,6 @@ void pointer_play(AppState& app, float dt);
 // The character's events, desktop life's per-frame decisions, and the frame's sound effects.
 void desktop_life_call(AppState& app, float dt);
 
-// The motion step: the run clock, the shown facing, the pending jump, and the motion state's rule.
-void motion_step(AppState& app, float dt);
-
 // Paints the character into its own window; the window's top-left is the figure box's origin (the standing feet
 // rest at y 165). Given the shell's context, a picture the window keeps under its name is shown again, not drawn.
 void paint_character(AppState& app, Painter& painter, Context* ctx = nullptr);
@@ -109,19 +92,8 @@ void off_screen_rescue(AppState& app, float dt);
 void lost_ledge_check(AppState& app, float dt);
 void position_repair(AppState& app);
 
-// Adds what desktop life counted since the last call (pets, throws, hops, distance...) to the saved counters.
-void store_life_counters(AppState& app);
-
-// Hides the character (ending what would go on without it) or shows it again.
-void set_hidden(AppState& app, PassHost& host, bool shown);
-
 // Carries out one request of desktop life through the part of the program that owns it (the window acts, the
 // homes, the beach, the offer card, the look's cape, the day's stretch count).
 void carry_out_life_request(AppState& app, life::Ctx& c, const life::Request& r);
-
-// One guarded sound effect (sound, Work mode, focus, meeting and the 0.08 s gap apply).
-void play_effect(AppState& app, std::string_view name, float volume);
-// Speaks a line aloud when the voice settings allow it; the text goes to the speech tool as data.
-void speak_aloud(AppState& app, std::string_view text);
 
 }  // namespace zeppik

@@ -1,11 +1,12 @@
 #include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 
 #include <cmath>
 
 #include "src/acts/stage.h"
 #include "src/app/act_checks.h"
 #include "src/app/home_ops.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/modes/homes/home_life.h"
 #include "src/tools/lookout.h"

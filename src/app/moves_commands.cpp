@@ -1,7 +1,7 @@
 #include "src/app/moves_commands.h"
 #include "src/app/executor_ops.h"
-#include "src/app/companions_pass.h"
 #include "src/app/home_ops.h"
+#include "src/app/companions_ops.h"
 
 #include <string>
 
@@ -10,7 +10,7 @@
 #include "src/app/acts_ops.h"
 #include "src/acts/registry.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/app/window_tools_ops.h"
 #include "src/life/life.h"

@@ -8,7 +8,7 @@
 #include "src/app/app_state.h"
 #include "src/app/modes_ops.h"
 #include "src/app/say.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/modes/state.h"
 
 namespace zeppik {

@@ -1,5 +1,6 @@
 #include "src/tasks/day/day_state.h"
 #include "src/app/offer_window.h"
+#include "src/app/offer_ops.h"
 
 #include <imgui.h>
 
@@ -12,7 +13,7 @@
 #include "src/app/app_state.h"
 #include "src/app/home_ops.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/vault_ops.h"

@@ -19,8 +19,6 @@ std::array<bool, life::kOfferKinds> available_offer_kinds(const AppState& app, c
 bool count_overlapping_windows(const AppState& app);
 // Windows of at least three applications are open and no window setup is saved yet.
 bool count_window_apps(const AppState& app);
-// Picks a kind and puts its card on screen; false when no kind may come.
-bool make_offer(AppState& app);
 // While a card is on screen: declares its window and carries out the answer given in it.
 void offer_card_window_step(AppState& app, PassHost& host);
 // What accepting (1) or declining (0) the card's kind does.

@@ -2,7 +2,7 @@
 #include "src/app/games_ops.h"
 
 #include "src/app/app_state.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/app/weather_ops.h"
 #include "src/weather/engine.h"

@@ -5,8 +5,8 @@
 
 #include "src/app/act_checks.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"
 #include "src/app/modes_ops.h"
+#include "src/app/life_ops.h"
 
 namespace zeppik {
 

@@ -53,14 +53,4 @@ void keep_character_in_place(AppState& app) {
   app.life.m.y = s.stay_at->y;
 }
 
-bool display_wide_window_allowed(AppState& app) {
-  SessionSide& s = *app.session;
-  if (!s.report || s.abilities.clicks_pass_display_wide) return true;
-  if (!s.told_display_wide) {
-    s.told_display_wide = true;
-    say_line_str(app, kNoDisplayWideLine);
-  }
-  return false;
-}
-
 }  // namespace zeppik

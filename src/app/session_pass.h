@@ -23,8 +23,6 @@ inline constexpr float kMoveCheckSlack = 24;
 inline constexpr int kMoveCheckMisses = 10;
 
 inline constexpr const char* kStayHereLine = "This desktop won't let me move my own windows, so I'll stay here.";
-inline constexpr const char* kNoDisplayWideLine =
-    "This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here.";
 
 // One pass of the check: `sent` is the last place sent to the character's window, `read` the place it was read
 // back at this pass. Gives the finding once it is made, and the same finding from then on.
@@ -34,7 +32,5 @@ std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::
 void session_step(AppState& app, const RootInput& raw);
 // Where the character's window does not move, the character is kept at the place it stays.
 void keep_character_in_place(AppState& app);
-// Whether a see-through window over a whole display may open; when not, the character says so once.
-bool display_wide_window_allowed(AppState& app);
 
 }  // namespace zeppik

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/chat/talk_outfit.h"
 #include "src/memory/store.h"

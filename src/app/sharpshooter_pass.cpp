@@ -9,7 +9,7 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/home_ops.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/window_tools_ops.h"
@@ -20,7 +20,7 @@
 #include "src/tools/sharpshooter.h"
 #include "src/tools/window_plan.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 

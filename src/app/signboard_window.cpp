@@ -1,4 +1,5 @@
 #include "src/app/signboard_window.h"
+#include "src/app/signboard_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 

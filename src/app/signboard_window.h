@@ -21,7 +21,5 @@ bool signboard_calm(const AppState& app);
 bool show_signboard_window(Context& ctx, const tasks::SignPaint& sign, bool pointer_over);
 
 void signboard_window_step(AppState& app, PassHost& host);
-// The signboard window's rectangle (global points) while the character holds up a sign.
-std::optional<Rect> signboard_frame(const AppState& app);
 
 }  // namespace zeppik

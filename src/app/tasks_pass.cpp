@@ -15,7 +15,7 @@
 #include "src/app/executor_ops.h"
 #include "src/life/life.h"
 #include "src/life/quirks.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/app/web_calls_ops.h"
 #include "src/sound/playback.h"

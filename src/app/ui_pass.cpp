@@ -19,6 +19,7 @@
 #include "src/app/home_tricks_pass.h"
 #include "src/app/home_ops.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/lookout_pass.h"
 #include "src/app/pacing.h"
 #include "src/app/signboard_window.h"

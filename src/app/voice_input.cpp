@@ -1,4 +1,5 @@
 #include "src/app/voice_input.h"
+#include "src/app/voice_input_ops.h"
 
 #include <cmath>
 
@@ -66,11 +67,6 @@ std::string voice_failure_line(const std::string& failure, bool not_available) {
   if (failure == "no microphone") return "I can't find a microphone. Is one connected?";
   if (failure == "microphone busy") return "The microphone wouldn't start. Is another app using it?";
   return "Voice input isn't available on this computer right now.";
-}
-
-ui::VoiceState voice_input_state(const VoiceInputState& v) {
-  if (!v.listening) return ui::VoiceState::Off;
-  return v.listening->stopped_at ? ui::VoiceState::Sending : ui::VoiceState::Listening;
 }
 
 bool message_reaches_vault_or_web(const AppState& app, std::string_view text) {

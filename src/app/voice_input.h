@@ -17,14 +17,10 @@ struct AppState;
 inline constexpr float kListeningCap = 55;     // seconds a session may stay open
 inline constexpr float kFinalTextWait = 1.5f;  // how long a stopped session waits for the recogniser's last word
 
-// The microphone button's action (also Send and Return while listening).
-void toggle_voice_input(AppState& app);
 // Once per frame, right after the speaker's turn.
 void voice_input_step(AppState& app);
 // Ends a running session at once (closing the app, stopping everything).
 void end_voice_input(AppState& app);
-// What the chat row shows.
-ui::VoiceState voice_input_state(const VoiceInputState& v);
 // Whether a message would sign in to a website, open the vault or make a web call (in any of its requests): heard,
 // such a message waits in the chat field for the user to send it.
 bool message_reaches_vault_or_web(const AppState& app, std::string_view text);

@@ -9,6 +9,7 @@
 #include "src/chat/dates.h"
 #include "src/chat/reminders.h"
 #include "src/app/chat_side.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/ui/chat_logic.h"
 #include "src/vault/jobs.h"

@@ -14,7 +14,7 @@
 #include "src/app/app_window_ops.h"
 #include "src/app/vault_ops.h"
 #include "src/chat/phrases.h"
-#include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
@@ -25,7 +25,7 @@
 #include "src/tools/window_hand_drawing.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
 

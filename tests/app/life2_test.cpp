@@ -19,6 +19,7 @@
 #include "src/modes/homes/registry.h"
 #include "src/app/music_pass.h"
 #include "src/app/offer_window.h"
+#include "src/app/offer_ops.h"
 #include "src/memory/block.h"
 #include "src/memory/store.h"
 #include "tests/app/app_fixture.h"

@@ -9,6 +9,7 @@
 #include "fake_host.h"
 #include "fakes/fake_platform.h"
 #include "src/app/bubble.h"
+#include "src/app/bubble_ops.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"

@@ -10,6 +10,7 @@
 #include "fakes/fake_platform.h"
 #include "src/app/app_state.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/ui_pass.h"
 #include "tests/app/fake_host.h"
 #include "src/tasks/day/day_state.h"

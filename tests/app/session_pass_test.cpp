@@ -9,6 +9,7 @@
 #include "src/app/app_state.h"
 #include "src/app/frame_input.h"
 #include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/ui_pass.h"
 #include "src/app/weather_pass.h"
 #include "src/app/weather_ops.h"
@@ -18,6 +19,7 @@
 #include "tests/fakes/fake_platform.h"
 #include "src/app/levels_state.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 
 namespace zeppik {

@@ -7,6 +7,7 @@
 
 #include "src/app/chat_side.h"
 #include "src/app/voice_input.h"
+#include "src/app/voice_input_ops.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "src/tasks/day/day_state.h"

@@ -10,6 +10,7 @@
 #include "src/app/commands.h"
 #include "src/app/executor_ops.h"
 #include "src/app/lookout_pass.h"
+#include "src/app/lookout_ops.h"
 #include "src/modes/homes/home_state.h"
 #include "tests/app/app_fixture.h"
 #include "src/app/say.h"

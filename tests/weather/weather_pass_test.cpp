@@ -16,6 +16,7 @@
 #include "src/app/commands.h"
 #include "src/app/executor_ops.h"
 #include "src/app/life_pass.h"
+#include "src/app/life_ops.h"
 #include "src/app/weather_pass.h"
 #include "src/app/weather_ops.h"
 #include "src/sound/playback.h"
