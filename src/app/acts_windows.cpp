@@ -8,7 +8,7 @@
 #include "src/app/desk_tools_ops.h"
 #include "src/app/levels_state.h"
 #include "src/app/pass_host.h"
-#include "src/app/session_pass.h"
+#include "src/app/session_ops.h"
 #include "src/app/sharpshooter_ops.h"
 #include "src/app/window_tools_ops.h"
 #include "src/weather/engine.h"

@@ -34,7 +34,6 @@
 #include "src/app/levels_state.h"
 #include "src/app/session_ops.h"
 #include "src/desktop/desktop_state.h"
-#include "src/tools/desk_items.h"
 #include "src/tools/desk_tools_state.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"

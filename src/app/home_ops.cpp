@@ -6,7 +6,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"  // moves to life_ops.h
+#include "src/app/life_ops.h"
 #include "src/app/say.h"
 #include "src/memory/helpers.h"
 #include "src/modes/homes/home_life.h"

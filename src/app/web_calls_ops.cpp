@@ -5,7 +5,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
-#include "src/app/life_pass.h"  // moves to life_ops.h
+#include "src/app/life_ops.h"
 #include "src/app/saving_state.h"
 #include "src/app/say.h"
 #include "src/app/vault_side.h"

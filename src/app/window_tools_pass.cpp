@@ -1,5 +1,4 @@
 #include "src/app/window_tools_ops.h"
-#include "src/app/window_tools_ops.h"
 
 #include <cmath>
 #include <functional>
