@@ -1,6 +1,7 @@
 #include "src/app/life_pass.h"
 #include "src/app/companions_pass.h"
 #include "src/app/modes_pass.h"
+#include "platform/window_scan.h"
 #include "src/app/games_pass.h"
 #include "src/app/acts_pass.h"
 #include "src/app/app_state.h"
