@@ -4,12 +4,7 @@
 // the primary display, x to the right and y downward.
 #include <sys/types.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <stop_token>
-#include <thread>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -19,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/channel.h"
 #include "platform/result.h"
 #include "platform/session.h"
 #include "platform/tools.h"
@@ -218,12 +212,7 @@ class Platform {
   // uses for window positions: root = point × the desktop's scale (DesktopScale) + primary_origin().
   virtual PointF primary_origin() = 0;
   // Both at once (one reading of the display arrangement).
-  virtual ScreenList list_screens() {
-    ScreenList l;
-    l.screens = screen_rects();
-    l.pointer = pointer_position();
-    return l;
-  }
+  virtual ScreenList list_screens();
 
   // ---- other applications (any thread) ----
   // Normal visible windows of other processes, front to back; error "no window list" when none can be read.
@@ -256,14 +245,12 @@ class Platform {
   // ---- readings of the day's helpers (blocking: worker threads only) ----
   // The calendar's events as "ok" and tab-separated lines (title, start and end in seconds from now, about text);
   // not_available where the system has no calendar to read.
-  virtual Result<std::string> calendar_reading(bool ask_for_access, int64_t horizon_seconds) {
-    return not_available("no calendar");
-  }
+  virtual Result<std::string> calendar_reading(bool ask_for_access, int64_t horizon_seconds);
   // The root file system in the columns of "df -k /" (a heading line, then name, size, used and available in
   // 1,024-byte blocks, use percentage, mount point).
-  virtual Result<std::string> disk_usage_text() { return not_available("no disk reading"); }
+  virtual Result<std::string> disk_usage_text();
   // The memory state as one line "System-wide memory free percentage: N%".
-  virtual Result<std::string> memory_free_text() { return not_available("no memory reading"); }
+  virtual Result<std::string> memory_free_text();
 
   // ---- presentation mode (blocking: worker threads only) ----
   // The desktop's own setting for its icons, as a text to keep and give back later ("xfce:2", "nemo:true",
@@ -276,7 +263,7 @@ class Platform {
   // ---- folders and files ----
   virtual Folders folders() = 0;
   // The application data folder (folders().data), which a platform may tell without reading the others.
-  virtual std::filesystem::path data_folder() { return folders().data; }
+  virtual std::filesystem::path data_folder();
   // A private folder for caches and temporary files (created 0700, owner checked).
   virtual Result<std::filesystem::path> private_cache_folder() = 0;
   // Path of the system sans-serif font file (regular or bold weight); empty when none is found.
@@ -334,38 +321,32 @@ class Platform {
   // ---- keys from anywhere and the tray icon (interface thread; none of these waits) ----
   // Takes Ctrl+Alt+W and Ctrl+Alt+M from every program. Answers the names of the keys another program already
   // holds (those do nothing here), or not_available without a display.
-  virtual Result<std::vector<std::string>> grab_hot_keys() { return not_available("no display"); }
+  virtual Result<std::vector<std::string>> grab_hot_keys();
   // The presses since the last call, in order.
-  virtual std::vector<HotKey> take_hot_key_presses() { return {}; }
+  virtual std::vector<HotKey> take_hot_key_presses();
   // The socket on which the keys' presses and the tray icon's clicks come, for the interface thread's wait to wake
   // on (they are taken with take_hot_key_presses and take_tray_clicks); -1 when there is none.
-  virtual int desktop_hooks_socket() { return -1; }
+  virtual int desktop_hooks_socket();
   // Whether the window manager's list of windows changed (a window was shown, hidden or closed) since the last
   // call, as it tells on the same socket; false where no manager tells of it (the window scan keeps its pace).
   virtual bool take_window_list_change() = 0;
   // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
   // tip. The icon docks whenever a tray appears, also later; not_available without a display.
-  virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip) {
-    return not_available("no system tray");
-  }
-  virtual void set_tray_icon(const std::vector<uint8_t>& rgba) {}
+  virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip);
+  virtual void set_tray_icon(const std::vector<uint8_t>& rgba);
   // The icon sits in a tray now.
-  virtual bool tray_icon_docked() { return false; }
+  virtual bool tray_icon_docked();
   // Clicks on the icon since the last call, in order.
-  virtual std::vector<TrayClick> take_tray_clicks() { return {}; }
+  virtual std::vector<TrayClick> take_tray_clicks();
 
   // ---- other programs' windows (worker threads: these wait for the window manager a moment) ----
   // The window of the list entry: same process, its frame's top-left within 2 points. "not found" otherwise.
-  virtual Result<WindowHandle> find_window(const WindowInfo& info) { return not_available("no display"); }
+  virtual Result<WindowHandle> find_window(const WindowInfo& info);
   // Raises (and activates), minimises or closes the window. Windows of this program are never closed.
-  virtual Result<void> act_on_window(const WindowHandle& w, WindowAction action) {
-    return not_available("no display");
-  }
+  virtual Result<void> act_on_window(const WindowHandle& w, WindowAction action);
   // Moves the window's frame to (x, y), and to the size when given. With `confirm` it reads the frame back and
   // fails with "the window didn't move" when the window manager left it elsewhere.
-  virtual Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm) {
-    return not_available("no display");
-  }
+  virtual Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm);
   // The open dialogs of process `pid` and their buttons, through the desktop's accessibility tree (AT-SPI).
   // Errors: "no accessibility bus" when the desktop runs none, "no accessibility tree" when the program publishes
   // none (programs of toolkits without an accessibility bridge).
@@ -396,13 +377,11 @@ class Platform {
   // one, "no key typing" where the X server has no XTest.
   virtual Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) = 0;
   // Asks every window of the process to close (quitting the program). This program is never quit: "kept".
-  virtual Result<void> quit_app(int32_t pid) { return not_available("no display"); }
+  virtual Result<void> quit_app(int32_t pid);
   // Starts the application named `name` from its desktop entry and leaves it running on its own. `program` (a
   // program file remembered for it, may be empty) only helps to find the entry: nothing is started from it as it
   // stands. Errors: "no such application" when no entry matches.
-  virtual Result<void> open_app(const std::string& name, const std::string& program) {
-    return not_available("no desktop entries");
-  }
+  virtual Result<void> open_app(const std::string& name, const std::string& program);
 
   // ---- desktop icons (worker threads) ----
   // The icons on the desktop with their places; the error "sorted" when the desktop keeps them arranged.
@@ -416,26 +395,24 @@ class Platform {
 
   // Opens the microphone and recognises what is said, on this computer only. Not available without a recogniser,
   // its model or a capture tool; the error kVoiceNoLanguage when the user's language is one the model lacks.
-  virtual Result<ListeningSessionPtr> start_listening() { return not_available("no recogniser"); }
+  virtual Result<ListeningSessionPtr> start_listening();
 
   // ---- what plays on the desktop (worker threads; each answer waits a moment at most) ----
   // The sound server's playing (not corked) streams: their count, or nothing when no sound server answers.
-  virtual std::optional<std::size_t> playing_stream_count() { return std::nullopt; }
+  virtual std::optional<std::size_t> playing_stream_count();
   // Every media player on the session bus with its state, and the title and artist of those playing; empty
   // without a session bus. Nothing of the titles is logged or kept.
-  virtual std::vector<MprisPlayer> media_players() { return {}; }
+  virtual std::vector<MprisPlayer> media_players();
 
   // ---- screen captures and the screen saver (any thread) ----
   // The pixels of a rectangle of the shared space, in points rounded to whole pixels; not_available without a
   // display, an error when the rectangle lies off every screen.
-  virtual Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) {
-    return not_available("no display");
-  }
+  virtual Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height);
   // Whether the program may read the screen's pixels; with `ask` set the user may be asked first. The X server
   // gives every client its pixels, so on X11 this always answers yes.
-  virtual bool screen_capture_access(bool ask) { return true; }
+  virtual bool screen_capture_access(bool ask);
   // Holds the screen saver and display blanking off (or lets them run again).
-  virtual Result<void> suspend_screen_saver(bool on) { return not_available("no display"); }
+  virtual Result<void> suspend_screen_saver(bool on);
 
   // The program's own process id (the window list leaves its windows out).
   virtual int32_t own_pid() const = 0;
@@ -443,53 +420,5 @@ class Platform {
 
 // The Linux (X11) platform. Opens its own X connections; never fails: without a display the X answers are empty.
 std::unique_ptr<Platform> make_x11_platform();
-
-// ---- window scans ----
-
-// One-off scan: runs list_windows once and sends the result.
-void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out);
-
-// The standing window scan: its own thread makes a fresh list (an error becomes an empty list) and sends it when it
-// differs from the last one sent or that one is 10 s old, then waits 350 ms while a pace flag is set, else
-// 2 s; while it is paused it waits until it is resumed, and then looks at once.
-// Destroying the scanner stops its thread and joins it.
-class WindowScanner {
- public:
-  WindowScanner(std::shared_ptr<Platform> platform, ChannelPtr<WindowList> out);
-  ~WindowScanner();
-  WindowScanner(const WindowScanner&) = delete;
-  WindowScanner& operator=(const WindowScanner&) = delete;
-
-  // The character perches on a window, or the spotlight follows one: lists come faster. Setting a flag wakes the
-  // scan so the faster pace starts at once.
-  void set_perch_pace(bool on);
-  void set_spotlight_pace(bool on);
-  bool perch_pace() const { return perch_.load(); }
-  bool spotlight_pace() const { return spotlight_.load(); }
-  // A window was closed or hidden: the next list is made at once instead of at the end of the wait.
-  void look_now();
-  // Nobody reads the lists for now (the character is hidden): none are made until the scan is resumed.
-  void set_paused(bool on);
-  bool paused() const { return paused_.load(); }
-  // Ends the thread and joins it (also done by the destructor).
-  void stop();
-
- private:
-  void run(std::stop_token stop);
-  std::shared_ptr<Platform> platform_;
-  ChannelPtr<WindowList> out_;
-  std::atomic<bool> perch_{false};
-  std::atomic<bool> spotlight_{false};
-  std::atomic<bool> paused_{false};
-  std::mutex m_;
-  std::condition_variable_any wake_;
-  bool poke_ = false;
-  std::jthread thread_;
-};
-
-// ---- battery reading (worker-thread body) ----
-
-// Reads the battery once and sends the answer (nothing without a battery).
-void battery_job(Platform& platform, const ChannelPtr<std::optional<BatteryState>>& out);
 
 }  // namespace zeppik

@@ -1,5 +1,6 @@
 // Worker-thread bodies and the standing window scan.
 #include "platform/platform.h"
+#include "platform/window_scan.h"
 
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "src/app/app.h"
 #include "platform/job_runner.h"
 #include "src/app/app_state.h"
+#include "platform/window_scan.h"
 
 #include <GLFW/glfw3.h>  // key codes of the toolkit back end
 #include <imgui.h>

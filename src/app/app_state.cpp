@@ -1,5 +1,6 @@
 #include "src/app/app_state.h"
 
+#include "platform/window_scan.h"
 #include "src/app/acts_state.h"
 #include "src/app/app_window_state.h"
 #include "src/app/levels_state.h"

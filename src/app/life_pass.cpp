@@ -4,6 +4,7 @@
 #include "src/app/modes_ops.h"
 #include "src/app/life_ops.h"
 #include "src/app/companions_ops.h"
+#include "platform/window_scan.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
 

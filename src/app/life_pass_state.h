@@ -12,6 +12,8 @@
 
 namespace zeppik {
 
+class WindowScanner;  // platform/window_scan.h
+
 // The primary button on the character's window as the pass reads it: press, click, double-click, drag start.
 struct PointerGesture {
   bool down = false;          // the button went down on the window and is still down

@@ -1,6 +1,7 @@
 #include "src/app/pacing.h"
 #include "src/app/app_state.h"
 #include "src/app/pass_host.h"
+#include "platform/window_scan.h"
 #include "src/app/chat_side.h"
 
 #include <algorithm>

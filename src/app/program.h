@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "shell/shell.h"
 #include "src/app/instance_lock.h"
 
 namespace zeppik {
+
+class Platform;        // platform/platform.h
+struct NativeOptions;  // shell/shell.h
 
 inline constexpr const char* kAlreadyOpenTitle = "Zeppik is already open";
 inline constexpr const char* kAlreadyOpenMessage =

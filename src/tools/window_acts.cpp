@@ -1,4 +1,5 @@
 #include "src/tools/window_acts.h"
+#include "platform/window_scan.h"
 
 #include <algorithm>
 #include <cmath>

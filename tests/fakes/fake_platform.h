@@ -1,13 +1,16 @@
 #pragma once
 // A Platform from scripted data: tests set the answers, then read what the code under test asked for.
 // Every field is public on purpose; nothing here touches X11, the file system outside the given folders, or tools.
-#include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,7 +18,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/window_moves.h"
 
 namespace zeppik::fakes {
 
@@ -31,26 +33,10 @@ class FakeTool final : public RunningTool {
     ProcessOutput ending{0, 0, false, {}, {}};
   };
   explicit FakeTool(std::shared_ptr<State> s) : s_(std::move(s)) {}
-  ~FakeTool() override { stop(); }
-  bool running() override {
-    std::lock_guard<std::mutex> lock(s_->m);
-    return !s_->ended;
-  }
-  void stop() override {
-    std::lock_guard<std::mutex> lock(s_->m);
-    if (s_->ended) return;
-    s_->ended = s_->stopped = true;
-    s_->ending = ProcessOutput{-1, 9, false, {}, {}};
-    s_->cv.notify_all();
-  }
-  ProcessOutput wait(std::chrono::milliseconds limit) override {
-    std::unique_lock<std::mutex> lock(s_->m);
-    if (!s_->cv.wait_for(lock, limit, [this] { return s_->ended; })) {
-      s_->ended = s_->stopped = true;
-      s_->ending = ProcessOutput{-1, 9, true, {}, {}};
-    }
-    return s_->ending;
-  }
+  ~FakeTool() override;
+  bool running() override;
+  void stop() override;
+  ProcessOutput wait(std::chrono::milliseconds limit) override;
 
  private:
   std::shared_ptr<State> s_;
@@ -67,18 +53,9 @@ struct FakeHearing {
 class FakeListeningSession final : public ListeningSession {
  public:
   explicit FakeListeningSession(std::shared_ptr<FakeHearing> h) : h_(std::move(h)) {}
-  ~FakeListeningSession() override {
-    std::lock_guard<std::mutex> lock(h_->m);
-    h_->ended = true;
-  }
-  HeardSpeech heard() override {
-    std::lock_guard<std::mutex> lock(h_->m);
-    return h_->heard;
-  }
-  void stop() override {
-    std::lock_guard<std::mutex> lock(h_->m);
-    ++h_->stops;
-  }
+  ~FakeListeningSession() override;
+  HeardSpeech heard() override;
+  void stop() override;
 
  private:
   std::shared_ptr<FakeHearing> h_;
@@ -86,6 +63,9 @@ class FakeListeningSession final : public ListeningSession {
 
 class FakePlatform : public Platform {
  public:
+  FakePlatform();
+  ~FakePlatform() override;
+
   // ---- scripted answers ----
   std::vector<ScreenRect> screens{{0, 1440, 0, 25, 900, 900}};
   std::optional<PointF> pointer = PointF{100, 100};
@@ -173,167 +153,59 @@ class FakePlatform : public Platform {
   std::vector<FileChoice> choices;             // file choosers shown
 
   // The texts of the lines spoken and the names of the sounds played so far.
-  std::vector<std::string> spoken_texts() const {
-    std::lock_guard<std::mutex> lock(m);
-    std::vector<std::string> out;
-    for (const auto& l : spoken) out.push_back(l.text);
-    return out;
-  }
-  std::vector<std::pair<std::string, float>> played_sounds() const {
-    std::lock_guard<std::mutex> lock(m);
-    std::vector<std::pair<std::string, float>> out;
-    for (const auto& p : played) out.emplace_back(p.name, p.volume);
-    return out;
-  }
+  std::vector<std::string> spoken_texts() const;
+  std::vector<std::pair<std::string, float>> played_sounds() const;
   // Ends every held tool as if it exited with status 0.
-  void finish_tools() {
-    std::lock_guard<std::mutex> lock(m);
-    for (auto& t : started) {
-      std::lock_guard<std::mutex> l(t->m);
-      t->ended = true;
-      t->cv.notify_all();
-    }
-  }
+  void finish_tools();
 
-  std::vector<ScreenRect> screen_rects() override { return screens; }
-  std::optional<PointF> pointer_position() override { return pointer; }
-  PointF primary_origin() override { return origin; }
+  std::vector<ScreenRect> screen_rects() override;
+  std::optional<PointF> pointer_position() override;
+  PointF primary_origin() override;
 
-  WindowListResult list_windows() override {
-    std::lock_guard<std::mutex> lock(m);
-    ++window_list_calls;
-    return windows;
-  }
-  std::optional<std::string> frontmost_app_name() override { return frontmost; }
-  std::vector<std::string> running_app_names() override { return app_names; }
-  std::optional<std::string> app_path_for_pid(int32_t p) override {
-    auto it = app_paths.find(p);
-    if (it == app_paths.end()) return std::nullopt;
-    return it->second;
-  }
-  Result<void> activate_process(int32_t p) override {
-    std::lock_guard<std::mutex> lock(m);
-    activated.push_back(p);
-    for (auto a : activatable)
-      if (a == p) return {};
-    return err("no window");
-  }
+  WindowListResult list_windows() override;
+  std::optional<std::string> frontmost_app_name() override;
+  std::vector<std::string> running_app_names() override;
+  std::optional<std::string> app_path_for_pid(int32_t p) override;
+  Result<void> activate_process(int32_t p) override;
 
-  std::optional<double> idle_seconds() override { return idle; }
-  std::optional<BatteryState> battery_state() override { return battery; }
-  std::string os_version() override { return version; }
-  std::optional<bool> dark_mode() override { return dark; }
-  void set_dark_mode(DarkModeRequest r) override {
-    std::lock_guard<std::mutex> lock(m);
-    dark_requests.push_back(r);
-    switch (r) {
-      case DarkModeRequest::on: dark = true; break;
-      case DarkModeRequest::off: dark = false; break;
-      case DarkModeRequest::toggle: dark = !dark.value_or(false); break;
-    }
-  }
-  bool reduce_motion() override { return reduce; }
+  std::optional<double> idle_seconds() override;
+  std::optional<BatteryState> battery_state() override;
+  std::string os_version() override;
+  std::optional<bool> dark_mode() override;
+  void set_dark_mode(DarkModeRequest r) override;
+  bool reduce_motion() override;
 
-  Result<std::string> calendar_reading(bool ask, int64_t) override {
-    std::lock_guard<std::mutex> lock(m);
-    calendar_asks.push_back(ask);
-    return calendar_answer;
-  }
-  Result<std::string> desktop_icons_setting() override {
-    std::lock_guard<std::mutex> lock(m);
-    return icons_setting;
-  }
-  Result<void> set_desktop_icons(const std::string& kept, bool hide) override {
-    std::lock_guard<std::mutex> lock(m);
-    icons_changes.emplace_back(kept, hide);
-    return icons_change_answer;
-  }
-  Result<std::string> disk_usage_text() override { return disk_answer; }
-  Result<std::string> memory_free_text() override { return memory_answer; }
+  Result<std::string> calendar_reading(bool ask, int64_t) override;
+  Result<std::string> desktop_icons_setting() override;
+  Result<void> set_desktop_icons(const std::string& kept, bool hide) override;
+  Result<std::string> disk_usage_text() override;
+  Result<std::string> memory_free_text() override;
 
-  Folders folders() override { return folder_set; }
-  Result<std::filesystem::path> private_cache_folder() override { return cache_folder; }
-  std::string system_font_path(bool bold) override { return bold ? bold_font_path : font_path; }
-  Result<void> open_path_or_url(const std::string& target) override {
-    std::lock_guard<std::mutex> lock(m);
-    opened.push_back(target);
-    if (target.empty() || target[0] == '-') return err("refused");
-    return open_answer;
-  }
+  Folders folders() override;
+  Result<std::filesystem::path> private_cache_folder() override;
+  std::string system_font_path(bool bold) override;
+  Result<void> open_path_or_url(const std::string& target) override;
 
-  void show_alert(const std::string& title, const std::string& text) override {
-    std::lock_guard<std::mutex> lock(m);
-    alerts.emplace_back(title, text);
-  }
+  void show_alert(const std::string& title, const std::string& text) override;
 
-  Result<ProcessOutput> run_tool(const ToolRequest& request) override {
-    std::unique_lock<std::mutex> lock(m);
-    tool_runs.push_back(request);
-    for (const auto& name : real_tools)
-      if (!request.argv.empty() && request.argv[0] == name) {
-        lock.unlock();
-        return run_tool_process(request);
-      }
-    if (tool_script)
-      if (auto scripted = tool_script(request)) return std::move(*scripted);
-    auto it = request.argv.empty() ? tool_answers.end() : tool_answers.find(request.argv[0]);
-    if (it == tool_answers.end()) return err("No such file or directory");
-    return it->second;
-  }
-  Result<RunningToolPtr> start_tool(const ToolRequest& request) override {
-    std::lock_guard<std::mutex> lock(m);
-    tool_starts.push_back(request);
-    for (const auto& name : missing_tools)
-      if (!request.argv.empty() && request.argv[0] == name) return err("No such file or directory");
-    return new_tool();
-  }
-  void speak(SpeechLine line) override {
-    std::lock_guard<std::mutex> lock(m);
-    spoken.push_back(std::move(line));
-  }
-  void stop_speech() override {
-    std::lock_guard<std::mutex> lock(m);
-    ++speech_stops;
-  }
-  bool speech_busy() override { return false; }
-  Result<std::string> speech_voice_listing() override {
-    std::lock_guard<std::mutex> lock(m);
-    return voice_listing;
-  }
-  void play_sound(SoundPlay play) override {
-    std::lock_guard<std::mutex> lock(m);
-    played.push_back(std::move(play));
-  }
-  Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) override {
-    std::lock_guard<std::mutex> lock(m);
-    sound_starts.push_back(sound);
-    return new_tool();
-  }
+  Result<ProcessOutput> run_tool(const ToolRequest& request) override;
+  Result<RunningToolPtr> start_tool(const ToolRequest& request) override;
+  void speak(SpeechLine line) override;
+  void stop_speech() override;
+  bool speech_busy() override;
+  Result<std::string> speech_voice_listing() override;
+  void play_sound(SoundPlay play) override;
+  Result<RunningToolPtr> start_sound(const SoundRequestFile& sound) override;
 
-  Result<std::vector<std::string>> grab_hot_keys() override {
-    ++hot_key_grabs;
-    return hot_key_grab;
-  }
-  std::vector<HotKey> take_hot_key_presses() override {
-    std::vector<HotKey> out;
-    out.swap(hot_key_presses);
-    return out;
-  }
-  bool take_window_list_change() override { return std::exchange(window_list_change, false); }
-  Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string&) override {
-    if (!tray_available) return not_available("no system tray");
-    tray_icons.push_back(rgba);
-    return {};
-  }
-  void set_tray_icon(const std::vector<uint8_t>& rgba) override { tray_icons.push_back(rgba); }
-  bool tray_icon_docked() override { return tray_available; }
-  std::vector<TrayClick> take_tray_clicks() override {
-    std::vector<TrayClick> out;
-    out.swap(tray_clicks);
-    return out;
-  }
+  Result<std::vector<std::string>> grab_hot_keys() override;
+  std::vector<HotKey> take_hot_key_presses() override;
+  bool take_window_list_change() override;
+  Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string&) override;
+  void set_tray_icon(const std::vector<uint8_t>& rgba) override;
+  bool tray_icon_docked() override;
+  std::vector<TrayClick> take_tray_clicks() override;
 
-  int32_t own_pid() const override { return pid; }
+  int32_t own_pid() const override;
 
   // ---- other programs' windows: with `window_desk` on, the entries of `windows` are the windows ----
   // Off: finding, moving and acting on windows answer not_available, as without a display.
@@ -358,28 +230,8 @@ class FakePlatform : public Platform {
   std::vector<std::string> closing_buttons;
   std::vector<std::pair<int32_t, std::string>> pressed_buttons;  // press_dialog_button that took, in order
 
-  Result<std::vector<DialogReading>> read_dialogs(int32_t app_pid) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (dialog_trouble) return err(*dialog_trouble);
-    auto it = dialogs.find(app_pid);
-    return it == dialogs.end() ? std::vector<DialogReading>{} : it->second;
-  }
-  Result<void> press_dialog_button(int32_t app_pid, const std::string& name, PointF at) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (dialog_trouble) return err(*dialog_trouble);
-    auto it = dialogs.find(app_pid);
-    if (it == dialogs.end()) return err("not found");
-    for (std::size_t d = 0; d < it->second.size(); ++d)
-      for (const auto& b : it->second[d].buttons)
-        if (b.name == name && std::abs(b.x - at.x) <= 4 && std::abs(b.y - at.y) <= 4) {
-          pressed_buttons.emplace_back(app_pid, name);
-          it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(d));
-          if (std::find(closing_buttons.begin(), closing_buttons.end(), name) != closing_buttons.end() && windows)
-            std::erase_if(*windows, [&](const WindowInfo& w) { return w.owner_pid == app_pid; });
-          return {};
-        }
-    return err("not found");
-  }
+  Result<std::vector<DialogReading>> read_dialogs(int32_t app_pid) override;
+  Result<void> press_dialog_button(int32_t app_pid, const std::string& name, PointF at) override;
 
   // Browsers' pages by process; a process not listed has no accessibility tree. `page_trouble` set: every page
   // call fails with it ("no accessibility bus"). A filled field's text goes into `filled`, by process and place (the
@@ -406,258 +258,58 @@ class FakePlatform : public Platform {
 
   // Why a call on the field or button at `index` of the page at `address` is refused; none when it isn't. Under m.
   std::optional<std::string> page_refuses(int32_t app_pid, const std::string& address, std::size_t index,
-                                          bool button) const {
-    if (page_trouble) return page_trouble;
-    auto it = web_pages.find(app_pid);
-    if (it == web_pages.end()) return std::string("no accessibility tree");
-    if (it->second.address != address || index >= it->second.fields.size() || it->second.fields[index].button != button)
-      return std::string("the page changed");
-    return std::nullopt;
-  }
-  Result<WebPage> read_web_page(int32_t app_pid) override {
-    std::lock_guard<std::mutex> lock(m);
-    ++page_reads;
-    if (page_trouble) return err(*page_trouble);
-    auto it = web_pages.find(app_pid);
-    if (it == web_pages.end()) return err("no accessibility tree");
-    if (it->second.address.empty() && it->second.fields.empty()) return err("no page");
-    return it->second;
-  }
+                                          bool button) const;
+  Result<WebPage> read_web_page(int32_t app_pid) override;
   Result<void> fill_web_field(int32_t app_pid, const std::string& address, std::size_t index,
-                              const std::string& text) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
-    if (typed_only_fields.count({app_pid, index})) return err("typed text only");
-    if (refusing_fields.count({app_pid, index})) return err("the field didn't take the text");
-    filled[{app_pid, index}] = text;
-    return {};
-  }
-  Result<void> focus_web_field(int32_t app_pid, const std::string& address, std::size_t index) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (auto why = page_refuses(app_pid, address, index, false)) return err(*why);
-    focused_field = std::make_pair(app_pid, index);
-    return {};
-  }
-  Result<void> press_web_button(int32_t app_pid, const std::string& address, std::size_t index) override {
-    std::function<void(FakePlatform&, int32_t, std::size_t)> after;
-    {
-      std::lock_guard<std::mutex> lock(m);
-      if (auto why = page_refuses(app_pid, address, index, true)) return err(*why);
-      web_presses.emplace_back(app_pid, index);
-      after = on_press;
-    }
-    if (after) after(*this, app_pid, index);
-    return {};
-  }
-  std::optional<WindowInfo> focused_window() override {
-    std::lock_guard<std::mutex> lock(m);
-    return focused;
-  }
-  Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (typing_trouble) return err(*typing_trouble);
-    std::string went;
-    for (const auto& s : strokes) {
-      std::vector<std::string> keys;
-      if (s.kind == KeyStroke::Kind::tab) keys.push_back("\t");
-      else if (s.kind == KeyStroke::Kind::select_all) keys.push_back("^A");
-      else
-        for (char c : s.text) keys.push_back(std::string(1, c));
-      for (const auto& k : keys) {
-        if (focus_after_keys && keys_typed >= focus_after_keys->first) focused = focus_after_keys->second;
-        if (!focused || focused->window_id != window_id) {
-          typed.emplace_back(window_id, went);
-          return err("focus moved");
-        }
-        went += k;
-        ++keys_typed;
-      }
-    }
-    typed.emplace_back(window_id, went);
-    return {};
-  }
+                              const std::string& text) override;
+  Result<void> focus_web_field(int32_t app_pid, const std::string& address, std::size_t index) override;
+  Result<void> press_web_button(int32_t app_pid, const std::string& address, std::size_t index) override;
+  std::optional<WindowInfo> focused_window() override;
+  Result<void> type_into_window(uint64_t window_id, const std::vector<KeyStroke>& strokes) override;
 
-  Result<WindowHandle> find_window(const WindowInfo& info) override {
-    if (!window_desk) return not_available("no display");
-    std::lock_guard<std::mutex> lock(m);
-    if (!windows) return err("not found");
-    for (std::size_t i = 0; i < windows->size(); ++i) {
-      const WindowInfo& w = (*windows)[i];
-      if (is_same_window(w, info)) return WindowHandle{i + 1, w};
-    }
-    return err("not found");
-  }
-  Result<void> act_on_window(const WindowHandle& h, WindowAction action) override {
-    if (!window_desk) return not_available("no display");
-    std::lock_guard<std::mutex> lock(m);
-    if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");
-    window_acts.emplace_back((*windows)[h.id - 1], action);
-    if (action == WindowAction::raise) {
-      WindowInfo w = (*windows)[h.id - 1];
-      windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
-      windows->insert(windows->begin(), w);
-    } else if (!(action == WindowAction::close && windows_stay_open)) {
-      windows->erase(windows->begin() + static_cast<std::ptrdiff_t>(h.id - 1));
-    } else if (dialog_on_close) {
-      auto& up = dialogs[(*windows)[h.id - 1].owner_pid];
-      if (up.empty()) up.push_back(*dialog_on_close);
-    }
-    return {};
-  }
-  Result<void> quit_app(int32_t app_pid) override {
-    if (!window_desk) return not_available("no display");
-    std::lock_guard<std::mutex> lock(m);
-    quits.push_back(app_pid);
-    if (app_pid <= 1) return err("not found");
-    if (app_pid == pid) return err("kept");
-    if (windows) std::erase_if(*windows, [&](const WindowInfo& w) { return w.owner_pid == app_pid; });
-    return {};
-  }
-  Result<void> move_window(const WindowHandle& h, PointF to, std::optional<PointF> size, bool confirm) override {
-    if (!window_desk) return not_available("no display");
-    std::lock_guard<std::mutex> lock(m);
-    ++window_moves;
-    if (!windows || h.id == 0 || h.id > windows->size()) return err("not found");
-    WindowInfo& w = (*windows)[h.id - 1];
-    if (!ignore_moves) {
-      w.x = std::round(to.x);
-      w.y = std::round(to.y);
-      if (size) w.width = std::round(size->x), w.height = std::round(size->y);
-    }
-    if (confirm && (std::abs(w.x - std::round(to.x)) >= 2 || std::abs(w.y - std::round(to.y)) >= 2))
-      return err("the window didn't move");
-    return {};
-  }
-  Result<void> open_app(const std::string& name, const std::string& program) override {
-    std::lock_guard<std::mutex> lock(m);
-    apps_opened.emplace_back(name, program);
-    if (!open_app_answer) return open_app_answer;
-    if (auto it = app_windows.find(name); it != app_windows.end() && windows) windows->push_back(it->second);
-    return {};
-  }
+  Result<WindowHandle> find_window(const WindowInfo& info) override;
+  Result<void> act_on_window(const WindowHandle& h, WindowAction action) override;
+  Result<void> quit_app(int32_t app_pid) override;
+  Result<void> move_window(const WindowHandle& h, PointF to, std::optional<PointF> size, bool confirm) override;
+  Result<void> open_app(const std::string& name, const std::string& program) override;
 
   // Desktop icons: not available by default, as on Linux; a test may script a list (or an error) and the answer
   // of the move, and reads the moves asked for.
   Result<DesktopIconList> icons_answer = not_available("no desktop icons");
   Result<void> icon_move_answer = not_available("no desktop icons");
   std::vector<std::pair<DesktopIcon, IconPath>> icon_moves;
-  Result<DesktopIconList> read_desktop_icons() override {
-    std::lock_guard<std::mutex> lock(m);
-    return icons_answer;
-  }
-  Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double, double) override {
-    std::lock_guard<std::mutex> lock(m);
-    icon_moves.emplace_back(icon, path);
-    return icon_move_answer;
-  }
+  Result<DesktopIconList> read_desktop_icons() override;
+  Result<void> move_desktop_icon(const DesktopIcon& icon, const IconPath& path, double, double) override;
 
-  Result<SessionReport> session_report() override {
-    std::lock_guard<std::mutex> lock(m);
-    ++session_reports;
-    return session;
-  }
-  Result<SessionLock> session_lock_state(const std::string& id) override {
-    std::lock_guard<std::mutex> lock(m);
-    session_reads.push_back(id);
-    return session_lock;
-  }
-  Result<std::string> choose_file(const FileChoice& c) override {
-    std::lock_guard<std::mutex> lock(m);
-    choices.push_back(c);
-    return file_choice;
-  }
-  Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override {
-    std::lock_guard<std::mutex> lock(m);
-    captures.push_back({x, y, width, height});
-    if (!capture_colour) return not_available("no display");
-    RegionCapture c{width, height, {}};
-    c.pixels.reserve(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i)
-      c.pixels.insert(c.pixels.end(), {(*capture_colour)[0], (*capture_colour)[1], (*capture_colour)[2], 255});
-    return c;
-  }
-  bool screen_capture_access(bool ask) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (ask) ++capture_access_asked;
-    return ask ? capture_access_after_asking : capture_access;
-  }
-  Result<void> suspend_screen_saver(bool on) override {
-    std::lock_guard<std::mutex> lock(m);
-    saver_suspends.push_back(on);
-    return {};
-  }
-  std::optional<std::string> clipboard_text() override {
-    std::lock_guard<std::mutex> lock(m);
-    if (clipboard && clipboard->empty()) return std::nullopt;
-    return clipboard;
-  }
-  bool set_clipboard_text(const std::string& text) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (!clipboard_works) return false;
-    clipboard = text;
-    clipboard_secret = false;
-    return true;
-  }
-  bool offer_secret_clipboard(const std::string& text) override {
-    std::lock_guard<std::mutex> lock(m);
-    if (!clipboard_works || text.empty()) return false;
-    clipboard = text;
-    clipboard_secret = true;
-    return true;
-  }
-  bool withdraw_secret_clipboard() override {
-    std::lock_guard<std::mutex> lock(m);
-    if (!clipboard_secret) return false;
-    clipboard.reset();
-    clipboard_secret = false;
-    return true;
-  }
+  Result<SessionReport> session_report() override;
+  Result<SessionLock> session_lock_state(const std::string& id) override;
+  Result<std::string> choose_file(const FileChoice& c) override;
+  Result<RegionCapture> capture_region(int32_t x, int32_t y, uint32_t width, uint32_t height) override;
+  bool screen_capture_access(bool ask) override;
+  Result<void> suspend_screen_saver(bool on) override;
+  std::optional<std::string> clipboard_text() override;
+  bool set_clipboard_text(const std::string& text) override;
+  bool offer_secret_clipboard(const std::string& text) override;
+  bool withdraw_secret_clipboard() override;
 
   // Listening: an error here makes start_listening fail with it; each session started gets a new hearing record.
   Result<void> listening_answer{};
   std::vector<std::shared_ptr<FakeHearing>> hearings;
-  Result<ListeningSessionPtr> start_listening() override {
-    if (!listening_answer) return Error{listening_answer.error(), listening_answer.not_available()};
-    hearings.push_back(std::make_shared<FakeHearing>());
-    return ListeningSessionPtr(std::make_unique<FakeListeningSession>(hearings.back()));
-  }
+  Result<ListeningSessionPtr> start_listening() override;
 
   // What plays on the desktop: the sound server's playing streams (nothing: no sound server) and the players on
   // the session bus; the asks of each are counted.
   std::optional<std::size_t> stream_count;
   std::vector<MprisPlayer> players;
   int stream_asks = 0, player_asks = 0;
-  std::optional<std::size_t> playing_stream_count() override {
-    std::lock_guard<std::mutex> lock(m);
-    ++stream_asks;
-    return stream_count;
-  }
-  std::vector<MprisPlayer> media_players() override {
-    std::lock_guard<std::mutex> lock(m);
-    ++player_asks;
-    return players;
-  }
+  std::optional<std::size_t> playing_stream_count() override;
+  std::vector<MprisPlayer> media_players() override;
 
   // A new scripted tool (with `m` held).
-  RunningToolPtr new_tool() {
-    auto st = std::make_shared<FakeTool::State>();
-    st->ended = !hold_tools;
-    started.push_back(st);
-    return std::make_unique<FakeTool>(st);
-  }
+  RunningToolPtr new_tool();
 
   // Points the folders at `root` (data, earlier data, log, autostart, applications, the user folders and the cache).
-  void use_folders_under(const std::filesystem::path& root) {
-    folder_set.data = root / "share/Zeppik";
-    folder_set.earlier_data = root / "share/Ambleroo";
-    folder_set.log = root / "state/Zeppik";
-    folder_set.autostart_file = root / "config/autostart/zeppik.desktop";
-    folder_set.applications = {root / "share/applications", root / "system/applications"};
-    folder_set.desktop = root / "Desktop";
-    folder_set.downloads = root / "Downloads";
-    folder_set.pictures = root / "Pictures";
-    cache_folder = root / "cache";
-  }
+  void use_folders_under(const std::filesystem::path& root);
 };
 
 }  // namespace zeppik::fakes

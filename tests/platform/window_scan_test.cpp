@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "fakes/fake_platform.h"
+#include "platform/window_scan.h"
 #include "platform/platform.h"
 
 using namespace zeppik;
