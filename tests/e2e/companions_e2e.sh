@@ -64,19 +64,16 @@ frame_of() {
 # line_seen NAME TITLE SHOT: the companion's line window TITLE shows off the app window, and its middle row shows
 # the line on the screen (the pet's dark words, Max's white box); the screen kept as SHOT.png.
 line_seen() {
-  local name=$1 title=$2 shot=$3 w lx ly lw lh al at ar ab n
+  local name=$1 title=$2 shot=$3 w lx ly lw lh al at ar ab n=""
   w=$(find_window "$pid" "^$title\$" 10) || fail "no window for $name's line"
-  read -r lx ly lw lh <<<"$(geometry "$w")"
-  import -window root "$ARTIFACTS/$shot.png" 2>/dev/null
-  read -r al at ar ab <<<"$(frame_of "$chat")"
-  if [ "$lx" -lt "$ar" ] && [ $((lx + lw)) -gt "$al" ] && [ "$ly" -lt "$ab" ] && [ $((ly + lh)) -gt "$at" ]; then
-    fail "$name's line ($lx,$ly ${lw}x$lh) lies under the app window ($al,$at)-($ar,$ab)"
-  fi
   # The line's own colours where its window is: white for Max's box, the pet's brown-black words (smoothed, so
-  # within a few steps of it).
+  # within a few steps of it). A window can be mapped a moment before its first picture (a slow machine), and the
+  # line stays 1.4 s: look again for a second.
   local want="60 50 40"
   [ "$name" = Max ] && want="255 255 255"
-  n=$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | python3 -c '
+  for _ in $(seq 1 10); do
+    read -r lx ly lw lh <<<"$(geometry "$w")"
+    n=$(import -window root -crop "${lw}x${lh}+${lx}+${ly}" -depth 8 txt:- 2>/dev/null | python3 -c '
 import re, sys
 want = [int(v) for v in sys.argv[1:4]]
 k = 0
@@ -86,7 +83,15 @@ for line in sys.stdin:
         k += 1
 if k >= 10:
     print(k)' $want)
+    [ -n "$n" ] && break
+    sleep 0.1
+  done
+  import -window root "$ARTIFACTS/$shot.png" 2>/dev/null
   [ -n "$n" ] || fail "$name's line window ($lx,$ly ${lw}x$lh) shows none of the line's colour on the screen"
+  read -r al at ar ab <<<"$(frame_of "$chat")"
+  if [ "$lx" -lt "$ar" ] && [ $((lx + lw)) -gt "$al" ] && [ "$ly" -lt "$ab" ] && [ $((ly + lh)) -gt "$at" ]; then
+    fail "$name's line ($lx,$ly ${lw}x$lh) lies under the app window ($al,$at)-($ar,$ab)"
+  fi
   echo "seen: $name's line at ($lx,$ly ${lw}x$lh), $n pixels of its colour, the app window at ($al,$at)-($ar,$ab)"
 }
 
