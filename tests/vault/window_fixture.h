@@ -1,13 +1,12 @@
 #pragma once
 // The vault window over a temporary Vault folder in a headless toolkit, driven as a user would: the fixture the
-// window's tests share.
+// window's tests share. The frame itself is drawn in window_fixture.cpp, so the tests need not read the drawing
+// helpers' header.
 #include "src/vault/window/vault_window.h"
 
 #include <gtest/gtest.h>
 
-#include "fakes/fake_platform.h"
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,9 +16,14 @@
 #include <vector>
 
 #include "src/base/text.h"
-#include "src/ui/widgets.h"
+#include "src/ui/icons.h"
 #include "src/vault/recovery.h"
-#include "tests/vault/toolkit.h"
+#include "tests/vault/headless_toolkit.h"
+
+// The toolkit's own call that lets go of the field holding the focus (declared as the toolkit's internal header does).
+namespace ImGui {
+IMGUI_API void ClearActiveID();
+}
 
 namespace zeppik::vault {
 
@@ -68,16 +72,11 @@ struct VaultUi {
   }
   VaultStore store() const { return w.ctx.store; }
 
-  void frame() {
-    tk.bare_frame([&] {
-      ui::Ui ui(nullptr);
-      closed |= vault_window_content(ui, false, w, side);
-    });
-  }
+  void frame();
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  std::optional<ui::Rect> spot(std::string_view label) { return ui::find_remembered_spot(label); }
+  std::optional<ui::Rect> spot(std::string_view label);
   // Clicks the control labelled so (as drawn in the last frame); false when it is not on the page.
   bool click(std::string_view label) {
     frame();
@@ -113,10 +112,7 @@ struct VaultUi {
     frame();
   }
   // Clears the remembered spots so a control that is gone cannot be clicked by its old place.
-  void fresh_spots() {
-    ui::forget_ui_memory();
-    frame();
-  }
+  void fresh_spots();
   bool shows(std::string_view label) {
     fresh_spots();
     return spot(label).has_value();

@@ -2,6 +2,8 @@
 // website sign-in.
 #include "tests/vault/window_fixture.h"
 
+#include "fakes/fake_platform.h"
+
 #include <gtest/gtest.h>
 
 namespace zeppik::vault {
