@@ -54,8 +54,8 @@ inline float floor_top(const std::vector<ScreenRect>& displays, float x) {
   return 135;
 }
 
-inline MoveJob start_move_job(const std::shared_ptr<Platform>& p, const WindowInfo& w, float dx, float dy, double seconds,
-                       Clock::time_point start) {
+inline MoveJob start_move_job(const std::shared_ptr<Platform>& p, const WindowInfo& w, float dx, float dy,
+                              double seconds, Clock::time_point start) {
   if (!p) {
     auto ch = make_channel<Result<WindowInfo>>(1);
     ch->send(Result<WindowInfo>(Error{"no desktop"}));
