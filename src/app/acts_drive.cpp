@@ -1,8 +1,8 @@
-// The act drivers' dispatch: every act's tick, the drive of the act that holds the character, and the figure while
-// it performs.
+// The act drivers' ticks: every act's tick, each frame, whether it performs or waits for its chance.
 #include <utility>
 
 #include "src/app/acts_detail.h"
+#include "src/app/acts_drive_detail.h"
 #include "src/app/acts_ops.h"
 #include "src/app/acts_pass.h"
 #include "src/app/desk_tools_ops.h"
@@ -26,21 +26,6 @@ bool may_take_trip(const AppState& app) {
   if (m.walk_style == 1 || app.life.flee_until > now || app.life.follow_until > now) return false;
   const uint8_t phase = homes::home_phase(app);
   return !homes::home_placed(app) || phase == 2 || phase == 3;
-}
-
-bool performs(const AppState& app, std::size_t n) {
-  return app.life.m.state == MotionState::performing_act && acts::act_index(app.life.m.kind) == n;
-}
-
-// The take-out wrapper: the state leaves its slot while its body runs, and goes back unless a new one was started.
-template <typename State, typename Body>
-void drive_wrapped(AppState& app, std::size_t n, Body body, float dt) {
-  State taken = app.acts->slots.take<State>(n);
-  if (!acts::act_state_idle(taken)) {
-    body(taken);
-    app.acts->slots.put_back(n, std::move(taken));
-  }
-  if (!app.acts->slots.is_running<State>(n)) to_motion(app.life.m, MotionState::idle);
 }
 
 void act_tick(AppState& app, std::size_t n, float dt) {
@@ -114,230 +99,12 @@ void act_tick(AppState& app, std::size_t n, float dt) {
   }
 }
 
-void act_drive(AppState& app, std::size_t n, float dt) {
-  AppShowHost w(app);
-  switch (n) {
-    case skydive:
-      drive_wrapped<SkydiveState>(app, n, [&](SkydiveState& s) { acts::skydive_drive(w, s, dt); }, dt);
-      return;
-    case kConcert:
-      drive_wrapped<ConcertState>(app, n, [&](ConcertState& s) { acts::concert_drive(s, w, dt); }, dt);
-      return;
-    case kMagic:
-      drive_wrapped<MagicState>(app, n, [&](MagicState& s) { acts::magic_drive(s, w, dt); }, dt);
-      return;
-    case kDiving:
-      // The Diving Show's drive reaches its state itself.
-      if (auto* s = running_state<DivingState>(app, n)) acts::diving_drive(*s, w, dt);
-      if (!app.acts->slots.is_running<DivingState>(n)) to_motion(app.life.m, MotionState::idle);
-      return;
-    case kBmx:
-      drive_wrapped<BmxState>(app, n, [&](BmxState& s) { acts::bmx_drive(s, w, dt); }, dt);
-      return;
-    case kSwing:
-      drive_wrapped<SwingState>(app, n, [&](SwingState& s) { acts::swing_drive(s, w, dt); }, dt);
-      return;
-    case kTightrope:
-      drive_wrapped<TightropeState>(app, n, [&](TightropeState& s) { acts::drive_tightrope_walk(s, w, dt); }, dt);
-      return;
-    case kKaiju:
-      drive_wrapped<KaijuState>(app, n, [&](KaijuState& s) { acts::update_kaiju_show(s, w, dt); }, dt);
-      return;
-    case kTornado: {
-      // The flight moves the character; the carry is the tick's.
-      TornadoState* s = running_state<TornadoState>(app, n);
-      TornadoState idle;
-      acts::tornado_flight(s ? *s : idle, w, dt);
-      return;
-    }
-    case kStone: {
-      StoneState taken = app.acts->slots.take<StoneState>(n);
-      if (taken.running()) {
-        acts::stone_drive(taken, w);
-        app.acts->slots.put_back(n, std::move(taken));
-      }
-      const StoneState* s = running_state<StoneState>(app, n);
-      if (!s || s->finished) {
-        app.acts->slots.take<StoneState>(n);
-        if (performs(app, n)) to_motion(app.life.m, MotionState::idle);
-      }
-      return;
-    }
-    case kEagle:
-      // The eagle's tick carries the character.
-      return;
-    case kRocket:
-      drive_wrapped<RocketState>(app, n, [&](RocketState& s) { acts::drive_rocket_launch(s, w, dt); }, dt);
-      return;
-    case kCannon:
-      drive_wrapped<CannonState>(app, n, [&](CannonState& s) { acts::cannon_drive(s, w, dt); }, dt);
-      return;
-    case kHand: drive_window_hand(app, dt); return;
-    case act::gadgets: gadgets_drive_act(app, dt); return;
-    case act::broom: drive_broom(app, dt); return;
-    case act::sharpshooter: drive_sharpshooter(app, dt); return;
-    case act::trip:
-      drive_wrapped<acts::TripState>(app, n, [&](acts::TripState& s) { acts::drive_trip(w, s); }, dt);
-      return;
-    case kCustom: {
-      CustomShowState taken = app.acts->slots.take<CustomShowState>(n);
-      if (taken.active) {
-        acts::play_show_script(w, taken, dt);
-        app.acts->slots.put_back(n, std::move(taken));
-      }
-      // A state put back while something else refilled the slot is dropped with its music.
-      if (taken.active) acts::drop_custom_show(taken);
-      if (CustomShowState* s = running_state<CustomShowState>(app, n); s && s->finished) acts::drop_custom_show(*s);
-      if (!app.acts->slots.is_running<CustomShowState>(n) && performs(app, n)) to_motion(app.life.m, MotionState::idle);
-      return;
-    }
-    default:
-      // Acts that never keep the character hand it back at once.
-      to_motion(app.life.m, MotionState::idle);
-  }
-}
-
 }  // namespace
 
 // ---- the walks ----
 
 void tick_every_act(AppState& app, float dt) {
   for (std::size_t n = 0; n < acts::kActCount; ++n) act_tick(app, n, dt);
-}
-
-void drive_performing_act(AppState& app, float dt) {
-  if (app.life.m.state != MotionState::performing_act) return;
-  act_drive(app, acts::act_index(app.life.m.kind), dt);
-}
-
-// ---- the figure ----
-
-bool act_drawing(AppState& app, life::DrawInputs& in, Look& look_copy, Painter& under) {
-  if (app.life.m.state != MotionState::performing_act) return true;
-  const std::size_t n = acts::act_index(app.life.m.kind);
-  const float now = app.life.m.clock, facing = app.life.m.facing, walk = app.life.m.walk_phase;
-  auto dress = [&](auto edit) {
-    look_copy = in.look ? *in.look : Look{};
-    edit(look_copy);
-    in.look = &look_copy;
-  };
-  auto pose_of = [&](figure::Pose pose) { in.act_pose = [pose](float) { return pose; }; };
-  switch (n) {
-    case skydive:
-      if (const auto* s = running_state<SkydiveState>(app, n)) {
-        pose_of(acts::skydive_pose(*s, now));
-        in.act_tilt = acts::skydive_tilt(*s, facing, now);
-        dress(acts::skydive_look);
-        return !acts::skydive_hides_figure(*s);
-      }
-      break;
-    case kConcert:
-      if (const auto* s = running_state<ConcertState>(app, n)) {
-        pose_of(acts::concert_pose(*s, now, walk));
-        in.act_tilt = acts::concert_tilt(*s, facing, now);
-        dress(acts::concert_look);
-        acts::paint_concert_guitar(*s, under, {0, 0}, facing);
-      }
-      break;
-    case kMagic:
-      if (const auto* s = running_state<MagicState>(app, n)) {
-        pose_of(acts::magic_pose(*s, walk));
-        dress(acts::magic_look);
-        return !acts::magic_hides_figure(*s);
-      }
-      break;
-    case act::trip:
-      if (app.acts->slots.is_running<acts::TripState>(n)) return false;  // the trip paints the character itself
-      break;
-    case kDiving:
-      if (const auto* s = running_state<DivingState>(app, n)) {
-        pose_of(acts::diving_pose(*s, walk));
-        in.act_tilt = acts::diving_tilt(*s);
-        dress(acts::dress_for_diving);
-        return !acts::diving_hides_figure(*s);
-      }
-      break;
-    case kBmx:
-      if (const auto* s = running_state<BmxState>(app, n)) {
-        pose_of(acts::bmx_pose(*s, now));
-        in.act_tilt = acts::bmx_tilt(*s);
-        if (performs(app, n)) acts::paint_bmx_bike(*s, under, {0, 0}, facing);
-      }
-      break;
-    case kTornado:
-      if (const auto* s = running_state<TornadoState>(app, n)) {
-        pose_of(acts::tornado_pose(*s, now));
-        in.act_tilt = acts::tornado_tilt(*s);
-      }
-      break;
-    case kKaiju:
-      if (const auto* s = running_state<KaijuState>(app, n)) {
-        pose_of(acts::kaiju_pose(*s, now, walk));
-        acts::paint_kaiju_cookie_in_hand(*s, under, app.life_pass.draw_memory.hand_anchor);
-      }
-      break;
-    case kTightrope:
-      if (const auto* s = running_state<TightropeState>(app, n)) {
-        pose_of(acts::tightrope_pose(*s, now, walk));
-        in.act_tilt = acts::tightrope_tilt(*s, now);
-        acts::paint_pole_and_balls(*s, under, {0, 0}, facing, now);
-      }
-      break;
-    case kSwing:
-      if (const auto* s = running_state<SwingState>(app, n)) {
-        pose_of(acts::swing_pose(*s, now, walk));
-        in.act_tilt = acts::swing_tilt(*s);
-        if (acts::swing_suited(*s)) dress(acts::swing_look);
-      }
-      break;
-    case kStone:
-      if (const auto* s = running_state<StoneState>(app, n))
-        pose_of(acts::stone_pose(*s, now, {app.life.m.x, app.life.m.y}));
-      break;
-    case kEagle:
-      if (const auto* s = running_state<EagleState>(app, n)) {
-        pose_of(acts::eagle_pose(now));
-        in.act_tilt = acts::eagle_tilt(*s, now);
-      }
-      break;
-    case kRocket:
-      if (const auto* s = running_state<RocketState>(app, n)) {
-        pose_of(acts::rocket_pose(*s, walk));
-        dress([s](Look& l) { acts::dress_for_rocket(*s, l); });
-        // The hand point the figure recorded on its last painting.
-        acts::paint_moon_rock(*s, under, app.life_pass.draw_memory.hand_anchor);
-        return !acts::rocket_hides_figure(*s);
-      }
-      break;
-    case kCannon:
-      if (const auto* s = running_state<CannonState>(app, n)) {
-        pose_of(acts::cannon_pose(*s, walk, {app.life.m.x, app.life.m.y}));
-        in.act_tilt = acts::cannon_tilt(*s, facing);
-        dress(acts::cannon_look);
-        return !acts::cannon_hides_figure(*s);
-      }
-      break;
-    case kHand:
-      if (auto pose = window_hand_act_pose(app)) pose_of(*pose);
-      break;
-    case act::gadgets:
-      pose_of(gadgets_act_pose(app));
-      return !gadgets_hide_figure(app);
-    case act::broom: pose_of(broom_act_pose(app)); break;
-    case act::sharpshooter:
-      pose_of(sharpshooter_act_pose(app));
-      if (auto prop = sharpshooter_held_prop(app)) in.game_prop = life::HeldPropValue{static_cast<uint32_t>(*prop), 0};
-      break;
-    case kCustom:
-      if (const auto* s = running_state<CustomShowState>(app, n)) {
-        pose_of(acts::custom_show_pose(*s, walk));
-        in.act_tilt = acts::custom_show_tilt(*s, facing);
-        if (s->held_prop_index >= 0) dress([s](Look& l) { l.carry = s->held_prop_index; });
-      }
-      break;
-    default: break;
-  }
-  return true;
 }
 
 }  // namespace zeppik
