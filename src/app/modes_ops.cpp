@@ -9,18 +9,12 @@
 
 namespace zeppik {
 
-namespace {
-
-float now_of(const AppState& app) { return app.life.m.clock; }
-
-}  // namespace
-
 bool desk_screen_text(AppState& app, std::string_view text, bool user) {
   if (!app.modes->desk) return false;
   // A message that looks like a password or a secret is taken and never shown.
   if (user && chat::message_holds_secret(text)) return true;
   modes::type_desk_line(*app.modes->desk, user ? "> " + std::string(text) : std::string(text),
-                        user ? modes::DeskStyle::user : modes::DeskStyle::character, now_of(app));
+                        user ? modes::DeskStyle::user : modes::DeskStyle::character, app.life.m.clock);
   return true;
 }
 
