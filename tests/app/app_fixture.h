@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "fakes/fake_platform.h"
 #include "src/app/app_state.h"
@@ -56,6 +57,22 @@ struct AppFixture : ::testing::Test {
     host.next_input.dt = dt;
     host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
     ui_pass(*app, host);
+  }
+  // Passes of 1/60 s at about the wall clock's pace, `each` after every one, until `done` or `seconds`: for the
+  // worker jobs that wait for a wall-clock moment, which passes run back to back outrun on a fast machine.
+  template <typename Done, typename Each>
+  bool frames_in_real_time(Done done, float seconds, Each each) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      frame(1.0f / 60);
+      each();
+      std::this_thread::sleep_for(std::chrono::microseconds(16'000));
+    }
+    return done();
+  }
+  template <typename Done>
+  bool frames_in_real_time(Done done, float seconds) {
+    return frames_in_real_time(done, seconds, [] {});
   }
 };
 

@@ -87,13 +87,7 @@ struct Lasso : testing::AppFixture {
   // Frames at about the wall clock's pace, for the worker jobs that wait for a wall-clock start.
   template <typename Done>
   bool frames_in_real_time(Done done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-      if (done()) return true;
-      frame(1.0f / 60);
-      note_bubble();
-      std::this_thread::sleep_for(std::chrono::microseconds(16'000));
-    }
-    return done();
+    return AppFixture::frames_in_real_time(done, seconds, [this] { note_bubble(); });
   }
   void lasso(std::optional<std::string> word, bool icons = false) {
     run_command(*app, chat::cmd::Lasso{chat::LassoOrder{std::move(word), icons}});

@@ -58,7 +58,8 @@ TEST_F(Pass, AKickAtNothingSaysSoAfterTheImpact) {
   platform->windows = WindowList{};
   app->life.m.facing = 1;
   run_command(*app, chat::cmd::WindowKick{true});
-  ASSERT_TRUE(frames_until([&] { return said_line("Whoosh! Nothing there to kick."); }, 5));
+  // The kick's window job waits for the impact on the wall clock.
+  ASSERT_TRUE(frames_in_real_time([&] { return said_line("Whoosh! Nothing there to kick."); }, 5));
 }
 
 TEST_F(Pass, AGadgetShowsItsPropsOverlayAndTheCharacterTurnsTheDial) {
