@@ -183,11 +183,12 @@ rest_click)
   hold ctrl+w
   gone "$pid" '^Talk to Zeppik$' 5 || fail "Ctrl+W did not close the app window"
   sleep 2
-  # Where the interface thread (the process's first) is, 200 times over about two seconds.
+  # Where the interface thread (the process's first) is, 200 times over about two seconds. A thread waiting in poll
+  # shows as do_sys_poll on older kernels and as poll_schedule_timeout on newer ones.
   polls=0 sleeps=0
   for _ in $(seq 1 200); do
     case "$(cat "/proc/$pid/task/$pid/wchan" 2>/dev/null)" in
-      do_sys_poll) polls=$((polls + 1)) ;;
+      do_sys_poll | poll_schedule_timeout*) polls=$((polls + 1)) ;;
       hrtimer_nanosleep) sleeps=$((sleeps + 1)) ;;
     esac
     sleep 0.01

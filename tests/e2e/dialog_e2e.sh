@@ -54,7 +54,10 @@ pid=$ZPID
 
 # ---- close without saving: Don't Save is shot without a question ----
 send_to_chat "close notes without saving"
-said_aloud "Ready, aim..." 6 || said_aloud "One arrow, one X!" 1 || send_to_chat "close notes without saving"
+# Typed again only when nothing came of it (a key lost on a loaded machine garbles the request). The speech tool is
+# given "Ready, aim..." as "Ready, aim, ": a request typed again after the first was carried out would close the next
+# Notes window unasked.
+said_aloud "Ready, aim" 15 || said_aloud "One arrow, one X!" 1 || send_to_chat "close notes without saving"
 said_aloud "Got it! Notes's window is closed." 40 || fail "no closing line: $(spoken_text)"
 import -window root "$ARTIFACTS/dialog_dont_save.png" 2>/dev/null
 [ "$(cat "$T/answers" 2>/dev/null)" = "dont-save" ] || fail "the prompt was not answered Don't Save: $(cat "$T/answers" 2>/dev/null)"

@@ -124,8 +124,9 @@ tidy)
   said_aloud "Tidied: 3 windows in a grid!" 10 || fail "no closing line: $(cat "$T/spoken")"
   sleep 1
   send_to_chat "put my windows back"
-  # A key lost on a loaded machine garbles the request: it is typed once more.
-  said_aloud "Rewinding..." 6 || send_to_chat "put my windows back"
+  # A key lost on a loaded machine garbles the request: it is typed once more (the speech tool is given
+  # "Rewinding..." as "Rewinding, ").
+  said_aloud "Rewinding" 6 || send_to_chat "put my windows back"
   said_aloud "Windows put back where they were!" 15 || fail "no put-back line: $(cat "$T/spoken")"
   frames_are "$before" 5 || fail "the terminals are not back where they were: $before"
   echo "PASS: three terminals tidied into a grid and put back"
