@@ -30,6 +30,7 @@
 #include "src/app/acts_ops.h"
 #include "src/app/acts_state.h"
 #include "src/app/app_state.h"
+#include "src/app/character_host.h"
 #include "src/app/companions_ops.h"
 #include "src/app/life_ops.h"
 #include "src/app/say.h"
@@ -64,28 +65,15 @@ inline bool act_sound_may_play(const AppState& app) {
 inline void to_motion(CharacterMotion& m, uint8_t state) { set_motion(m, state); }
 
 // A show's view of the program.
-class AppShowHost final : public acts::SetHost {
+class AppShowHost final : public AppCharacterHost<acts::SetHost> {
  public:
-  explicit AppShowHost(AppState& app) : app_(app) {}
-  float now() const override { return app_.life.m.clock; }
+  explicit AppShowHost(AppState& app) : AppCharacterHost(app) {}
   uint64_t& rng() override { return app_.rng.s; }
   const std::vector<ScreenRect>& displays() const override { return displays_of(app_); }
-  std::size_t current_display() const override { return app_.life.m.screen_index; }
-  Vec2 box() const override { return {app_.life.m.x, app_.life.m.y}; }
-  void place_box(Vec2 origin) override { life::set_point_checked(app_.life.m, origin.x, origin.y); }
-  float facing() const override { return app_.life.m.facing; }
-  void set_facing(float f) override { app_.life.m.facing = f; }
-  float walk_phase() const override { return app_.life.m.walk_phase; }
-  void set_walk_phase(float p) override { app_.life.m.walk_phase = p; }
-  uint8_t motion_state() const override { return app_.life.m.state; }
   uint8_t motion_act() const override { return app_.life.m.kind; }
   void set_motion(uint8_t state, uint8_t act) override {
     zeppik::set_motion(app_.life.m, state);
     if (state == MotionState::performing_act) app_.life.m.kind = act;
-  }
-  float ground_y() const override {
-    LifeCall r(app_);
-    return life::ground_y(r.c);
   }
   void settle_to_ground() override {
     LifeCall r(app_);
@@ -100,19 +88,11 @@ class AppShowHost final : public acts::SetHost {
     life::start_motion_activity(r.c, kind, sub);
   }
   float last_frame_time() const override { return app_.controls.input.dt; }
-  bool window_job_pending() const override { return app_.window_acts->job_pending(); }
-  void stop_current_act() override {
-    LifeCall r(app_);
-    life::stop_current_act(r.c);
-  }
   void release_lifted_window() override {
     app_.controls.lifted_window = false;
     if (app_.life.m.state == MotionState::holding_up) to_motion(app_.life.m, MotionState::idle);
   }
   void clear_window_ledge() override { app_.life.m.ledge.reset(); }
-  void say_line(std::string text) override { say_line_str(app_, text); }
-  void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
-  void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }
   bool sound_may_play() const override { return act_sound_may_play(app_); }
   void prepare_act_sounds(sound::ActSoundRequests requests) override {
     if (app_.platform) sound::start_act_sound_rendering(std::move(requests));
@@ -196,9 +176,6 @@ class AppShowHost final : public acts::SetHost {
     companions::friend_leaves(call.x);
   }
   std::vector<acts::GuestCharacter>& guests() override { return app_.acts->guests; }
-
- private:
-  AppState& app_;
 };
 
 inline acts::SkydiveState& skydive_state(AppState& app) { return app.acts->slots.get_or_create<acts::SkydiveState>(skydive); }

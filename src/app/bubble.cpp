@@ -150,17 +150,9 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   say.bubble_at = b.position;
   b.lines = say.bubble_lines;
 
-  ViewportSettings decl;
-  decl.title = kBubbleTitle;
+  ViewportSettings decl = desktop_window_settings(kBubbleTitle, b.size);
   decl.position = b.position;
-  decl.inner_size = b.size;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
   decl.mouse_passthrough = !button;
-  decl.skip_taskbar = true;
   host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
   host.send_command(id, ViewportCommand::mouse_passthrough(!button));
 }

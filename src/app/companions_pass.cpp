@@ -12,6 +12,7 @@
 #include "src/app/bubble_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
+#include "src/app/window_levels.h"
 #include "src/acts/guests.h"
 #include "src/app/acts_state.h"
 #include "src/app/levels_state.h"
@@ -22,16 +23,8 @@ namespace zeppik {
 namespace {
 
 ViewportSettings companion_window(const char* title, Vec2 at, Vec2 size) {
-  ViewportSettings decl;
-  decl.title = std::string(title);
+  ViewportSettings decl = desktop_window_settings(title, size);
   decl.position = at;
-  decl.inner_size = size;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.skip_taskbar = true;
   // Like every extra window: above ordinary windows, so a guest walks on in front of the show's scenery.
   decl.window_level = WindowLevel::AlwaysOnTop;
   return decl;

@@ -11,6 +11,7 @@
 #include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/say.h"
+#include "src/app/window_levels.h"
 #include "src/life/draw.h"
 #include "src/memory/helpers.h"
 #include "src/modes/desk_scene.h"
@@ -114,16 +115,9 @@ void desk_window(AppState& app, PassHost& host) {
   }
   const bool over = pointer && on_desk_scene(*pointer);
 
-  ViewportSettings decl;
-  decl.title = std::string(modes::kDeskTitle);
-  decl.inner_size = Vec2{modes::kDeskWidth, modes::kDeskHeight};
+  ViewportSettings decl =
+      desktop_window_settings(std::string(modes::kDeskTitle), Vec2{modes::kDeskWidth, modes::kDeskHeight});
   if (!s.desk->placed) decl.position = Vec2{s.desk->x, s.desk->y};
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
-  decl.skip_taskbar = true;
   decl.mouse_passthrough = !over && !s.desk_dragging;
   app.levels->declared_windows.push_back({id, std::string(modes::kDeskTitle)});
 

@@ -10,6 +10,7 @@
 #include "platform/mathx.h"
 #include "src/acts/registry.h"
 #include "src/app/acts_ops.h"
+#include "src/app/character_host.h"
 #include "src/app/life_ops.h"
 #include "src/app/pass_host.h"
 #include "src/app/rides_pass.h"
@@ -45,43 +46,25 @@ const std::vector<ScreenRect>& displays_of(const AppState& app) {
   return app.life_pass.displays.empty() ? none : app.life_pass.displays;
 }
 
-class AppGameHost final : public games::GameHost {
+class AppGameHost final : public AppCharacterHost<games::GameHost> {
  public:
-  explicit AppGameHost(AppState& app) : app_(app) {}
+  explicit AppGameHost(AppState& app) : AppCharacterHost(app) {}
   GamesState& games() override { return *app_.games; }
-  float now() const override { return app_.life.m.clock; }
   float random() override { return app_.rng.next_unit(); }
   const std::vector<ScreenRect>& displays() const override { return displays_of(app_); }
-  std::size_t current_display() const override { return app_.life.m.screen_index; }
-  Vec2 box() const override { return {app_.life.m.x, app_.life.m.y}; }
-  void place_box(Vec2 origin) override { life::set_point_checked(app_.life.m, origin.x, origin.y); }
-  float facing() const override { return app_.life.m.facing; }
-  void set_facing(float f) override { app_.life.m.facing = f; }
-  float walk_phase() const override { return app_.life.m.walk_phase; }
-  void set_walk_phase(float p) override { app_.life.m.walk_phase = p; }
-  uint8_t motion_state() const override { return app_.life.m.state; }
   float motion_timer() const override { return app_.life.m.timer; }
   void set_motion(uint8_t state, float timer) override { zeppik::set_motion(app_.life.m, state, timer); }
   void clear_running() override {
     app_.life.m.run = false;
     app_.life.m.hurry_until = 0;
   }
-  float ground_y() const override {
-    LifeCall r(app_);
-    return life::ground_y(r.c);
-  }
   Vec2 hand_point() const override { return box() + app_.life_pass.draw_memory.hand_anchor; }
   float last_frame_time() const override {
     const float dt = app_.controls.input.dt;
     return dt > 0 ? std::clamp(dt, 0.001f, 0.1f) : 0.0f;
   }
-  bool window_job_pending() const override { return app_.window_acts->job_pending(); }
   bool window_lift_under_way() const override { return app_.controls.lifted_window; }
   void drop_window_jobs() override { end_window_acts(app_); }
-  void stop_current_act() override {
-    LifeCall r(app_);
-    life::stop_current_act(r.c);
-  }
   void stop_running_exclusive_acts() override {
     for (std::size_t n = 0; n < acts::kActCount; ++n)
       if (acts::act_identity(n).exclusive && act_is_running(app_, n)) act_stop(app_, n);
@@ -90,9 +73,6 @@ class AppGameHost final : public games::GameHost {
     for (std::size_t n = 0; n < acts::kActCount; ++n)
       if (acts::act_identity(n).stopped_with_games) act_stop(app_, n);
   }
-  void say_line(std::string text) override { say_line_str(app_, text); }
-  void say_casually(std::string text) override { zeppik::say_casually(app_, text); }
-  void play_effect(std::string_view name, float volume) override { zeppik::play_effect(app_, name, volume); }
   std::map<std::string, uint32_t>& best_scores() override { return app_.block.best_scores; }
   const WindowList& windows() const override { return app_.life_pass.life_in.windows; }
   std::optional<Vec2> pointer() const override {
@@ -117,9 +97,6 @@ class AppGameHost final : public games::GameHost {
     zeppik::set_motion(m, MotionState::pulling_up, 0);
     m.f = {m.x, m.y, to.x, to.y, 0, 0};
   }
-
- private:
-  AppState& app_;
 };
 
 // The input of one arcade window, read in its own toolkit context.

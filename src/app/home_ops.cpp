@@ -8,6 +8,7 @@
 #include "src/app/chat_side.h"
 #include "src/app/life_ops.h"
 #include "src/app/say.h"
+#include "src/app/window_levels.h"
 #include "src/memory/helpers.h"
 #include "src/modes/homes/home_life.h"
 #include "src/modes/homes/home_state.h"
@@ -61,16 +62,8 @@ void give_up_beach_request(AppState& app) {
 bool lasso_in_flight(const AppState& app) { return app.lasso->lasso.has_value(); }
 
 ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool passthrough) {
-  ViewportSettings decl;
-  decl.title = title;
-  decl.inner_size = size;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
+  ViewportSettings decl = desktop_window_settings(title, size);
   decl.mouse_passthrough = passthrough;
-  decl.skip_taskbar = true;
   decl.window_level = WindowLevel::AlwaysOnTop;
   return decl;
 }

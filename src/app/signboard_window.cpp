@@ -11,6 +11,7 @@
 
 #include "src/app/chat_side.h"
 #include "src/app/levels_state.h"
+#include "src/app/window_levels.h"
 
 namespace zeppik {
 
@@ -115,17 +116,9 @@ void signboard_window_step(AppState& app, PassHost& host) {
     host.send_command(id, ViewportCommand::mouse_passthrough(want == 1));
     s.passthrough = want;
   }
-  ViewportSettings decl;
-  decl.title = kSignboardTitle;
-  decl.inner_size = kSignWindowSize;
+  ViewportSettings decl = desktop_window_settings(kSignboardTitle, kSignWindowSize);
   decl.position = origin;
-  decl.resizable = false;
-  decl.transparent = true;
-  decl.decorations = false;
-  decl.active = false;
-  decl.has_shadow = false;
   decl.mouse_passthrough = true;
-  decl.skip_taskbar = true;
   decl.window_level = WindowLevel::AlwaysOnTop;
   if (!s.last_position || std::hypot(s.last_position->x - origin.x, s.last_position->y - origin.y) > 0.5f) {
     host.send_command(id, ViewportCommand::outer_position(origin));

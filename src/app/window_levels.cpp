@@ -12,6 +12,19 @@ int app_window_level(bool game_running, bool user_plays_sport, bool act_with_car
   return game_running || user_plays_sport || act_with_card_running ? kLevelPlay : kLevelAppWindow;
 }
 
+ViewportSettings desktop_window_settings(const std::string& title, Vec2 size) {
+  ViewportSettings decl;
+  decl.title = title;
+  decl.inner_size = size;
+  decl.resizable = false;
+  decl.transparent = true;
+  decl.decorations = false;
+  decl.active = false;
+  decl.has_shadow = false;
+  decl.skip_taskbar = true;
+  return decl;
+}
+
 std::optional<int> wanted_level(std::string_view title, int app_level) {
   if (title == kRootTitle || title == kBubbleTitle || title == kWeatherTitle) return kLevelStatus;
   if (title == kSignboardTitle) return kLevelSignboard;

@@ -27,6 +27,10 @@ std::optional<int> wanted_level(std::string_view title, int app_level);
 // the play level lets the app window stack like an ordinary window so it does not cover the play.
 WindowLevel shell_level(int level);
 
+// The settings a small window of the program's own over the desktop starts from: undecorated, see-through,
+// unshadowed, never focused and out of the task bar.
+ViewportSettings desktop_window_settings(const std::string& title, Vec2 size);
+
 // Starts this pass's list of declared windows with the character's own.
 void start_declared_windows(AppState& app);
 
