@@ -9,6 +9,7 @@
 #include "src/chat/clause.h"
 #include "src/chat/interpret.h"
 #include "src/chat/plain_answers.h"
+#include "src/chat/task_commands.h"
 #include "src/chat/talk_sticky.h"
 #include "src/chat/talk_windows.h"
 #include "src/chat/talk_reflect.h"
@@ -399,6 +400,8 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
 
   // Saying what one likes is never a request.
   bool likes = is_like_statement(C);
+  if (!likes)
+    if (auto turn = organiser_turn(cx, T)) return std::move(*turn);
 
   // 9. Task phrases, caught whole before anything can take them apart.
   float quick_r = cx.draw();

@@ -9,6 +9,7 @@
 #include "src/chat/talk_day.h"
 #include "src/chat/talk_units.h"
 #include "src/chat/time_words.h"
+#include "src/chat/todos.h"
 
 namespace zeppik::chat {
 
@@ -420,21 +421,11 @@ std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const Wal
 }
 
 std::optional<ParsedMessage> add_to_my_list_phrase(std::string_view text, const WallClock& clock) {
-  if (!starts_with(text, "add ")) return std::nullopt;
-  std::string_view body = text.substr(4);
-  for (auto lp : {" to my list", " to my to-do", " to my todo", " to the list", " to my to do"}) {
-    auto at = body.find(lp);
-    if (at == std::string_view::npos) continue;
-    std::string_view before = body.substr(0, at);
-    std::string_view after = trim(body.substr(at + std::string_view(lp).size()));
-    after = strip_leading_repeated(after, "list");
-    after = strip_trailing(trim(after), "!.?");
-    std::string item = clean_item(before);
-    if (!after.empty()) item += ". " + std::string(after);
-    if (!makes_todo(item, clock)) return std::nullopt;
-    return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});
-  }
-  return std::nullopt;
+  // The list is named by its whole words ("to my todos" is the list, not "to my todo" and an "s"), with the
+  // item before or after it, and no courtesy kept in the item.
+  auto item = todo_add_words(text);
+  if (!item || !makes_todo(*item, clock)) return std::nullopt;
+  return make_parsed_message(added_to_list_reply(*item, clock), cmd::AddTodo{*item});
 }
 
 std::optional<ParsedMessage> remind_me_to_phrase(std::string_view text, const WallClock& clock) {
@@ -492,7 +483,7 @@ DayStep due_questions(std::string_view t) {
 }
 
 DayStep list_questions(std::string_view t, const Words& w) {
-  if (has_any_phrase(t, {"to do list", "to-do list", "todo list", "my tasks", "what do i have to do"}) ||
+  if (asks_for_todo_list(t) || has_any_phrase(t, {"to do list", "to-do list", "todo list", "my tasks", "what do i have to do"}) ||
       (word_in_list("list", w) && any_word_of(w, {"what's", "whats", "show", "my"}) && !word_in_list("add", w)))
     return make_parsed_message("Let me check...", cmd::ListTodos{});
   return std::nullopt;
@@ -504,8 +495,11 @@ DayStep tick_off_phrase(std::string_view t) {
   t = strip_leading_repeated(t, "please ");
   auto rest = strip_first_prefix(t, {"done with ", "i'm done with ", "im done with ", "i finished ", "finished ",
                                      "check off ", "tick off ", "i completed ", "completed ", "i did "});
-  if (!rest) return std::nullopt;
-  auto target = tick_off_target(trim(*rest));
+  // The everyday verbs: "cross buy milk off", "strike it off my list", "mark the ironing as done".
+  std::optional<std::string> said;
+  if (!rest) said = todo_tick_words(t);
+  if (!rest && !said) return std::nullopt;
+  auto target = tick_off_target(rest ? trim(*rest) : std::string_view(*said));
   if (!target) return std::nullopt;
   return make_parsed_message("Let me tick that off...", cmd::TickOffTodo{clean_item(*target)});
 }
@@ -573,8 +567,9 @@ std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Wor
   if (auto m = add_to_my_list_phrase(t, clock)) return m;
   if (auto m = remind_me_to_phrase(t, clock)) return m;
   if (auto m = due_questions(t)) return m;
-  if (auto m = list_questions(t, words)) return m;
+  // A tick-off that names the list ("cross milk off my list") is no question about the list.
   if (auto m = tick_off_phrase(t)) return m;
+  if (auto m = list_questions(t, words)) return m;
   if (auto m = note_questions(t)) return m;
   if (auto m = keep_note(t)) return m;
   if (auto m = forget_note_phrase(t)) return m;

@@ -1,6 +1,10 @@
 #include "src/chat/task_commands.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "src/chat/briefing.h"
+#include "src/chat/interpret.h"
 #include "src/chat/dates.h"
 #include "src/chat/reminders.h"
 #include "src/chat/todos.h"
@@ -47,6 +51,61 @@ bool run_task_command(ChatContext& cx, const Command& c) {
   for (SavedList list : {SavedList::Todos, SavedList::Notes, SavedList::Stickies, SavedList::Reminders})
     note_list_changed(cx.block, list);
   return true;
+}
+
+
+namespace {
+
+// "how long is left on the timer?", "time left?", "how long on the hourglass".
+bool asks_timer_left(std::string_view text) {
+  std::string_view t = trim(strip_trailing(without_courtesy(text), "?!. "));
+  if (has_any_phrase(t, {"set ", "start ", "cancel", "stop ", "add "})) return false;
+  const bool timer = has_phrase(t, "timer");
+  const bool left = has_any_phrase(t, {"left", "remaining", "to go", "still got", "how long", "how much longer",
+                                       "how much time", "how many minutes"});
+  if (timer && left) return true;
+  return word_in_list(t, {"time left", "how long left", "how much time left", "how much longer", "how much time is left",
+                          "how long is left", "how long to go", "how much time have i got left", "time remaining"});
+}
+
+}  // namespace
+
+std::optional<std::string> timer_time_left(const ReminderState& reminders, float run_clock) {
+  // The same timer the hourglass shows: a plain "Time's up!" timer or a work or break period, of four hours at most.
+  std::optional<float> end;
+  for (const Reminder& r : reminders.reminders) {
+    if (r.text != "Time's up!" && r.kind == ReminderKind::Plain) continue;
+    if (!(run_clock < r.end) || r.end - r.start > 14400) continue;
+    if (!end || r.end < *end) end = r.end;
+  }
+  if (!end) return std::nullopt;
+  const double left = static_cast<double>(*end - run_clock);
+  const long s = left > 0 ? static_cast<long>(std::ceil(left)) : 0;
+  char buf[32];
+  if (s < 3600) std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+  else std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  return std::string(buf);
+}
+
+std::optional<BrainReply> organiser_turn(ChatContext& cx, std::string_view message) {
+  const std::string text = working_text(message);
+  if (asks_timer_left(text)) {
+    if (auto left = timer_time_left(cx.rem(), cx.now)) return BrainReply{"There's " + *left + " left on the timer.", {}};
+    return BrainReply{"There's no timer running. Say \"set a timer for 5 minutes\" to start one.", {}};
+  }
+  if (auto words = todo_removal_words(text)) {
+    auto i = open_todo_named(cx.block.todos, *words);
+    if (!i) return BrainReply{"Hmm, I couldn't find \"" + *words + "\" on your list.", {}};
+    const std::string title = cx.block.todos[*i].title;
+    cx.chat().question =
+        PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(Command(cmd::TickOffTodo{title}))};
+    return BrainReply{"Remove \"" + title + "\" from your list? (yes or no)", {}};
+  }
+  if (auto words = todo_done_statement_words(text)) {
+    if (auto i = open_todo_named(cx.block.todos, *words))
+      return BrainReply{"Let me tick that off...", {Command(cmd::TickOffTodo{cx.block.todos[*i].title})}};
+  }
+  return std::nullopt;
 }
 
 }  // namespace zeppik::chat

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/chat/phrases.h"
 #include "src/chat/reminders.h"
 #include "src/chat/text.h"
 
@@ -283,6 +284,194 @@ std::vector<std::string> numbered_item_lines(const std::vector<std::string>& pat
     out.push_back(std::to_string(first + k) + ". " + std::string(name) + " (in " + std::string(parent) + ")");
   }
   return out;
+}
+
+
+// ---------------------------------------------------------------------------------------------------------------
+// The list's everyday wording.
+
+namespace {
+
+// The list's names, longest first where one begins another ("to-do list" before "to-do").
+constexpr std::string_view kListNames[] = {
+    "list of things to do", "things to do list", "to-do list", "to do list", "todo list", "todos list", "task list",
+    "tasks list",          "shopping list",     "to-do's",    "to-dos",     "to dos",    "todo's",     "todos",
+    "to-do",               "to do",             "todo",       "tasks",      "task",      "list"};
+constexpr std::string_view kListOwners[] = {"my ", "the ", "our ", "me ", ""};
+
+// Where "<word> <owner> <list name>" stands in the text: the earliest, and of those the longest.
+struct ListMention {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+bool whole_at(std::string_view text, std::size_t at, std::size_t size) {
+  const std::size_t end = at + size;
+  return (at == 0 || !is_word_byte(text[at - 1])) && (end == text.size() || !is_word_byte(text[end]));
+}
+
+std::optional<ListMention> find_list_mention(std::string_view text, std::initializer_list<std::string_view> preps) {
+  std::optional<ListMention> best;
+  for (std::string_view prep : preps) {
+    for (std::string_view owner : kListOwners) {
+      for (std::string_view name : kListNames) {
+        // Without an owner, only a name with "list" in it names the list ("to list", not "to do").
+        if (owner.empty() && name.find("list") == std::string_view::npos) continue;
+        std::string phrase = std::string(prep) + " " + std::string(owner) + std::string(name);
+        for (std::size_t at = text.find(phrase); at != std::string_view::npos; at = text.find(phrase, at + 1)) {
+          if (!whole_at(text, at, phrase.size())) continue;
+          const std::size_t end = at + phrase.size();
+          if (!best || at < best->begin || (at == best->begin && end > best->end)) best = ListMention{at, end};
+          break;
+        }
+      }
+    }
+  }
+  return best;
+}
+
+std::optional<std::string_view> after_word_prefix(std::string_view text, std::initializer_list<std::string_view> words) {
+  for (std::string_view w : words)
+    if (text.size() > w.size() && starts_with(text, w) && text[w.size()] == ' ') return trim(text.substr(w.size() + 1));
+  return std::nullopt;
+}
+
+// Leading colons, dashes and commas that stand between a list's name and its item ("add to my list: milk").
+std::string_view skip_marks(std::string_view s) {
+  s = trim(s);
+  while (!s.empty() && (s.front() == ':' || s.front() == '-' || s.front() == ',')) s = trim(s.substr(1));
+  return s;
+}
+
+bool names_nothing(std::string_view item) {
+  return item.empty() || word_in_list(item, {"it", "that", "this", "them", "something", "stuff", "things", "a thing",
+                                             "something else", "one", "this one", "that one"});
+}
+
+// The words of an item once the courtesy and the list's own words around it are gone.
+std::optional<std::string> item_words(std::string_view words) {
+  std::string item = clean_item(without_courtesy(skip_marks(words)));
+  if (names_nothing(item)) return std::nullopt;
+  return item;
+}
+
+}  // namespace
+
+std::string_view without_courtesy(std::string_view text) {
+  std::string_view s = trim(strip_trailing(trim(text), "!.?,"));
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view p : {"please ", "pls ", "plz ", "can you ", "could you ", "would you ", "just ", "oh ", "and "})
+      if (starts_with(s, p)) s = trim(s.substr(p.size())), again = true;
+    for (std::string_view e : {" please", " pls", " plz", " thanks", " thank you", " ta", " cheers", " for me", " now",
+                               " thx", " mate", " zeppik", " x"})
+      if (s.size() > e.size() && ends_with(s, e))
+        s = trim(strip_trailing(trim(s.substr(0, s.size() - e.size())), "!.?,")), again = true;
+  }
+  return s;
+}
+
+std::optional<std::string> todo_add_words(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  const std::initializer_list<std::string_view> kVerbs = {"add", "stick", "put", "pop", "bung", "chuck",
+                                                                     "write", "throw", "slap", "whack", "shove"};
+  // "to my list add milk", "on my list put phone the bank".
+  for (std::string_view lead : {"to", "on", "onto", "for"}) {
+    auto m = find_list_mention(t, {lead});
+    if (!m || m->begin != 0) continue;
+    std::string_view rest = skip_marks(t.substr(m->end));
+    if (auto item = after_word_prefix(rest, kVerbs)) return item_words(*item);
+  }
+  auto body = after_word_prefix(t, kVerbs);
+  if (!body) return std::nullopt;
+  const bool add = starts_with(t, "add ");
+  auto m = add ? find_list_mention(*body, {"to", "on", "onto", "in", "into"})
+               : find_list_mention(*body, {"on", "onto", "to", "in"});
+  if (!m) return std::nullopt;
+  std::string_view before = trim(body->substr(0, m->begin));
+  std::string_view after = without_courtesy(skip_marks(body->substr(m->end)));
+  // "add to my list: buy stamps": the item comes after the list's name.
+  if (before.empty()) return item_words(after);
+  auto item = item_words(before);
+  if (!item) return std::nullopt;
+  // Words after the list's name are its day or time ("add call mum to my list tomorrow").
+  if (!after.empty()) *item += ". " + std::string(after);
+  return item;
+}
+
+std::optional<std::string> todo_tick_words(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  const std::initializer_list<std::string_view> kVerbs = {"cross", "strike", "tick", "check", "scratch",
+                                                                     "knock", "mark"};
+  auto body = after_word_prefix(t, kVerbs);
+  if (!body) {
+    // "i've finished the ironing", "i have done the ironing".
+    if (auto rest = strip_first_prefix(t, {"i've finished ", "ive finished ", "i have finished ", "i've completed ",
+                                           "ive completed ", "i have completed ", "i've done ", "ive done ",
+                                           "i have done ", "just finished ", "i just finished "}))
+      return item_words(*rest);
+    return std::nullopt;
+  }
+  std::string_view b = *body;
+  if (starts_with(t, "mark ")) {
+    // "mark buy milk as done", "mark the ironing done".
+    for (std::string_view e : {" as done", " as complete", " as completed", " as finished", " done", " complete",
+                               " completed", " finished", " off", " as ticked off"})
+      if (ends_with(b, e)) return item_words(b.substr(0, b.size() - e.size()));
+    return std::nullopt;
+  }
+  // "cross off buy milk", "strike off the ironing".
+  if (auto rest = after_word_prefix(b, {"off", "out"})) {
+    std::string_view r = *rest;
+    if (auto m = find_list_mention(r, {"on", "from", "in", "off"})) r = r.substr(0, m->begin);
+    return item_words(r);
+  }
+  // "cross buy milk off", "strike buy milk off my list".
+  if (auto m = find_list_mention(b, {"off", "off of", "from", "out of"})) return item_words(b.substr(0, m->begin));
+  for (std::string_view e : {" off", " out"})
+    if (ends_with(b, e)) return item_words(b.substr(0, b.size() - e.size()));
+  return std::nullopt;
+}
+
+std::optional<std::string> todo_removal_words(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  auto body = after_word_prefix(t, {"remove", "delete", "get rid of", "take", "scrap", "bin", "drop", "erase", "ditch",
+                                    "lose", "wipe", "cut", "clear"});
+  if (!body) return std::nullopt;
+  auto m = starts_with(t, "take ") ? find_list_mention(*body, {"off", "off of", "out of", "from"})
+                                   : find_list_mention(*body, {"from", "off", "off of", "on", "in", "out of"});
+  if (!m) return std::nullopt;
+  std::string_view item = trim(body->substr(0, m->begin));
+  // "delete the milk one from my tasks".
+  for (std::string_view e : {" one", " item", " task", " to-do", " todo", " thing"})
+    if (item.size() > e.size() && ends_with(item, e)) item = trim(item.substr(0, item.size() - e.size()));
+  return item_words(item);
+}
+
+std::optional<std::string> todo_done_statement_words(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  for (std::string_view e : {" is done", " is finished", " is complete", " is completed", "'s done", "'s finished",
+                             " has been done", " is done now", " is sorted", " is all done", " are done"})
+    if (t.size() > e.size() && ends_with(t, e)) return item_words(t.substr(0, t.size() - e.size()));
+  return std::nullopt;
+}
+
+bool asks_for_todo_list(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  return has_any_phrase(t, {"left on my list", "left on the list", "left on my to", "left on my todo",
+                            "left on my tasks", "what's left to do", "whats left to do", "what is left to do",
+                            "what do i have on", "what have i got on", "what've i got on", "what have i got to do",
+                            "what do i need to do", "what do i still have to do", "what have i still got to do",
+                            "my todos", "my to-dos", "my to dos", "my todo's", "my to do's", "read me my list",
+                            "read my list", "read out my list", "anything on my list", "what's on my plate",
+                            "whats on my plate"});
+}
+
+std::optional<std::size_t> open_todo_named(const std::vector<Todo>& todos, std::string_view words) {
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < todos.size(); ++i)
+    if (!todos[i].done) open.push_back(i);
+  return find_todo_by_words(open, todos, to_lower(clean_item(words)));
 }
 
 }  // namespace zeppik::chat

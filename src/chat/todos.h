@@ -30,6 +30,23 @@ void run_forget_note(ChatContext& cx, std::string_view words);
 // Takes back what a kept card did.
 void apply_card_undo(ChatContext& cx, const CardUndo& undo);
 
+// The list's everyday wording, read from a lower-case clause. Each gives the item's words as typed (not yet
+// cleaned), or none.
+// "add X to my list", "stick X on the to-do list", "add to my tasks: X", "to my list add X".
+std::optional<std::string> todo_add_words(std::string_view text);
+// "cross X off", "strike X off my list", "tick off X", "mark X as done", "i've finished X".
+std::optional<std::string> todo_tick_words(std::string_view text);
+// "remove X from my list", "get rid of X on my list", "take X off my to-dos".
+std::optional<std::string> todo_removal_words(std::string_view text);
+// "X is done", "X's finished": a statement that counts only when X is on the list.
+std::optional<std::string> todo_done_statement_words(std::string_view text);
+// "what's left on my list", "what do i have on today", "show me my to-dos".
+bool asks_for_todo_list(std::string_view text);
+// The words of a clause without the courtesy around them ("please", "thanks", "for me") and closing marks.
+std::string_view without_courtesy(std::string_view text);
+// The open to-do that a removal or a statement names, by its index in the list.
+std::optional<std::size_t> open_todo_named(const std::vector<Todo>& todos, std::string_view words);
+
 // Small pieces.
 std::string printable_prefix(std::string_view text, std::size_t n);
 std::string suggest_add_to_list(std::string_view typed);

@@ -91,7 +91,7 @@ TEST_F(OrganiserPhrasings, TheToDoListByItsEverydayVerbs) {
       {"todo done", "cross the ironing off my list", tick("ironing")},
       {"todo done", "strike buy milk off my list", tick("buy milk")},
       {"todo done", "strike off the ironing", tick("ironing")},
-      {"todo done", "the ironing is done", tick("ironing")},
+      {"todo done", "the ironing is done", tick("the ironing")},
       {"todo done", "buy milk is done", tick("buy milk")},
       {"todo done", "i've finished the ironing", tick("ironing")},
       {"todo done", "ive finished the ironing", tick("ironing")},

@@ -106,7 +106,7 @@ TEST(PhraseSuite, ToDosWithDatesAndRepeats) {
       {"add task buy milk", "Added to your list: buy milk.", {cmd::AddTodo{"buy milk"}}},
       {"please add task the milk!", "Added to your list: milk.", {cmd::AddTodo{"milk"}}},
       {"add pay rent to my list", "Added to your list: pay rent.", {cmd::AddTodo{"pay rent"}}},
-      {"add pay rent to the list please", "Added to your list: pay rent. please.", {cmd::AddTodo{"pay rent. please"}}},
+      {"add pay rent to the list please", "Added to your list: pay rent.", {cmd::AddTodo{"pay rent"}}},
       {"add eggs to my to-do list", "Added to your list: eggs.", {cmd::AddTodo{"eggs"}}},
       {"add call mom to my to-do list tomorrow", "Added to your list: call mom (tomorrow).", {cmd::AddTodo{"call mom. tomorrow"}}},
       {"todo: call the bank friday", "Added to your list: call the bank (Fri).", {cmd::AddTodo{"call the bank friday"}}},
