@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "src/chat/plain_answers.h"
 #include "src/chat/talk_calendar.h"
 #include "src/chat/talk_computer.h"
 #include "src/chat/talk_day.h"
@@ -563,6 +564,8 @@ std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Wor
   if (starts_with(t, "please ")) t.remove_prefix(7);
   bool negated = any_word_of(words, {"off", "stop", "disable", "no", "don't", "dont", "without"});
   if (auto m = clock_time_reminder(t, words, clock)) return m;
+  // A question with a worked-out answer is answered in words, before any word of it can start something.
+  if (auto a = worked_answer(t, clock)) return make_parsed_message(std::move(*a), std::nullopt);
   if (auto m = todo_marker_phrase(t, clock)) return m;
   if (auto m = add_to_my_list_phrase(t, clock)) return m;
   if (auto m = remind_me_to_phrase(t, clock)) return m;

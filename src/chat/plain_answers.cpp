@@ -22,10 +22,16 @@ std::string bare(std::string_view lower) {
     again = false;
     for (std::string_view p : {"please ", "hey zeppik ", "zeppik ", "hey ", "ok ", "okay ", "so ", "um ", "umm "})
       if (starts_with(t, p)) t = std::string(trim(std::string_view(t).substr(p.size()))), again = true;
-    for (std::string_view p : {" please", " zeppik", " then", " now"})
+    for (std::string_view p : {" please", " zeppik", " then", " now", " mate", " pls", " plz", " pal", " buddy",
+                               " love", " thanks"})
       if (ends_with(t, p)) t = std::string(strip_trailing(trim(std::string_view(t).substr(0, t.size() - p.size())), ",?!. ")), again = true;
   }
-  return replace_all(replace_all(t, "\u2019", "'"), ",", "");
+  t = replace_all(replace_all(t, "\u2019", "'"), ",", "");
+  // How "what's" is typed in a hurry.
+  for (std::string_view p : {"wots ", "wot's ", "wats ", "what's ", "whats "})
+    if (starts_with(t, p)) t = "whats " + t.substr(p.size());
+  if (starts_with(t, "wot ")) t = "what " + t.substr(4);
+  return t;
 }
 
 bool one_of(std::string_view t, std::initializer_list<std::string_view> list) {
@@ -149,16 +155,283 @@ std::optional<std::string> catalogue_list(std::string_view t, const std::vector<
   return std::nullopt;
 }
 
+
+// An amount written for money or a percentage: whole, or with at most two decimals.
+std::string amount_text(double v) {
+  char buf[64];
+  const double r = std::nearbyint(v * 100.0) / 100.0;
+  if (std::fabs(r - std::nearbyint(r)) < 1e-9 && std::fabs(r) < 1e15) std::snprintf(buf, sizeof buf, "%.0f", r);
+  else std::snprintf(buf, sizeof buf, "%.2f", r);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
+// A number as typed, with a currency sign or "quid" around it.
+std::optional<double> amount_word(std::string_view w) {
+  for (std::string_view c : {"$", "\u00A3", "\u20AC"})
+    if (starts_with(w, c)) w.remove_prefix(c.size());
+  if (w.empty()) return std::nullopt;
+  return parse_decimal(w);
+}
+
+// The words of a sum with "%", "percent", "per cent" and "percentage" all written "%", each its own word.
+std::vector<std::string> percent_words(std::string_view t) {
+  std::string x = replace_all(replace_all(std::string(t), "per cent", "percent"), "%", " % ");
+  std::vector<std::string> out;
+  for (auto w : split_white(x)) {
+    std::string_view v = strip_trailing(w, "?!.");
+    if (v == "percent" || v == "percentage" || v == "pc") out.emplace_back("%");
+    else if (!v.empty()) out.emplace_back(v);
+  }
+  return out;
+}
+
+// Percentages in their everyday forms: "15% off 60", "what percentage is 12 of 48", "a 15% tip on 40",
+// "60 plus 20%", "increase 50 by 10%".
+std::optional<std::string> percentage(std::string_view t) {
+  std::vector<std::string> w = percent_words(t);
+  auto match = [&](std::initializer_list<std::string_view> shape, std::vector<double>& nums) {
+    // Shape words: "#" a number, "|a|b" one of the words a or b, anything else itself.
+    nums.clear();
+    if (w.size() != shape.size()) return false;
+    std::size_t i = 0;
+    for (std::string_view s : shape) {
+      const std::string& x = w[i++];
+      if (s == "#") {
+        auto v = amount_word(x);
+        if (!v || !std::isfinite(*v)) return false;
+        nums.push_back(*v);
+      } else if (s.front() == '|') {
+        bool any = false;
+        std::string_view rest = s.substr(1);
+        while (!rest.empty()) {
+          auto bar = rest.find('|');
+          if (rest.substr(0, bar) == x) any = true;
+          rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+        if (!any) return false;
+      } else if (s != x) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // The question's own lead words go; "what percentage is" keeps its "what".
+  for (bool again = true; again;) {
+    again = false;
+    if (w.size() > 2 && w[0] != "what" && w[0] != "how" && word_in_list(w[0], {"whats", "calculate", "work", "is", "a", "an", "the"})) {
+      w.erase(w.begin());
+      if (!w.empty() && w[0] == "out") w.erase(w.begin());
+      again = true;
+    } else if (w.size() > 3 && w[0] == "what" && word_in_list(w[1], {"is", "would", "will"}) && w[2] != "%") {
+      w.erase(w.begin(), w.begin() + (w[1] == "is" ? 2 : (w.size() > 3 && w[2] == "be" ? 3 : 2)));
+      again = true;
+    } else if (w.size() > 3 && w[0] == "how" && w[1] == "much" && w[2] == "is") {
+      w.erase(w.begin(), w.begin() + 3);
+      again = true;
+    }
+  }
+  std::vector<double> n;
+  if (match({"#", "%", "off", "#"}, n))
+    return amount_text(n[0]) + "% off " + amount_text(n[1]) + " is " + amount_text(n[1] * (1 - n[0] / 100)) + ".";
+  if (match({"#", "%", "tip", "|on|for|of", "#"}, n) || match({"tip", "of", "#", "%", "|on|for", "#"}, n) ||
+      match({"#", "%", "tip", "|on|for|of", "a", "#"}, n)) {
+    const double tip = n[1] * n[0] / 100;
+    return "A " + amount_text(n[0]) + "% tip on " + amount_text(n[1]) + " is " + amount_text(tip) + " (" +
+           amount_text(n[1] + tip) + " in all).";
+  }
+  auto up = [&](double base, double p) {
+    return amount_text(base) + " plus " + amount_text(p) + "% is " + amount_text(base * (1 + p / 100)) + ".";
+  };
+  auto down = [&](double base, double p) {
+    return amount_text(base) + " minus " + amount_text(p) + "% is " + amount_text(base * (1 - p / 100)) + ".";
+  };
+  if (match({"#", "|plus|+|add|and", "#", "%"}, n) || match({"#", "with", "#", "%", "|added|on|extra|more"}, n) ||
+      match({"#", "|increased|raised|up", "by", "#", "%"}, n))
+    return up(n[0], n[1]);
+  if (match({"|increase|raise|add", "#", "by", "#", "%"}, n)) return up(n[0], n[1]);
+  if (match({"#", "|minus|-|less|take", "#", "%"}, n) || match({"#", "|decreased|reduced|lowered|down", "by", "#", "%"}, n))
+    return down(n[0], n[1]);
+  if (match({"|decrease|reduce|lower|take", "#", "by", "#", "%"}, n)) return down(n[0], n[1]);
+  // What share one number is of another.
+  std::optional<std::pair<double, double>> share;
+  if (match({"what", "%", "is", "#", "|of|out", "#"}, n) || match({"#", "is", "what", "%", "of", "#"}, n) ||
+      match({"#", "as", "a", "%", "of", "#"}, n) || match({"#", "|of|out|from", "#", "as", "a", "%"}, n) ||
+      match({"what", "%", "is", "#", "out", "of", "#"}, n) || match({"#", "out", "of", "#", "as", "a", "%"}, n) ||
+      match({"#", "out", "of", "#", "in", "%"}, n))
+    share = std::pair{n[0], n[1]};
+  else if (match({"what", "%", "of", "#", "is", "#"}, n))
+    share = std::pair{n[1], n[0]};
+  if (share) {
+    if (share->second == 0) return "That's a share of nothing: I can't take a percentage of 0.";
+    return amount_text(share->first) + " is " + amount_text(share->first / share->second * 100) + "% of " +
+           amount_text(share->second) + ".";
+  }
+  return std::nullopt;
+}
+
+// "square root of 144", "sqrt 16", "the cube root of 27".
+std::optional<std::string> root(std::string_view t) {
+  std::string_view r = t;
+  for (std::string_view p : {"whats ", "what is ", "calculate ", "work out ", "the "})
+    if (starts_with(r, p)) r = trim(r.substr(p.size()));
+  if (starts_with(r, "the ")) r = r.substr(4);
+  bool cube = false;
+  std::optional<std::string_view> rest;
+  if ((rest = strip_first_prefix(r, {"square root of ", "square root ", "sqrt of ", "sqrt ", "root of "}))) {
+  } else if ((rest = strip_first_prefix(r, {"cube root of ", "cube root ", "cbrt "}))) {
+    cube = true;
+  } else if (starts_with(r, "sqrt(") && ends_with(r, ")")) {
+    rest = r.substr(5, r.size() - 6);
+  }
+  if (!rest) return std::nullopt;
+  auto v = parse_decimal(trim(*rest));
+  if (!v || !std::isfinite(*v)) return std::nullopt;
+  if (!cube && *v < 0) return "A negative number has no square root among the ordinary numbers.";
+  const double x = cube ? std::cbrt(*v) : std::sqrt(*v);
+  return std::string("The ") + (cube ? "cube" : "square") + " root of " + number_text(*v) + " is " + number_text(x) + ".";
+}
+
+std::string full_date(const CalendarDate& d) {
+  return std::string(kWeekdays[weekday_of(d) % 7]) + " " + std::to_string(d.day) + " " +
+         std::string(kMonths[(d.month + 11) % 12]) + " " + std::to_string(d.year);
+}
+
+// The day a few words name: "tomorrow", "yesterday", "friday", "next monday", "the 14th", "christmas".
+std::optional<CalendarDate> named_day(std::string_view words, const LocalNow& now) {
+  std::string_view d = trim(words);
+  for (std::string_view p : {"on ", "for ", "it ", "is "})
+    if (starts_with(d, p)) d = trim(d.substr(p.size()));
+  if (d.empty()) return std::nullopt;
+  if (word_in_list(d, {"today", "now"})) return now.date;
+  if (word_in_list(d, {"tomorrow", "tmrw", "tmw", "tomoz", "2moro"})) return add_days(now.date, 1);
+  if (word_in_list(d, {"yesterday"})) return add_days(now.date, -1);
+  if (d == "the day after tomorrow") return add_days(now.date, 2);
+  if (d == "the day before yesterday") return add_days(now.date, -2);
+  auto next_of = [&](unsigned month, unsigned day) {
+    CalendarDate c{now.date.year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
+    if (date_before(c, now.date)) c.year += 1;
+    return c;
+  };
+  if (word_in_list(d, {"new year", "new years", "new year's", "new years day", "new year's day", "the new year"}))
+    return CalendarDate{now.date.year + 1, 1, 1};
+  if (word_in_list(d, {"new years eve", "new year's eve"})) return next_of(12, 31);
+  if (word_in_list(d, {"christmas", "xmas", "christmas day", "xmas day"})) return next_of(12, 25);
+  if (word_in_list(d, {"christmas eve", "xmas eve"})) return next_of(12, 24);
+  if (word_in_list(d, {"boxing day"})) return next_of(12, 26);
+  if (word_in_list(d, {"halloween"})) return next_of(10, 31);
+  if (word_in_list(d, {"valentines", "valentine's", "valentines day", "valentine's day"})) return next_of(2, 14);
+  if (word_in_list(d, {"the weekend", "weekend"})) {
+    const int wd = weekday_of(now.date);
+    return add_days(now.date, wd == 6 || wd == 0 ? 0 : 6 - wd);
+  }
+  // Last friday, and the rest through the to-do's own day reader ("friday", "next monday", "the 14th").
+  if (starts_with(d, "last ")) {
+    if (auto wd = weekday_name_word(d.substr(5))) {
+      int back = (weekday_of(now.date) - *wd + 7) % 7;
+      return add_days(now.date, back == 0 ? -7 : -back);
+    }
+  }
+  // "the 14th": the next 14th, this month or the next.
+  {
+    std::string_view x = starts_with(d, "the ") ? d.substr(4) : d;
+    if (auto dom = day_of_month_word(x); dom && x.find(' ') == std::string_view::npos && !all_ascii_digits(x)) {
+      CalendarDate c{now.date.year, now.date.month, 1};
+      for (int k = 0; k < 13; ++k) {
+        if (is_valid_date(c.year, c.month, *dom)) {
+          CalendarDate want{c.year, c.month, static_cast<std::uint8_t>(*dom)};
+          if (!date_before(want, now.date)) return want;
+        }
+        c.month = static_cast<std::uint8_t>(c.month % 12 + 1);
+        if (c.month == 1) ++c.year;
+      }
+      return std::nullopt;
+    }
+  }
+  DueParse p = parse_due_date(d, now);
+  if (p.todo.date && p.todo.title.empty()) return *p.todo.date;
+  return std::nullopt;
+}
+
+// "what day is it tomorrow", "what's the date on friday", "what date is next monday", "what day was yesterday".
+std::optional<std::string> day_of_date(std::string_view t, const LocalNow& now) {
+  std::string_view rest;
+  if (auto r = strip_first_prefix(t, {"what day of the week is ", "what day of the week was ", "what day is it ",
+                                      "what day was it ", "what day will it be ", "what day is ", "what day was ",
+                                      "what day will ", "which day is ", "whats the date ", "what is the date ",
+                                      "what date is it ", "what date is ", "what date was ", "what date will ",
+                                      "whats the day ", "the date "}))
+    rest = *r;
+  else if (auto r2 = strip_first_prefix(t, {"whats tomorrows date", "what is tomorrows date", "whats tomorrow's date",
+                                             "tomorrows date", "tomorrow's date"}); r2 && trim(*r2).empty())
+    rest = "tomorrow";
+  else
+    return std::nullopt;
+  rest = trim(rest);
+  for (std::string_view e : {" be", " going to be", " fall on", " fall", " land on"})
+    if (ends_with(rest, e)) rest = trim(rest.substr(0, rest.size() - e.size()));
+  if (starts_with(rest, "it ")) rest = trim(rest.substr(3));
+  if (starts_with(rest, "be ")) rest = trim(rest.substr(3));
+  if (rest.empty() || word_in_list(rest, {"today", "it", "it today", "now"})) return std::nullopt;
+  auto day = named_day(rest, now);
+  if (!day) return std::nullopt;
+  const std::string when = full_date(*day);
+  if (*day == now.date) return "That's today: " + when + ".";
+  if (*day == add_days(now.date, 1)) return "Tomorrow is " + when + ".";
+  if (*day == add_days(now.date, -1)) return "Yesterday was " + when + ".";
+  return std::string(date_before(*day, now.date) ? "That was " : "That's ") + when + ".";
+}
+
+// "how long until new year", "how many days till friday", "how long until the 14th".
+std::optional<std::string> days_until(std::string_view t, const LocalNow& now) {
+  auto rest = strip_first_prefix(t, {"how long until ", "how long till ", "how long til ", "how long to ",
+                                     "how long before ", "how many days until ", "how many days till ",
+                                     "how many days til ", "how many days to ", "how many days before ",
+                                     "how many sleeps until ", "how many sleeps till ", "how many sleeps to ",
+                                     "days until ", "days till ", "days to go until ", "how far away is ",
+                                     "how long is it until ", "how long is it till ", "how long is it to ",
+                                     "how long have i got until ", "how long have we got until ", "countdown to "});
+  if (!rest) return std::nullopt;
+  std::string_view d = trim(*rest);
+  for (std::string_view e : {" then", " now", " from now", " from today"})
+    if (ends_with(d, e)) d = trim(d.substr(0, d.size() - e.size()));
+  // The weekend starts on Saturday; Christmas and the others are the next one.
+  auto day = named_day(d, now);
+  if (!day) return std::nullopt;
+  const std::int64_t n = days_from_date(*day) - days_from_date(now.date);
+  if (n < 0) return "That's already gone: it was " + full_date(*day) + ".";
+  if (n == 0) return "That's today!";
+  if (n == 1) return "Just 1 day: it's tomorrow, " + full_date(*day) + ".";
+  return std::to_string(n) + " days, on " + full_date(*day) + ".";
+}
+
+}  // namespace
+
+std::optional<std::string> worked_answer(std::string_view lower_text, const WallClock& clock) {
+  const std::string t = bare(lower_text);
+  if (auto a = root(t)) return a;
+  if (auto a = percentage(t)) return a;
+  const LocalNow now = local_now(clock);
+  if (auto a = day_of_date(t, now)) return a;
+  if (auto a = days_until(t, now)) return a;
+  return std::nullopt;
+}
+
+namespace {
 }  // namespace
 
 std::optional<std::string> time_answer(std::string_view lower_text, const WallClock& clock) {
   const std::string t = bare(lower_text);
-  if (!one_of(t, {"what time is it", "what's the time", "whats the time", "what is the time", "tell me the time",
+  if (!one_of(t, {"what time is it", "whats the time", "whats the time", "what is the time", "tell me the time",
                   "time", "the time", "do you know the time", "do you know what time it is", "what time's it",
-                  "current time", "what's the time right now", "whats the time right now", "got the time",
+                  "current time", "whats the time right now", "whats the time right now", "got the time",
                   "what time is it right now", "what time is it now", "what time is it please", "whats the time now",
-                  "what's the time now", "can you tell me the time", "could you tell me the time", "the time please",
-                  "have you got the time", "what time do you have", "what's the current time",
+                  "whats the time now", "can you tell me the time", "could you tell me the time", "the time please",
+                  "have you got the time", "what time do you have", "whats the current time",
                   "whats the current time"}))
     return std::nullopt;
   const std::uint32_t s = local_now(clock).time.seconds;
@@ -179,17 +452,18 @@ std::optional<std::string> plain_answer(std::string_view lower_text, const WallC
     return std::string(kHelpReply);
 
   if (auto a = time_answer(lower_text, clock)) return a;
+  if (auto a = worked_answer(lower_text, clock)) return a;
   const LocalNow now = local_now(clock);
   auto date_line = [&] {
     return "It's " + std::string(kWeekdays[weekday_of(now.date) % 7]) + " " + std::to_string(now.date.day) + " " +
            std::string(kMonths[(now.date.month + 11) % 12]) + " " + std::to_string(now.date.year) + ".";
   };
-  if (one_of(t, {"what's the date", "whats the date", "what is the date", "what's today's date", "whats todays date",
-                 "what is today's date", "today's date", "todays date", "what's the date today", "whats the date today",
-                 "what day is it", "what day is it today", "what day is today", "what's today", "whats today",
+  if (one_of(t, {"whats the date", "whats the date", "what is the date", "whats today's date", "whats todays date",
+                 "what is today's date", "today's date", "todays date", "whats the date today", "whats the date today",
+                 "what day is it", "what day is it today", "what day is today", "whats today", "whats today",
                  "tell me the date", "the date", "date", "what date is it", "what date is it today", "which day is it"}))
     return date_line();
-  if (one_of(t, {"what year is it", "what's the year", "whats the year", "what is the year", "which year is it",
+  if (one_of(t, {"what year is it", "whats the year", "whats the year", "what is the year", "which year is it",
                  "what year are we in", "year", "the year", "what year is this"}))
     return "It's " + std::to_string(now.date.year) + ".";
   if (auto a = how_many(t)) return a;

@@ -17,6 +17,11 @@ namespace zeppik::chat {
 // The time, for a message that asks nothing but the time ("what time is it", "got the time?").
 std::optional<std::string> time_answer(std::string_view lower_text, const WallClock& clock);
 
+// A question whose answer is worked out: the date of another day ("what day is it tomorrow"), the days until one
+// ("how long until new year"), a root ("square root of 144") or a percentage ("15% off 60", "a 15% tip on 40").
+// None when the question is not one of these or its day or numbers cannot be read (never a guess).
+std::optional<std::string> worked_answer(std::string_view lower_text, const WallClock& clock);
+
 std::optional<std::string> plain_answer(std::string_view lower_text, const WallClock& clock,
                                         const std::vector<NamedFeature>& features, bool understood);
 

@@ -20,7 +20,7 @@ struct Unit {
   std::string_view many;
 };
 
-const std::array<Unit, 18> kUnits = {{
+const std::array<Unit, 22> kUnits = {{
     {{"km", "kilometer", "kilometers", "kilometre", "kilometres"}, 1000, "length", "km", "km"},
     {{"m", "meter", "meters", "metre", "metres"}, 1, "length", "m", "m"},
     {{"cm", "centimeter", "centimeters", "centimetre", "centimetres"}, 0.01, "length", "cm", "cm"},
@@ -39,8 +39,17 @@ const std::array<Unit, 18> kUnits = {{
     {{"cup", "cups"}, 0.236588, "volume", "cup", "cups"},
     {{"c", "celsius", "\u00B0c", "centigrade"}, 0, "temp", "\u00B0C", "\u00B0C"},
     {{"f", "fahrenheit", "\u00B0f"}, 0, "temp", "\u00B0F", "\u00B0F"},
+    // Units people use in the kitchen and on the scales. A pint is the British one; the American one is said too.
+    {{"st", "stone", "stones"}, 6.35029318, "mass", "stone", "stone"},
+    {{"pint", "pints", "pt"}, 0.56826125, "volume", "pint", "pints"},
+    {{"tbsp", "tablespoon", "tablespoons"}, 0.0147868, "volume", "tablespoon", "tablespoons"},
+    {{"tsp", "teaspoon", "teaspoons"}, 0.00492892, "volume", "teaspoon", "teaspoons"},
 }};
 constexpr std::size_t kCelsius = 16;
+constexpr std::size_t kFoot = 5;
+constexpr std::size_t kInch = 6;
+constexpr std::size_t kPint = 19;
+constexpr double kUsPint = 0.473176;
 
 std::optional<std::size_t> unit_row(std::string_view word) {
   for (std::size_t i = 0; i < kUnits.size(); ++i)
@@ -103,6 +112,8 @@ std::optional<std::string> convert_units(std::string_view text) {
   for (std::size_t i = 0; i < words.size() && !source; ++i) {
     std::string_view num = leading_number_text(words[i]);
     auto value = parse_decimal(num);
+    // "a pint in litres": "a", "an" and "one" before a unit are one of it.
+    if (word_in_list(words[i], {"a", "an", "one"}) && i + 1 < words.size() && unit_row(words[i + 1])) num = words[i], value = 1.0;
     if (num.empty() || !value) continue;
     std::string_view unit_word;
     std::size_t next;
@@ -122,6 +133,22 @@ std::optional<std::string> convert_units(std::string_view text) {
     }
   }
   if (!source) return std::nullopt;
+  // A height in feet and inches: "5 foot 10 in cm", "5ft 10in", "5 feet 10 inches".
+  std::optional<double> inches;
+  if (*source == kFoot && after < words.size()) {
+    std::string_view w = words[after];
+    std::string_view num = leading_number_text(w);
+    auto value = parse_decimal(num);
+    if (!num.empty() && value && *value >= 0 && *value < 12) {
+      std::string_view unit_word = num.size() < w.size() ? w.substr(num.size()) : std::string_view();
+      std::size_t next = after + 1;
+      if (unit_word.empty() && next < words.size() && unit_row(words[next]) == kInch && next + 1 < words.size()) ++next;
+      if (unit_word.empty() || unit_row(unit_word) == kInch) {
+        inches = *value;
+        after = next;
+      }
+    }
+  }
   std::optional<std::size_t> target;
   for (std::size_t j = words.size(); j > after; --j)
     if (auto row = unit_row(words[j - 1]); row && *row != *source) {
@@ -132,11 +159,32 @@ std::optional<std::string> convert_units(std::string_view text) {
   for (std::size_t j = number_at; !target && j > 0; --j)
     if (auto row = unit_row(words[j - 1]); row && *row != *source) target = row;
   if (!target || kUnits[*source].kind != kUnits[*target].kind) return std::nullopt;
+  if (inches && *target == kInch) return std::nullopt;
+  const double amount = inches ? v + *inches / 12.0 : v;
   double r;
   if (kUnits[*source].kind == "temp") r = *source == kCelsius ? v * 9.0 / 5.0 + 32.0 : (v - 32.0) * 5.0 / 9.0;
-  else r = v * kUnits[*source].factor / kUnits[*target].factor;
-  return write_number(v) + " " + std::string(unit_label(*source, v)) + " is about " + write_result(r) + " " +
-         std::string(unit_label(*target, r)) + ".";
+  else r = amount * kUnits[*source].factor / kUnits[*target].factor;
+  std::string said = write_number(v) + " " + std::string(unit_label(*source, v));
+  if (inches) said += " " + write_number(*inches) + " " + std::string(unit_label(kInch, *inches));
+  std::string result = write_result(r) + " " + std::string(unit_label(*target, r));
+  // A height comes back in feet and inches ("5 feet 10.9 inches"), as people say one.
+  if (*target == kFoot && r >= 1 && r < 10 && *source != kInch) {
+    double whole = std::floor(r), rest = std::nearbyint((r - whole) * 120.0) / 10.0;
+    if (rest >= 12) whole += 1, rest = 0;
+    result = write_number(whole) + " " + std::string(unit_label(kFoot, whole));
+    if (rest > 0) result += " " + write_number(rest) + " " + std::string(unit_label(kInch, rest));
+  }
+  std::string line = said + " is about " + result + ".";
+  // The American pint is smaller: say both.
+  if (*source == kPint || *target == kPint) {
+    const double us = *source == kPint ? amount * kUsPint / kUnits[*target].factor
+                                       : amount * kUnits[*source].factor / kUsPint;
+    line += *source == kPint ? " That's in British pints; in US pints it's about " + write_result(us) + " " +
+                                   std::string(unit_label(*target, us)) + "."
+                             : " That's in British pints; in US pints it's about " + write_result(us) + " " +
+                                   std::string(unit_label(kPint, us)) + ".";
+  }
+  return line;
 }
 
 }  // namespace zeppik::chat

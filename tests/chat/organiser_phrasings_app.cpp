@@ -223,7 +223,7 @@ TEST_F(OrganiserPhrasings, PlainAnswersAndNeverAConfidentWrongOne) {
       {"units", "10 stone in kg", says("63.5")},
       {"units", "how many kg is 10 stone", says("63.5")},
       {"units", "70 kg in stone", says("11")},
-      {"units", "2 pints in ml", says("1136")},
+      {"units", "2 pints in ml", says("1137")},
       {"units", "a pint in litres", says("0.57")},
       {"units", "2 cups in ml", says("473")},
       {"units", "8 ounces in grams", says("227")},
