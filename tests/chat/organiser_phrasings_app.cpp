@@ -381,6 +381,12 @@ TEST_F(OrganiserCarriedOut, NoTimerRunningIsSaidSo) {
   EXPECT_NE(lines.front().find("no timer"), std::string::npos) << all(lines);
 }
 
+TEST_F(OrganiserCarriedOut, AnAmountWithAPointIsSaidBackWhole) {
+  const auto lines = type("3.5 miles in km");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "3.5 miles is about 5.63 km.") << all(lines);
+}
+
 TEST_F(OrganiserCarriedOut, TheSpeechSpeedChangesByWords) {
   app->block.voice_speed = 100;
   type("slow down when you talk");
