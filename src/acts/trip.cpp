@@ -294,13 +294,17 @@ void paint_ballooning(const Frame& fr, const TripRun& run, int layer, float t, f
 const std::array<TripKindInfo, kTripKinds>& trip_catalogue() {
   static const std::array<TripKindInfo, kTripKinds> c{{
       {"driving", 1.0f, "Beep beep! Coming through!", "Parked! Back to walking.",
-       {"drive", "car trip", "car ride", "road trip"}},
+       {"drive", "car trip", "car ride", "road trip", "spin in the car", "go for a spin", "go for a drive",
+        "drive somewhere", "car journey", "take the car", "a spin in the car", "drive around"}},
       {"flying", 1.0f, "Chocks away! Off we fly!", "Phew! I'm okay! ...The plane, not so much.",
-       {"plane trip", "plane ride", "flight", "airplane trip"}},
+       {"plane trip", "plane ride", "flight", "airplane trip", "aeroplane trip", "aeroplane ride", "airplane ride",
+        "on holiday", "a holiday", "on vacation", "a vacation", "fly somewhere"}},
       {"swimming", 0.8f, "Last one in's a soggy sock! Splash!", "Phew! Out-swam a shark! ...Towel, please.",
-       {"swimming trip", "swim trip", "long swim", "swim across"}},
+       {"swimming trip", "swim trip", "long swim", "swim across", "go for a swim", "go swimming", "a swim",
+        "a dip", "go for a dip", "have a swim", "go for a paddle", "a paddle"}},
       {"ballooning", 0.8f, "All aboard the balloon! Up we go!", "What a view! Back on solid ground.",
-       {"balloon ride", "balloon trip", "hot air balloon ride", "hot air balloon trip"}},
+       {"balloon ride", "balloon trip", "hot air balloon ride", "hot air balloon trip", "balloon flight",
+        "up in a balloon", "up in a hot air balloon", "up in a hot-air balloon", "go ballooning", "ballooning"}},
   }};
   return c;
 }

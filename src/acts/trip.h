@@ -45,7 +45,9 @@ struct TripKindInfo {
   std::string_view id;
   float weight = 0;
   std::string_view start_line, end_line;
-  std::array<std::string_view, 4> names;  // what people call this kind of trip ("drive", "plane trip"); the chat's names
+  // What people call this kind of trip ("drive", "plane trip", "a spin in the car", "on holiday"), British and
+  // American; the chat's names. Unused places are empty.
+  std::array<std::string_view, 12> names;
 };
 const std::array<TripKindInfo, kTripKinds>& trip_catalogue();
 

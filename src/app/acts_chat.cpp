@@ -100,7 +100,8 @@ std::vector<chat::NamedFeature> build_named_features() {
   if (act_available(acts::act::trip))
     for (std::size_t k = 0; k < acts::kTripKinds; ++k)
       for (std::string_view name : acts::trip_catalogue()[k].names)
-        add(std::string(name), cmd::StartAct{acts::act::trip, static_cast<std::uint8_t>(k)},
+        if (!name.empty())
+          add(std::string(name), cmd::StartAct{acts::act::trip, static_cast<std::uint8_t>(k)},
             acts::act_identity(acts::act::trip).chat_lines);
   for (const homes::HomeKind& h : homes::registry()) add(std::string(h.display_name), cmd::SetHome{h.id}, {});
   // The gadgets and desk items under the names their drawings show, from the tools' own catalogues.

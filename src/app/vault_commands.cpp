@@ -28,7 +28,18 @@ void sign_in_from_chat(AppState& app, const chat::cmd::SignInWebsite& c) {
 }
 
 // The chat's requests carried out here: the vault.
-void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenVault&) { open_vault_window(app); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenVault& a) {
+  if (a.action == 3) {
+    if (!app.vault->window) return say_line_str(app, kNoVaultLine);
+    if (!app.vault->window->vault) return say_line_str(app, "Your vault's already locked.");
+    vault::lock_vault(*app.vault->window, std::nullopt);
+    return say_line_str(app, "Locked. Your vault needs its passphrase again.");
+  }
+  open_vault_window(app);
+  if (!app.vault->window) return;
+  if (a.action == 1) vault::search_from_chat(*app.vault->window, a.text);
+  if (a.action == 2) vault::new_login_from_chat(*app.vault->window, a.text);
+}
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
 
 }  // namespace zeppik

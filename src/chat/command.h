@@ -119,7 +119,8 @@ ZEPPIK_ARM(AddTodo, std::string text)                         // 47
 ZEPPIK_ARM(TickOffTodo, std::string text)                     // 48
 ZEPPIK_EMPTY_ARM(ListTodos)                                   // 49
 ZEPPIK_ARM(AddNote, std::string text)                         // 50
-ZEPPIK_EMPTY_ARM(OpenVault)                                   // 51
+// action: 0 open, 1 open on a search for `text`, 2 open the new-login form for the site `text`, 3 lock.
+ZEPPIK_ARM(OpenVault, std::uint8_t action = 0; std::string text)  // 51
 ZEPPIK_ARM(SignInWebsite, std::string site)                   // 52
 ZEPPIK_ARM(CallApi, WebCallRequest request)                   // 53
 ZEPPIK_EMPTY_ARM(ListNotes)                                   // 54

@@ -102,6 +102,7 @@ Result website_sign_in(const Interp& in) {
   return std::nullopt;
 }
 Result vault(const Interp& in) {
+  if (auto m = vault_request_phrase(in.text)) return m;
   switch (vault_phrase_kind(in.text)) {
     case VaultAnswer::Vault: return make_parsed_message(std::string(kVaultOpenLine), cmd::OpenVault{});
     case VaultAnswer::Secret: return make_parsed_message(std::string(kSecretLine), cmd::OpenVault{});

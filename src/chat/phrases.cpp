@@ -131,7 +131,15 @@ VaultAnswer vault_phrase_kind(std::string_view raw) {
   std::string_view t = strip_trailing(lower, "!.?");
   for (auto p : {"open vault", "open my vault", "open the vault", "show my vault", "show the vault", "my vault", "vault",
                  "password manager", "my passwords", "save a password", "store a password", "add a password",
-                 "save my password", "store my password", "save a login", "save an api key", "store an api key"}) {
+                 "save my password", "store my password", "save a login", "save an api key", "store an api key",
+                 // The vault by the names people give it.
+                 "the vault", "unlock vault", "unlock my vault", "unlock the vault", "open my password manager",
+                 "open the password manager", "the password manager", "password keeper", "the password keeper",
+                 "my password keeper", "open the password keeper", "open my password keeper", "password vault",
+                 "my password vault", "show my passwords", "show me my passwords", "open my passwords",
+                 "my saved passwords", "my logins", "show my logins", "show me my logins", "open my logins",
+                 "my saved logins", "my log ins", "my login details", "where are my passwords",
+                 "where are my logins", "where do i keep my passwords"}) {
     std::string_view ph = p;
     if (t == ph || (starts_with(t, "please ") && t.substr(7) == ph)) return VaultAnswer::Vault;
     if (t.size() > ph.size() && starts_with(t, ph) && t[ph.size()] == ' ' && !has_phrase(t, " is "))
@@ -146,9 +154,82 @@ VaultAnswer vault_phrase_kind(std::string_view raw) {
 }
 
 namespace {
+std::string vault_words(std::string_view s) {
+  s = trim(strip_trailing(trim(s), "!.?"));
+  for (bool again = true; again;) {
+    again = false;
+    for (std::string_view p : {"the ", "my ", "our ", "a ", "for ", "to ", "of ", "on ", "at ", "into "})
+      if (starts_with(s, p)) s = trim(s.substr(p.size())), again = true;
+    for (std::string_view e : {" please", " again", " for me", " account", " website", " site", " app"})
+      if (s.size() > e.size() && ends_with(s, e)) s = trim(s.substr(0, s.size() - e.size())), again = true;
+  }
+  return std::string(s);
+}
+}  // namespace
+
+std::optional<ParsedMessage> vault_request_phrase(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  if (word_in_list(t, {"lock the vault", "lock my vault", "lock vault", "lock the password keeper",
+                       "lock my passwords", "lock up the vault", "lock up my vault", "lock the password manager",
+                       "lock my password manager"}))
+    return make_parsed_message("", cmd::OpenVault{3, {}});
+  // A new login for a site: "save my bank login", "add a new login for amazon".
+  {
+    std::optional<std::string> site;
+    if (auto rest = strip_first_prefix(t, {"save a new login for ", "add a new login for ", "new login for ",
+                                           "save a login for ", "add a login for ", "make a login for ",
+                                           "create a login for ", "make a new login for ", "create a new login for ",
+                                           "store a login for ", "store a new login for "}))
+      site = vault_words(*rest);
+    else if (auto mine = strip_first_prefix(t, {"save my ", "store my ", "add my ", "keep my "}))
+      for (std::string_view e : {" login details", " log in details", " login", " log in", " logon", " sign in"})
+        if (mine->size() > e.size() && ends_with(*mine, e)) {
+          site = vault_words(mine->substr(0, mine->size() - e.size()));
+          break;
+        }
+    if (site && !site->empty() && site->size() <= 60 && !word_in_list(*site, {"new", "a", "this", "that", "it"}))
+      return make_parsed_message("Opening a new login for " + *site + " in your vault: fill in the rest there.",
+                                 cmd::OpenVault{2, *site});
+  }
+  // One secret asked for: the vault opens on a search for it, and the chat never says it.
+  if (auto rest = strip_first_prefix(t, {"what's ", "whats ", "what is ", "what was ", "tell me ", "give me ",
+                                         "remind me of ", "show me ", "i need ", "i forgot ", "i've forgotten ",
+                                         "ive forgotten ", "i forget ", "look up ", "find "})) {
+    std::vector<std::string_view> kept;
+    bool secret = false;
+    for (auto w : split_white(*rest)) {
+      w = strip_trailing(w, "?!.,");
+      if (word_in_list(w, {"password", "passwords", "passcode", "pin", "code", "login", "logins", "combination",
+                           "passphrase", "username", "combo", "pw", "pwd"})) {
+        secret = true;
+        continue;
+      }
+      if (word_in_list(w, {"the", "my", "our", "for", "to", "of", "on", "at", "number", "details", "again", "please",
+                           "secret", "is", "was", "s", "it"}))
+        continue;
+      kept.push_back(w);
+    }
+    if (secret && !kept.empty() && kept.size() <= 4 && !has_any_phrase(t, {"zip code", "post code", "postcode",
+                                                                           "area code", "dress code", "code review",
+                                                                           "source code", "the code do", "this code"})) {
+      std::string search;
+      for (auto w : kept) search += (search.empty() ? "" : " ") + std::string(w);
+      return make_parsed_message("I've opened your vault on \"" + search +
+                                     "\": it's in there. I never say a secret in the chat.",
+                                 cmd::OpenVault{1, search});
+    }
+  }
+  return std::nullopt;
+}
+
+namespace {
 // The note the keeping step would make of a clause (lower case, one leading "please " removed).
 std::optional<std::string> note_text_of(std::string_view clause) {
-  if (auto rest = strip_first_prefix(clause, {"note: ", "note that ", "take a note: ", "take a note that ",
+  if (auto rest = strip_first_prefix(clause, {"make a note saying ", "take a note saying ", "write a note saying ",
+                                              "leave a note saying ", "add a note saying ", "make a note to say ",
+                                              "make a quick note: ", "make a quick note that ", "make a quick note ",
+                                              "quick note: ", "jot a note: ", "jot a note that ", "jot down a note: ",
+                                              "new note saying ", "note saying ", "note: ", "note that ", "take a note: ", "take a note that ",
                                               "take a note ", "make a note: ", "make a note that ", "make a note ",
                                               "note down that ", "jot down that ", "write down that ",
                                               "note down ", "jot down ", "write down ", "jot this down: ",
@@ -522,7 +603,31 @@ DayStep keep_note(std::string_view t) {
   return make_parsed_message("Got it, I'll remember that.", cmd::AddNote{kept});
 }
 
+// "bin the note about the boiler", "delete my note about jo", "get rid of the tulips note".
+std::optional<std::string> note_removal_words(std::string_view text) {
+  std::string_view t = without_courtesy(text);
+  auto rest = strip_first_prefix(t, {"bin ", "delete ", "remove ", "get rid of ", "scrap ", "ditch ", "erase ",
+                                     "throw away ", "throw out ", "lose ", "forget ", "drop ", "wipe "});
+  if (!rest) return std::nullopt;
+  std::string_view r = *rest;
+  for (std::string_view owner : {"the ", "my ", "that ", "this "})
+    if (starts_with(r, owner)) r = r.substr(owner.size());
+  std::string_view what;
+  if (auto about = strip_first_prefix(r, {"note about ", "note on ", "note saying ", "note that says ",
+                                          "note which says ", "note for ", "note that ", "notes about ", "note re "}))
+    what = *about;
+  else if (ends_with(r, " note") && r.size() > 5)
+    what = r.substr(0, r.size() - 5);
+  else
+    return std::nullopt;
+  // The note is named outright here, so a two-letter name will do ("the note about jo").
+  std::string target = clean_item(what);
+  if (target.size() < 2 || word_in_list(target, {"it", "that", "this", "about it", "about that"})) return std::nullopt;
+  return target;
+}
+
 DayStep forget_note_phrase(std::string_view t) {
+  if (auto target = note_removal_words(t)) return make_parsed_message("Okay, forgetting that.", cmd::ForgetNote{*target});
   auto rest = strip_first_prefix_after_please(t, {"forget about ", "forget the ", "forget "});
   if (!rest) return std::nullopt;
   auto target = forget_target(clean_item(*rest));

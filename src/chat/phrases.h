@@ -23,6 +23,9 @@ ParsedMessage make_parsed_message(std::string reply, std::optional<Command> comm
 enum class VaultAnswer : std::uint8_t { Vault = 0, Secret = 1, Neither = 2 };
 std::optional<std::string> website_sign_in_request(std::string_view text);
 VaultAnswer vault_phrase_kind(std::string_view text);
+// Vault requests that carry more than opening it: locking it, a new login for a site ("save my bank login"), and
+// one secret asked for ("what's the code for the alarm"), which opens the vault on a search and is never said.
+std::optional<ParsedMessage> vault_request_phrase(std::string_view text);
 bool looks_like_secret(std::string_view text);
 // The one secret test of the chat: a message that must never be kept anywhere (transcript, notes, likes, file).
 bool message_holds_secret(std::string_view text);

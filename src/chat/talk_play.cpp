@@ -96,8 +96,26 @@ StepResult sports_question_step(std::string_view text, const Words& words) {
   return answer("I play " + sport_list_text() + ", and I go " + ride_list_text() + "!");
 }
 
-StepResult sport_by_name_step(std::string_view text, const Words&, float r, const PlayCatalogues& c) {
+// The sports by their everyday names, British and American: a kick-about and footy are soccer, hoops and b-ball
+// basketball, crazy golf and putt-putt golf, ten-pin bowling.
+std::optional<std::uint8_t> everyday_sport(std::string_view text, const Words& words) {
+  if (has_any_phrase(text, {"kick-about", "kick about", "kickabout", "kick around a ball", "five-a-side",
+                            "five a side", "5-a-side", "5 a side", "kick a ball about", "kick a ball around"}) ||
+      any_word_of(words, {"footy", "footie", "futbol"}))
+    return 1;
+  if (has_any_phrase(text, {"shoot some hoops", "shoot hoops", "b-ball", "shoot baskets", "shoot some baskets"}) ||
+      any_word_of(words, {"bball", "hoops"}))
+    return 0;
+  if (has_any_phrase(text, {"crazy golf", "mini golf", "mini-golf", "putt-putt", "putt putt", "pitch and putt"}) ||
+      any_word_of(words, {"minigolf"}))
+    return 2;
+  if (has_any_phrase(text, {"ten pin", "ten-pin", "10 pin", "10-pin", "skittles"})) return 3;
+  return std::nullopt;
+}
+
+StepResult sport_by_name_step(std::string_view text, const Words& words, float r, const PlayCatalogues& c) {
   auto s = sport_from_message(text);
+  if (!s) s = everyday_sport(text, words);
   if (!s) return std::nullopt;
   if (has_any_phrase(text, {"let me", "my turn", "i'll play", "i will play", "i want to play", "i wanna play",
                             "can i play", "you watch", "i'll shoot", "i'll kick", "i'll bowl", "i'll putt"}))

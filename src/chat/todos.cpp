@@ -113,9 +113,11 @@ std::string list_notes_reply(const std::vector<std::string>& notes) {
 
 bool forget_note(std::vector<std::string>& notes, std::string_view words) {
   std::string w = to_lower(trim(words));
-  if (w.size() < 3) return false;
+  if (w.size() < 2) return false;
   for (auto it = notes.begin(); it != notes.end(); ++it) {
-    if (has_phrase(to_lower(*it), w)) {
+    const std::string note = to_lower(*it);
+    // A two-letter name ("jo") is a whole word of the note, never a piece of one.
+    if (w.size() < 3 ? word_in_list(w, split_message_words(note)) : has_phrase(note, w)) {
       notes.erase(it);
       return true;
     }

@@ -486,6 +486,7 @@ void lock_vault(VaultWindowState& w, std::optional<std::string> reason) {
   w.unlocking_with_recovery_key = w.show_secrets = w.focus_title = w.editor_is_new = w.delete_confirm_open = false;
   w.confirm_groups = {0, 0};
   w.pending_sign_in.reset();
+  w.pending_new_login.reset();
   w.kind_filter = 0;
   w.focus_search = false;
   w.rows = {};

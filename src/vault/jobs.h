@@ -230,6 +230,9 @@ struct VaultWindowState {
   std::optional<RunningSignIn> sign_in;
   std::optional<std::string> pending_sign_in;
   double pending_sign_in_until = 0;  // window clock
+  // A new login asked for in the chat while the vault was locked: its site, until the deadline.
+  std::optional<std::string> pending_new_login;
+  double pending_new_login_until = 0;  // window clock
 
   // The item list and the move-notes page.
   SecretText search_text;

@@ -5,7 +5,9 @@
 
 #include "src/chat/dates.h"
 #include "src/chat/todos.h"
+#include "src/app/vault_side.h"
 #include "src/memory/todo.h"
+#include "src/vault/jobs.h"
 #include "tests/chat/named_requests_fixture.h"
 
 namespace zeppik {
@@ -154,12 +156,15 @@ TEST_F(OrganiserPhrasings, TheVaultByItsEverydayNames) {
       {"vault", "open the vault", vault()},
       {"vault", "unlock the vault", vault()},
       {"vault", "unlock my vault please", vault()},
-      {"vault", "lock the vault", arm<cmd::OpenVault>("OpenVault (its lock)")},
-      {"vault", "what's the code for the alarm", vault()},
-      {"vault", "whats my netflix password", vault()},
+      {"vault", "lock the vault", does(cmd::OpenVault{3, ""})},
+      {"vault", "lock my vault please", does(cmd::OpenVault{3, ""})},
+      {"vault", "what's the code for the alarm", does(cmd::OpenVault{1, "alarm"})},
+      {"vault", "whats my netflix password", does(cmd::OpenVault{1, "netflix"})},
+      {"vault", "whats the door code", does(cmd::OpenVault{1, "door"})},
+      {"vault", "i forgot my amazon login", does(cmd::OpenVault{1, "amazon"})},
       {"vault", "what is the wifi password", vault()},
-      {"vault", "save my bank login", vault()},
-      {"vault", "save a new login for amazon", vault()},
+      {"vault", "save my bank login", does(cmd::OpenVault{2, "bank"})},
+      {"vault", "save a new login for amazon", does(cmd::OpenVault{2, "amazon"})},
   };
   run(rows, "vault names");
 }
@@ -379,6 +384,17 @@ TEST_F(OrganiserCarriedOut, NoTimerRunningIsSaidSo) {
   const auto lines = type("how long is left on the timer");
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.front().find("no timer"), std::string::npos) << all(lines);
+}
+
+TEST_F(OrganiserCarriedOut, TheVaultOpensOnTheSearchAndTheNewLogin) {
+  ASSERT_TRUE(app->vault->window);
+  auto& w = *app->vault->window;
+  const auto lines = type("what's the code for the alarm");
+  EXPECT_EQ(std::string(w.search_text.view()), "alarm") << all(lines);
+  EXPECT_TRUE(w.window_open) << all(lines);
+  type("save my bank login");
+  // The vault is locked here: the new login waits for the unlock.
+  EXPECT_EQ(w.pending_new_login, std::optional<std::string>("bank"));
 }
 
 TEST_F(OrganiserCarriedOut, AnAmountWithAPointIsSaidBackWhole) {

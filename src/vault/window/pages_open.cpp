@@ -13,10 +13,12 @@ namespace zeppik::vault {
 
 namespace win {
 
+// Starts a new item of a kind (1 Login, 2 Secure note, 3 API key) in the editor.
+void start_new_item(VaultWindowState& w, int kind);
+
 namespace {
 
-// Starts a new item of a kind (1 Login, 2 Secure note, 3 API key) in the editor.
-void start_new_item(VaultWindowState& w, int kind) {
+void start_new_item_here(VaultWindowState& w, int kind) {
   ItemId id{};
   if (auto e = random_fill(*w.ctx.rng, id.data(), id.size())) {
     set_notice(w, 0, vault_error_string(*e));
@@ -32,6 +34,12 @@ void start_new_item(VaultWindowState& w, int kind) {
   w.focus_title = true;
   w.page = VaultPage::ItemEditor;
 }
+
+}  // namespace
+
+void start_new_item(VaultWindowState& w, int kind) { start_new_item_here(w, kind); }
+
+namespace {
 
 Hash32 rows_key(const VaultWindowState& w) {
   // Items change only by a save (a new hash), an unlock or a restore (another vault, another hash); with the item
@@ -269,5 +277,27 @@ void item_list_page(ui::Ui& ui, VaultWindowState& w, VaultAppSide& side) {
 }
 
 }  // namespace win
+
+void search_from_chat(VaultWindowState& w, std::string_view words) {
+  w.search_text.assign(words);
+  w.kind_filter = 0;
+  w.focus_search = true;
+  if (w.vault && !w.editor_draft) w.page = VaultPage::ItemList;
+}
+
+void new_login_from_chat(VaultWindowState& w, std::string_view site) {
+  if (!w.vault) {
+    w.pending_new_login = std::string(site);
+    w.pending_new_login_until = w.clock() + 180;
+    return;
+  }
+  w.pending_new_login.reset();
+  win::start_new_item(w, static_cast<int>(VaultItemKind::Login));
+  if (!w.editor_draft) return;
+  std::string title(site);
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') title[0] = static_cast<char>(title[0] - 'a' + 'A');
+  w.editor_draft->title.assign(title);
+  w.editor_draft->website.assign(site);
+}
 
 }  // namespace zeppik::vault

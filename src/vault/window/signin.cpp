@@ -203,6 +203,10 @@ void sign_in_from_chat(VaultWindowState& w, VaultAppSide& side, std::string_view
 }
 
 void sign_in_step(VaultWindowState& w, VaultAppSide& side, bool) {
+  if (w.pending_new_login) {
+    if (w.vault) new_login_from_chat(w, *w.pending_new_login);
+    else if (w.clock() >= w.pending_new_login_until) w.pending_new_login.reset();
+  }
   if (w.pending_sign_in) {
     std::string name = std::move(*w.pending_sign_in);
     w.pending_sign_in.reset();

@@ -103,6 +103,12 @@ std::vector<ItemId> find_logins_for(const std::vector<VaultItem>& items, std::st
 void sign_in_with_item(VaultWindowState& w, VaultAppSide& side, const ItemId& id);
 void sign_in_by_name(VaultWindowState& w, VaultAppSide& side, std::string_view name);
 void sign_in_from_chat(VaultWindowState& w, VaultAppSide& side, std::string_view name);
+// The list of an open vault searched for the words asked about in the chat ("what's the code for the alarm");
+// a locked vault shows that search once it is unlocked. No secret is read or said.
+void search_from_chat(VaultWindowState& w, std::string_view words);
+// The editor on a new login with its site and title filled ("save my bank login"); a locked vault opens it once
+// it is unlocked, within 3 minutes.
+void new_login_from_chat(VaultWindowState& w, std::string_view site);
 // The sign-in result, the pending chat sign-in and its deadline: run every frame.
 void sign_in_step(VaultWindowState& w, VaultAppSide& side, bool window_open);
 // What a sign-in outcome shows: card state, card (and status) text, spoken line.
