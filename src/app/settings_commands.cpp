@@ -13,6 +13,7 @@
 #include "src/app/app_window_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
+#include "src/ui/settings_page.h"
 
 namespace zeppik {
 
@@ -202,7 +203,20 @@ void carry_out(AppState& app, ChatSide&, const chat::cmd::SetUserName& a) { set_
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SetTalking& a) { set_talking(app, a.on); }
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SetCharacterName& a) { set_character_name(app, a.name); }
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SetQuietMode& a) { meeting_quiet_command(app, a); }
-void carry_out(AppState& app, ChatSide&, const chat::cmd::SetHelperOption& a) { set_helper_option(app, a.key, a.on); }
+void carry_out(AppState& app, ChatSide&, const chat::cmd::SetHelperOption& a) {
+  // The speaking speed asked for in words: one step slower or quicker of the three the voice has.
+  if (a.key == "voice_speed") {
+    const std::uint8_t now = ui::spoken_voice_speed(app.block.voice_speed);
+    const std::uint8_t want = a.on ? (now < 100 ? 100 : 115) : (now > 100 ? 100 : 85);
+    app.block.voice_speed = want;
+    // The chat's reply said the change; only a speed already at its end is said here.
+    if (want == now)
+      say_line(app, std::string(a.on ? "That's already as quick as I talk" : "That's already as slowly as I talk") +
+                        " (Settings, Voice: " + std::string(ui::voice_speed_label(want)) + ").");
+    return;
+  }
+  set_helper_option(app, a.key, a.on);
+}
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SetCalm& a) { set_quirks(app, a.playful); }
 void carry_out(AppState& app, ChatSide&, const chat::cmd::ChangeLook& a) { apply_settings_values(app, a.look); }
 

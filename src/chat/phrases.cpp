@@ -8,6 +8,7 @@
 #include "src/chat/talk_calendar.h"
 #include "src/chat/talk_computer.h"
 #include "src/chat/talk_day.h"
+#include "src/chat/talk_modes.h"
 #include "src/chat/talk_units.h"
 #include "src/chat/time_words.h"
 #include "src/chat/todos.h"
@@ -129,6 +130,22 @@ bool looks_like_secret(std::string_view text) {
 VaultAnswer vault_phrase_kind(std::string_view raw) {
   std::string lower = to_lower(trim(raw));
   std::string_view t = strip_trailing(lower, "!.?");
+  // The vault by its everyday names, with the words people put around them ("can i see my passwords please",
+  // "open up my logins", "unlock my passwords").
+  {
+    std::string_view n = t;
+    for (std::string_view e : {" please", " pls", " for me", " now"})
+      if (ends_with(n, e)) n = trim(n.substr(0, n.size() - e.size()));
+    if (auto rest = strip_first_prefix(n, {"can i see ", "can i have a look at ", "let me see ", "i want to see ",
+                                           "i need ", "show me ", "show ", "open up ", "open ", "unlock ", "get ",
+                                           "take me to ", "go to ", "bring up ", "pull up "}))
+      n = trim(*rest);
+    if (word_in_list(n, {"my passwords", "my logins", "my log ins", "my saved passwords", "my saved logins",
+                         "the password keeper", "my password keeper", "password keeper", "the vault", "my vault",
+                         "the password manager", "my password manager", "my passwords and logins",
+                         "my login details", "my password vault", "the password vault"}))
+      return VaultAnswer::Vault;
+  }
   for (auto p : {"open vault", "open my vault", "open the vault", "show my vault", "show the vault", "my vault", "vault",
                  "password manager", "my passwords", "save a password", "store a password", "add a password",
                  "save my password", "store my password", "save a login", "save an api key", "store an api key",
@@ -490,7 +507,8 @@ std::string added_to_list_reply(std::string_view item, const WallClock& clock) {
 }
 
 std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const WallClock& clock) {
-  for (auto m : {"add task ", "new task ", "to-do: ", "todo: ", "to do: "}) {
+  for (auto m : {"add task: ", "new task: ", "new todo: ", "new to-do: ", "add task ", "new task ", "to-do: ", "todo: ",
+                 "to do: "}) {
     auto at = text.find(m);
     if (at == std::string_view::npos) continue;
     std::string_view rest = trim(text.substr(at + std::string_view(m).size()));
@@ -588,13 +606,22 @@ DayStep tick_off_phrase(std::string_view t) {
 
 DayStep note_questions(std::string_view t) {
   if (has_any_phrase(t, {"what did i ask you to remember", "what do you remember", "my notes", "show notes",
-                         "show my notes", "what did i tell you to remember"}))
+                         "show my notes", "what did i tell you to remember", "what notes", "which notes",
+                         "any notes", "the notes i", "list notes", "read notes", "read out the notes"}))
     return make_parsed_message("Here's what I remember:", cmd::ListNotes{});
   return std::nullopt;
 }
 
 DayStep keep_note(std::string_view t) {
+  for (std::string_view p : {"pls ", "plz ", "can you ", "could you ", "please "})
+    if (starts_with(t, p)) t = trim(t.substr(p.size()));
   auto note = note_text_of(t);
+  // "jot this down - the plumber is called dave": the dash is no part of the note.
+  if (note) {
+    std::string_view n = trim(*note);
+    while (!n.empty() && (n.front() == '-' || n.front() == ':' || n.front() == ',')) n = trim(n.substr(1));
+    note = std::string(n);
+  }
   if (!note) return std::nullopt;
   if (looks_like_secret(*note)) return make_parsed_message(std::string(kSecretLine), cmd::OpenVault{});
   std::string kept(strip_trailing(*note, ".!"));
@@ -671,6 +698,7 @@ std::optional<ParsedMessage> day_helper_phrases(std::string_view text, const Wor
   if (auto m = clock_time_reminder(t, words, clock)) return m;
   // A question with a worked-out answer is answered in words, before any word of it can start something.
   if (auto a = worked_answer(t, clock)) return make_parsed_message(std::move(*a), std::nullopt);
+  if (auto m = settings_words_step(t, words)) return m;
   if (auto m = todo_marker_phrase(t, clock)) return m;
   if (auto m = add_to_my_list_phrase(t, clock)) return m;
   if (auto m = remind_me_to_phrase(t, clock)) return m;

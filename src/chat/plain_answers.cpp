@@ -185,6 +185,10 @@ std::vector<std::string> percent_words(std::string_view t) {
   for (auto w : split_white(x)) {
     std::string_view v = strip_trailing(w, "?!.");
     if (v == "percent" || v == "percentage" || v == "pc") out.emplace_back("%");
+    // The money's name after an amount says nothing to the sum ("20% off 50 quid").
+    else if (word_in_list(v, {"quid", "pounds", "dollars", "bucks", "euros", "pence", "cents"}) && !out.empty() &&
+             amount_word(out.back()))
+      continue;
     else if (!v.empty()) out.emplace_back(v);
   }
   return out;
@@ -274,6 +278,31 @@ std::optional<std::string> percentage(std::string_view t) {
   return std::nullopt;
 }
 
+// "half of 86", "a third of 90", "a quarter of 60", "double 21", "100 take away 37".
+std::optional<std::string> part_of(std::string_view t) {
+  std::string_view r = t;
+  for (std::string_view p : {"whats ", "what is ", "calculate ", "work out "})
+    if (starts_with(r, p)) r = trim(r.substr(p.size()));
+  struct Part { std::string_view lead; double times; };
+  for (const Part& p : {Part{"half of ", 0.5}, Part{"a half of ", 0.5}, Part{"a third of ", 1.0 / 3},
+                        Part{"one third of ", 1.0 / 3}, Part{"a quarter of ", 0.25}, Part{"one quarter of ", 0.25},
+                        Part{"a fifth of ", 0.2}, Part{"a tenth of ", 0.1}, Part{"two thirds of ", 2.0 / 3},
+                        Part{"three quarters of ", 0.75}, Part{"double ", 2.0}, Part{"twice ", 2.0},
+                        Part{"triple ", 3.0}}) {
+    if (!starts_with(r, p.lead)) continue;
+    auto v = amount_word(trim(r.substr(p.lead.size())));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(p.lead[0])))) +
+           std::string(trim(p.lead.substr(1))) + " " + amount_text(*v) + " is " + amount_text(*v * p.times) + ".";
+  }
+  // "100 take away 37".
+  Words w = split_white(r);
+  if (w.size() == 4 && w[1] == "take" && w[2] == "away")
+    if (auto a = amount_word(w[0]), b = amount_word(w[3]); a && b)
+      return amount_text(*a) + " take away " + amount_text(*b) + " is " + amount_text(*a - *b) + ".";
+  return std::nullopt;
+}
+
 // "square root of 144", "sqrt 16", "the cube root of 27".
 std::optional<std::string> root(std::string_view t) {
   std::string_view r = t;
@@ -304,6 +333,8 @@ std::string full_date(const CalendarDate& d) {
 // The day a few words name: "tomorrow", "yesterday", "friday", "next monday", "the 14th", "christmas".
 std::optional<CalendarDate> named_day(std::string_view words, const LocalNow& now) {
   std::string_view d = trim(words);
+  // "my birthday on march 3rd", "the party on friday": the day after "on" names it.
+  if (auto on = d.find(" on "); on != std::string_view::npos && !starts_with(d, "on ")) d = trim(d.substr(on + 4));
   for (std::string_view p : {"on ", "for ", "it ", "is "})
     if (starts_with(d, p)) d = trim(d.substr(p.size()));
   if (d.empty()) return std::nullopt;
@@ -415,6 +446,7 @@ std::optional<std::string> worked_answer(std::string_view lower_text, const Wall
   const std::string t = bare(lower_text);
   if (auto a = root(t)) return a;
   if (auto a = percentage(t)) return a;
+  if (auto a = part_of(t)) return a;
   const LocalNow now = local_now(clock);
   if (auto a = day_of_date(t, now)) return a;
   if (auto a = days_until(t, now)) return a;

@@ -46,7 +46,10 @@ std::optional<ParsedMessage> sound_and_appearance_phrase(std::string_view t, con
   if (has_phrase(t, "light mode"))
     return make_parsed_message("Changing the lights!", cmd::SetDarkMode{static_cast<std::uint8_t>(negated ? 1 : 0)});
   if (has_phrase(t, "dark mode")) {
-    std::uint8_t choice = any_word_of(w, {"toggle", "switch"}) ? 2 : negated ? 0 : 1;
+    // "switch on dark mode" and "switch to dark mode" choose it; "switch dark mode" toggles it.
+    const bool toggle = word_in_list("toggle", w) ||
+                        (word_in_list("switch", w) && !any_word_of(w, {"on", "off", "to", "into"}));
+    std::uint8_t choice = toggle ? 2 : negated ? 0 : 1;
     return make_parsed_message("Changing the lights!", cmd::SetDarkMode{choice});
   }
   return std::nullopt;

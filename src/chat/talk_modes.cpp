@@ -81,7 +81,7 @@ StepResult talking_step(std::string_view text, const Words& words) {
   // The voice by its own name: "turn your voice off", "voice on", "mute your voice".
   if (any_word_of(words, {"voice", "speech"}) && !any_word_of(words, {"input", "typing", "mic", "microphone", "dictation"})) {
     const bool off = any_word_of(words, {"off", "mute", "disable", "stop", "no"});
-    const bool on = any_word_of(words, {"on", "unmute", "enable", "back"});
+    const bool on = any_word_of(words, {"on", "unmute", "enable", "back", "again"});
     if (off && !on) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
     if (on && !off) return answer("Okay, I'm talking again!", cmd::SetTalking{true});
   }
@@ -97,6 +97,34 @@ StepResult sound_step(std::string_view text, const Words& words) {
   if (!any_word_of(words, {"mute", "quiet", "off"}) && !has_phrase(text, "no sound") && !on) return std::nullopt;
   if (on && !word_in_list("mute", words)) return answer("Sound on! Hee-hee!", cmd::SetTalking{true});
   return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+}
+
+StepResult settings_words_step(std::string_view text, const Words& words) {
+  const bool talk = any_word_of(words, {"talk", "talking", "speak", "speaking", "speech", "voice"});
+  if (talk && !any_word_of(words, {"stop", "don't", "dont", "never"})) {
+    if (any_word_of(words, {"slower", "slowly"}) || has_any_phrase(text, {"slow down", "less fast", "less quickly"}))
+      return answer("Okay, I'll talk more slowly.", cmd::SetHelperOption{"voice_speed", false});
+    if (any_word_of(words, {"quicker", "faster", "quickly"}) || has_any_phrase(text, {"speed up", "hurry up"}))
+      return answer("Okay, I'll talk a bit quicker.", cmd::SetHelperOption{"voice_speed", true});
+  }
+  const bool no = any_word_of(words, {"don't", "dont", "off", "no", "not"});
+  if (!no && has_any_phrase(text, {"dark look", "dark theme", "night mode", "go dark", "dark colours", "dark colors",
+                                   "dark appearance", "darker look", "dark scheme", "dark side"}))
+    return answer("Changing the lights!", cmd::SetDarkMode{1});
+  if (!no && has_any_phrase(text, {"light look", "light theme", "go light", "day mode", "light colours",
+                                   "light colors", "light appearance", "lighter look", "bright theme"}))
+    return answer("Changing the lights!", cmd::SetDarkMode{0});
+  const bool sound = any_word_of(words, {"sound", "sounds", "volume"});
+  const bool turn = any_word_of(words, {"turn", "put", "crank", "bring"});
+  if (has_any_phrase(text, {"sound up", "volume up"}) || (sound && turn && any_word_of(words, {"up", "louder"})))
+    return answer("Done!", cmd::SetSound{0, 0});
+  if (has_any_phrase(text, {"sound down", "volume down"}) || (sound && turn && any_word_of(words, {"down", "quieter"})))
+    return answer("Done!", cmd::SetSound{1, 0});
+  if (any_word_of(words, {"settings", "preferences"}) &&
+      (any_word_of(words, {"where", "what", "which", "show", "see", "find", "list"}) ||
+       has_phrase(text, "how do i change")))
+    return answer("", cmd::FetchDockApp{"Settings"});
+  return std::nullopt;
 }
 
 StepResult calm_step(std::string_view text, const Words&) {

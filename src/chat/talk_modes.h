@@ -14,6 +14,9 @@ StepResult focus_step(std::string_view text, const Words& words);
 StepResult talking_step(std::string_view text, const Words& words);
 StepResult sound_step(std::string_view text, const Words& words);
 StepResult calm_step(std::string_view text, const Words& words);
+// The settings by everyday words: the speaking speed ("slow down when you talk"), the dark or light look ("go
+// dark", "the dark theme"), the sound up or down, and where the settings are.
+StepResult settings_words_step(std::string_view text, const Words& words);
 StepResult playful_step(std::string_view text, const Words& words);
 
 }  // namespace zeppik::chat

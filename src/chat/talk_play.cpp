@@ -103,7 +103,8 @@ std::optional<std::uint8_t> everyday_sport(std::string_view text, const Words& w
                             "five a side", "5-a-side", "5 a side", "kick a ball about", "kick a ball around"}) ||
       any_word_of(words, {"footy", "footie", "futbol"}))
     return 1;
-  if (has_any_phrase(text, {"shoot some hoops", "shoot hoops", "b-ball", "shoot baskets", "shoot some baskets"}) ||
+  if (has_any_phrase(text, {"shoot some hoops", "shoot hoops", "b-ball", "shoot baskets", "shoot some baskets",
+                            "shoot a few baskets", "shoot a few hoops", "few baskets", "shoot a basket"}) ||
       any_word_of(words, {"bball", "hoops"}))
     return 0;
   if (has_any_phrase(text, {"crazy golf", "mini golf", "mini-golf", "putt-putt", "putt putt", "pitch and putt"}) ||

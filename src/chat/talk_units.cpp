@@ -171,8 +171,9 @@ std::optional<std::string> convert_units(std::string_view text) {
   if (*target == kFoot && r >= 1 && r < 10 && *source != kInch) {
     double whole = std::floor(r), rest = std::nearbyint((r - whole) * 120.0) / 10.0;
     if (rest >= 12) whole += 1, rest = 0;
-    result = write_number(whole) + " " + std::string(unit_label(kFoot, whole));
-    if (rest > 0) result += " " + write_number(rest) + " " + std::string(unit_label(kInch, rest));
+    std::string height = write_number(whole) + " " + std::string(unit_label(kFoot, whole));
+    if (rest > 0) height += " " + write_number(rest) + " " + std::string(unit_label(kInch, rest));
+    if (rest > 0) result += " (" + height + ")";
   }
   std::string line = said + " is about " + result + ".";
   // The American pint is smaller: say both.

@@ -93,17 +93,23 @@ std::optional<BrainReply> organiser_turn(ChatContext& cx, std::string_view messa
     if (auto left = timer_time_left(cx.rem(), cx.now)) return BrainReply{"There's " + *left + " left on the timer.", {}};
     return BrainReply{"There's no timer running. Say \"set a timer for 5 minutes\" to start one.", {}};
   }
+  // Taking one off the list asks first, naming it as the list holds it (or as typed, when the list has no such
+  // item: a yes then says it could not be found, and nothing changes).
   if (auto words = todo_removal_words(text)) {
     auto i = open_todo_named(cx.block.todos, *words);
-    if (!i) return BrainReply{"Hmm, I couldn't find \"" + *words + "\" on your list.", {}};
-    const std::string title = cx.block.todos[*i].title;
+    const std::string title = i ? cx.block.todos[*i].title : *words;
     cx.chat().question =
         PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(Command(cmd::TickOffTodo{title}))};
     return BrainReply{"Remove \"" + title + "\" from your list? (yes or no)", {}};
   }
+  // "the ironing is done": ticked off when the list holds it; otherwise it may be news rather than a request, so
+  // the character asks.
   if (auto words = todo_done_statement_words(text)) {
     if (auto i = open_todo_named(cx.block.todos, *words))
       return BrainReply{"Let me tick that off...", {Command(cmd::TickOffTodo{cx.block.todos[*i].title})}};
+    cx.chat().question =
+        PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(Command(cmd::TickOffTodo{*words}))};
+    return BrainReply{"Tick \"" + *words + "\" off your list? (yes or no)", {}};
   }
   return std::nullopt;
 }

@@ -245,6 +245,7 @@ TEST_F(OrganiserPhrasings, PlainAnswersAndNeverAConfidentWrongOne) {
       {"units", "5 foot 10 in cm", says("178")},
       {"units", "5ft 10in in cm", says("178")},
       {"units", "180 cm in feet", says("5 feet 10.9 inches")},
+      {"units", "how many feet is 2 metres", says("6.56 feet")},
   };
   run(rows, "answers");
 }

@@ -70,8 +70,9 @@ TEST(WorkedAnswers, UnitsPeopleUse) {
       {"5 foot 10 in cm", "5 feet 10 inches is about 178 cm."},
       {"5ft 10in in cm", "5 feet 10 inches is about 178 cm."},
       {"6 feet 2 inches in metres", "6 feet 2 inches is about 1.88 m."},
-      {"180 cm in feet", "180 cm is about 5 feet 10.9 inches."},
+      {"180 cm in feet", "180 cm is about 5.91 feet (5 feet 10.9 inches)."},
       {"1.83 m in feet", "1.83 m is about 6 feet."},
+      {"2 metres in feet", "2 m is about 6.56 feet (6 feet 6.7 inches)."},
       {"5 feet 10 in inches", std::nullopt},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(convert_units(text), want) << text;
