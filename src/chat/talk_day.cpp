@@ -68,6 +68,9 @@ std::optional<ParsedMessage> work_summary_phrase(std::string_view t, const Words
 }
 
 std::optional<ParsedMessage> water_mood_journal_phrase(std::string_view t, const Words& w) {
+  // A question about the water ("how much water have i had") counts it; it logs none.
+  if (has_any_phrase(t, {"how much water", "how many glasses", "how many cups of water"}))
+    return make_parsed_message("", cmd::WaterCount{});
   if ((any_word_of(w, {"drank", "had", "finished"}) && word_in_list("water", w)) ||
       (has_phrase(t, "glass of water") && !has_phrase(t, "remind")))
     return make_parsed_message("", cmd::LogWater{});

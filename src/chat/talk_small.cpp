@@ -312,7 +312,10 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
     return reply("I'm " + std::to_string(days) + " days old! We met on " + format_tm("%B %-d", tm) + ".");
   }
   // 15. The date.
-  if (has_any_phrase(c, {"what day", "the date", "today's date", "what's today"}))
+  // Today's, and only when no other day is named: that one is worked out or left unanswered, never given as today.
+  if (has_any_phrase(c, {"what day", "the date", "today's date", "what's today"}) &&
+      !has_any_phrase(c, {"tomorrow", "yesterday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday",
+                          "sunday", "next ", "last ", "the weekend", "christmas", "birthday", " on the ", " of "}))
     return reply("It's " + format_tm("%A, %B %-d", cx.clock.local(cx.clock.now_unix())) + ".");
   // 16. Where.
   if (has_phrase(c, "where are you") || has_phrase(c, "where do you live")) {

@@ -49,6 +49,11 @@ Want says_not(std::string words, std::string never) {
           },
           "a reply holding \"" + words + "\" and not \"" + never + "\""};
 }
+// No command, and never these words (a day that cannot be read is not given as today).
+Want never_says(std::string never) {
+  return {[never](const BrainReply& b) { return b.commands.empty() && b.reply.find(never) == std::string::npos; },
+          "no command and no \"" + never + "\""};
+}
 Want the_time() {
   return {[](const BrainReply& b) { return b.reply.rfind("It's 9:00", 0) == 0; }, "the time (\"It's 9:00...\")"};
 }
@@ -188,6 +193,8 @@ TEST_F(OrganiserPhrasings, PlainAnswersAndNeverAConfidentWrongOne) {
       {"days", "what date is friday", says_not("9 January", "7 January")},
       {"days", "what date is next monday", says_not("12 January", "7 January")},
       {"days", "what day was yesterday", says_not("Tuesday", "Wednesday")},
+      {"days", "what day is the party", never_says("Wednesday")},
+      {"days", "what's the date of the school fair", never_says("Wednesday")},
       {"days", "how long until new year", says("359 days")},
       {"days", "how long till new years", says("359 days")},
       {"days", "how many days until friday", says("2 days")},
