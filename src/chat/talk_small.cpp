@@ -312,10 +312,21 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
     return reply("I'm " + std::to_string(days) + " days old! We met on " + format_tm("%B %-d", tm) + ".");
   }
   // 15. The date.
-  // Today's, and only when no other day is named: that one is worked out or left unanswered, never given as today.
-  if (has_any_phrase(c, {"what day", "the date", "today's date", "what's today"}) &&
-      !has_any_phrase(c, {"tomorrow", "yesterday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday",
-                          "sunday", "next ", "last ", "the weekend", "christmas", "birthday", " on the ", " of "}))
+  // Today's, and only when the question names no other day or thing: that one is worked out elsewhere or left
+  // unanswered, never given as today.
+  auto only_today = [&] {
+    for (std::string_view p : {"what day", "the date", "today's date", "what's today"}) {
+      const auto at = c.find(p);
+      if (at == std::string_view::npos) continue;
+      for (auto x : split_white(c.substr(at + p.size())))
+        if (!word_in_list(strip_trailing(x, "?!.,"), {"is", "it", "today", "now", "please", "zeppik", "again",
+                                                      "today's", "todays", "right", "s"}))
+          return false;
+      return true;
+    }
+    return false;
+  };
+  if (only_today())
     return reply("It's " + format_tm("%A, %B %-d", cx.clock.local(cx.clock.now_unix())) + ".");
   // 16. Where.
   if (has_phrase(c, "where are you") || has_phrase(c, "where do you live")) {

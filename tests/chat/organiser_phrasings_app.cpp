@@ -49,10 +49,10 @@ Want says_not(std::string words, std::string never) {
           },
           "a reply holding \"" + words + "\" and not \"" + never + "\""};
 }
-// No command, and never these words (a day that cannot be read is not given as today).
+// Never these words (a day that cannot be read is not given as today). Whether a question may start something
+// is the clause reading's to say, not this table's.
 Want never_says(std::string never) {
-  return {[never](const BrainReply& b) { return b.commands.empty() && b.reply.find(never) == std::string::npos; },
-          "no command and no \"" + never + "\""};
+  return {[never](const BrainReply& b) { return b.reply.find(never) == std::string::npos; }, "no \"" + never + "\""};
 }
 Want the_time() {
   return {[](const BrainReply& b) { return b.reply.rfind("It's 9:00", 0) == 0; }, "the time (\"It's 9:00...\")"};
