@@ -238,5 +238,35 @@ TEST(VaultWindow, AResultDroppedByALockStillSaysThePassphraseChanged) {
   EXPECT_TRUE(unlock_with_secret(u.store(), SlotSecret::of_passphrase("orchard velvet compass 9")));
 }
 
+TEST(VaultWindow, ANewLoginAskedForInTheChatOpensWithItsSiteOnceUnlocked) {
+  VaultUi u;
+  make_vault_on_disk(u.store());
+  new_login_from_chat(u.w, "bank");
+  EXPECT_FALSE(u.w.editor_draft) << "a locked vault opens no editor";
+  u.unlock();
+  sign_in_step(u.w, u.side, true);
+  ASSERT_TRUE(u.w.editor_draft);
+  EXPECT_TRUE(u.w.editor_is_new);
+  EXPECT_EQ(u.w.page, VaultPage::ItemEditor);
+  EXPECT_EQ(u.w.editor_draft->kind, VaultItemKind::Login);
+  EXPECT_EQ(u.w.editor_draft->website.view(), "bank");
+  EXPECT_EQ(u.w.editor_draft->title.view(), "Bank");
+  EXPECT_TRUE(u.w.editor_draft->password.view().empty());
+  EXPECT_FALSE(u.w.pending_new_login);
+}
+
+TEST(VaultWindow, ASecretAskedForInTheChatOpensTheListOnItsSearch) {
+  VaultUi u;
+  make_vault_on_disk(u.store());
+  u.unlock();
+  search_from_chat(u.w, "alarm");
+  EXPECT_EQ(u.w.search_text.view(), "alarm");
+  EXPECT_EQ(u.w.page, VaultPage::ItemList);
+  lock_vault(u.w, std::nullopt);
+  new_login_from_chat(u.w, "bank");
+  lock_vault(u.w, std::nullopt);
+  EXPECT_FALSE(u.w.pending_new_login) << "a lock drops a new login still waiting";
+}
+
 }  // namespace
 }  // namespace zeppik::vault
