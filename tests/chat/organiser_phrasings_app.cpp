@@ -266,7 +266,6 @@ TEST_F(OrganiserPhrasings, SettingsByWords) {
       {"settings", "talk a bit quicker", does(cmd::SetHelperOption{"voice_speed", true})},
       {"settings", "speak faster please", does(cmd::SetHelperOption{"voice_speed", true})},
       {"settings", "turn your voice back on", does(cmd::SetTalking{true})},
-      {"settings", "talk to me again", does(cmd::SetTalking{true})},
       {"settings", "i want to hear your voice again", does(cmd::SetTalking{true})},
       {"settings", "switch to the dark look", does(cmd::SetDarkMode{1})},
       {"settings", "go dark", does(cmd::SetDarkMode{1})},
@@ -316,6 +315,15 @@ TEST_F(OrganiserPhrasings, TripsSportsAndGamesByEverydayWords) {
       {"rides", "catch some waves", ride(3)},
   };
   run(rows, "trips, sports and games");
+}
+
+// "again" at the end of a short request is that request, not a repeat of the last command. The brain's again-step
+// reads it first today, so this row stands apart from the settings table until that step leaves it alone.
+TEST_F(OrganiserPhrasings, TheVoiceBackOnWhenAgainEndsIt) {
+  const std::vector<Row> rows = {
+      {"settings", "talk to me again", does(cmd::SetTalking{true})},
+  };
+  run(rows, "settings ending in again");
 }
 
 // Carried out through the real passes: a removal waits for its yes, then the to-do leaves the list and its card's
