@@ -513,7 +513,7 @@ std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const Wal
     if (at == std::string_view::npos) continue;
     std::string_view rest = trim(text.substr(at + std::string_view(m).size()));
     if (rest.empty()) return std::nullopt;
-    std::string item = clean_item(rest);
+    std::string item = clean_item(without_courtesy(rest));
     if (!makes_todo(item, clock)) return std::nullopt;
     return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});
   }
@@ -530,7 +530,7 @@ std::optional<ParsedMessage> add_to_my_list_phrase(std::string_view text, const 
 
 std::optional<ParsedMessage> remind_me_to_phrase(std::string_view text, const WallClock& clock) {
   if (!starts_with(text, "remind me to ")) return std::nullopt;
-  std::string item = clean_item(text.substr(13));
+  std::string item = clean_item(without_courtesy(text.substr(13)));
   if (!makes_todo(item, clock)) return std::nullopt;
   return make_parsed_message("I'll put that on your list: " + item + ".", cmd::AddTodo{item});
 }

@@ -422,8 +422,9 @@ std::optional<std::string> todo_tick_words(std::string_view text) {
       if (ends_with(b, e)) return item_words(b.substr(0, b.size() - e.size()));
     return std::nullopt;
   }
-  // "cross off buy milk", "strike off the ironing".
-  if (auto rest = after_word_prefix(b, {"off", "out"})) {
+  // "cross off buy milk", "strike off the ironing", "cross out the ironing" ("check out" is no tick).
+  const bool out_too = starts_with(t, "cross ") || starts_with(t, "strike ") || starts_with(t, "scratch ");
+  if (auto rest = out_too ? after_word_prefix(b, {"off", "out"}) : after_word_prefix(b, {"off"})) {
     std::string_view r = *rest;
     if (auto m = find_list_mention(r, {"on", "from", "in", "off"})) r = r.substr(0, m->begin);
     return item_words(r);
@@ -431,7 +432,7 @@ std::optional<std::string> todo_tick_words(std::string_view text) {
   // "cross buy milk off", "strike buy milk off my list".
   if (auto m = find_list_mention(b, {"off", "off of", "from", "out of"})) return item_words(b.substr(0, m->begin));
   for (std::string_view e : {" off", " out"})
-    if (ends_with(b, e)) return item_words(b.substr(0, b.size() - e.size()));
+    if (ends_with(b, e) && (out_too || e == " off")) return item_words(b.substr(0, b.size() - e.size()));
   return std::nullopt;
 }
 

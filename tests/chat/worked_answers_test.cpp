@@ -102,6 +102,9 @@ TEST(OrganiserWords, ListPhrasesNeverStayInTheItem) {
       {"i've finished the ironing", "ironing"},
       {"cross my fingers", std::nullopt},
       {"tick tock", std::nullopt},
+      {"check out the sale", std::nullopt},
+      {"cross out the ironing", "ironing"},
+      {"knock it off", std::nullopt},
   };
   for (const auto& [text, want] : ticks) EXPECT_EQ(todo_tick_words(text), want) << text;
   const std::pair<const char*, std::optional<std::string>> removals[] = {
