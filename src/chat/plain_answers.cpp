@@ -240,7 +240,8 @@ std::optional<std::string> percentage(std::string_view t) {
     }
   }
   std::vector<double> n;
-  if (match({"#", "%", "off", "#"}, n))
+  if (match({"#", "%", "off", "#"}, n) || match({"|take|knock", "#", "%", "off", "#"}, n) ||
+      match({"#", "%", "discount", "|on|off|from", "#"}, n))
     return amount_text(n[0]) + "% off " + amount_text(n[1]) + " is " + amount_text(n[1] * (1 - n[0] / 100)) + ".";
   if (match({"#", "%", "tip", "|on|for|of", "#"}, n) || match({"tip", "of", "#", "%", "|on|for", "#"}, n) ||
       match({"#", "%", "tip", "|on|for|of", "a", "#"}, n)) {
@@ -384,14 +385,15 @@ std::optional<CalendarDate> named_day(std::string_view words, const LocalNow& no
     }
   }
   DueParse p = parse_due_date(d, now);
-  if (p.todo.date && p.todo.title.empty()) return *p.todo.date;
+  if (p.todo.date && !p.todo.time && p.todo.title.empty()) return *p.todo.date;
   return std::nullopt;
 }
 
 // "what day is it tomorrow", "what's the date on friday", "what date is next monday", "what day was yesterday".
 std::optional<std::string> day_of_date(std::string_view t, const LocalNow& now) {
   std::string_view rest;
-  if (auto r = strip_first_prefix(t, {"what day of the week is ", "what day of the week was ", "what day is it ",
+  if (auto r = strip_first_prefix(t, {"what day does ", "what day do ", "what day of the week does ",
+                                      "what day of the week is ", "what day of the week was ", "what day is it ",
                                       "what day was it ", "what day will it be ", "what day is ", "what day was ",
                                       "what day will ", "which day is ", "whats the date ", "what is the date ",
                                       "what date is it ", "what date is ", "what date was ", "what date will ",
@@ -403,7 +405,7 @@ std::optional<std::string> day_of_date(std::string_view t, const LocalNow& now) 
   else
     return std::nullopt;
   rest = trim(rest);
-  for (std::string_view e : {" be", " going to be", " fall on", " fall", " land on"})
+  for (std::string_view e : {" be", " going to be", " fall on", " fall", " land on", " on", " this year"})
     if (ends_with(rest, e)) rest = trim(rest.substr(0, rest.size() - e.size()));
   if (starts_with(rest, "it ")) rest = trim(rest.substr(3));
   if (starts_with(rest, "be ")) rest = trim(rest.substr(3));
@@ -430,6 +432,24 @@ std::optional<std::string> days_until(std::string_view t, const LocalNow& now) {
   std::string_view d = trim(*rest);
   for (std::string_view e : {" then", " now", " from now", " from today"})
     if (ends_with(d, e)) d = trim(d.substr(0, d.size() - e.size()));
+  // A clock time ("how long until 5pm", "how long till friday at 9"): the hours and minutes to it.
+  {
+    DueParse p = parse_due_date(d, now);
+    if (p.todo.time && p.todo.title.empty()) {
+      const CalendarDate on = p.todo.date.value_or(now.date);
+      const std::int64_t secs = (days_from_date(on) - days_from_date(now.date)) * 86400 +
+                                static_cast<std::int64_t>(p.todo.time->seconds) -
+                                static_cast<std::int64_t>(now.time.seconds);
+      if (secs <= 0) return "That time's already gone.";
+      const std::int64_t minutes = (secs + 59) / 60;
+      const std::int64_t days = minutes / 1440, hours = minutes / 60 % 24, mins = minutes % 60;
+      std::vector<std::string> parts;
+      if (days) parts.push_back(std::to_string(days) + (days == 1 ? " day" : " days"));
+      if (hours) parts.push_back(std::to_string(hours) + (hours == 1 ? " hour" : " hours"));
+      if (mins) parts.push_back(std::to_string(mins) + (mins == 1 ? " minute" : " minutes"));
+      return join_with_and(parts) + ", at " + clock_text(*p.todo.time) + (on == now.date ? " today." : " on " + full_date(on) + ".");
+    }
+  }
   // The weekend starts on Saturday; Christmas and the others are the next one.
   auto day = named_day(d, now);
   if (!day) return std::nullopt;

@@ -21,7 +21,7 @@ struct Unit {
 };
 
 const std::array<Unit, 22> kUnits = {{
-    {{"km", "kilometer", "kilometers", "kilometre", "kilometres"}, 1000, "length", "km", "km"},
+    {{"km", "kilometer", "kilometers", "kilometre", "kilometres", "k"}, 1000, "length", "km", "km"},
     {{"m", "meter", "meters", "metre", "metres"}, 1, "length", "m", "m"},
     {{"cm", "centimeter", "centimeters", "centimetre", "centimetres"}, 0.01, "length", "cm", "cm"},
     {{"mm", "millimeter", "millimeters"}, 0.001, "length", "mm", "mm"},
