@@ -320,7 +320,7 @@ std::optional<std::string> root(std::string_view t) {
   }
   if (!rest) return std::nullopt;
   auto v = parse_decimal(trim(*rest));
-  if (!v || !std::isfinite(*v)) return std::nullopt;
+  if (!v || !std::isfinite(*v)) return "I can only take the root of a number, like \"square root of 144\".";
   if (!cube && *v < 0) return "A negative number has no square root among the ordinary numbers.";
   const double x = cube ? std::cbrt(*v) : std::sqrt(*v);
   return std::string("The ") + (cube ? "cube" : "square") + " root of " + number_text(*v) + " is " + number_text(x) + ".";

@@ -41,7 +41,7 @@ TEST(WorkedAnswers, DaysDatesRootsAndPercentages) {
       {"sqrt 2", "The square root of 2 is 1.414."},
       {"what's the cube root of 27", "The cube root of 27 is 3."},
       {"square root of -4", "A negative number has no square root among the ordinary numbers."},
-      {"square root of the garden", std::nullopt},
+      {"square root of the garden", "I can only take the root of a number, like \"square root of 144\"."},
       {"15 % off 60", "15% off 60 is 51."},
       {"whats 20% off \u00A380", "20% off 80 is 64."},
       {"what percentage is 12 of 48", "12 is 25% of 48."},
