@@ -347,7 +347,8 @@ std::string_view skip_marks(std::string_view s) {
 
 bool names_nothing(std::string_view item) {
   return item.empty() || word_in_list(item, {"it", "that", "this", "them", "something", "stuff", "things", "a thing",
-                                             "something else", "one", "this one", "that one"});
+                                             "something else", "one", "this one", "that one", "me", "us", "you",
+                                             "him", "her", "everyone", "everything", "all"});
 }
 
 // The words of an item once the courtesy and the list's own words around it are gone.

@@ -98,6 +98,7 @@ TEST(OrganiserWords, ListPhrasesNeverStayInTheItem) {
       {"add milk", std::nullopt},
       {"put the kettle on", std::nullopt},
       {"put my coat on the bed", std::nullopt},
+      {"put me on the list", std::nullopt},
   };
   for (const auto& [text, want] : adds) EXPECT_EQ(todo_add_words(text), want) << text;
   const std::pair<const char*, std::optional<std::string>> ticks[] = {
@@ -119,6 +120,7 @@ TEST(OrganiserWords, ListPhrasesNeverStayInTheItem) {
       {"take the plumber off my to do list", "plumber"},
       {"remove the sticky", std::nullopt},
       {"take me to the list", std::nullopt},
+      {"take me off the list", std::nullopt},
   };
   for (const auto& [text, want] : removals) EXPECT_EQ(todo_removal_words(text), want) << text;
 }
