@@ -66,11 +66,12 @@ namespace {
 constexpr std::string_view kSecretWords[] = {
     "password", "passcode", "passwd", "passphrase", "pin code", "pin is", "pin number", "api key", "apikey", "access key",
     "secret key", "private key", "token", "seed phrase", "recovery phrase", "recovery key", "security code", "cvv",
-    "card number", "credit card", "social security", "ssn", "door code", "combination", "code"};
+    "card number", "credit card", "social security", "ssn", "door code", "combination", "code", "pin"};
 
 // "code" alone names many things ("the code review", "fix the code", "the code is 4 digits long"): it holds a
 // secret only when its value has three digits or more in it ("the code is 4417").
-bool needs_a_digit(std::string_view word) { return word == "code"; }
+bool needs_a_digit(std::string_view word) { return word == "code" || word == "pin"; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool has_code_digits(std::string_view s) {
   return std::count_if(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }) >= 3;
 }
@@ -99,6 +100,9 @@ bool may_hold_secret_value(std::string_view t) {
   for (std::string_view word : kSecretWords) {
     for (std::size_t at = t.find(word); at != std::string_view::npos; at = t.find(word, at + 1)) {
       std::string_view rest = t.substr(at + word.size());
+      // "pin" is a whole word ("my bank pin 4417"), never a piece of "spinach" or "pinned".
+      if (word == "pin" && ((at > 0 && is_ascii_letter(t[at - 1])) || (!rest.empty() && is_ascii_letter(rest[0]))))
+        continue;
       // The rest of a longer word ("passwords") belongs to the secret word.
       while (!rest.empty() && rest.front() != ' ' && rest.front() != ':' && rest.front() != '=') rest.remove_prefix(1);
       std::vector<std::string_view> after;
@@ -108,7 +112,10 @@ bool may_hold_secret_value(std::string_view t) {
         if (!piece.empty()) after.push_back(piece);
       }
       std::size_t i = 0;
-      while (i < after.size() && word_in_list(after[i], {"is", "was", "are", "were", "reads", "equals", "=", "-"})) ++i;
+      // "my password? it's hunter2": "it's" stands where "is" would.
+      while (i < after.size() &&
+             word_in_list(after[i], {"is", "was", "are", "were", "reads", "equals", "=", "-", "it's", "its"}))
+        ++i;
       if (needs_a_digit(word)) {
         if (i < after.size() && has_code_digits(after[i])) return true;
         continue;
@@ -162,10 +169,14 @@ VaultAnswer vault_phrase_kind(std::string_view raw) {
     if (t.size() > ph.size() && starts_with(t, ph) && t[ph.size()] == ' ' && !has_phrase(t, " is "))
       return VaultAnswer::Vault;
   }
+  // A question for one secret by its name ("what is the wifi password") holds no secret: the chat opens the vault
+  // on a search for it.
+  if (auto m = vault_request_phrase(t); m && m->command)
+    if (const auto* v = m->command->as<cmd::OpenVault>(); v && v->action == 1) return VaultAnswer::Neither;
   if (looks_like_secret(t)) {
     for (auto p : {"remember", "note", "save", "store", "jot"})
       if (starts_with(t, p)) return VaultAnswer::Secret;
-    if (has_phrase(t, " is ") || has_phrase(t, ":")) return VaultAnswer::Secret;
+    if (has_any_phrase(t, {" is ", ":", " it's ", " its ", "="})) return VaultAnswer::Secret;
   }
   return VaultAnswer::Neither;
 }
@@ -214,18 +225,24 @@ std::optional<ParsedMessage> vault_request_phrase(std::string_view text) {
                                          "ive forgotten ", "i forget ", "look up ", "find "})) {
     std::vector<std::string_view> kept;
     bool secret = false;
+    // Only a question: a message that may hold a value (digits, "=", ":", "it's ..." after the secret's name, a
+    // second sentence) is no search, and the secret test of the chat entry keeps it out of the chat.
+    bool question = rest->find_first_of("0123456789=:") == std::string_view::npos;
     for (auto w : split_white(*rest)) {
+      if (w.find_first_of("?.!") != std::string_view::npos && w.find_first_of("?.!") + 1 < w.size()) question = false;
       w = strip_trailing(w, "?!.,");
       if (word_in_list(w, {"password", "passwords", "passcode", "pin", "code", "login", "logins", "combination",
                            "passphrase", "username", "combo", "pw", "pwd"})) {
         secret = true;
         continue;
       }
+      if (secret && word_in_list(w, {"is", "it's", "its", "was", "=", "reads"})) question = false;
       if (word_in_list(w, {"the", "my", "our", "for", "to", "of", "on", "at", "number", "details", "again", "please",
-                           "secret", "is", "was", "s", "it"}))
+                           "secret", "is", "was", "s", "it", "a", "an", "what", "whats", "what's"}))
         continue;
       kept.push_back(w);
     }
+    if (!question) kept.clear();
     if (secret && !kept.empty() && kept.size() <= 4 && !has_any_phrase(t, {"zip code", "post code", "postcode",
                                                                            "area code", "dress code", "code review",
                                                                            "source code", "the code do", "this code"})) {

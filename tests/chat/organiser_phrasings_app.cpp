@@ -167,7 +167,8 @@ TEST_F(OrganiserPhrasings, TheVaultByItsEverydayNames) {
       {"vault", "whats my netflix password", does(cmd::OpenVault{1, "netflix"})},
       {"vault", "whats the door code", does(cmd::OpenVault{1, "door"})},
       {"vault", "i forgot my amazon login", does(cmd::OpenVault{1, "amazon"})},
-      {"vault", "what is the wifi password", vault()},
+      {"vault", "what is the wifi password", does(cmd::OpenVault{1, "wifi"})},
+      {"vault", "what is a passcode", vault()},
       {"vault", "save my bank login", does(cmd::OpenVault{2, "bank"})},
       {"vault", "save a new login for amazon", does(cmd::OpenVault{2, "amazon"})},
   };

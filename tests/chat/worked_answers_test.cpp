@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/chat_fixture.h"
+#include "src/chat/phrases.h"
 #include "src/chat/plain_answers.h"
 #include "src/chat/talk_units.h"
 #include "src/chat/todos.h"
@@ -123,6 +124,29 @@ TEST(OrganiserWords, ListPhrasesNeverStayInTheItem) {
       {"take me off the list", std::nullopt},
   };
   for (const auto& [text, want] : removals) EXPECT_EQ(todo_removal_words(text), want) << text;
+}
+
+TEST(OrganiserWords, AQuestionForOneSecretSearchesTheVaultAndAValueNeverDoes) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"what is the wifi password", "wifi"},
+      {"what's the code for the alarm", "alarm"},
+      {"whats my netflix password?", "netflix"},
+      {"what is a passcode", std::nullopt},
+      {"what is my bank pin 4417", std::nullopt},
+      {"what's my password? it's hunter2", std::nullopt},
+      {"what is the wifi password: tulip-77", std::nullopt},
+      {"whats the zip code for boston", std::nullopt},
+  };
+  for (const auto& [text, want] : cases) {
+    const auto m = vault_request_phrase(text);
+    const auto* v = m && m->command ? m->command->as<cmd::OpenVault>() : nullptr;
+    EXPECT_EQ(v && v->action == 1 ? std::optional<std::string>(v->text) : std::nullopt, want) << text;
+    if (v) EXPECT_EQ(m->reply.find("4417"), std::string::npos);
+  }
+  EXPECT_EQ(vault_phrase_kind("what is the wifi password"), VaultAnswer::Neither);
+  EXPECT_EQ(vault_phrase_kind("what is my bank pin 4417"), VaultAnswer::Secret);
+  EXPECT_EQ(vault_phrase_kind("what's my password? it's hunter2"), VaultAnswer::Secret);
+  EXPECT_TRUE(message_holds_secret("the wifi password is tulip-77"));
 }
 
 }  // namespace
