@@ -36,9 +36,20 @@ void carry_out(AppState& app, ChatSide&, const chat::cmd::OpenVault& a) {
     return say_line_str(app, "Locked. Your vault needs its passphrase again.");
   }
   open_vault_window(app);
-  if (!app.vault->window) return;
-  if (a.action == 1) vault::search_from_chat(*app.vault->window, a.text);
-  if (a.action == 2) vault::new_login_from_chat(*app.vault->window, a.text);
+  if (!app.vault->window || a.action == 0) return;
+  vault::VaultWindowState& w = *app.vault->window;
+  const bool open = w.vault.has_value();
+  // What is said names the search or the site only, never a secret.
+  if (a.action == 1) {
+    vault::search_from_chat(w, a.text);
+    say_line_str(app, open ? "Here's your vault, searched for \"" + a.text + "\". I never say a secret in the chat."
+                           : "Unlock your vault and it shows what it has for \"" + a.text +
+                                 "\". I never say a secret in the chat.");
+  } else if (a.action == 2) {
+    vault::new_login_from_chat(w, a.text);
+    say_line_str(app, open ? "Here's a new login for " + a.text + " in your vault: fill in the rest there."
+                           : "Unlock your vault and a new login for " + a.text + " opens there. It waits 3 minutes.");
+  }
 }
 void carry_out(AppState& app, ChatSide&, const chat::cmd::SignInWebsite& a) { sign_in_from_chat(app, a); }
 

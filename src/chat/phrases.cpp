@@ -216,8 +216,7 @@ std::optional<ParsedMessage> vault_request_phrase(std::string_view text) {
           break;
         }
     if (site && !site->empty() && site->size() <= 60 && !word_in_list(*site, {"new", "a", "this", "that", "it"}))
-      return make_parsed_message("Opening a new login for " + *site + " in your vault: fill in the rest there.",
-                                 cmd::OpenVault{2, *site});
+      return make_parsed_message("", cmd::OpenVault{2, *site});
   }
   // One secret asked for: the vault opens on a search for it, and the chat never says it.
   if (auto rest = strip_first_prefix(t, {"what's ", "whats ", "what is ", "what was ", "tell me ", "give me ",
@@ -248,9 +247,7 @@ std::optional<ParsedMessage> vault_request_phrase(std::string_view text) {
                                                                            "source code", "the code do", "this code"})) {
       std::string search;
       for (auto w : kept) search += (search.empty() ? "" : " ") + std::string(w);
-      return make_parsed_message("I've opened your vault on \"" + search +
-                                     "\": it's in there. I never say a secret in the chat.",
-                                 cmd::OpenVault{1, search});
+      return make_parsed_message("", cmd::OpenVault{1, search});
     }
   }
   return std::nullopt;

@@ -409,9 +409,13 @@ TEST_F(OrganiserCarriedOut, TheVaultOpensOnTheSearchAndTheNewLogin) {
   const auto lines = type("what's the code for the alarm");
   EXPECT_EQ(std::string(w.search_text.view()), "alarm") << all(lines);
   EXPECT_TRUE(w.window_open) << all(lines);
-  type("save my bank login");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Unlock your vault and it shows what it has for \"alarm\". I never say a secret in the chat.");
+  const auto login = type("save my bank login");
   // The vault is locked here: the new login waits for the unlock.
   EXPECT_EQ(w.pending_new_login, std::optional<std::string>("bank"));
+  ASSERT_FALSE(login.empty());
+  EXPECT_EQ(login.back(), "Unlock your vault and a new login for bank opens there. It waits 3 minutes.");
 }
 
 TEST_F(OrganiserCarriedOut, AnAmountWithAPointIsSaidBackWhole) {
