@@ -226,8 +226,16 @@ TEST(VaultWindowDisplay, EveryPageIsDrawn) {
          w.editor_draft = n;
          w.editor_is_new = true;
        }},
+      // Asked for in the chat: a new login with its site, and the list on a search.
+      {"editor_new_login_from_chat", [&] { new_login_from_chat(w, "bank"); }},
+      {"list_search_from_chat",
+       [&] {
+         w.editor_draft.reset();
+         search_from_chat(w, "bank");
+       }},
       {"settings",
        [&] {
+         w.search_text.assign("");
          w.editor_draft.reset();
          w.page = VaultPage::Settings;
        }},
