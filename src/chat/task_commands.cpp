@@ -59,7 +59,8 @@ namespace {
 // "how long is left on the timer?", "time left?", "how long on the hourglass".
 bool asks_timer_left(std::string_view text) {
   std::string_view t = trim(strip_trailing(without_courtesy(text), "?!. "));
-  if (has_any_phrase(t, {"set ", "start ", "cancel", "stop ", "add "})) return false;
+  for (std::string_view v : {"set ", "start ", "cancel", "stop ", "add ", "reset ", "pause ", "make "})
+    if (starts_with(t, v)) return false;
   const bool timer = has_phrase(t, "timer");
   const bool left = has_any_phrase(t, {"left", "remaining", "to go", "still got", "how long", "how much longer",
                                        "how much time", "how many minutes"});

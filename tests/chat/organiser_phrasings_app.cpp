@@ -215,6 +215,7 @@ TEST_F(OrganiserPhrasings, PlainAnswersAndNeverAConfidentWrongOne) {
       {"timer", "how long on the timer", says("2:26")},
       {"timer", "whats left on the timer", says("2:26")},
       {"timer", "time left?", says("2:26")},
+      {"timer", "how long is left on the timer i set", says("2:26")},
       {"sums", "square root of 144", says("12")},
       {"sums", "what's the square root of 81", says("9")},
       {"sums", "whats the square root of 2", says("1.414")},
