@@ -143,19 +143,23 @@ Result dated_reminder(const DueParse& p, const WallClock& clock) {
                                   "morning ", "afternoon ", "evening ", "night "})
       if (starts_with(task, lead)) task = trim(task.substr(lead.size())), again = true;
   }
-  if (task.empty()) return std::nullopt;
+  const std::string tidy = tidy_reminder_text(task);
+  if (tidy.empty()) return std::nullopt;
   Reminder r;
   r.due = static_cast<std::int64_t>(at);
   std::string when = describe_due_time(r, clock).second;  // "Tomorrow at 9:00 am", "Fri Jan 9 at 10:00 am"
   if (starts_with(when, "Today") || starts_with(when, "Tomorrow")) when[0] = static_cast<char>(when[0] - 'A' + 'a');
   else when = "on " + when;
   return make_parsed_message("Okay! I'll remind you " + when + ".",
-                             cmd::AddReminder{std::string(task), static_cast<float>(static_cast<std::int64_t>(at) - now)});
+                             cmd::AddReminder{tidy, static_cast<float>(static_cast<std::int64_t>(at) - now)});
 }
 
 Result dated_todo(const Interp& in) {
+  // A time that cannot be, or cannot be read, is said so before anything is set.
+  if (auto problem = reminder_time_problem(in.text, in.words, in.clock)) return problem;
   if (!starts_with(in.text, "remind me ")) return std::nullopt;
-  std::string_view rest = strip_trailing(trim(in.text.substr(10)), ".!?");
+  const std::string tidied = tidy_reminder_text(in.text.substr(10));
+  std::string_view rest = tidied;
   LocalNow now = local_now(in.clock);
   DueParse p = parse_due_date(rest, now);
   if (!p.has_day || p.todo.title.empty()) return std::nullopt;
