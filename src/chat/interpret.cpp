@@ -37,6 +37,12 @@ std::string working_text(std::string_view message) {
     }
   }
   std::string out(t);
+  for (auto p : {"i need reminding ", "i need a reminder ", "i need to be reminded "})
+    if (starts_with(out, p)) out = "remind me " + out.substr(std::string_view(p).size());
+  // The time said first ("next wednesday at noon remind me to book the mot", "tomorrow morning remind me to ...")
+  // reads as said after "remind me".
+  if (auto at = out.find(" remind me "); at != std::string::npos && only_time_words(out.substr(0, at)))
+    out = "remind me " + out.substr(0, at) + out.substr(at + 10);
   // Other ways of asking for a reminder read as "remind me": "nudge me in 5 minutes about the meeting".
   for (auto p : {"nudge me ", "ping me ", "buzz me ", "give me a nudge ", "give me a shout ", "don't let me forget ",
                  "dont let me forget ", "do not let me forget "}) {

@@ -268,6 +268,21 @@ std::vector<Range> time_word_ranges(std::string_view text) {
 }
 }  // namespace
 
+bool only_time_words(std::string_view text) {
+  const std::vector<Range> ranges = time_word_ranges(text);
+  bool any = false;
+  for (std::string_view tok : split_white(text)) {
+    std::size_t b = offset_in(text, tok);
+    std::size_t core_end = b + strip_trailing(tok, ",.!?;:").size();
+    bool timed = false;
+    for (const Range& r : ranges)
+      if (b < r.second && r.first < std::max(core_end, b + 1)) timed = true;
+    if (!timed) return false;
+    any = true;
+  }
+  return any;
+}
+
 std::string reminder_subject(std::string_view text) {
   const std::vector<Range> ranges = time_word_ranges(text);
   std::vector<std::string_view> kept;
@@ -330,6 +345,7 @@ std::optional<ParsedMessage> reminder_time_problem(std::string_view text, const 
       if (std::any_of(next.begin(), next.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) vague = true;
     }
     if (!tokens.empty() && word_in_list(strip_trailing(tokens.back(), "!.?"), {"at", "in"})) vague = true;
+    if (any_word_of(words, {"o'clock", "oclock"})) vague = true;
   }
   if (vague) return make_parsed_message("When should I remind you?", std::nullopt);
   return std::nullopt;

@@ -41,6 +41,8 @@ std::string tidy_reminder_text(std::string_view text);
 // What a reminder is about: the words after its first "to" once every time word (amounts, clock times, days, parts
 // of the day, repeats) is taken out; empty when nothing is left.
 std::string reminder_subject(std::string_view text);
+// True when every word of the text names a time ("next wednesday at noon", "in 5", "tomorrow morning").
+bool only_time_words(std::string_view text);
 // "in 5" with no unit after it: minutes, as people say them to a reminder.
 struct BareMinutes {
   float seconds = 0;

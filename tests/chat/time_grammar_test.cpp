@@ -313,6 +313,15 @@ TEST_F(TimeGrammar, Reminders) {
       {"remind me in 10 minutes to move the laundry thank you", "move the laundry", 600},
       {"remind me in 20 mins to stretch thanks", "stretch", 1200},
       {"remind me at 10pm to take my pills thx", "take my pills", 46800},
+      {"next wednesday at noon remind me to book the mot", "book the mot", 615600},
+      {"tomorrow morning remind me to put the recycling out", "put the recycling out", 86400},
+      {"at 4 remind me to take the chicken out", "take the chicken out", 25200},
+      {"i need reminding at 2pm to call the doctor", "call the doctor", 18000},
+      {"remind me on friday at half 2 to pick up the prescription", "pick up the prescription", 192600},
+      {"remind me at 3pm tomorrow to phone the landlord", "phone the landlord", 108000},
+      {"remind me at 11 this morning to ring the office", "ring the office", 7200},
+      {"remind me at twenty to one to put the kettle on", "put the kettle on", 13200},
+      {"hey can u remind me to text jo in 15", "text jo", 900},
   };
   Score score{"reminders"};
   for (const Row& r : rows) {
@@ -374,6 +383,7 @@ TEST_F(TimeGrammar, ImpossibleAndUnreadableTimes) {
       {"remind me soon to call the bank", "When should I remind you?"},
       {"remind me at 7;30 to call", "When should I remind you?"},
       {"remind me in a while to stretch", "When should I remind you?"},
+      {"remind me at blurgh o'clock to feed the cat", "When should I remind you?"},
   };
   Score score{"impossible and unreadable"};
   for (const Row& r : rows) {
