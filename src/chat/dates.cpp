@@ -321,7 +321,11 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
         month_day(*month_name_word(tk(i + 2)), *o);
         used = 3;
         if (i > 0 && tok[i - 1] == "the") taken[i - 1] = true;
-      } else if (auto o2 = ordinal_word(t); o2 && i > 0 && (tok[i - 1] == "the" || tok[i - 1] == "on")) {
+      } else if (auto o2 = ordinal_word(t);
+                 o2 && i > 0 &&
+                 (tok[i - 1] == "on" || (tok[i - 1] == "the" && i >= 2 && tok[i - 2] == "on") ||
+                  // "the 14th" alone is a day when nothing follows it but a time ("the 3rd episode" is no day).
+                  (tok[i - 1] == "the" && (i + 1 == n || word_in_list(tk(i + 1), {"at", "by", "to", "for"}))))) {
         day_alone(*o2);
         used = 1;
         if (tok[i - 1] == "the") taken[i - 1] = true;

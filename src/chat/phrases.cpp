@@ -215,10 +215,13 @@ std::optional<BareMinutes> bare_minutes(const Words& words) {
     auto n = number_words_at(words, i + 1, &used);
     if (!n || *n == 0) continue;
     std::size_t after = i + 1 + used;
+    // Only a number that ends the time: "in 5", "in 5 remind me", "in 5 to take the cake out", "in 5 please"
+    // ("in 2 shops" counts no minutes).
     if (after < words.size() &&
-        (unit_seconds(words[after]) || word_in_list(words[after], {"day", "days", "week", "weeks", "month", "months",
-                                                                   "year", "years", "and", "a", "half", "quarter",
-                                                                   "quarters", "or", "of", "past"})))
+        !word_in_list(words[after], {"to", "remind", "please", "pls", "thanks", "thank", "thx", "ok", "okay", "and",
+                                     "about", "so", "then", "for", "i", "ill", "i'll"}))
+      continue;
+    if (after + 2 < words.size() && words[after] == "and" && words[after + 1] == "a" && words[after + 2] == "half")
       continue;
     // "in 5 to 10 minutes" and "in 5 to take the cake out" differ by what follows "to".
     if (after < words.size() && words[after] == "to" && after + 1 < words.size() &&

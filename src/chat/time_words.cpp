@@ -283,12 +283,15 @@ std::optional<ClockPhrase> digit_clock(const Words& w, std::size_t i, bool prefi
   }
   std::string said(t);
   if (p.used == 2) said += " " + std::string(w[i + 1]);
+  // A number alone that no clock shows is no clock time at all ("a table for 25").
+  if (sep == std::string_view::npos && !has_suffix && hour > 23) return std::nullopt;
   if (hour > 23 || minute > 59 || (has_suffix && (hour > 12 || hour == 0))) {
     p.fault = said;
     return p;
   }
   p.hour = hour;
   p.offset = static_cast<int>(minute);
+  p.bare = sep == std::string_view::npos && !has_suffix;
   p.fixed = hour == 0 || hour > 12 || starts_with(hs, "0");
   if (has_suffix) {
     if (is_pm(suffix)) { if (hour != 12) p.hour += 12; }
@@ -427,11 +430,14 @@ ClockFind find_clock_time(std::string_view text) {
     t = strip_trailing(t, ",.!:?;");
     if (!t.empty()) w.push_back(t);
   }
+  // A number after "for" ("a table for 8") is a time only when no other time is said.
+  for (int pass = 0; pass < 2; ++pass)
   for (std::size_t i = 0; i < w.size(); ++i) {
     std::optional<ClockPhrase> p;
     std::size_t first = i, last = i;
     if (word_in_list(w[i], {"at", "@", "for"}) && i + 1 < w.size()) {
       p = clock_phrase_at(w, i + 1, true);
+      if (p && pass == 0 && w[i] == "for" && p->bare) p.reset();
       if (p) last = i + p->used;
     }
     if (!p) {

@@ -48,6 +48,7 @@ struct ClockPhrase {
   std::uint32_t hour = 0;    // 0 to 23 when fixed, else 1 to 12
   int offset = 0;            // minutes from the named hour ("ten to five": -10, "twenty past": 20)
   bool fixed = false;        // am/pm, noon, midnight, a 24-hour hour or a leading 0
+  bool bare = false;         // a number alone ("at 5"), which only its "at" or "for" makes a time
   std::size_t used = 0;      // words used from i
   std::string fault;         // the clock text as said when no clock shows it ("25:00", "13pm"); the rest unset
 };

@@ -127,6 +127,8 @@ TEST_F(TimeGrammar, ClockTimes) {
       {"at 13pm", std::nullopt},
       {"at 7:75", std::nullopt},
       {"remind me to call mum at the weekend", std::nullopt},
+      {"remind me to book a table for 25 people", std::nullopt},
+      {"at 25", std::nullopt},
       {"half a minute", std::nullopt},
   };
   Score score{"clock times"};
@@ -220,6 +222,10 @@ TEST_F(TimeGrammar, DatesAndRepeats) {
       {"party on the 2nd of may", "party", D(2026, 5, 2), {}},
       {"party 2nd of may", "party", D(2026, 5, 2), {}},
       {"party may the 2nd", "party", D(2026, 5, 2), {}},
+      {"watch the 3rd episode", "watch the 3rd episode", std::nullopt, {}},
+      {"read the 2nd chapter tonight", "read the 2nd chapter", kWed, H(20)},
+      {"morning run", "morning run", std::nullopt, {}},
+      {"water the plants in the morning", "water the plants", kThu, H(9)},
       {"dentist on the 14th at 3", "dentist", D(2026, 1, 14), H(15)},
       {"meeting the 14th at ten past two", "meeting", D(2026, 1, 14), H(14, 10)},
       {"call mum at twenty past three", "call mum", kWed, H(15, 20)},
@@ -322,6 +328,8 @@ TEST_F(TimeGrammar, Reminders) {
       {"remind me at 11 this morning to ring the office", "ring the office", 7200},
       {"remind me at twenty to one to put the kettle on", "put the kettle on", 13200},
       {"hey can u remind me to text jo in 15", "text jo", 900},
+      {"remind me to buy milk in 2 shops in 10 minutes", "buy milk in 2 shops", 600},
+      {"remind me to book a table for 8 at 7pm", "book a table for 8", 36000},
   };
   Score score{"reminders"};
   for (const Row& r : rows) {
