@@ -321,22 +321,24 @@ std::optional<ParsedMessage> reminder_time_problem(std::string_view text, const 
     return std::nullopt;
   const std::string past = remind ? "I can't set a reminder in the past." : "I can't set a timer in the past.";
   if (amount_in_the_past(text)) return make_parsed_message(past, std::nullopt);
-  for (std::size_t i = 0; i < words.size(); ++i) {
+  ClockFind c = find_clock_time(text);
+  DueParse due = parse_due_date(text, local_now(clock));
+  const bool timed = c.time || duration_in_words(words) || bare_minutes(words) || due.has_day || due.todo.time;
+  // "remind me yesterday": a day gone, with no other time said ("in 5 minutes about yesterday" is fine).
+  for (std::size_t i = 0; i < words.size() && !timed; ++i) {
     if (words[i] == "yesterday") return make_parsed_message(past, std::nullopt);
     if (words[i] == "last" && i + 1 < words.size() &&
         (weekday_name_word(words[i + 1]) || word_in_list(words[i + 1], {"night", "week", "month", "year"})))
       return make_parsed_message(past, std::nullopt);
   }
-  ClockFind c = find_clock_time(text);
   // "timer for 0:75" is hours and minutes of a timer, which the timer reader weighs itself.
   const bool timer_amount = timer && !remind && has_phrase(text, "timer for ");
   if (!c.fault.empty() && !timer_amount)
     return make_parsed_message("There's no " + c.fault + " on the clock!", std::nullopt);
-  DueParse due = parse_due_date(text, local_now(clock));
   if (!due.fault.empty() && !timer_amount) return make_parsed_message(due.fault, std::nullopt);
   if (!remind) return std::nullopt;
   // Time words that name no time: ask for it rather than guess.
-  if (c.time || duration_in_words(words) || bare_minutes(words) || due.has_day || due.todo.time) return std::nullopt;
+  if (timed) return std::nullopt;
   bool vague = any_word_of(words, {"later", "soon", "sometime", "someday", "eventually", "whenever"}) ||
                has_any_phrase(text, {"at some point", "some time", "in a bit", "in a while", "in a little while",
                                      "in a little bit", "at some stage", "one of these days", "in a sec"});

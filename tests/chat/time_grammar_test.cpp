@@ -330,6 +330,7 @@ TEST_F(TimeGrammar, Reminders) {
       {"hey can u remind me to text jo in 15", "text jo", 900},
       {"remind me to buy milk in 2 shops in 10 minutes", "buy milk in 2 shops", 600},
       {"remind me to book a table for 8 at 7pm", "book a table for 8", 36000},
+      {"remind me in 5 minutes to ask about yesterday", "ask about yesterday", 300},
   };
   Score score{"reminders"};
   for (const Row& r : rows) {
