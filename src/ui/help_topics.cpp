@@ -164,7 +164,9 @@ std::string_view help_group_intro(std::uint8_t group) {
 
 std::vector<std::string> help_search_words(std::string_view text) {
   std::vector<std::string> out;
-  for (std::string_view w : split_white_space(to_lower(text))) {
+  // The words are views into the lowered text, which must outlive them.
+  const std::string lower = to_lower(text);
+  for (std::string_view w : split_white_space(lower)) {
     if (!w.empty()) out.emplace_back(w);
   }
   return out;

@@ -2,7 +2,8 @@
 # End-to-end run of a reminder said in clock words through the real program under Xvfb with openbox, its clock set
 # by libfaketime to Wednesday 7 January 2026, 15:18:45 UTC: "remind me at twenty past three to ring the vet", typed
 # into the app window's chat, is kept for 15:20 in memory.txt with the text "Time to ring the vet!", stays quiet
-# before 15:20 and fires then: the line is spoken and the reminder's sign comes up (a screenshot of it is kept).
+# before 15:20 and fires then: the line is spoken and the reminder's sign comes up (a screenshot of it is kept);
+# Help on reminders then opens on the hours of the parts of the day (a screenshot of the page is kept).
 # Usage: chat_reminder_e2e.sh <path to zeppik> <folder for the screenshots>. Exit 77 means skipped.
 set -u
 
@@ -63,6 +64,11 @@ fi
 sleep 1.2  # the sign is raised
 import -window "$sign" "$ARTIFACTS/chat_reminder_sign.png" 2>/dev/null || fail "no screenshot of the sign"
 import -window root "$ARTIFACTS/chat_reminder_screen.png" 2>/dev/null
+# Help on reminders says the hours the parts of the day stand for (a screenshot of the page is kept).
+chat_send "$chat" "reminders and timers"
+spoken_match "Opening Help on Reminders and timers\." 10 || fail "Help on reminders did not open: $(spoken_text)"
+sleep 1.5
+import -window "$chat" "$ARTIFACTS/chat_reminder_help.png" 2>/dev/null || fail "no screenshot of Help"
 quit_with_double_esc
 grep -q '^reminder = .*ring the vet' "$mem" && fail "the reminder was kept after it fired: $(grep '^reminder' "$mem")"
 echo "PASS: the reminder said in clock words fired at $(date -u -d @"$fired" +%T) with its sign (screenshots in $ARTIFACTS)"
