@@ -517,7 +517,8 @@ std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Wo
   if (!found.time) return std::nullopt;
   ClockTime t = *found.time;
   // An hour of 7 to 11 said with nothing to place it in the day is the next one ahead: at 9:00, "at 8" is tonight.
-  if (found.open_morning) {
+  // An alarm is set for the morning it names.
+  if (found.open_morning && !word_in_list("alarm", words)) {
     LocalNow now = local_now(clock);
     std::uint32_t at = t.hour * 3600 + t.minute * 60;
     if (at <= now.time.seconds && at + 43200 > now.time.seconds) t.hour += 12;

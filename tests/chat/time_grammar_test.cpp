@@ -331,6 +331,10 @@ TEST_F(TimeGrammar, Reminders) {
       {"remind me to buy milk in 2 shops in 10 minutes", "buy milk in 2 shops", 600},
       {"remind me to book a table for 8 at 7pm", "book a table for 8", 36000},
       {"remind me in 5 minutes to ask about yesterday", "ask about yesterday", 300},
+      {"set an alarm for 7", "Time's up!", 79200},
+      {"set an alarm for quarter past seven", "Time's up!", 80100},
+      {"wake me up at half six", "Time's up!", 77400},
+      {"set an alarm for 6:45am", "Time's up!", 78300},
   };
   Score score{"reminders"};
   for (const Row& r : rows) {
