@@ -155,8 +155,6 @@ std::optional<std::uint32_t> parse_clock_word(std::string_view t) {
 }
 
 namespace {
-bool is_ampm(std::string_view t) { return word_in_list(t, {"am", "pm", "a.m", "p.m"}); }
-
 std::optional<CalendarDate> month_day_date(unsigned month, unsigned day, const CalendarDate& today) {
   if (!is_valid_date(today.year, month, day)) return std::nullopt;
   CalendarDate d{today.year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};

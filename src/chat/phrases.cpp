@@ -271,16 +271,23 @@ std::vector<Range> time_word_ranges(std::string_view text) {
 }
 }  // namespace
 
+namespace {
+// Whether the word (a white-space slice of the text) names a time: its letters lie inside one of the ranges
+// (trailing punctuation aside).
+bool is_time_word(std::string_view text, std::string_view tok, const std::vector<Range>& ranges) {
+  std::size_t b = offset_in(text, tok);
+  std::size_t core_end = std::max(b + strip_trailing(tok, ",.!?;:").size(), b + 1);
+  for (const Range& r : ranges)
+    if (b < r.second && r.first < core_end) return true;
+  return false;
+}
+}  // namespace
+
 bool only_time_words(std::string_view text) {
   const std::vector<Range> ranges = time_word_ranges(text);
   bool any = false;
   for (std::string_view tok : split_white(text)) {
-    std::size_t b = offset_in(text, tok);
-    std::size_t core_end = b + strip_trailing(tok, ",.!?;:").size();
-    bool timed = false;
-    for (const Range& r : ranges)
-      if (b < r.second && r.first < std::max(core_end, b + 1)) timed = true;
-    if (!timed) return false;
+    if (!is_time_word(text, tok, ranges)) return false;
     any = true;
   }
   return any;
@@ -289,17 +296,8 @@ bool only_time_words(std::string_view text) {
 std::string reminder_subject(std::string_view text) {
   const std::vector<Range> ranges = time_word_ranges(text);
   std::vector<std::string_view> kept;
-  for (std::string_view tok : split_white(text)) {
-    std::size_t b = offset_in(text, tok), e = b + tok.size();
-    bool timed = false;
-    for (const Range& r : ranges) {
-      // A word belongs to a time when its letters lie inside the range (trailing punctuation aside).
-      std::size_t core_end = b + strip_trailing(tok, ",.!?;:").size();
-      if (b < r.second && r.first < std::max(core_end, b + 1)) timed = true;
-    }
-    (void)e;
-    if (!timed) kept.push_back(tok);
-  }
+  for (std::string_view tok : split_white(text))
+    if (!is_time_word(text, tok, ranges)) kept.push_back(tok);
   std::size_t to = kept.size();
   for (std::size_t k = 0; k < kept.size(); ++k)
     if (strip_trailing(kept[k], ",:") == "to") { to = k; break; }

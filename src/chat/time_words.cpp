@@ -282,7 +282,10 @@ std::optional<ClockPhrase> digit_clock(const Words& w, std::size_t i, bool prefi
     if (!prefixed && !has_suffix) return std::nullopt;
   }
   std::string said(t);
-  if (p.used == 2) said += " " + std::string(w[i + 1]);
+  if (p.used == 2) {
+    said += ' ';
+    said.append(w[i + 1]);
+  }
   // A number alone that no clock shows is no clock time at all ("a table for 25").
   if (sep == std::string_view::npos && !has_suffix && hour > 23) return std::nullopt;
   if (hour > 23 || minute > 59 || (has_suffix && (hour > 12 || hour == 0))) {
@@ -431,42 +434,43 @@ ClockFind find_clock_time(std::string_view text) {
     if (!t.empty()) w.push_back(t);
   }
   // A number after "for" ("a table for 8") is a time only when no other time is said.
-  for (int pass = 0; pass < 2; ++pass)
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    std::optional<ClockPhrase> p;
-    std::size_t first = i, last = i;
-    if (word_in_list(w[i], {"at", "@", "for"}) && i + 1 < w.size()) {
-      p = clock_phrase_at(w, i + 1, true);
-      if (p && pass == 0 && w[i] == "for" && p->bare) p.reset();
-      if (p) last = i + p->used;
-    }
-    if (!p) {
-      p = clock_phrase_at(w, i, false);
-      if (p) last = i + p->used - 1;
-    }
-    if (!p) continue;
-    out.begin = static_cast<std::size_t>(w[first].data() - lower.data());
-    out.end = static_cast<std::size_t>(w[last].data() + w[last].size() - lower.data());
-    if (!p->fault.empty()) {
-      out.fault = p->fault;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < w.size(); ++i) {
+      std::optional<ClockPhrase> p;
+      std::size_t first = i, last = i;
+      if (word_in_list(w[i], {"at", "@", "for"}) && i + 1 < w.size()) {
+        p = clock_phrase_at(w, i + 1, true);
+        if (p && pass == 0 && w[i] == "for" && p->bare) p.reset();
+        if (p) last = i + p->used;
+      }
+      if (!p) {
+        p = clock_phrase_at(w, i, false);
+        if (p) last = i + p->used - 1;
+      }
+      if (!p) continue;
+      out.begin = static_cast<std::size_t>(w[first].data() - lower.data());
+      out.end = static_cast<std::size_t>(w[last].data() + w[last].size() - lower.data());
+      if (!p->fault.empty()) {
+        out.fault = p->fault;
+        return out;
+      }
+      std::string_view context = lower;
+      if (auto to = context.find(" to "); to != std::string_view::npos) context = context.substr(0, to);
+      bool evening = has_any_phrase(context, {"tonight", "this evening", "in the evening", "this afternoon",
+                                              "in the afternoon"});
+      bool morning = has_phrase(context, "morning") || has_phrase(context, "wake");
+      bool tonight = has_phrase(context, "tonight");
+      std::size_t from = first >= 3 ? first - 3 : 0, to = std::min(w.size(), last + 5);
+      for (std::size_t k = from; k < to; ++k) {
+        if (k >= first && k <= last) continue;
+        if (evening_word(w[k])) evening = true;
+        if (tonight_word(w[k])) tonight = true;
+        if (w[k] == "morning") morning = true;
+      }
+      out.time = resolve_clock(*p, evening, morning, tonight);
+      out.open_morning = !p->fixed && !evening && !morning && p->hour >= 7 && p->hour <= 11;
       return out;
     }
-    std::string_view context = lower;
-    if (auto to = context.find(" to "); to != std::string_view::npos) context = context.substr(0, to);
-    bool evening = has_any_phrase(context, {"tonight", "this evening", "in the evening", "this afternoon",
-                                            "in the afternoon"});
-    bool morning = has_phrase(context, "morning") || has_phrase(context, "wake");
-    bool tonight = has_phrase(context, "tonight");
-    std::size_t from = first >= 3 ? first - 3 : 0, to = std::min(w.size(), last + 5);
-    for (std::size_t k = from; k < to; ++k) {
-      if (k >= first && k <= last) continue;
-      if (evening_word(w[k])) evening = true;
-      if (tonight_word(w[k])) tonight = true;
-      if (w[k] == "morning") morning = true;
-    }
-    out.time = resolve_clock(*p, evening, morning, tonight);
-    out.open_morning = !p->fixed && !evening && !morning && p->hour >= 7 && p->hour <= 11;
-    return out;
   }
   return out;
 }
