@@ -335,6 +335,10 @@ TEST_F(TimeGrammar, Reminders) {
       {"set an alarm for quarter past seven", "Time's up!", 80100},
       {"wake me up at half six", "Time's up!", 77400},
       {"set an alarm for 6:45am", "Time's up!", 78300},
+      {"remind me on the 14th at 3 to pay rent", "pay rent", 626400},
+      {"remind me on the 2nd of february at 10am to renew the insurance", "renew the insurance", 2250000},
+      {"set a timer for twelve minutes", "Time's up!", 720},
+      {"timer for a quarter of an hour", "Time's up!", 900},
   };
   Score score{"reminders"};
   for (const Row& r : rows) {
@@ -357,6 +361,7 @@ TEST_F(TimeGrammar, RepeatingReminders) {
       {"remind me to water the plants every evening", "water the plants", kWed, H(19), TodoRepeat::Daily},
       {"remind me every day at noon to drink a glass of water please", "drink a glass of water", kWed, H(12),
        TodoRepeat::Daily},
+      {"remind me every sunday evening to plan the week", "plan the week", D(2026, 1, 11), H(19), TodoRepeat::Weekly},
   };
   Score score{"repeating reminders"};
   for (const Row& r : rows) {
@@ -365,7 +370,7 @@ TEST_F(TimeGrammar, RepeatingReminders) {
     bool ok = got != nullptr;
     if (got) {
       const DueParse p = parse_due_date(got->text, kNow);
-      ok = p.todo.title == r.title && p.todo.date == r.date && p.todo.time && p.todo.time->seconds == r.time &&
+      ok = p.todo.title == r.title && p.todo.date == r.date && p.todo.time && static_cast<int>(p.todo.time->seconds) == r.time &&
            p.todo.repeat == r.repeat;
     }
     score.count(ok);
