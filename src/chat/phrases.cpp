@@ -335,6 +335,12 @@ std::optional<ParsedMessage> reminder_time_problem(std::string_view text, const 
     return make_parsed_message("There's no " + c.fault + " on the clock!", std::nullopt);
   if (!due.fault.empty() && !timer_amount) return make_parsed_message(due.fault, std::nullopt);
   if (!remind) return std::nullopt;
+  // An o'clock that names no hour ("at blurgh o'clock") leaves the time unread, whatever else is said.
+  for (std::string_view tok : split_white(text)) {
+    if (!word_in_list(strip_trailing(tok, ",.!?"), {"o'clock", "oclock"})) continue;
+    const std::size_t at = static_cast<std::size_t>(tok.data() - text.data());
+    if (!c.time || at < c.begin || at >= c.end) return make_parsed_message("When should I remind you?", std::nullopt);
+  }
   // Time words that name no time: ask for it rather than guess.
   if (timed) return std::nullopt;
   bool vague = any_word_of(words, {"later", "soon", "sometime", "someday", "eventually", "whenever"}) ||

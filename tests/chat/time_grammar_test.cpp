@@ -402,6 +402,7 @@ TEST_F(TimeGrammar, ImpossibleAndUnreadableTimes) {
       {"remind me at 7;30 to call", "When should I remind you?"},
       {"remind me in a while to stretch", "When should I remind you?"},
       {"remind me at blurgh o'clock to feed the cat", "When should I remind you?"},
+      {"remind me tomorrow at blurgh o'clock to feed the cat", "When should I remind you?"},
   };
   Score score{"impossible and unreadable"};
   for (const Row& r : rows) {
@@ -427,6 +428,42 @@ TEST_F(TimeGrammar, LocalZone) {
   ASSERT_NE(six, nullptr) << shown(n);
   EXPECT_EQ(six->seconds, H(14, 30));
   testing::use_utc();
+}
+
+}  // namespace
+}  // namespace zeppik::chat
+
+namespace zeppik::chat {
+namespace {
+
+// Any mix of time words, numbers and punctuation: no reader fails, and whatever reminder comes of it is ahead, at
+// most a year away, with a text that keeps none of the clock words that set it.
+TEST_F(TimeGrammar, AnyMixOfTimeWordsGivesAReminderAheadOrNothing) {
+  const std::vector<std::string> vocab = {
+      "remind", "me", "to", "at", "in", "on", "the", "of", "for", "past", "quarter", "half", "twenty", "five", "ten",
+      "o'clock", "noon", "midnight", "tonight", "2nite", "tmrw", "tomorrow", "evening", "morning", "night", "every",
+      "friday", "weekday", "a", "couple", "few", "and", "hours", "minutes", "secs", "5", "25:00", "7:30", "3.20pm",
+      "13pm", "-5", "0", "99999999999", "30th", "february", "2nd", "may", "14th", "call", "mum", "please", "thanks",
+      "ago", "yesterday", "later", "@", ":", ",", "timer", "alarm", "wake", "twelve", "thirty", "ninety", "12am"};
+  std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+  int reminders = 0;
+  for (int n = 0; n < 3000; ++n) {
+    std::string text = "remind me";
+    const int len = 1 + static_cast<int>(next_random(seed) * 9);
+    for (int k = 0; k < len; ++k) text += " " + vocab[pick_index(vocab.size(), next_random(seed))];
+    (void)read_clock_time(text);
+    (void)parse_due_date(text, kNow);
+    (void)duration_in_words(split_words_keeping_decimals(text));
+    const ParsedMessage m = interpret_message(text, 0.5f, clock);
+    const auto* r = m.command ? m.command->as<cmd::AddReminder>() : nullptr;
+    if (!r) continue;
+    ++reminders;
+    EXPECT_TRUE(r->seconds > 0 && r->seconds <= 366.0f * 86400) << text << " gave " << shown(m);
+    EXPECT_FALSE(r->text.empty()) << text;
+    for (const char* clock_word : {"o'clock", "25:00", "7:30", "3.20pm", "noon", "midnight", "2nite", "tmrw"})
+      EXPECT_EQ(r->text.find(clock_word), std::string::npos) << text << " gave " << shown(m);
+  }
+  EXPECT_GT(reminders, 100);
 }
 
 }  // namespace
