@@ -1,6 +1,7 @@
 #pragma once
-// Calendar arithmetic of the to-do list: the due-date parser, ticking off and repeats, the phrases that say when a
-// to-do or a reminder is due, and the two orderings.
+// Calendar arithmetic of the to-do list and the days of the chat's time grammar (with time_words.h): the due-date
+// parser (days, dates, parts of the day at their fixed hours, clock times, repeats, and what cannot be), ticking off
+// and repeats, the phrases that say when a to-do or a reminder is due, and the two orderings.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #pragma once
-// Amounts of time and clock times read from chat words, and the wording of an amount.
+// The chat's time grammar, with dates.h: amounts of time ("in a couple of hours", "two and a half hours") and clock
+// times ("twenty past seven", "half eight", "6 o'clock", "7.30pm") read from chat words wherever they stand, and
+// the wording of an amount and of a clock time. Reminders, timers, to-dos and answers all read times here.
 #include <cstdint>
 #include <optional>
 #include <string>
