@@ -15,6 +15,8 @@ constexpr std::string_view kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", 
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::string_view kMonthNames[] = {"january", "february", "march",     "april",   "may",      "june",
                                             "july",    "august",   "september", "october", "november", "december"};
+constexpr std::string_view kLongMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                                "July",    "August",   "September", "October", "November", "December"};
 constexpr std::string_view kWeekdayNames[] = {"sunday",   "monday", "tuesday", "wednesday",
                                               "thursday", "friday", "saturday"};
 }  // namespace
@@ -66,6 +68,33 @@ std::optional<unsigned> day_of_month_word(std::string_view t) {
   auto v = parse_unsigned(num);
   if (!v || *v < 1 || *v > 31) return std::nullopt;
   return *v;
+}
+
+std::optional<unsigned> ordinal_word(std::string_view t) {
+  if (t.size() < 3) return std::nullopt;
+  std::string_view num = t.substr(0, t.size() - 2), suffix = t.substr(t.size() - 2);
+  if (!word_in_list(suffix, {"st", "nd", "rd", "th"}) || !all_ascii_digits(num) || num.size() > 4) return std::nullopt;
+  auto v = parse_unsigned(num);
+  if (!v || *v == 0) return std::nullopt;
+  return *v;
+}
+
+namespace {
+std::string ordinal_text(unsigned n) {
+  std::string_view suffix = "th";
+  if (n % 100 < 11 || n % 100 > 13) {
+    if (n % 10 == 1) suffix = "st";
+    else if (n % 10 == 2) suffix = "nd";
+    else if (n % 10 == 3) suffix = "rd";
+  }
+  return std::to_string(n) + std::string(suffix);
+}
+}  // namespace
+
+std::string no_such_day_line(unsigned month, unsigned day) {
+  if (day > 31 || month < 1 || month > 12) return "No month has a " + ordinal_text(day) + ".";
+  std::string name(kLongMonthNames[month - 1]);
+  return name + " has no " + ordinal_text(day) + ".";
 }
 
 std::optional<unsigned> count_word(std::string_view t) {
@@ -126,8 +155,6 @@ std::optional<std::uint32_t> parse_clock_word(std::string_view t) {
 }
 
 namespace {
-bool is_ampm(std::string_view t) { return word_in_list(t, {"am", "pm", "a.m", "p.m"}); }
-
 std::optional<CalendarDate> month_day_date(unsigned month, unsigned day, const CalendarDate& today) {
   if (!is_valid_date(today.year, month, day)) return std::nullopt;
   CalendarDate d{today.year, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day)};
@@ -136,6 +163,22 @@ std::optional<CalendarDate> month_day_date(unsigned month, unsigned day, const C
     d.year = today.year + 1;
   }
   return d;
+}
+}  // namespace
+
+namespace {
+bool tomorrow_word(std::string_view t) {
+  return word_in_list(t, {"tmr", "tmrw", "tmrow", "tomorrow", "tomorow", "tommorow", "tommorrow", "2moro", "2morrow",
+                          "2mrw", "tomoz"});
+}
+bool tonight_word(std::string_view t) { return word_in_list(t, {"tonight", "tonite", "2nite", "2night"}); }
+// The fixed hours of the parts of the day: morning 9:00, afternoon 15:00, evening 19:00, night 20:00.
+std::optional<std::uint32_t> part_of_day_seconds(std::string_view t) {
+  if (t == "morning") return 9 * 3600;
+  if (t == "afternoon") return 15 * 3600;
+  if (t == "evening") return 19 * 3600;
+  if (t == "night") return 20 * 3600;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -152,31 +195,69 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
   }
   std::size_t n = words.size();
   std::vector<bool> taken(n, false);
-  bool pm_context = false;
-  for (auto& t : tok) if (t == "afternoon" || t == "tonight" || t == "evening") pm_context = true;
+  Words tv_words;
+  for (auto& t : tok) tv_words.push_back(t);
+  bool pm_context = false, am_context = false, tonight_context = false;
+  for (auto& t : tok) {
+    if (t == "afternoon" || tonight_word(t) || t == "evening" || t == "night") pm_context = true;
+    if (tonight_word(t)) tonight_context = true;
+    if (t == "morning") am_context = true;
+  }
 
   std::optional<CalendarDate> date;
   bool explicit_date = false;
   std::optional<int> weekly_day;
   TodoRepeat repeat = TodoRepeat::Never;
   std::optional<std::uint32_t> soft_time, explicit_time;
+  bool open_morning = false;
+  std::string fault;
   auto set_date = [&](std::optional<CalendarDate> d) {
     date = d;
     explicit_date = d.has_value();
+  };
+  auto month_day = [&](unsigned m, unsigned d) {
+    auto md = month_day_date(m, d, today);
+    if (!md && fault.empty()) fault = no_such_day_line(m, d);
+    set_date(md);
+  };
+  // A day of the month alone ("on the 14th"): this month when it is still ahead, else the next month that has it.
+  auto day_alone = [&](unsigned d) {
+    if (d > 31) {
+      if (fault.empty()) fault = no_such_day_line(0, d);
+      return;
+    }
+    CalendarDate c = today;
+    for (int k = 0; k < 13; ++k) {
+      if (is_valid_date(c.year, c.month, d)) {
+        CalendarDate cand{c.year, c.month, static_cast<std::uint8_t>(d)};
+        if (!date_before(cand, today)) {
+          set_date(cand);
+          return;
+        }
+      }
+      if (++c.month > 12) c.month = 1, ++c.year;
+    }
   };
   auto take = [&](std::size_t i, std::size_t count) {
     for (std::size_t k = i; k < i + count && k < n; ++k) taken[k] = true;
   };
   auto tk = [&](std::size_t i) -> std::string_view { return i < n ? std::string_view(tok[i]) : std::string_view(); };
+  // A word before a part of the day that makes it a time ("this evening", "tomorrow night", "monday morning").
+  auto day_cue = [&](std::size_t i) {
+    if (i == 0) return false;
+    std::string_view b = tok[i - 1];
+    return word_in_list(b, {"this", "every", "at"}) || tomorrow_word(b) || b == "today" ||
+           weekday_name_word(b).has_value() || (b == "the" && i >= 2 && tok[i - 2] == "in");
+  };
 
   std::size_t i = 0;
   while (i < n) {
     std::string_view t = tok[i];
     std::size_t used = 0;
-    if (t.size() >= 3 && t.size() <= 8) {
-      if (t == "tmr" || t == "tmrw" || t == "tomorrow") { set_date(add_days(today, 1)); used = 1; }
+    if (t.size() >= 3 && t.size() <= 9) {
+      if (tomorrow_word(t)) { set_date(add_days(today, 1)); used = 1; }
       else if (t == "today") { set_date(today); used = 1; }
-      else if (t == "tonight") { set_date(today); soft_time = 72000; used = 1; }
+      else if (tonight_word(t)) { set_date(today); soft_time = 72000; used = 1; }
       else if (t == "eod") { set_date(today); soft_time = 61200; used = 1; }
       else if (t == "end" && tk(i + 1) == "of" && tk(i + 2) == "day") { set_date(today); soft_time = 61200; used = 3; }
       else if (t == "next" && tk(i + 1) == "week") {
@@ -197,10 +278,15 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
         else if (nx == "week") repeat = TodoRepeat::Weekly;
         else if (nx == "month") repeat = TodoRepeat::Monthly;
         else if (nx == "weekday" || nx == "workday" || nx == "weekdays") repeat = TodoRepeat::Weekdays;
-        else if (nx == "morning") { repeat = TodoRepeat::Daily; soft_time = 32400; }
-        else if (nx == "evening") { repeat = TodoRepeat::Daily; soft_time = 68400; }
+        else if (auto part = part_of_day_seconds(nx)) { repeat = TodoRepeat::Daily; soft_time = *part; }
         else if (auto wd = weekday_name_word(nx)) { repeat = TodoRepeat::Weekly; weekly_day = *wd; }
         else used = 0;
+      }
+      else if (auto part = part_of_day_seconds(t); part && day_cue(i)) {
+        if (i > 0 && tok[i - 1] == "this") set_date(today);
+        soft_time = *part;
+        used = 1;
+        if (i >= 2 && tok[i - 1] == "the" && tok[i - 2] == "in") taken[i - 1] = taken[i - 2] = true;
       }
     }
     if (used == 0) {
@@ -221,11 +307,26 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
         set_date(add_days(today, static_cast<std::int64_t>(c) * unit));
         used = 3;
       } else if (auto m = month_name_word(t); m && i + 1 < n && day_of_month_word(tk(i + 1))) {
-        set_date(month_day_date(*m, *day_of_month_word(tk(i + 1)), today));
+        month_day(*m, *day_of_month_word(tk(i + 1)));
         used = 2;
+      } else if (auto m2 = month_name_word(t); m2 && tk(i + 1) == "the" && ordinal_word(tk(i + 2))) {
+        month_day(*m2, *ordinal_word(tk(i + 2)));
+        used = 3;
       } else if (auto d = day_of_month_word(t); d && i + 1 < n && month_name_word(tk(i + 1))) {
-        set_date(month_day_date(*month_name_word(tk(i + 1)), *d, today));
+        month_day(*month_name_word(tk(i + 1)), *d);
         used = 2;
+      } else if (auto o = ordinal_word(t); o && tk(i + 1) == "of" && month_name_word(tk(i + 2))) {
+        month_day(*month_name_word(tk(i + 2)), *o);
+        used = 3;
+        if (i > 0 && tok[i - 1] == "the") taken[i - 1] = true;
+      } else if (auto o2 = ordinal_word(t);
+                 o2 && i > 0 &&
+                 (tok[i - 1] == "on" || (tok[i - 1] == "the" && i >= 2 && tok[i - 2] == "on") ||
+                  // "the 14th" alone is a day when nothing follows it but a time ("the 3rd episode" is no day).
+                  (tok[i - 1] == "the" && (i + 1 == n || word_in_list(tk(i + 1), {"at", "by", "to", "for"}))))) {
+        day_alone(*o2);
+        used = 1;
+        if (tok[i - 1] == "the") taken[i - 1] = true;
       } else if (auto slash = t.find('/'); slash != std::string_view::npos && !date && slash > 0 &&
                  slash + 1 < t.size()) {
         auto mo = parse_unsigned(t.substr(0, slash));
@@ -240,30 +341,16 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
         }
       }
       if (used == 0) {
-        if (t == "noon" || t == "midday") { explicit_time = 43200; used = 1; }
-        else if (t == "midnight") { explicit_time = 0; used = 1; }
-      }
-      if (used == 0 && t.find(':') != std::string_view::npos && is_ampm(tk(i + 1))) {
-        auto colon = t.find(':');
-        auto h = parse_unsigned(t.substr(0, colon)), m = parse_unsigned(t.substr(colon + 1));
-        if (h && m && all_ascii_digits(t.substr(0, colon)) && all_ascii_digits(t.substr(colon + 1))) {
-          if (auto v = clock_time_from_parts(*h, *m, tk(i + 1))) { explicit_time = v; used = 2; }
-        }
-      }
-      if (used == 0) {
-        if (auto v = parse_clock_word(t)) { explicit_time = v; used = 1; }
-      }
-      if (used == 0 && all_ascii_digits(t) && is_ampm(tk(i + 1))) {
-        if (auto h = parse_unsigned(t)) {
-          if (auto v = clock_time_from_parts(*h, 0, tk(i + 1))) { explicit_time = v; used = 2; }
-        }
-      }
-      if (used == 0 && all_ascii_digits(t) && i > 0 && (tok[i - 1] == "at" || tok[i - 1] == "by")) {
-        if (auto v = parse_unsigned(t); v && *v >= 1 && *v <= 12) {
-          std::uint32_t h = *v;
-          if (h < 7 || (h < 12 && pm_context)) h += 12;
-          explicit_time = h * 3600;
-          used = 1;
+        bool prefixed = i > 0 && word_in_list(std::string_view(tok[i - 1]), {"at", "by", "@"});
+        if (auto p = clock_phrase_at(tv_words, i, prefixed)) {
+          if (p->fault.empty()) {
+            ClockTime c = resolve_clock(*p, pm_context, am_context, tonight_context);
+            explicit_time = c.hour * 3600 + c.minute * 60;
+            open_morning = !p->fixed && !pm_context && !am_context && p->hour >= 7 && p->hour <= 11;
+            used = p->used;
+          } else if (fault.empty()) {
+            fault = "There's no " + p->fault + " on the clock!";
+          }
         }
       }
     }
@@ -291,9 +378,14 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
     }
   }
 
+  DueParse out;
   std::string title;
   for (std::size_t k = 0; k < n; ++k) {
-    if (taken[k]) continue;
+    if (taken[k]) {
+      out.used.emplace_back(static_cast<std::size_t>(words[k].data() - text.data()),
+                            static_cast<std::size_t>(words[k].data() - text.data()) + words[k].size());
+      continue;
+    }
     if (!title.empty()) title += ' ';
     title += words[k];
   }
@@ -301,8 +393,13 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
   while (starts_with(tv, "to ")) tv = trim(tv.substr(3));
   tv = trim(strip_trailing(tv, "!,.;?:-"));
 
-  DueParse out;
   out.todo.title = std::string(tv);
+  out.fault = std::move(fault);
+  // An hour of 7 to 11 said without am, pm, a part of the day or a day is the next one ahead: at 9:00, "at 8" is
+  // this evening's 8:00, not tomorrow morning's.
+  if (explicit_time && open_morning && !explicit_date && repeat == TodoRepeat::Never && !weekly_day &&
+      *explicit_time <= now.time.seconds && *explicit_time + 43200 > now.time.seconds)
+    explicit_time = *explicit_time + 43200;
   std::optional<std::uint32_t> time = explicit_time ? explicit_time : soft_time;
   if (time) out.todo.time = TimeOfDay{*time, 0};
   if (explicit_date) {

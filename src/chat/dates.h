@@ -1,11 +1,13 @@
 #pragma once
-// Calendar arithmetic of the to-do list: the due-date parser, ticking off and repeats, the phrases that say when a
-// to-do or a reminder is due, and the two orderings.
+// Calendar arithmetic of the to-do list and the days of the chat's time grammar (with time_words.h): the due-date
+// parser (days, dates, parts of the day at their fixed hours, clock times, repeats, and what cannot be), ticking off
+// and repeats, the phrases that say when a to-do or a reminder is due, and the two orderings.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "src/memory/helpers.h"
 #include "src/memory/todo.h"
@@ -29,12 +31,20 @@ bool date_before(const CalendarDate& a, const CalendarDate& b);
 struct DueParse {
   Todo todo;
   bool has_day = false;
+  // What cannot be about the date or time, as the chat says it ("February has no 30th."); empty when all can be.
+  std::string fault;
+  // Byte ranges of the words read as the date, time and repeat (the title is the rest).
+  std::vector<std::pair<std::size_t, std::size_t>> used;
 };
 DueParse parse_due_date(std::string_view text, const LocalNow& now);
 
 std::optional<unsigned> month_name_word(std::string_view token);
 std::optional<int> weekday_name_word(std::string_view token);  // 0 Sunday ... 6 Saturday
 std::optional<unsigned> day_of_month_word(std::string_view token);
+// "1st", "22nd", "3rd", "14th": an ordinal number of any size (checked against the month by the caller).
+std::optional<unsigned> ordinal_word(std::string_view token);
+// "February has no 30th.", "No month has a 32nd."
+std::string no_such_day_line(unsigned month, unsigned day);
 std::optional<unsigned> count_word(std::string_view token);
 std::optional<std::uint32_t> clock_time_from_parts(std::uint32_t hour, std::uint32_t minute, std::string_view suffix);
 std::optional<std::uint32_t> parse_clock_word(std::string_view token);

@@ -37,6 +37,12 @@ std::string working_text(std::string_view message) {
     }
   }
   std::string out(t);
+  for (auto p : {"i need reminding ", "i need a reminder ", "i need to be reminded "})
+    if (starts_with(out, p)) out = "remind me " + out.substr(std::string_view(p).size());
+  // The time said first ("next wednesday at noon remind me to book the mot", "tomorrow morning remind me to ...")
+  // reads as said after "remind me".
+  if (auto at = out.find(" remind me "); at != std::string::npos && only_time_words(out.substr(0, at)))
+    out = "remind me " + out.substr(0, at) + out.substr(at + 10);
   // Other ways of asking for a reminder read as "remind me": "nudge me in 5 minutes about the meeting".
   for (auto p : {"nudge me ", "ping me ", "buzz me ", "give me a nudge ", "give me a shout ", "don't let me forget ",
                  "dont let me forget ", "do not let me forget "}) {
@@ -144,19 +150,23 @@ Result dated_reminder(const DueParse& p, const WallClock& clock) {
                                   "morning ", "afternoon ", "evening ", "night "})
       if (starts_with(task, lead)) task = trim(task.substr(lead.size())), again = true;
   }
-  if (task.empty()) return std::nullopt;
+  const std::string tidy = tidy_reminder_text(task);
+  if (tidy.empty()) return std::nullopt;
   Reminder r;
   r.due = static_cast<std::int64_t>(at);
   std::string when = describe_due_time(r, clock).second;  // "Tomorrow at 9:00 am", "Fri Jan 9 at 10:00 am"
   if (starts_with(when, "Today") || starts_with(when, "Tomorrow")) when[0] = static_cast<char>(when[0] - 'A' + 'a');
   else when = "on " + when;
   return make_parsed_message("Okay! I'll remind you " + when + ".",
-                             cmd::AddReminder{std::string(task), static_cast<float>(static_cast<std::int64_t>(at) - now)});
+                             cmd::AddReminder{tidy, static_cast<float>(static_cast<std::int64_t>(at) - now)});
 }
 
 Result dated_todo(const Interp& in) {
+  // A time that cannot be, or cannot be read, is said so before anything is set.
+  if (auto problem = reminder_time_problem(in.text, in.words, in.clock)) return problem;
   if (!starts_with(in.text, "remind me ")) return std::nullopt;
-  std::string_view rest = strip_trailing(trim(in.text.substr(10)), ".!?");
+  const std::string tidied = tidy_reminder_text(in.text.substr(10));
+  std::string_view rest = tidied;
   LocalNow now = local_now(in.clock);
   DueParse p = parse_due_date(rest, now);
   if (!p.has_day || p.todo.title.empty()) return std::nullopt;

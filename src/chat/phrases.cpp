@@ -307,6 +307,173 @@ std::optional<std::string> drop_duration_target(std::optional<std::string> targe
   return target;
 }
 
+std::string tidy_reminder_text(std::string_view text) {
+  std::string_view t = trim(text);
+  for (bool again = true; again;) {
+    again = false;
+    t = trim(strip_trailing(t, "!.?,;: "));
+    for (std::string_view lead : {"to ", "about ", "that ", "please ", "- ", ": "})
+      if (starts_with(t, lead)) t = trim(t.substr(lead.size())), again = true;
+    for (std::string_view tail : {" please", " pls", " plz", " thanks", " thank you", " thankyou", " thx", " ty",
+                                  " cheers", " for me", " ta"})
+      if (ends_with(t, tail)) t = trim(t.substr(0, t.size() - tail.size())), again = true;
+    if (word_in_list(t, {"to", "about", "that", "please", "pls", "thanks", "thank you", "thx"})) t = {}, again = false;
+  }
+  return std::string(t);
+}
+
+std::optional<BareMinutes> bare_minutes(const Words& words) {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    if (words[i] != "in") continue;
+    std::size_t used = 0;
+    auto n = number_words_at(words, i + 1, &used);
+    if (!n || *n == 0) continue;
+    std::size_t after = i + 1 + used;
+    // Only a number that ends the time: "in 5", "in 5 remind me", "in 5 to take the cake out", "in 5 please"
+    // ("in 2 shops" counts no minutes).
+    if (after < words.size() &&
+        !word_in_list(words[after], {"to", "remind", "please", "pls", "thanks", "thank", "thx", "ok", "okay", "and",
+                                     "about", "so", "then", "for", "i", "ill", "i'll"}))
+      continue;
+    if (after + 2 < words.size() && words[after] == "and" && words[after + 1] == "a" && words[after + 2] == "half")
+      continue;
+    // "in 5 to 10 minutes" and "in 5 to take the cake out" differ by what follows "to".
+    if (after < words.size() && words[after] == "to" && after + 1 < words.size() &&
+        number_words_at(words, after + 1))
+      continue;
+    if (static_cast<std::uint64_t>(*n) * 60 > 86400) continue;
+    return BareMinutes{static_cast<float>(*n) * 60.0f, i, after};
+  }
+  return std::nullopt;
+}
+
+namespace {
+// Which words name a time does not depend on the day it is said: the ranges are read against a fixed day.
+const LocalNow kAnyDay{CalendarDate{2026, 1, 7}, TimeOfDay{0, 0}};
+
+using Range = std::pair<std::size_t, std::size_t>;
+std::size_t offset_in(std::string_view text, std::string_view piece) {
+  return static_cast<std::size_t>(piece.data() - text.data());
+}
+// The "in", "for" or "after" said just before an amount goes with it.
+std::size_t with_lead_word(std::string_view text, std::size_t begin) {
+  std::string_view before = text.substr(0, begin);
+  while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+  for (std::string_view lead : {"in", "for", "after", "within"})
+    if (ends_with(before, lead) && (before.size() == lead.size() || before[before.size() - lead.size() - 1] == ' '))
+      return before.size() - lead.size();
+  return begin;
+}
+
+std::vector<Range> time_word_ranges(std::string_view text) {
+  std::vector<Range> out;
+  ClockFind c = find_clock_time(text);
+  if (c.time || !c.fault.empty()) out.emplace_back(c.begin, c.end);
+  Words words = split_words_keeping_decimals(text);
+  if (auto d = find_duration(words); d && d->end > d->first) {
+    std::size_t b = offset_in(text, words[d->first]);
+    std::size_t e = offset_in(text, words[d->end - 1]) + words[d->end - 1].size();
+    out.emplace_back(with_lead_word(text, b), e);
+  } else if (auto m = bare_minutes(words)) {
+    std::size_t b = offset_in(text, words[m->first]);
+    std::size_t e = offset_in(text, words[m->end - 1]) + words[m->end - 1].size();
+    out.emplace_back(b, e);
+  }
+  DueParse due = parse_due_date(text, kAnyDay);
+  out.insert(out.end(), due.used.begin(), due.used.end());
+  return out;
+}
+}  // namespace
+
+namespace {
+// Whether the word (a white-space slice of the text) names a time: its letters lie inside one of the ranges
+// (trailing punctuation aside).
+bool is_time_word(std::string_view text, std::string_view tok, const std::vector<Range>& ranges) {
+  std::size_t b = offset_in(text, tok);
+  std::size_t core_end = std::max(b + strip_trailing(tok, ",.!?;:").size(), b + 1);
+  for (const Range& r : ranges)
+    if (b < r.second && r.first < core_end) return true;
+  return false;
+}
+}  // namespace
+
+bool only_time_words(std::string_view text) {
+  const std::vector<Range> ranges = time_word_ranges(text);
+  bool any = false;
+  for (std::string_view tok : split_white(text)) {
+    if (!is_time_word(text, tok, ranges)) return false;
+    any = true;
+  }
+  return any;
+}
+
+std::string reminder_subject(std::string_view text) {
+  const std::vector<Range> ranges = time_word_ranges(text);
+  std::vector<std::string_view> kept;
+  for (std::string_view tok : split_white(text))
+    if (!is_time_word(text, tok, ranges)) kept.push_back(tok);
+  std::size_t to = kept.size();
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    if (strip_trailing(kept[k], ",:") == "to") { to = k; break; }
+  if (to == kept.size()) return {};
+  std::string out;
+  for (std::size_t k = to + 1; k < kept.size(); ++k) {
+    if (!out.empty()) out += ' ';
+    out += kept[k];
+  }
+  return tidy_reminder_text(out);
+}
+
+std::optional<ParsedMessage> reminder_time_problem(std::string_view text, const Words& words, const WallClock& clock) {
+  const bool remind = word_in_list("remind", words) || starts_with(text, "wake me");
+  const bool timer = any_word_of(words, {"timer", "alarm"});
+  if (!remind && !timer) return std::nullopt;
+  if (any_word_of(words, {"cancel", "stop", "clear", "delete", "remove", "forget", "snooze", "don't", "dont", "never",
+                          "reminders", "timers", "alarms"}))
+    return std::nullopt;
+  const std::string past = remind ? "I can't set a reminder in the past." : "I can't set a timer in the past.";
+  if (amount_in_the_past(text)) return make_parsed_message(past, std::nullopt);
+  ClockFind c = find_clock_time(text);
+  DueParse due = parse_due_date(text, local_now(clock));
+  const bool timed = c.time || duration_in_words(words) || bare_minutes(words) || due.has_day || due.todo.time;
+  // "remind me yesterday": a day gone, with no other time said ("in 5 minutes about yesterday" is fine).
+  for (std::size_t i = 0; i < words.size() && !timed; ++i) {
+    if (words[i] == "yesterday") return make_parsed_message(past, std::nullopt);
+    if (words[i] == "last" && i + 1 < words.size() &&
+        (weekday_name_word(words[i + 1]) || word_in_list(words[i + 1], {"night", "week", "month", "year"})))
+      return make_parsed_message(past, std::nullopt);
+  }
+  // "timer for 0:75" is hours and minutes of a timer, which the timer reader weighs itself.
+  const bool timer_amount = timer && !remind && has_phrase(text, "timer for ");
+  if (!c.fault.empty() && !timer_amount)
+    return make_parsed_message("There's no " + c.fault + " on the clock!", std::nullopt);
+  if (!due.fault.empty() && !timer_amount) return make_parsed_message(due.fault, std::nullopt);
+  if (!remind) return std::nullopt;
+  // An o'clock that names no hour ("at blurgh o'clock") leaves the time unread, whatever else is said.
+  for (std::string_view tok : split_white(text)) {
+    if (!word_in_list(strip_trailing(tok, ",.!?"), {"o'clock", "oclock"})) continue;
+    const std::size_t at = static_cast<std::size_t>(tok.data() - text.data());
+    if (!c.time || at < c.begin || at >= c.end) return make_parsed_message("When should I remind you?", std::nullopt);
+  }
+  // Time words that name no time: ask for it rather than guess.
+  if (timed) return std::nullopt;
+  bool vague = any_word_of(words, {"later", "soon", "sometime", "someday", "eventually", "whenever"}) ||
+               has_any_phrase(text, {"at some point", "some time", "in a bit", "in a while", "in a little while",
+                                     "in a little bit", "at some stage", "one of these days", "in a sec"});
+  if (!vague) {
+    auto tokens = split_white(text);
+    for (std::size_t i = 0; i + 1 < tokens.size() && !vague; ++i) {
+      if (!word_in_list(tokens[i], {"at", "in", "@", "by", "for"})) continue;
+      std::string_view next = tokens[i + 1];
+      if (std::any_of(next.begin(), next.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) vague = true;
+    }
+    if (!tokens.empty() && word_in_list(strip_trailing(tokens.back(), "!.?"), {"at", "in"})) vague = true;
+    if (any_word_of(words, {"o'clock", "oclock"})) vague = true;
+  }
+  if (vague) return make_parsed_message("When should I remind you?", std::nullopt);
+  return std::nullopt;
+}
+
 namespace {
 bool is_stop_word_at(const Words& w, std::size_t f) {
   std::string_view a = w[f];
@@ -416,16 +583,15 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
     }
   }
   if (duration) amount = duration;
+  // "in 5 remind me to take the cake out": a bare number after "in" counts minutes, for a reminder.
+  if (!amount && word_in_list("remind", words)) {
+    if (auto bare = bare_minutes(words)) amount = bare->seconds;
+  }
   bool wake = starts_with(text, "wake me");
   if (amount && (word_in_list("remind", words) || word_in_list("timer", words) || word_in_list("alarm", words) || wake)) {
-    std::optional<std::string> subject;
-    if (auto to = text.find(" to "); to != std::string_view::npos) {
-      std::string_view s = text.substr(to + 4);
-      if (auto in = s.find(" in "); in != std::string_view::npos) s = s.substr(0, in);
-      s = strip_trailing(trim(s), "!.?");
-      if (!s.empty() && !duration_in_words(split_message_words(s))) subject = std::string(s);
-    }
-    std::string what = subject ? *subject : wake ? "wake up" : "Time's up!";
+    // The subject is what follows "to" once the time words are out ("in 5 remind me to take the cake out").
+    std::string subject = reminder_subject(text);
+    std::string what = !subject.empty() ? subject : wake ? "wake up" : "Time's up!";
     return make_parsed_message("Got it! I'll remind you in " + duration_words(*amount) + ".",
                                cmd::AddReminder{std::move(what), *amount});
   }
@@ -465,35 +631,20 @@ float seconds_until(ClockTime t, const WallClock& clock) {
 
 std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Words& words, const WallClock& clock) {
   if (!any_word_of(words, {"alarm", "wake", "remind", "timer"})) return std::nullopt;
-  auto t = read_clock_time(text);
-  if (!t) return std::nullopt;
-  float delay = seconds_until(*t, clock);
-  std::string what;
-  if (auto to = text.find(" to "); to != std::string_view::npos) {
-    std::string_view rest = strip_trailing(trim(text.substr(to + 4)), ".!");
-    auto parts = split_white(rest);
-    std::vector<std::string_view> kept;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      std::string_view w = parts[i];
-      if ((w == "@" || w == "at") && i + 1 < parts.size() && read_clock_time("at " + std::string(parts[i + 1]))) {
-        ++i;
-        if (i + 1 < parts.size() && word_in_list(strip_trailing(parts[i + 1], ".,"), {"am", "pm", "a.m", "p.m"})) ++i;
-        continue;
-      }
-      if (w == "this" && i + 1 < parts.size() && word_in_list(parts[i + 1], {"afternoon", "evening", "morning"})) {
-        ++i;
-        continue;
-      }
-      if (w == "today" || w == "tonight") continue;
-      kept.push_back(w);
-    }
-    for (auto w : kept) {
-      if (!what.empty()) what += ' ';
-      what += w;
-    }
+  ClockFind found = find_clock_time(text);
+  if (!found.time) return std::nullopt;
+  ClockTime t = *found.time;
+  // An hour of 7 to 11 said with nothing to place it in the day is the next one ahead: at 9:00, "at 8" is tonight.
+  // An alarm is set for the morning it names.
+  if (found.open_morning && !word_in_list("alarm", words)) {
+    LocalNow now = local_now(clock);
+    std::uint32_t at = t.hour * 3600 + t.minute * 60;
+    if (at <= now.time.seconds && at + 43200 > now.time.seconds) t.hour += 12;
   }
+  float delay = seconds_until(t, clock);
+  std::string what = reminder_subject(text);
   if (what.empty()) what = "Time's up!";
-  return make_parsed_message("Okay! I'll let you know at " + clock_words(*t) + ".", cmd::AddReminder{what, delay});
+  return make_parsed_message("Okay! I'll let you know at " + clock_words(t) + ".", cmd::AddReminder{what, delay});
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -38,6 +38,24 @@ inline constexpr std::string_view kSecretLine =
 std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Words& words);
 std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Words& words, const WallClock& clock);
 std::optional<std::string> subject_before_in(std::string_view text);
+// A reminder's own words without what is said around them: leading "to", "about", "that", trailing "please",
+// "pls", "thanks", "thank you" and punctuation.
+std::string tidy_reminder_text(std::string_view text);
+// What a reminder is about: the words after its first "to" once every time word (amounts, clock times, days, parts
+// of the day, repeats) is taken out; empty when nothing is left.
+std::string reminder_subject(std::string_view text);
+// True when every word of the text names a time ("next wednesday at noon", "in 5", "tomorrow morning").
+bool only_time_words(std::string_view text);
+// "in 5" with no unit after it: minutes, as people say them to a reminder.
+struct BareMinutes {
+  float seconds = 0;
+  std::size_t first = 0, end = 0;  // the words "in" and the number
+};
+std::optional<BareMinutes> bare_minutes(const Words& words);
+// A reminder, timer or alarm whose time cannot be: "There's no 25:00 on the clock!", "February has no 30th.",
+// "I can't set a reminder in the past."; or one whose time cannot be read: "When should I remind you?". Nothing is
+// set for any of them.
+std::optional<ParsedMessage> reminder_time_problem(std::string_view text, const Words& words, const WallClock& clock);
 std::optional<std::string> drop_duration_target(std::optional<std::string> target);
 
 // To-do list.

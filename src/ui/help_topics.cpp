@@ -14,9 +14,11 @@ const std::vector<CapabilityEntry>& capability_table() {
   static const std::vector<CapabilityEntry> table = {
       {"Modes", "", {"Work mode", "Play mode", "Companion mode", "What mode are you in?"}, "", true, true},
       {"Your day", "", {"Brief me", "Wrap up my day", "How long have I worked today?"}, "", true, true},
-      {"Reminders and timers", "",
-       {"Remind me to stretch in 20 minutes", "Wake me at 3pm", "Start a work timer", "Remind me to drink water"}, "",
-       true, true},
+      {"Reminders and timers",
+       "Parts of the day are set hours: morning 9:00, afternoon 15:00, evening 19:00, tonight 20:00.",
+       {"Remind me to stretch in 20 minutes", "Remind me at twenty past three to ring the vet", "Wake me at 3pm",
+        "Start a work timer", "Remind me to drink water"},
+       "", true, true},
       {"To-dos", "",
        {"Add buy milk to my list", "Add pay rent friday to my list", "Remind me to send the invoice friday 3pm",
         "Add water the plants every monday to my list", "What's due?", "What's on my list?", "Done with buy milk"},
@@ -162,7 +164,9 @@ std::string_view help_group_intro(std::uint8_t group) {
 
 std::vector<std::string> help_search_words(std::string_view text) {
   std::vector<std::string> out;
-  for (std::string_view w : split_white_space(to_lower(text))) {
+  // The words are views into the lowered text, which must outlive them.
+  const std::string lower = to_lower(text);
+  for (std::string_view w : split_white_space(lower)) {
     if (!w.empty()) out.emplace_back(w);
   }
   return out;

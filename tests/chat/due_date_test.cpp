@@ -55,7 +55,8 @@ TEST(DueDateParser, Table) {
       {"feb 30", at(kWed, 9), "", std::nullopt, {}, TodoRepeat::Never, false},
       {"add 1/2 cup sugar", at(kWed, 9), "add 1/2 cup sugar", std::nullopt, {}, TodoRepeat::Never, false},
       {"pay bill due 3/4", at(kWed, 9), "pay bill", D(2026, 3, 4), {}, TodoRepeat::Never, true},
-      {"call mom tomorrow morning", at(kWed, 9), "call mom morning", D(2026, 1, 8), {}, TodoRepeat::Never, true},
+      // A part of the day is its fixed hour (morning 9:00) and leaves the title.
+      {"call mom tomorrow morning", at(kWed, 9), "call mom", D(2026, 1, 8), H(9), TodoRepeat::Never, true},
       {"to water plants today", at(kWed, 9), "water plants", kWed, {}, TodoRepeat::Never, true},
       {"to water plants today!", at(kWed, 9), "water plants today", std::nullopt, {}, TodoRepeat::Never, false},
       {"Tomorrow, call Bob", at(kWed, 9), "Tomorrow, call Bob", std::nullopt, {}, TodoRepeat::Never, false},

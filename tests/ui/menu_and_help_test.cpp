@@ -118,6 +118,8 @@ TEST(HelpSearch, WordsAndTheirTopics) {
       {"zzzz", {}},
       {"slingshot", {"Close and quit apps"}},
       {"Modes ", {"Modes"}},
+      {"Reminders and timers", {"Reminders and timers"}},
+      {"evening 19:00", {"Reminders and timers"}},
       {"mode companion", {"Modes", "Focus"}},
   };
   for (const Case& c : cases) {
