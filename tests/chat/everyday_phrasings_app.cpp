@@ -186,7 +186,7 @@ Want cancels_timer() {
 TEST_F(NamedRequests, EverydayPhrasingsThatAsk) {
   const std::vector<Row> rows = {
       // Reminders, the time anywhere and said as people say it (now: Wednesday 09:00).
-      {"reminders", "remind me at twenty past three to ring the vet", reminder("ring the vet", 22200)},
+      {"reminders", "remind me at twenty past three to ring the vet", reminder("ring the vet", 22800)},
       {"reminders", "in 5 remind me to take the cake out", reminder("take the cake out", 300)},
       {"reminders", "remind me at half eight to put the bins out", reminder("put the bins out", 41400)},
       {"reminders", "remind me at quarter to nine to lock up", reminder("lock up", 42300)},
@@ -227,7 +227,7 @@ TEST_F(NamedRequests, EverydayPhrasingsThatAsk) {
       {"reminders", "remind me at 11 this morning to ring the office", reminder("ring the office", 7200)},
       {"reminders", "remind me at 9pm to take my tablets", reminder("take my tablets", 43200)},
       {"reminders", "remind me in 3 hours to check the slow cooker", reminder("check the slow cooker", 10800)},
-      {"reminders", "remind me to ring the vet at twenty past three thanks", reminder("ring the vet", 22200)},
+      {"reminders", "remind me to ring the vet at twenty past three thanks", reminder("ring the vet", 22800)},
       {"reminders", "remind me to call the plumber this evening please",
        reminder_between("call the plumber", 8 * kHour, 12 * kHour)},
       {"reminders", "remind me in a quarter of an hour to check the rice", reminder("check the rice", 900)},
