@@ -7,6 +7,7 @@
 #include "platform/mathx.h"
 #include "src/chat/by_name.h"
 #include "src/chat/clause.h"
+#include "src/chat/clause_kind.h"
 #include "src/chat/interpret.h"
 #include "src/chat/plain_answers.h"
 #include "src/chat/talk_sticky.h"
@@ -194,6 +195,134 @@ std::string reflect_reply(ChatContext& cx, std::string_view c, const Words& w, b
   return reflection_line(cx, c, w, asks);
 }
 
+namespace {
+
+// The name a command is shown under: its feature's name, or the words it was read from.
+std::string feature_label(ChatContext& cx, const Command& c, std::string_view words) {
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return to_lower(f.name);
+  return std::string(trim(words));
+}
+
+BrainReply did_you_mean(ChatContext& cx, std::string_view name, Command c) {
+  cx.chat().question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(c))};
+  return reply_only("Did you mean " + std::string(name) + "? (yes or no)");
+}
+
+// A page of this program (Help and its topics, Settings): showing it changes nothing.
+bool own_page(ChatContext& cx, const Command& c) {
+  if (!c.is<cmd::FetchDockApp>()) return false;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return true;
+  return false;
+}
+
+// What the user tells of themselves that the organiser keeps: a to-do finished ("i finished my taxes"), a glass of
+// water drunk, a name, a journal line, a presentation about to begin. A statement may carry these and nothing else.
+bool is_user_record(const Command& c) {
+  if (const auto* p = c.as<cmd::Presentation>()) return p->action != 2 && p->action != 3;
+  return c.is<cmd::TickOffTodo>() || c.is<cmd::LogWater>() || c.is<cmd::SetUserName>() ||
+         c.is<cmd::SetCharacterName>() || c.is<cmd::AddJournalEntry>();
+}
+
+bool only_answers(ChatContext& cx, const BrainReply& b, bool records_too) {
+  for (const Command& c : b.commands)
+    if (!is_answer_only(c) && !own_page(cx, c) && !(records_too && is_user_record(c))) return false;
+  return true;
+}
+
+bool is_weather_command(const Command& c) { return c.is<cmd::StartWeather>() || c.is<cmd::StopWeather>(); }
+
+// A Help topic whose title the clause names in whole words ("what does quiet mode do").
+const NamedFeature* help_topic_named(ChatContext& cx, const Words& w) {
+  const NamedFeature* best = nullptr;
+  std::size_t best_words = 0;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features()) {
+    if (!f.unclaimed_only) continue;
+    std::string name = keep_word_characters(to_lower(f.name));
+    auto parts = split_white(name);
+    if (parts.empty()) continue;
+    bool all = true;
+    for (auto p : parts)
+      if (!word_in_list(p, w)) all = false;
+    if (all && parts.size() > best_words) best = &f, best_words = parts.size();
+  }
+  return best_words >= 2 ? best : nullptr;
+}
+
+// Small talk for a clause that asks for nothing: its line, without any action; a line that would announce one gives
+// way to the reflection.
+BrainReply talk_without_action(ChatContext& cx, const std::string& T, const std::string& C, const Words& W) {
+  const std::optional<PendingQuestion> question = cx.chat().question;
+  if (auto talk = small_talk(cx, T, C, W)) {
+    bool plain = true;
+    for (const Command& c : talk->commands)
+      if (!c.is<cmd::DustPuff>() && !c.is<cmd::PlayQuirk>() && !is_answer_only(c)) plain = false;
+    if (plain && !talk->reply.empty()) {
+      talk->commands.clear();
+      return std::move(*talk);
+    }
+    cx.chat().question = question;
+  }
+  cx.chat().hold_still = false;
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
+}
+
+}  // namespace
+
+BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading);
+
+namespace {
+
+// Only a request reaches the chain's actions. A refusal does nothing and says so; a question gets its answer where
+// one exists (a command that only answers may come with it) and otherwise an honest line or small talk; a statement
+// gets small talk and never an action.
+BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading) {
+  ChatState& chat = cx.chat();
+  if (reading.obligation) {
+    ParsedMessage m = interpret_message("add " + *reading.obligation + " to my list", cx.draw(), cx.clock, setups,
+                                        cx.host.play_catalogues());
+    Command todo = m.command && m.command->is<cmd::AddTodo>() ? std::move(*m.command) : Command(cmd::AddTodo{*reading.obligation});
+    std::string line = m.command ? std::move(m.reply) : added_to_list_reply(*reading.obligation, cx.clock);
+    if (line.empty()) line = added_to_list_reply(todo.as<cmd::AddTodo>()->text, cx.clock);
+    return reply_with(line + " Say \"undo\" to take it back.", std::move(todo));
+  }
+  switch (reading.kind) {
+    case ClauseKind::Request: return chain_reply(cx, M, T, C, W, setups, reading);
+    case ClauseKind::Refusal: chat.hold_still = false; return reply_only(refusal_ack(reading));
+    case ClauseKind::Question:
+    case ClauseKind::Statement: break;
+  }
+  const std::optional<PendingQuestion> question = chat.question;
+  const std::optional<PendingRiddle> riddle = chat.riddle;
+  BrainReply b = chain_reply(cx, M, T, C, W, setups, reading);
+  if (only_answers(cx, b, reading.kind == ClauseKind::Statement) && (!b.reply.empty() || !b.commands.empty()))
+    return b;
+  chat.question = question;
+  chat.riddle = riddle;
+  if (reading.kind == ClauseKind::Question) {
+    bool weather = false;
+    std::string effect;
+    for (const Command& c : b.commands)
+      if (is_weather_command(c)) {
+        weather = true;
+        if (c.is<cmd::StartWeather>()) effect = feature_label(cx, c, "");
+      }
+    if (weather) {
+      std::string make = effect.empty() ? std::string("weather") : effect;
+      return reply_only("I can't check the forecast: I don't go online for that. I can make " + make +
+                        " here on your screen, though: just ask me to.");
+    }
+    if (const NamedFeature* topic = help_topic_named(cx, W))
+      return reply_with("Help has a page on " + topic->name + ". Here it is.", clone_command(topic->command));
+  }
+  return talk_without_action(cx, T, C, W);
+}
+
+}  // namespace
+
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
   std::string T(trim(to_lower(M)));
@@ -201,6 +330,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   Words W;
   for (auto p : split_white(C)) W.push_back(p);
   auto setups = cx.host.setup_names();
+  const ClauseReading reading = read_clause(T);
 
   // 1. An answer to the save-changes dialog the Sharpshooter waits at.
   if (auto answer = cx.host.save_dialog_answer(C))
@@ -306,6 +436,10 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     // mood question is read as a mood first ("tired" is mood 2, not a request to sleep).
     std::optional<std::uint8_t> mood = q->kind == 0 && W.size() < 4 ? mood_from(W) : std::nullopt;
     bool request = !mood && interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
+    // A question the character asked of itself takes only a reply that reads as an answer: a request, an obligation
+    // or a question of the user's own is carried out instead ("cross milk off my list" is no gratitude).
+    if (q->kind == question_kinds::gratitude)
+      request = reading.marked_request || reading.obligation || reading.kind == ClauseKind::Question;
     if (!request) {
       bool second = true;
       switch (q->kind) {
@@ -374,7 +508,8 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     if (n < 5) {
       if ((more || any_word_of(W, {"again", "encore"}) || has_phrase(C, "one more time")) && !negated) repeat = true;
       else if (tryit && !negated) repeat = true;
-      else if ((any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
+      else if (reading.kind == ClauseKind::Request &&
+               (any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
                                 "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
@@ -397,118 +532,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     }
   }
 
-  // Saying what one likes is never a request.
-  bool likes = is_like_statement(C);
-
-  // 9. Task phrases, caught whole before anything can take them apart.
-  float quick_r = cx.draw();
-  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
-  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
-
-  // Asked the time, the character says it. Where the question would have had it check its watch, it glances at the
-  // watch as it answers: the look alone, not the watch quirk, whose line would say the time a second time.
-  if (auto time = time_answer(T, cx.clock)) {
-    BrainReply b = reply_only(std::move(*time));
-    if (quick.command && *quick.command == Command(cmd::PlayQuirk{kWatchQuirk}))
-      b.commands.push_back(cmd::StartActivity{kCheckWatchActivity, 0});
-    return b;
-  }
-
-  // A question with a plain answer ("how many cm in an inch", "what can you do").
-  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
-    return reply_only(std::move(*plain));
-
-  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
-  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
-  if (!likes) {
-    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
-      const NamedFeature& f = *named->feature;
-      const bool claimed = quick.command || !quick.reply.empty();
-      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
-      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
-      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
-      const bool around = quick.command && [&] {
-        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
-        return without.command && *without.command == *quick.command;
-      }();
-      const bool same_arm = quick.command && quick.command->number() == f.command.number();
-      const bool wins = f.unclaimed_only ? !claimed || same_arm
-                                         : !quick.command || named->name_words >= 2 || same_arm || around;
-      if (wins) {
-        std::string line;
-        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
-        return reply_with(std::move(line), clone_command(f.command));
-      }
-    }
-  }
-
-  // 10. Politeness.
-  if (auto polite = polite_reply(cx.block, W)) {
-    bool go_on = false;
-    if (!word_in_list("reschedule", W) && !word_in_list("postpone", W))
-      go_on = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
-    if (!go_on) return reply_only(*polite);
-  }
-
-  // 11. Refusals.
-  if (auto refusal = refusal_reply(W)) return reply_only(*refusal);
-
-  // 12. Several requests in one message.
-  if (!has_phrase(C, "my name") && !likes) {
-    for (std::string_view sep : {" and then ", ", then ", " then ", " and also ", " and "}) {
-      if (!has_phrase(T, sep)) continue;
-      std::vector<std::string> pieces;
-      std::size_t pos = 0;
-      while (true) {
-        auto at = T.find(sep, pos);
-        pieces.push_back(T.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
-        if (at == std::string::npos) break;
-        pos = at + sep.size();
-      }
-      std::vector<Command> commands;
-      std::string first_reply;
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups, cx.host.play_catalogues());
-        if (i == 0) first_reply = m.reply;
-        if (m.command) commands.push_back(std::move(*m.command));
-      }
-      if (pieces.size() >= 2 && commands.size() >= 2) {
-        BrainReply b;
-        b.reply = std::string(commands.size() == 2 ? "Okay! First that, then the other." : "Okay! One thing at a time.") +
-                  " " + first_reply;
-        b.commands = std::move(commands);
-        return b;
-      }
-    }
-  }
-
-  // 13. Small talk.
-  if (auto talk = small_talk(cx, T, C, W)) {
-    if (likes) talk->commands.clear();
-    return std::move(*talk);
-  }
-
-  // 14. The whole text as one clause.
-  {
-    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues());
-    if (likes) m.command.reset();
-    // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.
-    if (m.command && !(quick.command && *quick.command == *m.command))
-      if (auto action = sweeping_action(*m.command)) {
-        chat.question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(*m.command))};
-        return reply_only("Did you mean I should " + std::string(*action) + "? (yes or no)");
-      }
-    if (!m.reply.empty() || m.command) {
-      BrainReply b = reply_only(std::move(m.reply));
-      if (m.command) b.commands.push_back(std::move(*m.command));
-      return b;
-    }
-  }
-
-  // 15 to 17. Nothing to do: canned and reflective answers.
-  chat.hold_still = false;
-  if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
-  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
+  return gated_reply(cx, M, T, C, W, setups, reading);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -597,6 +621,133 @@ std::optional<PendingReply> take_due_reply(ChatState& chat, float run_clock) {
   std::optional<PendingReply> out = std::move(chat.pending_reply);
   chat.pending_reply.reset();
   return out;
+}
+
+// Steps 9 to 17: the quick task pass, the answers, the names, politeness, refusals, the clause split, small talk,
+// the clause itself and the fallbacks.
+BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading) {
+  ChatState& chat = cx.chat();
+  (void)M;
+  // Saying what one likes is never a request.
+  bool likes = is_like_statement(C);
+
+  // 9. Task phrases, caught whole before anything can take them apart.
+  float quick_r = cx.draw();
+  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
+  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+
+  // Asked the time, the character says it. Where the question would have had it check its watch, it glances at the
+  // watch as it answers: the look alone, not the watch quirk, whose line would say the time a second time.
+  if (auto time = time_answer(T, cx.clock)) {
+    BrainReply b = reply_only(std::move(*time));
+    if (quick.command && *quick.command == Command(cmd::PlayQuirk{kWatchQuirk}))
+      b.commands.push_back(cmd::StartActivity{kCheckWatchActivity, 0});
+    return b;
+  }
+
+  // A question with a plain answer ("how many cm in an inch", "what can you do").
+  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
+    return reply_only(std::move(*plain));
+
+  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
+  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
+  if (!likes) {
+    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
+      const NamedFeature& f = *named->feature;
+      const bool claimed = quick.command || !quick.reply.empty();
+      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
+      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
+      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
+      const bool around = quick.command && [&] {
+        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
+        return without.command && *without.command == *quick.command;
+      }();
+      const bool same_arm = quick.command && quick.command->number() == f.command.number();
+      const bool wins = f.unclaimed_only ? !claimed || same_arm
+                                         : !quick.command || named->name_words >= 2 || same_arm || around;
+      if (wins && !named->exact && !reading.marked_request) return did_you_mean(cx, f.name, f.command);
+      if (wins) {
+        std::string line;
+        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
+        return reply_with(std::move(line), clone_command(f.command));
+      }
+    }
+  }
+
+  // 10. Politeness.
+  if (auto polite = polite_reply(cx.block, W)) {
+    bool go_on = false;
+    if (!word_in_list("reschedule", W) && !word_in_list("postpone", W))
+      go_on = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
+    if (!go_on) return reply_only(*polite);
+  }
+
+  // 11. Refusals.
+  if (auto refusal = refusal_reply(W)) return reply_only(*refusal);
+
+  // 12. Several requests in one message.
+  if (!has_phrase(C, "my name") && !likes) {
+    for (std::string_view sep : {" and then ", ", then ", " then ", " and also ", " and "}) {
+      if (!has_phrase(T, sep)) continue;
+      std::vector<std::string> pieces;
+      std::size_t pos = 0;
+      while (true) {
+        auto at = T.find(sep, pos);
+        pieces.push_back(T.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+        if (at == std::string::npos) break;
+        pos = at + sep.size();
+      }
+      std::vector<Command> commands;
+      std::string first_reply;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups, cx.host.play_catalogues());
+        if (i == 0) first_reply = m.reply;
+        if (m.command) commands.push_back(std::move(*m.command));
+      }
+      if (pieces.size() >= 2 && commands.size() >= 2) {
+        BrainReply b;
+        b.reply = std::string(commands.size() == 2 ? "Okay! First that, then the other." : "Okay! One thing at a time.") +
+                  " " + first_reply;
+        b.commands = std::move(commands);
+        return b;
+      }
+    }
+  }
+
+  // 13. Small talk.
+  if (auto talk = small_talk(cx, T, C, W)) {
+    if (likes) talk->commands.clear();
+    return std::move(*talk);
+  }
+
+  // 14. The whole text as one clause.
+  {
+    std::optional<std::string> corrected;
+    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues(), &corrected);
+    if (likes) m.command.reset();
+    // A command read only through a spelling correction, in a clause that does not ask in so many words, is a guess:
+    // the character asks before it acts.
+    if (m.command && corrected && !reading.marked_request && !is_answer_only(*m.command) &&
+        !is_quick_task_arm(*m.command))
+      return did_you_mean(cx, feature_label(cx, *m.command, *corrected), std::move(*m.command));
+    // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.
+    if (m.command && !(quick.command && *quick.command == *m.command))
+      if (auto action = sweeping_action(*m.command)) {
+        chat.question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(*m.command))};
+        return reply_only("Did you mean I should " + std::string(*action) + "? (yes or no)");
+      }
+    if (!m.reply.empty() || m.command) {
+      BrainReply b = reply_only(std::move(m.reply));
+      if (m.command) b.commands.push_back(std::move(*m.command));
+      return b;
+    }
+  }
+
+  // 15 to 17. Nothing to do: canned and reflective answers.
+  chat.hold_still = false;
+  if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
 }
 
 }  // namespace zeppik::chat

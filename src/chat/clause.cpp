@@ -246,7 +246,8 @@ std::string correct_spelling(std::string_view text) {
 bool is_common_word(std::string_view w) { return in_table(w, kCommonWords); }
 
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
-                               const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues) {
+                               const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues,
+                               std::optional<std::string>* corrected) {
   // Window setups are read first, with the names of the saved ones.
   if (auto setup = parse_setup_phrases(clause, setup_names))
     return make_parsed_message("", cmd::WindowSetups{std::move(*setup)});
@@ -260,6 +261,7 @@ ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, cons
   }
   if (first.reply.empty() && !first.command) {
     std::string s = correct_spelling(clause);
+    if (corrected && s != clause) *corrected = s;
     if (auto n = normalise_clause(s)) {
       ParsedMessage m = interpret_message(*n, r, clock, setup_names, catalogues);
       if (m.command) return m;

@@ -13,9 +13,12 @@
 
 namespace zeppik::chat {
 
+// When `corrected` is given, it receives the corrected text whenever the result came only through a spelling
+// correction that changed a word (a near match, not what was typed).
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
                                const std::vector<std::string>& setup_names,
-                               const PlayCatalogues& catalogues = empty_play_catalogues());
+                               const PlayCatalogues& catalogues = empty_play_catalogues(),
+                               std::optional<std::string>* corrected = nullptr);
 std::optional<std::string> normalise_clause(std::string_view text);
 std::string normalise_words(std::string_view text);
 bool contains_phrase(std::string_view padded, std::string_view phrase);
