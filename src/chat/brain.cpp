@@ -14,6 +14,7 @@
 #include "src/chat/talk_windows.h"
 #include "src/chat/talk_reflect.h"
 #include "src/chat/talk_small.h"
+#include "src/chat/undo.h"
 
 namespace zeppik::chat {
 
@@ -290,7 +291,16 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
     return reply_with(line + " Say \"undo\" to take it back.", std::move(todo));
   }
   switch (reading.kind) {
-    case ClauseKind::Request: return chain_reply(cx, M, T, C, W, setups, reading);
+    case ClauseKind::Request:
+      if (reading.request_part) {
+        // Only the asking clauses go on: "i dont want any snow, make it rain" is rain alone.
+        const std::string t(trim(*reading.request_part));
+        const std::string c = keep_word_characters(t);
+        Words w;
+        for (auto p : split_white(c)) w.push_back(p);
+        return chain_reply(cx, t, t, c, w, setups, reading);
+      }
+      return chain_reply(cx, M, T, C, W, setups, reading);
     case ClauseKind::Refusal: chat.hold_still = false; return reply_only(refusal_ack(reading));
     case ClauseKind::Question:
     case ClauseKind::Statement: break;
@@ -319,6 +329,56 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
       return reply_with("Help has a page on " + topic->name + ". Here it is.", clone_command(topic->command));
   }
   return talk_without_action(cx, T, C, W);
+}
+
+}  // namespace
+
+namespace {
+
+bool keeps_a_card(const Command& c) {
+  return c.is<cmd::AddReminder>() || c.is<cmd::AddTodo>() || c.is<cmd::AddNote>() || c.is<cmd::TickOffTodo>() ||
+         c.is<cmd::CancelAllReminders>() || c.is<cmd::CancelReminder>() || c.is<cmd::RunConfirmed>();
+}
+
+// A setting the chat switched, switched back, with the words for what it was.
+std::optional<std::pair<std::string, Command>> setting_switched_back(const Command& c) {
+  auto state = [](bool on) { return std::string(on ? "on" : "off"); };
+  if (const auto* t = c.as<cmd::SetTalking>()) return std::pair{"my voice is " + state(!t->on), Command(cmd::SetTalking{!t->on})};
+  if (const auto* q = c.as<cmd::SetQuietMode>())
+    return std::pair{"quiet mode is " + state(!q->on), Command(cmd::SetQuietMode{!q->on})};
+  if (const auto* n = c.as<cmd::SetHealthNudge>())
+    return std::pair{"those nudges are " + state(!n->on), Command(cmd::SetHealthNudge{n->which, !n->on})};
+  if (const auto* w = c.as<cmd::WatchCalendar>())
+    return std::pair{"calendar watching is " + state(!w->on), Command(cmd::WatchCalendar{!w->on})};
+  if (const auto* h = c.as<cmd::SetHelperOption>())
+    return std::pair{"that helper is " + state(!h->on), Command(cmd::SetHelperOption{h->key, !h->on})};
+  if (const auto* k = c.as<cmd::SetCalm>())
+    return std::pair{std::string(k->playful ? "calm mode is back" : "playful mode is back"), Command(cmd::SetCalm{!k->playful})};
+  return std::nullopt;
+}
+
+// "undo", "cancel that", "scratch that": the chat's last action taken back, and what it was said.
+BrainReply undo_reply(ChatContext& cx) {
+  ChatState& chat = cx.chat();
+  const Command* last = chat.last_commands.empty() ? nullptr : &chat.last_commands.back();
+  if (last)
+    if (auto back = setting_switched_back(*last)) {
+      chat.last_commands.clear();
+      return reply_with("Undone: " + back->first + " again.", std::move(back->second));
+    }
+  if (!last || keeps_a_card(*last)) {
+    if (auto card = newest_undoable_card(chat)) {
+      const std::string what = undo_description(*chat.cards[*card].undo);
+      take_back_card(cx, *card);
+      if (*card < chat.cards.size() && chat.cards[*card].detail == kNothingToTakeBack)
+        return reply_only(std::string(kNothingToTakeBack));
+      return reply_only("Undone: I took back " + what + ".");
+    }
+    return reply_only("There's nothing for me to undo.");
+  }
+  if (last->is<cmd::StartWeather>()) return reply_with("Undone: the weather's off.", cmd::StopWeather{});
+  if (last->is<cmd::PlayBall>()) return reply_with("Undone: ball's away.", cmd::StopBall{});
+  return reply_with("Okay, I'll stop that.", cmd::StopEverything{});
 }
 
 }  // namespace
@@ -490,6 +550,9 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
       }
     }
   }
+
+  // Taking back what the chat last did.
+  if (is_undo_request(T)) return undo_reply(cx);
 
   // 8. Again and stop.
   {

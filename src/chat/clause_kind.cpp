@@ -234,7 +234,56 @@ bool is_answer_only(const Command& c) {
          c.is<cmd::WrapUp>();
 }
 
+namespace {
+ClauseReading read_one(std::string_view text);
+
+// The clauses of a message: split at commas, semicolons, sentence ends and "but", "so".
+std::vector<std::string> clauses_of(std::string_view text) {
+  std::string t = to_lower(text);
+  for (std::string_view sep : {", ", "; ", ". ", "! ", "? ", " but ", " so ", " - "}) t = replace_all(t, sep, "\x1f");
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos <= t.size()) {
+    std::size_t at = t.find('\x1f', pos);
+    std::string piece(trim(std::string_view(t).substr(pos, at == std::string::npos ? std::string::npos : at - pos)));
+    if (!piece.empty()) out.push_back(std::move(piece));
+    if (at == std::string::npos) break;
+    pos = at + 1;
+  }
+  return out;
+}
+}  // namespace
+
 ClauseReading read_clause(std::string_view text) {
+  const std::vector<std::string> pieces = clauses_of(text);
+  if (pieces.size() >= 2) {
+    std::vector<ClauseReading> readings;
+    for (const auto& p : pieces) readings.push_back(read_one(p));
+    bool asks = false, other = false;
+    for (const auto& r : readings) {
+      if (r.kind == ClauseKind::Request && (r.marked_request || r.obligation)) asks = true;
+      if (r.kind != ClauseKind::Request) other = true;
+    }
+    if (asks && other) {
+      // The negation or the statement covers its own clause only; the asking clauses go on.
+      std::optional<ClauseReading> first;
+      std::string part;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (readings[i].kind != ClauseKind::Request) continue;
+        if (!first && (readings[i].marked_request || readings[i].obligation)) first = readings[i];
+        if (!part.empty()) part += ", ";
+        part += pieces[i];
+      }
+      first->request_part = std::move(part);
+      first->marked_request = true;
+      return *first;
+    }
+  }
+  return read_one(text);
+}
+
+namespace {
+ClauseReading read_one(std::string_view text) {
   ClauseReading r;
   const Ws w = words_of(text);
   const bool asks = text.find('?') != std::string_view::npos;
@@ -398,6 +447,8 @@ ClauseReading read_clause(std::string_view text) {
   if (asks && in(f, {"really", "seriously"})) return statement(ClauseSubject::None);
   return r;
 }
+
+}  // namespace
 
 std::string refusal_ack(const ClauseReading& r) {
   if (r.negated.empty() || r.negated == "it" || r.negated == "that" || r.negated == "do" || r.negated == "do that")

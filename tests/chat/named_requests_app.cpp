@@ -712,3 +712,73 @@ TEST_F(NamedRequests, MustNotMisroute) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+using namespace named_requests;
+
+// Requests still act through the clause reading, and what does not ask gets its own reply: a refusal says what it
+// will not do, a question about the weather gets an honest line, a guess read through a typo is asked about.
+TEST_F(NamedRequests, TheClauseReadingLetsRequestsThroughAndAnswersTheRest) {
+  const auto todo = arm<cmd::AddTodo>("AddTodo");
+  const auto todo_with_undo = Want{[](const BrainReply& b) {
+                                     return b.commands.size() == 1 && b.commands[0].as<cmd::AddTodo>() &&
+                                            b.reply.find("\"undo\"") != std::string::npos;
+                                   },
+                                   "AddTodo and a reply that says undo takes it back"};
+  const std::vector<Row> rows = {
+      {"stop and no more", "stop the snow", does(cmd::StopWeather{})},
+      {"stop and no more", "no more rain please", does(cmd::StopWeather{})},
+      {"stop and no more", "turn off the weather", does(cmd::StopWeather{})},
+      {"stop and no more", "make it snow", weather(15)},
+      {"stop and no more", "don't let me forget to call dad in 15 minutes", reminder("call dad", 900)},
+      {"obligations", "i've got to call the plumber", todo_with_undo},
+      {"obligations", "ive got to ring the bank", todo},
+      {"obligations", "i have to pay the gas bill", todo},
+      {"obligations", "i need to buy stamps", todo},
+      {"obligations", "i should renew my passport", todo},
+      {"obligations", "i must email the school", todo},
+      {"obligations", "gotta book the car in", todo},
+      {"obligations", "i really need to sort the garage out", todo},
+      {"negation scope", "i dont want any snow, make it rain", arm<cmd::StartWeather>("StartWeather")},
+      {"negation scope", "i'll putt, let's golf", sport(2)},
+      {"negation scope", "i hate the rain but lets play golf", sport(2)},
+      {"refusal lines", "i dont want any snow", says("Okay, no snow.")},
+      {"refusal lines", "dont dance", says("Okay, I won't dance.")},
+      {"refusal lines", "don't make it rain", says("Okay, no rain.")},
+      {"question lines", "will it rain on sunday", says("I can't check the forecast")},
+      {"question lines", "will it rain on sunday", says("rain here on your screen")},
+      {"question lines", "is it going to snow tomorrow", says("snow here on your screen")},
+      {"question lines", "what time is it", time_with_a_glance()},
+      {"question lines", "what's on my list", does(cmd::ListTodos{})},
+      {"question lines", "what mode are you in", does(cmd::DescribeMode{})},
+      {"question lines", "what's 15% of 60", says("9")},
+      {"did you mean", "fireworx", says("Did you mean")},
+      {"did you mean", "fireworx", says("(yes or no)")},
+  };
+  run(rows, "Through the clause reading, score per family");
+}
+
+// A guess is asked about, and a yes carries it out.
+TEST_F(NamedRequests, AGuessIsAskedAboutAndAYesRunsIt) {
+  ChatCall call(*app);
+  auto& chat = app->chat_side->engine.chat;
+  chat.question.reset();
+  const BrainReply asked = chat::think_reply(call.cx, "fireworx");
+  EXPECT_TRUE(asked.commands.empty()) << shown(asked);
+  EXPECT_EQ(asked.reply, "Did you mean fireworks? (yes or no)");
+  const BrainReply yes = chat::think_reply(call.cx, "yes");
+  ASSERT_EQ(yes.commands.size(), 1u) << shown(yes);
+  const auto* run = yes.commands[0].as<cmd::RunConfirmed>();
+  ASSERT_TRUE(run) << shown(yes);
+  EXPECT_TRUE(run->command.get().as<cmd::StartWeather>());
+  // A no runs nothing.
+  chat.question.reset();
+  chat::think_reply(call.cx, "fireworx");
+  const BrainReply no = chat::think_reply(call.cx, "no");
+  EXPECT_TRUE(no.commands.empty()) << shown(no);
+}
+
+}  // namespace
+}  // namespace zeppik
