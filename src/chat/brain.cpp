@@ -205,6 +205,17 @@ std::string feature_label(ChatContext& cx, const Command& c, std::string_view wo
   return std::string(trim(words));
 }
 
+// A reading through a typo is weak when nothing else in the clause bears it out: one word alone ("fireworx"), with
+// no verb or lead of a request around it.
+bool weak_reading(const Words& w, const ClauseReading& reading) {
+  if (reading.marked_request) return false;
+  std::size_t content = 0;
+  for (auto x : w)
+    if (!word_in_list(x, {"please", "pls", "plz", "thanks", "now", "zeppik", "hey", "ok", "okay", "some", "a", "the"}))
+      ++content;
+  return content <= 1;
+}
+
 BrainReply did_you_mean(ChatContext& cx, std::string_view name, Command c) {
   cx.chat().question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(c))};
   return reply_only("Did you mean " + std::string(name) + "? (yes or no)");
@@ -226,10 +237,77 @@ bool is_user_record(const Command& c) {
          c.is<cmd::SetCharacterName>() || c.is<cmd::AddJournalEntry>();
 }
 
-bool only_answers(ChatContext& cx, const BrainReply& b, bool records_too) {
-  for (const Command& c : b.commands)
-    if (!is_answer_only(c) && !own_page(cx, c) && !(records_too && is_user_record(c))) return false;
+// A question may be answered by a command that only answers; a statement the user makes of themselves (or of the
+// character: "your name is Biscuit") may carry the record it tells, and nothing else.
+bool only_answers(ChatContext& cx, const BrainReply& b, const ClauseReading& reading) {
+  const bool statement = reading.kind == ClauseKind::Statement;
+  const bool own = reading.subject == ClauseSubject::User || reading.subject == ClauseSubject::Character;
+  for (const Command& c : b.commands) {
+    if (statement) {
+      if (!(own && is_user_record(c))) return false;
+    } else if (!is_answer_only(c) && !own_page(cx, c)) {
+      return false;
+    }
+  }
   return true;
+}
+
+// The character's movements, visitors, costumes, shows, games and weather: never the reading of a clause that holds
+// a reminder, a time or a number with its unit.
+bool is_feature_action(const Command& c) {
+  if (const auto* a = c.as<cmd::StartActivity>()) return a->kind != 26;
+  return c.is<cmd::Run>() || c.is<cmd::Walk>() || c.is<cmd::Jump>() || c.is<cmd::TurnAround>() ||
+         c.is<cmd::HoldProp>() || c.is<cmd::ThrowProp>() || c.is<cmd::GetUp>() || c.is<cmd::Stroll>() ||
+         c.is<cmd::PeekWindow>() || c.is<cmd::ClimbWindow>() || c.is<cmd::HopWindows>() ||
+         c.is<cmd::ChasePointer>() || c.is<cmd::PlayBall>() || c.is<cmd::PlayQuirk>() || c.is<cmd::PlayQuirkAny>() ||
+         c.is<cmd::PetCommand>() || c.is<cmd::FriendCommand>() || c.is<cmd::PlayTagWithFriend>() ||
+         c.is<cmd::ChangeLook>() || c.is<cmd::FlyAcross>() || c.is<cmd::GoHome>() || c.is<cmd::SetHome>() ||
+         c.is<cmd::HideAndSeek>() || c.is<cmd::WindowKick>() || c.is<cmd::StartAct>() || c.is<cmd::StartWeather>() ||
+         c.is<cmd::StartRide>() || c.is<cmd::PlaySport>() || c.is<cmd::PlayGame>() || c.is<cmd::DockPrank>() ||
+         c.is<cmd::RandomEvent>() || c.is<cmd::DustPuff>() || c.is<cmd::Lookout>() || c.is<cmd::GoToDesk>() ||
+         c.is<cmd::PushWindow>() || c.is<cmd::LiftWindow>() || c.is<cmd::LiftAllTheWay>();
+}
+
+// A reminder, a clock time, a day, or a number with a unit, a sum or a percentage.
+bool holds_time_or_number(const Words& w, std::string_view t) {
+  if (any_word_of(w, {"remind", "reminder", "reminders", "timer", "timers", "alarm", "o'clock", "oclock", "noon",
+                      "midday", "midnight", "am", "pm", "tomorrow", "tmrw", "tonight", "2nite", "minutes", "minute",
+                      "mins", "min", "hours", "hour", "hrs", "seconds", "secs", "percent", "per", "plus", "minus",
+                      "times", "divided", "squared", "cubed", "root"}) ||
+      has_any_phrase(t, {"half past", "quarter past", "quarter to", "twenty past", "twenty to", "ten past", "ten to",
+                         "five past", "five to", "remind me", "%"}))
+    return true;
+  for (auto x : w)
+    if (!x.empty() && x[0] >= '0' && x[0] <= '9' && (x.size() > 1 || w.size() > 1))
+      for (auto y : w)
+        if (y != x && (word_in_list(y, {"at", "in", "by", "for", "of", "until", "till", "from", "to", "on"}))) return true;
+  return false;
+}
+
+// A stop request ("turn off the fireworks", "get rid of the fog") that a chain step read as a start: the stop of
+// that kind of thing.
+std::optional<BrainReply> stop_instead(const ClauseReading& reading, const std::string& T, const BrainReply& b) {
+  if (!reading.stops || b.commands.size() != 1) return std::nullopt;
+  const Command& c = b.commands[0];
+  if (c.is<cmd::StartWeather>()) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
+  if (c.is<cmd::PlayBall>()) return reply_with("Okay, ball's away.", cmd::StopBall{});
+  (void)T;
+  if (is_feature_action(c)) return reply_with("Okay, I'll stop.", cmd::StopEverything{});
+  return std::nullopt;
+}
+
+// A weather effect named by its name, as a whole word ("thunder", "bubbles").
+bool names_weather(ChatContext& cx, const Words& w) {
+  if (any_word_of(w, {"thunder", "lightning", "thunderstorm", "storm", "fog", "mist", "sunshine", "hail", "clouds",
+                      "wind", "snowing", "raining"}))
+    return true;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features()) {
+    if (!f.command.is<cmd::StartWeather>()) continue;
+    const std::string name = keep_word_characters(to_lower(f.name));
+    for (auto x : w)
+      if (x == name || (x.size() == name.size() + 1 && x.back() == 's' && x.substr(0, name.size()) == name)) return true;
+  }
+  return false;
 }
 
 bool is_weather_command(const Command& c) { return c.is<cmd::StartWeather>() || c.is<cmd::StopWeather>(); }
@@ -276,6 +354,25 @@ BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T
 
 namespace {
 
+// What a request's reading may not do: a clause holding a reminder or a time never reaches a movement, visitor or
+// costume (a reminder whose time could not be read asks for it); a stop never starts what it stops.
+BrainReply guarded_request(ChatContext& cx, BrainReply b, const std::string& T, const Words& W,
+                           const ClauseReading& reading) {
+  if (auto stop = stop_instead(reading, T, b)) return std::move(*stop);
+  bool acts = false;
+  for (const Command& c : b.commands)
+    if (is_feature_action(c)) acts = true;
+  if (!acts || !holds_time_or_number(W, T)) return b;
+  cx.chat().question.reset();
+  if (any_word_of(W, {"remind", "reminder", "remidn", "remnd", "rmind"}) || has_phrase(T, "remind"))
+    return reply_only(
+        "When should I remind you? Say it all at once, like \"remind me at 3:20 pm to ring the vet\" or \"remind me "
+        "in 10 minutes to check the oven\".");
+  return reply_only(
+      "I can only do that right away, not at a set time. Ask me without the time, or say \"remind me at ... to "
+      "...\" and I'll remind you.");
+}
+
 // Only a request reaches the chain's actions. A refusal does nothing and says so; a question gets its answer where
 // one exists (a command that only answers may come with it) and otherwise an honest line or small talk; a statement
 // gets small talk and never an action.
@@ -298,9 +395,9 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
         const std::string c = keep_word_characters(t);
         Words w;
         for (auto p : split_white(c)) w.push_back(p);
-        return chain_reply(cx, t, t, c, w, setups, reading);
+        return guarded_request(cx, chain_reply(cx, t, t, c, w, setups, reading), t, w, reading);
       }
-      return chain_reply(cx, M, T, C, W, setups, reading);
+      return guarded_request(cx, chain_reply(cx, M, T, C, W, setups, reading), T, W, reading);
     case ClauseKind::Refusal: chat.hold_still = false; return reply_only(refusal_ack(reading));
     case ClauseKind::Question:
     case ClauseKind::Statement: break;
@@ -308,8 +405,7 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
   const std::optional<PendingQuestion> question = chat.question;
   const std::optional<PendingRiddle> riddle = chat.riddle;
   BrainReply b = chain_reply(cx, M, T, C, W, setups, reading);
-  if (only_answers(cx, b, reading.kind == ClauseKind::Statement) && (!b.reply.empty() || !b.commands.empty()))
-    return b;
+  if (only_answers(cx, b, reading) && (!b.reply.empty() || !b.commands.empty())) return b;
   chat.question = question;
   chat.riddle = riddle;
   if (reading.kind == ClauseKind::Question) {
@@ -579,7 +675,9 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
                                 "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
                                 "storm", "storming"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
-               !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}))
+               !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}) &&
+               // "enough bubbles", "stop the thunder": the weather named is what stops
+               !names_weather(cx, W))
         return reply_with(pick_random(cx, {"Okay, okay, I'll stop!", "Stopping!", "Fine, back to walking."}),
                           cmd::StopEverything{});
     } else if (tryit && !negated) {
@@ -729,7 +827,7 @@ BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T
       const bool same_arm = quick.command && quick.command->number() == f.command.number();
       const bool wins = f.unclaimed_only ? !claimed || same_arm
                                          : !quick.command || named->name_words >= 2 || same_arm || around;
-      if (wins && !named->exact && !reading.marked_request) return did_you_mean(cx, f.name, f.command);
+      if (wins && !named->exact && weak_reading(W, reading)) return did_you_mean(cx, f.name, f.command);
       if (wins) {
         std::string line;
         if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
@@ -791,7 +889,7 @@ BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T
     if (likes) m.command.reset();
     // A command read only through a spelling correction, in a clause that does not ask in so many words, is a guess:
     // the character asks before it acts.
-    if (m.command && corrected && !reading.marked_request && !is_answer_only(*m.command) &&
+    if (m.command && corrected && weak_reading(W, reading) && !is_answer_only(*m.command) &&
         !is_quick_task_arm(*m.command))
       return did_you_mean(cx, feature_label(cx, *m.command, *corrected), std::move(*m.command));
     // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.

@@ -115,6 +115,15 @@ constexpr std::string_view kFinite[] = {
     "keeps", "coming", "going", "doing", "getting", "being", "having", "playing", "raining", "snowing", "pouring",
     "falling", "blowing", "shining", "'s", "'re", "'ve", "'d", "'ll"};
 
+// Plain verbs and words of how often that, after a subject, make a statement.
+constexpr std::string_view kAfterSubject[] = {
+    "play", "dance", "watch", "go", "swim", "run", "walk", "sing", "eat", "drink", "sleep", "fly", "ride", "ski",
+    "skate", "surf", "bowl", "beat", "win", "lose", "buy", "own", "use", "work", "live", "study", "read", "cook",
+    "cry", "laugh", "fight", "forget", "forgets", "remember", "remembers", "always", "never", "often", "sometimes",
+    "usually", "just", "really", "also", "still", "already", "mostly", "hardly", "rarely", "barely", "snore",
+    "wear", "wears", "bring", "brings", "call", "calls", "come", "visit", "visits", "jump", "climb", "kick",
+    "throw", "throws", "catch", "catches", "chase", "chases", "bark", "barks", "meow", "meows"};
+
 // Nouns ending in "ed" that are not past tenses.
 constexpr std::string_view kEdNouns[] = {"bed", "red", "shed", "sled", "speed", "need", "seed", "feed", "weed", "breed", "reed",
                            "hundred", "naked", "sacred", "wicked", "ted", "ned", "fred", "steed", "bred"};
@@ -240,7 +249,7 @@ ClauseReading read_one(std::string_view text);
 // The clauses of a message: split at commas, semicolons, sentence ends and "but", "so".
 std::vector<std::string> clauses_of(std::string_view text) {
   std::string t = to_lower(text);
-  for (std::string_view sep : {", ", "; ", ". ", "! ", "? ", " but ", " so ", " - "}) t = replace_all(t, sep, "\x1f");
+  for (std::string_view sep : {", ", "; ", ". ", "! ", "? ", " but ", " so "}) t = replace_all(t, sep, "\x1f");
   std::vector<std::string> out;
   std::size_t pos = 0;
   while (pos <= t.size()) {
@@ -259,10 +268,13 @@ ClauseReading read_clause(std::string_view text) {
   if (pieces.size() >= 2) {
     std::vector<ClauseReading> readings;
     for (const auto& p : pieces) readings.push_back(read_one(p));
+    // The asking clause goes on alone after a clause that does not ask ("i'll putt, let's golf"), or beside a
+    // refusal ("make it rain, no snow"). Words after a request ("make a note, the plumber is dave") are its own.
     bool asks = false, other = false;
     for (const auto& r : readings) {
       if (r.kind == ClauseKind::Request && (r.marked_request || r.obligation)) asks = true;
-      if (r.kind != ClauseKind::Request) other = true;
+      else if (!asks && r.kind != ClauseKind::Request) other = true;
+      if (r.kind == ClauseKind::Refusal) other = true;
     }
     if (asks && other) {
       // The negation or the statement covers its own clause only; the asking clauses go on.
@@ -287,6 +299,9 @@ ClauseReading read_one(std::string_view text) {
   ClauseReading r;
   const Ws w = words_of(text);
   const bool asks = text.find('?') != std::string_view::npos;
+  const bool courteous = std::any_of(w.begin(), w.end(), [](const std::string& x) {
+    return x == "please" || x == "pls" || x == "plz";
+  });
   std::size_t s = 0;
   while (s < w.size() && in(w[s], kOpeners) && s + 1 < w.size()) ++s;
   r.time = time_of(w);
@@ -307,14 +322,30 @@ ClauseReading read_one(std::string_view text) {
 
   // Stopping a running thing is a request, whatever its "no" or "off".
   if (lead_at(w, s, {"no more", "stop", "cancel", "enough", "enough of", "turn off", "switch off", "turn it off",
+                     "that's enough", "thats enough", "that is enough",
                      "get rid of", "quit", "halt", "end", "pause", "undo", "scratch that", "never mind", "nevermind",
-                     "forget it", "forget that"}))
+                     "forget it", "forget that"})) {
+    r.stops = true;
     return request();
+  }
+  // "make the fog go away", "send the rain away".
+  if (w.size() >= s + 3 && (w.back() == "away" || at(w, w.size() - 2, "go away") || at(w, w.size() - 2, "stop")) &&
+      in(f, {"make", "send", "get", "take", "blow"})) {
+    r.stops = true;
+    return request();
+  }
   // Asking not to forget is asking to be reminded.
   if (lead_at(w, s, {"don't let me forget", "dont let me forget", "do not let me forget", "don't forget",
                      "dont forget", "do not forget", "do not disturb", "don't disturb", "dont disturb",
-                     "never forget"}))
+                     "never forget", "don't let", "dont let", "do not let", "never let"}))
     return request();
+  // "where's your pet", "wheres the cat": asking to see the pet.
+  if (in(f, {"where's", "wheres", "where"}) && s + 2 < w.size()) {
+    std::size_t k = f == "where" && w[s + 1] == "is" ? s + 2 : s + 1;
+    if (k + 1 < w.size() && in(w[k], {"the", "your", "ur"}) &&
+        in(w[k + 1], {"pet", "cat", "dog", "puppy", "kitty", "kitten", "doggy", "doggo"}))
+      return request();
+  }
 
   // Refusals: "don't ...", "no ...", "never ...", "i don't want ...".
   {
@@ -362,7 +393,9 @@ ClauseReading read_one(std::string_view text) {
                      "youre it", "tag you're it", "where's your", "wheres your", "where is your", "call me",
                      "my name is", "my name's", "i'm called", "im called", "i am called", "remind me",
                      "help me", "show me", "give me", "tell me", "get me", "take me", "bring me", "make me",
-                     "i need help", "i need some help", "i need a break", "i feel like a", "i feel like some",
+                     "i need help", "i need some help", "i need a break", "i need reminding", "i need a reminder",
+                     "don't let", "dont let", "do not let", "never let", "cna you", "cn you", "can yu", "coudl you",
+                     "culd you", "wuld you", "woudl you", "cud you", "cld you",
                      "i'm in the mood for", "im in the mood for", "in the mood for", "i fancy", "i'd fancy",
                      "dare you to", "i dare you", "i challenge you", "surprise me", "entertain me",
                      "go on", "come on", "i'll have", "ill have", "lemme", "gimme", "i'd like to", "i could use",
@@ -386,19 +419,27 @@ ClauseReading read_one(std::string_view text) {
                                    "anybody", "zeppik", "ya", "ye"});
     const bool determiner = in(next, {"the", "this", "that", "these", "those", "my", "your", "our", "his", "her",
                                       "their", "its", "a", "an", "any", "some", "it's"});
+    // "can dogs swim", "will the snow settle": a helping verb first asks ("can you", "could we" asked above).
     if (in(f, {"is", "isn't", "isnt", "are", "aren't", "arent", "was", "were", "will", "won't", "wont", "would",
                "can", "could", "should", "shall", "has", "hasn't", "am", "r", "does", "doesn't", "doesnt", "did",
                "didn't", "didnt", "might", "may", "must"}) &&
-        (pronoun || determiner || f == "does" || f == "did" || f == "is" || f == "are")) {
-      r.kind = ClauseKind::Question;
+        !in(next, {"please", "pls", "plz", "not"})) {
+      // "can it rain please" asks for the rain.
+      r.kind = courteous ? ClauseKind::Request : ClauseKind::Question;
+      r.marked_request = courteous;
       r.subject = next == "you" || next == "u" ? ClauseSubject::Character
                   : next == "i"                ? ClauseSubject::User
                                                : ClauseSubject::World;
       return r;
     }
     // "do you like fireworks", "do they snow in london": "do" before a pronoun asks; "do the magic show" does not.
-    if (in(f, {"do", "don't", "have"}) && pronoun) {
-      r.kind = ClauseKind::Question;
+    // "do cats like the rain": "do", a noun and a verb after it ask too.
+    const bool noun_then_verb = !determiner && !pronoun && s + 2 < w.size() &&
+                                (finite(w[s + 2]) || (s + 3 < w.size() && finite(w[s + 3])));
+    if ((in(f, {"do", "don't", "have"}) && pronoun) || (f == "do" && noun_then_verb)) {
+      // "can it rain please" asks for the rain.
+      r.kind = courteous ? ClauseKind::Request : ClauseKind::Question;
+      r.marked_request = courteous;
       r.subject = next == "you" || next == "u" ? ClauseSubject::Character : ClauseSubject::World;
       return r;
     }
@@ -424,8 +465,10 @@ ClauseReading read_one(std::string_view text) {
     if (in(f, {"we", "he", "she", "they", "it", "there", "everyone", "everybody", "nobody", "someone", "somebody",
                "people"}))
       return statement(who);
+    // After a subject, a plain verb or a word of how often is a statement too ("my kids play soccer on
+    // saturdays", "my mum always forgets").
     for (std::size_t i = s + 1; i < w.size() && i < s + 6; ++i)
-      if (finite(w[i])) return statement(who);
+      if (finite(w[i]) || in(w[i], kAfterSubject)) return statement(who);
     // A bare noun phrase: "the magic show", "a rainbow please", "my list".
     return r;
   }

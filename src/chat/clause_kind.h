@@ -31,6 +31,8 @@ struct ClauseReading {
   std::optional<std::string> obligation;
   // The clause asks in so many words: an imperative verb, "let's", "can you", "i want", "how about", ...
   bool marked_request = false;
+  // The request stops or takes away a running thing ("stop the snow", "turn off the fireworks", "no more rain").
+  bool stops = false;
   // A message of several clauses of which only some ask ("i dont want any snow, make it rain"; "i'll putt, let's
   // golf"): the asking clauses, which alone go on to the chain. Absent when the whole message is one reading.
   std::optional<std::string> request_part;
