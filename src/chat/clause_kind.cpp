@@ -337,7 +337,7 @@ ClauseReading read_one(std::string_view text) {
   // Asking not to forget is asking to be reminded.
   if (lead_at(w, s, {"don't let me forget", "dont let me forget", "do not let me forget", "don't forget",
                      "dont forget", "do not forget", "do not disturb", "don't disturb", "dont disturb",
-                     "never forget", "don't let", "dont let", "do not let", "never let"}))
+                     "never forget"}))
     return request();
   // "where's your pet", "wheres the cat": asking to see the pet.
   if (in(f, {"where's", "wheres", "where"}) && s + 2 < w.size()) {
@@ -394,7 +394,7 @@ ClauseReading read_one(std::string_view text) {
                      "my name is", "my name's", "i'm called", "im called", "i am called", "remind me",
                      "help me", "show me", "give me", "tell me", "get me", "take me", "bring me", "make me",
                      "i need help", "i need some help", "i need a break", "i need reminding", "i need a reminder",
-                     "don't let", "dont let", "do not let", "never let", "cna you", "cn you", "can yu", "coudl you",
+                     "cna you", "cn you", "can yu", "coudl you",
                      "culd you", "wuld you", "woudl you", "cud you", "cld you",
                      "i'm in the mood for", "im in the mood for", "in the mood for", "i fancy", "i'd fancy",
                      "dare you to", "i dare you", "i challenge you", "surprise me", "entertain me",
