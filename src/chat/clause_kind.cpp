@@ -111,7 +111,7 @@ constexpr std::string_view kFinite[] = {
     "rains", "rained", "melted", "melting", "snores", "snored", "works", "worked", "enjoys", "enjoyed", "adores",
     "misses", "missed", "used", "happened", "happens", "feels", "felt", "became", "becomes", "turned", "tried",
     "finished", "arrived", "called", "rang", "cried", "laughed", "smells", "tastes", "costs", "cost", "hurts",
-    "hurt", "moved", "helped", "visited", "stayed", "walked", "talked", "bit", "fought", "found", "heard", "hears",
+    "hurt", "moved", "helped", "visited", "stayed", "walked", "talked", "fought", "found", "heard", "hears",
     "keeps", "coming", "going", "doing", "getting", "being", "having", "playing", "raining", "snowing", "pouring",
     "falling", "blowing", "shining", "'s", "'re", "'ve", "'d", "'ll"};
 
@@ -291,7 +291,23 @@ ClauseReading read_clause(std::string_view text) {
       return *first;
     }
   }
-  return read_one(text);
+  ClauseReading one = read_one(text);
+  // "im bored play a game with me": a word or two about the user, then a request, with nothing between them.
+  if (one.kind == ClauseKind::Statement && one.subject == ClauseSubject::User) {
+    const Ws w = words_of(text);
+    for (std::size_t k = 2; k < w.size() && k <= 4; ++k) {
+      if (!in(w[k], {"play", "lets", "let's", "show", "tell", "make", "sing", "entertain", "cheer"})) continue;
+      if (in(w[k - 1], {"to", "i", "we", "you", "u", "can", "could", "will", "would", "should", "and", "or", "not",
+                        "dont", "don't", "never", "cant", "can't", "they", "he", "she", "it", "who", "that"}))
+        break;
+      ClauseReading asked = read_one(joined(w, k, w.size()));
+      if (asked.kind != ClauseKind::Request) break;
+      asked.request_part = joined(w, k, w.size());
+      asked.marked_request = true;
+      return asked;
+    }
+  }
+  return one;
 }
 
 namespace {

@@ -137,6 +137,19 @@ TEST(ClauseKind, TellsRequestsRefusalsQuestionsAndStatementsApart) {
       {"snowdrops are out in the garden", S},
       {"hmm", S},
       {"no worries", S},
+      // Rows the everyday table found.
+      {"im bored play a game with me", R},
+      {"a bit of sunshine please", R},
+      {"can it rain please", R},
+      {"make the fog go away", R},
+      {"thats enough disco", R},
+      {"can dogs swim", Q},
+      {"do cats like the rain", Q},
+      {"my kids play soccer on saturdays", S},
+      {"my mum always forgets her reminders", S},
+      {"i feel like a kaiju today", S},
+      {"the kids had a water balloon fight", S},
+      {"i'm afraid of heights so no skydiving for me", S},
   };
   int wrong = 0;
   for (const KindRow& row : rows) {
@@ -162,6 +175,19 @@ TEST(ClauseKind, ANegationCoversTheThingItNames) {
   // A negation over a long stretch of words is acknowledged without repeating them.
   EXPECT_EQ(refusal_ack(read_clause("don't do that thing where you run around the screen shouting")), "Okay, I won't.");
   EXPECT_EQ(refusal_ack(read_clause("don't")), "Okay, I won't.");
+}
+
+TEST(ClauseKind, OnlyTheAskingClauseGoesOn) {
+  EXPECT_EQ(read_clause("i dont want any snow, make it rain").request_part.value_or("-"), "make it rain");
+  EXPECT_EQ(read_clause("i'll putt, let's golf").request_part.value_or("-"), "let's golf");
+  EXPECT_EQ(read_clause("i hate the rain but lets play golf").request_part.value_or("-"), "lets play golf");
+  EXPECT_EQ(read_clause("im bored play a game with me").request_part.value_or("-"), "play a game with me");
+  // Words after a request are its own: a note keeps them.
+  EXPECT_FALSE(read_clause("make a note, the plumber is called dave").request_part);
+  EXPECT_FALSE(read_clause("make it snow").request_part);
+  EXPECT_TRUE(read_clause("stop the snow").stops);
+  EXPECT_TRUE(read_clause("make the fog go away").stops);
+  EXPECT_FALSE(read_clause("make it snow").stops);
 }
 
 TEST(ClauseKind, AnObligationIsAToDoWithItsWords) {
