@@ -355,6 +355,10 @@ ClauseReading read_one(std::string_view text) {
                      "dont forget", "do not forget", "do not disturb", "don't disturb", "dont disturb",
                      "never forget"}))
     return request();
+  // "don't let my computer sleep": keeping the computer awake is asked for.
+  if (std::size_t n = lead_at(w, s, {"don't let my", "dont let my", "do not let my", "don't let the", "dont let the"});
+      n && s + n < w.size() && in(w[s + n], {"mac", "computer", "laptop", "screen", "pc", "display", "monitor", "macbook"}))
+    return request();
   // "where's your pet", "wheres the cat": asking to see the pet.
   if (in(f, {"where's", "wheres", "where"}) && s + 2 < w.size()) {
     std::size_t k = f == "where" && w[s + 1] == "is" ? s + 2 : s + 1;
