@@ -244,7 +244,8 @@ bool only_answers(ChatContext& cx, const BrainReply& b, const ClauseReading& rea
   const bool own = reading.subject == ClauseSubject::User || reading.subject == ClauseSubject::Character;
   for (const Command& c : b.commands) {
     if (statement) {
-      if (!(own && is_user_record(c))) return false;
+      // A to-do reported done ("milk is done") is the user's own, whoever the sentence names.
+      if (!(own && is_user_record(c)) && !c.is<cmd::TickOffTodo>()) return false;
     } else if (!is_answer_only(c) && !own_page(cx, c)) {
       return false;
     }
@@ -310,6 +311,42 @@ bool names_weather(ChatContext& cx, const Words& w) {
   return false;
 }
 
+// A question about the weather happening: "will it rain", "is it going to snow", "is it sunny outside".
+bool asks_about_the_weather(const Words& w) {
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    if (word_in_list(w[i], {"will", "is", "does", "did", "was", "gonna", "going", "isn't", "won't", "would"}) &&
+        word_in_list(w[i + 1], {"it", "there", "we", "to", "be"}))
+      return true;
+  return any_word_of(w, {"forecast", "outside", "tomorrow", "tonight", "weekend", "monday", "tuesday", "wednesday",
+                         "thursday", "friday", "saturday", "sunday", "later"});
+}
+
+// What a weather effect makes, as the character says it: "rain", "it sunny", "a rainbow".
+std::string weather_made(ChatContext& cx, const Command& c) {
+  if (!c.is<cmd::StartWeather>()) return "weather";
+  const std::string name = feature_label(cx, c, "weather");
+  static const std::pair<std::string_view, std::string_view> kSaid[] = {
+      {"sunny", "it sunny"}, {"wind", "it windy"},   {"fog", "fog"},           {"storm", "a storm"},
+      {"flood", "a flood"},  {"rainbow", "a rainbow"}, {"earthquake", "an earthquake"}, {"ufo", "a ufo"},
+      {"leaves", "the leaves fall"}, {"meteors", "meteors"}};
+  for (const auto& [n, said] : kSaid)
+    if (name == n) return std::string(said);
+  return name;
+}
+
+// The name a request for this command goes by, where it has one: a feature's name, or the setting it switches.
+std::optional<std::string> feature_called(ChatContext& cx, const Command& c) {
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return to_lower(f.name);
+  if (c.is<cmd::SetQuietMode>()) return "quiet mode";
+  if (c.is<cmd::StartFocus>()) return "focus mode";
+  if (c.is<cmd::SetCalm>()) return "calm mode";
+  if (c.is<cmd::SetDarkMode>()) return "the dark look";
+  if (c.is<cmd::SetTalking>()) return "my voice";
+  if (c.is<cmd::PlayBall>()) return "ball";
+  return std::nullopt;
+}
+
 bool is_weather_command(const Command& c) { return c.is<cmd::StartWeather>() || c.is<cmd::StopWeather>(); }
 
 // A Help topic whose title the clause names in whole words ("what does quiet mode do").
@@ -326,7 +363,8 @@ const NamedFeature* help_topic_named(ChatContext& cx, const Words& w) {
       if (!word_in_list(p, w)) all = false;
     if (all && parts.size() > best_words) best = &f, best_words = parts.size();
   }
-  return best_words >= 2 ? best : nullptr;
+  if (best_words == 1 && best && best->name.size() < 5) return nullptr;
+  return best;
 }
 
 // Small talk for a clause that asks for nothing: its line, without any action; a line that would announce one gives
@@ -409,20 +447,24 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
   chat.question = question;
   chat.riddle = riddle;
   if (reading.kind == ClauseKind::Question) {
-    bool weather = false;
-    std::string effect;
+    const Command* dropped = nullptr;
     for (const Command& c : b.commands)
-      if (is_weather_command(c)) {
-        weather = true;
-        if (c.is<cmd::StartWeather>()) effect = feature_label(cx, c, "");
-      }
-    if (weather) {
-      std::string make = effect.empty() ? std::string("weather") : effect;
-      return reply_only("I can't check the forecast: I don't go online for that. I can make " + make +
-                        " here on your screen, though: just ask me to.");
-    }
+      if (!is_answer_only(c)) dropped = &c;
+    // "will it rain on sunday", "is it going to snow": the weather can be made here, not foretold.
+    if (dropped && is_weather_command(*dropped) && asks_about_the_weather(W))
+      return reply_only("I can't check the forecast: I don't go online for that. I can make " +
+                        weather_made(cx, *dropped) + " here on your screen, though: just ask me to.");
     if (const NamedFeature* topic = help_topic_named(cx, W))
-      return reply_with("Help has a page on " + topic->name + ". Here it is.", clone_command(topic->command));
+      return reply_only("Help has a page on " + topic->name + " (the ? at the top): its examples show what to say.");
+    // "what does quiet mode do", "how does skiing work": what it is, honestly, and where to read more.
+    if (dropped && !W.empty() &&
+        word_in_list(W[0], {"what", "what's", "whats", "how", "how's", "hows", "which", "wat", "wot"}))
+      if (auto label = feature_called(cx, *dropped)) {
+        std::string name = *label;
+        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        return reply_only(name + "? That's something I can do here: just ask me to. Help (the ? at the top) says "
+                                 "more about it.");
+      }
   }
   return talk_without_action(cx, T, C, W);
 }

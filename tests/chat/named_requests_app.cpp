@@ -767,6 +767,15 @@ TEST_F(NamedRequests, TheClauseReadingLetsRequestsThroughAndAnswersTheRest) {
       {"question lines", "will it rain on sunday", says("I can't check the forecast")},
       {"question lines", "will it rain on sunday", says("rain here on your screen")},
       {"question lines", "is it going to snow tomorrow", says("snow here on your screen")},
+      {"question lines", "is it sunny outside", says("I can make it sunny here on your screen")},
+      {"question lines", "what does quiet mode do", says("Quiet mode? That's something I can do here")},
+      {"question lines", "how does skiing work", says("That's something I can do here")},
+      {"question lines", "what is focus mode", says("Help has a page on Focus")},
+      {"question lines", "do you like fireworks",
+       Want{[](const BrainReply& b) {
+              return b.commands.empty() && !b.reply.empty() && b.reply.find("forecast") == std::string::npos;
+            },
+            "small talk, no forecast line and nothing done"}},
       {"question lines", "what time is it", time_with_a_glance()},
       {"question lines", "what's on my list", does(cmd::ListTodos{})},
       {"question lines", "what mode are you in", does(cmd::DescribeMode{})},
@@ -799,3 +808,4 @@ TEST_F(NamedRequests, AGuessIsAskedAboutAndAYesRunsIt) {
 
 }  // namespace
 }  // namespace zeppik
+
