@@ -287,13 +287,17 @@ bool holds_time_or_number(const Words& w, std::string_view t) {
 
 // A stop request ("turn off the fireworks", "get rid of the fog") that a chain step read as a start: the stop of
 // that kind of thing.
-std::optional<BrainReply> stop_instead(const ClauseReading& reading, const std::string& T, const BrainReply& b) {
+std::optional<BrainReply> stop_instead(const ClauseReading& reading, const BrainReply& b) {
   if (!reading.stops || b.commands.size() != 1) return std::nullopt;
   const Command& c = b.commands[0];
   if (c.is<cmd::StartWeather>()) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
   if (c.is<cmd::PlayBall>()) return reply_with("Okay, ball's away.", cmd::StopBall{});
-  (void)T;
-  if (is_feature_action(c)) return reply_with("Okay, I'll stop.", cmd::StopEverything{});
+  // A show, a game, a sport, a ride or a dance started by "turn off ...": stopped instead. Sending a visitor or the
+  // pet away ("send max away") is that request's own reading and stands.
+  const auto* activity = c.as<cmd::StartActivity>();
+  if (c.is<cmd::StartAct>() || c.is<cmd::PlayGame>() || c.is<cmd::PlaySport>() || c.is<cmd::StartRide>() ||
+      c.is<cmd::ChasePointer>() || c.is<cmd::HopWindows>() || (activity && activity->kind != 26))
+    return reply_with("Okay, I'll stop.", cmd::StopEverything{});
   return std::nullopt;
 }
 
@@ -387,7 +391,7 @@ BrainReply talk_without_action(ChatContext& cx, const std::string& T, const std:
 
 }  // namespace
 
-BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
                        const std::vector<std::string>& setups, const ClauseReading& reading);
 
 namespace {
@@ -396,7 +400,7 @@ namespace {
 // costume (a reminder whose time could not be read asks for it); a stop never starts what it stops.
 BrainReply guarded_request(ChatContext& cx, BrainReply b, const std::string& T, const Words& W,
                            const ClauseReading& reading) {
-  if (auto stop = stop_instead(reading, T, b)) return std::move(*stop);
+  if (auto stop = stop_instead(reading, b)) return std::move(*stop);
   bool acts = false;
   for (const Command& c : b.commands)
     if (is_feature_action(c)) acts = true;
@@ -414,7 +418,7 @@ BrainReply guarded_request(ChatContext& cx, BrainReply b, const std::string& T, 
 // Only a request reaches the chain's actions. A refusal does nothing and says so; a question gets its answer where
 // one exists (a command that only answers may come with it) and otherwise an honest line or small talk; a statement
 // gets small talk and never an action.
-BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
                        const std::vector<std::string>& setups, const ClauseReading& reading) {
   ChatState& chat = cx.chat();
   if (reading.obligation) {
@@ -433,16 +437,16 @@ BrainReply gated_reply(ChatContext& cx, std::string_view M, const std::string& T
         const std::string c = keep_word_characters(t);
         Words w;
         for (auto p : split_white(c)) w.push_back(p);
-        return guarded_request(cx, chain_reply(cx, t, t, c, w, setups, reading), t, w, reading);
+        return guarded_request(cx, chain_reply(cx, t, c, w, setups, reading), t, w, reading);
       }
-      return guarded_request(cx, chain_reply(cx, M, T, C, W, setups, reading), T, W, reading);
+      return guarded_request(cx, chain_reply(cx, T, C, W, setups, reading), T, W, reading);
     case ClauseKind::Refusal: chat.hold_still = false; return reply_only(refusal_ack(reading));
     case ClauseKind::Question:
     case ClauseKind::Statement: break;
   }
   const std::optional<PendingQuestion> question = chat.question;
   const std::optional<PendingRiddle> riddle = chat.riddle;
-  BrainReply b = chain_reply(cx, M, T, C, W, setups, reading);
+  BrainReply b = chain_reply(cx, T, C, W, setups, reading);
   if (only_answers(cx, b, reading) && (!b.reply.empty() || !b.commands.empty())) return b;
   chat.question = question;
   chat.riddle = riddle;
@@ -735,7 +739,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     }
   }
 
-  return gated_reply(cx, M, T, C, W, setups, reading);
+  return gated_reply(cx, T, C, W, setups, reading);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -828,10 +832,9 @@ std::optional<PendingReply> take_due_reply(ChatState& chat, float run_clock) {
 
 // Steps 9 to 17: the quick task pass, the answers, the names, politeness, refusals, the clause split, small talk,
 // the clause itself and the fallbacks.
-BrainReply chain_reply(ChatContext& cx, std::string_view M, const std::string& T, const std::string& C, const Words& W,
+BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
                        const std::vector<std::string>& setups, const ClauseReading& reading) {
   ChatState& chat = cx.chat();
-  (void)M;
   // Saying what one likes is never a request.
   bool likes = is_like_statement(C);
 

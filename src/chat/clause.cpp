@@ -224,6 +224,7 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
 }
 
 bool english_dictionary_loaded() { return english_words().loaded(); }
+void load_english_words() { english_words(); }
 bool is_english_word(std::string_view word) { return english_words().spells(word); }
 
 std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues) {

@@ -31,6 +31,8 @@ std::string correct_word(std::string_view piece);
 std::string correct_word(std::string_view piece, const std::vector<std::string>& names);
 bool is_english_word(std::string_view word);
 bool english_dictionary_loaded();
+// Reads the dictionaries now (the program does at start, so the first typo does not wait on the files).
+void load_english_words();
 // The words of four letters or more of the features' names, lower-cased.
 std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues);
 std::size_t edit_distance(std::string_view a, std::string_view b);
