@@ -43,10 +43,14 @@ chat_send "$chat" "i dont want any snow"
 spoken_match "Okay, no snow\." 10 || fail "the refusal was not answered: $(spoken_text)"
 no_weather_for 3 || fail "a refusal of snow started the weather: $(spoken_text)"
 
+# spoken_more_than N: the speech stand-in was given more than N lines.
+spoken_more_than() { [ "$(wc -l <"$T/spoken")" -gt "$1" ]; }
+
 # 2. A statement about the user: small talk, no fog.
+sleep 2
 lines_before=$(wc -l <"$T/spoken")
 chat_send "$chat" "i can't stand fog"
-wait_for 10 test "$(wc -l <"$T/spoken")" -gt "$lines_before" || fail "the statement got no reply: $(spoken_text)"
+wait_for 10 spoken_more_than "$lines_before" || fail "the statement got no reply: $(spoken_text)"
 no_weather_for 3 || fail "a statement about fog started the weather: $(spoken_text)"
 spoken_has "Spooky fog" && fail "the fog's own line was said: $(spoken_text)"
 
