@@ -518,6 +518,11 @@ BrainReply undo_reply(ChatContext& cx) {
     }
     return reply_only("There's nothing for me to undo.");
   }
+  // A tidy of the desktop or the downloads is put back; presenting ends (the executor says so).
+  if (const auto* p = last->as<cmd::Presentation>()) {
+    if (p->action == 2 || p->action == 3) return reply_with("", cmd::Presentation{4});
+    if (p->action == 1) return reply_with("", cmd::Presentation{0});
+  }
   if (last->is<cmd::StartWeather>()) return reply_with("Undone: the weather's off.", cmd::StopWeather{});
   if (last->is<cmd::PlayBall>()) return reply_with("Undone: ball's away.", cmd::StopBall{});
   return reply_with("Okay, I'll stop that.", cmd::StopEverything{});

@@ -306,6 +306,18 @@ TEST_F(ChatUndo, UndoSwitchesASettingBack) {
   EXPECT_TRUE(has(lines, "Undone: my voice is on again.")) << all(lines);
 }
 
+// "undo" after a tidy is the tidy's own take-back: the same command "put it back" gives.
+TEST_F(ChatUndo, UndoAfterATidyPutsItBack) {
+  auto& chat = app->chat_side->engine.chat;
+  chat.last_commands = {Command(cmd::Presentation{2})};
+  ChatCall call(*app);
+  const BrainReply b = chat::think_reply(call.cx, "undo");
+  ASSERT_EQ(b.commands.size(), 1u) << shown(b);
+  EXPECT_EQ(b.commands[0], Command(cmd::Presentation{4})) << shown(b);
+  const BrainReply same = chat::think_reply(call.cx, "put it back");
+  EXPECT_EQ(same.commands, b.commands) << shown(same);
+}
+
 // The gratitude question of the character's own takes only a reply that reads as an answer: a request of its own
 // is carried out, and nothing reaches the journal.
 TEST_F(ChatUndo, TheGratitudeQuestionDoesNotSwallowARequest) {
