@@ -440,7 +440,17 @@ BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string&
         return guarded_request(cx, chain_reply(cx, t, c, w, setups, reading), t, w, reading);
       }
       return guarded_request(cx, chain_reply(cx, T, C, W, setups, reading), T, W, reading);
-    case ClauseKind::Refusal: chat.hold_still = false; return reply_only(refusal_ack(reading));
+    case ClauseKind::Refusal: {
+      chat.hold_still = false;
+      // A feature refused by its name is said as the program shows it: "Okay, no Catch the Stars."
+      ClauseReading shown = reading;
+      for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+        if (!shown.negated.empty() && keep_word_characters(to_lower(f.name)) == shown.negated && f.name.size() > 4) {
+          shown.negated = f.name;
+          break;
+        }
+      return reply_only(refusal_ack(shown));
+    }
     case ClauseKind::Question:
     case ClauseKind::Statement: break;
   }

@@ -768,6 +768,7 @@ TEST_F(NamedRequests, TheClauseReadingLetsRequestsThroughAndAnswersTheRest) {
       {"refusal lines", "i dont want any snow", says("Okay, no snow.")},
       {"refusal lines", "dont dance", says("Okay, I won't dance.")},
       {"refusal lines", "don't make it rain", says("Okay, no rain.")},
+      {"refusal lines", "don't play catch the stars", says("Okay, no Catch the Stars.")},
       {"question lines", "will it rain on sunday", says("I can't check the forecast")},
       {"question lines", "will it rain on sunday", says("rain here on your screen")},
       {"question lines", "is it going to snow tomorrow", says("snow here on your screen")},
