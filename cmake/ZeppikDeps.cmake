@@ -10,6 +10,8 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11 xext xrandr xscrnsaver)
 pkg_check_modules(XTST IMPORTED_TARGET xtst)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+# English words, to tell a real word from a typo before the chat corrects it.
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(ARGON2 REQUIRED IMPORTED_TARGET libargon2)
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)

@@ -10,6 +10,7 @@
 
 #include "src/chat/interpret.h"
 #include "src/chat/clause.h"
+#include "src/chat/clause_kind.h"
 
 namespace {
 
@@ -276,5 +277,25 @@ void BM_InterpretClause(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InterpretClause);
+
+// The clause reading every message goes through before the chain.
+void BM_ReadClause(benchmark::State& state) {
+  const auto& c = corpus();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zeppik::chat::read_clause(c[i]));
+    if (++i == c.size()) i = 0;
+  }
+}
+BENCHMARK(BM_ReadClause);
+
+// Spelling correction of a message of misspelt words, each checked against both English dictionaries first (the
+// dictionaries are read before the timing starts).
+void BM_CorrectSpellingWithDictionaries(benchmark::State& state) {
+  zeppik::chat::load_english_words();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zeppik::chat::correct_spelling("plz do the tightrpoe walk and then fireworx wiht confeti"));
+}
+BENCHMARK(BM_CorrectSpellingWithDictionaries);
 
 }  // namespace

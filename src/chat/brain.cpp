@@ -7,6 +7,7 @@
 #include "platform/mathx.h"
 #include "src/chat/by_name.h"
 #include "src/chat/clause.h"
+#include "src/chat/clause_kind.h"
 #include "src/chat/interpret.h"
 #include "src/chat/plain_answers.h"
 #include "src/chat/task_commands.h"
@@ -14,6 +15,7 @@
 #include "src/chat/talk_windows.h"
 #include "src/chat/talk_reflect.h"
 #include "src/chat/talk_small.h"
+#include "src/chat/undo.h"
 
 namespace zeppik::chat {
 
@@ -195,6 +197,354 @@ std::string reflect_reply(ChatContext& cx, std::string_view c, const Words& w, b
   return reflection_line(cx, c, w, asks);
 }
 
+namespace {
+
+// The name a command is shown under: its feature's name, or the words it was read from.
+std::string feature_label(ChatContext& cx, const Command& c, std::string_view words) {
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return to_lower(f.name);
+  return std::string(trim(words));
+}
+
+// A reading through a typo is weak when nothing else in the clause bears it out: one word alone ("fireworx"), with
+// no verb or lead of a request around it.
+bool weak_reading(const Words& w, const ClauseReading& reading) {
+  if (reading.marked_request) return false;
+  std::size_t content = 0;
+  for (auto x : w)
+    if (!word_in_list(x, {"please", "pls", "plz", "thanks", "now", "zeppik", "hey", "ok", "okay", "some", "a", "the"}))
+      ++content;
+  return content <= 1;
+}
+
+BrainReply did_you_mean(ChatContext& cx, std::string_view name, Command c) {
+  cx.chat().question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(c))};
+  return reply_only("Did you mean " + std::string(name) + "? (yes or no)");
+}
+
+// A page of this program (Help and its topics, Settings): showing it changes nothing.
+bool own_page(ChatContext& cx, const Command& c) {
+  if (!c.is<cmd::FetchDockApp>()) return false;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return true;
+  return false;
+}
+
+// What the user tells of themselves that the organiser keeps: a to-do finished ("i finished my taxes"), a glass of
+// water drunk, a name, a journal line, a presentation about to begin. A statement may carry these and nothing else.
+bool is_user_record(const Command& c) {
+  if (const auto* p = c.as<cmd::Presentation>()) return p->action != 2 && p->action != 3;
+  return c.is<cmd::TickOffTodo>() || c.is<cmd::LogWater>() || c.is<cmd::SetUserName>() ||
+         c.is<cmd::SetCharacterName>() || c.is<cmd::AddJournalEntry>();
+}
+
+// A question may be answered by a command that only answers; a statement the user makes of themselves (or of the
+// character: "your name is Biscuit") may carry the record it tells, and nothing else.
+bool only_answers(ChatContext& cx, const BrainReply& b, const ClauseReading& reading) {
+  const bool statement = reading.kind == ClauseKind::Statement;
+  const bool own = reading.subject == ClauseSubject::User || reading.subject == ClauseSubject::Character;
+  for (const Command& c : b.commands) {
+    if (statement) {
+      // A to-do reported done ("milk is done") is the user's own, whoever the sentence names.
+      if (!(own && is_user_record(c)) && !c.is<cmd::TickOffTodo>()) return false;
+    } else if (!is_answer_only(c) && !own_page(cx, c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The character's movements, visitors, costumes, shows, games and weather: never the reading of a clause that holds
+// a reminder, a time or a number with its unit.
+bool is_feature_action(const Command& c) {
+  if (const auto* a = c.as<cmd::StartActivity>()) return a->kind != 26;
+  return c.is<cmd::Run>() || c.is<cmd::Walk>() || c.is<cmd::Jump>() || c.is<cmd::TurnAround>() ||
+         c.is<cmd::HoldProp>() || c.is<cmd::ThrowProp>() || c.is<cmd::GetUp>() || c.is<cmd::Stroll>() ||
+         c.is<cmd::PeekWindow>() || c.is<cmd::ClimbWindow>() || c.is<cmd::HopWindows>() ||
+         c.is<cmd::ChasePointer>() || c.is<cmd::PlayBall>() || c.is<cmd::PlayQuirk>() || c.is<cmd::PlayQuirkAny>() ||
+         c.is<cmd::PetCommand>() || c.is<cmd::FriendCommand>() || c.is<cmd::PlayTagWithFriend>() ||
+         c.is<cmd::ChangeLook>() || c.is<cmd::FlyAcross>() || c.is<cmd::GoHome>() || c.is<cmd::SetHome>() ||
+         c.is<cmd::HideAndSeek>() || c.is<cmd::WindowKick>() || c.is<cmd::StartAct>() || c.is<cmd::StartWeather>() ||
+         c.is<cmd::StartRide>() || c.is<cmd::PlaySport>() || c.is<cmd::PlayGame>() || c.is<cmd::DockPrank>() ||
+         c.is<cmd::RandomEvent>() || c.is<cmd::DustPuff>() || c.is<cmd::Lookout>() || c.is<cmd::GoToDesk>() ||
+         c.is<cmd::PushWindow>() || c.is<cmd::LiftWindow>() || c.is<cmd::LiftAllTheWay>();
+}
+
+// A reminder, a clock time, a day, or a number with a unit, a sum or a percentage.
+bool holds_time_or_number(const Words& w, std::string_view t) {
+  if (any_word_of(w, {"remind", "reminder", "reminders", "timer", "timers", "alarm", "o'clock", "oclock", "noon",
+                      "midday", "midnight", "am", "pm", "tomorrow", "tmrw", "tonight", "2nite", "minutes", "minute",
+                      "mins", "min", "hours", "hour", "hrs", "seconds", "secs", "percent", "per", "plus", "minus",
+                      "times", "divided", "squared", "cubed", "root"}) ||
+      has_any_phrase(t, {"half past", "quarter past", "quarter to", "twenty past", "twenty to", "ten past", "ten to",
+                         "five past", "five to", "remind me", "%"}))
+    return true;
+  for (auto x : w)
+    if (!x.empty() && x[0] >= '0' && x[0] <= '9' && (x.size() > 1 || w.size() > 1))
+      for (auto y : w)
+        if (y != x && (word_in_list(y, {"at", "in", "by", "for", "of", "until", "till", "from", "to", "on"}))) return true;
+  return false;
+}
+
+// A stop request ("turn off the fireworks", "get rid of the fog") that a chain step read as a start: the stop of
+// that kind of thing.
+std::optional<BrainReply> stop_instead(const ClauseReading& reading, const BrainReply& b) {
+  if (!reading.stops || b.commands.size() != 1) return std::nullopt;
+  const Command& c = b.commands[0];
+  if (c.is<cmd::StartWeather>()) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
+  if (c.is<cmd::PlayBall>()) return reply_with("Okay, ball's away.", cmd::StopBall{});
+  // A show, a game, a sport, a ride or a dance started by "turn off ...": stopped instead. Sending a visitor or the
+  // pet away ("send max away") is that request's own reading and stands.
+  const auto* activity = c.as<cmd::StartActivity>();
+  if (c.is<cmd::StartAct>() || c.is<cmd::PlayGame>() || c.is<cmd::PlaySport>() || c.is<cmd::StartRide>() ||
+      c.is<cmd::ChasePointer>() || c.is<cmd::HopWindows>() || (activity && activity->kind != 26))
+    return reply_with("Okay, I'll stop.", cmd::StopEverything{});
+  return std::nullopt;
+}
+
+// A weather effect named by its name, as a whole word ("thunder", "bubbles").
+bool names_weather(ChatContext& cx, const Words& w) {
+  if (any_word_of(w, {"thunder", "lightning", "thunderstorm", "storm", "fog", "mist", "sunshine", "hail", "clouds",
+                      "wind", "snowing", "raining"}))
+    return true;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features()) {
+    if (!f.command.is<cmd::StartWeather>()) continue;
+    const std::string name = keep_word_characters(to_lower(f.name));
+    for (auto x : w)
+      if (x == name || (x.size() == name.size() + 1 && x.back() == 's' && x.substr(0, name.size()) == name)) return true;
+  }
+  return false;
+}
+
+// A question about the weather happening: "will it rain", "is it going to snow", "is it sunny outside".
+bool asks_about_the_weather(const Words& w) {
+  for (std::size_t i = 0; i + 1 < w.size(); ++i)
+    if (word_in_list(w[i], {"will", "is", "does", "did", "was", "gonna", "going", "isn't", "won't", "would"}) &&
+        word_in_list(w[i + 1], {"it", "there", "we", "to", "be"}))
+      return true;
+  return any_word_of(w, {"forecast", "outside", "tomorrow", "tonight", "weekend", "monday", "tuesday", "wednesday",
+                         "thursday", "friday", "saturday", "sunday", "later"});
+}
+
+// What a weather effect makes, as the character says it: "rain", "it sunny", "a rainbow".
+std::string weather_made(ChatContext& cx, const Command& c) {
+  if (!c.is<cmd::StartWeather>()) return "weather";
+  const std::string name = feature_label(cx, c, "weather");
+  static const std::pair<std::string_view, std::string_view> kSaid[] = {
+      {"sunny", "it sunny"}, {"wind", "it windy"},   {"fog", "fog"},           {"storm", "a storm"},
+      {"flood", "a flood"},  {"rainbow", "a rainbow"}, {"earthquake", "an earthquake"}, {"ufo", "a ufo"},
+      {"leaves", "the leaves fall"}, {"meteors", "meteors"}};
+  for (const auto& [n, said] : kSaid)
+    if (name == n) return std::string(said);
+  return name;
+}
+
+// The name a request for this command goes by, where it has one: a feature's name, or the setting it switches.
+std::optional<std::string> feature_called(ChatContext& cx, const Command& c) {
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+    if (f.command == c) return to_lower(f.name);
+  if (c.is<cmd::SetQuietMode>()) return "quiet mode";
+  if (c.is<cmd::StartFocus>()) return "focus mode";
+  if (c.is<cmd::SetCalm>()) return "calm mode";
+  if (c.is<cmd::SetDarkMode>()) return "the dark look";
+  if (c.is<cmd::SetTalking>()) return "my voice";
+  if (c.is<cmd::PlayBall>()) return "ball";
+  return std::nullopt;
+}
+
+bool is_weather_command(const Command& c) { return c.is<cmd::StartWeather>() || c.is<cmd::StopWeather>(); }
+
+// A Help topic whose title the clause names in whole words ("what does quiet mode do").
+const NamedFeature* help_topic_named(ChatContext& cx, const Words& w) {
+  const NamedFeature* best = nullptr;
+  std::size_t best_words = 0;
+  for (const NamedFeature& f : cx.host.play_catalogues().named_features()) {
+    if (!f.unclaimed_only) continue;
+    std::string name = keep_word_characters(to_lower(f.name));
+    auto parts = split_white(name);
+    if (parts.empty()) continue;
+    bool all = true;
+    for (auto p : parts)
+      if (!word_in_list(p, w)) all = false;
+    if (all && parts.size() > best_words) best = &f, best_words = parts.size();
+  }
+  if (best_words == 1 && best && best->name.size() < 5) return nullptr;
+  return best;
+}
+
+// Small talk for a clause that asks for nothing: its line, without any action; a line that would announce one gives
+// way to the reflection.
+BrainReply talk_without_action(ChatContext& cx, const std::string& T, const std::string& C, const Words& W) {
+  const std::optional<PendingQuestion> question = cx.chat().question;
+  if (auto talk = small_talk(cx, T, C, W)) {
+    bool plain = true;
+    for (const Command& c : talk->commands)
+      if (!c.is<cmd::DustPuff>() && !c.is<cmd::PlayQuirk>() && !is_answer_only(c)) plain = false;
+    if (plain && !talk->reply.empty()) {
+      talk->commands.clear();
+      return std::move(*talk);
+    }
+    cx.chat().question = question;
+  }
+  cx.chat().hold_still = false;
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
+}
+
+}  // namespace
+
+BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading);
+
+namespace {
+
+// What a request's reading may not do: a clause holding a reminder or a time never reaches a movement, visitor or
+// costume (a reminder whose time could not be read asks for it); a stop never starts what it stops.
+BrainReply guarded_request(ChatContext& cx, BrainReply b, const std::string& T, const Words& W,
+                           const ClauseReading& reading) {
+  if (auto stop = stop_instead(reading, b)) return std::move(*stop);
+  bool acts = false;
+  for (const Command& c : b.commands)
+    if (is_feature_action(c)) acts = true;
+  if (!acts || !holds_time_or_number(W, T)) return b;
+  cx.chat().question.reset();
+  if (any_word_of(W, {"remind", "reminder", "remidn", "remnd", "rmind"}) || has_phrase(T, "remind"))
+    return reply_only(
+        "When should I remind you? Say it all at once, like \"remind me at 3:20 pm to ring the vet\" or \"remind me "
+        "in 10 minutes to check the oven\".");
+  return reply_only(
+      "I can only do that right away, not at a set time. Ask me without the time, or say \"remind me at ... to "
+      "...\" and I'll remind you.");
+}
+
+// Only a request reaches the chain's actions. A refusal does nothing and says so; a question gets its answer where
+// one exists (a command that only answers may come with it) and otherwise an honest line or small talk; a statement
+// gets small talk and never an action.
+BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading) {
+  ChatState& chat = cx.chat();
+  if (reading.obligation) {
+    ParsedMessage m = interpret_message("add " + *reading.obligation + " to my list", cx.draw(), cx.clock, setups,
+                                        cx.host.play_catalogues());
+    Command todo = m.command && m.command->is<cmd::AddTodo>() ? std::move(*m.command) : Command(cmd::AddTodo{*reading.obligation});
+    std::string line = m.command ? std::move(m.reply) : added_to_list_reply(*reading.obligation, cx.clock);
+    if (line.empty()) line = added_to_list_reply(todo.as<cmd::AddTodo>()->text, cx.clock);
+    return reply_with(line + " Say \"undo\" to take it back.", std::move(todo));
+  }
+  // What needs the live list or the running timer to answer: "how long is left on the timer", "remove the milk from
+  // my list" (it asks first), "the ironing is done" when the list holds it.
+  if (reading.kind != ClauseKind::Refusal)
+    if (auto turn = organiser_turn(cx, T)) return std::move(*turn);
+  switch (reading.kind) {
+    case ClauseKind::Request:
+      if (reading.request_part) {
+        // Only the asking clauses go on: "i dont want any snow, make it rain" is rain alone.
+        const std::string t(trim(*reading.request_part));
+        const std::string c = keep_word_characters(t);
+        Words w;
+        for (auto p : split_white(c)) w.push_back(p);
+        return guarded_request(cx, chain_reply(cx, t, c, w, setups, reading), t, w, reading);
+      }
+      return guarded_request(cx, chain_reply(cx, T, C, W, setups, reading), T, W, reading);
+    case ClauseKind::Refusal: {
+      chat.hold_still = false;
+      // A feature refused by its name is said as the program shows it: "Okay, no Catch the Stars."
+      ClauseReading shown = reading;
+      for (const NamedFeature& f : cx.host.play_catalogues().named_features())
+        if (!shown.negated.empty() && keep_word_characters(to_lower(f.name)) == shown.negated && f.name.size() > 4) {
+          shown.negated = f.name;
+          break;
+        }
+      return reply_only(refusal_ack(shown));
+    }
+    case ClauseKind::Question:
+    case ClauseKind::Statement: break;
+  }
+  const std::optional<PendingQuestion> question = chat.question;
+  const std::optional<PendingRiddle> riddle = chat.riddle;
+  BrainReply b = chain_reply(cx, T, C, W, setups, reading);
+  if (only_answers(cx, b, reading) && (!b.reply.empty() || !b.commands.empty())) return b;
+  chat.question = question;
+  chat.riddle = riddle;
+  if (reading.kind == ClauseKind::Question) {
+    const Command* dropped = nullptr;
+    for (const Command& c : b.commands)
+      if (!is_answer_only(c)) dropped = &c;
+    // "will it rain on sunday", "is it going to snow": the weather can be made here, not foretold.
+    if (dropped && is_weather_command(*dropped) && asks_about_the_weather(W))
+      return reply_only("I can't check the forecast: I don't go online for that. I can make " +
+                        weather_made(cx, *dropped) + " here on your screen, though: just ask me to.");
+    if (const NamedFeature* topic = help_topic_named(cx, W))
+      return reply_only("Help has a page on " + topic->name + " (the ? at the top): its examples show what to say.");
+    // "what does quiet mode do", "how does skiing work": what it is, honestly, and where to read more.
+    if (dropped && !W.empty() &&
+        word_in_list(W[0], {"what", "what's", "whats", "how", "how's", "hows", "which", "wat", "wot"}))
+      if (auto label = feature_called(cx, *dropped)) {
+        std::string name = *label;
+        if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+        return reply_only(name + "? That's something I can do here: just ask me to. Help (the ? at the top) says "
+                                 "more about it.");
+      }
+  }
+  return talk_without_action(cx, T, C, W);
+}
+
+}  // namespace
+
+namespace {
+
+bool keeps_a_card(const Command& c) {
+  return c.is<cmd::AddReminder>() || c.is<cmd::AddTodo>() || c.is<cmd::AddNote>() || c.is<cmd::TickOffTodo>() ||
+         c.is<cmd::CancelAllReminders>() || c.is<cmd::CancelReminder>() || c.is<cmd::RunConfirmed>();
+}
+
+// A setting the chat switched, switched back, with the words for what it was.
+std::optional<std::pair<std::string, Command>> setting_switched_back(const Command& c) {
+  auto state = [](bool on) { return std::string(on ? "on" : "off"); };
+  if (const auto* t = c.as<cmd::SetTalking>()) return std::pair{"my voice is " + state(!t->on), Command(cmd::SetTalking{!t->on})};
+  if (const auto* q = c.as<cmd::SetQuietMode>())
+    return std::pair{"quiet mode is " + state(!q->on), Command(cmd::SetQuietMode{!q->on})};
+  if (const auto* n = c.as<cmd::SetHealthNudge>())
+    return std::pair{"those nudges are " + state(!n->on), Command(cmd::SetHealthNudge{n->which, !n->on})};
+  if (const auto* w = c.as<cmd::WatchCalendar>())
+    return std::pair{"calendar watching is " + state(!w->on), Command(cmd::WatchCalendar{!w->on})};
+  if (const auto* h = c.as<cmd::SetHelperOption>())
+    return std::pair{"that helper is " + state(!h->on), Command(cmd::SetHelperOption{h->key, !h->on})};
+  if (const auto* k = c.as<cmd::SetCalm>())
+    return std::pair{std::string(k->playful ? "calm mode is back" : "playful mode is back"), Command(cmd::SetCalm{!k->playful})};
+  return std::nullopt;
+}
+
+// "undo", "cancel that", "scratch that": the chat's last action taken back, and what it was said.
+BrainReply undo_reply(ChatContext& cx) {
+  ChatState& chat = cx.chat();
+  const Command* last = chat.last_commands.empty() ? nullptr : &chat.last_commands.back();
+  if (last)
+    if (auto back = setting_switched_back(*last)) {
+      chat.last_commands.clear();
+      return reply_with("Undone: " + back->first + " again.", std::move(back->second));
+    }
+  if (!last || keeps_a_card(*last)) {
+    if (auto card = newest_undoable_card(chat)) {
+      const std::string what = undo_description(*chat.cards[*card].undo);
+      take_back_card(cx, *card);
+      if (*card < chat.cards.size() && chat.cards[*card].detail == kNothingToTakeBack)
+        return reply_only(std::string(kNothingToTakeBack));
+      return reply_only("Undone: I took back " + what + ".");
+    }
+    return reply_only("There's nothing for me to undo.");
+  }
+  // A tidy of the desktop or the downloads is put back; presenting ends (the executor says so).
+  if (const auto* p = last->as<cmd::Presentation>()) {
+    if (p->action == 2 || p->action == 3) return reply_with("", cmd::Presentation{4});
+    if (p->action == 1) return reply_with("", cmd::Presentation{0});
+  }
+  if (last->is<cmd::StartWeather>()) return reply_with("Undone: the weather's off.", cmd::StopWeather{});
+  if (last->is<cmd::PlayBall>()) return reply_with("Undone: ball's away.", cmd::StopBall{});
+  return reply_with("Okay, I'll stop that.", cmd::StopEverything{});
+}
+
+}  // namespace
+
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
   std::string T(trim(to_lower(M)));
@@ -202,6 +552,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
   Words W;
   for (auto p : split_white(C)) W.push_back(p);
   auto setups = cx.host.setup_names();
+  const ClauseReading reading = read_clause(T);
 
   // 1. An answer to the save-changes dialog the Sharpshooter waits at.
   if (auto answer = cx.host.save_dialog_answer(C))
@@ -307,6 +658,10 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     // mood question is read as a mood first ("tired" is mood 2, not a request to sleep).
     std::optional<std::uint8_t> mood = q->kind == 0 && W.size() < 4 ? mood_from(W) : std::nullopt;
     bool request = !mood && interpret_message(T, 0.0f, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
+    // A question the character asked of itself takes only a reply that reads as an answer: a request, an obligation
+    // or a question of the user's own is carried out instead ("cross milk off my list" is no gratitude).
+    if (q->kind == question_kinds::gratitude)
+      request = reading.marked_request || reading.obligation || reading.kind == ClauseKind::Question;
     if (!request) {
       bool second = true;
       switch (q->kind) {
@@ -358,6 +713,9 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     }
   }
 
+  // Taking back what the chat last did.
+  if (is_undo_request(T)) return undo_reply(cx);
+
   // 8. Again and stop.
   {
     std::size_t n = W.size();
@@ -375,14 +733,17 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     if (n < 5) {
       if ((more || any_word_of(W, {"again", "encore"}) || has_phrase(C, "one more time")) && !negated) repeat = true;
       else if (tryit && !negated) repeat = true;
-      else if ((any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
+      else if (reading.kind == ClauseKind::Request &&
+               (any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
                                 "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
                                 "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
                                 "storm", "storming"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
-               !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}))
+               !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}) &&
+               // "enough bubbles", "stop the thunder": the weather named is what stops
+               !names_weather(cx, W))
         return reply_with(pick_random(cx, {"Okay, okay, I'll stop!", "Stopping!", "Fine, back to walking."}),
                           cmd::StopEverything{});
     } else if (tryit && !negated) {
@@ -398,120 +759,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     }
   }
 
-  // Saying what one likes is never a request.
-  bool likes = is_like_statement(C);
-  if (!likes)
-    if (auto turn = organiser_turn(cx, T)) return std::move(*turn);
-
-  // 9. Task phrases, caught whole before anything can take them apart.
-  float quick_r = cx.draw();
-  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
-  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
-
-  // Asked the time, the character says it. Where the question would have had it check its watch, it glances at the
-  // watch as it answers: the look alone, not the watch quirk, whose line would say the time a second time.
-  if (auto time = time_answer(T, cx.clock)) {
-    BrainReply b = reply_only(std::move(*time));
-    if (quick.command && *quick.command == Command(cmd::PlayQuirk{kWatchQuirk}))
-      b.commands.push_back(cmd::StartActivity{kCheckWatchActivity, 0});
-    return b;
-  }
-
-  // A question with a plain answer ("how many cm in an inch", "what can you do").
-  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
-    return reply_only(std::move(*plain));
-
-  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
-  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
-  if (!likes) {
-    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
-      const NamedFeature& f = *named->feature;
-      const bool claimed = quick.command || !quick.reply.empty();
-      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
-      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
-      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
-      const bool around = quick.command && [&] {
-        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
-        return without.command && *without.command == *quick.command;
-      }();
-      const bool same_arm = quick.command && quick.command->number() == f.command.number();
-      const bool wins = f.unclaimed_only ? !claimed || same_arm
-                                         : !quick.command || named->name_words >= 2 || same_arm || around;
-      if (wins) {
-        std::string line;
-        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
-        return reply_with(std::move(line), clone_command(f.command));
-      }
-    }
-  }
-
-  // 10. Politeness.
-  if (auto polite = polite_reply(cx.block, W)) {
-    bool go_on = false;
-    if (!word_in_list("reschedule", W) && !word_in_list("postpone", W))
-      go_on = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
-    if (!go_on) return reply_only(*polite);
-  }
-
-  // 11. Refusals.
-  if (auto refusal = refusal_reply(W)) return reply_only(*refusal);
-
-  // 12. Several requests in one message.
-  if (!has_phrase(C, "my name") && !likes) {
-    for (std::string_view sep : {" and then ", ", then ", " then ", " and also ", " and "}) {
-      if (!has_phrase(T, sep)) continue;
-      std::vector<std::string> pieces;
-      std::size_t pos = 0;
-      while (true) {
-        auto at = T.find(sep, pos);
-        pieces.push_back(T.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
-        if (at == std::string::npos) break;
-        pos = at + sep.size();
-      }
-      std::vector<Command> commands;
-      std::string first_reply;
-      for (std::size_t i = 0; i < pieces.size(); ++i) {
-        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups, cx.host.play_catalogues());
-        if (i == 0) first_reply = m.reply;
-        if (m.command) commands.push_back(std::move(*m.command));
-      }
-      if (pieces.size() >= 2 && commands.size() >= 2) {
-        BrainReply b;
-        b.reply = std::string(commands.size() == 2 ? "Okay! First that, then the other." : "Okay! One thing at a time.") +
-                  " " + first_reply;
-        b.commands = std::move(commands);
-        return b;
-      }
-    }
-  }
-
-  // 13. Small talk.
-  if (auto talk = small_talk(cx, T, C, W)) {
-    if (likes) talk->commands.clear();
-    return std::move(*talk);
-  }
-
-  // 14. The whole text as one clause.
-  {
-    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues());
-    if (likes) m.command.reset();
-    // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.
-    if (m.command && !(quick.command && *quick.command == *m.command))
-      if (auto action = sweeping_action(*m.command)) {
-        chat.question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(*m.command))};
-        return reply_only("Did you mean I should " + std::string(*action) + "? (yes or no)");
-      }
-    if (!m.reply.empty() || m.command) {
-      BrainReply b = reply_only(std::move(m.reply));
-      if (m.command) b.commands.push_back(std::move(*m.command));
-      return b;
-    }
-  }
-
-  // 15 to 17. Nothing to do: canned and reflective answers.
-  chat.hold_still = false;
-  if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
-  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
+  return gated_reply(cx, T, C, W, setups, reading);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -600,6 +848,132 @@ std::optional<PendingReply> take_due_reply(ChatState& chat, float run_clock) {
   std::optional<PendingReply> out = std::move(chat.pending_reply);
   chat.pending_reply.reset();
   return out;
+}
+
+// Steps 9 to 17: the quick task pass, the answers, the names, politeness, refusals, the clause split, small talk,
+// the clause itself and the fallbacks.
+BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
+                       const std::vector<std::string>& setups, const ClauseReading& reading) {
+  ChatState& chat = cx.chat();
+  // Saying what one likes is never a request.
+  bool likes = is_like_statement(C);
+
+  // 9. Task phrases, caught whole before anything can take them apart.
+  float quick_r = cx.draw();
+  ParsedMessage quick = interpret_message(T, quick_r, cx.clock, setups, cx.host.play_catalogues());
+  if (!likes && quick.command && is_quick_task_arm(*quick.command)) return reply_with(std::move(quick.reply), std::move(*quick.command));
+
+  // Asked the time, the character says it. Where the question would have had it check its watch, it glances at the
+  // watch as it answers: the look alone, not the watch quirk, whose line would say the time a second time.
+  if (auto time = time_answer(T, cx.clock)) {
+    BrainReply b = reply_only(std::move(*time));
+    if (quick.command && *quick.command == Command(cmd::PlayQuirk{kWatchQuirk}))
+      b.commands.push_back(cmd::StartActivity{kCheckWatchActivity, 0});
+    return b;
+  }
+
+  // A question with a plain answer ("how many cm in an inch", "what can you do").
+  if (auto plain = plain_answer(T, cx.clock, cx.host.play_catalogues().named_features(), quick.command.has_value()))
+    return reply_only(std::move(*plain));
+
+  // A feature asked for by the name the program shows for it. A longer name beats the keyword another step took
+  // ("catch the stars" is the game, not ball play); a one-word name only speaks when nothing else understood.
+  if (!likes) {
+    if (auto named = feature_named(T, cx.host.play_catalogues().named_features())) {
+      const NamedFeature& f = *named->feature;
+      const bool claimed = quick.command || !quick.reply.empty();
+      // The interpreter read the same feature: its reply stands, and no rewrite may take the name apart later.
+      if (quick.command && *quick.command == f.command) return reply_with(std::move(quick.reply), std::move(*quick.command));
+      // The interpreter's reading came from the words around the name ("turn on the spotlight" is no turn).
+      const bool around = quick.command && [&] {
+        ParsedMessage without = interpret_message(named->rest, quick_r, cx.clock, setups, cx.host.play_catalogues());
+        return without.command && *without.command == *quick.command;
+      }();
+      const bool same_arm = quick.command && quick.command->number() == f.command.number();
+      const bool wins = f.unclaimed_only ? !claimed || same_arm
+                                         : !quick.command || named->name_words >= 2 || same_arm || around;
+      if (wins && !named->exact && weak_reading(W, reading)) return did_you_mean(cx, f.name, f.command);
+      if (wins) {
+        std::string line;
+        if (!f.lines.empty()) line = std::string(f.lines[pick_index(f.lines.size(), quick_r)]);
+        return reply_with(std::move(line), clone_command(f.command));
+      }
+    }
+  }
+
+  // 10. Politeness.
+  if (auto polite = polite_reply(cx.block, W)) {
+    bool go_on = false;
+    if (!word_in_list("reschedule", W) && !word_in_list("postpone", W))
+      go_on = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues()).command.has_value();
+    if (!go_on) return reply_only(*polite);
+  }
+
+  // 11. Refusals.
+  if (auto refusal = refusal_reply(W)) return reply_only(*refusal);
+
+  // 12. Several requests in one message.
+  if (!has_phrase(C, "my name") && !likes) {
+    for (std::string_view sep : {" and then ", ", then ", " then ", " and also ", " and "}) {
+      if (!has_phrase(T, sep)) continue;
+      std::vector<std::string> pieces;
+      std::size_t pos = 0;
+      while (true) {
+        auto at = T.find(sep, pos);
+        pieces.push_back(T.substr(pos, at == std::string::npos ? std::string::npos : at - pos));
+        if (at == std::string::npos) break;
+        pos = at + sep.size();
+      }
+      std::vector<Command> commands;
+      std::string first_reply;
+      for (std::size_t i = 0; i < pieces.size(); ++i) {
+        ParsedMessage m = interpret_clause(pieces[i], cx.rng, cx.clock, setups, cx.host.play_catalogues());
+        if (i == 0) first_reply = m.reply;
+        if (m.command) commands.push_back(std::move(*m.command));
+      }
+      if (pieces.size() >= 2 && commands.size() >= 2) {
+        BrainReply b;
+        b.reply = std::string(commands.size() == 2 ? "Okay! First that, then the other." : "Okay! One thing at a time.") +
+                  " " + first_reply;
+        b.commands = std::move(commands);
+        return b;
+      }
+    }
+  }
+
+  // 13. Small talk.
+  if (auto talk = small_talk(cx, T, C, W)) {
+    if (likes) talk->commands.clear();
+    return std::move(*talk);
+  }
+
+  // 14. The whole text as one clause.
+  {
+    std::optional<std::string> corrected;
+    ParsedMessage m = interpret_clause(T, cx.rng, cx.clock, setups, cx.host.play_catalogues(), &corrected);
+    if (likes) m.command.reset();
+    // A command read only through a spelling correction, in a clause that does not ask in so many words, is a guess:
+    // the character asks before it acts.
+    if (m.command && corrected && weak_reading(W, reading) && !is_answer_only(*m.command) &&
+        !is_quick_task_arm(*m.command))
+      return did_you_mean(cx, feature_label(cx, *m.command, *corrected), std::move(*m.command));
+    // A sweeping command read from a rewritten or corrected message is a near match: it waits for a yes.
+    if (m.command && !(quick.command && *quick.command == *m.command))
+      if (auto action = sweeping_action(*m.command)) {
+        chat.question = PendingQuestion{question_kinds::busy_command, {}, BoxedCommand(std::move(*m.command))};
+        return reply_only("Did you mean I should " + std::string(*action) + "? (yes or no)");
+      }
+    if (!m.reply.empty() || m.command) {
+      BrainReply b = reply_only(std::move(m.reply));
+      if (m.command) b.commands.push_back(std::move(*m.command));
+      return b;
+    }
+  }
+
+  // 15 to 17. Nothing to do: canned and reflective answers.
+  chat.hold_still = false;
+  if (auto fb = fallback_reply(W)) return reply_only(std::move(*fb));
+  return reply_only(reflection_line(cx, C, W, has_phrase(T, "?"), T));
 }
 
 }  // namespace zeppik::chat

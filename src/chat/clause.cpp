@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include <hunspell.hxx>
 
 #include "src/chat/interpret.h"
 #include "src/chat/talk_windows.h"
@@ -105,6 +109,34 @@ constexpr std::array<std::string_view, 106> kCommonWords = {
 // list request to the window lifter).
 constexpr std::array<std::string_view, 2> kNeverCorrected = {"list", "lists"};
 
+// Debian's American and British English dictionaries, loaded once; a word either spells is an English word.
+class EnglishWords {
+ public:
+  EnglishWords() {
+    for (std::string_view lang : {"en_US", "en_GB"}) {
+      const std::string base = std::string(ZEPPIK_HUNSPELL_DIR) + "/" + std::string(lang);
+      std::error_code ec;
+      if (!std::filesystem::exists(base + ".aff", ec) || !std::filesystem::exists(base + ".dic", ec)) continue;
+      dictionaries_.push_back(std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str()));
+    }
+  }
+  bool loaded() const { return !dictionaries_.empty(); }
+  bool spells(std::string_view word) const {
+    const std::string w(word);
+    for (const auto& d : dictionaries_)
+      if (d->spell(w)) return true;
+    return false;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Hunspell>> dictionaries_;
+};
+
+const EnglishWords& english_words() {
+  static const EnglishWords words;
+  return words;
+}
+
 std::vector<char32_t> code_points(std::string_view s) {
   std::vector<char32_t> out;
   for (std::size_t i = 0; i < s.size();) out.push_back(base::next_code_point(s, i));
@@ -191,7 +223,21 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return prev[y.size()];
 }
 
-std::string correct_word(std::string_view piece) {
+bool english_dictionary_loaded() { return english_words().loaded(); }
+void load_english_words() { english_words(); }
+bool is_english_word(std::string_view word) { return english_words().spells(word); }
+
+std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues) {
+  std::vector<std::string> out;
+  for (const NamedFeature& f : catalogues.named_features())
+    for (auto w : split_alnum_words(to_lower(f.name)))
+      if (w.size() >= 4 && std::find(out.begin(), out.end(), w) == out.end()) out.emplace_back(w);
+  return out;
+}
+
+std::string correct_word(std::string_view piece) { return correct_word(piece, {}); }
+
+std::string correct_word(std::string_view piece, const std::vector<std::string>& names) {
   // The core: the piece without leading and trailing characters that are not letters or digits.
   std::size_t start = 0, end = piece.size();
   while (start < end) {
@@ -211,31 +257,38 @@ std::string correct_word(std::string_view piece) {
       in_table(core, kNeverCorrected))
     return std::string(piece);
   for (char c : core) if (c >= '0' && c <= '9') return std::string(piece);
+  // A real word, or a word of the program's own feature names, is never "corrected" into another ("cake" stays
+  // cake, never cape; "bill" stays bill, never ball).
+  if (is_english_word(core) || std::find(names.begin(), names.end(), core) != names.end()) return std::string(piece);
   std::size_t limit = core.size() < 7 ? 1 : 2;
   std::optional<std::string_view> best;
   std::size_t best_d = 0;
-  for (auto w : kKnownWords) {
+  auto consider = [&](std::string_view w) {
     // Lengths that differ by more than the limit cannot be within it.
     std::size_t lc = utf8_length(core), lw = w.size();
-    if ((lc > lw ? lc - lw : lw - lc) > limit) continue;
+    if ((lc > lw ? lc - lw : lw - lc) > limit) return;
     std::size_t d = edit_distance(core, w);
-    if (d > limit) continue;
+    if (d > limit) return;
     if (!best || d < best_d) {
       best = w;
       best_d = d;
     }
-  }
+  };
+  for (auto w : kKnownWords) consider(w);
+  for (const auto& w : names) consider(w);
   if (!best) return std::string(piece);
   return replace_all(piece, core, *best);
 }
 
-std::string correct_spelling(std::string_view text) {
+std::string correct_spelling(std::string_view text) { return correct_spelling(text, {}); }
+
+std::string correct_spelling(std::string_view text, const std::vector<std::string>& names) {
   std::string out;
   std::size_t pos = 0;
   while (true) {
     auto sp = text.find(' ', pos);
     std::string_view piece = text.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos);
-    out += correct_word(piece);
+    out += correct_word(piece, names);
     if (sp == std::string_view::npos) break;
     out += ' ';
     pos = sp + 1;
@@ -246,7 +299,8 @@ std::string correct_spelling(std::string_view text) {
 bool is_common_word(std::string_view w) { return in_table(w, kCommonWords); }
 
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
-                               const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues) {
+                               const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues,
+                               std::optional<std::string>* corrected) {
   // Window setups are read first, with the names of the saved ones.
   if (auto setup = parse_setup_phrases(clause, setup_names))
     return make_parsed_message("", cmd::WindowSetups{std::move(*setup)});
@@ -259,7 +313,8 @@ ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, cons
     if (second.command) return second;
   }
   if (first.reply.empty() && !first.command) {
-    std::string s = correct_spelling(clause);
+    std::string s = correct_spelling(clause, feature_name_words(catalogues));
+    if (corrected && s != clause) *corrected = s;
     if (auto n = normalise_clause(s)) {
       ParsedMessage m = interpret_message(*n, r, clock, setup_names, catalogues);
       if (m.command) return m;

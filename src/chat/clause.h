@@ -13,14 +13,28 @@
 
 namespace zeppik::chat {
 
+// When `corrected` is given, it receives the corrected text whenever the result came only through a spelling
+// correction that changed a word (a near match, not what was typed).
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
                                const std::vector<std::string>& setup_names,
-                               const PlayCatalogues& catalogues = empty_play_catalogues());
+                               const PlayCatalogues& catalogues = empty_play_catalogues(),
+                               std::optional<std::string>* corrected = nullptr);
 std::optional<std::string> normalise_clause(std::string_view text);
 std::string normalise_words(std::string_view text);
 bool contains_phrase(std::string_view padded, std::string_view phrase);
+// Spelling correction touches only a word that is no English word (Hunspell's American and British dictionaries)
+// and none of the program's feature names (`names`, lower-cased words); its candidates are the known words and
+// those names.
 std::string correct_spelling(std::string_view text);
+std::string correct_spelling(std::string_view text, const std::vector<std::string>& names);
 std::string correct_word(std::string_view piece);
+std::string correct_word(std::string_view piece, const std::vector<std::string>& names);
+bool is_english_word(std::string_view word);
+bool english_dictionary_loaded();
+// Reads the dictionaries now (the program does at start, so the first typo does not wait on the files).
+void load_english_words();
+// The words of four letters or more of the features' names, lower-cased.
+std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues);
 std::size_t edit_distance(std::string_view a, std::string_view b);
 // The 106 everyday words that are neither misspelt nor a topic of their own.
 bool is_common_word(std::string_view w);

@@ -87,7 +87,8 @@ StepResult pet_step(std::string_view text, const Words& words, float r) {
 }
 
 std::optional<std::uint8_t> small_act_kind(std::string_view text, const Words& words) {
-  if (has_phrase(text, "shoe") || has_phrase(text, "lace")) return 1;
+  // Whole words: "necklace", "place" and "replace" are no shoelace.
+  if (any_word_of(words, {"shoe", "shoes", "lace", "laces", "shoelace", "shoelaces", "shoestring"})) return 1;
   if (any_word_of(words, {"fart", "farts", "farted", "toot", "stinker", "stinky"}) ||
       has_any_phrase(text, {"pass gas", "cut the cheese", "break wind"}))
     return 13;

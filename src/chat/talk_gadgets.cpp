@@ -71,7 +71,10 @@ std::optional<GadgetJob> parse_gadget_phrases(std::string_view text, const Words
   bool wake = (mac_word && (has_phrase(text, "keep") || has_phrase(text, "stay")) &&
                any_word_of(words, {"awake", "on"})) ||
               has_any_phrase(text, {"don't let my mac sleep", "dont let my mac sleep", "don't let my computer sleep",
-                                    "dont let my computer sleep", "stop my mac from sleeping",
+                                    "dont let my computer sleep", "don't let my computer go to sleep",
+                                    "dont let my computer go to sleep", "don't let my laptop sleep",
+                                    "dont let my laptop sleep", "don't let my mac go to sleep",
+                                    "dont let my mac go to sleep", "stop my mac from sleeping",
                                     "stop my computer from sleeping", "prevent sleep", "no sleep for"}) ||
               word_in_list("caffeinate", words);
   if (wake && !any_word_of(words, {"light", "lights", "wifi", "bluetooth", "notifications"})) {

@@ -129,56 +129,6 @@ void add_chat_card(chat::ChatState& chat, std::string_view key, std::string titl
   chat.cards.push_back(std::move(c));
 }
 
-std::string taken_back_title(std::string title) {
-  auto replace_all = [&](std::string_view from, std::string_view to) {
-    std::string out;
-    std::size_t at = 0;
-    for (;;) {
-      const std::size_t hit = title.find(from, at);
-      if (hit == std::string::npos) break;
-      out.append(title, at, hit - at);
-      out.append(to);
-      at = hit + from.size();
-    }
-    out.append(title, at, std::string::npos);
-    title = std::move(out);
-  };
-  replace_all(" saved", " taken back");
-  replace_all(" scheduled", " taken back");
-  replace_all(" ticked off", " back on your list");
-  replace_all(" cancelled", " put back");
-  return title;
-}
-
-bool take_back_card(chat::ChatContext& cx, std::size_t index) {
-  auto& cards = cx.chat().cards;
-  if (index >= cards.size() || !cards[index].undo) return false;
-  const chat::CardUndo undo = std::move(*cards[index].undo);
-  cards[index].undo.reset();
-
-  const bool put_back = std::holds_alternative<chat::UndoRestoreReminders>(undo);
-  const auto todos_before = cx.block.todos;
-  const auto notes_before = cx.block.notes;
-  const auto reminders_before = cx.rem().reminders;
-  chat::apply_card_undo(cx, undo);
-  const bool ok = put_back ? cx.rem().reminders.size() > reminders_before.size()
-                           : (cx.block.todos != todos_before || cx.block.notes != notes_before ||
-                              cx.rem().reminders != reminders_before);
-
-  if (index < cx.chat().cards.size()) {
-    auto& c = cx.chat().cards[index];
-    c.title = taken_back_title(std::move(c.title));
-    if (ok) {
-      c.detail = std::string(put_back ? "Put back" : "Taken back") + ": " + c.detail;
-    } else {
-      c.detail = std::string(kNothingToTakeBack);
-    }
-    stamp(c, cx.now);
-    c.state = 7;
-  }
-  return true;
-}
-
 ChatLastSeen next_chat_last_seen(std::optional<ChatLastSeen> stored, std::uint64_t frame) {
   ChatLastSeen out;
   out.last = frame;

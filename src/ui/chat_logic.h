@@ -11,6 +11,7 @@
 #include "shell/painter.h"
 #include "src/chat/dates.h"
 #include "src/chat/state.h"
+#include "src/chat/undo.h"
 #include "src/memory/todo.h"
 
 namespace zeppik::ui {
@@ -48,13 +49,10 @@ std::string_view card_state_word(std::uint8_t state);
 void add_chat_card(chat::ChatState& chat, std::string_view key, std::string title, std::uint8_t state,
                    std::string detail, float run_clock);
 
-// The title of a card once its action was taken back.
-std::string taken_back_title(std::string title);
-inline constexpr std::string_view kNothingToTakeBack =
-    "Nothing to take back: it had already gone (done, cancelled, changed or deleted).";
-// Takes back what the card at `index` did and rewrites the card; false when there was no such card or it had no
-// action. The lists it changes are saved by the save check.
-bool take_back_card(chat::ChatContext& cx, std::size_t index);
+// A card's Undo is the chat's own take-back, the same one "undo" typed in the chat uses.
+using chat::kNothingToTakeBack;
+using chat::take_back_card;
+using chat::taken_back_title;
 
 // The Chat page's scroll memory: the last frame it was drawn and the frame up to which it sticks to the end.
 struct ChatLastSeen {

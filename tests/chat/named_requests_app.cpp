@@ -502,7 +502,199 @@ TEST_F(NamedRequests, MustNotMisroute) {
   auto cancel_all = [](const Command& c) {
     return c.as<cmd::CancelAllReminders>() || c.as<cmd::StopEverything>();
   };
+  // Nothing acts: a reply, and no command but one that only answers (a list, a description, a glance at the watch).
+  auto answers_only = [](const Command& c) {
+    return c.as<cmd::ListHeldProps>() || c.as<cmd::ListReminders>() || c.as<cmd::DescribeMode>() ||
+           c.as<cmd::ListTodos>() || c.as<cmd::ListNotes>() || c.as<cmd::DueSoon>() || c.as<cmd::ComingUp>() ||
+           c.as<cmd::ScreenTime>() || c.as<cmd::WaterCount>() || c.as<cmd::MoodSummary>() ||
+           c.as<cmd::GratitudeList>() || c.as<cmd::SoFarSummary>() ||
+           (c.as<cmd::StartActivity>() && c.as<cmd::StartActivity>()->kind == 26);
+  };
+  const auto nothing = Want{[answers_only](const BrainReply& b) {
+                              for (const Command& c : b.commands)
+                                if (!answers_only(c)) return false;
+                              return !b.reply.empty();
+                            },
+                            "a reply and nothing done"};
   const std::vector<Row> rows = {
+      // Refusals: a feature named in a "don't" or a "no" is not asked for.
+      {"refusal", "i dont want any snow", nothing},
+      {"refusal", "i don't want any balloons", nothing},
+      {"refusal", "don't make it rain", nothing},
+      {"refusal", "dont make it snow please", nothing},
+      {"refusal", "no fireworks please", nothing},
+      {"refusal", "please don't play golf", nothing},
+      {"refusal", "never do the magic show again", nothing},
+      {"refusal", "i don't want to play catch the stars", nothing},
+      {"refusal", "dont dance", nothing},
+      {"refusal", "do not start the rock concert", nothing},
+      {"refusal", "no balloons thanks", nothing},
+      {"refusal", "i dont want a pet", nothing},
+      {"refusal", "don't put a hat on", nothing},
+      {"refusal", "dont go skiing", nothing},
+      {"refusal", "i'd rather not go bowling", nothing},
+      {"refusal", "no need for confetti", nothing},
+      {"refusal", "don't bring your dog", nothing},
+      {"refusal", "i do not want bubbles", nothing},
+      {"refusal", "dont go fishing", nothing},
+      {"refusal", "i dont wanna play sky shooter", nothing},
+      {"refusal", "don't turn on quiet mode", nothing},
+      {"refusal", "no disco tonight", nothing},
+      {"refusal", "i dont want you to dance", nothing},
+      {"refusal", "please dont jump", nothing},
+      {"refusal", "never make it thunder", nothing},
+      {"refusal", "i really don't want the kaiju attack", nothing},
+      {"refusal", "dont start the tornado", nothing},
+      {"refusal", "not the rainbow", nothing},
+      // Statements about the user: what they like, fear, hate.
+      {"statement: the user", "i can't stand fog", nothing},
+      {"statement: the user", "i cant stand the rain", nothing},
+      {"statement: the user", "i hate snow", nothing},
+      {"statement: the user", "i'm scared of thunder", nothing},
+      {"statement: the user", "i really miss the snow", nothing},
+      {"statement: the user", "i used to love skiing", nothing},
+      {"statement: the user", "i'm terrible at golf", nothing},
+      {"statement: the user", "i find bowling boring", nothing},
+      {"statement: the user", "im not a fan of balloons", nothing},
+      {"statement: the user", "i adore rainbows", nothing},
+      {"statement: the user", "i've never been surfing", nothing},
+      {"statement: the user", "i wish i could skateboard", nothing},
+      {"statement: the user", "i love fireworks", nothing},
+      {"statement: the user", "i like the rain", nothing},
+      {"statement: the user", "i'm rubbish at basketball", nothing},
+      {"statement: the user", "i'm allergic to cats", nothing},
+      {"statement: the user", "i'm afraid of heights so no skydiving for me", nothing},
+      {"statement: the user", "i'm knackered after football", nothing},
+      {"statement: the user", "i dont like the snow", nothing},
+      {"statement: the user", "i'm wearing a hat today", nothing},
+      {"statement: the user", "i need a new raincoat", nothing},
+      // Statements about other people.
+      {"statement: others", "my son plays golf", nothing},
+      {"statement: others", "my aunt loves the magic show", nothing},
+      {"statement: others", "my brother went skiing", nothing},
+      {"statement: others", "my daughter is scared of balloons", nothing},
+      {"statement: others", "my friend has a dog", nothing},
+      {"statement: others", "my mum hates fireworks", nothing},
+      {"statement: others", "my neighbour plays the guitar all night", nothing},
+      {"statement: others", "my dad is really into fishing", nothing},
+      {"statement: others", "my sister dances ballet", nothing},
+      {"statement: others", "my boss is like a kaiju", nothing},
+      {"statement: others", "our dog chased a ball", nothing},
+      {"statement: others", "my wife bought a new hat", nothing},
+      {"statement: others", "her bmx got stolen", nothing},
+      {"statement: others", "my cousin does karate", nothing},
+      {"statement: others", "the neighbours are having a party", nothing},
+      {"statement: others", "my husband snores like thunder", nothing},
+      {"statement: others", "the kids love the rocket launch", nothing},
+      {"statement: others", "my mom went bowling with her friends", nothing},
+      {"statement: others", "he plays basketball every weekend", nothing},
+      {"statement: others", "she dances like nobody is watching", nothing},
+      {"statement: others", "they went surfing in cornwall", nothing},
+      // Statements about the past.
+      {"statement: the past", "we saw fireworks last night", nothing},
+      {"statement: the past", "we went bowling yesterday", nothing},
+      {"statement: the past", "i played golf on saturday", nothing},
+      {"statement: the past", "it snowed last week", nothing},
+      {"statement: the past", "we had a barbecue and it rained", nothing},
+      {"statement: the past", "i went fishing with my dad", nothing},
+      {"statement: the past", "last year we went skiing", nothing},
+      {"statement: the past", "i danced all night", nothing},
+      {"statement: the past", "we took a plane trip last month", nothing},
+      {"statement: the past", "i watched a magic show once", nothing},
+      {"statement: the past", "the kids built a snowman", nothing},
+      {"statement: the past", "i got soaked in the rain", nothing},
+      {"statement: the past", "we lost the football match", nothing},
+      {"statement: the past", "i flew to spain in july", nothing},
+      {"statement: the past", "we went for a drive on sunday", nothing},
+      {"statement: the past", "yesterday i went swimming", nothing},
+      {"statement: the past", "we played catch in the park", nothing},
+      {"statement: the past", "i jumped when the door slammed", nothing},
+      // Statements about the world around.
+      {"statement: the world", "it's pouring outside", nothing},
+      {"statement: the world", "its pouring down", nothing},
+      {"statement: the world", "it is snowing here", nothing},
+      {"statement: the world", "it's so windy today", nothing},
+      {"statement: the world", "there's fog everywhere", nothing},
+      {"statement: the world", "the electricity bill came today", nothing},
+      {"statement: the world", "my phone died", nothing},
+      {"statement: the world", "the sun is out", nothing},
+      {"statement: the world", "it's foggy this morning", nothing},
+      {"statement: the world", "the rain stopped", nothing},
+      {"statement: the world", "there was a rainbow earlier", nothing},
+      {"statement: the world", "the wifi is slow", nothing},
+      {"statement: the world", "the music next door is so loud", nothing},
+      {"statement: the world", "the bus was late again", nothing},
+      {"statement: the world", "it's raining cats and dogs", nothing},
+      {"statement: the world", "the snow is melting", nothing},
+      {"statement: the world", "the football is on tonight", nothing},
+      {"statement: the world", "the gas bill went up", nothing},
+      {"statement: the world", "it's chucking it down", nothing},
+      // Questions that ask about a thing, not for it.
+      {"question", "will it rain on sunday", nothing},
+      {"question", "is it going to snow tomorrow", nothing},
+      {"question", "what does quiet mode do", nothing},
+      {"question", "is the music too loud", nothing},
+      {"question", "does it snow in london", nothing},
+      {"question", "why is the sky blue", nothing},
+      {"question", "how do rainbows form", nothing},
+      {"question", "what's a kaiju", nothing},
+      {"question", "who invented golf", nothing},
+      {"question", "is it sunny outside", nothing},
+      {"question", "do you like fireworks", nothing},
+      {"question", "are you scared of thunder", nothing},
+      {"question", "what is focus mode", nothing},
+      {"question", "is bowling hard", nothing},
+      {"question", "what is a dogfight", nothing},
+      {"question", "where do balloons go when they fly away", nothing},
+      {"question", "will there be fireworks tonight", nothing},
+      {"question", "did it rain last night", nothing},
+      {"question", "whats your favourite sport", nothing},
+      {"question", "why do cats chase mice", nothing},
+      {"question", "is it windy out", nothing},
+      {"question", "how does skiing work", nothing},
+      {"question", "does the magic show have a rabbit", nothing},
+      {"question", "what does the tornado do", nothing},
+      {"question", "is it gonna be foggy in the morning", nothing},
+      {"question", "how cold is snow", nothing},
+      {"question", "whats the weather like in paris", nothing},
+      // A word inside another word, or a sentence about something else, decides nothing.
+      {"whole words", "the ballet was lovely", nothing},
+      {"whole words", "i bought a hatstand", nothing},
+      {"whole words", "snowdrops are out in the garden", nothing},
+      {"whole words", "the rainforest documentary was good", nothing},
+      {"whole words", "my shoelaces keep coming undone", nothing},
+      {"whole words", "my golfing buddy cancelled", nothing},
+      {"whole words", "the dancers were amazing", nothing},
+      {"whole words", "the capers went off", nothing},
+      {"whole words", "in 5 remind me to take the cake out", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words", "remind me at twenty past three to ring the vet", never("a visitor", [](const Command& c) { return c.as<cmd::FriendCommand>() || c.as<cmd::PetCommand>(); })},
+      {"whole words", "remind me in 10 minutes to ring the dentist", never("a visitor", [](const Command& c) { return c.as<cmd::FriendCommand>() || c.as<cmd::PetCommand>(); })},
+      {"whole words", "remind me in 20 minutes to put my hat on", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words", "remind me in an hour to walk the dog", never("a walk or a pet", [](const Command& c) { return c.as<cmd::Walk>() || c.as<cmd::PetCommand>() || c.as<cmd::Stroll>(); })},
+      {"whole words", "what's 15% of 60 for the cake", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      // In a request too, a name inside a longer word decides nothing.
+      {"whole words in requests", "can you chat with me for a bit", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words in requests", "show me what you can do", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words in requests", "lets have a chat", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words in requests", "remind me to catch the train at 6pm", never("the weather", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"whole words in requests", "help me brainstorm some ideas", never("the weather", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"whole words in requests", "book me a train ticket", never("the weather", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"whole words in requests", "tell me about the snowball effect", never("the weather", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"whole words in requests", "play the ballad of john henry", never("ball play", [](const Command& c) { return c.as<cmd::PlayBall>(); })},
+      {"whole words in requests", "remind me to phone mum at 6pm", never("a visitor", [](const Command& c) { return c.as<cmd::FriendCommand>() || c.as<cmd::StartAct>(); })},
+      {"whole words in requests", "remind me at 4 to ring the garage", never("a visitor", [](const Command& c) { return c.as<cmd::FriendCommand>() || c.as<cmd::StartAct>(); })},
+      {"whole words in requests", "tell me a story about a capybara", never("a costume", [](const Command& c) { return c.as<cmd::ChangeLook>(); })},
+      {"whole words in requests", "add shampoo to my list", never("a costume or a wave", [](const Command& c) { return c.as<cmd::ChangeLook>() || c.as<cmd::StartActivity>(); })},
+      {"whole words in requests", "add batteries to my list", never("ball play", [](const Command& c) { return c.as<cmd::PlayBall>(); })},
+      {"whole words in requests", "set a timer for the pasta", never("a dance or ball play", [](const Command& c) { return c.as<cmd::PlayBall>() || c.as<cmd::StartActivity>(); })},
+      {"whole words in requests", "open the calendar", never("the weather", [](const Command& c) { return c.as<cmd::StartWeather>(); })},
+      {"whole words in requests", "whats the time in dubai", never("a dance", [](const Command& c) { return c.as<cmd::StartActivity>() && c.as<cmd::StartActivity>()->kind != 26; })},
+      // A weak reading is asked about, never carried out.
+      {"weak reading", "snw", nothing},
+      {"weak reading", "fireworx", nothing},
+      {"weak reading", "dnace", nothing},
+      {"weak reading", "the", nothing},
+      {"weak reading", "hmm", nothing},
       {"no sweep from a near match", "cancel all remiders", asks_first()},
       {"no sweep from a near match", "stop the water nudges", never("a sweep", cancel_all)},
       {"no sweep from a near match", "cancel the stretch reminders", never("a sweep", cancel_all)},
@@ -537,3 +729,88 @@ TEST_F(NamedRequests, MustNotMisroute) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+using namespace named_requests;
+
+// Requests still act through the clause reading, and what does not ask gets its own reply: a refusal says what it
+// will not do, a question about the weather gets an honest line, a guess read through a typo is asked about.
+TEST_F(NamedRequests, TheClauseReadingLetsRequestsThroughAndAnswersTheRest) {
+  const auto todo = arm<cmd::AddTodo>("AddTodo");
+  const auto todo_with_undo = Want{[](const BrainReply& b) {
+                                     return b.commands.size() == 1 && b.commands[0].as<cmd::AddTodo>() &&
+                                            b.reply.find("\"undo\"") != std::string::npos;
+                                   },
+                                   "AddTodo and a reply that says undo takes it back"};
+  const std::vector<Row> rows = {
+      {"stop and no more", "stop the snow", does(cmd::StopWeather{})},
+      {"stop and no more", "no more rain please", does(cmd::StopWeather{})},
+      {"stop and no more", "turn off the weather", does(cmd::StopWeather{})},
+      {"stop and no more", "make it snow", weather(15)},
+      {"stop and no more", "turn off the fireworks", does(cmd::StopWeather{})},
+      {"stop and no more", "make the fog go away", does(cmd::StopWeather{})},
+      {"stop and no more", "send max away", does(cmd::FriendCommand{0})},
+      {"stop and no more", "send the cat away", does(cmd::PetCommand{2})},
+      {"stop and no more", "don't let me forget to call dad in 15 minutes", reminder("call dad", 900)},
+      {"obligations", "i've got to call the plumber", todo_with_undo},
+      {"obligations", "ive got to ring the bank", todo},
+      {"obligations", "i have to pay the gas bill", todo},
+      {"obligations", "i need to buy stamps", todo},
+      {"obligations", "i should renew my passport", todo},
+      {"obligations", "i must email the school", todo},
+      {"obligations", "gotta book the car in", todo},
+      {"obligations", "i really need to sort the garage out", todo},
+      {"negation scope", "i dont want any snow, make it rain", arm<cmd::StartWeather>("StartWeather")},
+      {"negation scope", "i'll putt, let's golf", sport(2)},
+      {"negation scope", "i hate the rain but lets play golf", sport(2)},
+      {"refusal lines", "i dont want any snow", says("Okay, no snow.")},
+      {"refusal lines", "dont dance", says("Okay, I won't dance.")},
+      {"refusal lines", "don't make it rain", says("Okay, no rain.")},
+      {"refusal lines", "don't play catch the stars", says("Okay, no Catch the Stars.")},
+      {"question lines", "will it rain on sunday", says("I can't check the forecast")},
+      {"question lines", "will it rain on sunday", says("rain here on your screen")},
+      {"question lines", "is it going to snow tomorrow", says("snow here on your screen")},
+      {"question lines", "is it sunny outside", says("I can make it sunny here on your screen")},
+      {"question lines", "what does quiet mode do", says("Quiet mode? That's something I can do here")},
+      {"question lines", "how does skiing work", says("That's something I can do here")},
+      {"question lines", "what is focus mode", says("Help has a page on Focus")},
+      {"question lines", "do you like fireworks",
+       Want{[](const BrainReply& b) {
+              return b.commands.empty() && !b.reply.empty() && b.reply.find("forecast") == std::string::npos;
+            },
+            "small talk, no forecast line and nothing done"}},
+      {"question lines", "what time is it", time_with_a_glance()},
+      {"question lines", "what's on my list", does(cmd::ListTodos{})},
+      {"question lines", "what mode are you in", does(cmd::DescribeMode{})},
+      {"question lines", "what's 15% of 60", says("9")},
+      {"did you mean", "fireworx", says("Did you mean")},
+      {"did you mean", "fireworx", says("(yes or no)")},
+  };
+  run(rows, "Through the clause reading, score per family");
+}
+
+// A guess is asked about, and a yes carries it out.
+TEST_F(NamedRequests, AGuessIsAskedAboutAndAYesRunsIt) {
+  ChatCall call(*app);
+  auto& chat = app->chat_side->engine.chat;
+  chat.question.reset();
+  const BrainReply asked = chat::think_reply(call.cx, "fireworx");
+  EXPECT_TRUE(asked.commands.empty()) << shown(asked);
+  EXPECT_EQ(asked.reply, "Did you mean fireworks? (yes or no)");
+  const BrainReply yes = chat::think_reply(call.cx, "yes");
+  ASSERT_EQ(yes.commands.size(), 1u) << shown(yes);
+  const auto* run = yes.commands[0].as<cmd::RunConfirmed>();
+  ASSERT_TRUE(run) << shown(yes);
+  EXPECT_TRUE(run->command.get().as<cmd::StartWeather>());
+  // A no runs nothing.
+  chat.question.reset();
+  chat::think_reply(call.cx, "fireworx");
+  const BrainReply no = chat::think_reply(call.cx, "no");
+  EXPECT_TRUE(no.commands.empty()) << shown(no);
+}
+
+}  // namespace
+}  // namespace zeppik
+

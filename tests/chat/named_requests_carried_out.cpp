@@ -223,3 +223,118 @@ TEST_F(NamedRequestsCarriedOut, EveryMessageGetsALineAndNoMangledEcho) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+using namespace named_requests;
+
+struct ChatUndo : NamedRequests {
+  std::vector<std::string> type(const std::string& text) {
+    const std::size_t from = app->chat_side->engine.chat.transcript.size();
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, text);
+    }
+    for (int i = 0; i < 60; ++i) frame(0.1f);
+    std::vector<std::string> out;
+    const auto& t = app->chat_side->engine.chat.transcript;
+    for (std::size_t i = from; i < t.size(); ++i)
+      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
+    return out;
+  }
+  static std::string all(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "[" + l + "] ";
+    return s;
+  }
+  static bool has(const std::vector<std::string>& lines, std::string_view words) {
+    for (const auto& l : lines)
+      if (l.find(words) != std::string::npos) return true;
+    return false;
+  }
+  // A reminder's sign says "Time to <task>!".
+  bool has_reminder(std::string_view task) {
+    for (const auto& r : app->chat_side->engine.reminders.reminders)
+      if (r.text.find(task) != std::string::npos) return true;
+    return false;
+  }
+  bool has_todo(std::string_view title) {
+    for (const auto& t : app->block.todos)
+      if (t.title == title && !t.done) return true;
+    return false;
+  }
+};
+
+// "cancel that" right after a reminder takes the reminder back, and says so; it stops nothing else.
+TEST_F(ChatUndo, CancelThatTakesBackTheReminderJustSet) {
+  type("remind me in 10 minutes to move the laundry");
+  ASSERT_TRUE(has_reminder("move the laundry"));
+  const auto lines = type("cancel that");
+  EXPECT_FALSE(has_reminder("move the laundry")) << all(lines);
+  EXPECT_TRUE(has(lines, "Undone: I took back the reminder \"move the laundry\"")) << all(lines);
+  EXPECT_FALSE(has(lines, "Stopping")) << all(lines);
+}
+
+// An obligation is a to-do that "undo" takes back; "scratch that" takes back a note; with nothing left, it says so.
+TEST_F(ChatUndo, UndoAndScratchThatTakeBackToDosAndNotes) {
+  auto lines = type("i've got to call the plumber");
+  ASSERT_TRUE(has_todo("call the plumber")) << all(lines);
+  EXPECT_TRUE(has(lines, "\"undo\"")) << all(lines);
+  lines = type("undo");
+  EXPECT_FALSE(has_todo("call the plumber")) << all(lines);
+  EXPECT_TRUE(has(lines, "Undone: I took back the to-do \"call the plumber\"")) << all(lines);
+
+  type("jot this down: buy milk");
+  ASSERT_NE(std::find(app->block.notes.begin(), app->block.notes.end(), "buy milk"), app->block.notes.end());
+  lines = type("scratch that");
+  EXPECT_EQ(std::find(app->block.notes.begin(), app->block.notes.end(), "buy milk"), app->block.notes.end())
+      << all(lines);
+  EXPECT_TRUE(has(lines, "the note \"buy milk\"")) << all(lines);
+
+  lines = type("undo");
+  EXPECT_TRUE(has(lines, "nothing for me to undo")) << all(lines);
+}
+
+// A setting the chat switched is switched back (the voice is the sound of the character's talking).
+TEST_F(ChatUndo, UndoSwitchesASettingBack) {
+  app->block.sound = true;
+  type("turn your voice off");
+  ASSERT_FALSE(app->block.sound);
+  const auto lines = type("undo");
+  EXPECT_TRUE(app->block.sound) << all(lines);
+  EXPECT_TRUE(has(lines, "Undone: my voice is on again.")) << all(lines);
+}
+
+// "undo" after a tidy is the tidy's own take-back: the same command "put it back" gives.
+TEST_F(ChatUndo, UndoAfterATidyPutsItBack) {
+  auto& chat = app->chat_side->engine.chat;
+  chat.last_commands = {Command(cmd::Presentation{2})};
+  ChatCall call(*app);
+  const BrainReply b = chat::think_reply(call.cx, "undo");
+  ASSERT_EQ(b.commands.size(), 1u) << shown(b);
+  EXPECT_EQ(b.commands[0], Command(cmd::Presentation{4})) << shown(b);
+  const BrainReply same = chat::think_reply(call.cx, "put it back");
+  EXPECT_EQ(same.commands, b.commands) << shown(same);
+}
+
+// The gratitude question of the character's own takes only a reply that reads as an answer: a request of its own
+// is carried out, and nothing reaches the journal.
+TEST_F(ChatUndo, TheGratitudeQuestionDoesNotSwallowARequest) {
+  const auto journal = [&] { return app->block.journal.size(); };
+  const std::size_t before = journal();
+  app->chat_side->engine.chat.question = chat::PendingQuestion{chat::question_kinds::gratitude, {}, std::nullopt};
+  auto lines = type("remind me in 5 minutes to stretch");
+  EXPECT_TRUE(has_reminder("stretch")) << all(lines);
+  EXPECT_EQ(journal(), before) << all(lines);
+  app->chat_side->engine.chat.question = chat::PendingQuestion{chat::question_kinds::gratitude, {}, std::nullopt};
+  lines = type("what's on my list");
+  EXPECT_EQ(journal(), before) << all(lines);
+  // An answer is kept.
+  app->chat_side->engine.chat.question = chat::PendingQuestion{chat::question_kinds::gratitude, {}, std::nullopt};
+  lines = type("my family");
+  EXPECT_EQ(journal(), before + 1) << all(lines);
+}
+
+}  // namespace
+}  // namespace zeppik

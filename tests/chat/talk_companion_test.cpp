@@ -35,7 +35,10 @@ TEST(TalkCompanion, StepsTable) {
       {pet_step, "my dog is cute", std::nullopt, nullptr},
       {pet_step, "send the cat away", cmd::PetCommand{2}, "Bye bye, little buddy!"},
       {pet_step, "I want a kitten", cmd::PetCommand{1}, "Here, kitty kitty!"},
-      {small_acts_step, "nice necklace", cmd::PlayQuirk{1}, "Okay!"},
+      // Shoes and laces as whole words: a necklace or a place is no shoelace.
+      {small_acts_step, "tie your shoelaces", cmd::PlayQuirk{1}, "Okay!"},
+      {small_acts_step, "nice necklace", std::nullopt, nullptr},
+      {small_acts_step, "can you replace it", std::nullopt, nullptr},
       {small_acts_step, "what time is it", cmd::PlayQuirk{5}, nullptr},
       {small_acts_step, "cut the cheese", cmd::PlayQuirk{13}, nullptr},
       {small_acts_step, "fall over", cmd::PlayQuirk{2}, nullptr},

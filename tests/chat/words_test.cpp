@@ -91,13 +91,25 @@ TEST(ClauseInterpretation, ParaphrasesAndSpelling) {
   EXPECT_EQ(normalise_clause("swing by later"), std::nullopt);
   EXPECT_EQ(normalise_clause("clear the skies and clear skies"), "stop the weather and clear skies");
   struct Row { const char* in; const char* out; };
-  for (auto row : std::vector<Row>{{"danse", "dance"}, {"jumpp", "jump"}, {"cursr", "cursor"}, {"hapy", "happy"},
+  // Only a word that is no English word is corrected: "danse" is one (British dictionaries have it), so is "cake",
+  // which is never turned into the cape; "bill" never into the ball.
+  ASSERT_TRUE(english_dictionary_loaded());
+  for (auto row : std::vector<Row>{{"dannce", "dance"}, {"jumpp", "jump"}, {"cursr", "cursor"}, {"hapy", "happy"},
                                    {"dancin", "dancing"}, {"windoes", "windows"}, {"fireworkss", "fireworks"},
-                                   {"dnace", "dnace"}, {"tierd", "tierd"}, {"danse!", "dance!"}, {"dans3", "dans3"},
-                                   {"dnc", "dnc"}, {"could", "could"}}) {
+                                   {"dnace", "dnace"}, {"tierd", "tierd"}, {"dannce!", "dance!"}, {"dans3", "dans3"},
+                                   {"dnc", "dnc"}, {"could", "could"}, {"danse", "danse"}, {"cake", "cake"},
+                                   {"bill", "bill"}, {"ring", "ring"}, {"colour", "colour"}, {"favorite", "favorite"},
+                                   {"raincoat", "raincoat"}, {"hatstand", "hatstand"}}) {
     EXPECT_EQ(correct_word(row.in), row.out) << row.in;
   }
-  EXPECT_EQ(correct_spelling("plz  danse"), "plz  dance");
+  EXPECT_EQ(correct_spelling("plz  dannce"), "plz  dance");
+  EXPECT_EQ(correct_spelling("in 5 remind me to take the cake out"), "in 5 remind me to take the cake out");
+  // The program's own feature names are words too: never corrected, and candidates for a typo.
+  const std::vector<std::string> names = {"kaiju", "attack", "shooter"};
+  EXPECT_EQ(correct_word("kaiju", names), "kaiju");
+  EXPECT_EQ(correct_word("kaijuu", names), "kaiju");
+  EXPECT_EQ(correct_word("shootr", names), "shooter");
+  EXPECT_EQ(correct_word("shootr"), "shootr");
   EXPECT_EQ(edit_distance("café", "cafe"), 1u);
   std::uint64_t rng = testing::kSeed;
   FixedWallClock clock(testing::kWednesday9am);

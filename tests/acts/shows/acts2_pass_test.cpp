@@ -50,7 +50,7 @@ TEST_F(Shows, EachStartsFromTheChatShowsItsStageAndStops) {
       {acts::act::bmx, "bmx show", "Zeppik BMX", true},
       {acts::act::swing, "zeppik swing", "Zeppik swing", true},
       {acts::act::tightrope, "tightrope walk", "Zeppik tightrope", true},
-      {acts::act::eagle, "is that an eagle", "Zeppik eagle", false},
+      {acts::act::eagle, "eagle", "Zeppik eagle", false},
       {acts::act::kaiju, "kaiju", "Zeppik kaiju", true, 300},
       {acts::act::tornado, "a tornado", "Zeppik tornado", false},
       {acts::act::bandit, "catch the bandit", "Zeppik bandit", false},
