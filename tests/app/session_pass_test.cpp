@@ -121,6 +121,10 @@ TEST(SessionPass, ACompositorThatKeepsTheWindowCentredGetsACharacterThatStaysAnd
   EXPECT_FLOAT_EQ(r.app.life.m.x, stay.x);
   EXPECT_FLOAT_EQ(r.app.life.m.y, stay.y);
   EXPECT_EQ(r.app.life_pass.life_in.settings.walk_pace, 0);
+  // A window over the display that is not the weather (an act's stage, a prop of the stroll) is left out without
+  // the weather's line.
+  EXPECT_FALSE(display_wide_window_allowed(r.app, false));
+  EXPECT_EQ(r.said(kNoDisplayWideLine), 0);
 
   r.make_it_snow();
   r.frames(20);
