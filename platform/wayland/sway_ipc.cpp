@@ -189,7 +189,7 @@ Result<std::vector<ProvidedWindow>> windows_of_tree(const std::string& tree_json
 std::string action_command(int64_t con_id, WindowAction action, bool minimised) {
   const std::string on = "[con_id=" + std::to_string(con_id) + "] ";
   switch (action) {
-    case WindowAction::raise: return minimised ? on + "scratchpad show, " + on + "focus" : on + "focus";
+    case WindowAction::raise: return minimised ? on + "scratchpad show, focus" : on + "focus";
     case WindowAction::minimise: return on + "move scratchpad";
     case WindowAction::close: return on + "kill";
   }
@@ -201,8 +201,8 @@ std::string move_command(int64_t con_id, PointF to, std::optional<PointF> size) 
   auto n = [](float v) { return std::to_string(static_cast<long>(std::lround(v))); };
   std::string c = on + "floating enable";
   // The size first: sway keeps a resized floating window's centre, so the place comes after it.
-  if (size) c += ", " + on + "resize set width " + n(size->x) + " px height " + n(size->y) + " px";
-  c += ", " + on + "move absolute position " + n(to.x) + " px " + n(to.y) + " px";
+  if (size) c += ", resize set width " + n(size->x) + " px height " + n(size->y) + " px";
+  c += ", move absolute position " + n(to.x) + " px " + n(to.y) + " px";
   return c;
 }
 
@@ -394,8 +394,8 @@ bool OwnWindowPlacer::place(uint64_t x11_window, int x, int y) {
   std::lock_guard<std::mutex> lock(m_);
   const std::string on = "[id=" + std::to_string(x11_window) + "] ";
   // The whole chain each time: a first command sent before sway managed the window matched nothing.
-  const std::string c = on + "floating enable, " + on + "sticky enable, " + on + "border none, " + on +
-                        "move absolute position " + std::to_string(x) + " px " + std::to_string(y) + " px";
+  const std::string c = on + "floating enable, sticky enable, border none, move absolute position " +
+                        std::to_string(x) + " px " + std::to_string(y) + " px";
   if (!conn_.send_only(kRunCommand, c)) return false;
   placed_[x11_window] = {x, y};
   return true;

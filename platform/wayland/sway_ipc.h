@@ -29,7 +29,8 @@ Result<std::optional<std::pair<uint32_t, std::string>>> take_message(std::string
 // owner names come from the desktop entries by app id, else the app id, else the process's name.
 Result<std::vector<ProvidedWindow>> windows_of_tree(const std::string& tree_json);
 
-// The commands, on one container (never on a criterion that could match another window).
+// The commands, on one container (never on a criterion that could match another window): one criterion, then the
+// commands it applies to, comma-separated.
 std::string action_command(int64_t con_id, WindowAction action, bool minimised);
 std::string move_command(int64_t con_id, PointF to, std::optional<PointF> size);
 // Every command of a RUN_COMMAND answer succeeded; else the first error sway gave.

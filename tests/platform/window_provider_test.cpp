@@ -84,12 +84,11 @@ TEST(SwayCommands, EachActsOnOneContainerOnly) {
   EXPECT_EQ(action_command(5, WindowAction::minimise, false), "[con_id=5] move scratchpad");
   EXPECT_EQ(action_command(5, WindowAction::close, false), "[con_id=5] kill");
   EXPECT_EQ(action_command(5, WindowAction::raise, false), "[con_id=5] focus");
-  EXPECT_EQ(action_command(5, WindowAction::raise, true), "[con_id=5] scratchpad show, [con_id=5] focus");
+  EXPECT_EQ(action_command(5, WindowAction::raise, true), "[con_id=5] scratchpad show, focus");
   EXPECT_EQ(sway::move_command(12, {100.4f, 250.6f}, std::nullopt),
-            "[con_id=12] floating enable, [con_id=12] move absolute position 100 px 251 px");
+            "[con_id=12] floating enable, move absolute position 100 px 251 px");
   EXPECT_EQ(sway::move_command(12, {0, 0}, PointF{640, 480}),
-            "[con_id=12] floating enable, [con_id=12] resize set width 640 px height 480 px, "
-            "[con_id=12] move absolute position 0 px 0 px");
+            "[con_id=12] floating enable, resize set width 640 px height 480 px, move absolute position 0 px 0 px");
   EXPECT_TRUE(sway::command_answer(R"([{"success": true}, {"success": true}])"));
   auto refused = sway::command_answer(R"([{"success": true}, {"success": false, "error": "No matching node."}])");
   ASSERT_FALSE(refused);
