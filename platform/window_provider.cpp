@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/wayland/gnome_shell.h"
 #include "platform/wayland/sway_ipc.h"
 
 namespace zeppik {
@@ -44,13 +45,13 @@ std::optional<WindowInfo> provided_entry(const std::vector<ProvidedWindow>& prov
   return std::nullopt;
 }
 
-std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid) {
+std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid, std::optional<std::string>& note) {
   const std::string sock = sway::session_socket();
   if (!sock.empty()) {
     auto p = std::make_unique<sway::Provider>(sock, own_pid);
     if (p->windows()) return p;
   }
-  return nullptr;
+  return gnome::make_provider(own_pid, note);
 }
 
 }  // namespace zeppik

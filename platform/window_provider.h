@@ -4,6 +4,7 @@
 // a provider reads them from it (sway's IPC, a KWin script, a GNOME Shell extension). A provider's list and the X
 // list are merged into the one window list, where a window seen by both is one window.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ std::optional<WindowInfo> provided_entry(const std::vector<ProvidedWindow>& prov
                                          PointF origin);
 
 // The provider the session offers: sway's (or another i3-IPC compositor's) when SWAYSOCK or I3SOCK names a socket
-// that answers; nothing otherwise.
-std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid);
+// that answers, else GNOME Shell's where Zeppik's extension answers on the session bus; nothing otherwise. `note`
+// gets the line to say about the desktop's window service (the extension installed but off).
+std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid, std::optional<std::string>& note);
 
 }  // namespace zeppik

@@ -656,6 +656,11 @@ class X11Platform final : public Platform {
   void set_tray_icon(const std::vector<uint8_t>& rgba) override { hooks_.set_tray_icon(rgba); }
   bool tray_icon_docked() override { return hooks_.tray_icon_docked(); }
   int desktop_hooks_socket() override { return hooks_.socket(); }
+  std::optional<std::string> take_window_service_note() override {
+    if (!provider_made_.load()) return std::nullopt;
+    std::lock_guard<std::mutex> lock(note_m_);
+    return std::exchange(note_, std::nullopt);
+  }
   bool take_window_list_change() override {
     const bool x11 = hooks_.take_window_list_change();
     WindowProvider* p = provider_made_.load() ? provider_.get() : nullptr;  // never made on the interface thread
@@ -814,7 +819,12 @@ class X11Platform final : public Platform {
   // session offers none.
   WindowProvider* provider() {
     std::call_once(provider_once_, [this] {
-      provider_ = make_session_window_provider(own_pid_);
+      std::optional<std::string> note;
+      provider_ = make_session_window_provider(own_pid_, note);
+      {
+        std::lock_guard<std::mutex> lock(note_m_);
+        note_ = std::move(note);
+      }
       provider_made_.store(true);
     });
     return provider_.get();
@@ -844,6 +854,8 @@ class X11Platform final : public Platform {
     }
     return err("the window didn't move");
   }
+  std::mutex note_m_;
+  std::optional<std::string> note_;  // the window service's line, until it is taken
   std::once_flag provider_once_;
   std::unique_ptr<WindowProvider> provider_;
   std::atomic<bool> provider_made_{false};

@@ -75,6 +75,9 @@ void session_step(AppState& app, const RootInput& raw) {
       if (auto r = app.platform->session_report()) s.report = std::move(*r);
     }
   }
+  // How to let the program see every window, where the desktop's window service is installed but off: once.
+  if (app.platform)
+    if (auto note = app.platform->take_window_service_note()) say_line_str(app, *note);
   if (!s.report) return;  // nothing known of the desktop: everything is left as it is
   const bool moved_before = s.move.moved != false;
   std::optional<Vec2> read;

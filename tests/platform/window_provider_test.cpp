@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/wayland/gnome_shell.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/window_provider.h"
 
@@ -140,6 +141,45 @@ TEST(WindowMerge, OneListWhereAWindowSeenByBothIsOneWindow) {
   EXPECT_EQ(provided_entry(*provided, tagged(5), 4242, {})->owner_pid, 5963);
   EXPECT_FALSE(provided_entry(*provided, tagged(7), 4242, {})) << "an XWayland window goes by the X path";
   EXPECT_FALSE(provided_entry(*provided, tagged(99), 4242, {}));
+}
+
+// The extension's List answer as GNOME Shell 43 gave it: a native window, an XWayland one, a minimised one.
+TEST(GnomeShellList, EveryWindowWithItsFrameAndState) {
+  const char* list = R"([
+    {"id":"3419875031","title":"Probe Notes","app_id":"","wm_class":"zeppikprobe","pid":28536,"x":219,"y":96,
+     "width":500,"height":337,"workspace":"0","minimised":false,"focused":true,"x11":0,"on_screen":true},
+    {"id":"3419875032","title":"xterm","app_id":"","wm_class":"XTerm","pid":700,"x":0,"y":0,"width":484,"height":316,
+     "workspace":"0","minimised":false,"focused":false,"x11":4194317,"on_screen":true},
+    {"id":"3419875033","title":"Files","app_id":"org.gnome.Nautilus","wm_class":"org.gnome.Nautilus","pid":900,
+     "x":10,"y":20,"width":800,"height":600,"workspace":"1","minimised":true,"focused":false,"x11":0,"on_screen":false},
+    {"id":"-5","title":"bad id"}, {"id":"12x"}, 7])";
+  auto got = gnome::windows_of_list(list);
+  ASSERT_TRUE(got) << got.error();
+  ASSERT_EQ(got->size(), 3u) << "entries without a plain number for an id are left out";
+  const ProvidedWindow& probe = (*got)[0];
+  EXPECT_EQ(probe.info.window_id, kProvidedWindowTag | 3419875031u);
+  EXPECT_EQ(probe.info.owner_name, "zeppikprobe") << "no app id: the class names it";
+  EXPECT_EQ(probe.info.owner_pid, 28536);
+  EXPECT_FLOAT_EQ(probe.info.x, 219);
+  EXPECT_FLOAT_EQ(probe.info.height, 337);
+  EXPECT_TRUE(probe.focused);
+  EXPECT_TRUE(probe.visible);
+  EXPECT_EQ((*got)[1].x11_window, 4194317u);
+  EXPECT_TRUE((*got)[2].minimised);
+  EXPECT_FALSE((*got)[2].visible);
+  EXPECT_EQ((*got)[2].workspace, "1");
+  for (const char* bad : {"", "{}", "[", "\"x\""}) EXPECT_FALSE(gnome::windows_of_list(bad)) << bad;
+}
+
+TEST(GnomeShellList, TheExtensionsStateGivesWhatIsSaidOfIt) {
+  EXPECT_FALSE(gnome::extension_note(std::nullopt)) << "not installed: nothing said (Help has the line)";
+  EXPECT_FALSE(gnome::extension_note(1.0)) << "on";
+  const std::string off =
+      "To see the windows of every program here, turn on my GNOME Shell extension: gnome-extensions enable "
+      "zeppik-windows@zeppik.quorvane.com (then log in again).";
+  EXPECT_EQ(gnome::extension_note(2.0), off);
+  EXPECT_EQ(gnome::extension_note(6.0), off);
+  EXPECT_NE(gnome::extension_note(3.0)->find("couldn't start it"), std::string::npos);
 }
 
 }  // namespace
