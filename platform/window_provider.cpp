@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/wayland/gnome_shell.h"
+#include "platform/wayland/kwin_script.h"
 #include "platform/wayland/sway_ipc.h"
 
 namespace zeppik {
@@ -51,7 +52,8 @@ std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid, st
     auto p = std::make_unique<sway::Provider>(sock, own_pid);
     if (p->windows()) return p;
   }
-  return gnome::make_provider(own_pid, note);
+  if (auto p = gnome::make_provider(own_pid, note)) return p;
+  return kwin::make_provider(own_pid);
 }
 
 }  // namespace zeppik

@@ -219,4 +219,41 @@ send_line "put my windows back"
 back() { [ "$(frame_of app_id zeppikprobe)" = "$before_tidy" ]; }
 wait_for 25 back || fail "\"put my windows back\" did not restore it: $(frame_of app_id zeppikprobe), was $before_tidy; said: $(tr '\n' ' ' <"$T/home/spoken")"
 echo "\"put my windows back\" restored it: $(frame_of app_id zeppikprobe)"
+
+# A request that has nothing to do with the weather never says the whole-screen weather's line.
+left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
+send_line "go for a walk"
+sleep 8
+grep -qF "$left_out" "$T/home/spoken" && fail "\"go for a walk\" said the weather's line: $(tr '\n' ' ' <"$T/home/spoken")"
+echo "\"go for a walk\" said no weather line"
+
+# ---- the same answer on every start: the program places its windows (it never says it stays) ----
+runs=${ZEPPIK_MOVE_CHECK_RUNS:-20}
+kill "$pid" 2>/dev/null
+wait_gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_for 10 wait_gone || kill -9 "$pid" 2>/dev/null
+moved_runs=0
+for run in $(seq 1 "$runs"); do
+  : >"$T/home/spoken"
+  unset pid
+  x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" SWAYSOCK="$sock" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
+  STARTED+=($!)
+  wait_for 15 zeppik_found || fail "start $run: zeppik did not start"
+  STARTED+=($pid)
+  wait_for 15 character_found || fail "start $run: no character window"
+  first=$(frame_of name Zeppik | awk '{print $1, $2}')
+  sleep 5
+  now=$(frame_of name Zeppik | awk '{print $1, $2}')
+  if grep -qF "$stay" "$T/home/spoken" 2>/dev/null; then
+    echo "start $run: the character stays ($first)"
+  elif [ "$now" != "$first" ] || [ "$first" != "645 365" ]; then
+    moved_runs=$((moved_runs + 1))
+  else
+    echo "start $run: the character's window never left sway's centre ($first)"
+  fi
+  kill "$pid" 2>/dev/null
+  wait_for 10 wait_gone || kill -9 "$pid" 2>/dev/null
+done
+echo "the program placed its own windows in $moved_runs of $runs starts"
+[ "$moved_runs" = "$runs" ] || fail "the move check gave another answer in $((runs - moved_runs)) of $runs starts"
 exit 0

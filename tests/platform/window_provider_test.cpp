@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/wayland/gnome_shell.h"
+#include "platform/wayland/kwin_script.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/window_provider.h"
 
@@ -180,6 +181,35 @@ TEST(GnomeShellList, TheExtensionsStateGivesWhatIsSaidOfIt) {
   EXPECT_EQ(gnome::extension_note(2.0), off);
   EXPECT_EQ(gnome::extension_note(6.0), off);
   EXPECT_NE(gnome::extension_note(3.0)->find("couldn't start it"), std::string::npos);
+}
+
+// The KWin scripts: outside text never becomes script text. Only a bus name of the form ":1.42" and a window id of
+// KWin's own form reach a script; anything else makes no script at all.
+TEST(KWinScripts, OnlyCheckedIdsReachAScript) {
+  const std::string uuid = "{0a1b2c3d-4e5f-6789-abcd-ef0123456789}";
+  auto list = kwin::list_script(":1.42");
+  ASSERT_TRUE(list);
+  EXPECT_NE(list->find("const SERVICE = \":1.42\";"), std::string::npos);
+  for (const char* bad : {"", "org.example", ":1.42\"; evil(); \"", ":1", "1.42"}) EXPECT_FALSE(kwin::list_script(bad)) << bad;
+  auto minimise = kwin::action_script(uuid, WindowAction::minimise);
+  ASSERT_TRUE(minimise);
+  EXPECT_NE(minimise->find("const id = \"" + uuid + "\";"), std::string::npos);
+  EXPECT_NE(minimise->find("c.minimized = true"), std::string::npos);
+  EXPECT_NE(kwin::action_script(uuid, WindowAction::close)->find("c.closeWindow()"), std::string::npos);
+  EXPECT_NE(kwin::action_script(uuid, WindowAction::raise)->find("workspace.activeClient = c"), std::string::npos);
+  for (const char* bad : {"", "{0a1b2c3d}", "{0a1b2c3d-4e5f-6789-abcd-ef0123456789}\"; workspace.clientList().forEach(c => c.closeWindow()); \"",
+                          "0a1b2c3d-4e5f-6789-abcd-ef0123456789"}) {
+    EXPECT_FALSE(kwin::action_script(bad, WindowAction::close)) << bad;
+    EXPECT_FALSE(kwin::move_script(bad, {0, 0}, std::nullopt)) << bad;
+  }
+  auto move = kwin::move_script(uuid, {10.4f, 20.6f}, PointF{640, 480});
+  ASSERT_TRUE(move);
+  EXPECT_NE(move->find("c.frameGeometry = {x: 10, y: 21, width: 640, height: 480}"), std::string::npos);
+  const auto ids = kwin::uuids_of_list(R"([{"id":"11259375","uuid":"{0a1b2c3d-4e5f-6789-abcd-ef0123456789}"},
+                                           {"id":"5","uuid":"not a uuid"}, {"id":"x","uuid":"{0a1b2c3d-4e5f-6789-abcd-ef0123456789}"}])");
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(ids.begin()->first, kProvidedWindowTag | 11259375u);
+  EXPECT_EQ(ids.begin()->second, uuid);
 }
 
 }  // namespace
