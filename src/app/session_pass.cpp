@@ -22,11 +22,18 @@ void start_trial(MoveCheck& check, float now) {
 }
 }  // namespace
 
-std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now) {
+std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now,
+                               bool sent_on_screen) {
   if (check.moved == false) return check.moved;
   if (sent && (check.sends.empty() || check.sends.back().second != *sent)) check.sends.emplace_back(now, *sent);
   while (check.sends.size() > 1 && now - check.sends[1].first > kSendMemory) check.sends.erase(check.sends.begin());
   if (!read) return check.moved;
+  // A place partly off every display tells nothing: the compositor may keep a window on the screen (mutter does).
+  if (!sent_on_screen && check.placed) {
+    check.away_since.reset();
+    check.misses = 0;
+    return check.moved;
+  }
   if (!check.placed) {
     // Placed: the window stood still a moment after its mapping (wherever the compositor put it), or it has been
     // shown a while (a character walking from the start keeps it moving).
@@ -82,7 +89,16 @@ void session_step(AppState& app, const RootInput& raw) {
   const bool moved_before = s.move.moved != false;
   std::optional<Vec2> read;
   if (raw.window_rect) read = Vec2{raw.window_rect->left, raw.window_rect->top};
-  judge_move(s.move, app.levels->root_position_sent, read, app.life.m.clock);
+  const std::optional<Vec2> sent = app.levels->root_position_sent;
+  bool on_screen = true;
+  if (sent && raw.window_rect) {
+    const float w = raw.window_rect->right - raw.window_rect->left, h = raw.window_rect->bottom - raw.window_rect->top;
+    const auto& displays = app.life_pass.displays;
+    on_screen = displays.empty() || std::any_of(displays.begin(), displays.end(), [&](const ScreenRect& d) {
+                  return sent->x >= d.left && sent->x + w <= d.right && sent->y >= d.top && sent->y + h <= d.bottom;
+                });
+  }
+  judge_move(s.move, sent, read, app.life.m.clock, on_screen);
   if (s.move.send_again) {
     // The next pass sends the character's place even where it did not change.
     s.move.send_again = false;

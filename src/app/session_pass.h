@@ -33,7 +33,9 @@ inline constexpr const char* kStayHereLine = "This desktop won't let me move my 
 // back at this pass. The finding is made after the window was placed, from a place sent after that; a finding that
 // it moves is tried again when a move is later seen refused (check.send_again asks the pass to send the place anew),
 // and a finding that it does not stands. Gives the latest finding.
-std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now);
+// `sent_on_screen`: the place sent keeps the window wholly on a display (a place partly off them is not judged).
+std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now,
+                               bool sent_on_screen = true);
 
 // Reads the session once, and runs the move check on this pass's reading of the character's window.
 void session_step(AppState& app, const RootInput& raw);

@@ -61,6 +61,14 @@ TEST(MoveCheck, JudgedOnceAfterTheFirstSecond) {
   for (float t = 0; t < 4; t += 0.25f) judge_move(check, a, centre, t);
   ASSERT_EQ(check.moved, false);
   EXPECT_EQ(judge_move(check, a, a, 10), false) << "the finding stands";
+
+  // A place partly off the display, which the compositor keeps on the screen (mutter holds the window at x = 0), is
+  // no refusal: nothing is judged from it, and a place on the screen then taken makes the finding.
+  MoveCheck edge;
+  const Vec2 off{-33, 736}, held{0, 730};
+  for (float t = 0; t < 6; t += 0.05f) EXPECT_NE(judge_move(edge, off, held, t, false), false) << t;
+  EXPECT_TRUE(edge.placed);
+  EXPECT_EQ(judge_move(edge, a, a, 6.1f, true), true);
 }
 
 // One app over the fake desktop, its frames fed with the character's window read back where the desktop keeps it.
