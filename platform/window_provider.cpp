@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/session.h"
 #include "platform/wayland/gnome_shell.h"
 #include "platform/wayland/kwin_script.h"
 #include "platform/wayland/sway_ipc.h"
@@ -52,6 +53,10 @@ std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid, st
     auto p = std::make_unique<sway::Provider>(sock, own_pid);
     if (p->windows()) return p;
   }
+  // On an X11 session the X list holds every window already.
+  SessionReport session;
+  read_session_environment(session);
+  if (!through_xwayland(session)) return nullptr;
   if (auto p = gnome::make_provider(own_pid, note)) return p;
   return kwin::make_provider(own_pid);
 }

@@ -59,9 +59,9 @@ std::optional<WindowInfo> provided_entry(const std::vector<ProvidedWindow>& prov
                                          PointF origin);
 
 // The provider the session offers: sway's (or another i3-IPC compositor's) when SWAYSOCK or I3SOCK names a socket
-// that answers, else GNOME Shell's where Zeppik's extension answers on the session bus, else KWin's where it takes the
-// program's script; nothing otherwise. `note`
-// gets the line to say about the desktop's window service (the extension installed but off).
+// that answers; else, in a Wayland session, GNOME Shell's where Zeppik's extension answers on the session bus, else
+// KWin's where it takes the program's script; nothing otherwise. `note` gets the line to say about the desktop's
+// window service (the extension installed but off).
 std::unique_ptr<WindowProvider> make_session_window_provider(int32_t own_pid, std::optional<std::string>& note);
 
 }  // namespace zeppik

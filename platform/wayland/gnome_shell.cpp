@@ -109,7 +109,10 @@ Result<std::vector<ProvidedWindow>> windows_of_list(const std::string& list_json
     rec.comm = read_comm(w.info.owner_pid);
     w.info.owner_name = owner_name_of(rec);
     w.info.wm_class = wm_class.empty() ? w.app_id : wm_class;
-    auto num = [&](const char* k) { auto it = j.find(k); return it != j.end() && it->is_number() ? it->get<float>() : 0.0f; };
+    auto num = [&](const char* k) {
+      auto it = j.find(k);
+      return it != j.end() && it->is_number() ? it->get<float>() : 0.0f;
+    };
     w.info.x = num("x");
     w.info.y = num("y");
     w.info.width = num("width");

@@ -117,7 +117,8 @@ std::optional<std::string> action_script(const std::string& uuid, WindowAction a
 std::optional<std::string> move_script(const std::string& uuid, PointF to, std::optional<PointF> size) {
   if (!plain_uuid(uuid)) return std::nullopt;
   const std::string w = size ? n(size->x) : "c.frameGeometry.width", h = size ? n(size->y) : "c.frameGeometry.height";
-  return find_window_js(uuid) + "if (c) { c.setMaximize(false, false); c.fullScreen = false;\n  c.frameGeometry = {x: " +
+  return find_window_js(uuid) + "if (c) { c.setMaximize(false, false); c.fullScreen = false;\n" +
+         "  c.frameGeometry = {x: " +
          n(to.x) + ", y: " + n(to.y) + ", width: " + w + ", height: " + h + "}; }\n";
 }
 

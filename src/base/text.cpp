@@ -201,7 +201,8 @@ std::string with_window_name(std::string_view pattern, std::string_view app) {
   if (!is_readable_name(app)) {
     if (const auto at = line.find("the {} window"); at != std::string::npos) line.replace(at, 13, "{}");
     else if (const auto at2 = line.find("{}'s window"); at2 != std::string::npos) line.replace(at2, 11, "{}");
-    else if (const auto at3 = line.find("a new {} window"); at3 != std::string::npos) line.replace(at3, 15, "that new window");
+    else if (const auto at3 = line.find("a new {} window"); at3 != std::string::npos)
+      line.replace(at3, 15, "that new window");
   }
   const auto at = line.find("{}");
   if (at == std::string::npos) return line;

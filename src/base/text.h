@@ -56,7 +56,8 @@ std::string window_name_first(std::string_view app);
 // The same with "'s window": "Firefox's window", or "that window".
 std::string window_of(std::string_view app);
 // A line's pattern with its first "{}" replaced by window_name(app), "That window" at the start of the line; for an app
-// without a readable name "the {} window" and "{}'s window" become "that window" ("King of that window!"), "a new {} window" "that new window".
+// without a readable name "the {} window" and "{}'s window" become "that window" ("King of that window!"), and
+// "a new {} window" "that new window".
 std::string with_window_name(std::string_view pattern, std::string_view app);
 
 // The pieces between runs of Unicode White_Space; empty pieces dropped.
