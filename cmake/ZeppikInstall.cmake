@@ -32,6 +32,10 @@ install(CODE "
 
 install(TARGETS zeppik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# GNOME Shell's side of the window list on Wayland: the extension that offers every window on the session bus.
+install(DIRECTORY "${zeppik_data}/gnome-shell/zeppik-windows@zeppik.quorvane.com"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
+
 # The icon, drawn by the figure painter at every size of the theme and as an SVG.
 add_executable(zeppik_make_icons ${zeppik_data}/make_icons.cpp)
 target_link_libraries(zeppik_make_icons PRIVATE zeppik_ui zeppik_shell zeppik_memory zeppik_platform)

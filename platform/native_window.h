@@ -25,6 +25,11 @@ Result<void> set_click_through(GLFWwindow* window, bool on);
 // Moves a mapped window's frame to (x, y) on the screen, without a round trip (GLFW first asks the server
 // whether the window is mapped, every time). The request is sent with the connection's next flush.
 Result<void> move_mapped_window(GLFWwindow* window, int x, int y);
+// A window of this program was shown, asked for at (x, y) of the root window before, or resized. Where the
+// compositor keeps floating X windows where it likes and places them only through its IPC (sway), the window is
+// put (again) where it was asked for; elsewhere nothing is done.
+void window_shown_at(GLFWwindow* window, int x, int y);
+void window_resized(GLFWwindow* window);
 // _NET_WM_STATE_ABOVE on or off.
 Result<void> set_always_on_top(GLFWwindow* window, bool on);
 // _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER on or off.

@@ -44,6 +44,10 @@ bool Platform::tray_icon_docked() {
   return false;
 }
 
+std::optional<std::string> Platform::take_window_service_note() {
+  return std::nullopt;  // a platform without a desktop window service has nothing to say of one
+}
+
 Result<WindowHandle> Platform::find_window(const WindowInfo&) {
   return not_available("no display");
 }

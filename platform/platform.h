@@ -330,6 +330,10 @@ class Platform {
   // Whether the window manager's list of windows changed (a window was shown, hidden or closed) since the last
   // call, as it tells on the same socket; false where no manager tells of it (the window scan keeps its pace).
   virtual bool take_window_list_change() = 0;
+  // A line about the desktop's window service to say once (how to turn on Zeppik's GNOME Shell extension where it
+  // is installed but off), given once; nothing otherwise, and nothing before the window list was first read. Never
+  // waits.
+  virtual std::optional<std::string> take_window_service_note();
   // Puts a 44 x 44 RGBA icon (straight alpha, rows top to bottom) into the desktop's system tray, with a tool
   // tip. The icon docks whenever a tray appears, also later; not_available without a display.
   virtual Result<void> show_tray_icon(const std::vector<uint8_t>& rgba, const std::string& tooltip);

@@ -287,6 +287,7 @@ class GlfwWindow final : public NativeWindow {
         if (c.flag) {
           native::settle_cpu_window(w_);  // GLFW waits for the window's change of visibility
           glfwShowWindow(w_);
+          if (asked_at_) native::window_shown_at(w_, asked_at_->first, asked_at_->second);
           reapply_states();
           fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
           fresh_tries_ = 0;
@@ -324,6 +325,7 @@ class GlfwWindow final : public NativeWindow {
         break;
       case K::InnerSize:
         glfwSetWindowSize(w_, std::max(1, to_px(c.vec.x)), std::max(1, to_px(c.vec.y)));
+        native::window_resized(w_);
         break;
       case K::OuterPosition: {
         // A walking character is moved every frame: the frame extents come from what the window keeps (read
@@ -334,6 +336,7 @@ class GlfwWindow final : public NativeWindow {
         const int y = sat_int(std::round(double(o.y)) + to_px(c.vec.y)) + top_;
         // A shown window is moved straight away; one not yet shown also needs the position hint GLFW sets.
         if (!shown_ || !native::move_mapped_window(w_, x, y)) glfwSetWindowPos(w_, x, y);
+        asked_at_ = std::pair{x, y};
         placed_at_ = !shown_;
         break;
       }
@@ -481,6 +484,7 @@ class GlfwWindow final : public NativeWindow {
   mutable int left_ = 0, top_ = 0;
   mutable bool extents_known_ = false;
   bool placed_at_ = false;  // placed while not shown, by the frame then known
+  std::optional<std::pair<int, int>> asked_at_;  // the last place asked for, in root pixels
   bool focused_ = false, iconified_ = false, shown_ = false;
 };
 

@@ -77,6 +77,15 @@ Display* DesktopHooks::display() {
       manager_atom_ = atom(d_, "MANAGER");
       client_list_atom_ = atom(d_, "_NET_CLIENT_LIST");
       xembed_atom_ = atom(d_, "_XEMBED");
+      // A new keyboard or keyboard map (a tool that loads its own keymap, a keyboard plugged in) moves the keys'
+      // codes: XKB tells of both, the core protocol's MappingNotify of a changed map.
+      int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+      if (XkbQueryExtension(d_, &opcode, &xkb_event_, &error, &major, &minor)) {
+        XkbSelectEvents(d_, XkbUseCoreKbd, XkbNewKeyboardNotifyMask | XkbMapNotifyMask,
+                        XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
+      } else {
+        xkb_event_ = -1;
+      }
     }
   }
   return d_;
@@ -88,7 +97,22 @@ Result<std::vector<std::string>> DesktopHooks::grab_hot_keys() {
   std::vector<std::string> taken;
   if (grabbed_) return taken;
   grabbed_ = true;
+  taken = grab_keys(d);
+  SessionReport session;
+  read_session_environment(session);
+  if (through_xwayland(session)) {
+    portal_.start({{"hide-show", "Show or hide Zeppik", "CTRL+ALT+w"}, {"mute", "Mute or unmute Zeppik", "CTRL+ALT+m"}});
+  }
+  return taken;
+}
+
+std::vector<std::string> DesktopHooks::grab_keys(Display* d) {
+  std::vector<std::string> taken;
   Window root = DefaultRootWindow(d);
+  // The codes of the last grab are let go first: after a map change they may mean other keys.
+  for (unsigned code : {hide_code_, mute_code_})
+    if (code != 0)
+      for (unsigned lock : kLockVariants) XUngrabKey(d, static_cast<int>(code), ControlMask | Mod1Mask | lock, root);
   hide_code_ = XKeysymToKeycode(d, XK_w);
   mute_code_ = XKeysymToKeycode(d, XK_m);
   auto grab = [&](unsigned code, const char* name) {
@@ -111,11 +135,6 @@ Result<std::vector<std::string>> DesktopHooks::grab_hot_keys() {
   };
   grab(hide_code_, "Ctrl+Alt+W");
   grab(mute_code_, "Ctrl+Alt+M");
-  SessionReport session;
-  read_session_environment(session);
-  if (through_xwayland(session)) {
-    portal_.start({{"hide-show", "Show or hide Zeppik", "CTRL+ALT+w"}, {"mute", "Mute or unmute Zeppik", "CTRL+ALT+m"}});
-  }
   return taken;
 }
 
@@ -157,6 +176,7 @@ void DesktopHooks::pump() {
   Display* d = d_;
   if (!d || !gate_.may_hold_events(d)) return;
   gate_.reading(d);
+  bool keys_moved = false;
   while (XPending(d) > 0) {
     XEvent e;
     XNextEvent(d, &e);
@@ -197,6 +217,10 @@ void DesktopHooks::pump() {
         if (e.xproperty.window == DefaultRootWindow(d) && e.xproperty.atom == client_list_atom_)
           windows_changed_ = true;
         break;
+      case MappingNotify:
+        XRefreshKeyboardMapping(&e.xmapping);
+        if (grabbed_ && e.xmapping.request == MappingKeyboard) keys_moved = true;
+        break;
       case ClientMessage:
         if (e.xclient.message_type == manager_atom_ && icon_ && !docked_) {
           ask_to_dock();
@@ -205,8 +229,28 @@ void DesktopHooks::pump() {
           docked_ = true;
         }
         break;
-      default: break;
+      default:
+        if (xkb_event_ >= 0 && e.type == xkb_event_) {
+          const auto& any = reinterpret_cast<const XkbAnyEvent&>(e);
+          if (any.xkb_type == XkbMapNotify) XkbRefreshKeyboardMapping(reinterpret_cast<XkbMapNotifyEvent*>(&e));
+          if (grabbed_ && (any.xkb_type == XkbNewKeyboardNotify || any.xkb_type == XkbMapNotify)) keys_moved = true;
+        }
+        break;
     }
+  }
+  // The keys are taken again on their new codes (a map change comes as several events: once for all of them).
+  if (keys_moved) {
+    // Xlib's own keysym table is read again in full first (a new keyboard tells of no range).
+    int lo = 0, hi = 0;
+    XDisplayKeycodes(d, &lo, &hi);
+    XMappingEvent all{};
+    all.type = MappingNotify;
+    all.display = d;
+    all.request = MappingKeyboard;
+    all.first_keycode = lo;
+    all.count = hi - lo + 1;
+    XRefreshKeyboardMapping(&all);
+    (void)grab_keys(d);
   }
 }
 

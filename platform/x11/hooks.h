@@ -41,6 +41,9 @@ class DesktopHooks {
  private:
   Display* display();
   void pump();
+  // Takes the two keys on their codes in the current keyboard map (letting go of the codes of an earlier grab);
+  // answers the names of those another program holds.
+  std::vector<std::string> grab_keys(Display* d);
   void ask_to_dock();
   void draw();
 
@@ -52,6 +55,7 @@ class DesktopHooks {
   // Hot keys.
   unsigned hide_code_ = 0, mute_code_ = 0;
   bool grabbed_ = false;
+  int xkb_event_ = -1;  // the XKB extension's event code, -1 without it
   std::vector<HotKey> presses_;
   // Under Wayland the grab fires only while one of XWayland's windows has the keyboard: the desktop portal binds the
   // same keys where it offers that.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/wayland/sway_ipc.h"
 #include "platform/x11/x11_util.h"
 
 namespace zeppik::native {
@@ -34,10 +35,26 @@ Result<Native> native_of(GLFWwindow* window) {
 Result<void> move_mapped_window(GLFWwindow* window, int x, int y) {
   auto n = native_of(window);
   if (!n) return Error{n.error()};
+  // Under sway the move goes through its IPC: a configure request of a floating X window only centres it again.
+  if (auto* placer = sway::own_window_placer()) {
+    if (placer->place(n->w, x, y)) return {};
+  }
   // Goes out with the next flush: the frame's picture, or the event loop's next read, which follows at once. A
   // flush of its own woke the server once more every frame of a walk.
   XMoveWindow(n->d, n->w, x, y);
   return {};
+}
+
+void window_shown_at(GLFWwindow* window, int x, int y) {
+  auto* placer = sway::own_window_placer();
+  if (!placer) return;
+  if (auto n = native_of(window)) (void)placer->place(n->w, x, y);
+}
+
+void window_resized(GLFWwindow* window) {
+  auto* placer = sway::own_window_placer();
+  if (!placer) return;
+  if (auto n = native_of(window)) placer->place_again(n->w);
 }
 
 Result<void> set_click_through(GLFWwindow* window, bool on) {

@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,7 @@
 #include "platform/x11/window_records_xcb.h"
 #include "platform/x11/x11_util.h"
 #include "platform/job_runner.h"
+#include "platform/window_provider.h"
 #include "src/base/text.h"
 
 namespace fs = std::filesystem;
@@ -204,7 +207,12 @@ class X11Platform final : public Platform {
     if (!records) return err("no window list");
     PointF origin = primary_origin_of(x11::read_display_inputs(d, false, &scan_.watch()));
     for (auto& r : *records) r.comm = read_comm(r.pid);
-    return filter_windows(*records, own_pid_, origin, scale());
+    WindowList x11 = filter_windows(*records, own_pid_, origin, scale());
+    // The Wayland desktop's own windows, where the session offers a provider that knows them.
+    if (WindowProvider* p = provider()) {
+      if (auto provided = p->windows()) return merge_window_lists(x11, *provided, own_pid_, origin_points(origin));
+    }
+    return x11;
   }
 
   std::optional<std::string> frontmost_app_name() override {
@@ -648,7 +656,17 @@ class X11Platform final : public Platform {
   void set_tray_icon(const std::vector<uint8_t>& rgba) override { hooks_.set_tray_icon(rgba); }
   bool tray_icon_docked() override { return hooks_.tray_icon_docked(); }
   int desktop_hooks_socket() override { return hooks_.socket(); }
-  bool take_window_list_change() override { return hooks_.take_window_list_change(); }
+  std::optional<std::string> take_window_service_note() override {
+    if (!provider_made_.load()) return std::nullopt;
+    std::lock_guard<std::mutex> lock(note_m_);
+    return std::exchange(note_, std::nullopt);
+  }
+  bool take_window_list_change() override {
+    const bool x11 = hooks_.take_window_list_change();
+    WindowProvider* p = provider_made_.load() ? provider_.get() : nullptr;  // never made on the interface thread
+    const bool provided = p && p->take_change();
+    return x11 || provided;
+  }
   std::vector<TrayClick> take_tray_clicks() override {
     auto clicks = hooks_.take_tray_clicks();
     if (clicks.empty()) return clicks;
@@ -660,6 +678,15 @@ class X11Platform final : public Platform {
 
   // ---- other programs' windows, on their own connection (worker threads) ----
   Result<WindowHandle> find_window(const WindowInfo& info) override {
+    if (is_provided_window_id(info.window_id)) {
+      WindowProvider* p = provider();
+      if (!p) return err("not found");
+      auto list = p->windows();
+      if (!list) return Error{list.error()};
+      auto entry = provided_entry(*list, info.window_id, own_pid_, provided_origin());
+      if (!entry) return err("not found");
+      return WindowHandle{info.window_id, *entry};
+    }
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
@@ -670,12 +697,18 @@ class X11Platform final : public Platform {
     return x11::find_window(d, px, own_pid_, primary_origin_of(x11::read_display_inputs(d, false)));
   }
   Result<void> act_on_window(const WindowHandle& w, WindowAction action) override {
+    if (is_provided_window_id(w.id)) {
+      WindowProvider* p = provider();
+      if (!p) return err("not found");
+      return p->act(w.id, action);
+    }
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
     return x11::act_on_window(d, w, action, own_pid_);
   }
   Result<void> move_window(const WindowHandle& w, PointF to, std::optional<PointF> size, bool confirm) override {
+    if (is_provided_window_id(w.id)) return move_provided_window(w.id, to, size, confirm);
     std::lock_guard<std::mutex> lock(acts_.mutex());
     Display* d = acts_.get();
     if (!d) return not_available("no display");
@@ -782,6 +815,50 @@ class X11Platform final : public Platform {
   int32_t own_pid() const override { return own_pid_; }
 
  private:
+  // The session's Wayland window provider, looked for once on the first worker thread that asks; nothing where the
+  // session offers none.
+  WindowProvider* provider() {
+    std::call_once(provider_once_, [this] {
+      std::optional<std::string> note;
+      provider_ = make_session_window_provider(own_pid_, note);
+      {
+        std::lock_guard<std::mutex> lock(note_m_);
+        note_ = std::move(note);
+      }
+      provider_made_.store(true);
+    });
+    return provider_.get();
+  }
+  // The shared space's origin in the compositor's layout coordinates (points).
+  PointF origin_points(PointF root_origin) {
+    const float k = scale();
+    return PointF{root_origin.x / k, root_origin.y / k};
+  }
+  PointF provided_origin() { return origin_points(shared_origin()); }
+  Result<void> move_provided_window(uint64_t id, PointF to, std::optional<PointF> size, bool confirm) {
+    WindowProvider* p = provider();
+    if (!p) return err("not found");
+    const PointF o = provided_origin();
+    if (auto r = p->move(id, PointF{to.x + o.x, to.y + o.y}, size); !r) return r;
+    if (!confirm) return {};
+    // Read back: the compositor may keep the window elsewhere (a tiled layout, a full-screen window).
+    for (int i = 0; i < 10; ++i) {
+      auto list = p->windows();
+      if (!list) return Error{list.error()};
+      auto e = provided_entry(*list, id, own_pid_, o);
+      if (!e) return err("not found");
+      const bool there = std::fabs(e->x - to.x) <= 2 && std::fabs(e->y - to.y) <= 2 &&
+                         (!size || (std::fabs(e->width - size->x) <= 2 && std::fabs(e->height - size->y) <= 2));
+      if (there) return {};
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return err("the window didn't move");
+  }
+  std::mutex note_m_;
+  std::optional<std::string> note_;  // the window service's line, until it is taken
+  std::once_flag provider_once_;
+  std::unique_ptr<WindowProvider> provider_;
+  std::atomic<bool> provider_made_{false};
 
   // Takes in what the desktop settings watch saw; true while it runs. The watch is started on the first call;
   // without gsettings, or once its child has ended (no such schema), the answers are read as they are asked for.

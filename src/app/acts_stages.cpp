@@ -35,7 +35,7 @@ std::optional<ClipRect> stage_above(const AppState& app, PassHost& host) {
 
 float show_draggable_stage(AppState& app, PassHost& host, const DraggableStage& s) {
   const auto& displays = app.life_pass.displays;
-  if (s.display >= displays.size() || !s.drag || !display_wide_window_allowed(app)) return 0;
+  if (s.display >= displays.size() || !s.drag || !display_wide_window_allowed(app, false)) return 0;
   const ScreenRect& d = displays[s.display];
   acts::ActWindow w = acts::build_act_window(s.key, s.display, d);
   StagePointerInput in;

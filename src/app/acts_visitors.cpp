@@ -489,7 +489,7 @@ void sky_overlays(AppState& app, PassHost& host) {
   const bool lasso = lasso_in_flight(app);
   const bool lookout = lookout_on_overlay(app);
   if (!visitor && !gag_prop && !lasso && !lookout && !weather_on_screen(app) && !sport_on_overlay(app)) return;
-  if (!display_wide_window_allowed(app)) return;
+  if (!display_wide_window_allowed(app, weather_on_screen(app))) return;
   const auto& displays = app.life_pass.displays;
   // Each overlay covers a whole display, the costliest of windows to paint: while calm it is painted at the
   // stages' pace, the frames between keeping its last picture.

@@ -21,7 +21,7 @@ namespace {
 
 void skydive_windows(AppState& app, PassHost& host) {
   const acts::SkydiveState* s = app.acts->slots.running<acts::SkydiveState>(skydive);
-  if (!s || !display_wide_window_allowed(app)) return;
+  if (!s || !display_wide_window_allowed(app, false)) return;
   const auto& displays = displays_of(app);
   const float now = app.life.m.clock, bx = app.life.m.x, by = app.life.m.y;
   for (std::size_t i : s->row) {
@@ -44,7 +44,7 @@ template <typename Paint>
 void stage_window(AppState& app, PassHost& host, std::string_view key, std::size_t index, Paint paint) {
   const auto& displays = displays_of(app);
   if (index >= displays.size()) return;
-  if (!display_wide_window_allowed(app)) return;
+  if (!display_wide_window_allowed(app, false)) return;
   const acts::ActWindow w = acts::build_act_window(key, index, displays[index]);
   app.levels->declared_windows.push_back({w.id, w.title});
   if (Context* ctx = host.ui_context()) ctx->set_paint_every(w.id, kStagePaintInterval);

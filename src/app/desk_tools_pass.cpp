@@ -194,7 +194,7 @@ tools::TidyPlaces tidy_places(AppState& app) {
 
 template <typename Paint>
 void overlay(AppState& app, PassHost& host, std::string_view key, std::size_t i, Paint paint) {
-  if (!display_wide_window_allowed(app)) return;
+  if (!display_wide_window_allowed(app, false)) return;
   const ScreenRect& d = app.life_pass.displays[i];
   const acts::ActWindow w = acts::build_act_window(key, i, d);
   app.levels->declared_windows.push_back({w.id, w.title});

@@ -6,10 +6,10 @@
 
 namespace zeppik {
 
-bool display_wide_window_allowed(AppState& app) {
+bool display_wide_window_allowed(AppState& app, bool for_weather) {
   SessionSide& s = *app.session;
   if (!s.report || s.abilities.clicks_pass_display_wide) return true;
-  if (!s.told_display_wide) {
+  if (for_weather && !s.told_display_wide) {
     s.told_display_wide = true;
     say_line_str(app, kNoDisplayWideLine);
   }

@@ -15,18 +15,27 @@ namespace zeppik {
 struct AppState;
 struct RootInput;
 
-// The move check looks once this many seconds of run clock have gone by since the first place was sent ...
-inline constexpr float kMoveCheckAfter = 1.0f;
-// ... and counts the window where it was sent when it is read back within this many points of it ...
+// The move check waits for the compositor to place the freshly mapped window: its place read back has held this
+// many seconds of run clock (or it was first read this long ago) ...
+inline constexpr float kPlacedAfter = 0.5f;
+inline constexpr float kPlacedLatest = 1.5f;
+// ... then sends the character's place anew and counts the window where it was sent when it is read back within
+// this many points of a place sent in the last kSendMemory seconds (a window a frame or two behind a walk) ...
 inline constexpr float kMoveCheckSlack = 24;
-// ... or given up when it was read elsewhere in this many passes in a row (a drag may hold it for a moment).
+inline constexpr float kSendMemory = 1.0f;
+// ... or elsewhere once it stood off them this long and this many passes in a row (a drag may hold it a moment).
+inline constexpr float kMoveCheckAfter = 1.0f;
 inline constexpr int kMoveCheckMisses = 10;
 
 inline constexpr const char* kStayHereLine = "This desktop won't let me move my own windows, so I'll stay here.";
 
 // One pass of the check: `sent` is the last place sent to the character's window, `read` the place it was read
-// back at this pass. Gives the finding once it is made, and the same finding from then on.
-std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now);
+// back at this pass. The finding is made after the window was placed, from a place sent after that; a finding that
+// it moves is tried again when a move is later seen refused (check.send_again asks the pass to send the place anew),
+// and a finding that it does not stands. Gives the latest finding.
+// `sent_on_screen`: the place sent keeps the window wholly on a display (a place partly off them is not judged).
+std::optional<bool> judge_move(MoveCheck& check, std::optional<Vec2> sent, std::optional<Vec2> read, float now,
+                               bool sent_on_screen = true);
 
 // Reads the session once, and runs the move check on this pass's reading of the character's window.
 void session_step(AppState& app, const RootInput& raw);

@@ -1,15 +1,26 @@
 #pragma once
 // What the desktop session lets the character do, and the checks of its moves.
 #include <optional>
+#include <utility>
+#include <vector>
 #include "platform/session.h"
 #include "shell/painter.h"
 
 namespace zeppik {
 
 struct MoveCheck {
-  std::optional<float> first_sent_at;  // the run clock when a place was first sent
-  int misses = 0;
-  std::optional<bool> moved;           // the finding, once made
+  // The compositor's own placement of the freshly mapped window: the last place read and since when it holds.
+  std::optional<Vec2> last_read;
+  float read_since = 0;
+  std::optional<float> first_read_at;   // the run clock when its place was first read
+  bool placed = false;                  // the window has stood still after its mapping
+  std::optional<float> trial_at;        // the run clock when the place of a trial was sent
+  std::vector<std::pair<float, Vec2>> sends;  // the places sent lately, with the run clock of each
+  std::optional<float> away_since;      // since when the window stands where none of them was
+  int misses = 0;                       // passes in a row it stood there
+  std::optional<bool> moved;            // the finding, once made
+  bool send_again = false;              // the pass is to send the window's place anew (a trial starts)
+  int trials = 0;                       // trials run so far
 };
 
 struct SessionSide {

@@ -201,7 +201,7 @@ void drive_sharpshooter(AppState& app, float dt) {
 
 void sharpshooter_show_windows(AppState& app, PassHost& host) {
   const SharpshooterState* s = app.acts->slots.running<SharpshooterState>(kSlot);
-  if (!s || !display_wide_window_allowed(app)) return;
+  if (!s || !display_wide_window_allowed(app, false)) return;
   const float now = app.life.m.clock;
   for (std::size_t i = 0; i < app.life_pass.displays.size(); ++i) {
     const ScreenRect& d = app.life_pass.displays[i];

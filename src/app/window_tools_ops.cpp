@@ -1,5 +1,7 @@
 #include "src/app/window_tools_ops.h"
 
+#include "src/base/text.h"
+
 #include <utility>
 
 #include "src/app/app_state.h"
@@ -24,7 +26,7 @@ bool ask_which_window(AppState& app, const WindowList& windows, const std::strin
     q.choice_commands.emplace_back(command_for(tools::chosen_window_name(*w)));
   }
   app.chat_side->engine.chat.question = std::move(q);
-  say_line(app, "Which one: " + m.window->owner_name + " or " + m.other->owner_name + "?");
+  say_line(app, "Which one: " + base::window_name(m.window->owner_name) + " or " + base::window_name(m.other->owner_name) + "?");
   return true;
 }
 

@@ -309,7 +309,7 @@ void drive_window_hand(AppState& app, float dt) {
 
 void show_window_hand_windows(AppState& app, PassHost& host) {
   const WindowHandState* s = app.acts->slots.running<WindowHandState>(kHand);
-  if (!s || s->run->stopping || !display_wide_window_allowed(app)) return;
+  if (!s || s->run->stopping || !display_wide_window_allowed(app, false)) return;
   const tools::CurrentHandJob job = tools::current_hand_job(*s);
   const tools::HandFigure who{{app.life.m.x, app.life.m.y}, app.life.m.facing};
   const auto& displays = app.life_pass.displays;

@@ -172,6 +172,44 @@ std::string capitalize_first(std::string_view s) {
   return out;
 }
 
+bool is_readable_name(std::string_view s) {
+  const std::string_view t = trim_unicode(s);
+  if (t.empty() || !is_valid_utf8(t)) return false;
+  for (std::size_t i = 0; i < t.size();) {
+    const char32_t c = next_code_point(t, i);
+    const auto type = static_cast<UCharCategory>(u_charType(static_cast<UChar32>(c)));
+    // Format characters (zero-width spaces, direction marks) and private-use points show nothing readable.
+    if (u_isgraph(static_cast<UChar32>(c)) && type != U_FORMAT_CHAR && type != U_PRIVATE_USE_CHAR) return true;
+  }
+  return false;
+}
+
+std::string window_name(std::string_view app) {
+  return is_readable_name(app) ? std::string(trim_unicode(app)) : std::string("that window");
+}
+
+std::string window_name_first(std::string_view app) {
+  return is_readable_name(app) ? std::string(trim_unicode(app)) : std::string("That window");
+}
+
+std::string window_of(std::string_view app) {
+  return is_readable_name(app) ? std::string(trim_unicode(app)) + "'s window" : std::string("that window");
+}
+
+std::string with_window_name(std::string_view pattern, std::string_view app) {
+  std::string line(pattern);
+  if (!is_readable_name(app)) {
+    if (const auto at = line.find("the {} window"); at != std::string::npos) line.replace(at, 13, "{}");
+    else if (const auto at2 = line.find("{}'s window"); at2 != std::string::npos) line.replace(at2, 11, "{}");
+    else if (const auto at3 = line.find("a new {} window"); at3 != std::string::npos)
+      line.replace(at3, 15, "that new window");
+  }
+  const auto at = line.find("{}");
+  if (at == std::string::npos) return line;
+  line.replace(at, 2, at == 0 ? window_name_first(app) : window_name(app));
+  return line;
+}
+
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
   for (char& ch : out)

@@ -45,6 +45,21 @@ std::string ascii_lower(std::string_view s);
 // The first character upper-cased by its full mapping (which may be several characters), the rest unchanged.
 std::string capitalize_first(std::string_view s);
 
+// Whether a name has anything to read: after trimming, valid UTF-8 with at least one visible character (a name of
+// spaces, control characters or broken bytes has none).
+bool is_readable_name(std::string_view s);
+// Another program's window as a line names it by its app's name: the name (trimmed), or "that window" when it has
+// none to read.
+std::string window_name(std::string_view app);
+// The same at the start of a line: the name as it is, or "That window".
+std::string window_name_first(std::string_view app);
+// The same with "'s window": "Firefox's window", or "that window".
+std::string window_of(std::string_view app);
+// A line's pattern with its first "{}" replaced by window_name(app), "That window" at the start of the line; for an app
+// without a readable name "the {} window" and "{}'s window" become "that window" ("King of that window!"), and
+// "a new {} window" "that new window".
+std::string with_window_name(std::string_view pattern, std::string_view app);
+
 // The pieces between runs of Unicode White_Space; empty pieces dropped.
 std::vector<std::string_view> split_white_space(std::string_view s);
 

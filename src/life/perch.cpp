@@ -2,17 +2,13 @@
 #include <cmath>
 #include <limits>
 
+#include "src/base/text.h"
 #include "src/life/life.h"
 
 namespace zeppik::life {
 
 namespace {
-std::string with_name(const char* pattern, const std::string& name) {
-  std::string s(pattern);
-  const auto at = s.find("{}");
-  if (at != std::string::npos) s.replace(at, 2, name);
-  return s;
-}
+std::string with_name(const char* pattern, const std::string& name) { return base::with_window_name(pattern, name); }
 
 bool top_clear_of_display(const WindowInfo& w, const std::vector<ScreenRect>& screens) {
   const float cx = w.x + w.width / 2;

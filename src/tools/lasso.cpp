@@ -239,7 +239,7 @@ LassoOutcome lasso_outcome(LassoKind kind, const std::string& target, const std:
   }
   if (error) {
     if (is_assistive_access_error(*error)) {
-      o.line = "I caught " + target + "'s window, but I need permission to pull it.";
+      o.line = "I caught " + base::window_of(target) + ", but I need permission to pull it.";
       o.casual = false;
       o.ask_accessibility = true;
     } else {
@@ -248,7 +248,7 @@ LassoOutcome lasso_outcome(LassoKind kind, const std::string& target, const std:
     return o;
   }
   o.smile = true;
-  o.line = "Yeehaw! Reeled in " + target + "!";
+  o.line = "Yeehaw! Reeled in " + base::window_name(target) + "!";
   return o;
 }
 

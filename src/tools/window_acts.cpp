@@ -78,14 +78,14 @@ std::optional<WindowInfo> find_window_record(const WindowListResult& list, const
 
 std::string push_failure_line(const std::string& owner, const std::string& error) {
   if (is_assistive_access_error(error)) return "I need permission to move windows.";
-  if (error.find("not found") != std::string::npos) return "Hey, " + owner + "'s window moved before I could push it!";
+  if (error.find("not found") != std::string::npos) return "Hey, " + base::window_of(owner) + " moved before I could push it!";
   return "Oof, that didn't work: " + error;
 }
 
 std::string push_success_line(const std::string& owner, float direction, float random) {
   const std::string side = direction > 0 ? "right" : "left";
-  if (random < 0.5f) return "Phew! " + owner + ", scoot over to the " + side + ".";
-  return "Heave-ho! " + owner + " moved to the " + side + ". That was heavy!";
+  if (random < 0.5f) return "Phew! " + base::window_name_first(owner) + ", scoot over to the " + side + ".";
+  return "Heave-ho! " + base::window_name_first(owner) + " moved to the " + side + ". That was heavy!";
 }
 
 std::vector<WindowInfo> order_hop_route(std::vector<WindowInfo> left, float fx, float fy) {

@@ -9,6 +9,7 @@
 
 #include "platform/mathx.h"
 #include "platform/runners.h"
+#include "src/base/text.h"
 
 namespace zeppik::tools::window_acts_detail {
 

@@ -67,7 +67,7 @@ void push_step(ActsHost& h, float) {
       p.reach = best->reach;
       p.phase = 4;
       p.start = now;
-      say_casually(h, "Let's shove " + p.window.owner_name + " to the " + (p.direction > 0 ? "right" : "left") + "!");
+      say_casually(h, "Let's shove " + base::window_name(p.window.owner_name) + " to the " + (p.direction > 0 ? "right" : "left") + "!");
       return;
     }
     case 4: {
@@ -138,7 +138,7 @@ void push_step(ActsHost& h, float) {
     }
     case 7:
       if (g < 0) return end_push(h, "");
-      if (g > 2.6f) end_push(h, "It won't budge! " + p.window.owner_name + " is already squished against the edge.");
+      if (g > 2.6f) end_push(h, "It won't budge! " + base::window_name_first(p.window.owner_name) + " is already squished against the edge.");
       return;
     default: end_push(h, ""); return;
   }
@@ -189,9 +189,9 @@ void lift_step(ActsHost& h) {
         else if (is_chosen_window_name(word)) say(h, kWindowGoneLine);
         else say(h, "I can't find a " + word + " window on screen.");
       } else if (life::nearly_full_screen(*w, life::screens_of(h.c.in))) {
-        say(h, w->owner_name + "'s window is maximized. There's no room to lift it!");
+        say(h, base::with_window_name("{}'s window is maximized. There's no room to lift it!", w->owner_name));
       } else {
-        say(h, "Found " + w->owner_name + "'s window. On my way!");
+        say(h, "Found " + base::window_of(w->owner_name) + ". On my way!");
         h.s.lifted = LiftedWindow{*w, nullptr, 0, 0, 0, now};
         m.run = true;
       }
@@ -211,9 +211,9 @@ void lift_step(ActsHost& h) {
         drop_lift(h);
         if (is_assistive_access_error(r->error())) {
           h.s.accessibility_hint_until = now + 60;
-          say(h, "I need permission to move " + owner + "'s window.");
+          say(h, "I need permission to move " + base::window_of(owner) + ".");
         } else {
-          say(h, "I lost my grip on " + owner + "'s window (" + r->error() + ").");
+          say(h, "I lost my grip on " + base::window_of(owner) + " (" + r->error() + ").");
         }
         return;
       }
@@ -224,7 +224,7 @@ void lift_step(ActsHost& h) {
     case 0: {
       if (now - l.since > kWalkLimit) {
         drop_lift(h);
-        return say(h, "I couldn't get over to " + owner + "'s window.");
+        return say(h, "I couldn't get over to " + base::window_of(owner) + ".");
       }
       if (!standing_idle(m)) return;
       const float d = window_centre(l.window) - centre_x(m);
@@ -259,7 +259,7 @@ void lift_step(ActsHost& h) {
     case 3:
       if (!l.move && standing_idle(m)) {
         drop_lift(h);
-        say(h, "All the way up! There you go, " + owner + ".");
+        say(h, base::is_readable_name(owner) ? "All the way up! There you go, " + base::window_name(owner) + "." : std::string("All the way up! There you go."));
       }
       return;
     default: return;
@@ -311,7 +311,7 @@ void peek_step(ActsHost& h) {
                                                     "Nothing to see in {}... or is there?",
                                                     "Sneaky peek at {}. Don't tell!"};
   std::string line = h.c.pick(kLines);
-  line.replace(line.find("{}"), 2, p.owner);
+  line = base::with_window_name(line, p.owner);
   h.s.peek.reset();
   say(h, line);
 }
@@ -327,17 +327,17 @@ void climb_step(ActsHost& h) {
       auto w = find_window_record(*list, word, d.left, d.right, centre_x(m));
       if (!w) return say(h, "I don't see " + (word.empty() ? std::string("any window") : "a " + word + " window") + " to climb.");
       if (w->y < floor_top(life::screens_of(h.c.in), window_centre(*w)))
-        return say(h, w->owner_name + "'s window is too close to the top of the screen for me to stand on.");
+        return say(h, base::with_window_name("{}'s window is too close to the top of the screen for me to stand on.", w->owner_name));
       float side;
       if (w->x - 16 >= d.left + 25 && w->x - 16 <= d.right - 25)
         side = 1;
       else if (w->x + w->width + 16 >= d.left + 25 && w->x + w->width + 16 <= d.right - 25)
         side = -1;
       else
-        return say(h, "There's no room beside " + w->owner_name + "'s window to climb it.");
+        return say(h, "There's no room beside " + base::window_of(w->owner_name) + " to climb it.");
       const float H = std::max(0.0f, life::ground_y(h.c) + 8 - (w->y + w->height - 20));
-      if (H > 260) return say(h, w->owner_name + "'s window is too high for me to reach!");
-      say(h, "Climbing " + w->owner_name + "'s window!");
+      if (H > 260) return say(h, base::with_window_name("{}'s window is too high for me to reach!", w->owner_name));
+      say(h, "Climbing " + base::window_of(w->owner_name) + "!");
       m.run = true;
       h.s.climb = ClimbRecord{*w, side, H, 0, h.c.clock()};
     }
@@ -362,7 +362,7 @@ void climb_step(ActsHost& h) {
   const float edge = r.side > 0 ? w.x : w.x + w.width;
   if (r.stage == 0 && h.c.clock() - r.since > kWalkLimit) {
     h.s.climb.reset();
-    return say(h, "I couldn't get over to " + w.owner_name + "'s window.");
+    return say(h, "I couldn't get over to " + base::window_of(w.owner_name) + ".");
   }
   switch (r.stage) {
     case 0: {
@@ -416,7 +416,7 @@ void climb_step(ActsHost& h) {
       static const std::array<const char*, 4> kLines = {"What a view from up on {}!", "I can see all your windows from here!",
                                                         "King of the {} window!", "Everything looks so small from up here!"};
       std::string line = h.c.pick(kLines);
-      if (auto at = line.find("{}"); at != std::string::npos) line.replace(at, 2, w.owner_name);
+      line = base::with_window_name(line, w.owner_name);
       const float side = r.side;
       h.s.climb.reset();
       m.ledge.reset();
@@ -465,7 +465,8 @@ void hop_step(ActsHost& h) {
     m.kind = 9;
     m.sub = 0;
     m.timer = 0;
-    if (line && h.c.r() < 0.4f) say_casually(h, "Hi, " + r.route[r.next - 1].owner_name + "!");
+    if (line && h.c.r() < 0.4f && base::is_readable_name(r.route[r.next - 1].owner_name))
+      say_casually(h, "Hi, " + base::window_name(r.route[r.next - 1].owner_name) + "!");
   };
   if (r.next < n) {
     if (r.landed < r.next) return land(true);

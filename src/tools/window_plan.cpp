@@ -64,6 +64,12 @@ WindowPlan one_job(WindowJob job, std::string closing) {
   return p;
 }
 
+// Two windows at the start of a line: "Firefox and gedit", "Firefox and that window", or "Both windows".
+std::string two_windows(std::string_view a, std::string_view b) {
+  if (!base::is_readable_name(a) && !base::is_readable_name(b)) return "Both windows";
+  return base::window_name_first(a) + " and " + base::window_name(b);
+}
+
 Frame snapped(Frame f) {
   const float l = std::round(f.x), t = std::round(f.y);
   return {l, t, std::round(f.x + f.width) - l, std::round(f.y + f.height) - t};
@@ -72,7 +78,7 @@ Frame snapped(Frame f) {
 PlanAnswer plan_reel_in(const PlanInputs& in, const WindowRequest& r) {
   auto w = find_app_window(in.windows, name_or_empty(r.app));
   if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to reel in!");
-  return one_job(job_for(*w, JobKind::reel), "Reeled in " + w->owner_name + "!");
+  return one_job(job_for(*w, JobKind::reel), "Reeled in " + base::window_name(w->owner_name) + "!");
 }
 
 PlanAnswer plan_clear_screen(const PlanInputs& in) {
@@ -100,12 +106,12 @@ PlanAnswer plan_side_by_side(const PlanInputs& in, const WindowRequest& r) {
   if (found.size() == 1) {
     if (flag == 2) return std::string("Side by side with what? Name two windows!");
     const Frame t{flag == 1 ? d.left : d.left + half, y, half, h};
-    return one_job(job_for(found[0], JobKind::shove, flag, t), found[0].owner_name + ", snapped into place!");
+    return one_job(job_for(found[0], JobKind::shove, flag, t), base::window_name_first(found[0].owner_name) + ", snapped into place!");
   }
   WindowPlan p;
   p.jobs.push_back(job_for(found[0], JobKind::shove, 1, {d.left, y, half, h}));
   p.jobs.push_back(job_for(found[1], JobKind::shove, 0, {d.left + half, y, half, h}));
-  p.closing_line = found[0].owner_name + " and " + found[1].owner_name + ", side by side!";
+  p.closing_line = two_windows(found[0].owner_name, found[1].owner_name) + ", side by side!";
   return p;
 }
 
@@ -114,20 +120,20 @@ PlanAnswer plan_resize(const PlanInputs& in, const WindowRequest& r) {
   if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to pump up!");
   const ScreenRect d = screen_for_window(in.displays, w->x, w->width);
   const Frame area = usable_area(d);
-  if (r.bigger) return one_job(job_for(*w, JobKind::pump, 1, area), w->owner_name + ", all pumped up!");
+  if (r.bigger) return one_job(job_for(*w, JobKind::pump, 1, area), base::window_name_first(w->owner_name) + ", all pumped up!");
   // The floor of 420 by 300 never makes the window larger than its display's usable area.
   const float nw = std::min(std::max(0.66f * w->width, 420.0f), std::max(area.width, 1.0f));
   const float nh = std::min(std::max(0.66f * w->height, 300.0f), std::max(area.height, 1.0f));
   float x = w->x + w->width / 2 - nw / 2, y = w->y + w->height / 2 - nh / 2;
   x = clamp_safe(x, d.left, d.right - nw);
   y = clamp_safe(y, d.usable_top, d.usable_bottom - nh);
-  return one_job(job_for(*w, JobKind::pump, 0, {x, y, nw, nh}), "Pssss... " + w->owner_name + "'s a bit smaller now.");
+  return one_job(job_for(*w, JobKind::pump, 0, {x, y, nw, nh}), "Pssss... " + base::window_name_first(w->owner_name) + "'s a bit smaller now.");
 }
 
 PlanAnswer plan_to_front(const PlanInputs& in, const WindowRequest& r) {
   auto w = find_app_window(in.windows, name_or_empty(r.app));
   if (!w) return r.app && !r.app->empty() ? can_not_see(*r.app) : std::string("There's no window to bring up!");
-  return one_job(job_for(*w, JobKind::lasso), "Yee-haw! Here's " + w->owner_name + "!");
+  return one_job(job_for(*w, JobKind::lasso), "Yee-haw! Here's " + base::window_name(w->owner_name) + "!");
 }
 
 PlanAnswer plan_just_one(const PlanInputs& in, const WindowRequest& r) {
@@ -143,11 +149,11 @@ PlanAnswer plan_just_one(const PlanInputs& in, const WindowRequest& r) {
   const Frame a = usable_area(d);
   const bool fills = std::fabs(w->x - a.x) <= 4 && std::fabs(w->y - a.y) <= 4 && std::fabs(w->width - a.width) <= 4 &&
                      std::fabs(w->height - a.height) <= 4;
-  if (fills && others.empty()) return "It's just " + w->owner_name + " already!";
+  if (fills && others.empty()) return "It's just " + base::window_name(w->owner_name) + " already!";
   WindowPlan p;
   for (const auto& o : others) p.jobs.push_back(job_for(o, JobKind::reel));
   if (!fills) p.jobs.push_back(job_for(*w, JobKind::pump, 1, a));
-  p.closing_line = "Just " + w->owner_name + " now!";
+  p.closing_line = "Just " + base::window_name(w->owner_name) + " now!";
   return p;
 }
 
@@ -171,13 +177,13 @@ PlanAnswer plan_tidy(const PlanInputs& in, const WindowRequest& r) {
   const std::string n = std::to_string(ws.size());
   std::string message;
   if (ws.size() == 1) {
-    message = "Just " + ws[0].owner_name + " here: it's got the whole screen now!";
+    message = "Just " + base::window_name(ws[0].owner_name) + " here: it's got the whole screen now!";
   } else {
     switch (r.layout) {
       case TileLayout::Grid: message = "Tidied: " + n + " windows in a grid!"; break;
       case TileLayout::Columns: message = n + " windows in columns!"; break;
       case TileLayout::Rows: message = n + " windows in rows!"; break;
-      case TileLayout::MainWithRest: message = ws[0].owner_name + " up front, the rest beside it!"; break;
+      case TileLayout::MainWithRest: message = base::window_name_first(ws[0].owner_name) + " up front, the rest beside it!"; break;
     }
   }
   WindowPlan p;
@@ -387,7 +393,7 @@ std::optional<WindowInfo> find_app_window(const WindowList& windows, std::string
 std::optional<std::string> which_one_line(const WindowList& windows, std::string_view name) {
   auto m = match_app_window(windows, name);
   if (!m.other) return std::nullopt;
-  return "Which one: " + m.window->owner_name + " or " + m.other->owner_name + "?";
+  return "Which one: " + base::window_name(m.window->owner_name) + " or " + base::window_name(m.other->owner_name) + "?";
 }
 
 PlanAnswer run_window_plan(const PlanInputs& in, const WindowRequest& r) {

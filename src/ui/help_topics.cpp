@@ -228,6 +228,8 @@ const std::vector<HelpListSection>& help_start_sections() {
         "desktops do).",
         "No sound: check Mute (the speaker at the top) and Settings \u203a Companion \u203a Sound; speech needs "
         "espeak-ng.",
+        "On GNOME on Wayland I see only some windows until my GNOME Shell extension is on: gnome-extensions enable "
+        "zeppik-windows@zeppik.quorvane.com, then log in again.",
         "Zeppik's gone from the screen: the tray icon \u203a Show companion, or Ctrl+Alt+W.",
         "I didn't understand something: I know a set list of things. Try an example below, or say \"what can you "
         "do?\"."}},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "src/app/app_state.h"
@@ -60,6 +61,14 @@ TEST(MoveCheck, JudgedOnceAfterTheFirstSecond) {
   for (float t = 0; t < 4; t += 0.25f) judge_move(check, a, centre, t);
   ASSERT_EQ(check.moved, false);
   EXPECT_EQ(judge_move(check, a, a, 10), false) << "the finding stands";
+
+  // A place partly off the display, which the compositor keeps on the screen (mutter holds the window at x = 0), is
+  // no refusal: nothing is judged from it, and a place on the screen then taken makes the finding.
+  MoveCheck edge;
+  const Vec2 off{-33, 736}, held{0, 730};
+  for (float t = 0; t < 6; t += 0.05f) EXPECT_NE(judge_move(edge, off, held, t, false), false) << t;
+  EXPECT_TRUE(edge.placed);
+  EXPECT_EQ(judge_move(edge, a, a, 6.1f, true), true);
 }
 
 // One app over the fake desktop, its frames fed with the character's window read back where the desktop keeps it.
@@ -120,6 +129,10 @@ TEST(SessionPass, ACompositorThatKeepsTheWindowCentredGetsACharacterThatStaysAnd
   EXPECT_FLOAT_EQ(r.app.life.m.x, stay.x);
   EXPECT_FLOAT_EQ(r.app.life.m.y, stay.y);
   EXPECT_EQ(r.app.life_pass.life_in.settings.walk_pace, 0);
+  // A window over the display that is not the weather (an act's stage, a prop of the stroll) is left out without
+  // the weather's line.
+  EXPECT_FALSE(display_wide_window_allowed(r.app, false));
+  EXPECT_EQ(r.said(kNoDisplayWideLine), 0);
 
   r.make_it_snow();
   r.frames(20);
@@ -129,6 +142,65 @@ TEST(SessionPass, ACompositorThatKeepsTheWindowCentredGetsACharacterThatStaysAnd
   r.frames(20);
   EXPECT_EQ(r.said(kNoDisplayWideLine), 1) << "said once";
   EXPECT_EQ(r.said(kStayHereLine), 1) << "said once";
+}
+
+// A compositor that puts the freshly mapped window where it likes, `after` seconds after the first place was sent
+// (kwin's placement, which may come before or after the program's first moves), and then takes every move sent.
+struct PlacingDesktop : DesktopRun {
+  using DesktopRun::DesktopRun;
+  std::optional<Vec2> at;  // where the window is
+  float clock = 0;
+  std::size_t seen = 0;
+  void frames_placed(int n, float after, Vec2 placed, bool takes_moves = true) {
+    const float dt = 0.1f;
+    for (int i = 0; i < n; ++i) {
+      const bool before = at.has_value() && clock < after;
+      for (; seen < host.commands.size(); ++seen) {
+        const auto& [id, cmd] = host.commands[seen];
+        if (id == kRootViewportId && cmd.kind == ViewportCommand::Kind::OuterPosition && (takes_moves || !at))
+          at = cmd.vec;
+      }
+      clock += dt;
+      if (before && clock >= after) at = placed;  // the compositor's placement lands
+      RootInput in;
+      in.dt = dt;
+      if (at) in.window_rect = Rect{at->x, at->y, at->x + 150, at->y + 170};
+      host.next_input = in;
+      host.advance(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<float>(dt)));
+      ui_pass(app, host);
+    }
+  }
+};
+
+TEST(SessionPass, TheMoveCheckWaitsForTheCompositorsPlacementWheneverItComes) {
+  const SessionReport kwin{"wayland", true, true, "KWin", {"_NET_WM_STATE_ABOVE"}};
+  for (float after : {0.0f, 0.15f, 0.4f, 0.8f, 1.2f, 2.0f, 3.5f}) {
+    SCOPED_TRACE(after);
+    PlacingDesktop r(kwin);
+    r.frames_placed(80, after, Vec2{645, 365});
+    EXPECT_EQ(r.app.session->move.moved, true);
+    EXPECT_TRUE(r.app.session->abilities.moves_own_windows);
+    EXPECT_EQ(r.said(kStayHereLine), 0);
+    EXPECT_FALSE(r.app.session->stay_at);
+    ASSERT_TRUE(r.at);
+    EXPECT_FALSE(std::fabs(r.at->x - 645) < 1 && std::fabs(r.at->y - 365) < 1) << "the window was left where placed";
+  }
+}
+
+TEST(SessionPass, AMoveRefusedLaterIsCheckedAgain) {
+  // Moves are taken at first; then the compositor holds the window where it stands (a tiling layout took it).
+  PlacingDesktop r(kSway);
+  r.frames_placed(20, 0, Vec2{645, 365});
+  ASSERT_EQ(r.app.session->move.moved, true);
+  const int trials = r.app.session->move.trials;
+  r.app.session->move.moved = true;
+  // From now on nothing sent is taken, and the window is held somewhere else.
+  r.at = Vec2{20, 20};
+  r.frames_placed(60, 0, Vec2{645, 365}, false);
+  EXPECT_GT(r.app.session->move.trials, trials) << "the refused move started a new check";
+  EXPECT_EQ(r.app.session->move.moved, false);
+  EXPECT_EQ(r.said(kStayHereLine), 1);
+  EXPECT_FALSE(r.app.session->abilities.moves_own_windows);
 }
 
 TEST(SessionPass, DesktopsThatMoveTheWindowKeepWalkingAndTheSky) {

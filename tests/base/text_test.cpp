@@ -165,4 +165,48 @@ TEST(SplitWhiteSpace, PiecesBetweenRuns) {
   EXPECT_EQ(split_white_space("caf\xC3\xA9\xFF x"), (V{"caf\xC3\xA9\xFF", "x"}));
 }
 
+// A window is named by its app's name where that has anything to read, else "that window".
+TEST(WindowNames, AnAppWithoutAReadableNameIsThatWindow) {
+  struct Case {
+    std::string app, name, of;
+  } cases[] = {
+      {"Firefox", "Firefox", "Firefox's window"},
+      {"  gedit \n", "gedit", "gedit's window"},
+      {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9's window"},
+      {"\xE7\x94\xBB", "\xE7\x94\xBB", "\xE7\x94\xBB's window"},  // a CJK letter
+      {"", "that window", "that window"},
+      {" \t ", "that window", "that window"},
+      {"\x01\x02", "that window", "that window"},                  // control characters
+      {"\xE2\x80\x8B\xE2\x80\x8E", "that window", "that window"},  // zero-width space, direction mark
+      {"\xEE\x80\x80", "that window", "that window"},              // a private-use point
+      {"\xFF\xFEab", "that window", "that window"},                 // broken bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.app);
+    EXPECT_EQ(window_name(c.app), c.name);
+    EXPECT_EQ(window_of(c.app), c.of);
+    EXPECT_EQ(window_name_first(c.app), c.name == "that window" ? "That window" : c.name);
+    EXPECT_EQ(is_readable_name(c.app), c.name != "that window");
+  }
+}
+
+TEST(WindowNames, LinePatternsTakeTheNameOrThatWindow) {
+  struct Case {
+    std::string pattern, app, line;
+  } cases[] = {
+      {"Over to {}!", "Firefox", "Over to Firefox!"},
+      {"Over to {}!", "", "Over to that window!"},
+      {"King of the {} window!", "gedit", "King of the gedit window!"},
+      {"King of the {} window!", " ", "King of that window!"},
+      {"{}'s gone! Bailing out!", "\x01", "That window's gone! Bailing out!"},
+      {"{}'s gone! Bailing out!", "xterm", "xterm's gone! Bailing out!"},
+      {"{}'s window is maximized.", "", "That window is maximized."},
+      {"{}'s window is maximized.", "gedit", "gedit's window is maximized."},
+      {"Ooh, a new {} window! Hop!", "", "Ooh, that new window! Hop!"},
+      {"Ooh, a new {} window! Hop!", "Files", "Ooh, a new Files window! Hop!"},
+      {"No name here.", "", "No name here."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(with_window_name(c.pattern, c.app), c.line) << c.pattern << " / " << c.app;
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 # (centred or tiled), so the character must stay where it is and say why once, and none of the program's windows
 # may cover the display and take its clicks; windows besides the app window never ask for the keyboard.
 # The chat still works there: with sway's focus put on the app window, a reminder typed into it fires.
+# The program is not told sway's IPC socket here (no SWAYSOCK), as under a wlroots compositor without i3-IPC: with
+# the socket it places its windows through IPC (sway_native_e2e.sh).
 # sway refuses to run as root: as root the run goes as the unprivileged user ZEPPIK_E2E_USER (zptest where there is
 # one, else nobody); without one, or without sway and XWayland, the test is skipped (77) with a line saying why.
 # Usage: sway_e2e.sh <path to zeppik>.

@@ -392,6 +392,18 @@ TEST(Perch, SwitchesWhenAnotherApplicationComesToTheFront) {
   EXPECT_TRUE(w.said_any_of({"Jumping ship! Onto Browser!", "Over to Browser!"}));
 }
 
+// A window whose program gives no readable name is "that window" in the line, never an empty name.
+TEST(Perch, SwitchingToAWindowWithoutANameCallsItThatWindow) {
+  for (const char* nameless : {"", " \t", "\x01"}) {
+    PerchWorld w;
+    w.perch();
+    w.s.no_perch_check_until = 0;
+    w.in.windows.insert(w.in.windows.begin(), window(nameless, 77, 700, 300, 600, 400));
+    ASSERT_TRUE(w.run_until([&] { return w.s.perch && w.s.perch->pid == 77; }, 3));
+    EXPECT_TRUE(w.said_any_of({"Jumping ship! Onto that window!", "Over to that window!"})) << "\"" << nameless << "\"";
+  }
+}
+
 TEST(Perch, QuietSpellKeepsTheLedgeButDropsThePerch) {
   PerchWorld w;
   w.perch();

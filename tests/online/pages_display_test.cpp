@@ -132,6 +132,11 @@ class PagesApp : public App {
            feedback_.notice = "Thank you! Your message is on its way to the Zeppik team.";
            feedback_.notice_good = true;
          }},
+        {"help_start", ui::kHelpPage,
+         [this] {
+           help_pane_ = 0;
+           search_.clear();
+         }},
         {"help_vault", ui::kHelpPage,
          [this] {
            help_pane_ = 0;
@@ -218,7 +223,7 @@ TEST(OnlinePagesDisplay, RendersEveryState) {
   const RunResult r =
       testing_support::run_app_window(Vec2{860, 580}, [&] { return std::unique_ptr<App>(new PagesApp(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(shots.size(), 18u);
+  EXPECT_EQ(shots.size(), 19u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 

@@ -224,5 +224,50 @@ TEST_F(PortalShortcuts, TheHooksOfAnX11SessionLeaveThePortalAlone) {
   EXPECT_FALSE(portal_service.wait_for_line("session", std::chrono::milliseconds(500))) << portal_service.out();
 }
 
+// A tool that loads its own keyboard map moves the keys' codes: the hooks take Ctrl+Alt+W and Ctrl+Alt+M again on
+// their new codes, and the code the W had before means nothing to them now.
+TEST(HotKeysAfterAMapChange, TheKeysAreTakenAgainOnTheirNewCodes) {
+  if (XvfbEnvironment::display_.empty()) GTEST_SKIP() << "no Xvfb";
+  if (!find_program("setxkbmap") || !find_program("xdotool")) GTEST_SKIP() << "setxkbmap or xdotool missing";
+  ScopedEnv env;
+  env.unset("WAYLAND_DISPLAY");
+  env.set("XDG_SESSION_TYPE", "x11");
+  env.set("DISPLAY", XvfbEnvironment::display_);
+  auto tool = [](std::vector<std::string> argv) {
+    RunOptions o;
+    o.timeout = std::chrono::milliseconds(5000);
+    auto r = run_process(argv, o);
+    return r && r->exit_code == 0;
+  };
+  ASSERT_TRUE(tool({"setxkbmap", "-layout", "us"}));
+  x11::DesktopHooks hooks(XvfbEnvironment::display_);
+  ASSERT_TRUE(hooks.grab_hot_keys());
+  ASSERT_TRUE(hooks.grab_hot_keys()->empty()) << "another program holds the keys";
+  auto presses_after = [&](const std::string& keys) {
+    (void)hooks.take_hot_key_presses();
+    EXPECT_TRUE(tool({"xdotool", "key", "--delay", "40", keys}));
+    std::vector<HotKey> got;
+    for (int i = 0; i < 25; ++i) {
+      for (HotKey k : hooks.take_hot_key_presses()) got.push_back(k);
+      ::poll(nullptr, 0, 20);
+    }
+    return got;
+  };
+  EXPECT_EQ(presses_after("ctrl+alt+w"), std::vector<HotKey>{HotKey::hide_show});
+  // The W was on keycode 25 in the US map; in Dvorak it sits on 59 (the US comma), 25 being the comma now.
+  for (const char* layout : {"dvorak", "us"}) {
+    SCOPED_TRACE(layout);
+    ASSERT_TRUE(layout == std::string("us") ? tool({"setxkbmap", "-layout", "us"})
+                                            : tool({"setxkbmap", "-layout", "us", "-variant", "dvorak"}));
+    for (int i = 0; i < 10; ++i) {
+      (void)hooks.take_hot_key_presses();
+      ::poll(nullptr, 0, 20);
+    }
+    EXPECT_EQ(presses_after("ctrl+alt+w"), std::vector<HotKey>{HotKey::hide_show});
+    EXPECT_EQ(presses_after("ctrl+alt+m"), std::vector<HotKey>{HotKey::mute});
+    EXPECT_TRUE(presses_after("ctrl+alt+comma").empty());
+  }
+}
+
 }  // namespace
 }  // namespace zeppik

@@ -138,6 +138,10 @@ TEST(WindowActs, PushLines) {
   EXPECT_EQ(push_failure_line("Notes", "the window didn't move"), "Oof, that didn't work: the window didn't move");
   EXPECT_EQ(push_success_line("Notes", 1, 0.2f), "Phew! Notes, scoot over to the right.");
   EXPECT_EQ(push_success_line("Notes", -1, 0.7f), "Heave-ho! Notes moved to the left. That was heavy!");
+  // A window without a readable name.
+  EXPECT_EQ(push_failure_line("", "not found"), "Hey, that window moved before I could push it!");
+  EXPECT_EQ(push_success_line(" ", 1, 0.2f), "Phew! That window, scoot over to the right.");
+  EXPECT_EQ(push_success_line("", -1, 0.7f), "Heave-ho! That window moved to the left. That was heavy!");
 }
 
 TEST(WindowActs, APushOnAWindowThatMovedAwaySaysSo) {

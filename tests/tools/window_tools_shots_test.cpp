@@ -55,6 +55,19 @@ TEST_F(Pass, AWindowClosedUnderAClimbEndsItAndTheCharacterComesDown) {
       << "left up where the window was: y " << app->life.m.y << ", state " << int(app->life.m.state);
 }
 
+// A window whose program gives no name is "that window" in the climb's lines, never "Climbing 's window!".
+TEST_F(Pass, AClimbOntoAWindowWithoutANameCallsItThatWindow) {
+  {
+    std::lock_guard<std::mutex> lock(platform->m);
+    platform->windows = WindowList{{"", 41, 100, 300, 500, 400}};
+  }
+  app->life.no_perch_check_until = 1e9f;
+  app->life.no_new_window_hop_until = 1e9f;
+  run_command(*app, chat::cmd::ClimbWindow{""});
+  ASSERT_TRUE(frames_until([&] { return said_line("Climbing that window!"); }, 5)) << ::testing::PrintToString(said());
+  for (const std::string& line : said()) EXPECT_EQ(line.find("'s window"), std::string::npos) << line;
+}
+
 TEST_F(Pass, TheWeaponSettingAndARequestsOwnWeaponArmTheCharacter) {
   app->block.sharp_weapon = SharpWeapon::Rifle;
   chat::ShootOrder close;

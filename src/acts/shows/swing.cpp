@@ -5,6 +5,7 @@
 
 #include "platform/mathx.h"
 #include "src/acts/stage.h"
+#include "src/base/text.h"
 #include "src/figure/figure.h"
 
 namespace zeppik::acts {
@@ -159,7 +160,7 @@ bool grapple(SwingState& st, ShowHost& host, const SwingAnchor& k) {
   st.haul_stopper = HaulStopper(job->stop);
   st.haul_result.reset();
   st.haul_taken = false;
-  st.haul_name = plan.target.owner_name.empty() ? "that" : plan.target.owner_name;
+  st.haul_name = base::window_name(plan.target.owner_name);
   st.haul_pull = target->pull;
   st.hook = target->hook;
   st.move = mv::haul;
