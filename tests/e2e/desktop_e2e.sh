@@ -182,6 +182,132 @@ trayer)
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the icon docked in trayer at ${iw}x${ih} and its click opened the menu"
   ;;
+submenus | tall)
+  # The tray menu from trayer, with the app window open: "Games" and "Home" open their submenus on hover and from
+  # the keys, their rows do their jobs, and "Quit Zeppik" ends the program with its state saved. At Xft.dpi 192 on
+  # the 900-pixel screen (tall) the menu fits the screen and its last row is reached by scrolling with the keys.
+  e2e_require_tools trayer
+  [ "$CASE" = tall ] && set_dpi 192
+  trayer --edge top --align right --height 26 --widthtype request --SetDockType true --transparent false \
+    --tint 0x404050 >"$T/trayer.out" 2>"$T/trayer.err" &
+  STARTED+=($!)
+  for _ in $(seq 1 100); do xdotool search --class '^trayer$' >/dev/null 2>&1 && break; sleep 0.05; done
+  sleep 0.5
+  start_zeppik zeppik
+  pid=$ZPID
+  if [ "$CASE" = tall ]; then
+    sized_window "$pid" 300 340 >/dev/null || fail "no 300x340 character window at Xft.dpi 192"
+  else
+    find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
+  fi
+  icon=
+  for _ in $(seq 1 200); do
+    c=$(xwininfo -root -tree 2>/dev/null | awk '/\("zeppik" "Zeppik"\)/{print $1; exit}')
+    [ -n "$c" ] && viewable "$c" && { icon=$c; break; }
+    sleep 0.05
+  done
+  [ -n "$icon" ] || fail "the icon never showed in trayer"
+  read -r ix iy iw ih <<<"$(geometry "$icon")"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 1
+  S=1
+  [ "$CASE" = tall ] && S=2
+  # The rows' places in the menu (points): 3 modes, a separator, 6 rows, then Games and Home.
+  # A menu that scrolls has its up arrow (20 points) above its rows.
+  ARROW=0
+  [ "$CASE" = tall ] && ARROW=20
+  row_y() { echo $(( (10 + ARROW + $1 * 28 + $2 * SEPARATOR + 14) * S )); }
+  SEPARATOR=9
+  open_menu() {
+    click_at $((ix + iw / 2)) $((iy + ih / 2))
+    menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a click on the icon opened no menu"
+    sleep 0.5
+    read -r mx my mw mh <<<"$(geometry "$menu")"
+  }
+  open_menu
+  echo "menu ${mw}x${mh} at ${mx},${my}"
+  if [ "$CASE" = tall ]; then
+    [ "$my" -ge 0 ] && [ $((my + mh)) -le 900 ] || fail "the menu (${mh} px from ${my}) does not fit the 900-pixel screen"
+    import -window root -crop "$((mw + 40))x900+$((mx - 20))+0" "$ARTIFACTS/desktop_tray_menu_dpi192.png" 2>/dev/null
+  fi
+  # Hover on "Games": its submenu opens beside it.
+  xdotool mousemove --sync $((mx + 40 * S)) $((my + $(row_y 9 1)))
+  sub=$(find_window "$pid" '^Zeppik submenu$' 5) || fail "no Games submenu on hover"
+  sleep 0.5
+  read -r sx sy sw sh <<<"$(geometry "$sub")"
+  [ $((sy + sh)) -le "$(xwininfo -root | awk '/Height/{print $2}')" ] || fail "the submenu runs off the screen"
+  xdotool mousemove --sync $((sx + 40 * S)) $((sy + (10 + ARROW + 14) * S))
+  sleep 0.4
+  import -window root -crop "$((mw + sw + 40))x$((sh > mh ? sh + 60 : mh + 60))+$((sx < mx ? sx - 20 : mx - 20))+0" \
+    "$ARTIFACTS/desktop_tray_games_${CASE}.png" 2>/dev/null || fail "no screenshot of the Games submenu"
+  if [ "$CASE" = submenus ]; then
+    # From the keys: Down to "Home" (the eleventh selectable row), Right into its submenu, Down to the second home
+    # and Return.
+    xdotool mousemove --sync $((mx + mw + 300)) $((my + 5))
+    sleep 0.6
+    open_menu
+    for _ in $(seq 1 11); do hold Down; done
+    hold Right
+    find_window "$pid" '^Zeppik submenu$' 5 >/dev/null || fail "Right on Home opened no submenu"
+    sleep 0.3
+    import -window root -crop 700x700+740+0 "$ARTIFACTS/desktop_tray_home_keys.png" 2>/dev/null
+    hold Down Return
+    gone "$pid" '^Zeppik menu$' 5 || fail "Return in the Home submenu did not choose its row"
+    sleep 1
+    # A click on a submenu row opens it and keeps the menu open.
+    open_menu
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 10 1))) click 1
+    sleep 0.5
+    viewable "$menu" || fail "a click on Home closed the menu"
+    find_window "$pid" '^Zeppik submenu$' 3 >/dev/null || fail "a click on Home opened no submenu"
+    # Quit from the tray with the app window open: saved, and the program ends.
+    viewable "$chat" || fail "the app window is not open"
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 15 3)))
+    sleep 0.3
+    import -window root -crop 700x700+740+0 "$ARTIFACTS/desktop_tray_quit.png" 2>/dev/null
+    xdotool click 1
+  else
+    # At Xft.dpi 192 the menu scrolls: Up from nothing picks its last row, "Quit Zeppik", scrolled into view.
+    hold Escape
+    gone "$pid" '^Zeppik submenu$' 3 || fail "Escape did not fold the submenu"
+    viewable "$menu" || fail "the first Escape closed the whole menu"
+    hold Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "the second Escape did not close the menu"
+    sleep 0.3
+    open_menu
+    hold Up
+    sleep 0.4
+    import -window root -crop "$((mw + 40))x900+$((mx - 20))+0" "$ARTIFACTS/desktop_tray_menu_dpi192_end.png" 2>/dev/null
+    hold Return
+  fi
+  wait_exit "$pid" 10
+  [ "$STATUS" = 0 ] || fail "Quit Zeppik from the tray did not end the program ($STATUS)"
+  if [ "$CASE" = submenus ]; then
+    grep -q '^home = hut$' "$mem" || fail "the Home submenu's row was not saved: $(grep '^home' "$mem")"
+    # Started again: the Games submenu's first row, Sky Shooter, starts the game; a signal then ends the program.
+    start_zeppik zeppik2
+    pid=$ZPID
+    find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window after the restart"
+    find_window "$pid" '^Talk to Zeppik$' 15 >/dev/null || fail "no app window after the restart"
+    sleep 1
+    open_menu
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 9 1)))
+    sub=$(find_window "$pid" '^Zeppik submenu$' 5) || fail "no Games submenu on hover after the restart"
+    sleep 0.3
+    read -r sx sy sw sh <<<"$(geometry "$sub")"
+    xdotool mousemove --sync $((sx + 40)) $((sy + 10 + 14))  # at scale 1
+    sleep 0.3
+    xdotool click 1
+    wait_for 10 spoken_has "Sky Shooter!" || fail "the Games submenu's first row started no game: $(spoken_text)"
+    find_window "$pid" '^Zeppik game$' 5 >/dev/null || fail "no game window"
+    kill -TERM "$pid"
+    wait_exit "$pid" 10
+    [ "$STATUS" = 0 ] || fail "a signal during the game did not end the program cleanly ($STATUS)"
+    echo "PASS: the tray's submenus open on hover, on a click and from the keys, their rows work, and Quit ends the program with the app window open"
+  else
+    echo "PASS: at Xft.dpi 192 the tray menu and its submenu fit the screen, and its last row is reached by scrolling"
+  fi
+  ;;
 find)
   mkdir -p "$HOME/Documents/old" "$HOME/.cache" "$HOME/bin"
   echo "%PDF" >"$HOME/Documents/Resume 2026.pdf"
