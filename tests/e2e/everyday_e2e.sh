@@ -3,6 +3,8 @@
 # Usage: everyday_e2e.sh <path to zeppik> <folder for the screenshots> <case>
 # Cases:
 #   rub      the character seated on its home's bench is petted by the pointer rubbed gently over it
+#   weather  on a December day with the clock ten times as fast, the season's snow starts by itself; after "stop
+#            the weather" no weather starts by itself for ten minutes, and snow asked for still comes
 # Exit 77 means skipped.
 set -u
 
@@ -65,6 +67,50 @@ rub)
   import -window root "$ARTIFACTS/everyday_rub_petted.png" 2>/dev/null
   settled "$root" 0.5 || fail "the character got up from its bench"
   echo "PASS: rubbing the character seated at home pets it"
+  ;;
+weather)
+  e2e_require_tools faketime
+  weather_windows() {
+    local w
+    for w in $(xdotool search --all --pid "$pid" --name '^Zeppik weather$' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$w"
+    done
+  }
+  some_weather() { [ -n "$(weather_windows)" ]; }
+  # Every weather's opening line (the visitors and rides use the same overlay windows, so the lines tell).
+  WEATHER_LINES="Whoa, a storm's coming!|Uh oh\.\.\. is that water rising|Ooh, a rainbow!|Oh! It's raining\.|Whoa, it's windy!"
+  WEATHER_LINES+="|Hmm, it's getting foggy|Phew, what a scorcher!|Look up! Shooting stars!|Party time!|Bubbles! I love bubbles!"
+  WEATHER_LINES+="|Balloons! Can I have one\?|Let's get this party started!|Whoa! Earthquake!|Huh\? What's that in the sky\?"
+  WEATHER_LINES+="|Fireworks! Woohoo!|Ooh, it's snowing!|Look at all the leaves!"
+  # A December noon, ten seconds of the program's clocks for each second of the test's.
+  faketime -m -f "@2026-12-14 12:00:00 x10" "$BIN" >"$T/run.out" 2>"$T/run.err" &
+  STARTED+=($!)
+  # The program is faketime's child.
+  pid=
+  for _ in $(seq 1 100); do pid=$(pgrep -n -P "${STARTED[-1]}" || true); [ -n "$pid" ] && break; sleep 0.1; done
+  [ -n "$pid" ] || fail "the program did not start under faketime"
+  STARTED+=("$pid")
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 30) || fail "no app window at start"
+  # The season's check comes five minutes after the start.
+  spoken_match "Ooh, it's snowing!" 60 || fail "the season's snow never started by itself: $(spoken_text)"
+  wait_for 10 some_weather || fail "no weather windows for the season's snow"
+  import -window root "$ARTIFACTS/everyday_weather_seasonal.png" 2>/dev/null
+  chat_send "$chat" "stop the weather"
+  spoken_match "Okay, clear skies!|Weather's off." 10 || fail "no reply to the stop: $(spoken_text)"
+  : >"$T/spoken"
+  # The last flakes fall and the windows close; then ten minutes of the program's clock (a minute here) pass.
+  wait_for 30 bash -c "! xdotool search --all --pid $pid --name '^Zeppik weather$' >/dev/null 2>&1 || true"
+  sleep 12
+  for _ in $(seq 1 60); do
+    grep -qE "$WEATHER_LINES" "$T/spoken" && { import -window root "$ARTIFACTS/everyday_weather_back.png" 2>/dev/null; \
+      fail "weather started by itself after the stop: $(spoken_text)"; }
+    sleep 1
+  done
+  kill -0 "$pid" || fail "the program ended"
+  # Asked for, it still comes.
+  chat_send "$chat" "make it snow"
+  spoken_match "Ooh, it's snowing!" 20 || fail "snow asked for after the stop did not come: $(spoken_text)"
+  echo "PASS: after the stop no weather started by itself for ten minutes of the clock; snow asked for came"
   ;;
 *)
   fail "no such case: $CASE"
