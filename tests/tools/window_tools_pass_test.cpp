@@ -4,6 +4,8 @@
 // do what each tool asks of them.
 #include "tests/tools/window_tools_fixture.h"
 
+#include "src/app/modes_ops.h"
+
 namespace zeppik {
 namespace {
 
@@ -116,6 +118,20 @@ TEST_F(Pass, PresentationModeHidesTheDesktopIconsAndPutsTheKeptSettingBack) {
   ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::broom); }, 5));
   run_command(*app, chat::cmd::Presentation{0});
   EXPECT_TRUE(said_line("You're not presenting right now!"));
+}
+
+// Asked for while the character sits at its desk, presentation mode is not lost: the character gets up from the
+// desk and sweeps once it has landed.
+TEST_F(Pass, PresentationModeAskedForAtTheDeskGetsUpAndIsCarriedOut) {
+  platform->icons_setting = std::string("xfce:2");
+  arrive_at_desk(*app);
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::at_desk; }, 10));
+  run_command(*app, chat::cmd::Presentation{1});
+  EXPECT_FALSE(said_line("Give me a sec, I'm a bit tied up!"));
+  EXPECT_NE(app->life.m.state, MotionState::at_desk) << "still seated at the desk";
+  ASSERT_TRUE(frames_until([&] { return app->block.present_icons_was.has_value(); }, 15))
+      << ::testing::PrintToString(said());
+  EXPECT_EQ(app->block.present_icons_was, std::optional<std::string>("xfce:2"));
 }
 
 // A desktop without icons to hide says which desktops have them, keeps nothing and changes nothing.
