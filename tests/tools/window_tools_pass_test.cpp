@@ -34,6 +34,32 @@ TEST_F(Pass, ATidyRunsAsTheWindowHandAndSaysItsLineOnlyAfterTheWindowsMoved) {
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
 }
 
+// In Work mode, seated at the desk, the window tools work: the character gets up for a side-by-side, and "put my
+// windows back" undoes it.
+TEST_F(Pass, AtTheDeskInWorkModeASideBySideRunsAndPutBackUndoesIt) {
+  run_command(*app, chat::cmd::SetMode{1});
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::at_desk; }, 10));
+  const WindowList before = platform->list_windows().value();
+  ASSERT_GE(before.size(), 2u);
+  chat::WindowOrder side;
+  side.kind = chat::WindowKind::SideBySide;
+  side.apps = {before[0].owner_name, before[1].owner_name};
+  run_command(*app, chat::cmd::WindowSetups{side});
+  EXPECT_FALSE(said_line("Give me a sec, I'm a bit tied up!"));
+  EXPECT_TRUE(act_is_running(*app, acts::act::window_hand));
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::window_hand); }, 10))
+      << ::testing::PrintToString(said());
+  ASSERT_NE(platform->list_windows().value(), before) << ::testing::PrintToString(said());
+  chat::WindowOrder back;
+  back.kind = chat::WindowKind::PutBack;
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::idle; }, 3));
+  run_command(*app, chat::cmd::WindowSetups{back});
+  EXPECT_FALSE(said_line("There's no window tidy to put back!"));
+  ASSERT_TRUE(frames_until([&] { return said_line("Windows put back where they were!"); }, 10))
+      << ::testing::PrintToString(said());
+  EXPECT_EQ(platform->list_windows().value(), before);
+}
+
 TEST_F(Pass, ListingSetupsIsAnsweredAtOnceAndTheDockPrankSaysThereIsNoDock) {
   chat::WindowOrder list;
   list.kind = chat::WindowKind::Setups;
