@@ -5,6 +5,8 @@
 #   rub      the character seated on its home's bench is petted by the pointer rubbed gently over it
 #   weather  on a December day with the clock ten times as fast, the season's snow starts by itself; after "stop
 #            the weather" no weather starts by itself for ten minutes, and snow asked for still comes
+#   second   a second start shows "Zeppik is already open" above the first copy's windows (the app window open),
+#            and the second copy ends at once when it is closed, or by itself within a few seconds
 # Exit 77 means skipped.
 set -u
 
@@ -111,6 +113,56 @@ weather)
   chat_send "$chat" "make it snow"
   spoken_match "Ooh, it's snowing!" 20 || fail "snow asked for after the stop did not come: $(spoken_text)"
   echo "PASS: after the stop no weather started by itself for ten minutes of the clock; snow asked for came"
+  ;;
+second)
+  start_zeppik first
+  first=$ZPID
+  root_window "$first" >/dev/null || fail "the first copy shows no window"
+  chat=$(find_window "$first" '^Talk to Zeppik$' 15) || fail "the first copy opened no app window"
+  sleep 1
+  # stacked_index WINDOW: its place in the window manager's stacking list (bottom first), or -1.
+  stacked_index() {
+    local i=0 id
+    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
+      [ "$((id))" = "$(($1))" ] && { echo "$i"; return; }
+      i=$((i + 1))
+    done
+  }
+  for round in closed waited; do
+    start_zeppik "second_$round"
+    second=$ZPID
+    alert=
+    for _ in $(seq 1 200); do
+      alert=$(xdotool search --name '^Zeppik is already open$' 2>/dev/null | head -n1)
+      [ -n "$alert" ] && xwininfo -id "$alert" 2>/dev/null | grep -q IsViewable && break
+      alert=
+      sleep 0.05
+    done
+    [ -n "$alert" ] || fail "no 'already open' alert ($round)"
+    sleep 0.8
+    a=$(stacked_index "$alert")
+    [ -n "$a" ] || fail "the alert is not in the stacking list"
+    for w in $(xdotool search --all --pid "$first" --name '.' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q IsViewable || continue
+      i=$(stacked_index "$w")
+      [ -z "$i" ] || [ "$i" -lt "$a" ] || fail "the alert is under the first copy's window $w ($round)"
+    done
+    active=$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')
+    [ "$((active))" = "$((alert))" ] || fail "the alert does not have the keyboard (active $active, alert $alert)"
+    [ "$round" = closed ] && import -window root "$ARTIFACTS/everyday_second_copy_alert.png" 2>/dev/null
+    started=$SECONDS
+    if [ "$round" = closed ]; then
+      xdotool key --clearmodifiers Return
+      wait_exit "$second" 3
+      [ "$STATUS" = 0 ] || fail "the second copy did not end at once when its alert was closed ($STATUS)"
+    else
+      wait_exit "$second" 12
+      [ "$STATUS" = 0 ] || fail "the second copy did not end by itself ($STATUS)"
+      echo "the second copy ended by itself after $((SECONDS - started)) s"
+    fi
+  done
+  kill -0 "$first" || fail "the first copy ended"
+  echo "PASS: the alert comes on top with the keyboard, and the second copy ends when it closes or by itself"
   ;;
 *)
   fail "no such case: $CASE"
