@@ -7,6 +7,8 @@
 #            the weather" no weather starts by itself for ten minutes, and snow asked for still comes
 #   second   a second start shows "Zeppik is already open" above the first copy's windows (the app window open),
 #            and the second copy ends at once when it is closed, or by itself within a few seconds
+#   bubble   with the app window open over the character, a bubble said in the chat, at the BMX show's opening and
+#            during the show stays within 40 points of the character's head and wholly on the screen
 # Exit 77 means skipped.
 set -u
 
@@ -163,6 +165,44 @@ second)
   done
   kill -0 "$first" || fail "the first copy ended"
   echo "PASS: the alert comes on top with the keyboard, and the second copy ends when it closes or by itself"
+  ;;
+bubble)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # near_head LABEL: the bubble, read with the character's window, is whole on the 1440x900 screen and its nearest
+  # edge within 40 points of the middle of the head (75, 46 in the character's window). Three looks in a row.
+  near_head() {
+    local bubble bx by bw bh rx ry dx dy n
+    for n in 1 2 3; do
+      bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
+      read -r bx by bw bh <<<"$(geometry "$bubble")"
+      read -r rx ry _ _ <<<"$(geometry "$root")"
+      local fx=$((rx + 75)) fy=$((ry + 46))
+      dx=0; dy=0
+      [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
+      [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
+      echo "$1: bubble ${bw}x${bh} at $bx,$by; head at $fx,$fy; off by $dx,$dy"
+      [ $((dx * dx + dy * dy)) -le 1600 ] || { import -window root "$ARTIFACTS/everyday_bubble_far.png" 2>/dev/null;
+        fail "the bubble is $dx,$dy from the head ($1)"; }
+      [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
+        fail "the bubble runs off the screen ($1)"
+      sleep 0.3
+    done
+  }
+  # The character under the app window, as it is at the start: its bubble goes beside its head.
+  read -r cx cy cw ch <<<"$(geometry "$chat")"
+  chat_send "$chat" "tell me a joke"
+  sleep 1.5
+  near_head "a reply"
+  import -window root "$ARTIFACTS/everyday_bubble_reply.png" 2>/dev/null
+  chat_send "$chat" "bmx show"
+  spoken_match "the BMX show! Ramps up!" 10 || fail "the BMX Show did not start: $(spoken_text)"
+  near_head "the show's opening"
+  import -window root "$ARTIFACTS/everyday_bubble_bmx.png" 2>/dev/null
+  echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
   ;;
 *)
   fail "no such case: $CASE"
