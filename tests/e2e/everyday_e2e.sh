@@ -9,6 +9,7 @@
 #            and the second copy ends at once when it is closed, or by itself within a few seconds
 #   bubble   with the app window open over the character, a bubble said in the chat, at the BMX show's opening and
 #            during the show stays within 40 points of the character's head and wholly on the screen
+#   trips    each of the four trips asked for in the chat says its own opening line
 # Exit 77 means skipped.
 set -u
 
@@ -203,6 +204,27 @@ bubble)
   near_head "the show's opening"
   import -window root "$ARTIFACTS/everyday_bubble_bmx.png" 2>/dev/null
   echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
+  ;;
+trips)
+  start_zeppik run
+  pid=$ZPID
+  root_window "$pid" >/dev/null || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  while IFS='|' read -r ask opening ending; do
+    : >"$T/spoken"
+    chat_send "$chat" "$ask"
+    spoken_match "$opening" 15 || fail "\"$ask\" did not say its opening line: $(spoken_text)"
+    echo "\"$ask\": $(spoken_text)"
+    spoken_match "$ending" 60 || fail "\"$ask\" never ended: $(spoken_text)"
+    sleep 2
+  done <<'TRIPS'
+road trip|Beep beep! Coming through!|Parked! Back to walking.
+plane ride|Chocks away! Off we fly!|The plane, not so much.
+swim trip|Last one in's a soggy sock! Splash!|Towel, please.
+balloon ride|All aboard the balloon! Up we go!|Back on solid ground.
+TRIPS
+  echo "PASS: each trip says its own opening line"
   ;;
 *)
   fail "no such case: $CASE"
