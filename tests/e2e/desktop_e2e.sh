@@ -152,10 +152,14 @@ tray)
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the icon docked, its menu opened and its rows work"
   ;;
-trayer)
+trayer | trayer_light)
   e2e_require_tools trayer
-  trayer --edge top --align right --height 26 --widthtype request --SetDockType true --transparent false \
-    --tint 0x404050 >"$T/trayer.out" 2>"$T/trayer.err" &
+  # A dark panel (tinted over the black screen), and the theme's own light one (the icon is then drawn dark, so
+  # it can be seen).
+  look=(--transparent true --alpha 0 --tint 0x404050)
+  [ "$CASE" = trayer_light ] && look=(--transparent false)
+  trayer --edge top --align right --height 26 --widthtype request --SetDockType true "${look[@]}" \
+    >"$T/trayer.out" 2>"$T/trayer.err" &
   STARTED+=($!)
   # trayer's panel shows once it owns the tray selection.
   for _ in $(seq 1 100); do xdotool search --class '^trayer$' >/dev/null 2>&1 && break; sleep 0.05; done
@@ -175,8 +179,27 @@ trayer)
   read -r ix iy iw ih <<<"$(geometry "$icon")"
   app_window_shown "$pid"
   sleep 1
-  import -window root -crop 200x30+1240+0 "$ARTIFACTS/desktop_trayer_icon.png" 2>/dev/null || fail "no screenshot of trayer"
+  import -window root -crop 200x30+1240+0 "$ARTIFACTS/desktop_${CASE}_icon.png" 2>/dev/null || fail "no screenshot of trayer"
   [ "$iw" -ge 16 ] && [ "$ih" -ge 16 ] || fail "trayer docked the icon at ${iw}x${ih}"
+  # The figure stands out from its panel: a good share of the icon's pixels differ from the panel's by far.
+  import -window root -crop "${iw}x${ih}+${ix}+${iy}" -depth 8 "$T/icon.ppm" 2>/dev/null
+  contrast=$(python3 - "$T/icon.ppm" "$CASE" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+# P6: magic, width, height, maximum, then the pixels
+parts = data.split(maxsplit=4)
+w, h, pixels = int(parts[1]), int(parts[2]), parts[4]
+luma = [0.299 * pixels[i] + 0.587 * pixels[i + 1] + 0.114 * pixels[i + 2]
+        for i in range(0, min(len(pixels), w * h * 3), 3)]
+# The panel: the most common grey of the icon's window (its corners and edges).
+edge = sorted(luma[:w] + luma[-w:])
+panel = edge[len(edge) // 2]
+print(sum(1 for v in luma if abs(v - panel) > 100), file=sys.stdout)
+print("panel grey %.0f" % panel, file=sys.stderr)
+PY
+)
+  echo "pixels standing out from the panel: $contrast"
+  [ "$contrast" -ge 20 ] || fail "the icon does not stand out from its panel ($contrast pixels)"
   click_at $((ix + iw / 2)) $((iy + ih / 2))
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a click on the icon in trayer opened no menu"
   kill -0 "$pid" || fail "the program ended"
