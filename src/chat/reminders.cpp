@@ -235,7 +235,8 @@ void cancel_reminder(ChatContext& cx, std::string_view words) {
     } else if (list.empty()) {
       cx.host.say_line(kNoReminders);
     } else {
-      cx.host.say_line("Which one? " + list_reminders_reply(list, cx.clock) + "! (Or say \"cancel all reminders\".)");
+      // The list ends with its own full stop.
+      cx.host.say_line("Which one? " + list_reminders_reply(list, cx.clock) + " (Or say \"cancel all reminders\".)");
     }
     return;
   }

@@ -175,6 +175,18 @@ std::vector<std::string> found(std::string_view q) {
   return out;
 }
 
+TEST(HelpTable, TheCharacterTopicSaysHowToQuitWithTheDoubleEsc) {
+  bool found = false;
+  for (const auto& t : capability_table())
+    if (t.title == "Clicking the character") {
+      found = true;
+      EXPECT_NE(t.description.find("Press Esc twice"), std::string::npos) << t.description;
+      // The search finds it by the key's name.
+    }
+  EXPECT_FALSE(search_help_topics("esc").empty());
+  EXPECT_TRUE(found);
+}
+
 TEST(HelpSearch, WordsAndTheirTopics) {
   struct Case {
     const char* query;
