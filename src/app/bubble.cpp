@@ -3,6 +3,7 @@
 #include "src/app/app_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/mathx.h"
@@ -41,6 +42,14 @@ std::vector<std::string> wrap_text(const std::string& text, float wrap,
       std::string candidate = line.empty() ? word : line + " " + word;
       if (width(candidate) <= wrap || line.empty()) {
         line = std::move(candidate);
+      } else if (const std::size_t last = line.rfind(' ');
+                 last != std::string::npos && !word.empty() &&
+                 std::none_of(word.begin(), word.end(), [](char ch) {
+                   return std::isalnum(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80);
+                 })) {
+        // Marks alone (an ellipsis, a closing quote) never start a line: the word before them goes along.
+        lines.push_back(line.substr(0, last));
+        line = line.substr(last + 1) + " " + word;
       } else {
         lines.push_back(line);
         line = word;

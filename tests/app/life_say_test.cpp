@@ -272,6 +272,21 @@ TEST(BubbleLayout, ClearOfEveryWindowAbove) {
 
 // The character's bubble stays beside its head: above it when that is clear, else beside the head, never far off
 // beside the window that covers the place above; always whole on the display's usable part.
+// Marks alone never start a line: the greeting's closing ellipsis and quote stay with the word before them.
+TEST(BubbleLayout, AClosingEllipsisStaysWithItsWord) {
+  const auto width = [](std::string_view s) { return 7.0f * static_cast<float>(s.size()); };
+  const std::string greeting = "Good evening! What's your name? Tell me with \"my name is ...\"";
+  for (float wrap : {200.0f, 210.0f, 230.0f, 260.0f, 300.0f}) {
+    const auto lines = wrap_text(greeting, wrap, width);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back(), "...\"") << wrap;
+    EXPECT_NE(lines.back().rfind("...\""), std::string::npos) << wrap;
+    std::string joined;
+    for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
+    EXPECT_EQ(joined, greeting) << "nothing lost or doubled at " << wrap;
+  }
+}
+
 TEST(BubbleLayout, TheSpeakersBubbleStaysBesideItsHead) {
   const ScreenRect d{0, 1440, 0, 25, 900, 870};
   const Vec2 size{218, 72};
