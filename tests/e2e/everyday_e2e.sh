@@ -203,6 +203,10 @@ bubble)
   spoken_match "the BMX show! Ramps up!" 10 || fail "the BMX Show did not start: $(spoken_text)"
   near_head "the show's opening"
   import -window root "$ARTIFACTS/everyday_bubble_bmx.png" 2>/dev/null
+  # The show's ramps take the floor: the home and its steps sign step out of the way while it runs.
+  gone "$pid" '^Zeppik Bench$' 5 || fail "the home still shows over the show's stage"
+  chat_send "$chat" "stop the show"
+  find_window "$pid" '^Zeppik Bench$' 15 >/dev/null || fail "the home did not come back after the show"
   echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
   ;;
 trips)
