@@ -10,6 +10,7 @@
 #   bubble   with the app window open over the character, a bubble said in the chat, at the BMX show's opening and
 #            during the show stays within 40 points of the character's head and wholly on the screen
 #   trips    each of the four trips asked for in the chat says its own opening line
+#   scale2   at Xft.dpi 192 the first greeting's bubble shows, whole on the screen, beside the character's head
 # Exit 77 means skipped.
 set -u
 
@@ -19,6 +20,7 @@ CASE=${3:?case name}
 
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+[ "$CASE" = scale2 ] && export E2E_SCREEN=2880x1800x24
 e2e_start_desktop "$CASE"
 e2e_no_daily_questions
 e2e_record_speech
@@ -229,6 +231,32 @@ swim trip|Last one in's a soggy sock! Splash!|Towel, please.
 balloon ride|All aboard the balloon! Up we go!|Back on solid ground.
 TRIPS
   echo "PASS: each trip says its own opening line"
+  ;;
+scale2)
+  set_dpi 192
+  start_zeppik run
+  pid=$ZPID
+  root=$(sized_window "$pid" 300 340) || fail "no 300x340 character window at Xft.dpi 192"
+  bubble=$(find_window "$pid" '^Zeppik says$' 15) || fail "no bubble for the first greeting"
+  sleep 0.6
+  read -r bx by bw bh <<<"$(geometry "$bubble")"
+  read -r rx ry _ _ <<<"$(geometry "$root")"
+  import -window root "$ARTIFACTS/everyday_scale2_greeting.png" 2>/dev/null
+  echo "bubble ${bw}x${bh} at $bx,$by; character at $rx,$ry"
+  [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 2880 ] && [ $((by + bh)) -le 1800 ] ||
+    fail "the greeting's bubble runs off the screen"
+  fx=$((rx + 150)) fy=$((ry + 92)) dx=0 dy=0
+  [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
+  [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
+  [ $((dx * dx + dy * dy)) -le 6400 ] || fail "the greeting's bubble is $dx,$dy pixels from the head"
+  # Not hidden under the app window.
+  if chat=$(find_window "$pid" '^Talk to Zeppik$' 2); then
+    read -r cx cy cw ch <<<"$(geometry "$chat")"
+    if [ "$bx" -lt $((cx + cw)) ] && [ $((bx + bw)) -gt "$cx" ] && [ "$by" -lt $((cy + ch + 64)) ] && [ $((by + bh)) -gt "$cy" ]; then
+      fail "the greeting's bubble is under the app window"
+    fi
+  fi
+  echo "PASS: at scale 2 the first greeting's bubble shows beside the head, whole on the screen"
   ;;
 *)
   fail "no such case: $CASE"
