@@ -11,6 +11,8 @@
 #            during the show stays within 40 points of the character's head and wholly on the screen
 #   trips    each of the four trips asked for in the chat says its own opening line
 #   scale2   at Xft.dpi 192 the first greeting's bubble shows, whole on the screen, beside the character's head
+#   menu_keys the right-click menu is walked with the arrow keys: Up from its first row goes round to "Quit Zeppik",
+#            and Return quits with the app window open, the state saved
 # Exit 77 means skipped.
 set -u
 
@@ -257,6 +259,34 @@ scale2)
     fi
   fi
   echo "PASS: at scale 2 the first greeting's bubble shows beside the head, whole on the screen"
+  ;;
+menu_keys)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  menu_on_figure "$root" "$pid" 366 0
+  # The pointer picks the first row, then leaves the menu; the keys go on from that pick: Up goes round to the
+  # last row.
+  read -r gx gy _ _ <<<"$(geometry "$menu")"
+  xdotool mousemove --sync $((gx + 60)) $((gy + 10 + 14))
+  sleep 0.3
+  xdotool mousemove --sync $((gx + 400)) $((gy + 10 + 14))
+  sleep 0.2
+  hold Up
+  sleep 0.3
+  import -window root "$ARTIFACTS/everyday_menu_keys.png" 2>/dev/null
+  viewable_chat=$(xwininfo -id "$chat" | grep -c IsViewable)
+  [ "$viewable_chat" = 1 ] || fail "the app window is not open"
+  rm -f "$mem.saved-mark"
+  before=$(stat -c %Y "$mem" 2>/dev/null || echo 0)
+  sleep 1.1
+  hold Return
+  wait_exit "$pid" 10
+  [ "$STATUS" = 0 ] || fail "Return on \"Quit Zeppik\" did not end the program ($STATUS)"
+  [ "$(stat -c %Y "$mem")" -gt "$before" ] || fail "memory.txt was not written at the quit"
+  echo "PASS: the right-click menu walks with the keys and its Quit ends the program with the app window open"
   ;;
 *)
   fail "no such case: $CASE"
