@@ -339,6 +339,9 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     declared_.insert(kRootViewportId);
     const bool frameless = paint && root_frame_can_wait(ws, *rec);
     begin_frame(ws, *rec, frameless);
+    // The close this pass sees is taken now: one asked for during the pass (a quit row, say, applied when a window
+    // shown later in the pass flushes the commands) stays for the next pass, which ends the loop.
+    rec->info.close_requested = false;
     stack_.assign(1, kRootViewportId);
     app_->logic_pass(ctx_, frame_);
     app_->ui_pass(ctx_, frame_);
@@ -349,8 +352,6 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
     close_seen_.erase(kRootViewportId);
     if (root_closes_after_pass(close_asked, pass_commands_)) close_ = true;
     pass_commands_.clear();
-    rec = table_.find(kRootViewportId);
-    rec->info.close_requested = false;
     apply_pending_commands(true);
     table_.prune_viewports(declared_);
     maybe_release_gl(Clock::now());
@@ -402,13 +403,13 @@ EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {
   } else {
     // Logic only: no UI, no shapes; the input waits in the window's context for the next full pass.
     ImGui::SetCurrentContext(ws.imgui);
+    rec->info.close_requested = false;
     stack_.assign(1, kRootViewportId);
     app_->logic_pass(ctx_, frame_);
     stack_.clear();
     root_passes_++;
     if (root_closes_after_pass(close_asked, pass_commands_)) close_ = true;
     pass_commands_.clear();
-    if ((rec = table_.find(kRootViewportId))) rec->info.close_requested = false;
     apply_pending_commands(true);
   }
   return close_ ? EventResult::close_requested() : EventResult::wait();

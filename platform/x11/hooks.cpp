@@ -396,6 +396,18 @@ void DesktopHooks::draw() {
     img = XGetImage(d, icon_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
     if (!img) return;
   }
+  // On a light panel (seen through a window without alpha) the figure is drawn dark with a light rim: the icon's
+  // greys are turned round, so it reads as well as the light figure does on a dark panel.
+  bool light_panel = false;
+  if (!argb) {
+    double luma = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned long under = XGetPixel(img, x, y);
+        luma += 0.299 * ((under >> 16) & 0xff) + 0.587 * ((under >> 8) & 0xff) + 0.114 * (under & 0xff);
+      }
+    light_panel = w > 0 && h > 0 && luma / (static_cast<double>(w) * h) > 150;
+  }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       float r = 0, g = 0, b = 0, al = 0;
@@ -418,6 +430,11 @@ void DesktopHooks::draw() {
           g /= n;
           b /= n;
           al /= n;
+        }
+        if (light_panel) {
+          r = 255 * al - r;
+          g = 255 * al - g;
+          b = 255 * al - b;
         }
       }
       unsigned long pixel;

@@ -516,25 +516,43 @@ class X11Platform final : public Platform {
     return {};
   }
 
+  // The alert answers what the user just did (a second start): it comes above every window, the program's own
+  // always-on-top ones too, and closes by itself after 8 s; the caller goes on when it is closed.
   void show_alert(const std::string& title, const std::string& text) override {
-    const auto limit = std::chrono::milliseconds(25000);  // the tools close themselves after 20 s
-    RunOptions o;
-    o.timeout = limit;
-    o.out = Stream::discard;
-    if (find_program("zenity")) {
-      // --no-markup: the text is shown as written; "--text=" keeps a text starting with '-' from reading as an option.
-      auto r = run_process({"zenity", "--warning", "--no-markup", "--timeout", "20", "--title=" + title,
-                            "--text=" + text},
-                           o);
-      // 0 OK, 1 closed, 5 timed out; 1 also comes from a zenity that could not reach the display.
-      bool no_display = r && r->exit_code == 1 && r->err.find("display") != std::string::npos;
-      if (r && !r->timed_out && (r->exit_code == 0 || r->exit_code == 1 || r->exit_code == 5) && !no_display) return;
+    constexpr int kSeconds = 8;
+    bool display = false;
+    {
+      std::lock_guard<std::mutex> lock(ui_.mutex());
+      display = ui_.get() != nullptr;
     }
-    if (find_program("xmessage")) {
+    if (display && find_program("zenity")) {
+      // --no-markup: the text is shown as written; "--text=" keeps a text starting with '-' from reading as an option.
+      auto child = ChildProcess::spawn({"zenity", "--warning", "--no-markup", "--timeout", std::to_string(kSeconds),
+                                        "--title=" + title, "--text=" + text});
+      if (child) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(kSeconds + 2);
+        bool on_top = false;
+        while (child->running() && std::chrono::steady_clock::now() < until) {
+          if (!on_top) {
+            std::lock_guard<std::mutex> lock(ui_.mutex());
+            if (Display* d = ui_.get()) on_top = x11::bring_window_of_pid_on_top(d, child->pid());
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(on_top ? 100 : 40));
+        }
+        const ProcessOutput r = child->wait(std::chrono::milliseconds(500));
+        // 0 OK, 1 closed, 5 timed out; a zenity that could not reach the display gives up at once, with nothing shown.
+        if (on_top && (r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 5 || r.timed_out)) return;
+        if (!on_top && r.exit_code == 5) return;
+      }
+    }
+    if (display && find_program("xmessage")) {
+      RunOptions o;
+      o.timeout = std::chrono::milliseconds((kSeconds + 2) * 1000);
+      o.out = Stream::discard;
       // The text on standard input, so nothing in it can be read as an option.
       o.stdin_data = title + "\n\n" + text + "\n";
       o.err = Stream::discard;
-      auto r = run_process({"xmessage", "-center", "-timeout", "20", "-file", "-"}, o);
+      auto r = run_process({"xmessage", "-center", "-timeout", std::to_string(kSeconds), "-file", "-"}, o);
       if (r && r->exit_code == 0) return;
     }
     std::cerr << title << ": " << text << std::endl;

@@ -476,6 +476,21 @@ bool activate_window_of_pid(Display* d, int32_t pid) {
   return true;
 }
 
+bool bring_window_of_pid_on_top(Display* d, int32_t pid) {
+  if (pid <= 0) return false;
+  auto records = read_window_records(d);
+  if (!records) return false;
+  for (const auto& r : *records) {
+    if (r.pid != pid || r.override_redirect || r.minimised) continue;
+    if (r.type != XWindowType::normal && r.type != XWindowType::dialog) continue;
+    // Above the program's own always-on-top windows, then given the keyboard.
+    change_wm_state(d, static_cast<Window>(r.id), true, atom(d, "_NET_WM_STATE_ABOVE"));
+    XSync(d, False);
+    return activate_window_of_pid(d, pid);
+  }
+  return false;
+}
+
 void change_wm_state(Display* d, Window w, bool add, Atom first, Atom second) {
   Atom state = atom(d, "_NET_WM_STATE");
   XWindowAttributes wa{};

@@ -119,6 +119,9 @@ std::optional<std::vector<XWindowRecord>> read_window_records(Display* d);
 std::optional<XWindowRecord> read_active_window(Display* d);
 // Activates the front-most window of `pid`; false when it has none.
 bool activate_window_of_pid(Display* d, int32_t pid);
+// The shown window of the process (normal or dialog) put above the always-on-top windows and activated; false
+// while the process shows none.
+bool bring_window_of_pid_on_top(Display* d, int32_t pid);
 
 // Whether a window manager that follows EWMH runs (_NET_SUPPORTING_WM_CHECK).
 bool ewmh_wm_running(Display* d);

@@ -12,6 +12,7 @@
 #include "src/ui/home_page.h"
 #include "src/app/app_window_state.h"
 #include "src/app/carry_out.h"
+#include "src/app/state_file_hooks.h"
 
 namespace zeppik {
 
@@ -20,6 +21,7 @@ namespace {
 void reset_welcome_steps(AppState& app) {
   AppWindowState& w = *app.app_window;
   w.welcome_step = 0;
+  app.block.welcome_step = 0;
   w.welcome_focus_started = false;
   w.welcome_form = {};
   w.welcome_todo = {};
@@ -36,7 +38,11 @@ void restart_welcome(AppState& app) {
 
 void open_on_welcome_at_start(AppState& app) {
   if (!app.block.welcome) return;
+  // The step reached before the last exit is kept; the steps' forms start afresh.
+  const std::uint8_t reached = std::min<std::uint8_t>(app.block.welcome_step, 3);
   reset_welcome_steps(app);
+  app.app_window->welcome_step = reached;
+  app.block.welcome_step = reached;
   app.app_window->tab = ui::kHomePage;
 }
 
@@ -89,7 +95,12 @@ void carry_out_welcome(AppState& app, WelcomeFrame& f) {
     toggle_focus_time(app, 1500);
     w.welcome_focus_started = app.tasks.focus_session.has_value();
   }
-  if (r.next) w.welcome_step = std::min<std::uint8_t>(shown + 1, 3);
+  if (r.next) {
+    w.welcome_step = std::min<std::uint8_t>(shown + 1, 3);
+    // Kept at once: a restart before the welcome is finished resumes at this step.
+    app.block.welcome_step = w.welcome_step;
+    save_state_file_now(app);
+  }
   if (r.mode) {
     say_line(app, switch_mode(app, static_cast<AppMode>(*r.mode), false));
     finish_welcome(app, false);

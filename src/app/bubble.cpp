@@ -3,6 +3,7 @@
 #include "src/app/app_state.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "platform/mathx.h"
@@ -41,6 +42,14 @@ std::vector<std::string> wrap_text(const std::string& text, float wrap,
       std::string candidate = line.empty() ? word : line + " " + word;
       if (width(candidate) <= wrap || line.empty()) {
         line = std::move(candidate);
+      } else if (const std::size_t last = line.rfind(' ');
+                 last != std::string::npos && !word.empty() &&
+                 std::none_of(word.begin(), word.end(), [](char ch) {
+                   return std::isalnum(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80);
+                 })) {
+        // Marks alone (an ellipsis, a closing quote) never start a line: the word before them goes along.
+        lines.push_back(line.substr(0, last));
+        line = line.substr(last + 1) + " " + word;
       } else {
         lines.push_back(line);
         line = word;
@@ -126,11 +135,13 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   BubbleLayout b = layout_bubble(say.bubble_text_size, button, at, d, height);
   // The app window sits above the bubble: the bubble goes where the app window leaves it seen, its tail still
   // towards the character.
-  // Never over the character's own figure, which it speaks for.
-  const Rect figure{at.x + 30, at.y + 20, at.x + 120, at.y + 170};
-  const Vec2 clear = clear_of_windows(b.position, b.size, covering, d, figure);
-  b.tail += b.position.x - clear.x;
-  b.position = clear;
+  // Never over the character's own figure, which it speaks for, and always beside its head and whole on the
+  // display, every frame it shows.
+  const Vec2 head{at.x + 75, b.position.y + b.size.y};
+  const Rect figure{at.x + 43, head.y, at.x + 107, at.y + 170};
+  const Vec2 placed = place_speech_bubble(head, b.size, covering, d, figure);
+  b.tail += b.position.x - placed.x;
+  b.position = placed;
   b.line_height = say.bubble_line_height;
   // The same words in a bubble of the same size with its tail at the same place, with nothing reaching the window:
   // the bubble keeps its picture without a frame of its own and only moves with the character (a standing

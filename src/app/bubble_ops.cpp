@@ -45,6 +45,55 @@ Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const
   return best.value_or(pos);
 }
 
+Vec2 place_speech_bubble(Vec2 head, Vec2 size, const std::vector<Rect>& above, const ScreenRect& d,
+                         const Rect& figure) {
+  const float bottom = d.usable_bottom > d.usable_top ? d.usable_bottom : d.bottom;
+  const auto on_display = [&](Vec2 p) {
+    return Vec2{clamp_safe(p.x, d.left, std::max(d.left, d.right - size.x)),
+                clamp_safe(p.y, d.usable_top, std::max(d.usable_top, bottom - size.y))};
+  };
+  const auto covers = [&](Vec2 p, const Rect& a) {
+    return p.x < a.right && p.x + size.x > a.left && p.y < a.bottom && p.y + size.y > a.top;
+  };
+  const auto clear = [&](Vec2 p) {
+    if (covers(p, figure)) return false;
+    for (const Rect& a : above)
+      if (covers(p, a)) return false;
+    return true;
+  };
+  // How far the bubble's nearest edge is from the middle of the head (about 20 points below its top).
+  const Vec2 face{head.x, head.y + 20};
+  const auto distance = [&](Vec2 p) {
+    const float dx = std::max({p.x - face.x, 0.0f, face.x - (p.x + size.x)});
+    const float dy = std::max({p.y - face.y, 0.0f, face.y - (p.y + size.y)});
+    return std::hypot(dx, dy);
+  };
+  constexpr float kGap = 6;
+  const Vec2 over = on_display({head.x - size.x / 2, head.y - size.y});
+  const float side_y = face.y - size.y / 2;
+  std::vector<Vec2> tries = {over, on_display({figure.right, side_y}), on_display({figure.left - size.x, side_y})};
+  for (const Rect& a : above) {
+    tries.push_back(on_display({a.left - kGap - size.x, over.y}));
+    tries.push_back(on_display({a.right + kGap, over.y}));
+    tries.push_back(on_display({over.x, a.bottom + kGap}));
+    tries.push_back(on_display({over.x, a.top - kGap - size.y}));
+    tries.push_back(on_display({figure.right, a.bottom + kGap}));
+    tries.push_back(on_display({figure.left - size.x, a.bottom + kGap}));
+  }
+  std::optional<Vec2> best;
+  float best_distance = 0;
+  for (const Vec2& t : tries) {
+    if (!clear(t)) continue;
+    const float dist = distance(t);
+    // The place above the head wins a tie; a later place must be nearer by a point.
+    if (!best || dist < best_distance - 1) {
+      best = t;
+      best_distance = dist;
+    }
+  }
+  return best.value_or(over);
+}
+
 Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_window, const ScreenRect& d,
                          const std::optional<Rect>& keep_off) {
   if (!app_window) return pos;

@@ -21,6 +21,14 @@ Vec2 clear_of_app_window(Vec2 pos, Vec2 size, const std::optional<Rect>& app_win
 // The same for several windows above it: off every one of them, beside, above or below one of them.
 Vec2 clear_of_windows(Vec2 pos, Vec2 size, const std::vector<Rect>& above, const ScreenRect& d,
                       const std::optional<Rect>& keep_off = std::nullopt);
+// Where the speech bubble of `size` goes beside the speaker's head, whose top centre is `head` (the tip of the
+// bubble's tail when it stands above it): above the head where nothing of `above` (the windows stacked over the
+// bubbles) covers it, else beside the head to the right or the left, else above or below a covering window, the
+// place nearest the head that covers neither those windows nor `figure` (the speaker's body); always wholly on the
+// usable part of display d. Where no place is clear, the one above the head, on the display.
+Vec2 place_speech_bubble(Vec2 head, Vec2 size, const std::vector<Rect>& above, const ScreenRect& d,
+                         const Rect& figure);
+
 // The app window's frame on the screen while it shows, from the shell's last look at it.
 std::optional<Rect> app_window_frame(const AppState& app, Context* ctx);
 

@@ -121,11 +121,15 @@ bool context_menu_step(AppState& app, PassHost& host) {
   ContextMenu& menu = app.controls.context_menu;
   if (!menu.open) return false;
   const std::vector<ui::MenuEntry> entries = context_menu_entries(context_menu_facts(app));
-  const Vec2 size = ui::menu_window_size(entries);
+  const ScreenRect display = current_display(app);
+  // A menu taller than the display's usable height scrolls inside it.
+  const float usable_bottom = display.usable_bottom > display.usable_top ? display.usable_bottom : display.bottom;
+  const Vec2 size = ui::menu_window_size(entries, std::max(0.0f, std::min(usable_bottom, display.bottom) -
+                                                                     display.usable_top - 8));
   const ViewportId id = viewport_id("context-menu");
   ViewportSettings decl;
   decl.title = kContextMenuTitle;
-  decl.position = context_menu_position(menu.point, current_display(app), size);
+  decl.position = context_menu_position(menu.point, display, size);
   decl.inner_size = size;
   decl.resizable = false;
   decl.transparent = true;
@@ -140,7 +144,7 @@ bool context_menu_step(AppState& app, PassHost& host) {
     const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window->system_dark);
     const float opened_at = menu.opened_at, now = app.life.m.clock;
     result = show_window_now(*ctx, id, decl, [&](Context& inner) {
-      return ui::show_context_menu(inner, entries, opened_at, now, dark);
+      return ui::show_context_menu(inner, entries, opened_at, now, dark, menu.view);
     });
   } else {
     // Without the shell nothing is drawn or clicked; the menu still closes by its clock.

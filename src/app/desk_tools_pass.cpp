@@ -1,5 +1,6 @@
 #include "src/app/desk_tools_pass.h"
 #include "src/app/desk_tools_ops.h"
+#include "src/app/executor_ops.h"
 #include "src/figure/pose.h"
 
 #include <algorithm>
@@ -357,6 +358,8 @@ void broom_command(AppState& app, uint8_t job_byte) {
     keep(app).tidy_requested = true;
     keep(app).tidy_requested_at = app.life.m.clock;
   }
+  // At the desk the character gets up to sweep: the job starts once it has landed.
+  leave_desk_for_request(app);
   broom(app).requested = job;
   if (start_act_exclusive(app, kBroom)) return;
   broom(app).requested = job;

@@ -28,6 +28,7 @@
 #include "src/desktop/login_item.h"
 #include "src/desktop/tray_icon.h"
 #include "src/desktop/tray_popup.h"
+#include "platform/mathx.h"
 #include "src/ui/app_window.h"
 #include "src/ui/context_menu.h"
 #include "src/ui/theme.h"
@@ -147,25 +148,40 @@ std::vector<ui::MenuEntry> popup_entries(const std::vector<desktop::MenuRow>& ro
   return out;
 }
 
+// The width a popup's rows need: the longest label, its margins and room for a check and an arrow.
+Vec2 popup_size(PassHost& host, const std::vector<ui::MenuEntry>& entries, float max_height) {
+  Vec2 size = ui::menu_window_size(entries, max_height);
+  for (const auto& e : entries)
+    size.x = std::max(size.x, std::ceil(host.text_size(e.text, 13).x) + 2 * ui::kMenuMargin + 56);
+  return size;
+}
+
+bool point_in(Vec2 pos, Vec2 size, PointF p) {
+  return p.x >= pos.x && p.y >= pos.y && p.x < pos.x + size.x && p.y < pos.y + size.y;
+}
+
 void popup_window(AppState& app, PassHost& host, Context* ctx) {
   auto& d = *app.desktop;
   if (!d.popup || !d.menu) return;
+  auto& pop = *d.popup;
   const ViewportId id = viewport_id("tray menu");
+  const ViewportId sub_id = viewport_id("tray submenu");
   const auto& rows = d.menu->rows;
   const std::vector<ui::MenuEntry> entries = popup_entries(rows);
-  // As wide as the longest label needs (the painter's rows take the window's width).
-  Vec2 size = ui::menu_window_size(entries);
-  for (const auto& e : entries)
-    size.x = std::max(size.x, std::ceil(host.text_size(e.text, 13).x) + 2 * ui::kMenuMargin + 56);
   ScreenRect screen = app.life_pass.displays.empty() ? ScreenRect{0, 1440, 0, 0, 900, 900} : app.life_pass.displays[0];
   for (const auto& s : app.life_pass.displays)
-    if (d.popup->anchor.x >= s.left && d.popup->anchor.x < s.right && d.popup->anchor.y >= s.top &&
-        d.popup->anchor.y < s.bottom)
+    if (pop.anchor.x >= s.left && pop.anchor.x < s.right && pop.anchor.y >= s.top && pop.anchor.y < s.bottom)
       screen = s;
+  // The work area: below the top panels and above the bottom ones. A menu taller than it scrolls.
+  const float top = screen.usable_top;
+  const float bottom = screen.usable_bottom > top ? screen.usable_bottom : screen.bottom;
+  const float max_height = std::max(0.0f, bottom - top - 8);
+  const Vec2 size = popup_size(host, entries, max_height);
+  const Vec2 pos = desktop::popup_position({pop.anchor.x, pop.anchor.y}, size, screen.left, top + 4, screen.right,
+                                           bottom - 4);
   ViewportSettings decl;
   decl.title = std::string(kTrayMenuTitle);
-  decl.position = desktop::popup_position({d.popup->anchor.x, d.popup->anchor.y}, size, screen.left, screen.top,
-                                          screen.right, screen.bottom);
+  decl.position = pos;
   decl.inner_size = size;
   decl.resizable = false;
   decl.decorations = false;
@@ -174,40 +190,113 @@ void popup_window(AppState& app, PassHost& host, Context* ctx) {
   decl.skip_taskbar = true;
   decl.window_level = WindowLevel::AlwaysOnTop;
   decl.active = true;
-  float open_for = std::chrono::duration<float>(host.now() - d.popup->opened).count();
+
+  // The open submenu, beside its row: to the right when it fits, else to the left, inside the work area.
+  std::vector<ui::MenuEntry> sub_entries;
+  Vec2 sub_size{}, sub_pos{};
+  const bool sub_open = pop.open_submenu && *pop.open_submenu < rows.size() &&
+                        rows[*pop.open_submenu].role == desktop::RowRole::submenu;
+  if (!sub_open) pop.open_submenu.reset();
+  if (sub_open) {
+    sub_entries = popup_entries(rows[*pop.open_submenu].rows);
+    sub_size = popup_size(host, sub_entries, max_height);
+    sub_pos.x = pos.x + size.x - 6;
+    if (sub_pos.x + sub_size.x > screen.right) sub_pos.x = std::max(screen.left, pos.x - sub_size.x + 6);
+    sub_pos.y = clamp_safe(pos.y + pop.submenu_top - ui::kMenuMargin, top + 4, bottom - 4 - sub_size.y);
+  }
+
+  float open_for = std::chrono::duration<float>(host.now() - pop.opened).count();
+  const float dt = std::clamp(open_for - pop.last_frame, 0.0f, 0.1f);
+  pop.last_frame = open_for;
   // The menu opens beside the pointer and a click on a tray icon does not move the keyboard focus: it closes on
-  // Escape, a choice, 20 s, or once the pointer, having been over it, leaves it for good (0.4 s).
+  // Escape, a choice, 20 s, or once the pointer, having been over it or its submenu, leaves both for good (0.4 s).
   bool over_now = true;
-  if (app.platform && decl.position) {
+  if (app.platform) {
     if (auto p = app.platform->pointer_position())
-      over_now = p->x >= decl.position->x && p->y >= decl.position->y && p->x < decl.position->x + size.x &&
-                 p->y < decl.position->y + size.y;
+      over_now = point_in(pos, size, *p) || (sub_open && point_in(sub_pos, sub_size, *p));
   }
   if (over_now) {
-    d.popup->pointer_was_over = true;
-    d.popup->left_at.reset();
-  } else if (d.popup->pointer_was_over && !d.popup->left_at) {
-    d.popup->left_at = open_for;
+    pop.pointer_was_over = true;
+    pop.left_at.reset();
+  } else if (pop.pointer_was_over && !pop.left_at) {
+    pop.left_at = open_for;
   }
-  const bool left_for_good = d.popup->left_at && open_for - *d.popup->left_at > 0.4f;
+  const bool left_for_good = pop.left_at && open_for - *pop.left_at > 0.4f;
   if (open_for <= 20) open_for = std::min(open_for, 0.35f);
-  ui::MenuResult result;
+  ui::MenuResult result, sub_result;
+  std::optional<desktop::MenuAction> chosen;
+  bool close = false;
   if (ctx) {
     const bool dark = ui::theme_is_dark(static_cast<std::uint8_t>(app.block.appearance), app.app_window->system_dark);
-    result = show_window_now(*ctx, id, decl,
-                             [&](Context& inner) { return ui::show_context_menu(inner, entries, 0, open_for, dark); });
+    // The keys come to whichever of the two windows has the focus; they walk the menu or, once it was entered
+    // with the keyboard, the submenu.
+    ui::MenuKeys keys_here, keys_for_sub;
+    const ui::MenuKeys none;
+    result = show_window_now(*ctx, id, decl, [&](Context& inner) {
+      keys_here = ui::read_menu_keys();
+      if (sub_open && pop.keys_in_submenu) keys_for_sub = keys_here;
+      return ui::show_context_menu(inner, entries, 0, open_for, dark, pop.view,
+                                   sub_open && pop.keys_in_submenu ? &none : &keys_here);
+    });
+    if (sub_open) {
+      ViewportSettings sub = decl;
+      sub.title = std::string(kTraySubmenuTitle);
+      sub.position = sub_pos;
+      sub.inner_size = sub_size;
+      sub.active = false;
+      sub_result = show_window_now(*ctx, sub_id, sub, [&](Context& inner) {
+        const ui::MenuKeys own = ui::read_menu_keys();
+        ui::MenuKeys k = keys_for_sub;
+        k.up |= own.up, k.down |= own.down, k.left |= own.left, k.right |= own.right, k.enter |= own.enter,
+            k.escape |= own.escape;
+        return ui::show_context_menu(inner, sub_entries, 0, open_for, dark, pop.sub_view, &k);
+      });
+      if (sub_result.chosen != ui::kMenuNothing)
+        chosen = desktop::click_tray_row(*d.menu, {*pop.open_submenu, sub_result.chosen});
+      if (sub_result.back) {
+        pop.open_submenu.reset();
+        pop.keys_in_submenu = false;
+      }
+    }
+    // A submenu row opens its submenu (on hover, a click, Right or Return); the keyboard enters it when the keys
+    // opened it. The pointer on another row of the menu folds it again.
+    if (result.open_asked) {
+      const bool by_keys = keys_here.right || keys_here.enter;
+      if (pop.open_submenu != result.open_asked) {
+        pop.open_submenu = result.open_asked;
+        pop.sub_view = {};
+        pop.keys_in_submenu = false;
+      }
+      if (result.open_rect) pop.submenu_top = result.open_rect->min.y;
+      if (by_keys) {
+        pop.keys_in_submenu = true;
+        if (!pop.sub_view.highlighted)
+          pop.sub_view.highlighted = ui::menu_step(popup_entries(rows[*pop.open_submenu].rows), std::nullopt, 1);
+      }
+    } else if (result.hovered && pop.open_submenu && *result.hovered != *pop.open_submenu && !sub_result.pointer_inside) {
+      pop.open_submenu.reset();
+      pop.keys_in_submenu = false;
+    }
+    if (result.chosen != ui::kMenuNothing) chosen = desktop::click_tray_row(*d.menu, {result.chosen});
+    close = result.close;
+    // Escape folds an open submenu first; the next one closes the menu.
+    if (keys_here.escape && sub_open && pop.open_submenu) {
+      pop.open_submenu.reset();
+      pop.keys_in_submenu = false;
+      close = false;
+    }
   } else {
     ui::MenuCloseFacts f;
     f.now = open_for;
-    result.close = ui::menu_must_close(f);
+    close = ui::menu_must_close(f);
   }
   // The popup takes the keyboard focus (a click on a tray icon does not move it), so Escape and a click elsewhere
   // close it.
   if (open_for < 0.3f) host.send_command(id, ViewportCommand::focus());
-  if (result.chosen != ui::kMenuNothing) {
-    if (auto a = desktop::click_tray_row(*d.menu, {result.chosen})) d.pending.push_back(*a);
+  if (chosen) {
+    d.pending.push_back(*chosen);
     d.popup.reset();
-  } else if (result.close || left_for_good) {
+  } else if (result.chosen != ui::kMenuNothing || sub_result.chosen != ui::kMenuNothing || close || left_for_good) {
     d.popup.reset();
   }
 }

@@ -14,6 +14,7 @@
 namespace zeppik {
 
 inline constexpr std::string_view kTrayMenuTitle = "Zeppik menu";
+inline constexpr std::string_view kTraySubmenuTitle = "Zeppik submenu";
 inline constexpr std::string_view kMutedLine = "Shh, muted. (Ctrl+Alt+M to unmute)";
 inline constexpr std::string_view kUnmutedLine = "I'm back! Can you hear me?";
 inline constexpr std::string_view kOffOnMyOwnLine = "Okay, I'm off on my own again!";

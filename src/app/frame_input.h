@@ -1,6 +1,7 @@
 #pragma once
 // The first steps of every interface pass: frame start, wall-clock catch-up, the input record,
 // the right-click menu, the double-Esc quit and the keyboard driving keys, with the input types they share.
+#include "src/ui/menu_view.h"
 #include <bitset>
 #include <chrono>
 #include <cstddef>
@@ -88,6 +89,7 @@ struct ContextMenu {
   bool open = false;
   Vec2 point;
   float opened_at = 0;
+  ui::MenuView view;  // its scroll and the row the arrow keys or the pointer picked
 };
 
 // The input record of the pass: this pass's input, the double-Esc quit, the context menu and keyboard driving.

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "src/app/act_checks.h"
+#include "src/app/acts_ops.h"
+#include "src/games/games_state.h"
 #include "src/app/chat_side.h"
 #include "src/base/frame_key.h"
 #include "src/app/home_pass.h"
@@ -208,7 +210,10 @@ void adopt_home_window_report(AppState& app, const SceneWindowReport& report) {
 
 void home_window_step(AppState& app, PassHost& host) {
   auto& h = app.home;
-  if (!h || app.life_pass.hidden || app.block.mode == AppMode::Work) {
+  // A show's stage and a game take the floor the home stands on (a ramp, a pump's hose): the home steps out of
+  // their way while they run, and comes back after.
+  const bool stage_or_game = app.games->game || app.games->sport || card_act_running(app);
+  if (!h || app.life_pass.hidden || app.block.mode == AppMode::Work || stage_or_game) {
     if (h) {
       h->window_placed = false;
       h->window_settle_frames = 0;

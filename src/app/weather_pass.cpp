@@ -145,6 +145,8 @@ bool start_weather_act_now(AppState& app) {
 
 float weather_act_weight_now(const AppState& app) {
   const AppWeatherHost host(const_cast<AppState&>(app));
+  // Stopped by the user today: the weather act is not drawn by chance again.
+  if (weather::weather_held_off(*app.weather, host.local_time())) return 0;
   return weather::weather_act_weight(host.local_time());
 }
 

@@ -77,6 +77,7 @@ void AppWebCallHost::save_state_file() {
 
 void AppWebCallHost::fire_due_reminder(std::string line) {
   ChatCall call(app_);
+  chat::due_reminder_chime(call.cx);
   chat::fire_due_reminders(call.cx, line, {});
 }
 

@@ -247,8 +247,9 @@ bool start_window_hand(AppState& app) {
   if (!r || s.run || app.window_acts->kick || app.window_acts->push) return false;
   if (app.life.m.state == MotionState::at_home) leave_home_now_request(app);
   const uint8_t st = app.life.m.state;
+  // At the desk (Work mode) the character gets up for the job and goes back to the desk afterwards.
   if (!(st == MotionState::idle || st == MotionState::activity || st == MotionState::holding_up ||
-        st == MotionState::driving)) {
+        st == MotionState::driving || st == MotionState::at_desk)) {
     say_line_str(app, tools::kTiedUpLine);
     return false;
   }

@@ -779,6 +779,8 @@ void handle_chat_message(ChatContext& cx) {
   std::string& input = chat.input;
 
   if (auto site = website_sign_in_request(input)) {
+    // The request names a site: it stays in the transcript as the user's line, unless it holds a secret too.
+    if (!message_holds_secret(input)) push_chat_line(chat, 1, std::string(trim(input)));
     wipe(input);
     chat.input_focus_request = true;
     cx.host.stop_driving();
@@ -791,9 +793,12 @@ void handle_chat_message(ChatContext& cx) {
     if (auto* call = std::get_if<ApiCall>(&*req)) checked = std::string(api_method_word(call->method)) + " " + call->url + " " + call->body;
   }
   VaultAnswer kind = vault_phrase_kind(checked);
-  if (kind == VaultAnswer::Neither && (message_holds_secret(checked) || message_holds_secret(input))) kind = VaultAnswer::Secret;
+  const bool holds_secret = message_holds_secret(checked) || message_holds_secret(input);
+  if (kind == VaultAnswer::Neither && holds_secret) kind = VaultAnswer::Secret;
   wipe(checked);
   if (kind != VaultAnswer::Neither) {
+    // A request for the vault is the user's line like any other; a message holding a secret is never kept.
+    if (kind == VaultAnswer::Vault && !holds_secret) push_chat_line(chat, 1, std::string(trim(input)));
     wipe(input);
     chat.input_focus_request = true;
     cx.host.stop_driving();

@@ -235,7 +235,8 @@ void cancel_reminder(ChatContext& cx, std::string_view words) {
     } else if (list.empty()) {
       cx.host.say_line(kNoReminders);
     } else {
-      cx.host.say_line("Which one? " + list_reminders_reply(list, cx.clock) + "! (Or say \"cancel all reminders\".)");
+      // The list ends with its own full stop.
+      cx.host.say_line("Which one? " + list_reminders_reply(list, cx.clock) + " (Or say \"cancel all reminders\".)");
     }
     return;
   }
@@ -316,6 +317,12 @@ void fire_due_reminders(ChatContext& cx, std::string_view line, std::vector<Foll
   cx.rem().follow_up_activities = std::move(follow_ups);
 }
 
+void due_reminder_chime(ChatContext& cx) {
+  const bool silenced = !cx.block.sound || (cx.block.mode == AppMode::Work && !cx.block.work_sounds);
+  if (!cx.host.meeting() && cx.block.reminder_chime && (silenced || cx.host.focus_session()))
+    cx.host.play_sound("Glass", 0.6f);
+}
+
 void restore_saved_reminders(ChatContext& cx) {
   cx.rem().reminders_restored = true;
   std::vector<SavedReminder> saved = std::move(cx.block.reminders);
@@ -334,9 +341,7 @@ void check_due_reminders(ChatContext& cx) {
     Reminder r = list[*i];
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(*i));
     cx.host.bring_character_to_user();
-    bool silenced = !cx.block.sound || (cx.block.mode == AppMode::Work && !cx.block.work_sounds);
-    if (!cx.host.meeting() && cx.block.reminder_chime && (silenced || cx.host.focus_session()))
-      cx.host.play_sound("Glass", 0.6f);
+    due_reminder_chime(cx);
     switch (r.kind) {
       case ReminderKind::Plain: fire_due_reminders(cx, r.text, {{4, 0}}); break;
       case ReminderKind::Work:

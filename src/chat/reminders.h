@@ -52,6 +52,9 @@ void report_cancelled_reminders(ChatContext& cx, const std::vector<Reminder>& re
 std::string list_reminders_reply(const std::vector<Reminder>& list, const WallClock& clock);
 std::string snooze_reminder(ChatContext& cx, float seconds);
 void fire_due_reminders(ChatContext& cx, std::string_view line, std::vector<FollowUp> follow_ups);
+// The reminder chime, which sounds where the effects are silenced (sound off, Work mode without its sounds, a focus
+// session) unless a meeting runs or the chime is turned off: for a reminder and a to-do that fall due alike.
+void due_reminder_chime(ChatContext& cx);
 void restore_saved_reminders(ChatContext& cx);
 // One due reminder at most, then the saved list, then the hourly nudges.
 void check_due_reminders(ChatContext& cx);

@@ -75,6 +75,18 @@ const Look& max_look() {
   return look;
 }
 
+// Seated at its desk, the character has its monitor to its right (the desk's corner 10 points left of the
+// character's box, the monitor from 193 to 412 points across the desk): the friend never stands in front of it.
+void keep_off_desk_screen(FriendState& f, const life::CharacterMotion& m, const ScreenRect& d) {
+  if (m.state != life::st::at_desk) return;
+  constexpr float kHalfWidth = 30;
+  const float left = m.x - 10 + 193 - kHalfWidth, right = m.x - 10 + 412 + kHalfWidth;
+  const float fx = f.x + 75;
+  if (fx <= left || fx >= right) return;
+  const bool right_fits = right <= d.right - kHalfWidth;
+  f.x = ((fx - left < right - fx || !right_fits) ? left : right) - 75;
+}
+
 }  // namespace
 
 void friend_arrives(Ctx& x) {
@@ -282,6 +294,7 @@ void friend_step(Ctx& x, float dt) {
       break;
     }
   }
+  keep_off_desk_screen(f, m, d);
   f.y = friend_top(c);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/channel.h"
 #include "platform/platform.h"
 #include "src/desktop/tray_menu.h"
+#include "src/ui/menu_view.h"
 
 namespace zeppik::desktop {
 
@@ -21,6 +22,11 @@ struct MenuPopup {
   std::chrono::steady_clock::time_point opened{};  // the run clock stands still while the character is hidden
   bool pointer_was_over = false;
   std::optional<float> left_at;  // seconds after opening when the pointer left it
+  ui::MenuView view;             // the menu's scroll and the row picked in it
+  ui::MenuView sub_view;         // the same for the open submenu
+  float submenu_top = 0;         // the top of the submenu's row in the menu's window
+  bool keys_in_submenu = false;  // the arrow keys walk the submenu (it was opened with Right or Return)
+  float last_frame = 0;          // seconds after opening of the last frame
 };
 
 struct DesktopState {

@@ -560,7 +560,8 @@ std::vector<Cloud> make_clouds(GameHost& host, float left, float right, float to
 std::string dogfight_status(const DogfightState& g, float now) {
   const int32_t armour = g.plane ? std::max(g.plane->armour, 0) : 0;
   const uint32_t level = std::clamp<uint32_t>(g.gun_level, 1, 6);
-  std::string s = std::to_string(g.bandits.size()) + " bandits   Armour " + std::to_string(armour) + "/6   " +
+  const std::size_t n = g.bandits.size();
+  std::string s = std::to_string(n) + (n == 1 ? " bandit" : " bandits") + "   Armour " + std::to_string(armour) + "/6   " +
                   std::string(gun_grade(level).name) + " (" + std::to_string(level) + "/6)";
   const auto secs = [&](float until) { return std::to_string(sat_cast<int>(std::ceil(until - now))); };
   if (now < g.rapid_until) s += "   Rapid " + secs(g.rapid_until) + "s";

@@ -368,7 +368,8 @@ void pointer_play(Ctx& c, float dt) {
 
   const float dx = ptr.x - (m.x + 75), dy = ptr.y - (m.y + 100);
   const bool on_head = std::fabs(dx) < 28 && dy >= -75 && dy < 68;
-  if (on_head && (m.state == st::idle || m.state == st::activity || m.state == st::holding_up) &&
+  // Seated at its home it is petted as well: that is where it waits for the user most of the day.
+  if (on_head && (m.state == st::idle || m.state == st::activity || m.state == st::holding_up || m.state == st::at_home) &&
       s.pointer_speed >= 30 && s.pointer_speed < 1500) {
     s.pet_time += dt;
     if (s.pet_time > 0.6f) {

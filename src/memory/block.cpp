@@ -361,6 +361,14 @@ void rd_work_start(Block& b, std::string_view, std::string_view v, ReadState&) {
 void rd_work_end(Block& b, std::string_view, std::string_view v, ReadState&) { rd_hour(b.work_end, v, 17); }
 template <std::uint8_t Block::*F>
 void wr_u8(const Block& b, std::string_view k, std::string& out) { put(out, k, std::to_string(unsigned(b.*F))); }
+void rd_welcome_step(Block& b, std::string_view, std::string_view v, ReadState&) {
+  const auto n = parse_u8(v);
+  b.welcome_step = n && *n <= 3 ? *n : 0;
+}
+// Written only while the welcome is on and past its first step.
+void wr_welcome_step(const Block& b, std::string_view k, std::string& out) {
+  if (b.welcome && b.welcome_step > 0) put(out, k, std::to_string(unsigned(b.welcome_step)));
+}
 void rd_look_version(Block& b, std::string_view, std::string_view v, ReadState&) {
   b.look_version = parse_u32(v).value_or(0);
 }
@@ -658,6 +666,7 @@ const Setting kSettings[] = {
     {"voice_speed", rd_voice_speed, wr_u8<&Block::voice_speed>},
     {"calm_start", rd_true_only<&Block::calm_start>, wr_flag<&Block::calm_start>},
     {"welcome", rd_true_only<&Block::welcome>, wr_flag<&Block::welcome>},
+    {"welcome_step", rd_welcome_step, wr_welcome_step},
     {"saved_by", rd_saved_by, wr_saved_by},
     // Account lines (written only with an account) and the read-only lines.
     {"account_id", rd_account_id, nullptr},
@@ -791,7 +800,7 @@ std::string write_memory_text(const PersistentBlock& b) {
              {"mode", "mode_by_schedule", "modes_intro_seen", "pranks", "work_sounds", "auto_work", "work_start",
               "work_end", "battery_saver", "update_checks", "welcome_back", "custom_shows", "facial", "eyes", "height", "look_version",
               "motion", "walk_pace", "liveliness", "reminder_visits", "reminder_chime", "voice_send_after",
-              "voice_speed", "calm_start", "welcome", "saved_by"});
+              "voice_speed", "calm_start", "welcome", "welcome_step", "saved_by"});
   for (const auto& u : b.unknown_lines) put(out, one_line(u.key), one_line(u.value));
   if (b.account) {
     put(out, "account_id", one_line(b.account->id));

@@ -237,6 +237,8 @@ struct PersistentBlock {
   // The welcome card shows until it is finished or skipped, which writes false: a file without the key is a first
   // start's (or one older than the welcome).
   bool welcome = true;
+  // The welcome step reached (0 to 3), so that a restart before the welcome is finished resumes there.
+  std::uint8_t welcome_step = 0;
 
   std::optional<Account> account;
 

@@ -174,9 +174,12 @@ void paint_desk_scene(Painter& p, const DeskSceneView& v) {
   p.rect_filled({193, 38}, {412, 179}, 7, hex(0x1C1E24));
   p.rect_filled({200, 45}, {405, 172}, 2, hex(0x101824));
   p.rect_filled({200, 45}, {405, 58}, 2, hex(0x28303E));
-  p.circle_filled({207, 51.5f}, 2.6f, hex(0xFF5F56));
-  p.circle_filled({215, 51.5f}, 2.6f, hex(0xFFBD2E));
-  p.circle_filled({223, 51.5f}, 2.6f, hex(0x27C93F));
+  // A plain title bar's buttons, in the bar's own greys: minimise, maximise, close.
+  const Color32 glyph = hex(0x8C96AA);
+  p.line_segment({204.5f, 54}, {209.5f, 54}, Stroke{1.2f, glyph});
+  p.rect_stroke({213, 49}, {218, 54}, 0.5f, Stroke{1.2f, glyph});
+  p.line_segment({221.5f, 49}, {226.5f, 54}, Stroke{1.2f, glyph});
+  p.line_segment({226.5f, 49}, {221.5f, 54}, Stroke{1.2f, glyph});
   p.text({400, 51.5f}, TextAlign::RightCenter, desk_clock(v.local), kScreenTextSize, hex(0xB4BECD));
   p.text({302.5f, 51.5f}, TextAlign::CenterCenter, "tromlo", kScreenTextSize, hex(0x8C96AA));
   // Screen lines, newest at the bottom, typed at 38 characters a second.

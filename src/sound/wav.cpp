@@ -192,9 +192,24 @@ std::optional<fs::path> ensure_effect_wav(std::string_view name) {
   return ensure_effect_wav_in(*dir, name);
 }
 
+std::string_view system_sound_file_stem(std::string_view name) {
+  // Named by what each one is: the names the program plays them by are another desktop's.
+  static constexpr std::pair<std::string_view, std::string_view> kStems[] = {
+      {"Basso", "low-thud"},        {"Blow", "soft-whoosh"},   {"Bottle", "cork-pop"},
+      {"Funk", "startle-twang"},    {"Glass", "reminder-chime"}, {"Hero", "fanfare"},
+      {"Morse", "beeps"},           {"Pop", "pop"},            {"Purr", "purr"},
+      {"Sosumi", "alert-chord"},    {"Submarine", "sonar-ping"}, {"Tink", "light-tap"},
+  };
+  for (const auto& [n, stem] : kStems)
+    if (n == name) return stem;
+  return {};
+}
+
 std::optional<fs::path> ensure_system_sound_wav_in(const fs::path& dir, std::string_view name) {
   if (!is_system_sound_name(name)) return std::nullopt;
-  return ensure_wav(dir, "system-" + std::string(name), &synthesize_system_sound, name);
+  const std::string_view stem = system_sound_file_stem(name);
+  if (stem.empty()) return std::nullopt;
+  return ensure_wav(dir, "sound-" + std::string(stem), &synthesize_system_sound, name);
 }
 
 std::optional<fs::path> ensure_system_sound_wav(std::string_view name) {

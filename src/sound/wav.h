@@ -52,6 +52,9 @@ std::optional<fs::path> ensure_effect_wav(std::string_view name);
 
 // The same for a system-sound stand-in ("Glass", "Tink", ...), cached as "system-{name}.wav" beside the effects.
 std::optional<fs::path> ensure_system_sound_wav_in(const fs::path& dir, std::string_view name);
+// The file name (without ".wav" and the "sound-" before it) of a system sound's stand-in: what the sound is, not
+// the name it is played by. Empty for a name that is not one.
+std::string_view system_sound_file_stem(std::string_view name);
 std::optional<fs::path> ensure_system_sound_wav(std::string_view name);
 
 }  // namespace zeppik::sound

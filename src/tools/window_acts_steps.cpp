@@ -157,7 +157,10 @@ void fetch_step(ActsHost& h) {
   } else if (r->error() == "no such application") {
     say(h, "I couldn't find " + app + " to open it.");
   } else {
-    say(h, "I couldn't open " + app + ": " + r->error());
+    // The opener's own words say what it could not do ("couldn't open \"Foo\""); other failures (a time limit)
+    // are said the same way.
+    const std::string& e = r->error();
+    say(h, "Hmm, I " + (e.rfind("couldn't ", 0) == 0 ? e : "couldn't open \"" + app + "\"") + ".");
   }
 }
 

@@ -64,16 +64,23 @@ void begin_hand_run(WindowHandState& s, HandHost& h, const WindowRequest& r, Win
       }
     }
   }
-  if (r.kind == chat::WindowKind::Tile) {
+  // Every arrangement of the hand (a tidy, a side-by-side, a resize) is remembered, so that "put my windows back"
+  // undoes the last one: each window from where it is sent back to the frame it had.
+  using WK = chat::WindowKind;
+  if (r.kind == WK::Tile || r.kind == WK::SideBySide || r.kind == WK::Resize) {
     RememberedTidy t;
     t.time = h.clock;
-    for (const auto& m : plan.moves) {
-      WindowInfo at = m.window;
-      at.x = m.target.x, at.y = m.target.y, at.width = m.target.width, at.height = m.target.height;
-      t.moves.push_back(WindowMove{at, frame_of(m.window)});
-    }
-    s.tidy = std::move(t);
-  } else if (r.kind == chat::WindowKind::PutBack) {
+    auto remember = [&](WindowInfo w, Frame target) {
+      WindowInfo at = w;
+      at.x = target.x, at.y = target.y, at.width = target.width, at.height = target.height;
+      t.moves.push_back(WindowMove{at, frame_of(w)});
+    };
+    for (const auto& m : plan.moves) remember(m.window, m.target);
+    for (const auto& j : plan.jobs)
+      if ((j.kind == JobKind::shove || j.kind == JobKind::pump) && j.target.width > 0 && j.target.height > 0)
+        remember(planned_window(j), j.target);
+    if (!t.moves.empty()) s.tidy = std::move(t);
+  } else if (r.kind == WK::PutBack) {
     s.tidy.reset();
   }
   run.jobs = std::move(plan.jobs);

@@ -583,7 +583,13 @@ void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   {
     PaintLayer layer(ui);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1;
-    const bool follows_end = at_bottom || frame <= seen.until;
+    // A line the user just sent brings the view down to the end, wherever it was scrolled to.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID sent_key = ImGui::GetID("##user_lines_sent");
+    const auto sent = static_cast<int>(m.chat.chat.user_lines_sent & 0x7fffffff);
+    const bool just_sent = storage->GetInt(sent_key, sent) != sent;
+    storage->SetInt(sent_key, sent);
+    const bool follows_end = at_bottom || just_sent || frame <= seen.until;
     const std::uint64_t unseen = unseen_replies(chat_replies_seen(), m.chat.chat.character_lines_said, follows_end);
     // Replies that came while the view was scrolled up: a sign at the foot of the view, laid out before the lines so
     // that it takes the pointer over the line under it, and painted over them.

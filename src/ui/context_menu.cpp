@@ -27,6 +27,7 @@ MenuColours menu_colours(bool dark) {
 
 bool is_separator(const MenuEntry& e) { return e.code == kMenuSeparator; }
 bool selectable(const MenuEntry& e) { return !is_separator(e) && e.enabled; }
+bool inside(Rect r, Vec2 p) { return p.x >= r.min.x && p.y >= r.min.y && p.x < r.max.x && p.y < r.max.y; }
 
 }  // namespace
 
@@ -38,6 +39,69 @@ float menu_rows_height(const std::vector<MenuEntry>& entries) {
 
 Vec2 menu_window_size(const std::vector<MenuEntry>& entries) {
   return {kMenuWidth, 2 * kMenuMargin + menu_rows_height(entries)};
+}
+
+Vec2 menu_window_size(const std::vector<MenuEntry>& entries, float max_height) {
+  Vec2 size = menu_window_size(entries);
+  const float least = 2 * kMenuMargin + 2 * kMenuArrowHeight + 3 * kMenuRowHeight;
+  if (size.y > max_height) size.y = std::max(max_height, std::min(size.y, least));
+  return size;
+}
+
+std::optional<std::size_t> menu_step(const std::vector<MenuEntry>& entries, std::optional<std::size_t> from,
+                                     int step) {
+  const std::size_t n = entries.size();
+  if (n == 0) return std::nullopt;
+  std::size_t at = from && *from < n ? *from : (step > 0 ? n - 1 : 0);
+  for (std::size_t k = 0; k < n; ++k) {
+    at = step > 0 ? (at + 1) % n : (at + n - 1) % n;
+    if (selectable(entries[at])) return at;
+  }
+  return std::nullopt;
+}
+
+std::size_t menu_shown_end(const std::vector<MenuEntry>& entries, std::size_t first, float rows_height) {
+  float h = 0;
+  std::size_t i = std::min(first, entries.size());
+  for (; i < entries.size(); ++i) {
+    const float r = is_separator(entries[i]) ? kMenuSeparatorHeight : kMenuRowHeight;
+    if (h + r > rows_height + 0.01f) break;
+    h += r;
+  }
+  return i;
+}
+
+std::size_t menu_last_first(const std::vector<MenuEntry>& entries, float rows_height) {
+  float h = 0;
+  std::size_t i = entries.size();
+  while (i > 0) {
+    const float r = is_separator(entries[i - 1]) ? kMenuSeparatorHeight : kMenuRowHeight;
+    if (h + r > rows_height + 0.01f) break;
+    h += r;
+    --i;
+  }
+  return i;
+}
+
+std::size_t menu_first_showing(const std::vector<MenuEntry>& entries, std::size_t first, std::size_t row,
+                               float rows_height) {
+  if (row >= entries.size()) return first;
+  if (row < first) return row;
+  std::size_t f = first;
+  while (f < row && menu_shown_end(entries, f, rows_height) <= row) ++f;
+  return std::min(f, menu_last_first(entries, rows_height));
+}
+
+MenuKeys read_menu_keys() {
+  MenuKeys k;
+  auto pressed = [](ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); };
+  k.up = pressed(ImGuiKey_UpArrow);
+  k.down = pressed(ImGuiKey_DownArrow);
+  k.left = pressed(ImGuiKey_LeftArrow);
+  k.right = pressed(ImGuiKey_RightArrow);
+  k.enter = pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter) || pressed(ImGuiKey_Space);
+  k.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+  return k;
 }
 
 std::vector<Rect> menu_row_rects(const std::vector<MenuEntry>& entries, float left, float top, float right) {
@@ -52,8 +116,54 @@ std::vector<Rect> menu_row_rects(const std::vector<MenuEntry>& entries, float le
   return out;
 }
 
+namespace {
+
+// Whether the rows need the scroll arrows in a window whose frame is `outer`, and where the shown rows start.
+struct MenuLayout {
+  bool scrolls = false;
+  float rows_top = 0, rows_height = 0;
+  Rect up, down;  // the arrows, when it scrolls
+};
+
+MenuLayout menu_layout(const std::vector<MenuEntry>& entries, Rect outer) {
+  MenuLayout l;
+  const float left = outer.min.x + kMenuMargin, right = outer.max.x - kMenuMargin;
+  const float top = outer.min.y + kMenuMargin, bottom = outer.max.y - kMenuMargin;
+  l.scrolls = menu_rows_height(entries) > bottom - top + 0.01f;
+  if (!l.scrolls) {
+    l.rows_top = top;
+    l.rows_height = bottom - top;
+    return l;
+  }
+  l.up = {{left, top}, {right, top + kMenuArrowHeight}};
+  l.down = {{left, bottom - kMenuArrowHeight}, {right, bottom}};
+  l.rows_top = top + kMenuArrowHeight;
+  l.rows_height = std::max(0.0f, bottom - top - 2 * kMenuArrowHeight);
+  return l;
+}
+
+// The rows from `first` to `end`, stacked from the layout's top; the others get an empty rectangle.
+std::vector<Rect> shown_row_rects(const std::vector<MenuEntry>& entries, std::size_t first, std::size_t end,
+                                  float left, float top, float right) {
+  std::vector<Rect> out(entries.size(), Rect{{left, top}, {left, top}});
+  float y = top;
+  for (std::size_t i = first; i < end; ++i) {
+    const float h = is_separator(entries[i]) ? kMenuSeparatorHeight : kMenuRowHeight;
+    out[i] = {{left, y}, {right, y + h}};
+    y += h;
+  }
+  return out;
+}
+
+}  // namespace
+
 void paint_menu(Painter& p, const std::vector<MenuEntry>& entries, Rect outer, std::optional<std::size_t> hovered,
                 bool dark) {
+  paint_menu(p, entries, outer, hovered, dark, 0);
+}
+
+void paint_menu(Painter& p, const std::vector<MenuEntry>& entries, Rect outer, std::optional<std::size_t> hovered,
+                bool dark, std::size_t first) {
   const MenuColours c = menu_colours(dark);
   // The frame: rounded 4 at the top and 6 at the bottom, a 1-point border inside the window's edge.
   const Rect frame{{outer.min.x + 0.5f, outer.min.y + 0.5f}, {outer.max.x - 0.5f, outer.max.y - 0.5f}};
@@ -61,8 +171,17 @@ void paint_menu(Painter& p, const std::vector<MenuEntry>& entries, Rect outer, s
   p.convex_polygon(outline, c.fill, Stroke{1, c.border});
 
   const float left = outer.min.x + kMenuMargin, right = outer.max.x - kMenuMargin;
-  const std::vector<Rect> rows = menu_row_rects(entries, left, outer.min.y + kMenuMargin, right);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  const MenuLayout layout = menu_layout(entries, outer);
+  if (!layout.scrolls) first = 0;
+  const std::size_t end = layout.scrolls ? menu_shown_end(entries, first, layout.rows_height) : entries.size();
+  if (layout.scrolls) {
+    const float ux = layout.up.centre().x, uy = layout.up.centre().y, dy = layout.down.centre().y;
+    p.convex_polygon({{ux - 5, uy + 3}, {ux, uy - 3}, {ux + 5, uy + 3}}, first > 0 ? c.text : c.faint, Stroke{});
+    p.convex_polygon({{ux - 5, dy - 3}, {ux + 5, dy - 3}, {ux, dy + 3}}, end < entries.size() ? c.text : c.faint,
+                     Stroke{});
+  }
+  const std::vector<Rect> rows = shown_row_rects(entries, first, end, left, layout.rows_top, right);
+  for (std::size_t i = first; i < end; ++i) {
     const MenuEntry& e = entries[i];
     const Rect r = rows[i];
     const float cy = r.centre().y;
@@ -129,8 +248,112 @@ std::uint8_t menu_frame(Ui& ui, const std::vector<MenuEntry>& entries, bool dark
   return chosen;
 }
 
+MenuResult menu_level(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, MenuView& view,
+                      const MenuKeys* keys, float dt) {
+  MenuResult d;
+  const ImVec2 pos = ImGui::GetWindowPos();
+  const ImVec2 size = ImGui::GetWindowSize();
+  const Rect outer{{pos.x, pos.y}, {pos.x + size.x, pos.y + size.y}};
+  const MenuLayout layout = menu_layout(entries, outer);
+  const float left = outer.min.x + kMenuMargin, right = outer.max.x - kMenuMargin;
+  const std::size_t last_first = layout.scrolls ? menu_last_first(entries, layout.rows_height) : 0;
+  if (!layout.scrolls) view.first = 0;
+  view.first = std::min(view.first, last_first);
+  if (view.highlighted && (*view.highlighted >= entries.size() || !selectable(entries[*view.highlighted])))
+    view.highlighted.reset();
+
+  const ImGuiIO& io = ImGui::GetIO();
+  const Vec2 mouse{io.MousePos.x, io.MousePos.y};
+  d.pointer_inside = ImGui::IsMousePosValid() && inside(outer, mouse);
+  const bool moved = io.MouseDelta.x != 0 || io.MouseDelta.y != 0;
+
+  // Scrolling: the wheel, and the pointer resting on an arrow (a row every 0.08 s).
+  if (layout.scrolls) {
+    if (d.pointer_inside && io.MouseWheel != 0) {
+      const long step = io.MouseWheel > 0 ? -3 : 3;
+      const long f = static_cast<long>(view.first) + step;
+      view.first = static_cast<std::size_t>(std::clamp<long>(f, 0, static_cast<long>(last_first)));
+    }
+    const bool on_up = d.pointer_inside && inside(layout.up, mouse) && view.first > 0;
+    const bool on_down = d.pointer_inside && inside(layout.down, mouse) && view.first < last_first;
+    if (on_up || on_down) {
+      view.arrow_rest += dt;
+      while (view.arrow_rest >= 0.08f) {
+        view.arrow_rest -= 0.08f;
+        if (on_up && view.first > 0) --view.first;
+        if (on_down && view.first < last_first) ++view.first;
+      }
+    } else {
+      view.arrow_rest = 0;
+    }
+  }
+
+  // The keys move the pick and keep it in view.
+  if (keys) {
+    if (keys->down) view.highlighted = menu_step(entries, view.highlighted, 1);
+    if (keys->up) view.highlighted = menu_step(entries, view.highlighted, -1);
+    if ((keys->up || keys->down) && view.highlighted && layout.scrolls)
+      view.first = menu_first_showing(entries, view.first, *view.highlighted, layout.rows_height);
+  }
+
+  const std::size_t end = layout.scrolls ? menu_shown_end(entries, view.first, layout.rows_height) : entries.size();
+  const std::vector<Rect> rows = shown_row_rects(entries, view.first, end, left, layout.rows_top, right);
+  const auto in_window = [&](Rect r) { return Rect{{r.min.x - pos.x, r.min.y - pos.y}, {r.max.x - pos.x, r.max.y - pos.y}}; };
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+  for (std::size_t i = view.first; i < end; ++i) {
+    const MenuEntry& e = entries[i];
+    ImGui::SetCursorScreenPos(im2(rows[i].min));
+    if (is_separator(e)) {
+      ImGui::Dummy(ImVec2(rows[i].width(), rows[i].height()));
+      continue;
+    }
+    ImGui::PushID(static_cast<int>(i));
+    // InvisibleButton reports a press and release on the same row.
+    const bool clicked = ImGui::InvisibleButton("##row", ImVec2(rows[i].width(), rows[i].height()));
+    ImGui::PopID();
+    if (ImGui::IsItemHovered()) {
+      d.hovered = i;
+      d.hovered_rect = in_window(rows[i]);
+      // The pointer picks the row it moves onto; one resting still leaves the keyboard's pick alone.
+      if ((moved || !view.highlighted) && selectable(e)) view.highlighted = i;
+      if (e.submenu && e.enabled) {
+        d.open_asked = i;
+        d.open_rect = in_window(rows[i]);
+      }
+    }
+    if (clicked && selectable(e)) {
+      if (e.submenu) {
+        d.open_asked = i;
+        d.open_rect = in_window(rows[i]);
+      } else {
+        d.chosen = e.code;
+      }
+    }
+  }
+  ImGui::PopStyleVar();
+  if (keys && view.highlighted) {
+    const MenuEntry& e = entries[*view.highlighted];
+    if (e.submenu && (keys->right || keys->enter)) {
+      d.open_asked = *view.highlighted;
+      d.open_rect = in_window(rows[*view.highlighted]);
+    } else if (keys->enter && !e.submenu) {
+      d.chosen = e.code;
+    }
+  }
+  if (keys && (keys->left || keys->escape)) d.back = true;
+  paint_menu(ui.painter(), entries, outer, view.highlighted ? view.highlighted : d.hovered, dark, view.first);
+  if (d.hovered && selectable(entries[*d.hovered])) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+  return d;
+}
+
 MenuResult show_context_menu(Context& ctx, const std::vector<MenuEntry>& entries, float opened_at, float now,
                              bool dark) {
+  MenuView view;
+  return show_context_menu(ctx, entries, opened_at, now, dark, view);
+}
+
+MenuResult show_context_menu(Context& ctx, const std::vector<MenuEntry>& entries, float opened_at, float now,
+                             bool dark, MenuView& view, const MenuKeys* keys) {
   MenuResult out;
   Ui ui(&ctx);
   const ImGuiViewport* vp = ImGui::GetMainViewport();
@@ -144,14 +367,16 @@ MenuResult show_context_menu(Context& ctx, const std::vector<MenuEntry>& entries
                    ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar);
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
+  const MenuKeys own = read_menu_keys();
+  const MenuKeys& k = keys ? *keys : own;
   {
     PaintLayer layer(ui);
-    menu_frame(ui, entries, dark, &out);
+    out = menu_level(ui, entries, dark, view, &k, ImGui::GetIO().DeltaTime);
   }
   ImGui::End();
 
   MenuCloseFacts f;
-  f.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+  f.escape = k.escape;
   const std::optional<ViewportInfo> info = ctx.viewport_info();
   f.focused = info && info->focused.value_or(false);
   f.opened_at = opened_at;

@@ -117,7 +117,8 @@ const std::vector<CapabilityEntry>& capability_table() {
        "Click once and they tell you what is next (a meeting soon, or what is due). Right-click for a menu: chat, "
        "tasks, a reminder, a timer, focus, quiet mode, the mode you are in, settings, hide and quit. Double-click to "
        "open the chat (again to close it). Hold the button down on them to pet them. Drag to pick them up (and throw "
-       "them). Rub the pointer gently over them to pet them.",
+       "them). Rub the pointer gently over them to pet them. Press Esc twice on them (within 5 seconds) to quit; "
+       "everything is saved first.",
        {}, "", true, true},
       {"Your own show",
        "Write a set in a few lines of text and they perform it: walking, hopping, flipping, saying lines, with "

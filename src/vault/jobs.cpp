@@ -461,6 +461,8 @@ void clear_copied_secret(VaultWindowState& w) {
   auto now = w.ctx.system->clipboard_text();
   if (now && keyed_digest(w.copied->hash_key, now->view()) == w.copied->digest) w.ctx.system->clear_clipboard();
   w.copied.reset();
+  // The notice about the copy is no longer true once the clipboard no longer holds it.
+  if (w.notice && w.notice->text == kCopiedNotice) w.notice.reset();
 }
 
 void lock_vault(VaultWindowState& w, std::optional<std::string> reason) {

@@ -49,6 +49,7 @@ float weather_act_weight(const std::tm& local) {
 }
 
 bool start_weather_act(WeatherCall& c) {
+  if (weather_held_off(c.w, c.h.local_time())) return false;
   const std::vector<Candidate> list = candidates(c.h.local_time());
   float total = 0;
   for (const Candidate& k : list) total += k.weight;
@@ -68,6 +69,7 @@ bool start_weather_act(WeatherCall& c) {
 
 void start_seasonal_weather(WeatherCall& c, uint8_t n) {
   if (c.w.running || !c.h.seasonal_allowed() || n >= kEffectCount) return;
+  if (weather_held_off(c.w, c.h.local_time())) return;
   start_effect(c, n, kSeasonalSeconds);
 }
 
@@ -75,6 +77,19 @@ void stop_running_weather(WeatherCall& c) {
   if (!c.w.running) return;
   c.w.running = false;
   effect(c.w.effect).on_end(c);
+}
+
+namespace {
+int local_day(const std::tm& t) { return (t.tm_year + 1900) * 1000 + t.tm_yday; }
+}  // namespace
+
+void hold_off_weather_today(WeatherCall& c) {
+  c.w.held_off_day = local_day(c.h.local_time());
+  stop_running_weather(c);
+}
+
+bool weather_held_off(const WeatherState& w, const std::tm& local) {
+  return w.held_off_day && *w.held_off_day == local_day(local);
 }
 
 const WeatherEffect* running_effect(const WeatherState& w) { return w.running ? &effect(w.effect) : nullptr; }

@@ -27,6 +27,10 @@ float weather_act_weight(const std::tm& local);
 void start_seasonal_weather(WeatherCall& c, uint8_t n);
 // Ends the running effect: running cleared first, then its end hook. Nothing when none runs.
 void stop_running_weather(WeatherCall& c);
+// The user stopped the weather: it ends, and none starts by itself again on this local day.
+void hold_off_weather_today(WeatherCall& c);
+// Whether the user stopped the weather on the day of `local`.
+bool weather_held_off(const WeatherState& w, const std::tm& local);
 
 // No effect runs and none has left anything behind (particles, piles, a shake, thunder, sparks, a saucer, snow
 // on the ground): the particle step has nothing to do.

@@ -139,6 +139,9 @@ struct WeatherState {
   WeatherFeel feel;
   // The ambience loop last asked for (name and volume), or none.
   std::optional<std::pair<std::string, float>> ambience;
+  // The local day (year × 1000 + day of the year) on which the user stopped the weather: no weather starts by
+  // itself again that day (the season's or the weather act's); one asked for still does.
+  std::optional<int> held_off_day;
 };
 
 }  // namespace zeppik::weather

@@ -270,5 +270,61 @@ TEST(BubbleLayout, ClearOfEveryWindowAbove) {
   EXPECT_EQ(clear_of_windows({100, 720}, size, {sign, app}, d), (Vec2{100, 720}));
 }
 
+// The character's bubble stays beside its head: above it when that is clear, else beside the head, never far off
+// beside the window that covers the place above; always whole on the display's usable part.
+// Marks alone never start a line: the greeting's closing ellipsis and quote stay with the word before them.
+TEST(BubbleLayout, AClosingEllipsisStaysWithItsWord) {
+  const auto width = [](std::string_view s) { return 7.0f * static_cast<float>(s.size()); };
+  const std::string greeting = "Good evening! What's your name? Tell me with \"my name is ...\"";
+  for (float wrap : {200.0f, 210.0f, 230.0f, 260.0f, 300.0f}) {
+    const auto lines = wrap_text(greeting, wrap, width);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back(), "...\"") << wrap;
+    EXPECT_NE(lines.back().rfind("...\""), std::string::npos) << wrap;
+    std::string joined;
+    for (const auto& l : lines) joined += (joined.empty() ? "" : " ") + l;
+    EXPECT_EQ(joined, greeting) << "nothing lost or doubled at " << wrap;
+  }
+}
+
+TEST(BubbleLayout, TheSpeakersBubbleStaysBesideItsHead) {
+  const ScreenRect d{0, 1440, 0, 25, 900, 870};
+  const Vec2 size{218, 72};
+  // The character at (400, 700): the head's top at (475, 726), its body from 443 to 507.
+  const Vec2 head{475, 726};
+  const Rect figure{443, 726, 507, 870};
+  const auto nearest_edge = [&](Vec2 p) {
+    const float fx = head.x, fy = head.y + 20;
+    const float dx = std::max({p.x - fx, 0.0f, fx - (p.x + size.x)});
+    const float dy = std::max({p.y - fy, 0.0f, fy - (p.y + size.y)});
+    return std::hypot(dx, dy);
+  };
+  struct Case {
+    const char* name;
+    std::vector<Rect> above;
+    Vec2 placed;
+  } cases[] = {
+      {"nothing above: over the head", {}, {366, 654}},
+      // The app window ends just above the character: over the head, slid along its left edge, not beside it at the
+      // height it has 200 points off.
+      {"the app window over the head", {Rect{470, 157, 978, 749}}, {246, 654}},
+      // Wider than the character on both sides: beside the head just below the app window.
+      {"the app window to the left too", {Rect{100, 157, 978, 749}}, {507, 755}},
+      {"a sign over the head", {Rect{300, 500, 700, 690}}, {507, 710}},
+  };
+  for (const Case& c : cases) {
+    const Vec2 p = place_speech_bubble(head, size, c.above, d, figure);
+    EXPECT_EQ(p, c.placed) << c.name;
+    EXPECT_LE(nearest_edge(p), 40.0f) << c.name;
+  }
+  // At the top of the display the bubble is kept whole on it, beside the head.
+  const Vec2 high = place_speech_bubble({475, 40}, size, {}, d, {443, 40, 507, 184});
+  EXPECT_GE(high.y, d.usable_top);
+  EXPECT_TRUE(high.x >= 507 || high.x + size.x <= 443) << "beside the figure, not over it: " << high.x;
+  // At the display's right edge: slid back onto it.
+  const Vec2 edge = place_speech_bubble({1430, 726}, size, {}, d, {1398, 720, 1440, 870});
+  EXPECT_LE(edge.x + size.x, d.right);
+}
+
 }  // namespace
 }  // namespace zeppik

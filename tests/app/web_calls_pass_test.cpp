@@ -121,6 +121,33 @@ TEST_F(WebCallsFixture, ADueToDoMakesItsCallAndItsCardShowsHowItWent) {
   EXPECT_EQ(server.seen().size(), 1u);
 }
 
+// In Work mode, where the effects are silent unless Work mode's sounds are on, a repeating to-do at a time chimes
+// when it falls due, as a one-off reminder does.
+TEST_F(WebCallsFixture, ARepeatingToDoChimesInWorkModeAsAReminderDoes) {
+  app->block.mode = AppMode::Work;
+  app->block.sound = true;
+  app->block.work_sounds = false;
+  app->block.reminder_chime = true;
+  Todo daily = todo_due_in("stand up", 2);
+  daily.repeat = TodoRepeat::Daily;
+  app->block.todos.push_back(daily);
+  auto glasses = [&] {
+    std::size_t n = 0;
+    for (const auto& [name, volume] : platform->played_sounds()) n += name == "Glass";
+    return n;
+  };
+  frame();
+  EXPECT_EQ(glasses(), 0u) << "not due yet";
+  for (int i = 0; i < 60 && !said("Time to stand up!"); ++i) frame(0.1f);
+  ASSERT_TRUE(said("Time to stand up!"));
+  EXPECT_EQ(glasses(), 1u) << "the to-do chimed once";
+  // A one-off reminder in the same mode chimes the same way.
+  app->chat_side->engine.chat.input = "remind me in 1 minute to drink water";
+  send_chat_input(*app);
+  for (int i = 0; i < 200 && glasses() < 2; ++i) frame(0.5f);
+  EXPECT_EQ(glasses(), 2u);
+}
+
 TEST_F(WebCallsFixture, ADueCallMissedByOverTwelveHoursIsSkippedOnItsCard) {
   ASSERT_TRUE(app->chat_side);
   Todo old = todo_due_in("Backup", -13 * 3600);

@@ -93,6 +93,30 @@ TEST_F(WelcomeFixture, NextMovesOneStepAndStopsAtTheLast) {
   EXPECT_TRUE(said().empty());
 }
 
+// The step reached is kept in the state file: a restart before the welcome is finished resumes there, and a
+// finished welcome starts from the first step when it is asked for again.
+TEST_F(WelcomeFixture, ARestartResumesAtTheStepReached) {
+  restart_welcome(*app);
+  apply(kNext);
+  apply(kNext);
+  ASSERT_EQ(app->app_window->welcome_step, 2);
+  const std::string text = testing::read_file(memory_file());
+  EXPECT_NE(text.find("welcome_step = 2"), std::string::npos) << text;
+  auto again = build_app_state(platform, host.wall, host.mono);
+  EXPECT_TRUE(again->block.welcome);
+  EXPECT_EQ(again->app_window->welcome_step, 2);
+  EXPECT_EQ(again->app_window->tab, ui::kHomePage);
+  // Finished: the next "show me around" starts at the first step, in this run and after a restart.
+  WelcomeFrame f;
+  f.results = kKeep;
+  carry_out_welcome(*again, f);
+  EXPECT_FALSE(again->block.welcome);
+  save_state_file_now(*again);
+  auto third = build_app_state(platform, host.wall, host.mono);
+  restart_welcome(*third);
+  EXPECT_EQ(third->app_window->welcome_step, 0);
+}
+
 // (results, mode after, line said last, whether the mode line came first)
 TEST_F(WelcomeFixture, EachWayOutSaysItsLineAndEndsTheWelcome) {
   struct Case {

@@ -44,7 +44,16 @@ TEST(ChatEntry, VaultSignInAndEmptyMessages) {
   EXPECT_EQ(e.host.signed_in, (std::vector<std::string>{"github"}));
   type(e, "   \t ");
   EXPECT_TRUE(e.state.chat.input.empty());
-  EXPECT_EQ(e.state.chat.transcript.size(), 1u);  // only the vault line
+  // The user's own lines stay in the transcript for the vault and the sign-in as for anything else; the blank
+  // message adds nothing.
+  std::vector<std::pair<int, std::string>> lines;
+  for (const auto& l : e.state.chat.transcript) lines.emplace_back(l.who, l.text);
+  EXPECT_EQ(lines, (std::vector<std::pair<int, std::string>>{
+                       {1, "open my vault"}, {0, std::string(kVaultOpenLine)}, {1, "Could you log me into GitHub please!"}}));
+  // A vault request that holds a secret keeps nothing of it.
+  Engine s;
+  type(s, "open my vault, my password is hunter22");
+  for (const auto& l : s.state.chat.transcript) EXPECT_EQ(l.text.find("hunter22"), std::string::npos) << l.text;
   EXPECT_FALSE(e.state.chat.pending_reply.has_value());
   EXPECT_EQ(website_sign_in_request("sign me in to my bank account for me"), "bank");
   EXPECT_EQ(website_sign_in_request("go to the amazon website and sign in"), "amazon");

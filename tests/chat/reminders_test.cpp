@@ -169,8 +169,9 @@ TEST(Reminders, CancelByLengthTimeLeftWordsOrAll) {
 
   cancel_reminder(cx, "");
   EXPECT_EQ(e.host.said.back(),
-            "Which one? Your reminders: Time to rice! (today at 9:08 am); Time to laundry! (today at 9:25 am).! (Or say "
+            "Which one? Your reminders: Time to rice! (today at 9:08 am); Time to laundry! (today at 9:25 am). (Or say "
             "\"cancel all reminders\".)");
+  EXPECT_EQ(e.host.said.back().find(".!"), std::string::npos) << "no stray mark after the list's full stop";
   cancel_reminder(cx, "the laundry");
   EXPECT_EQ(e.host.said.back(), "Okay, cancelled: Time to laundry!");
   cancel_reminder(cx, "the reminder");  // only filler words, one reminder left

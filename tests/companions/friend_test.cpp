@@ -41,6 +41,29 @@ TEST(Friend, WalksInOntoTheDisplay) {
   EXPECT_LE(friend_centre(w), 1440 - 25);
 }
 
+// Seated at the desk, the character's monitor stands to its right: the friend wandering about never stays in front
+// of it, on the screen's either side.
+TEST(Friend, NeverStandsInFrontOfTheDeskMonitor) {
+  for (const float start : {600.0f, 700.0f, 760.0f}) {
+    World w;
+    w.s.m.x = 400;  // the monitor from 583 to 802 across the screen
+    w.s.m.state = life::st::at_desk;
+    friend_arrives(w.x);
+    put_friend_at(w, start);
+    w.run(20, [&] {
+      friend_step(w.x, 1.0f / 60);
+      const float fx = friend_centre(w);
+      ASSERT_TRUE(fx <= 583 - 30 || fx >= 802 + 30) << "in front of the monitor at " << fx << " from " << start;
+    });
+  }
+  // Off the desk he goes where he likes.
+  World w;
+  friend_arrives(w.x);
+  put_friend_at(w, 700);
+  friend_step(w.x, 1.0f / 60);
+  EXPECT_NEAR(friend_centre(w), 700, 3);
+}
+
 TEST(Friend, GivesAHighFiveWhenCloseAndBothAreFree) {
   World w;
   friend_arrives(w.x);

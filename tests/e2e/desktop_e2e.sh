@@ -152,10 +152,14 @@ tray)
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the icon docked, its menu opened and its rows work"
   ;;
-trayer)
+trayer | trayer_light)
   e2e_require_tools trayer
-  trayer --edge top --align right --height 26 --widthtype request --SetDockType true --transparent false \
-    --tint 0x404050 >"$T/trayer.out" 2>"$T/trayer.err" &
+  # A dark panel (tinted over the black screen), and the theme's own light one (the icon is then drawn dark, so
+  # it can be seen).
+  look=(--transparent true --alpha 0 --tint 0x404050)
+  [ "$CASE" = trayer_light ] && look=(--transparent false)
+  trayer --edge top --align right --height 26 --widthtype request --SetDockType true "${look[@]}" \
+    >"$T/trayer.out" 2>"$T/trayer.err" &
   STARTED+=($!)
   # trayer's panel shows once it owns the tray selection.
   for _ in $(seq 1 100); do xdotool search --class '^trayer$' >/dev/null 2>&1 && break; sleep 0.05; done
@@ -175,12 +179,157 @@ trayer)
   read -r ix iy iw ih <<<"$(geometry "$icon")"
   app_window_shown "$pid"
   sleep 1
-  import -window root -crop 200x30+1240+0 "$ARTIFACTS/desktop_trayer_icon.png" 2>/dev/null || fail "no screenshot of trayer"
+  import -window root -crop 200x30+1240+0 "$ARTIFACTS/desktop_${CASE}_icon.png" 2>/dev/null || fail "no screenshot of trayer"
   [ "$iw" -ge 16 ] && [ "$ih" -ge 16 ] || fail "trayer docked the icon at ${iw}x${ih}"
+  # The figure stands out from its panel: a good share of the icon's pixels differ from the panel's by far.
+  import -window root -crop "${iw}x${ih}+${ix}+${iy}" -depth 8 "$T/icon.ppm" 2>/dev/null
+  contrast=$(python3 - "$T/icon.ppm" "$CASE" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+# P6: magic, width, height, maximum, then the pixels
+parts = data.split(maxsplit=4)
+w, h, pixels = int(parts[1]), int(parts[2]), parts[4]
+luma = [0.299 * pixels[i] + 0.587 * pixels[i + 1] + 0.114 * pixels[i + 2]
+        for i in range(0, min(len(pixels), w * h * 3), 3)]
+# The panel: the most common grey of the icon's window (its corners and edges).
+edge = sorted(luma[:w] + luma[-w:])
+panel = edge[len(edge) // 2]
+print(sum(1 for v in luma if abs(v - panel) > 100), file=sys.stdout)
+print("panel grey %.0f" % panel, file=sys.stderr)
+PY
+)
+  echo "pixels standing out from the panel: $contrast"
+  [ "$contrast" -ge 20 ] || fail "the icon does not stand out from its panel ($contrast pixels)"
   click_at $((ix + iw / 2)) $((iy + ih / 2))
   menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a click on the icon in trayer opened no menu"
   kill -0 "$pid" || fail "the program ended"
   echo "PASS: the icon docked in trayer at ${iw}x${ih} and its click opened the menu"
+  ;;
+submenus | tall)
+  # The tray menu from trayer, with the app window open: "Games" and "Home" open their submenus on hover and from
+  # the keys, their rows do their jobs, and "Quit Zeppik" ends the program with its state saved. At Xft.dpi 192 on
+  # the 900-pixel screen (tall) the menu fits the screen and its last row is reached by scrolling with the keys.
+  e2e_require_tools trayer
+  [ "$CASE" = tall ] && set_dpi 192
+  trayer --edge top --align right --height 26 --widthtype request --SetDockType true --transparent false \
+    --tint 0x404050 >"$T/trayer.out" 2>"$T/trayer.err" &
+  STARTED+=($!)
+  for _ in $(seq 1 100); do xdotool search --class '^trayer$' >/dev/null 2>&1 && break; sleep 0.05; done
+  sleep 0.5
+  start_zeppik zeppik
+  pid=$ZPID
+  if [ "$CASE" = tall ]; then
+    sized_window "$pid" 300 340 >/dev/null || fail "no 300x340 character window at Xft.dpi 192"
+  else
+    find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window"
+  fi
+  icon=
+  for _ in $(seq 1 200); do
+    c=$(xwininfo -root -tree 2>/dev/null | awk '/\("zeppik" "Zeppik"\)/{print $1; exit}')
+    [ -n "$c" ] && viewable "$c" && { icon=$c; break; }
+    sleep 0.05
+  done
+  [ -n "$icon" ] || fail "the icon never showed in trayer"
+  read -r ix iy iw ih <<<"$(geometry "$icon")"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 1
+  S=1
+  [ "$CASE" = tall ] && S=2
+  # The rows' places in the menu (points): 3 modes, a separator, 6 rows, then Games and Home.
+  # A menu that scrolls has its up arrow (20 points) above its rows.
+  ARROW=0
+  [ "$CASE" = tall ] && ARROW=20
+  row_y() { echo $(( (10 + ARROW + $1 * 28 + $2 * SEPARATOR + 14) * S )); }
+  SEPARATOR=9
+  open_menu() {
+    click_at $((ix + iw / 2)) $((iy + ih / 2))
+    menu=$(find_window "$pid" '^Zeppik menu$' 5) || fail "a click on the icon opened no menu"
+    sleep 0.5
+    read -r mx my mw mh <<<"$(geometry "$menu")"
+  }
+  open_menu
+  echo "menu ${mw}x${mh} at ${mx},${my}"
+  if [ "$CASE" = tall ]; then
+    [ "$my" -ge 0 ] && [ $((my + mh)) -le 900 ] || fail "the menu (${mh} px from ${my}) does not fit the 900-pixel screen"
+    import -window root -crop "$((mw + 40))x900+$((mx - 20))+0" "$ARTIFACTS/desktop_tray_menu_dpi192.png" 2>/dev/null
+  fi
+  # Hover on "Games": its submenu opens beside it.
+  xdotool mousemove --sync $((mx + 40 * S)) $((my + $(row_y 9 1)))
+  sub=$(find_window "$pid" '^Zeppik submenu$' 5) || fail "no Games submenu on hover"
+  sleep 0.5
+  read -r sx sy sw sh <<<"$(geometry "$sub")"
+  [ $((sy + sh)) -le "$(xwininfo -root | awk '/Height/{print $2}')" ] || fail "the submenu runs off the screen"
+  xdotool mousemove --sync $((sx + 40 * S)) $((sy + (10 + ARROW + 14) * S))
+  sleep 0.4
+  import -window root -crop "$((mw + sw + 40))x$((sh > mh ? sh + 60 : mh + 60))+$((sx < mx ? sx - 20 : mx - 20))+0" \
+    "$ARTIFACTS/desktop_tray_games_${CASE}.png" 2>/dev/null || fail "no screenshot of the Games submenu"
+  if [ "$CASE" = submenus ]; then
+    # From the keys: Down to "Home" (the eleventh selectable row), Right into its submenu, Down to the second home
+    # and Return.
+    xdotool mousemove --sync $((mx + mw + 300)) $((my + 5))
+    sleep 0.6
+    open_menu
+    for _ in $(seq 1 11); do hold Down; done
+    hold Right
+    find_window "$pid" '^Zeppik submenu$' 5 >/dev/null || fail "Right on Home opened no submenu"
+    sleep 0.3
+    import -window root -crop 700x700+740+0 "$ARTIFACTS/desktop_tray_home_keys.png" 2>/dev/null
+    hold Down Return
+    gone "$pid" '^Zeppik menu$' 5 || fail "Return in the Home submenu did not choose its row"
+    sleep 1
+    # A click on a submenu row opens it and keeps the menu open.
+    open_menu
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 10 1))) click 1
+    sleep 0.5
+    viewable "$menu" || fail "a click on Home closed the menu"
+    find_window "$pid" '^Zeppik submenu$' 3 >/dev/null || fail "a click on Home opened no submenu"
+    # Quit from the tray with the app window open: saved, and the program ends.
+    viewable "$chat" || fail "the app window is not open"
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 15 3)))
+    sleep 0.3
+    import -window root -crop 700x700+740+0 "$ARTIFACTS/desktop_tray_quit.png" 2>/dev/null
+    xdotool click 1
+  else
+    # At Xft.dpi 192 the menu scrolls: Up from nothing picks its last row, "Quit Zeppik", scrolled into view.
+    hold Escape
+    gone "$pid" '^Zeppik submenu$' 3 || fail "Escape did not fold the submenu"
+    viewable "$menu" || fail "the first Escape closed the whole menu"
+    hold Escape
+    gone "$pid" '^Zeppik menu$' 3 || fail "the second Escape did not close the menu"
+    sleep 0.3
+    open_menu
+    hold Up
+    sleep 0.4
+    import -window root -crop "$((mw + 40))x900+$((mx - 20))+0" "$ARTIFACTS/desktop_tray_menu_dpi192_end.png" 2>/dev/null
+    hold Return
+  fi
+  wait_exit "$pid" 10
+  [ "$STATUS" = 0 ] || fail "Quit Zeppik from the tray did not end the program ($STATUS)"
+  if [ "$CASE" = submenus ]; then
+    grep -q '^home = hut$' "$mem" || fail "the Home submenu's row was not saved: $(grep '^home' "$mem")"
+    # Started again: the Games submenu's first row, Sky Shooter, starts the game; a signal then ends the program.
+    start_zeppik zeppik2
+    pid=$ZPID
+    find_window "$pid" '^Zeppik$' >/dev/null || fail "no character window after the restart"
+    find_window "$pid" '^Talk to Zeppik$' 15 >/dev/null || fail "no app window after the restart"
+    sleep 1
+    open_menu
+    xdotool mousemove --sync $((mx + 40)) $((my + $(row_y 9 1)))
+    sub=$(find_window "$pid" '^Zeppik submenu$' 5) || fail "no Games submenu on hover after the restart"
+    sleep 0.3
+    read -r sx sy sw sh <<<"$(geometry "$sub")"
+    xdotool mousemove --sync $((sx + 40)) $((sy + 10 + 14))  # at scale 1
+    sleep 0.3
+    xdotool click 1
+    wait_for 10 spoken_has "Sky Shooter!" || fail "the Games submenu's first row started no game: $(spoken_text)"
+    find_window "$pid" '^Zeppik game$' 5 >/dev/null || fail "no game window"
+    kill -TERM "$pid"
+    wait_exit "$pid" 10
+    [ "$STATUS" = 0 ] || fail "a signal during the game did not end the program cleanly ($STATUS)"
+    echo "PASS: the tray's submenus open on hover, on a click and from the keys, their rows work, and Quit ends the program with the app window open"
+  else
+    echo "PASS: at Xft.dpi 192 the tray menu and its submenu fit the screen, and its last row is reached by scrolling"
+  fi
   ;;
 find)
   mkdir -p "$HOME/Documents/old" "$HOME/.cache" "$HOME/bin"

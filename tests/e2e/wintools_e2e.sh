@@ -2,6 +2,7 @@
 # End-to-end runs of the window tools through the real program under Xvfb with openbox, with terminal windows of a
 # stand-in program (named like xterm, started from its desktop entry in a private home):
 #   tidy:  "tidy my windows" puts three terminals in a grid, "put my windows back" restores them;
+#   work_tidy: the same in Work mode, the character seated at its desk;
 #   setup: "save my windows as coding", the terminal closed, "set up for coding" starts it again from its desktop
 #          entry and puts it back where it was;
 #   lift:  "lift the xterm window", then the up arrow, pushes the terminal to the top of the screen;
@@ -130,6 +131,28 @@ tidy)
   said_aloud "Windows put back where they were!" 15 || fail "no put-back line: $(cat "$T/spoken")"
   frames_are "$before" 5 || fail "the terminals are not back where they were: $before"
   echo "PASS: three terminals tidied into a grid and put back"
+  ;;
+work_tidy)
+  term 500x300+60+60
+  term 500x300+400+250
+  wait_terminals 2
+  sleep 0.5
+  before=$(frames)
+  start_program
+  send_to_chat "work mode"
+  find_window "$pid" '^Zeppik desk$' 15 >/dev/null || fail "Work mode showed no desk"
+  sleep 2
+  send_to_chat "tidy my windows"
+  # In Work mode the opening remark goes to the desk's screen only; the closing line is said.
+  said_aloud "Tidied: 2 windows in a grid!" 20 || fail "no closing line in Work mode: $(cat "$T/spoken")"
+  grep -qF "tied up" "$T/spoken" && fail "the tidy was refused in Work mode: $(cat "$T/spoken")"
+  import -window root "$ARTIFACTS/wintools_work_tidy.png" 2>/dev/null
+  sleep 1
+  send_to_chat "put my windows back"
+  said_aloud "Windows put back where they were!" 15 || { send_to_chat "put my windows back";
+    said_aloud "Windows put back where they were!" 15 || fail "no put-back line in Work mode: $(cat "$T/spoken")"; }
+  frames_are "$before" 5 || fail "the terminals are not back where they were: $before"
+  echo "PASS: in Work mode two terminals tidied and put back"
   ;;
 setup)
   term 600x350+150+120

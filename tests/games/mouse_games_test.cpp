@@ -517,6 +517,11 @@ TEST(DogfightRules, StatusAreaCloudsAndGuns) {
   g.gun_level = 0;
   EXPECT_EQ(dogfight_status(g, 106), "3 bandits   Armour 0/6   Machine guns (1/6)");
   EXPECT_EQ(dogfight_status(g, 100), "3 bandits   Armour 0/6   Machine guns (1/6)   Rapid 5s   Shield 1s");
+  // One bandit left is one bandit; none left, none.
+  g.bandits.resize(1);
+  EXPECT_EQ(dogfight_status(g, 106), "1 bandit   Armour 0/6   Machine guns (1/6)");
+  g.bandits.clear();
+  EXPECT_EQ(dogfight_status(g, 106), "0 bandits   Armour 0/6   Machine guns (1/6)");
   EXPECT_EQ(gun_grade(6).name, "Ace's guns");
   EXPECT_EQ(gun_grade(60).name, "Ace's guns");
   const std::vector<ScreenRect> two{{0, 1440, 0, 25, 900, 860}, {1440, 2400, 0, 40, 300, 280}};

@@ -123,6 +123,24 @@ TEST(Petting, StarsLinesAndTheCounter) {
   EXPECT_TRUE(w.said_any_of({"Hehe, that tickles!", "Aww, thank you!", "More please!", "I like you too!"}));
 }
 
+TEST(Petting, TheCharacterSeatedAtItsHomeIsPettedToo) {
+  World w;
+  w.s.m.state = st::at_home;
+  w.in.pointer = PointF{w.centre(), w.s.m.y + 60};
+  w.frame();
+  float dx = 0, dir = 1;
+  for (int i = 0; i < 60 * 3; ++i) {
+    dx += dir * 100.0f / 60;
+    if (std::fabs(dx) > 15) dir = -dir;
+    w.in.pointer = PointF{w.centre() + dx, w.s.m.y + 60};
+    w.frame();
+  }
+  EXPECT_EQ(w.s.m.state, st::at_home) << "still seated";
+  EXPECT_EQ(w.s.counters.petted, 1u);
+  EXPECT_TRUE(w.played("Purr"));
+  EXPECT_TRUE(w.said_any_of({"Hehe, that tickles!", "Aww, thank you!", "More please!", "I like you too!"}));
+}
+
 TEST(Poke, AFastSweepNearbyMakesItJump) {
   World w;
   w.in.pointer = PointF{w.centre() + 100, w.s.m.y + 150};

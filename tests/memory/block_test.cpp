@@ -132,6 +132,31 @@ TEST(MemoryText, DefaultBlockWritesTheGoldenFile) {
   EXPECT_EQ(write_memory_text(default_persistent_block()), kDefaultFile);
 }
 
+TEST(MemoryText, TheWelcomeStepIsKeptWhileTheWelcomeIsOn) {
+  struct Case {
+    const char* text;
+    bool welcome;
+    std::uint8_t step;
+  } cases[] = {
+      {"welcome_step = 2\n", true, 2},
+      {"welcome_step = 3\n", true, 3},
+      {"welcome_step = 4\n", true, 0},   // past the last step: from the first
+      {"welcome_step = -1\n", true, 0},
+      {"welcome_step = two\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    const PersistentBlock b = parse_memory_text(c.text);
+    EXPECT_EQ(b.welcome, c.welcome) << c.text;
+    EXPECT_EQ(b.welcome_step, c.step) << c.text;
+  }
+  PersistentBlock b = default_persistent_block();
+  b.welcome_step = 2;
+  EXPECT_NE(write_memory_text(b).find("\nwelcome_step = 2\n"), std::string::npos);
+  EXPECT_EQ(parse_memory_text(write_memory_text(b)).welcome_step, 2);
+  b.welcome = false;  // finished: nothing to resume
+  EXPECT_EQ(write_memory_text(b).find("welcome_step"), std::string::npos);
+}
+
 TEST(MemoryText, EmptyAndJunkTextsGiveTheDefaultBlock) {
   for (const char* text : {"", "\n\n\n", "hello\nworld\n", "  \r\n", "no equals sign here"}) {
     EXPECT_EQ(parse_memory_text(text), default_persistent_block()) << text;

@@ -194,6 +194,40 @@ TEST(ShellOnDisplay, HiddenRootKeepsRunningWhileItsWindowShows) {
   EXPECT_EQ(c.exits, 1);
 }
 
+// A close asked for early in a pass, before another window of the program is shown in that pass (a quit row while
+// the app window is open), ends the program after the next pass, as one asked for last does.
+class CloseBeforeWindowApp : public App {
+ public:
+  explicit CloseBeforeWindowApp(HidingCounts* c) : c_(c) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    ++c_->ui;
+    if (c_->ui == 3) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ViewportSettings w;
+    w.title = "app window";
+    w.inner_size = Vec2{160, 120};
+    w.position = Vec2{400, 100};
+    show_window_now(ctx, viewport_id("app window"), w,
+                    [](Context& inner) { inner.painter().circle_filled({80, 60}, 30, Color32{0, 120, 0, 255}); });
+    if (c_->ui > 40) std::exit(3);
+    ctx.request_repaint();
+  }
+  void on_exit() override { ++c_->exits; }
+
+ private:
+  HidingCounts* c_;
+};
+
+TEST(ShellOnDisplay, CloseAskedBeforeAWindowIsShownEndsTheProgram) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  HidingCounts c;
+  RunResult r = run_native("Zeppik", root_options(), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<CloseBeforeWindowApp>(&c));
+  });
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_EQ(c.ui, 4);
+  EXPECT_EQ(c.exits, 1);
+}
+
 // Input faster than a frame: a key tap and a click that reach the program within one event poll are each seen by
 // a frame; the window also carries the on-all-workspaces state.
 struct TapCounts {

@@ -65,7 +65,7 @@ TEST(SoundFiles, OnlyKnownNamesHaveAFile) {
   set_sound_cache_root(tmp.path());
   EXPECT_TRUE(sound_file_for("tick"));
   EXPECT_TRUE(sound_file_for("Tink"));
-  EXPECT_EQ(sound_file_for("Tink")->filename(), "system-Tink.wav");
+  EXPECT_EQ(sound_file_for("Tink")->filename(), "sound-light-tap.wav");
   for (const char* none : {"Frog", "Ping", "tink", "../tick", "/etc/passwd", ""}) EXPECT_FALSE(sound_file_for(none)) << none;
 }
 
@@ -259,7 +259,7 @@ TEST(PlaySound, TheNameAndVolumeGoToThePlatformAndTheFileIsMadeOnTheWorker) {
   ASSERT_TRUE(fake.played[0].file);
   auto file = fake.played[0].file();
   ASSERT_TRUE(file);
-  EXPECT_EQ(file->filename(), "system-Tink.wav");
+  EXPECT_EQ(file->filename(), "sound-light-tap.wav");
   EXPECT_TRUE(fs::exists(*file));
 
   SoundRules muted;

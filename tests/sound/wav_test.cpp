@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "src/base/text.h"
 #include <sys/stat.h>
 
 #include <cmath>
@@ -122,7 +124,18 @@ TEST_F(EffectCache, UnknownNamesMakeNothing) {
 TEST_F(EffectCache, SystemSoundStandInsLiveBesideTheEffects) {
   auto p = ensure_system_sound_wav_in(dir(), "Pop");
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->filename(), "system-Pop.wav");
+  EXPECT_EQ(p->filename(), "sound-pop.wav");
+  // Every stand-in is named by what it is, none by the name it is played by.
+  for (std::string_view n : kSystemSoundNames) {
+    const std::string_view stem = system_sound_file_stem(n);
+    ASSERT_FALSE(stem.empty()) << n;
+    if (n != "Pop" && n != "Purr") EXPECT_NE(base::to_lower(n), stem) << n;
+    auto f = ensure_system_sound_wav_in(dir(), n);
+    ASSERT_TRUE(f) << n;
+    EXPECT_EQ(f->filename().string(), "sound-" + std::string(stem) + ".wav");
+    EXPECT_EQ(f->filename().string().find(n), std::string::npos) << n;
+  }
+  EXPECT_EQ(ensure_system_sound_wav_in(dir(), "Glass")->filename(), "sound-reminder-chime.wav");
   auto e = ensure_effect_wav_in(dir(), "pop");
   ASSERT_TRUE(e);
   EXPECT_NE(read_bytes(*p), read_bytes(*e));

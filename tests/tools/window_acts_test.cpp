@@ -188,6 +188,24 @@ TEST(WindowActs, TheFetchOpensTheApplicationAndSaysOneLineAfter) {
     done = !l.acts.fetch;
   }, done);
   EXPECT_EQ(l.lines().back(), "I couldn't find Nothing to open it.");
+  // A launch that fails says so in the opener's words, once.
+  struct Case {
+    const char* error;
+    const char* line;
+  } cases[] = {
+      {"couldn't open \"Foo\"", "Hmm, I couldn't open \"Foo\"."},
+      {"timed out", "Hmm, I couldn't open \"Foo\"."},
+  };
+  for (const Case& c : cases) {
+    l.desk->open_app_answer = Error{c.error};
+    start_dock_fetch(l.h, "Foo");
+    done = false;
+    l.until_answer([&] {
+      fetch_step(l.h);
+      done = !l.acts.fetch;
+    }, done);
+    EXPECT_EQ(l.lines().back(), c.line) << c.error;
+  }
 }
 
 }  // namespace

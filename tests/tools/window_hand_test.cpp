@@ -97,6 +97,34 @@ TEST(WindowHand, TidyThenPutBackReadsEveryWindowBack) {
   EXPECT_FALSE(h.state.tidy);
 }
 
+TEST(WindowHand, PutBackUndoesASideBySideAndAResizeAsItDoesATidy) {
+  struct Case {
+    const char* what;
+    WindowRequest r;
+  };
+  WindowRequest side = req(WindowKind::SideBySide);
+  side.apps = {"a", "b"};
+  WindowRequest bigger = req(WindowKind::Resize);
+  bigger.app = "a";
+  bigger.bigger = true;
+  for (const Case& c : {Case{"side by side", side}, Case{"bigger", bigger}}) {
+    SCOPED_TRACE(c.what);
+    Hand h;
+    h.desk->windows = WindowList{{"A", 11, 100, 100, 500, 400}, {"B", 12, 300, 200, 500, 400}};
+    const WindowList before = h.now();
+    ASSERT_TRUE(h.start(c.r));
+    h.run_out();
+    ASSERT_NE(h.now(), before) << "nothing was moved: " << h.said.back();
+    ASSERT_TRUE(h.state.tidy);
+    drop_window_hand_state(h.state, h.clock + 1);
+    ASSERT_TRUE(h.start(req(WindowKind::PutBack)));
+    h.run_out();
+    EXPECT_EQ(h.said.back(), "Windows put back where they were!");
+    EXPECT_EQ(h.now(), before);
+    EXPECT_FALSE(h.state.tidy);
+  }
+}
+
 TEST(WindowHand, AWindowManagerThatIgnoresMovesGetsTheFailureLineNeverSuccess) {
   Hand h;
   h.desk->windows = WindowList{{"A", 11, 100, 100, 500, 400}, {"B", 12, 300, 200, 500, 400}};

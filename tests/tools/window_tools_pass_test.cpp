@@ -4,6 +4,8 @@
 // do what each tool asks of them.
 #include "tests/tools/window_tools_fixture.h"
 
+#include "src/app/modes_ops.h"
+
 namespace zeppik {
 namespace {
 
@@ -30,6 +32,32 @@ TEST_F(Pass, ATidyRunsAsTheWindowHandAndSaysItsLineOnlyAfterTheWindowsMoved) {
   EXPECT_EQ(now[1].x, 720);
   ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::window_hand); }, 2));
   EXPECT_NE(app->life.m.state, MotionState::performing_act);
+}
+
+// In Work mode, seated at the desk, the window tools work: the character gets up for a side-by-side, and "put my
+// windows back" undoes it.
+TEST_F(Pass, AtTheDeskInWorkModeASideBySideRunsAndPutBackUndoesIt) {
+  run_command(*app, chat::cmd::SetMode{1});
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::at_desk; }, 10));
+  const WindowList before = platform->list_windows().value();
+  ASSERT_GE(before.size(), 2u);
+  chat::WindowOrder side;
+  side.kind = chat::WindowKind::SideBySide;
+  side.apps = {before[0].owner_name, before[1].owner_name};
+  run_command(*app, chat::cmd::WindowSetups{side});
+  EXPECT_FALSE(said_line("Give me a sec, I'm a bit tied up!"));
+  EXPECT_TRUE(act_is_running(*app, acts::act::window_hand));
+  ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::window_hand); }, 10))
+      << ::testing::PrintToString(said());
+  ASSERT_NE(platform->list_windows().value(), before) << ::testing::PrintToString(said());
+  chat::WindowOrder back;
+  back.kind = chat::WindowKind::PutBack;
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::idle; }, 3));
+  run_command(*app, chat::cmd::WindowSetups{back});
+  EXPECT_FALSE(said_line("There's no window tidy to put back!"));
+  ASSERT_TRUE(frames_until([&] { return said_line("Windows put back where they were!"); }, 10))
+      << ::testing::PrintToString(said());
+  EXPECT_EQ(platform->list_windows().value(), before);
 }
 
 TEST_F(Pass, ListingSetupsIsAnsweredAtOnceAndTheDockPrankSaysThereIsNoDock) {
@@ -116,6 +144,20 @@ TEST_F(Pass, PresentationModeHidesTheDesktopIconsAndPutsTheKeptSettingBack) {
   ASSERT_TRUE(frames_until([&] { return !act_is_running(*app, acts::act::broom); }, 5));
   run_command(*app, chat::cmd::Presentation{0});
   EXPECT_TRUE(said_line("You're not presenting right now!"));
+}
+
+// Asked for while the character sits at its desk, presentation mode is not lost: the character gets up from the
+// desk and sweeps once it has landed.
+TEST_F(Pass, PresentationModeAskedForAtTheDeskGetsUpAndIsCarriedOut) {
+  platform->icons_setting = std::string("xfce:2");
+  arrive_at_desk(*app);
+  ASSERT_TRUE(frames_until([&] { return app->life.m.state == MotionState::at_desk; }, 10));
+  run_command(*app, chat::cmd::Presentation{1});
+  EXPECT_FALSE(said_line("Give me a sec, I'm a bit tied up!"));
+  EXPECT_NE(app->life.m.state, MotionState::at_desk) << "still seated at the desk";
+  ASSERT_TRUE(frames_until([&] { return app->block.present_icons_was.has_value(); }, 15))
+      << ::testing::PrintToString(said());
+  EXPECT_EQ(app->block.present_icons_was, std::optional<std::string>("xfce:2"));
 }
 
 // A desktop without icons to hide says which desktops have them, keeps nothing and changes nothing.

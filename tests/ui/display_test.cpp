@@ -169,6 +169,7 @@ struct RepliesOutcome {
   bool followed = false;          // at the end, a reply kept the view at the end
   bool wheel_reached_end = false; // the wheel brought the view down by hand
   bool sign_gone = false;         // scrolled up again with nothing new, a click there moves nothing
+  bool sent_took_it_down = false; // scrolled up, a line the user sent brought the view to the end
   bool clicks_sent = true;
   std::vector<std::string> shots;
 };
@@ -238,11 +239,18 @@ class NewRepliesApp : public testing_support::AppWindowApp {
                                       "click", "1"});
           break;
         case 150: o_->sign_gone = area->Scroll.y == 0; break;
+        case 155: chat::push_chat_line(chat, 1, "and what about tomorrow?"); break;
+        case 165: {
+          o_->sent_took_it_down = at_end(area);
+          const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/chat_sent_while_scrolled_up.png";
+          if (testing_support::save_screen_png(path)) o_->shots.push_back(path);
+          break;
+        }
         default: break;
       }
       return r;
     });
-    if (pass_ >= 152 || (ctx.time() > 30 && pass_ % 50 == 0))
+    if (pass_ >= 167 || (ctx.time() > 30 && pass_ % 50 == 0))
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
   }
@@ -274,6 +282,7 @@ TEST(AppWindowDisplay, RepliesThatComeWhileScrolledUpShowASignThatTakesTheViewDo
   EXPECT_TRUE(o.followed);
   EXPECT_TRUE(o.wheel_reached_end);
   EXPECT_TRUE(o.sign_gone);
+  EXPECT_TRUE(o.sent_took_it_down);
 }
 
 }  // namespace

@@ -81,6 +81,75 @@ TEST(MenuDrawing, ColoursOfEachThemeAndTheHoverOnlyOnSelectableRows) {
   }
 }
 
+// A long menu: twenty rows with a separator after every fifth, and one disabled row.
+std::vector<MenuEntry> long_menu() {
+  std::vector<MenuEntry> m;
+  for (int i = 0; i < 20; ++i) {
+    m.push_back({"Row " + std::to_string(i), false, static_cast<std::uint8_t>(i)});
+    if (i % 5 == 4 && i != 19) m.push_back({});
+  }
+  m[1].enabled = false;
+  return m;
+}
+
+TEST(MenuFit, AMenuTallerThanTheRoomIsCappedAndScrollsInIt) {
+  const auto m = long_menu();
+  const float natural = menu_window_size(m).y;
+  EXPECT_EQ(natural, 20 + 20 * 28 + 3 * 9);
+  EXPECT_EQ(menu_window_size(m, 1000).y, natural) << "room enough: as tall as its rows";
+  EXPECT_EQ(menu_window_size(m, 400).y, 400);
+  // Never shorter than its arrows and three rows, however little room there is.
+  EXPECT_EQ(menu_window_size(m, 50).y, 20 + 2 * kMenuArrowHeight + 3 * 28);
+  // Rows shown from a first row, and the first row that keeps a row in view.
+  const float rows = 400 - 20 - 2 * kMenuArrowHeight;  // 340 points
+  EXPECT_EQ(menu_shown_end(m, 0, rows), 13u);  // rows 0..4, a separator, rows 5..9, a separator, row 10: 326 points
+  EXPECT_EQ(menu_first_showing(m, 0, 3, rows), 0u) << "already in view";
+  const std::size_t f = menu_first_showing(m, 0, 20, rows);
+  EXPECT_GT(menu_shown_end(m, f, rows), 20u) << "row 20 in view from " << f;
+  EXPECT_LE(menu_shown_end(m, f - 1, rows), 20u) << "and the least scroll that shows it";
+  EXPECT_EQ(menu_first_showing(m, 10, 2, rows), 2u) << "scrolling back up";
+  EXPECT_EQ(menu_shown_end(m, menu_last_first(m, rows), rows), m.size()) << "the last first row shows the end";
+}
+
+TEST(MenuKeysWalk, UpAndDownSkipSeparatorsAndDisabledRowsAndGoRound) {
+  const auto m = long_menu();
+  struct Case {
+    std::optional<std::size_t> from;
+    int step;
+    std::optional<std::size_t> to;
+  } cases[] = {
+      {std::nullopt, 1, 0u},             // Down with nothing picked: the first row
+      {std::nullopt, -1, m.size() - 1},  // Up: the last
+      {0u, 1, 2u},                       // row 1 is disabled
+      {4u, 1, 6u},                       // over the separator at 5
+      {m.size() - 1, 1, 0u},             // round from the end
+      {0u, -1, m.size() - 1},            // and from the top
+      {2u, -1, 0u},
+  };
+  for (const Case& c : cases) EXPECT_EQ(menu_step(m, c.from, c.step), c.to);
+  EXPECT_EQ(menu_step({MenuEntry{}}, std::nullopt, 1), std::nullopt) << "nothing selectable";
+}
+
+TEST(MenuDrawing, AScrolledMenuDrawsOnlyTheRowsThatFitBetweenItsArrows) {
+  const auto m = long_menu();
+  const Rect outer{{0, 0}, {210, 400}};
+  Painter p;
+  paint_menu(p, m, outer, std::nullopt, false, 3);
+  const auto texts = shapes_of<TextShape>(p);
+  EXPECT_FALSE(text_named(texts, "Row 2")) << "above the first row shown";
+  ASSERT_TRUE(text_named(texts, "Row 3"));
+  EXPECT_EQ(text_named(texts, "Row 3")->pos.y, 10 + kMenuArrowHeight + 14) << "just below the up arrow";
+  EXPECT_FALSE(text_named(texts, "Row 19")) << "below the last row that fits";
+  for (const auto& t : texts) EXPECT_LE(t.pos.y + 14, 400 - 10 - kMenuArrowHeight + 0.01f) << t.text;
+  // Two arrows (filled triangles) besides the frame.
+  EXPECT_EQ(shapes_of<PathShape>(p).size(), 3u);
+  // A menu that fits draws no arrows and every row.
+  Painter fits;
+  paint_menu(fits, sample_menu(), {{0, 0}, {210, 20 + 28 * 3 + 9}}, std::nullopt, false, 2);
+  EXPECT_EQ(shapes_of<PathShape>(fits).size(), 1u);
+  EXPECT_TRUE(text_named(shapes_of<TextShape>(fits), "Open chat")) << "a menu that fits ignores a first row";
+}
+
 TEST(HelpTable, ThirtyOneTopicsAndTheirGroups) {
   const auto& t = capability_table();
   ASSERT_EQ(t.size(), 31u);
@@ -104,6 +173,18 @@ std::vector<std::string> found(std::string_view q) {
   std::vector<std::string> out;
   for (std::size_t i : search_help_topics(q)) out.push_back(capability_table()[i].title);
   return out;
+}
+
+TEST(HelpTable, TheCharacterTopicSaysHowToQuitWithTheDoubleEsc) {
+  bool found = false;
+  for (const auto& t : capability_table())
+    if (t.title == "Clicking the character") {
+      found = true;
+      EXPECT_NE(t.description.find("Press Esc twice"), std::string::npos) << t.description;
+      // The search finds it by the key's name.
+    }
+  EXPECT_FALSE(search_help_topics("esc").empty());
+  EXPECT_TRUE(found);
 }
 
 TEST(HelpSearch, WordsAndTheirTopics) {

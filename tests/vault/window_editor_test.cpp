@@ -129,6 +129,7 @@ TEST(VaultWindow, CopyShowsTheNoticeAndTheClipboardClearsAfter30Seconds) {
   u.system->mono += 1.5;
   check_auto_lock(u.w);
   EXPECT_FALSE(u.system->clipboard) << "cleared after 30 s";
+  EXPECT_NE(notice_text(u.w), kCopiedNotice) << "the notice goes with the copy";
   // Something else copied meanwhile is left alone.
   ASSERT_TRUE(u.click("Copy##user"));
   u.system->clipboard = "my own text";

@@ -2,6 +2,7 @@
 // start, replacing and stopping, the flood water, the reactions and the ambience.
 #include <gtest/gtest.h>
 
+#include "src/weather/weather_commands.h"
 #include "tests/weather/fake_weather_host.h"
 
 namespace zeppik::weather {
@@ -88,6 +89,39 @@ TEST(WeatherStart, SeasonalWeatherNotAllowedStartsNothing) {
   EXPECT_EQ(pick_seasonal_weather(s.h.local), fx::leaves);
   s.h.local.tm_mon = 5;
   EXPECT_EQ(pick_seasonal_weather(s.h.local), std::nullopt);
+}
+
+TEST(WeatherStop, StoppedWeatherStartsNotByItselfAgainThatDay) {
+  World s;
+  s.h.local.tm_year = 126;
+  s.h.local.tm_mon = 0;  // January: the season's snow
+  s.h.local.tm_yday = 20;
+  start_seasonal_weather(s.c, fx::snow);
+  ASSERT_TRUE(s.w.running);
+  stop_weather(s.c, chat::cmd::StopWeather{});
+  EXPECT_FALSE(s.w.running);
+  // The season's check and the weather act come round again the same day: nothing starts.
+  s.h.local.tm_hour = 23;
+  start_seasonal_weather(s.c, fx::snow);
+  EXPECT_FALSE(s.w.running) << "the season's snow came back";
+  EXPECT_FALSE(start_weather_act(s.c));
+  EXPECT_FALSE(s.w.running) << "the weather act started weather";
+  // A weather asked for still starts, and stopping it holds again.
+  start_weather(s.c, fx::rain);
+  EXPECT_TRUE(s.w.running);
+  stop_weather(s.c, chat::cmd::StopWeather{});
+  // The next day the season's weather comes again; so it does in another year on the same day of the year.
+  s.h.local.tm_yday = 21;
+  start_seasonal_weather(s.c, fx::snow);
+  EXPECT_TRUE(s.w.running);
+  stop_running_weather(s.c);  // ended by its clock or a replacement, not by the user: nothing held off
+  s.h.local.tm_yday = 22;
+  EXPECT_FALSE(weather_held_off(s.w, s.h.local));
+  s.h.local.tm_year = 127;
+  s.h.local.tm_yday = 20;  // the day of the year it was stopped on, a year later
+  EXPECT_FALSE(weather_held_off(s.w, s.h.local));
+  s.h.local.tm_year = 126;
+  EXPECT_TRUE(weather_held_off(s.w, s.h.local)) << "the day it was stopped";
 }
 
 TEST(WeatherAct, CandidatesAtTheEdgeOfDay) {
