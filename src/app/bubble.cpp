@@ -8,6 +8,7 @@
 #include "platform/mathx.h"
 #include "src/app/chat_side.h"
 #include "src/base/frame_key.h"
+#include "src/base/text.h"
 #include "src/app/window_levels.h"
 
 namespace zeppik {
@@ -29,37 +30,7 @@ std::optional<std::string> bubble_text(const AppState& app) {
 std::vector<std::string> wrap_text(const std::string& text, float wrap,
                                    const std::function<float(std::string_view)>& width) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    std::string line;
-    std::size_t i = 0;
-    while (i < para.size()) {
-      std::size_t j = para.find(' ', i);
-      std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
-      std::string candidate = line.empty() ? word : line + " " + word;
-      if (width(candidate) <= wrap || line.empty()) {
-        line = std::move(candidate);
-      } else {
-        lines.push_back(line);
-        line = word;
-      }
-      // A single word wider than the bubble is cut at the last UTF-8 boundary that fits.
-      while (width(line) > wrap && line.size() > 1) {
-        std::size_t cut = line.size() - 1;
-        while (cut > 1 && width(line.substr(0, cut)) > wrap) --cut;
-        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-        lines.push_back(line.substr(0, cut));
-        line = line.substr(cut);
-      }
-      if (j == std::string::npos) break;
-      i = j + 1;
-    }
-    lines.push_back(line);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  for (std::string_view l : base::wrap_lines(text, wrap, width)) lines.emplace_back(l);
   return lines;
 }
 
@@ -114,7 +85,7 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const float line_height = host.text_size("Ag", kBubbleTextSize).y;
   if (say.bubble_lines.empty() || say.bubble_wrapped != *text || say.bubble_line_height != line_height) {
     auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
-    say.bubble_lines = wrap_text(*text, kBubbleWrap, width);
+    say.bubble_lines = wrap_text(base::shown_text(*text), kBubbleWrap, width);
     say.bubble_line_height = line_height;
     Vec2 size{0, say.bubble_line_height * static_cast<float>(say.bubble_lines.size())};
     for (const auto& l : say.bubble_lines) size.x = std::max(size.x, width(l));
