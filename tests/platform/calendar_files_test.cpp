@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/calendar_files.h"
 #include "platform/x11/calendar_linux.h"
@@ -225,21 +226,21 @@ TEST(DesktopCalendars, WithoutTheServiceTheFolderAnswersAndABadFileIsNamed) {
   const auto folder = dir / "Calendars";
 
   // Nothing at all: not available, saying what is missing.
-  Result<std::string> none = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> none = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   EXPECT_TRUE(none.not_available());
   EXPECT_NE(none.error().find("Evolution Data Server"), std::string::npos) << none.error();
 
   // Only a file that is not a calendar: an error naming it (read again later), not "no calendar".
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "broken.ics") << "<html>Sign in</html>";
-  Result<std::string> bad = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> bad = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   ASSERT_FALSE(bad.ok());
   EXPECT_FALSE(bad.not_available());
   EXPECT_NE(bad.error().find("broken.ics"), std::string::npos) << bad.error();
 
   // A good file beside it: its events are the answer and the broken one is left out.
   std::ofstream(folder / "good.ics") << calendar(event("g", "Standup", "DTSTART:20260326T090000Z\r\nDURATION:PT15M\r\n"));
-  Result<std::string> good = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> good = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_EQ(*good, "ok\nStandup\t3600\t4500\t  \n");
 
@@ -247,6 +248,46 @@ TEST(DesktopCalendars, WithoutTheServiceTheFolderAnswersAndABadFileIsNamed) {
   if (old_bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved_bus.c_str(), 1);
   if (old_run) setenv("XDG_RUNTIME_DIR", saved_run.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A user name and password in a listed address move into the secret store and out of addresses.txt; the address
+// keeps working with them. One whose secret cannot be stored stays as it was.
+TEST(CalendarCredentials, MovedIntoTheSecretStoreAndOutOfTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zeppik-cal-creds-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "addresses.txt") << "# mine\nwebcal://sam:s%40cret@cal.example.org/me.ics\r\n"
+                                          "https://cal.example.org/open.ics\nhttps://ann:pw2@other.example.org/x.ics\n";
+  std::map<std::string, std::string> kept;
+  CalendarSecretStore store;
+  store.store = [&](const std::string& address, const std::string& credentials) {
+    if (address.find("other.example.org") != std::string::npos) return false;  // this one's store refuses
+    kept[address] = credentials;
+    return true;
+  };
+  store.find = [&](const std::string& address) -> std::optional<std::string> {
+    auto it = kept.find(address);
+    if (it == kept.end()) return std::nullopt;
+    return it->second;
+  };
+  EXPECT_EQ(move_calendar_credentials(dir, store), 1);
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"https://cal.example.org/me.ics", "sam:s@cret"}}));
+  std::ifstream in(dir / "addresses.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "# mine\nhttps://cal.example.org/me.ics\r\nhttps://cal.example.org/open.ics\n"
+                  "https://ann:pw2@other.example.org/x.ics\n");
+  EXPECT_EQ(std::filesystem::status(dir / "addresses.txt").permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+  // Nothing left to move the second time.
+  EXPECT_EQ(move_calendar_credentials(dir, store), 0);
+  std::filesystem::remove_all(dir);
+
+  // The fetch's configuration carries the address and the credentials; what is shown carries neither password.
+  EXPECT_EQ(calendar_curl_config("https://cal.example.org/me.ics", "sam:s@cret\"x"),
+            "url = \"https://cal.example.org/me.ics\"\nuser = \"sam:s@cret\\\"x\"\n");
+  EXPECT_EQ(calendar_curl_config("https://cal.example.org/open.ics", ""), "url = \"https://cal.example.org/open.ics\"\n");
+  EXPECT_EQ(shown_calendar_address("https://ann:pw2@other.example.org/x.ics"), "https://other.example.org/x.ics");
+  EXPECT_FALSE(split_address_credentials("https://cal.example.org/a@b.ics"));
 }
 
 }  // namespace
