@@ -1,4 +1,5 @@
 #include "src/app/app.h"
+#include "platform/boot_clock.h"
 #include "platform/job_runner.h"
 #include "src/app/app_state.h"
 #include "platform/window_scan.h"
@@ -83,6 +84,7 @@ void ZeppikApp::on_exit() {
 
 MonoTime ShellPassHost::now() { return MonoClock::now(); }
 WallTime ShellPassHost::wall_now() { return SysClock::now(); }
+double ShellPassHost::boot_seconds() { return boot_clock_seconds(); }
 Painter& ShellPassHost::root_painter() { return ctx_.painter(); }
 void ShellPassHost::request_repaint() { ctx_.request_repaint(); }
 void ShellPassHost::request_repaint_at(MonoTime when) {

@@ -50,6 +50,7 @@ class ShellPassHost : public PassHost {
   explicit ShellPassHost(Context& ctx) : ctx_(ctx) {}
   MonoTime now() override;
   WallTime wall_now() override;
+  double boot_seconds() override;
   RootInput read_root_input() override;
   Painter& root_painter() override;
   void request_repaint() override;

@@ -84,7 +84,7 @@ ZEPPIK_EMPTY_ARM(HopWindows)                                  // 13
 ZEPPIK_EMPTY_ARM(ChasePointer)                                // 14
 ZEPPIK_EMPTY_ARM(PlayBall)                                    // 15
 ZEPPIK_EMPTY_ARM(StopBall)                                    // 16
-ZEPPIK_ARM(AddReminder, std::string text; float seconds = 0)  // 17
+ZEPPIK_ARM(AddReminder, std::string text; float seconds = 0; bool at_clock_time = false)  // 17
 ZEPPIK_EMPTY_ARM(StartWorkTimer)                              // 18
 ZEPPIK_ARM(SetHealthNudge, std::uint8_t which = 0; bool on = false)  // 19
 ZEPPIK_EMPTY_ARM(CancelAllReminders)                          // 20

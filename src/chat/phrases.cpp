@@ -379,7 +379,7 @@ std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Wo
     }
   }
   if (what.empty()) what = "Time's up!";
-  return make_parsed_message("Okay! I'll let you know at " + clock_words(*t) + ".", cmd::AddReminder{what, delay});
+  return make_parsed_message("Okay! I'll let you know at " + clock_words(*t) + ".", cmd::AddReminder{what, delay, true});
 }
 
 // ---------------------------------------------------------------------------------------------------------------
