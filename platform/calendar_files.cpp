@@ -80,10 +80,13 @@ void expand_event(icalcomponent* ev, int64_t from, int64_t to, const std::set<in
                   std::vector<CalendarOccurrence>& out) {
   if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return;
   const icaltimetype dtstart = icalcomponent_get_dtstart(ev);
-  if (icaltime_is_null_time(dtstart) || dtstart.is_date) return;  // all-day events are not meetings
+  if (icaltime_is_null_time(dtstart)) return;
+  // An all-day event (a date, not a time) runs from the local midnight of its first day to that of the day after
+  // its last; without an end it is one day long.
+  const bool all_day = dtstart.is_date;
   const std::optional<int64_t> first = unix_of(dtstart);
   if (!first) return;
-  int64_t length = 0;
+  int64_t length = all_day ? 86400 : 0;
   if (auto end = unix_of(icalcomponent_get_dtend(ev)); end && *end > *first) length = *end - *first;
 
   const std::set<int64_t> excluded = listed_times(ev, ICAL_EXDATE_PROPERTY);
@@ -115,6 +118,7 @@ void expand_event(icalcomponent* ev, int64_t from, int64_t to, const std::set<in
     o.about = about_of(ev);
     o.start = s;
     o.end = s + length;
+    o.all_day = all_day;
     out.push_back(std::move(o));
   }
 }
@@ -144,7 +148,22 @@ Result<std::vector<CalendarOccurrence>> ics_occurrences(const std::string& text,
   if (text.find("BEGIN:VCALENDAR") == std::string::npos && text.find("BEGIN:VEVENT") == std::string::npos)
     return err("not an iCalendar file");
   icalerror_set_errors_are_fatal(0);
-  Component root(icalparser_parse_string(text.c_str()));
+  // A line holding a NUL byte is damaged: it is left out and the rest of the file is read.
+  std::string clean;
+  const std::string* parsed = &text;
+  if (text.find('\0') != std::string::npos) {
+    clean.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t nl = text.find('\n', pos);
+      const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+      const std::string_view line(text.data() + pos, end - pos);
+      if (line.find('\0') == std::string_view::npos) clean.append(line);
+      pos = end;
+    }
+    parsed = &clean;
+  }
+  Component root(icalparser_parse_string(parsed->c_str()));
   if (!root.c) return err("not an iCalendar file");
   std::vector<icalcomponent*> events;
   collect_events(root.c, events);
@@ -174,7 +193,7 @@ std::string calendar_answer_text(std::vector<CalendarOccurrence> items, int64_t 
   std::string out = "ok\n";
   for (const CalendarOccurrence& o : items) {
     out += blanked(o.title.c_str()) + "\t" + std::to_string(o.start - now) + "\t" + std::to_string(o.end - now) +
-           "\t" + blanked(o.about.c_str()) + "\n";
+           "\t" + blanked(o.about.c_str()) + (o.all_day ? "\tall-day" : "") + "\n";
   }
   return out;
 }

@@ -19,15 +19,18 @@ struct CalendarOccurrence {
   std::string about;  // the event's URL, location and description joined by blanks
   int64_t start = 0;
   int64_t end = 0;
+  bool all_day = false;  // a whole day (or days): from local midnight to local midnight
 };
 
 // The timed occurrences of the events of an iCalendar text that overlap [from, to): recurrences expanded (rules,
 // dates, exceptions and moved occurrences), times read in their own time zones (floating times in the local one),
-// all-day and cancelled events left out. A text that is not iCalendar is an error.
+// all-day events marked as such, cancelled events left out, and a line holding a NUL byte skipped. A text that is
+// not iCalendar is an error.
 Result<std::vector<CalendarOccurrence>> ics_occurrences(const std::string& text, int64_t from, int64_t to);
 
 // "ok", a line feed, then one "title\tstart\tend\tabout" line per occurrence with start and end in seconds from
-// `now`, sorted by start; tabs and line breaks inside the texts become blanks.
+// `now`, sorted by start, an all-day one followed by "\tall-day"; tabs and line breaks inside the texts become
+// blanks.
 std::string calendar_answer_text(std::vector<CalendarOccurrence> items, int64_t now);
 
 // The user's calendar folder: its .ics files, and the addresses listed one a line in its "addresses.txt"

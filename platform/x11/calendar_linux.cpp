@@ -49,7 +49,6 @@ int64_t unix_of(ICalTime* t, ICalTimezone* local) {
 
 gboolean add_instance(ICalComponent* comp, ICalTime* start, ICalTime* end, gpointer data, GCancellable*, GError**) {
   auto* c = static_cast<Collect*>(data);
-  if (i_cal_time_is_date(start)) return TRUE;  // all-day events are not meetings
   if (i_cal_component_get_status(comp) == I_CAL_STATUS_CANCELLED) return TRUE;
   CalendarOccurrence o;
   o.title = blanked(i_cal_component_get_summary(comp));
@@ -60,8 +59,9 @@ gboolean add_instance(ICalComponent* comp, ICalTime* start, ICalTime* end, gpoin
   }
   o.about = url + " " + blanked(i_cal_component_get_location(comp)) + " " +
             blanked(i_cal_component_get_description(comp));
+  o.all_day = i_cal_time_is_date(start);
   o.start = unix_of(start, c->local);
-  o.end = end ? unix_of(end, c->local) : o.start;
+  o.end = end ? unix_of(end, c->local) : o.start + (o.all_day ? 86400 : 0);
   if (o.end < o.start) o.end = o.start;
   c->out->push_back(std::move(o));
   return TRUE;

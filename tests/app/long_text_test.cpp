@@ -9,7 +9,7 @@
 #include "fake_host.h"
 #include "fakes/fake_platform.h"
 #include "platform/desktop_model.h"
-#include "platform/runners.h"
+#include "src/tasks/day/calendar.h"
 #include "src/app/app_state.h"
 #include "src/app/bubble.h"
 #include "src/app/say.h"
@@ -59,9 +59,9 @@ TEST(LongOutsideText, EveryTextIsCutAndWrappedInLinearTime) {
        200},
       {"a calendar event's title and notes",
        [](const std::string& t) {
-         const auto events = parse_calendar_lines("ok\n" + t + "\t60\t120\t" + t + "\n");
+         const day::CalendarAnswer a = day::parse_calendar_output("ok\n" + t + "\t60\t120\t" + t + "\n");
          LaidOut out;
-         for (const auto& e : events) out.lines = {e.title, e.about};
+         for (const auto& e : a.events) out.lines = {e.title, e.about};
          return out;
        },
        0},

@@ -6,6 +6,8 @@
 #   calendar_argv  a subscribed calendar address (with a user name and password in it) is fetched through a
 #                  recording stand-in for curl: no address and no password in any argument, the event is read, and
 #                  addresses.txt no longer holds the password
+#   calendar_days  a birthday all day today, the dentist tomorrow and a trip in two days: "what's on tomorrow?", "what's
+#                  on <that day>" and "what's coming up" tell of them
 # Usage: reliability_e2e.sh <path to zeppik> <case>. Exit 77 means skipped.
 set -u
 
@@ -91,6 +93,34 @@ s.serve_forever()' "$T/www" "$T/port" 2>"$T/www.err" &
       fail "the password is not in the secret store"
     quit_with_double_esc
     echo "PASS: a subscribed address is fetched with nothing of it in curl's arguments, its password moved to the secret store"
+    ;;
+  calendar_days)
+    # Sam's birthday all day today, the dentist tomorrow at 10, a trip in two days: told of when asked.
+    today=$(date +%Y%m%d)
+    in2=$(date -d "+2 days" +%Y%m%d)
+    in3=$(date -d "+3 days" +%Y%m%d)
+    dentist=$(date -d "tomorrow 10:00" +%s)
+    day2=$(date -d "+2 days" +%A)
+    {
+      printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//zeppik e2e//EN\r\n'
+      printf 'BEGIN:VEVENT\r\nUID:bd\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:%s\r\nSUMMARY:Sam'"'"'s birthday\r\nEND:VEVENT\r\n' "$today"
+      printf 'BEGIN:VEVENT\r\nUID:trip\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:%s\r\nDTEND;VALUE=DATE:%s\r\nSUMMARY:Lake trip\r\nEND:VEVENT\r\n' "$in2" "$in3"
+      printf 'END:VCALENDAR\r\n'
+    } >"$cal/days.ics"
+    ics_text dentist-1 "Dentist" "$dentist" $((dentist + 3600)) >"$cal/dentist.ics"
+    e2e_start_with_chat
+    pid=$ZPID
+    chat_send "$chat" "watch my calendar"
+    wait_said "I'll keep an eye on your calendar" 30 || fail "the watch did not start: $(spoken_text)"
+    sleep 1
+    chat_send "$chat" "what's on tomorrow?"
+    wait_said "Tomorrow: Dentist at 10:00 am." 15 || fail "no answer for tomorrow: $(spoken_text)"
+    chat_send "$chat" "what's on $day2"
+    wait_said "On $day2: Lake trip (all day)." 15 || fail "no answer for $day2: $(spoken_text)"
+    chat_send "$chat" "what's coming up"
+    wait_said "All day today: Sam's birthday." 15 || fail "the birthday is not told of: $(spoken_text)"
+    quit_with_double_esc
+    echo "PASS: all-day events, tomorrow and a named day are answered from the calendar"
     ;;
   *) fail "no case $CASE" ;;
 esac

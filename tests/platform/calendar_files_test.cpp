@@ -2,6 +2,7 @@
 // all-day and cancelled events, time zones (named, embedded, UTC and floating), and the reading's answer text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -52,7 +53,7 @@ struct ScopedTz {
   }
 };
 
-TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayAndCancelledLeftOut) {
+TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayMarkedAndCancelledLeftOut) {
   const std::string text = calendar(
       event("a", "Standup", "DTSTART:20260326T090000Z\r\nDTEND:20260326T091500Z\r\n") +
       event("b", "Berlin review", "DTSTART;TZID=Europe/Berlin:20260327T100000\r\nDURATION:PT1H\r\n") +
@@ -62,7 +63,13 @@ TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayAndCancelledLeftOut) {
       event("f", "Yesterday", "DTSTART:20260325T090000Z\r\nDTEND:20260325T100000Z\r\n") +
       event("g", "Next week", "DTSTART:20260402T090000Z\r\nDTEND:20260402T100000Z\r\n") +
       event("h", "Began earlier", "DTSTART:20260326T073000Z\r\nDTEND:20260326T083000Z\r\n"));
-  const auto got = read(text, kNow, kNow + 2 * kDay);
+  std::vector<CalendarOccurrence> got;
+  std::vector<CalendarOccurrence> all_day;
+  for (auto& o : read(text, kNow, kNow + 2 * kDay)) (o.all_day ? all_day : got).push_back(std::move(o));
+  // The holiday is the whole local day, marked as all-day (never a meeting).
+  ASSERT_EQ(all_day.size(), 1u);
+  EXPECT_EQ(all_day[0].title, "Holiday");
+  EXPECT_EQ(all_day[0].end - all_day[0].start, kDay);
   struct Want {
     const char* title;
     int64_t start, end;
@@ -288,6 +295,30 @@ TEST(CalendarCredentials, MovedIntoTheSecretStoreAndOutOfTheFile) {
   EXPECT_EQ(calendar_curl_config("https://cal.example.org/open.ics", ""), "url = \"https://cal.example.org/open.ics\"\n");
   EXPECT_EQ(shown_calendar_address("https://ann:pw2@other.example.org/x.ics"), "https://other.example.org/x.ics");
   EXPECT_FALSE(split_address_credentials("https://cal.example.org/a@b.ics"));
+}
+
+// An all-day event (a birthday) is read and marked; a line with a NUL byte is skipped and the rest of the file read.
+TEST(IcsEvents, AllDayEventsAreMarkedAndANulLineIsSkipped) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::string text =
+      calendar(event("b", "Sam's birthday", "DTSTART;VALUE=DATE:20260326\r\nRRULE:FREQ=YEARLY\r\n") +
+               event("d", "Dentist", "DTSTART:20260326T100000Z\r\nDTEND:20260326T110000Z\r\n") +
+               std::string("X-NOTE:bad\0line\r\n", 17) +
+               event("s", "Standup", "DTSTART:20260326T120000Z\r\nDURATION:PT15M\r\n"));
+  const auto got = ics_occurrences(text, kNow, kNow + kDay);
+  ASSERT_TRUE(got.ok()) << got.error();
+  std::vector<std::string> titles;
+  for (const auto& o : *got) titles.push_back(o.title + (o.all_day ? " (all day)" : ""));
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Dentist", "Sam's birthday (all day)", "Standup"}));
+  for (const auto& o : *got)
+    if (o.all_day) {
+      EXPECT_EQ(o.start, kNow - 8 * kHour);
+      EXPECT_EQ(o.end, kNow + 16 * kHour);
+    }
+  EXPECT_EQ(calendar_answer_text({CalendarOccurrence{"Sam's birthday", " ", kNow - 8 * kHour, kNow + 16 * kHour, true}}, kNow),
+            "ok\nSam's birthday\t-28800\t57600\t \tall-day\n");
 }
 
 }  // namespace
