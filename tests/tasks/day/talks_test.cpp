@@ -43,6 +43,16 @@ TEST(Briefing, MorningWithADueToDoAndAnUndatedOne) {
   EXPECT_EQ(r.e.state.reminders.follow_up_activities, (std::vector<chat::FollowUp>{{3, 0}}));
 }
 
+// A name cleared to nothing greets without one, never with ", !".
+TEST(Briefing, AnEmptyNameIsNoName) {
+  DayRig r;
+  r.set_time(at(2026, 1, 7, 7, 0));
+  r.e.block.name = "";
+  morning_briefing(r.d());
+  ASSERT_EQ(r.said().size(), 1u);
+  EXPECT_EQ(r.said()[0].rfind("Good morning! Here's your Wednesday, January 7.", 0), 0u) << r.said()[0];
+}
+
 TEST(Briefing, MeetingsLineOnlyWhileTheCalendarIsWatched) {
   DayRig r;
   r.set_time(at(2026, 1, 7, 9, 0));
