@@ -134,6 +134,27 @@ TEST_F(TasksFixture, ATimerFollowsTheTimeThatPassedNotTheWallClock) {
   }
 }
 
+// With 5,000 to-dos "what is on my list" is answered in a few lines the bubble shows, not a wall of text.
+TEST_F(TasksFixture, AListOfFiveThousandIsSummedUpInTheBubble) {
+  start();
+  for (int i = 0; i < 5000; ++i) {
+    Todo t;
+    t.title = "errand " + std::to_string(i + 1);
+    app->block.todos.push_back(t);
+  }
+  frame();
+  std::size_t from = lines();
+  type("what is on my list");
+  for (int i = 0; i < 40 && said_since(from).size() < 2; ++i) frame(0.1f);
+  const auto said = said_since(from);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "You have 5,000 things on your list; the first three are 1. errand 1; 2. errand 2; 3. errand 3 "
+                         "\u2014 the Tasks page has them all.");
+  frame();
+  ASSERT_FALSE(app->say.bubble_lines.empty()) << "the bubble shows the words";
+  EXPECT_LE(app->say.bubble_lines.size(), 8u);
+}
+
 TEST_F(TasksFixture, RemindersMissedWhileClosedAreSaidOrListedByTheThreeHourRule) {
   const int64_t now = wall_now();
   auto line = [](int64_t due, const char* text) {
