@@ -375,6 +375,20 @@ void set_health_nudge(ChatContext& cx, std::uint8_t which, bool on) {
 }
 
 bool save_reminders_if_changed(ChatContext& cx) {
+  // Every frame: compared in place first, so an unchanged list costs no copies.
+  const auto& live = cx.rem().reminders;
+  const auto& saved = cx.block.reminders;
+  if (live.size() == saved.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < live.size() && same; ++i) {
+      const Reminder& r = live[i];
+      const SavedReminder& s = saved[i];
+      const std::string_view word =
+          r.kind == ReminderKind::Plain && r.at_clock_time ? kClockReminderWord : reminder_kind_word(r.kind);
+      same = r.due == s.due && s.kind == word && r.text == s.text;
+    }
+    if (same) return false;
+  }
   std::vector<SavedReminder> fresh;
   fresh.reserve(cx.rem().reminders.size());
   for (auto& r : cx.rem().reminders) fresh.push_back(to_saved_reminder(r));
