@@ -306,8 +306,11 @@ std::optional<AddressCredentials> split_address_credentials(const std::string& a
 }
 
 std::string shown_calendar_address(const std::string& address) {
-  if (auto split = split_address_credentials(address)) return split->address;
-  return address;
+  // A subscribed address is often a private link (its path is the key): only its host is shown.
+  const std::string plain = split_address_credentials(address) ? split_address_credentials(address)->address : address;
+  const auto [begin, end] = authority_span(plain);
+  if (begin == std::string::npos) return "a calendar address";
+  return "the calendar at " + plain.substr(begin, end - begin);
 }
 
 std::string calendar_curl_config(const std::string& address, const std::string& credentials) {

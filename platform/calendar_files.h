@@ -51,7 +51,8 @@ struct AddressCredentials {
 };
 std::optional<AddressCredentials> split_address_credentials(const std::string& address);
 
-// The address as it may be shown or logged: without a user name or password.
+// The address as it may be shown or logged: "the calendar at " and its host, without its path (often a private
+// link), user name or password.
 std::string shown_calendar_address(const std::string& address);
 
 // curl's configuration (read from its standard input) for fetching a calendar: the address and, when given, the

@@ -293,7 +293,8 @@ TEST(CalendarCredentials, MovedIntoTheSecretStoreAndOutOfTheFile) {
   EXPECT_EQ(calendar_curl_config("https://cal.example.org/me.ics", "sam:s@cret\"x"),
             "url = \"https://cal.example.org/me.ics\"\nuser = \"sam:s@cret\\\"x\"\n");
   EXPECT_EQ(calendar_curl_config("https://cal.example.org/open.ics", ""), "url = \"https://cal.example.org/open.ics\"\n");
-  EXPECT_EQ(shown_calendar_address("https://ann:pw2@other.example.org/x.ics"), "https://other.example.org/x.ics");
+  EXPECT_EQ(shown_calendar_address("https://ann:pw2@other.example.org/private-abc/x.ics"),
+            "the calendar at other.example.org");
   EXPECT_FALSE(split_address_credentials("https://cal.example.org/a@b.ics"));
 }
 
