@@ -86,6 +86,18 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   if (say.bubble_lines.empty() || say.bubble_wrapped != *text || say.bubble_line_height != line_height) {
     auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
     say.bubble_lines = wrap_text(base::shown_text(*text), kBubbleWrap, width);
+    // A bubble stays on the display: past its most lines the words end in an ellipsis (the transcript has them all).
+    constexpr std::size_t kBubbleMostLines = 12;
+    if (say.bubble_lines.size() > kBubbleMostLines) {
+      say.bubble_lines.resize(kBubbleMostLines);
+      std::string& last = say.bubble_lines.back();
+      while (!last.empty() && width(last + "\u2026") > kBubbleWrap) {
+        std::size_t cut = last.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
+        last.resize(cut);
+      }
+      last += "\u2026";
+    }
     say.bubble_line_height = line_height;
     Vec2 size{0, say.bubble_line_height * static_cast<float>(say.bubble_lines.size())};
     for (const auto& l : say.bubble_lines) size.x = std::max(size.x, width(l));

@@ -99,6 +99,7 @@ TEST(LongOutsideText, EveryTextIsCutAndWrappedInLinearTime) {
     EXPECT_EQ(joined.rfind("Planwwww", 0) == 0 || joined.rfind("Plan wwww", 0) == 0, true) << c.name << ": " << joined.substr(0, 40);
     // Measuring is linear in what is shown, however long the text was.
     EXPECT_LE(out.measured, 40 * base::kShownTextLimit) << c.name;
+    if (c.width > 0) EXPECT_LE(out.lines.size(), 12u) << c.name << ": the bubble stays on the display";
     if (c.width > 0)
       for (const std::string& l : out.lines) EXPECT_LE(estimated_text_size(l, kBubbleTextSize).x, c.width + 0.01f) << c.name;
   }

@@ -8,11 +8,12 @@
 #                  addresses.txt no longer holds the password
 #   calendar_days  a birthday all day today, the dentist tomorrow and a trip in two days: "what's on tomorrow?", "what's
 #                  on <that day>" and "what's coming up" tell of them
-# Usage: reliability_e2e.sh <path to zeppik> <case>. Exit 77 means skipped.
+# Usage: reliability_e2e.sh <path to zeppik> <case> [artifacts folder]. Exit 77 means skipped.
 set -u
 
 BIN=${1:?path to the zeppik binary}
 CASE=${2:?case}
+ARTIFACTS=${3:-${TMPDIR:-/tmp}/zeppik-reliability-artifacts}
 
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo
@@ -48,6 +49,11 @@ case "$CASE" in
     sleep 2
     chat_send "$chat" "what's on today"
     spoken_match "One meeting: Plan w" 20 || fail "the answer does not name the event: $(spoken_text | cut -c1-300)"
+    # The bubble with the title broken at its width (kept for looking at).
+    if bubble=$(find_window "$pid" '^Zeppik says$' 10); then
+      mkdir -p "$ARTIFACTS"
+      import -window "$bubble" "$ARTIFACTS/long_title_bubble.png" 2>/dev/null
+    fi
     sleep 1
     # Still answering: the interface thread is not stuck laying the title out.
     : >"$T/spoken"
