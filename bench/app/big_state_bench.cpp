@@ -1,7 +1,8 @@
 // The cost of one idle interface pass with a big state (1,000 reminders, 5,000 to-dos, 300 chat lines) beside the
 // same pass with an empty state, and the memory each holds: the app state is built against the fake platform and
-// the pass runs over a recording host. Counters: the resident set after the passes (rss_mb) and the frame cost is
-// the benchmark's own time per iteration.
+// the pass runs over a recording host (no shell context, so the app window's pages are not laid out here). The
+// frame cost is the benchmark's own time per iteration; counters: the resident set after the passes (rss_mb) and
+// what building and running that state added to it (rss_added_mb).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -75,6 +76,7 @@ void fill_big_state(AppState& app, const testing::FakeHost& host) {
 
 void run_passes(benchmark::State& state, bool big) {
   use_private_home();
+  const double rss_before = resident_mb();
   auto platform = std::make_shared<fakes::FakePlatform>();
   testing::FakeHost host;
   auto app = build_app_state(platform, host.wall, host.mono);
@@ -95,6 +97,8 @@ void run_passes(benchmark::State& state, bool big) {
     benchmark::DoNotOptimize(host.painter.size());
   }
   state.counters["rss_mb"] = resident_mb();
+  // What this state added to the process (the benchmarks share one process, so rss_mb alone adds them up).
+  state.counters["rss_added_mb"] = resident_mb() - rss_before;
   state.counters["todos"] = static_cast<double>(app->block.todos.size());
   state.counters["reminders"] = static_cast<double>(app->chat_side->engine.reminders.reminders.size());
 }
