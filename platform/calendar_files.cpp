@@ -80,10 +80,13 @@ void expand_event(icalcomponent* ev, int64_t from, int64_t to, const std::set<in
                   std::vector<CalendarOccurrence>& out) {
   if (icalcomponent_get_status(ev) == ICAL_STATUS_CANCELLED) return;
   const icaltimetype dtstart = icalcomponent_get_dtstart(ev);
-  if (icaltime_is_null_time(dtstart) || dtstart.is_date) return;  // all-day events are not meetings
+  if (icaltime_is_null_time(dtstart)) return;
+  // An all-day event (a date, not a time) runs from the local midnight of its first day to that of the day after
+  // its last; without an end it is one day long.
+  const bool all_day = dtstart.is_date;
   const std::optional<int64_t> first = unix_of(dtstart);
   if (!first) return;
-  int64_t length = 0;
+  int64_t length = all_day ? 86400 : 0;
   if (auto end = unix_of(icalcomponent_get_dtend(ev)); end && *end > *first) length = *end - *first;
 
   const std::set<int64_t> excluded = listed_times(ev, ICAL_EXDATE_PROPERTY);
@@ -115,6 +118,7 @@ void expand_event(icalcomponent* ev, int64_t from, int64_t to, const std::set<in
     o.about = about_of(ev);
     o.start = s;
     o.end = s + length;
+    o.all_day = all_day;
     out.push_back(std::move(o));
   }
 }
@@ -144,7 +148,22 @@ Result<std::vector<CalendarOccurrence>> ics_occurrences(const std::string& text,
   if (text.find("BEGIN:VCALENDAR") == std::string::npos && text.find("BEGIN:VEVENT") == std::string::npos)
     return err("not an iCalendar file");
   icalerror_set_errors_are_fatal(0);
-  Component root(icalparser_parse_string(text.c_str()));
+  // A line holding a NUL byte is damaged: it is left out and the rest of the file is read.
+  std::string clean;
+  const std::string* parsed = &text;
+  if (text.find('\0') != std::string::npos) {
+    clean.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t nl = text.find('\n', pos);
+      const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+      const std::string_view line(text.data() + pos, end - pos);
+      if (line.find('\0') == std::string_view::npos) clean.append(line);
+      pos = end;
+    }
+    parsed = &clean;
+  }
+  Component root(icalparser_parse_string(parsed->c_str()));
   if (!root.c) return err("not an iCalendar file");
   std::vector<icalcomponent*> events;
   collect_events(root.c, events);
@@ -174,7 +193,7 @@ std::string calendar_answer_text(std::vector<CalendarOccurrence> items, int64_t 
   std::string out = "ok\n";
   for (const CalendarOccurrence& o : items) {
     out += blanked(o.title.c_str()) + "\t" + std::to_string(o.start - now) + "\t" + std::to_string(o.end - now) +
-           "\t" + blanked(o.about.c_str()) + "\n";
+           "\t" + blanked(o.about.c_str()) + (o.all_day ? "\tall-day" : "") + "\n";
   }
   return out;
 }
@@ -218,6 +237,146 @@ CalendarFolderSources calendar_folder_sources(const std::filesystem::path& folde
     else out.bad_lines.push_back(t);
   }
   return out;
+}
+
+namespace {
+
+// The authority's span ([begin, end) of the address) after "://".
+std::pair<std::size_t, std::size_t> authority_span(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos) return {std::string::npos, std::string::npos};
+  const std::size_t begin = scheme + 3;
+  std::size_t end = address.find_first_of("/?#", begin);
+  if (end == std::string::npos) end = address.size();
+  return {begin, end};
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string percent_decoded(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+std::string quoted_config_value(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out.push_back(c);
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace
+
+std::optional<AddressCredentials> split_address_credentials(const std::string& address) {
+  const auto [begin, end] = authority_span(address);
+  if (begin == std::string::npos) return std::nullopt;
+  const std::string_view authority = std::string_view(address).substr(begin, end - begin);
+  const std::size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::string_view info = authority.substr(0, at);
+  const std::size_t colon = info.find(':');
+  AddressCredentials out;
+  out.address = address.substr(0, begin) + address.substr(begin + at + 1);
+  out.credentials = colon == std::string_view::npos
+                        ? percent_decoded(info) + ":"
+                        : percent_decoded(info.substr(0, colon)) + ":" + percent_decoded(info.substr(colon + 1));
+  return out;
+}
+
+std::string shown_calendar_address(const std::string& address) {
+  // A subscribed address is often a private link (its path is the key): only its host is shown.
+  const std::string plain = split_address_credentials(address) ? split_address_credentials(address)->address : address;
+  const auto [begin, end] = authority_span(plain);
+  if (begin == std::string::npos) return "a calendar address";
+  return "the calendar at " + plain.substr(begin, end - begin);
+}
+
+std::string calendar_curl_config(const std::string& address, const std::string& credentials) {
+  std::string out = "url = " + quoted_config_value(address) + "\n";
+  if (!credentials.empty()) out += "user = " + quoted_config_value(credentials) + "\n";
+  return out;
+}
+
+int move_calendar_credentials(const std::filesystem::path& folder, const CalendarSecretStore& secrets) {
+  const std::filesystem::path file = folder / "addresses.txt";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return 0;
+  std::vector<std::string> lines;
+  std::string line;
+  bool ends_with_newline = true;
+  {
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    ends_with_newline = text.empty() || text.back() == '\n';
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      std::size_t nl = text.find('\n', pos);
+      if (nl == std::string::npos) nl = text.size();
+      lines.push_back(text.substr(pos, nl - pos));
+      pos = nl + 1;
+    }
+  }
+  int moved = 0;
+  for (std::string& l : lines) {
+    const std::string t(base::trim_unicode(l));
+    if (t.empty() || t[0] == '#') continue;
+    const std::optional<std::string> fetch = calendar_fetch_address(t);
+    if (!fetch) continue;
+    const std::optional<AddressCredentials> split = split_address_credentials(*fetch);
+    if (!split || !secrets.store || !secrets.store(split->address, split->credentials)) continue;
+    const bool cr = !l.empty() && l.back() == '\r';
+    l = split->address + (cr ? "\r" : "");
+    ++moved;
+  }
+  if (moved == 0) return 0;
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    text += lines[i];
+    if (i + 1 < lines.size() || ends_with_newline) text += '\n';
+  }
+  const std::filesystem::path temp = folder / ".addresses.txt.new";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return 0;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::permissions(temp, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return 0;
+  }
+  return moved;
 }
 
 }  // namespace zeppik

@@ -149,7 +149,7 @@ RunResult ShellImpl::run() {
   // Both are in place before the windows and the app are made, so a signal during the start is not lost.
   shell_stop::install([this] { event_wait_.wake(); });
   shell_stop::on_display_lost([this] {
-    if (app_) app_->on_exit();
+    if (app_) app_->on_display_lost();
   });
   if (auto e = resumed()) {
     watch_answers(false);

@@ -265,6 +265,8 @@ class App {
   virtual void ui_pass(Context& ctx, Frame& frame) = 0;
   virtual void save() {}  // never called: the shell has no storage
   virtual void on_exit() {}
+  // The display went away: the program's last chance to save and say why it ends (the process ends after it).
+  virtual void on_display_lost() { on_exit(); }
   virtual double auto_save_interval() const { return 30.0; }
   virtual std::array<float, 4> clear_color() const { return {0, 0, 0, 0}; }
   virtual bool persist_ui_memory() const { return true; }

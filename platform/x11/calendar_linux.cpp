@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "platform/runners.h"
+#include "platform/secrets.h"
+#include "platform/tools.h"
+#include "src/base/text.h"
 
 namespace zeppik {
 
@@ -46,7 +49,6 @@ int64_t unix_of(ICalTime* t, ICalTimezone* local) {
 
 gboolean add_instance(ICalComponent* comp, ICalTime* start, ICalTime* end, gpointer data, GCancellable*, GError**) {
   auto* c = static_cast<Collect*>(data);
-  if (i_cal_time_is_date(start)) return TRUE;  // all-day events are not meetings
   if (i_cal_component_get_status(comp) == I_CAL_STATUS_CANCELLED) return TRUE;
   CalendarOccurrence o;
   o.title = blanked(i_cal_component_get_summary(comp));
@@ -57,8 +59,9 @@ gboolean add_instance(ICalComponent* comp, ICalTime* start, ICalTime* end, gpoin
   }
   o.about = url + " " + blanked(i_cal_component_get_location(comp)) + " " +
             blanked(i_cal_component_get_description(comp));
+  o.all_day = i_cal_time_is_date(start);
   o.start = unix_of(start, c->local);
-  o.end = end ? unix_of(end, c->local) : o.start;
+  o.end = end ? unix_of(end, c->local) : o.start + (o.all_day ? 86400 : 0);
   if (o.end < o.start) o.end = o.start;
   c->out->push_back(std::move(o));
   return TRUE;
@@ -73,6 +76,13 @@ std::optional<std::string> read_file_text(const std::filesystem::path& p) {
 }
 
 }  // namespace
+
+std::string calendar_secret_account(const std::string& address) {
+  gchar* sum = g_compute_checksum_for_string(G_CHECKSUM_SHA256, address.c_str(), static_cast<gssize>(address.size()));
+  std::string out = std::string("address ") + (sum ? sum : "");
+  g_free(sum);
+  return out;
+}
 
 Result<std::vector<CalendarOccurrence>> eds_occurrences(int64_t from, int64_t to) {
   if (!session_bus_reachable()) return not_available("no session D-Bus to reach Evolution Data Server");
@@ -114,7 +124,8 @@ Result<std::vector<CalendarOccurrence>> eds_occurrences(int64_t from, int64_t to
   return out;
 }
 
-Result<std::string> read_desktop_calendars(const std::filesystem::path& folder, int64_t now, int64_t horizon) {
+Result<std::string> read_desktop_calendars(const std::filesystem::path& folder, int64_t now, int64_t horizon,
+                                           const CalendarSecretStore& secrets) {
   const int64_t to = now + horizon;
   std::vector<CalendarOccurrence> all;
   std::vector<std::string> failures;
@@ -129,6 +140,7 @@ Result<std::string> read_desktop_calendars(const std::filesystem::path& folder, 
     failures.push_back(eds.error());
   }
 
+  move_calendar_credentials(folder, secrets);
   const CalendarFolderSources sources = calendar_folder_sources(folder);
   for (const std::string& bad : sources.bad_lines) failures.push_back("not a calendar address: " + bad);
   auto take = [&](const std::string& name, const std::string& text) {
@@ -141,15 +153,30 @@ Result<std::string> read_desktop_calendars(const std::filesystem::path& folder, 
     if (auto text = read_file_text(f)) take(f.filename().string(), *text);
     else failures.push_back(f.filename().string() + ": can't be read");
   }
-  for (const std::string& address : sources.addresses) {
-    // The address is one checked argument (https:// or http://, no blanks); curl follows redirects only to
-    // those schemes.
-    Result<std::string> body = run_program_output(
-        "curl", {"-fsSL", "--max-time", "20", "--max-filesize", "20000000", "--proto", "=https,http", "--proto-redir",
-                 "=https,http", address},
-        std::chrono::milliseconds(25000));
-    if (body) take(address, *body);
-    else failures.push_back(address + ": " + body.error());
+  for (const std::string& listed : sources.addresses) {
+    // The address and its credentials (the file's own, or the secret store's) reach curl in its configuration on
+    // standard input, as the web calls do: nothing of them in its arguments, which any local user can read. curl
+    // follows redirects only to https:// and http://, and never sends the credentials to another host.
+    std::string address = listed, credentials;
+    if (auto split = split_address_credentials(listed)) {
+      address = split->address;
+      credentials = split->credentials;
+    } else if (secrets.find) {
+      if (auto found = secrets.find(listed)) credentials = *found;
+    }
+    ToolRequest curl;
+    curl.argv = {"curl", "-q", "-fsSL", "--max-time", "20", "--max-filesize", "20000000", "--proto", "=https,http",
+                 "--proto-redir", "=https,http", "--config", "-"};
+    curl.stdin_text = calendar_curl_config(address, credentials);
+    curl.time_limit = std::chrono::milliseconds(25000);
+    wipe_string(credentials);
+    Result<ProcessOutput> run = run_tool_process(curl);
+    wipe_string(*curl.stdin_text);
+    const std::string shown = shown_calendar_address(listed);
+    if (!run) failures.push_back(shown + ": " + run.error());
+    else if (run->timed_out) failures.push_back(shown + ": timed out");
+    else if (!run->success()) failures.push_back(shown + ": " + std::string(base::trim_unicode(run->err)));
+    else take(shown, run->out);
   }
 
   if (read > 0) return calendar_answer_text(std::move(all), now);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "src/base/text.h"
+
 namespace zeppik {
 namespace {
 
@@ -169,11 +171,13 @@ std::optional<std::string> app_name_for(const AppNames& names, const std::string
 void use_app_names(std::shared_ptr<const AppNames> names) { app_names_in_use().store(std::move(names)); }
 
 std::string owner_name_of(const XWindowRecord& w) {
+  // The names come from the other program (its class, its desktop entry, its command): cut to a sane length.
+  constexpr std::size_t kNameLimit = 200;
   if (auto names = app_names_in_use().load())
-    if (auto name = app_name_for(*names, w.wm_class_class, w.wm_class_instance)) return *name;
-  if (!w.wm_class_class.empty()) return w.wm_class_class;
-  if (!w.wm_class_instance.empty()) return w.wm_class_instance;
-  return w.comm;
+    if (auto name = app_name_for(*names, w.wm_class_class, w.wm_class_instance)) return base::shown_text(*name, kNameLimit);
+  if (!w.wm_class_class.empty()) return base::shown_text(w.wm_class_class, kNameLimit);
+  if (!w.wm_class_instance.empty()) return base::shown_text(w.wm_class_instance, kNameLimit);
+  return base::shown_text(w.comm, kNameLimit);
 }
 
 WindowInfo window_info_of(const XWindowRecord& w, PointF origin, float scale) {

@@ -114,10 +114,11 @@ std::vector<CalendarEvent> parse_calendar_lines(const std::string& output) {
     auto e = parse_double(fields[2]);
     if (!s || !e) continue;
     CalendarEvent ev;
-    ev.title = fields[0];
+    // An event's texts come from whoever wrote the calendar: cut to what a window can show.
+    ev.title = base::shown_text(fields[0]);
     ev.start = *s;
     ev.end = *e;
-    if (fields.size() == 4) ev.about = fields[3];
+    if (fields.size() == 4) ev.about = base::shown_text(fields[3]);
     events.push_back(std::move(ev));
   }
   return events;

@@ -41,6 +41,7 @@
 #include "platform/music_probe.h"
 #include "platform/process.h"
 #include "platform/runners.h"
+#include "platform/secrets.h"
 #include "platform/settings_watch.h"
 #include "platform/sound_player.h"
 #include "platform/speaker.h"
@@ -279,8 +280,19 @@ class X11Platform final : public Platform {
   // Evolution Data Server's calendars and the .ics files and addresses of the Calendars folder. Nothing asks for
   // access on Linux: the calendars of the user's session are theirs to read.
   Result<std::string> calendar_reading(bool, int64_t horizon_seconds) override {
+    // The user names and passwords of subscribed addresses live in the Secret Service, one item per address.
+    CalendarSecretStore secrets;
+    secrets.store = [this](const std::string& address, const std::string& credentials) {
+      return store_secret(*this, kCalendarSecretService, calendar_secret_account(address), credentials, "Zeppik calendar address") ==
+             SecretTrouble::none;
+    };
+    secrets.find = [this](const std::string& address) -> std::optional<std::string> {
+      SecretRead r = read_secret(*this, kCalendarSecretService, calendar_secret_account(address));
+      if (r.kind != SecretRead::found) return std::nullopt;
+      return std::string(r.text.view());
+    };
     return read_desktop_calendars(folders().data / "Calendars", static_cast<int64_t>(std::time(nullptr)),
-                                  horizon_seconds);
+                                  horizon_seconds, secrets);
   }
 
   Result<std::string> desktop_icons_setting() override {

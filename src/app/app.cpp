@@ -1,4 +1,5 @@
 #include "src/app/app.h"
+#include "platform/boot_clock.h"
 #include "platform/job_runner.h"
 #include "src/app/app_state.h"
 #include "platform/window_scan.h"
@@ -21,6 +22,7 @@
 #include "src/app/ui_pass.h"
 #include "src/chat/clause.h"
 #include "src/app/weather_pass.h"
+#include "src/memory/store.h"
 #include "src/sound/speech.h"
 
 namespace zeppik {
@@ -73,19 +75,56 @@ void ZeppikApp::ui_pass(Context& ctx, Frame&) {
 
 int ZeppikApp::wake_socket() { return state_->platform ? state_->platform->desktop_hooks_socket() : -1; }
 
-void ZeppikApp::on_exit() {
+bool ZeppikApp::quiet_and_save() {
   // The speech tool stops at once with its waiting line dropped; the standing window scan ends and is joined.
   if (state_->platform) sound::silence_all_speech(*state_->platform);
   stop_weather_ambience(*state_);
   if (state_->life_pass.window_scanner) state_->life_pass.window_scanner->stop();
   // memory.txt is written whether or not anything changed.
   save_state_file_now(*state_);
+  return !(state_->saving->store && state_->saving->store->last_result().failed);
+}
+
+std::optional<std::string> ZeppikApp::unsaved_exit_line(const AppState& app, bool banner_shown) {
+  if (!app.saving->store) return std::nullopt;
+  const LastSaveResult r = app.saving->store->last_result();
+  if (!r.failed) return std::nullopt;
+  const auto& dir = app.saving->store->data_dir();
+  const std::string file = dir ? (*dir / "memory.txt").string() : std::string("the data folder");
+  std::string line = "Closed without saving: the changes since the last save could not be written to " + file;
+  if (r.error) line += " (" + save_problem_reason(*r.error) + ")";
+  else line += " (its saved file could not be read at the start, so it was not written over)";
+  line += banner_shown ? ", as the banner at the top of the chat window said." : ".";
+  return line;
+}
+
+namespace {
+// One line on standard error and the same in the crash log, for an exit that is not a plain quit.
+void report_exit(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  write_exit_entry(crash_log_folder().c_str(), line.c_str());
+}
+}  // namespace
+
+void ZeppikApp::on_exit() {
+  const bool banner = state_->saving->save_failing;
+  if (!quiet_and_save())
+    if (auto line = unsaved_exit_line(*state_, banner)) report_exit(*line);
+}
+
+void ZeppikApp::on_display_lost() {
+  const bool banner = state_->saving->save_failing;
+  const bool saved = quiet_and_save();
+  std::optional<std::string> unsaved = saved ? std::nullopt : unsaved_exit_line(*state_, banner);
+  report_exit(unsaved ? "The display went away; " + *unsaved : std::string("The display went away; saved and closed."));
 }
 
 // ---- the pass host over the shell ----
 
 MonoTime ShellPassHost::now() { return MonoClock::now(); }
 WallTime ShellPassHost::wall_now() { return SysClock::now(); }
+double ShellPassHost::boot_seconds() { return boot_clock_seconds(); }
 Painter& ShellPassHost::root_painter() { return ctx_.painter(); }
 void ShellPassHost::request_repaint() { ctx_.request_repaint(); }
 void ShellPassHost::request_repaint_at(MonoTime when) {

@@ -27,6 +27,7 @@ class ZeppikApp : public App {
   void ui_pass(Context& ctx, Frame& frame) override;
   void save() override {}
   void on_exit() override;
+  void on_display_lost() override;
   double auto_save_interval() const override { return 30.0; }
   std::array<float, 4> clear_color() const override { return {0, 0, 0, 0}; }
   bool persist_ui_memory() const override { return true; }
@@ -37,7 +38,13 @@ class ZeppikApp : public App {
 
   AppState& state() { return *state_; }
 
+  // The line an exit leaves on standard error and in the crash log when the last save could not be written (the
+  // file, the reason, and whether the chat window's banner said so before); nothing when it was written.
+  static std::optional<std::string> unsaved_exit_line(const AppState& app, bool banner_shown);
+
  private:
+  // Stops speech, the weather's sound and the window scan, then writes memory.txt: true when it was written.
+  bool quiet_and_save();
   std::unique_ptr<AppState> state_;
 };
 
@@ -50,6 +57,7 @@ class ShellPassHost : public PassHost {
   explicit ShellPassHost(Context& ctx) : ctx_(ctx) {}
   MonoTime now() override;
   WallTime wall_now() override;
+  double boot_seconds() override;
   RootInput read_root_input() override;
   Painter& root_painter() override;
   void request_repaint() override;

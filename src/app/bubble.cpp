@@ -9,6 +9,7 @@
 #include "platform/mathx.h"
 #include "src/app/chat_side.h"
 #include "src/base/frame_key.h"
+#include "src/base/text.h"
 #include "src/app/window_levels.h"
 
 namespace zeppik {
@@ -30,45 +31,7 @@ std::optional<std::string> bubble_text(const AppState& app) {
 std::vector<std::string> wrap_text(const std::string& text, float wrap,
                                    const std::function<float(std::string_view)>& width) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t nl = text.find('\n', start);
-    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    std::string line;
-    std::size_t i = 0;
-    while (i < para.size()) {
-      std::size_t j = para.find(' ', i);
-      std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
-      std::string candidate = line.empty() ? word : line + " " + word;
-      if (width(candidate) <= wrap || line.empty()) {
-        line = std::move(candidate);
-      } else if (const std::size_t last = line.rfind(' ');
-                 last != std::string::npos && !word.empty() &&
-                 std::none_of(word.begin(), word.end(), [](char ch) {
-                   return std::isalnum(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80);
-                 })) {
-        // Marks alone (an ellipsis, a closing quote) never start a line: the word before them goes along.
-        lines.push_back(line.substr(0, last));
-        line = line.substr(last + 1) + " " + word;
-      } else {
-        lines.push_back(line);
-        line = word;
-      }
-      // A single word wider than the bubble is cut at the last UTF-8 boundary that fits.
-      while (width(line) > wrap && line.size() > 1) {
-        std::size_t cut = line.size() - 1;
-        while (cut > 1 && width(line.substr(0, cut)) > wrap) --cut;
-        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-        lines.push_back(line.substr(0, cut));
-        line = line.substr(cut);
-      }
-      if (j == std::string::npos) break;
-      i = j + 1;
-    }
-    lines.push_back(line);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  for (std::string_view l : base::wrap_lines(text, wrap, width)) lines.emplace_back(l);
   return lines;
 }
 
@@ -123,7 +86,19 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const float line_height = host.text_size("Ag", kBubbleTextSize).y;
   if (say.bubble_lines.empty() || say.bubble_wrapped != *text || say.bubble_line_height != line_height) {
     auto width = [&](std::string_view s) { return host.text_size(s, kBubbleTextSize).x; };
-    say.bubble_lines = wrap_text(*text, kBubbleWrap, width);
+    say.bubble_lines = wrap_text(base::shown_text(*text), kBubbleWrap, width);
+    // A bubble stays on the display: past its most lines the words end in an ellipsis (the transcript has them all).
+    constexpr std::size_t kBubbleMostLines = 12;
+    if (say.bubble_lines.size() > kBubbleMostLines) {
+      say.bubble_lines.resize(kBubbleMostLines);
+      std::string& last = say.bubble_lines.back();
+      while (!last.empty() && width(last + "\u2026") > kBubbleWrap) {
+        std::size_t cut = last.size() - 1;
+        while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
+        last.resize(cut);
+      }
+      last += "\u2026";
+    }
     say.bubble_line_height = line_height;
     Vec2 size{0, say.bubble_line_height * static_cast<float>(say.bubble_lines.size())};
     for (const auto& l : say.bubble_lines) size.x = std::max(size.x, width(l));

@@ -237,7 +237,15 @@ int inspect_existing(int fd, std::size_t* tail_off, std::size_t* tail_len) {
 
 }  // namespace
 
-void write_crash_entry(const char* folder, const char* report) {
+namespace {
+void write_entry(const char* folder, const char* report, bool with_stack);
+}  // namespace
+
+void write_crash_entry(const char* folder, const char* report) { write_entry(folder, report, true); }
+void write_exit_entry(const char* folder, const char* report) { write_entry(folder, report, false); }
+
+namespace {
+void write_entry(const char* folder, const char* report, bool with_stack) {
   if (!folder || folder[0] == '\0') return;
   make_folders(folder);
 
@@ -251,7 +259,7 @@ void write_crash_entry(const char* folder, const char* report) {
   tb.put("/crash.log.tmp");
 
   void* addrs[64];
-  int n = ::backtrace(addrs, 64);
+  int n = with_stack ? ::backtrace(addrs, 64) : 0;
   if (n < 0) n = 0;
 
   Buf e{g_entry, sizeof(g_entry)};
@@ -267,14 +275,16 @@ void write_crash_entry(const char* folder, const char* report) {
   e.put(" ---\n");
   e.put(report);
   if (e.len == 0 || g_entry[e.len - 1] != '\n') e.put("\n");
-  e.put("load address: ");
-  e.hex(g_load_address);
-  e.put("\naddresses:");
-  for (int i = 0; i < n; ++i) {
-    e.put(" ");
-    e.hex(reinterpret_cast<uintptr_t>(addrs[i]));
+  if (with_stack) {
+    e.put("load address: ");
+    e.hex(g_load_address);
+    e.put("\naddresses:");
+    for (int i = 0; i < n; ++i) {
+      e.put(" ");
+      e.hex(reinterpret_cast<uintptr_t>(addrs[i]));
+    }
+    e.put("\n");
   }
-  e.put("\n");
 
   int in = ::open(path, O_RDONLY | O_CLOEXEC);
   std::size_t tail_off = 0, tail_len = 0;
@@ -297,6 +307,7 @@ void write_crash_entry(const char* folder, const char* report) {
   ::close(out);
   if (keep != 1) ::rename(tmp, path);
 }
+}  // namespace
 
 namespace {
 

@@ -46,5 +46,8 @@ void install_crash_hook(const std::string& log_folder);
 // {folder}/crash.log, creating the folder when missing. Uses only system calls and fixed buffers, so it
 // is safe inside a signal handler. Failures are ignored.
 void write_crash_entry(const char* folder, const char* report);
+// The same entry for an exit that is no fault (the display went away, the last save failed): the report alone,
+// without a stack.
+void write_exit_entry(const char* folder, const char* report);
 
 }  // namespace zeppik

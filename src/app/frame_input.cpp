@@ -12,25 +12,38 @@
 
 namespace zeppik {
 
-float wall_clock_catch_up(AppState& app, WallTime now) {
+float wall_clock_catch_up(AppState& app, WallTime now, double boot_seconds) {
   float caught = 0;
-  if (app.frame.last_wall_time) {
+  if (app.frame.last_wall_time && app.frame.last_boot_time) {
+    const double run = static_cast<double>(app.life.m.clock) - static_cast<double>(app.frame.last_run_clock);
+    double slept = boot_seconds - *app.frame.last_boot_time;
+    if (!(slept > 0)) slept = 0;
     double w = std::chrono::duration<double>(now - *app.frame.last_wall_time).count();
-    if (!(w > 0)) w = 0;  // a clock that went backwards catches nothing up
-    double gap = w - (static_cast<double>(app.life.m.clock) - static_cast<double>(app.frame.last_run_clock));
-    if (gap > kCatchUpGap) {
-      auto g = static_cast<float>(gap);
+    if (!std::isfinite(w)) w = 0;
+    const double gap = slept - run;
+    // The time the run clock fell behind, one pass at a time (passes further apart than its longest step) or all
+    // at once (a suspend): caught up once it adds up to more than the gap.
+    app.frame.run_clock_lag += std::max(0.0, gap);
+    if (app.frame.run_clock_lag > kCatchUpGap) {
+      auto g = static_cast<float>(app.frame.run_clock_lag);
       for (auto& t : app.tasks.live_timers) t.due -= g;
       shift_chat_timers(app, g);  // the live reminders and the nudge times of the chat
       if (app.tasks.focus_session) app.tasks.focus_session->end -= g;
+      caught = g;
+      app.frame.run_clock_lag = 0;
+    }
+    // The calendar's times are read against the wall clock: after a suspend or a jump of the wall clock either
+    // way it is read again.
+    const bool wall_moved = std::abs(w - run) > kCatchUpGap;
+    if (gap > kCatchUpGap || wall_moved) {
       app.tasks.calendar_events.clear();
       app.tasks.calendar_meeting = false;
       app.tasks.calendar_read_countdown = 0;
       day::forget_calendar_reading(*app.day);
-      caught = g;
     }
   }
   app.frame.last_wall_time = now;
+  app.frame.last_boot_time = boot_seconds;
   app.frame.last_run_clock = app.life.m.clock;
   return caught;
 }

@@ -114,9 +114,11 @@ inline constexpr const char* kDrivingStartLine =
     "You're driving! Arrows to walk (Shift runs, Alt steps back), Space to jump, Up onto a window, Down to "
     "crouch, Down+Space to hop off. Esc when you're done.";
 
-// Makes up for wall time the run clock did not see (sleep, a stopped process): every run-clock deadline
-// that stands for real time moves earlier by the gap. Returns the gap caught up (0 when none).
-float wall_clock_catch_up(AppState& app, WallTime now);
+// Makes up for time the run clock did not see (a suspend, a stopped process), measured on the boot clock: every
+// run-clock deadline that stands for real time moves earlier by the gap, so a timer counts the time asleep. A jump of
+// the wall clock alone (NTP, the user, a time-zone change) moves no deadline; it only has the calendar read again.
+// Returns the gap caught up (0 when none).
+float wall_clock_catch_up(AppState& app, WallTime now, double boot_seconds);
 
 // The input record of one pass. esc and jump are never reported while driving; ArrowUp only counts while a
 // window is lifted.

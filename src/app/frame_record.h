@@ -32,6 +32,8 @@ struct FrameRecord {
   MonoTime frame_start{};
   std::optional<MonoTime> frame_end;
   std::optional<WallTime> last_wall_time;
+  std::optional<double> last_boot_time;  // the boot clock at the last catch-up
+  double run_clock_lag = 0;              // seconds the run clock fell behind the boot clock, not yet caught up
   float last_run_clock = 0;
   float last_frame_time = 0;
   uint32_t root_input_events = 0;

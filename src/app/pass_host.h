@@ -17,6 +17,8 @@ class PassHost {
   virtual ~PassHost() = default;
   virtual MonoTime now() = 0;
   virtual WallTime wall_now() = 0;
+  // Seconds on the boot clock: it counts a suspend and nobody sets it (the wall clock may jump).
+  virtual double boot_seconds() = 0;
   // The root window's input of this frame.
   virtual RootInput read_root_input() = 0;
   // The character's own window's painter for this frame.

@@ -10,6 +10,7 @@
 #include "src/sound/speech.h"
 #include "src/app/app_window_state.h"
 #include "src/app/saving_state.h"
+#include "src/base/text.h"
 #include "src/app/app_window_ops.h"
 #include "src/app/carry_out.h"
 #include "src/chat/command.h"
@@ -124,7 +125,12 @@ std::string_view weapon_words(SharpWeapon w) {
 
 }  // namespace
 
-void set_user_name(AppState& app, const std::string& name) { app.block.name = name; }
+void set_user_name(AppState& app, const std::string& name) {
+  // A name cleared to nothing is no name: nothing is said as ", !" for it.
+  const std::string_view t = base::trim_unicode(name);
+  if (t.empty()) app.block.name.reset();
+  else app.block.name = std::string(t);
+}
 
 void set_talking(AppState& app, bool on) {
   app.block.sound = on;

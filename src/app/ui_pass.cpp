@@ -59,7 +59,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(2, "hidden character");
   if (app.life_pass.hidden) return false;
   step(3, "wall-clock catch-up");
-  wall_clock_catch_up(app, host.wall_now());
+  wall_clock_catch_up(app, host.wall_now(), host.boot_seconds());
   step(4, "frame input");
   const RootInput raw = read_frame_input(app, host);
   session_step(app, raw);

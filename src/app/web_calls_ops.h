@@ -14,6 +14,9 @@ struct AppState;
 
 struct WebCallsSide {
   web::WebCallQueue queue;
+  // The to-do scans (repeats to roll, a to-do falling due) run when the wall clock's second or the list changed.
+  std::optional<std::int64_t> scanned_second;
+  std::uint64_t scanned_todos_revision = 0;
 };
 
 // The app's web-call state, made on first use.

@@ -1,3 +1,4 @@
+#include <cctype>
 #include "src/base/text.h"
 
 #include <unicode/locid.h>
@@ -233,6 +234,89 @@ std::vector<std::string_view> split_white_space(std::string_view s) {
   }
   if (start != std::string_view::npos) out.push_back(s.substr(start));
   return out;
+}
+
+std::string shown_text(std::string_view s, std::size_t limit) {
+  std::size_t i = 0, count = 0;
+  while (i < s.size() && count < limit) {
+    next_code_point(s, i);
+    ++count;
+  }
+  if (i >= s.size()) return std::string(s);
+  std::string out(s.substr(0, i));
+  out += "\u2026";
+  return out;
+}
+
+namespace {
+// Punctuation and quotes with no letter or digit: "...", "\"", "!?".
+bool only_marks(std::string_view word) {
+  if (word.empty()) return false;
+  for (char ch : word)
+    if (std::isalnum(static_cast<unsigned char>(ch)) || (static_cast<unsigned char>(ch) & 0x80)) return false;
+  return true;
+}
+}  // namespace
+
+std::vector<std::string_view> wrap_lines(std::string_view text, float wrap, const TextWidth& width) {
+  std::vector<std::string_view> lines;
+  const float space = width(" ");
+  std::size_t para_start = 0;
+  while (true) {
+    const std::size_t nl = text.find('\n', para_start);
+    const std::size_t para_end = nl == std::string_view::npos ? text.size() : nl;
+    std::size_t line_start = para_start, line_end = para_start;  // the line so far: [line_start, line_end)
+    float line_w = 0;
+    bool line_has_word = false;
+    std::size_t i = para_start;
+    while (true) {
+      std::size_t j = text.find(' ', i);
+      if (j == std::string_view::npos || j > para_end) j = para_end;
+      const std::string_view word = text.substr(i, j - i);
+      const float word_w = word.empty() ? 0.0f : width(word);
+      if (line_has_word && line_w + space + word_w > wrap) {  // the word goes on a new line
+        const std::size_t last = text.substr(line_start, line_end - line_start).rfind(' ');
+        if (only_marks(word) && last != std::string_view::npos && last > 0) {
+          // Marks alone (an ellipsis, a closing quote) never start a line: the word before them goes along.
+          lines.push_back(text.substr(line_start, last));
+          line_start = line_start + last + 1;
+          line_w = width(text.substr(line_start, line_end - line_start));
+        } else {
+          lines.push_back(text.substr(line_start, line_end - line_start));
+          line_start = line_end = i;
+          line_w = 0;
+          line_has_word = false;
+        }
+      }
+      if (line_has_word) line_w += space;
+      if (line_w + word_w <= wrap) {
+        line_w += word_w;
+      } else {
+        // Wider than what is left of the line: broken between characters, a line at a time.
+        std::size_t k = i;
+        while (k < j) {
+          std::size_t next = k;
+          next_code_point(text.substr(0, j), next);
+          const float cw = width(text.substr(k, next - k));
+          if (line_w + cw > wrap && k > line_start) {
+            lines.push_back(text.substr(line_start, k - line_start));
+            line_start = k;
+            line_w = 0;
+          }
+          line_w += cw;
+          k = next;
+        }
+      }
+      line_end = j;
+      line_has_word = true;
+      if (j >= para_end) break;
+      i = j + 1;
+    }
+    lines.push_back(text.substr(line_start, line_end - line_start));
+    if (nl == std::string_view::npos) break;
+    para_start = nl + 1;
+  }
+  return lines;
 }
 
 }  // namespace zeppik::base

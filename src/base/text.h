@@ -2,6 +2,7 @@
 // The one text module: UTF-8 through ICU, white space, trims, case and word splitting. Every area uses these;
 // an ill-formed UTF-8 sequence always reads as one U+FFFD (ICU's maximal-subpart rule).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,5 +63,21 @@ std::string with_window_name(std::string_view pattern, std::string_view app);
 
 // The pieces between runs of Unicode White_Space; empty pieces dropped.
 std::vector<std::string_view> split_white_space(std::string_view s);
+
+// The most characters a text from outside (a file, an address, a window title, a web answer, a calendar, a set
+// file) keeps for the screen: more than any window shows, few enough that laying it out stays cheap.
+inline constexpr std::size_t kShownTextLimit = 2000;
+// `s` cut to at most `limit` code points at a character boundary, ending in "…" when cut; ill-formed UTF-8 is
+// kept as it is (the font shows it as it would).
+std::string shown_text(std::string_view s, std::size_t limit = kShownTextLimit);
+
+// The width of a piece of text in points.
+using TextWidth = std::function<float(std::string_view)>;
+// `text` broken into lines no wider than `wrap`: at blanks where a line can break, and a word wider than the line
+// broken at the width between two characters (never inside a UTF-8 sequence). Explicit line breaks are kept and an
+// empty paragraph gives an empty line; the blanks where a line breaks are dropped. The lines point into `text`.
+// Linear in the text: each word is measured once, a word wider than the line one character at a time, and a line's
+// width is the sum of its pieces'.
+std::vector<std::string_view> wrap_lines(std::string_view text, float wrap, const TextWidth& width);
 
 }  // namespace zeppik::base

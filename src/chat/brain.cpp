@@ -825,7 +825,7 @@ void handle_chat_message(ChatContext& cx) {
   std::string reply = std::move(b.reply);
   float r = cx.draw();
   const auto& name = cx.block.name;
-  if (name && r < 0.15f && !reply.empty() && reply.back() == '!' && reply.find(*name) == std::string::npos) {
+  if (name && !name->empty() && r < 0.15f && !reply.empty() && reply.back() == '!' && reply.find(*name) == std::string::npos) {
     reply = std::string(strip_trailing(reply, "!")) + ", " + *name + "!";
   }
   reply = replace_all(reply, "I'm Zeppik", "I'm " + cx.block.companion);

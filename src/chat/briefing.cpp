@@ -47,7 +47,7 @@ std::string morning_briefing_text(ChatContext& cx, std::optional<std::string> me
 
   std::uint32_t hour = now.time.seconds / 3600;
   std::string greeting = hour >= 5 && hour < 12 ? "Good morning" : hour >= 12 && hour < 18 ? "Good afternoon" : "Good evening";
-  std::string name = cx.block.name ? ", " + *cx.block.name : "";
+  std::string name = cx.block.name && !cx.block.name->empty() ? ", " + *cx.block.name : "";
   std::string date = std::string(kWeekdays[weekday_of(now.date)]) + ", " + kMonths[(now.date.month + 11) % 12] + " " +
                      std::to_string(now.date.day);
   if (cx.block.last_greeted == today && cx.now < 120.0f) lines.push_back("Here's your " + date + ".");

@@ -84,7 +84,7 @@ ZEPPIK_EMPTY_ARM(HopWindows)                                  // 13
 ZEPPIK_EMPTY_ARM(ChasePointer)                                // 14
 ZEPPIK_EMPTY_ARM(PlayBall)                                    // 15
 ZEPPIK_EMPTY_ARM(StopBall)                                    // 16
-ZEPPIK_ARM(AddReminder, std::string text; float seconds = 0)  // 17
+ZEPPIK_ARM(AddReminder, std::string text; float seconds = 0; bool at_clock_time = false)  // 17
 ZEPPIK_EMPTY_ARM(StartWorkTimer)                              // 18
 ZEPPIK_ARM(SetHealthNudge, std::uint8_t which = 0; bool on = false)  // 19
 ZEPPIK_EMPTY_ARM(CancelAllReminders)                          // 20
@@ -130,7 +130,7 @@ ZEPPIK_EMPTY_ARM(MorningBriefing)                             // 57
 ZEPPIK_EMPTY_ARM(WrapUp)                                      // 58
 ZEPPIK_EMPTY_ARM(OpenMeetingLink)                             // 59
 ZEPPIK_ARM(WatchCalendar, bool on = true)                     // 60
-ZEPPIK_EMPTY_ARM(ComingUp)                                    // 61
+ZEPPIK_ARM(ComingUp, bool tomorrow = false; std::int8_t weekday = -1)  // 61: the next hours, or one day
 ZEPPIK_ARM(SetHelperOption, StaticText key; bool on = true)   // 62
 ZEPPIK_EMPTY_ARM(ScreenTime)                                  // 63
 ZEPPIK_ARM(SetSound, std::uint8_t action = 0; std::uint8_t level = 0)  // 64

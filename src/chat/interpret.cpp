@@ -158,7 +158,7 @@ Result dated_reminder(const DueParse& p, const WallClock& clock) {
   if (starts_with(when, "Today") || starts_with(when, "Tomorrow")) when[0] = static_cast<char>(when[0] - 'A' + 'a');
   else when = "on " + when;
   return make_parsed_message("Okay! I'll remind you " + when + ".",
-                             cmd::AddReminder{tidy, static_cast<float>(static_cast<std::int64_t>(at) - now)});
+                             cmd::AddReminder{tidy, static_cast<float>(static_cast<std::int64_t>(at) - now), true});
 }
 
 Result dated_todo(const Interp& in) {

@@ -644,7 +644,7 @@ std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Wo
   float delay = seconds_until(t, clock);
   std::string what = reminder_subject(text);
   if (what.empty()) what = "Time's up!";
-  return make_parsed_message("Okay! I'll let you know at " + clock_words(t) + ".", cmd::AddReminder{what, delay});
+  return make_parsed_message("Okay! I'll let you know at " + clock_words(t) + ".", cmd::AddReminder{what, delay, true});
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -51,14 +51,15 @@ std::string_view reminder_kind_word(ReminderKind k) {
   return "plain";
 }
 std::optional<ReminderKind> reminder_kind_from_word(std::string_view w) {
-  if (w == "plain") return ReminderKind::Plain;
+  if (w == "plain" || w == kClockReminderWord) return ReminderKind::Plain;
   if (w == "work") return ReminderKind::Work;
   if (w == "break") return ReminderKind::Break;
   return std::nullopt;
 }
 
 SavedReminder to_saved_reminder(const Reminder& r) {
-  return SavedReminder{r.due, std::string(reminder_kind_word(r.kind)), r.text};
+  const bool clock = r.kind == ReminderKind::Plain && r.at_clock_time;
+  return SavedReminder{r.due, std::string(clock ? kClockReminderWord : reminder_kind_word(r.kind)), r.text};
 }
 
 std::pair<std::string, std::string> describe_due_time(const Reminder& r, const WallClock& clock) {
@@ -104,7 +105,7 @@ bool reminder_order(const Reminder& a, const Reminder& b) { return a.due < b.due
 
 std::optional<std::size_t> first_due_reminder(const std::vector<Reminder>& list, float run_clock, std::int64_t now) {
   for (std::size_t i = 0; i < list.size(); ++i)
-    if (run_clock >= list[i].end || now >= list[i].due) return i;
+    if (list[i].at_clock_time ? now >= list[i].due : run_clock >= list[i].end) return i;
   return std::nullopt;
 }
 
@@ -114,6 +115,7 @@ RestoredReminders restore_reminders(const std::vector<SavedReminder>& saved, std
   for (const auto& s : saved) {
     auto kind = reminder_kind_from_word(s.kind);
     if (!kind) continue;
+    const bool clock_time = s.kind == kClockReminderWord;
     __int128 wide = static_cast<__int128>(now) - s.due;
     std::int64_t late = wide > INT64_MAX ? INT64_MAX : wide < INT64_MIN ? INT64_MIN : static_cast<std::int64_t>(wide);
     if (*kind != ReminderKind::Plain) {
@@ -122,10 +124,11 @@ RestoredReminders restore_reminders(const std::vector<SavedReminder>& saved, std
       continue;
     }
     if (late <= 0) {
-      out.live.push_back(Reminder{s.text, s.due, run_clock, run_clock - static_cast<float>(late), ReminderKind::Plain});
+      out.live.push_back(
+          Reminder{s.text, s.due, run_clock, run_clock - static_cast<float>(late), ReminderKind::Plain, clock_time});
     } else if (late <= 10800) {
       std::string text = s.text + " (That was for " + clock_of(s.due, clock) + ", while I was closed.)";
-      out.live.push_back(Reminder{std::move(text), s.due, run_clock, run_clock, ReminderKind::Plain});
+      out.live.push_back(Reminder{std::move(text), s.due, run_clock, run_clock, ReminderKind::Plain, clock_time});
     } else {
       out.missed_items.push_back(std::string(strip_trailing(s.text, "!")) + " (" + clock_of(s.due, clock) + ")");
     }
@@ -139,9 +142,10 @@ std::string missed_reminders_line(const std::vector<std::string>& items) {
          join(items, "; ") + ".";
 }
 
-bool add_reminder(ChatContext& cx, std::string_view what, float seconds) {
+bool add_reminder(ChatContext& cx, std::string_view what, float seconds, bool at_clock_time) {
   if (!std::isfinite(seconds)) return false;
   Reminder r;
+  r.at_clock_time = at_clock_time;
   r.text = swap_pronouns(what);
   r.due = add_sat(wall_seconds(cx.clock), round_seconds(seconds));
   r.start = cx.now;
@@ -151,9 +155,9 @@ bool add_reminder(ChatContext& cx, std::string_view what, float seconds) {
   return true;
 }
 
-bool add_reminder_with_card(ChatContext& cx, std::string_view what, float seconds) {
+bool add_reminder_with_card(ChatContext& cx, std::string_view what, float seconds, bool at_clock_time) {
   std::size_t before = cx.rem().reminders.size();
-  if (!add_reminder(cx, what, seconds) || cx.rem().reminders.size() <= before) return false;
+  if (!add_reminder(cx, what, seconds, at_clock_time) || cx.rem().reminders.size() <= before) return false;
   const Reminder& r = cx.rem().reminders.back();
   auto [label, when] = describe_due_time(r, cx.clock);
   add_kept_card(cx.chat(), "Reminder scheduled", 5, label + " · " + when + " · in Tasks, under Reminders",
@@ -376,6 +380,20 @@ void set_health_nudge(ChatContext& cx, std::uint8_t which, bool on) {
 }
 
 bool save_reminders_if_changed(ChatContext& cx) {
+  // Every frame: compared in place first, so an unchanged list costs no copies.
+  const auto& live = cx.rem().reminders;
+  const auto& saved = cx.block.reminders;
+  if (live.size() == saved.size()) {
+    bool same = true;
+    for (std::size_t i = 0; i < live.size() && same; ++i) {
+      const Reminder& r = live[i];
+      const SavedReminder& s = saved[i];
+      const std::string_view word =
+          r.kind == ReminderKind::Plain && r.at_clock_time ? kClockReminderWord : reminder_kind_word(r.kind);
+      same = r.due == s.due && s.kind == word && r.text == s.text;
+    }
+    if (same) return false;
+  }
   std::vector<SavedReminder> fresh;
   fresh.reserve(cx.rem().reminders.size());
   for (auto& r : cx.rem().reminders) fresh.push_back(to_saved_reminder(r));
@@ -393,7 +411,7 @@ void restore_cancelled_reminders(ChatContext& cx, const std::vector<SavedReminde
     if (live) continue;
     auto kind = reminder_kind_from_word(s.kind).value_or(ReminderKind::Plain);
     float left = s.due > now ? static_cast<float>(s.due - now) : 0.0f;
-    list.push_back(Reminder{s.text, s.due, cx.now, cx.now + left, kind});
+    list.push_back(Reminder{s.text, s.due, cx.now, cx.now + left, kind, s.kind == kClockReminderWord});
   }
   save_reminders_if_changed(cx);
 }

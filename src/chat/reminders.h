@@ -16,6 +16,8 @@ std::string swap_pronouns(std::string_view text);
 SavedReminder to_saved_reminder(const Reminder& r);
 std::string_view reminder_kind_word(ReminderKind k);
 std::optional<ReminderKind> reminder_kind_from_word(std::string_view w);
+// The saved kind word of a plain reminder set for a clock time ("plain" is a timer's, as in older files).
+inline constexpr std::string_view kClockReminderWord = "clock";
 // The label and the due phrase ("Today at 5:30 pm", "Fri Mar 5 at 9:00 am").
 std::pair<std::string, std::string> describe_due_time(const Reminder& r, const WallClock& clock);
 // "Time to stretch! (today at 5:30 pm)".
@@ -25,7 +27,8 @@ bool reminder_matches_words(const Reminder& r, const std::vector<std::string>& w
 bool reminder_order(const Reminder& a, const Reminder& b);
 
 // Pure decisions over the live list, used by the per-frame step.
-// The index of the first due reminder (run clock reached its end, or the wall clock its due time).
+// The index of the first due reminder: a timer's run clock reached its end, a clock-time reminder's wall clock its
+// due time.
 std::optional<std::size_t> first_due_reminder(const std::vector<Reminder>& list, float run_clock, std::int64_t now);
 
 struct RestoredReminders {
@@ -40,10 +43,11 @@ RestoredReminders restore_reminders(const std::vector<SavedReminder>& saved, std
 std::string missed_reminders_line(const std::vector<std::string>& items);
 
 // Operations of the command executor and the interface pass.
-// False when nothing was added (an amount of time that is not a finite, non-negative number).
-bool add_reminder(ChatContext& cx, std::string_view what, float seconds);
+// False when nothing was added (an amount of time that is not a finite, non-negative number). `at_clock_time`: the
+// user named a clock time (it follows the wall clock), else it is a timer of `seconds` (it measures elapsed time).
+bool add_reminder(ChatContext& cx, std::string_view what, float seconds, bool at_clock_time = false);
 // The executor's AddReminder: the reminder and its "Reminder scheduled" card.
-bool add_reminder_with_card(ChatContext& cx, std::string_view what, float seconds);
+bool add_reminder_with_card(ChatContext& cx, std::string_view what, float seconds, bool at_clock_time);
 void start_work_timer(ChatContext& cx);
 void cancel_timer(ChatContext& cx, float seconds);
 void cancel_reminder(ChatContext& cx, std::string_view words);

@@ -123,6 +123,9 @@ struct Reminder {
   float start = 0;       // run clock
   float end = 0;         // run clock
   ReminderKind kind = ReminderKind::Plain;
+  // Set for a clock time ("at 3 pm"): it falls due when the wall clock reaches `due`. A timer ("in 10 minutes", the
+  // work cycle) falls due when the run clock, which counts a suspend, reaches `end`, whatever the wall clock does.
+  bool at_clock_time = false;
   friend bool operator==(const Reminder&, const Reminder&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "src/chat/talk_calendar.h"
 
+#include "src/chat/dates.h"
+
 namespace zeppik::chat {
 
 std::optional<ParsedMessage> meeting_link_phrase(std::string_view t, const Words& w) {
@@ -11,6 +13,17 @@ std::optional<ParsedMessage> meeting_link_phrase(std::string_view t, const Words
 
 std::optional<ParsedMessage> coming_up_and_calendar_watch_phrase(std::string_view t, const Words& w, bool negated) {
   bool calendar = word_in_list("calendar", w);
+  // One day: "what's on tomorrow?", "what's on friday", "what do I have on Tuesday", "my calendar tomorrow".
+  if (!negated) {
+    const bool asks = calendar || has_any_phrase(t, {"what's on", "whats on", "what is on", "anything on",
+                                                     "what do i have", "what have i got", "what's happening",
+                                                     "what is happening", "my schedule", "my agenda"});
+    if (asks) {
+      if (word_in_list("tomorrow", w)) return make_parsed_message("Let me look...", cmd::ComingUp{true, -1});
+      for (const auto& word : w)
+        if (auto d = weekday_name_word(word)) return make_parsed_message("Let me look...", cmd::ComingUp{false, static_cast<std::int8_t>(*d)});
+    }
+  }
   bool question = has_any_phrase(t, {"next meeting", "next event", "coming up", "my schedule", "my agenda"}) ||
                   (calendar && any_word_of(w, {"what's", "whats", "what", "today", "next"}));
   if (question && !negated) return make_parsed_message("Let me look...", cmd::ComingUp{});

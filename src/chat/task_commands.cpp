@@ -13,7 +13,7 @@ namespace zeppik::chat {
 
 bool run_task_command(ChatContext& cx, const Command& c) {
   if (auto* a = c.as<cmd::AddReminder>()) {
-    add_reminder_with_card(cx, a->text, a->seconds);
+    add_reminder_with_card(cx, a->text, a->seconds, a->at_clock_time);
   } else if (c.is<cmd::StartWorkTimer>()) {
     start_work_timer(cx);
   } else if (auto* n = c.as<cmd::SetHealthNudge>()) {

@@ -18,6 +18,7 @@ struct RawCalendarEvent {
   std::string about;
   double start = 0;
   double end = 0;
+  bool all_day = false;  // a whole day or days (a birthday), never a meeting
 };
 
 // An event as the tick keeps it; the title and the start minute identify it.

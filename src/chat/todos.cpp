@@ -78,6 +78,22 @@ void complete_todo_with_cheer(ChatContext& cx, std::size_t index) {
 }
 
 std::string list_todos_reply(const std::vector<Todo>& todos, const LocalNow& now) {
+  // A list longer than a few items is summed up: its count and its first three; the Tasks page shows them all.
+  constexpr std::size_t kSaidInFull = 5;
+  std::size_t open = 0;
+  for (auto& t : todos) open += t.done ? 0 : 1;
+  if (open > kSaidInFull) {
+    std::vector<std::string> first;
+    for (auto& t : todos) {
+      if (t.done) continue;
+      first.push_back(std::to_string(first.size() + 1) + ". " + todo_label(t, now));
+      if (first.size() == 3) break;
+    }
+    std::string count = std::to_string(open);
+    for (int at = static_cast<int>(count.size()) - 3; at > 0; at -= 3) count.insert(static_cast<std::size_t>(at), ",");
+    return "You have " + count + " things on your list; the first three are " + join(first, "; ") +
+           " \u2014 the Tasks page has them all.";
+  }
   std::vector<std::string> labels;
   for (auto& t : todos)
     if (!t.done) labels.push_back(todo_label(t, now));

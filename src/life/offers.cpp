@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "src/base/text.h"
 #include "src/life/draw_kit.h"
 #include "src/life/life_commands.h"
 #include "src/memory/look.h"
@@ -201,22 +202,8 @@ void paint_icon(const Icon& i, uint8_t kind, float t) {
 std::vector<std::string> wrap_lines(std::string_view text, float size, float wrap, const TextWidth& width) {
   auto w = [&](std::string_view s) { return width ? width(s, size) : 0.52f * size * static_cast<float>(s.size()); };
   std::vector<std::string> lines;
-  std::string line;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const std::size_t sp = text.find(' ', i);
-    const std::string_view word = text.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-    const std::string trial = line.empty() ? std::string(word) : line + " " + std::string(word);
-    if (!line.empty() && w(trial) > wrap) {
-      lines.push_back(line);
-      line = std::string(word);
-    } else {
-      line = trial;
-    }
-    if (sp == std::string_view::npos) break;
-    i = sp + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
+  for (std::string_view l : base::wrap_lines(text, wrap, w))
+    if (!l.empty()) lines.emplace_back(l);
   return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "src/shows/number.h"
@@ -171,6 +172,26 @@ bool printable(std::string_view text) {
   return true;
 }
 
+// A direction mark or override (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069): it would turn the
+// text shown around, so what is said is not what the line reads.
+bool has_direction_control(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = base::next_code_point(text, i);
+    if (c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
+      return true;
+  }
+  return false;
+}
+
+// What a `say` text may not be, besides its length: bytes that are not UTF-8, a control character, a direction
+// control.
+Fault say_text_fault(std::string_view text, std::string_view who) {
+  if (!base::is_valid_utf8(text)) return std::string(who) + " has bytes that are not UTF-8 text";
+  if (!printable(text)) return std::string(who) + " has a character it cannot show";
+  if (has_direction_control(text)) return std::string(who) + " has a direction mark that would turn the text around";
+  return std::nullopt;
+}
+
 constexpr std::string_view kFriendHelp =
     "friend needs come, go PLACE, stay, hop, free, leave, say TEXT or a gesture (wave, cheer, bow...)";
 constexpr std::string_view kGuestHelp =
@@ -211,6 +232,7 @@ Fault read_actor_action(std::string_view word, Words& w, std::string_view args, 
     const std::string_view text = base::trim_unicode(args.substr(w.pos()));
     const std::size_t n = base::code_point_count(text);
     if (n < 1 || n > 90 || !printable(text)) return std::string("say needs 1 to 90 letters");
+    if (auto f = say_text_fault(text, "say")) return f;
     out.kind = K::Say;
     out.text = std::string(text);
     return std::nullopt;
@@ -278,6 +300,9 @@ class Parser {
   }
 
  private:
+  std::optional<Words> words_;  // the argument words of the line being read
+  bool rest_taken_ = false;     // its command took the whole rest of the line as its text
+
   Fault add(ShowStep step) {
     auto& top = blocks_.back().steps;
     top.push_back(std::move(step));
@@ -285,7 +310,17 @@ class Parser {
     return std::nullopt;
   }
 
+  // One line's command, then the words left over: a line with more words than its command takes is refused.
   Fault command(std::string_view line) {
+    rest_taken_ = false;
+    Words* left = nullptr;
+    Fault f = command_words(line, left);
+    if (f || rest_taken_ || !left) return f;
+    if (auto extra = left->next()) return "too many words: \"" + std::string(*extra) + "\" is not part of the command";
+    return std::nullopt;
+  }
+
+  Fault command_words(std::string_view line, Words*& left) {
     std::size_t split = 0;
     while (split < line.size()) {
       std::size_t i = split;
@@ -294,9 +329,12 @@ class Parser {
     }
     const std::string cmd = base::to_lower(line.substr(0, split));
     const std::string_view args = base::trim_unicode(line.substr(split));
-    Words w(args);
+    words_.emplace(args);
+    Words& w = *words_;
+    left = &w;
 
     if (cmd == "show") {
+      rest_taken_ = true;
       const std::size_t n = base::code_point_count(args);
       if (n < 1 || n > 40) return std::string("the name must be 1 to 40 letters");
       script_.name = std::string(args);
@@ -356,6 +394,10 @@ class Parser {
       ShowProp prop{static_cast<uint8_t>(p->value), 0.5f};
       if (p->value != 1) {
         if (auto f = read_place(w, marks_, false, prop.x)) return f;
+      } else if (!w.empty()) {
+        // The curtains are always in the middle: a place given is checked and has no effect.
+        float ignored = 0.5f;
+        if (auto f = read_place(w, marks_, false, ignored)) return f;
       }
       if (script_.props.size() >= kMaxProps) return std::string("at most 8 props");
       script_.props.push_back(prop);
@@ -369,9 +411,10 @@ class Parser {
       return std::nullopt;
     }
     if (cmd == "say") {
+      rest_taken_ = true;
       const std::size_t n = base::code_point_count(args);
       if (n < 1 || n > 90) return std::string("say needs 1 to 90 letters");
-      if (!printable(args)) return std::string("say has a character it cannot show");
+      if (auto f = say_text_fault(args, "say")) return f;
       return add({step::Say{std::string(args)}});
     }
     if (cmd == "sfx") {
@@ -400,6 +443,7 @@ class Parser {
       const auto word = w.next();
       step::Friend fr;
       if (auto f = read_actor_action(base::to_lower(word.value_or("")), w, args, marks_, false, fr.action)) return f;
+      rest_taken_ = fr.action.kind == GuestAction::Kind::Say;
       return add({std::move(fr)});
     }
     if (cmd == "guest") {
@@ -410,9 +454,11 @@ class Parser {
       gs.guest = static_cast<uint64_t>(g->value);
       const auto word = w.next();
       if (auto f = read_actor_action(base::to_lower(word.value_or("")), w, args, marks_, true, gs.action)) return f;
+      rest_taken_ = gs.action.kind == GuestAction::Kind::Say;
       return add({std::move(gs)});
     }
     if (cmd == "jump") {
+      rest_taken_ = true;
       // "onto" is dropped as a word of its own ("jump onto Safari"); an app whose name merely
       // begins with those letters keeps its name.
       std::string_view target = args;
@@ -528,10 +574,18 @@ class Parser {
 
 Result<ShowScript> parse_show_script(std::string_view text) {
   if (!base::is_valid_utf8(text)) {
-    // Set files are checked for UTF-8 before they get here; any other text is read with its
-    // ill-formed bytes shown as U+FFFD, so every result holds well-formed text.
-    const std::string clean = base::decode_utf8_lossy(text);
-    return Parser().run(clean);
+    // A line with bytes that are not UTF-8 is refused with its number, as any other bad line, so every result
+    // holds well-formed text.
+    std::size_t line_no = 1, start = 0;
+    while (start <= text.size()) {
+      const std::size_t nl = text.find('\n', start);
+      const std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+      if (!base::is_valid_utf8(text.substr(start, end - start)))
+        return err("line " + std::to_string(line_no) + ": the line has bytes that are not UTF-8 text");
+      if (nl == std::string_view::npos) break;
+      start = nl + 1;
+      ++line_no;
+    }
   }
   return Parser().run(text);
 }

@@ -313,7 +313,8 @@ Result<ImportedSet> import_set_file(const std::string& path) {
   if (extension_of(path) != "set") return err("that is not a .set file");
   auto bytes = read_small_file(path);
   if (!bytes) return err(bytes.error());
-  if (!base::is_valid_utf8(*bytes)) return err("that file is not text");
+  // A file with a NUL byte is no text; a line of other bytes that are not UTF-8 is refused by its number below.
+  if (bytes->find('\0') != std::string::npos) return err("that file is not text");
   std::string_view raw = *bytes;
   while (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
   std::string text;

@@ -85,6 +85,9 @@ std::string clean_word(std::string_view word) {
 std::string clean_for_speech(std::string_view text) {
   std::string s(text);
   while (s.rfind("> ", 0) == 0) s.erase(0, 2);
+  // An ellipsis that stands for words to fill in ("my name is ...") is not read out as a pause with nothing after.
+  replace_all(s, " ...\"", "\"");
+  replace_all(s, "...\"", "\"");
   replace_all(s, "...?", "?");
   replace_all(s, "...!", "!");
   replace_all(s, "...", ", ");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "src/base/text.h"
@@ -88,26 +89,17 @@ float rough_text_width(std::string_view text, float size) {
 SignLayout layout_sign_text(std::string_view text, float size, float wrap, const SignMeasure& measure) {
   SignLayout out;
   const SignMeasure& m = measure ? measure : SignMeasure(rough_text_width);
-  std::string line;
-  auto flush = [&] {
-    out.width = std::max(out.width, m(line, size));
-    out.lines.push_back(std::move(line));
-    line.clear();
-  };
-  for (std::string_view word : base::split_white_space(text)) {
-    if (line.empty()) {
-      line = std::string(word);
-      continue;
-    }
-    std::string longer = line + " " + std::string(word);
-    if (std::isfinite(wrap) && m(longer, size) > wrap) {
-      flush();
-      line = std::string(word);
-    } else {
-      line = std::move(longer);
-    }
+  std::string words;
+  const std::string shown = base::shown_text(text);
+  for (std::string_view word : base::split_white_space(shown)) {
+    if (!words.empty()) words += ' ';
+    words += word;
   }
-  if (!line.empty() || out.lines.empty()) flush();
+  const float limit = std::isfinite(wrap) ? wrap : std::numeric_limits<float>::max();
+  for (std::string_view line : base::wrap_lines(words, limit, [&](std::string_view s) { return m(s, size); })) {
+    out.width = std::max(out.width, m(line, size));
+    out.lines.emplace_back(line);
+  }
   out.height = static_cast<float>(out.lines.size()) * size;
   return out;
 }

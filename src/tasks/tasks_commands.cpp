@@ -16,7 +16,14 @@ void wrap_up(day::Day& d, const chat::cmd::WrapUp&) { day::end_of_day_wrap_up(d)
 void open_meeting_link(day::Day& d, const chat::cmd::OpenMeetingLink&) { say(d, day::open_meeting_link(d)); }
 // Turned on, the first reading's answer tells the user whether the calendar can be watched.
 void watch_calendar(day::Day& d, const chat::cmd::WatchCalendar& c) { day::set_calendar_watch(d, c.on); }
-void coming_up(day::Day& d, const chat::cmd::ComingUp&) { say(d, day::coming_up_reply(d)); }
+void coming_up(day::Day& d, const chat::cmd::ComingUp& c) {
+  if (c.tomorrow) return say(d, day::day_agenda_reply(d, 1));
+  if (c.weekday >= 0 && c.weekday < 7) {
+    const int today = chat::weekday_of(chat::local_now(d.cx.clock).date);
+    return say(d, day::day_agenda_reply(d, (c.weekday - today + 7) % 7));
+  }
+  say(d, day::coming_up_reply(d));
+}
 void screen_time(day::Day& d, const chat::cmd::ScreenTime&) { say(d, day::screen_time_reply(d.cx.block)); }
 void stopwatch(day::Day& d, const chat::cmd::Stopwatch& c) { say(d, day::stopwatch_reply(d, c.action)); }
 void log_water(day::Day& d, const chat::cmd::LogWater&) { say(d, day::log_water_glass(d)); }

@@ -1,5 +1,7 @@
 #include "src/ui/widgets.h"
 
+#include "src/base/text.h"
+
 #include <imgui_internal.h>
 
 #include <algorithm>
@@ -52,12 +54,31 @@ ImU32 imcol(Color32 c) {
 }
 }  // namespace
 
-ImVec2 text_size(Ui& ui, std::string_view s, float size, bool bold, float wrap) {
+namespace {
+// Every text laid out here is cut to a sane length first (a text from outside may be of any length); a text within
+// the length is used as it is.
+struct LaidOutText {
+  std::string cut;
+  std::string_view text;
+  explicit LaidOutText(std::string_view s) : text(s) {
+    if (s.size() > base::kShownTextLimit) {
+      cut = base::shown_text(s);
+      text = cut;
+    }
+  }
+};
+}  // namespace
+
+ImVec2 text_size(Ui& ui, std::string_view whole, float size, bool bold, float wrap) {
+  const LaidOutText t(whole);
+  const std::string_view s = t.text;
   FontScope f(ui, size, bold);
   return ImGui::CalcTextSize(s.data(), s.data() + s.size(), false, wrap);
 }
 
-void label(Ui& ui, std::string_view s, float size, Color32 colour, bool bold, bool wrap) {
+void label(Ui& ui, std::string_view whole, float size, Color32 colour, bool bold, bool wrap) {
+  const LaidOutText t(whole);
+  const std::string_view s = t.text;
   FontScope f(ui, size, bold);
   ImGui::PushStyleColor(ImGuiCol_Text, imcol(colour));
   // Wrap at the enclosing frame's edge when one set it, else at the window's.

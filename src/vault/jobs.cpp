@@ -6,6 +6,8 @@
 
 namespace zeppik::vault {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 std::string text_of(const VaultError& e) { return vault_error_string(e); }
@@ -54,6 +56,23 @@ std::string keychain_error_text(KeychainError e) {
 
 VaultJobResult passphrase_unlock_job(const VaultContext& c, SecretText passphrase) {
   auto v = unlock_with_secret(c.store, SlotSecret::of_passphrase(passphrase.view()));
+  if (!v && v.error().kind == VaultErrorKind::WrongSecret) {
+    // A passphrase that opens the newest snapshot is the right one: then it is the vault file that is damaged (its
+    // key slot), and saying "doesn't unlock" would send the user looking for another passphrase.
+    const std::vector<fs::path> snapshots = list_snapshots(c.store);
+    for (std::size_t i = 0; i < snapshots.size() && i < 2; ++i) {
+      auto bytes = read_whole_file(snapshots[i], kMaxFileBytes);
+      if (!bytes) continue;
+      if (open_vault(*bytes, SlotSecret::of_passphrase(passphrase.view()))) {
+        passphrase.wipe();
+        return job::Failed{"Your passphrase is right, but the vault file is damaged, so it can't be opened. It was "
+                           "left as it is: restore your latest backup or an earlier version with \"Restore from a "
+                           "backup or an earlier version...\" (the earlier versions are kept in " +
+                               snapshots_folder(c.store).string() + ").",
+                           std::nullopt};
+      }
+    }
+  }
   passphrase.wipe();
   if (!v) return failed(v.error());
   return job::Unlocked{std::move(*v)};

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "shell/shell.h"
+#include "src/base/text.h"
 #include "src/vault/records.h"
 
 namespace zeppik::vault {
@@ -126,38 +127,12 @@ Vec2 measure_text(const WidgetUi& ui, std::string_view text, float size) {
 }
 
 std::vector<std::string_view> wrap_text(const WidgetUi& ui, std::string_view text, float size, float width) {
-  std::vector<std::string_view> lines;
   ImFont* f = font_for(ui, size);
-  if (!f || !(size > 0) || f->FontSize <= 0) {
-    lines.push_back(text);
-    return lines;
-  }
-  const float scale = size / f->FontSize;
-  const float wrap = std::max(width, 1.0f);
-  std::size_t para_start = 0;
-  while (true) {
-    const std::size_t nl = text.find('\n', para_start);
-    const std::string_view para =
-        text.substr(para_start, nl == std::string_view::npos ? std::string_view::npos : nl - para_start);
-    const char* p = para.data();
-    const char* end = para.data() + para.size();
-    if (p == end) lines.push_back(para);
-    while (p < end) {
-      const char* brk = f->CalcWordWrapPositionA(scale, p, end, wrap);
-      if (brk <= p) {  // not even one character fits: take one whole UTF-8 character
-        unsigned int c = 0;
-        brk = p + std::max(1, ImTextCharFromUtf8(&c, p, end));
-      }
-      std::string_view line(p, static_cast<std::size_t>(brk - p));
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-      lines.push_back(line);
-      p = brk;
-      while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    }
-    if (nl == std::string_view::npos) break;
-    para_start = nl + 1;
-  }
-  return lines;
+  if (!f || !(size > 0) || f->FontSize <= 0) return {text};
+  auto measure = [&](std::string_view s) {
+    return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
+  };
+  return base::wrap_lines(text, std::max(width, 1.0f), measure);
 }
 
 namespace {

@@ -91,7 +91,18 @@ std::variant<PreparedApiCall, std::string> prepare_task_api_request(const ApiCal
     auto& a = std::get<CheckedAddress>(checked);
     wipe_string(address);
     address = std::move(a.url);
-    if (secrets.address) out.values_to_hide.emplace_back(address);
+    if (secrets.address) {
+      out.values_to_hide.emplace_back(address);
+      // A server that echoes the request shows the address's path and query without its scheme and host (the
+      // private part of a hook address): they are hidden as well, with the host before them.
+      std::string_view rest = address;
+      if (const std::size_t scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+      if (const std::size_t path = rest.find_first_of("/?#"); path != std::string_view::npos) {
+        const std::string_view tail = rest.substr(path);
+        if (tail.size() > 1) out.values_to_hide.emplace_back(tail);
+        out.values_to_hide.emplace_back(rest);
+      }
+    }
     out.local = a.local;
     wipe_string(a.host);
   }

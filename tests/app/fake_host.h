@@ -13,6 +13,7 @@ class FakeHost : public PassHost {
  public:
   MonoTime mono = MonoTime{} + std::chrono::hours(1);
   WallTime wall = WallTime{} + std::chrono::hours(24 * 365 * 50);
+  double boot = 1000;  // the boot clock: moves on with the other two, never jumps
   RootInput next_input;
   Painter painter;
   std::vector<std::pair<ViewportId, ViewportCommand>> commands;
@@ -26,6 +27,7 @@ class FakeHost : public PassHost {
 
   MonoTime now() override { return mono; }
   WallTime wall_now() override { return wall; }
+  double boot_seconds() override { return boot; }
   // No input comes meanwhile: the next pass runs when it was asked for.
   void request_repaint_at(MonoTime when) override {
     asked_at.push_back(when);
@@ -35,6 +37,7 @@ class FakeHost : public PassHost {
     sleeps.push_back(d);
     mono += d;
     wall += std::chrono::duration_cast<SysClock::duration>(d);
+    boot += std::chrono::duration<double>(d).count();
   }
   RootInput read_root_input() override { return next_input; }
   Painter& root_painter() override { return painter; }
@@ -54,6 +57,7 @@ class FakeHost : public PassHost {
   void advance(std::chrono::nanoseconds d) {
     mono += d;
     wall += std::chrono::duration_cast<SysClock::duration>(d);
+    boot += std::chrono::duration<double>(d).count();
   }
   int count(ViewportCommand::Kind k) const {
     int n = 0;

@@ -88,7 +88,7 @@ TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
   AppState app;
   WallTime t0 = WallTime{} + std::chrono::hours(500000);
   app.life.m.clock = 1000;
-  wall_clock_catch_up(app, t0);  // the first check only stamps
+  wall_clock_catch_up(app, t0, 5000.0);  // the first check only stamps
   app.tasks.live_timers.push_back({"stretch", 0, 1000 + 900, 0});
   app.tasks.focus_session = FocusSession{1600};
   app.chat_side->engine.reminders.last_water_nudge = 900;  // the water-nudge time is the chat reminders'
@@ -96,9 +96,9 @@ TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
   app.tasks.calendar_meeting = true;
   app.tasks.calendar_read_countdown = 40;
 
-  // Ten minutes asleep while one frame of run clock passed.
+  // Ten minutes asleep while one frame of run clock passed: the boot clock counts them.
   app.life.m.clock += 0.016f;
-  float gap = wall_clock_catch_up(app, t0 + std::chrono::seconds(600) + std::chrono::milliseconds(16));
+  float gap = wall_clock_catch_up(app, t0 + std::chrono::seconds(600) + std::chrono::milliseconds(16), 5600.016);
   EXPECT_NEAR(gap, 600, 0.01);
   EXPECT_NEAR(app.tasks.live_timers[0].due - app.life.m.clock, 300, 0.05) << "5 of 15 minutes left";
   EXPECT_NEAR(app.tasks.focus_session->end, 1000, 0.05);
@@ -108,21 +108,31 @@ TEST(WallClockCatchUp, DeadlinesMoveByTheTimeSlept) {
   EXPECT_EQ(app.tasks.calendar_read_countdown, 0);
 }
 
-TEST(WallClockCatchUp, SmallGapsAndBackwardClocksChangeNothing) {
+TEST(WallClockCatchUp, SmallGapsBackwardClocksAndWallClockJumpsMoveNoDeadline) {
   struct Case {
     const char* name;
     std::chrono::milliseconds wall_step;
+    double boot_step;
     float run_step;
-  } cases[] = {{"exactly 5 s", std::chrono::milliseconds(5000), 0}, {"backwards", std::chrono::milliseconds(-60000), 0},
-               {"run clock kept up", std::chrono::milliseconds(30000), 30}};
+    bool calendar_read_again;
+  } cases[] = {{"exactly 5 s", std::chrono::milliseconds(5000), 5, 0, false},
+               {"backwards", std::chrono::milliseconds(-60000), 0.016, 0, true},
+               {"run clock kept up", std::chrono::milliseconds(30000), 30, 30, false},
+               // The wall clock set forward (NTP, the user, a time zone read wrongly): nobody slept.
+               {"wall clock 11 minutes on", std::chrono::milliseconds(660000), 0.016, 0.016f, true},
+               {"wall clock an hour on", std::chrono::milliseconds(3600000), 0.016, 0.016f, true}};
   for (const auto& c : cases) {
     AppState app;
     WallTime t0 = WallTime{} + std::chrono::hours(500000);
-    wall_clock_catch_up(app, t0);
+    wall_clock_catch_up(app, t0, 100.0);
     app.tasks.live_timers.push_back({"x", 0, 50, 0});
+    app.tasks.focus_session = FocusSession{600};
+    app.tasks.calendar_events = {"standup"};
     app.life.m.clock += c.run_step;
-    EXPECT_EQ(wall_clock_catch_up(app, t0 + c.wall_step), 0) << c.name;
+    EXPECT_EQ(wall_clock_catch_up(app, t0 + c.wall_step, 100.0 + c.boot_step), 0) << c.name;
     EXPECT_EQ(app.tasks.live_timers[0].due, 50) << c.name;
+    EXPECT_EQ(app.tasks.focus_session->end, 600) << c.name;
+    EXPECT_EQ(app.tasks.calendar_events.empty(), c.calendar_read_again) << c.name;
   }
 }
 

@@ -89,21 +89,70 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   ASSERT_TRUE(fs::exists(memory_file())) << "a new reminder is saved at once";
   EXPECT_NE(testing::read_file(memory_file()).find("|plain|"), std::string::npos);
 
-  // Due two minutes after it was set, by the wall clock (the fake pacing's sleeps make it run a little ahead of
-  // the run clock, which keeps its own deadline).
+  // Due two minutes after it was set: a timer, by the time that passed (the fake pacing's passes come further apart
+  // than the run clock's steps; the catch-up over the boot clock moves its deadline by what the run clock missed).
   const int64_t due = live()[0].due;
   EXPECT_NEAR(static_cast<double>(due - wall_now()), 120.0, 2.0);
   EXPECT_NEAR(live()[0].end - app->life.m.clock, 120.0f, 2.0f);
   from = lines();
-  while (wall_now() < due - 1) frame(0.5f);
+  while (wall_now() < due - 6) frame(0.5f);
   EXPECT_EQ(live().size(), 1u) << "not due before its time";
   EXPECT_TRUE(said_since(from).empty());
-  while (wall_now() <= due) frame(0.5f);
+  while (!live().empty() && wall_now() <= due + 10) frame(0.5f);
+  EXPECT_LE(wall_now(), due + 6) << "within the catch-up's few seconds of its time";
   EXPECT_TRUE(live().empty());
   auto said = said_since(from);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("stretch"), std::string::npos) << said[0];
   EXPECT_EQ(testing::read_file(memory_file()).find("|plain|"), std::string::npos) << "a fired reminder is gone";
+}
+
+// A timer typed into the chat measures elapsed time: the wall clock moved on 11 minutes or an hour (NTP, the user)
+// does not end a 10-minute timer; a suspend of 11 minutes, which the boot clock counts, does.
+TEST_F(TasksFixture, ATimerFollowsTheTimeThatPassedNotTheWallClock) {
+  for (int minutes : {11, 60}) {
+    start();
+    frame();
+    type("set a timer for 10 minutes");
+    for (int i = 0; i < 20 && side().engine.chat.pending_reply; ++i) frame(0.1f);
+    ASSERT_EQ(live().size(), 1u) << minutes;
+    frame();
+    std::size_t from = lines();
+    host.wall += std::chrono::minutes(minutes);  // the wall clock jumps; no time passed
+    for (int i = 0; i < 10; ++i) frame(0.5f);
+    EXPECT_TRUE(said_since(from).empty()) << minutes << ": " << (said_since(from).empty() ? "" : said_since(from)[0]);
+    EXPECT_EQ(live().size(), 1u) << minutes;
+    // Asleep for 11 minutes: the wall and boot clocks move on, the monotonic one does not.
+    host.wall += std::chrono::minutes(11);
+    host.boot += 11 * 60;
+    frame();
+    frame();
+    const auto said = said_since(from);
+    ASSERT_EQ(said.size(), 1u) << minutes;
+    EXPECT_EQ(said[0], "Time's up!");
+    EXPECT_TRUE(live().empty());
+  }
+}
+
+// With 5,000 to-dos "what is on my list" is answered in a few lines the bubble shows, not a wall of text.
+TEST_F(TasksFixture, AListOfFiveThousandIsSummedUpInTheBubble) {
+  start();
+  for (int i = 0; i < 5000; ++i) {
+    Todo t;
+    t.title = "errand " + std::to_string(i + 1);
+    app->block.todos.push_back(t);
+  }
+  frame();
+  std::size_t from = lines();
+  type("what is on my list");
+  for (int i = 0; i < 40 && said_since(from).size() < 2; ++i) frame(0.1f);
+  const auto said = said_since(from);
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back(), "You have 5,000 things on your list; the first three are 1. errand 1; 2. errand 2; 3. errand 3 "
+                         "\u2014 the Tasks page has them all.");
+  frame();
+  ASSERT_FALSE(app->say.bubble_lines.empty()) << "the bubble shows the words";
+  EXPECT_LE(app->say.bubble_lines.size(), 8u);
 }
 
 TEST_F(TasksFixture, RemindersMissedWhileClosedAreSaidOrListedByTheThreeHourRule) {
@@ -318,7 +367,8 @@ TEST_F(TasksFixture, SleepMovesRunClockDeadlinesOfTheLiveReminders) {
   live().push_back(chat::Reminder{"Tea!", wall_now() + 900, app->life.m.clock, app->life.m.clock + 900,
                                   chat::ReminderKind::Plain});
   float end = live()[0].end;
-  host.wall += std::chrono::minutes(10);  // asleep: the run clock did not see these ten minutes
+  host.wall += std::chrono::minutes(10);  // asleep: the run clock did not see these ten minutes, the boot clock did
+  host.boot += 600;
   frame();
   ASSERT_EQ(live().size(), 1u);
   EXPECT_NEAR(live()[0].end, end - 600.0f, 1.0f);

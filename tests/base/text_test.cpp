@@ -207,6 +207,57 @@ TEST(WindowNames, LinePatternsTakeTheNameOrThatWindow) {
       {"No name here.", "", "No name here."},
   };
   for (const Case& c : cases) EXPECT_EQ(with_window_name(c.pattern, c.app), c.line) << c.pattern << " / " << c.app;
+// Lines break at blanks; a word wider than the line breaks at the width between characters; line breaks stay.
+TEST(WrapLines, BreaksAtBlanksAndLongWordsAtTheWidth) {
+  using V = std::vector<std::string_view>;
+  const TextWidth ten = [](std::string_view s) { return 10.0f * static_cast<float>(code_point_count(s)); };
+  struct Case {
+    const char* name;
+    std::string text;
+    float wrap;
+    V lines;
+  } cases[] = {
+      {"fits", "one two", 200, {"one two"}},
+      {"at a blank", "aaa bbb ccc", 75, {"aaa bbb", "ccc"}},
+      {"a long word alone", "abcdefghij", 45, {"abcd", "efgh", "ij"}},
+      {"a long word after a short one", "ab cdefghij", 45, {"ab", "cdef", "ghij"}},
+      {"a short word after a long one", "abcdef gh", 55, {"abcde", "f gh"}},
+      {"line breaks kept", "one\n\ntwo", 200, {"one", "", "two"}},
+      {"empty", "", 100, {""}},
+      {"never inside a character", "\xC3\xA9\xC3\xA9\xC3\xA9", 25, {"\xC3\xA9\xC3\xA9", "\xC3\xA9"}},
+      {"narrower than one character", "abc", 5, {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrap_lines(c.text, c.wrap, ten), c.lines) << c.name;
+}
+
+// A word of a million characters wraps at the width with each byte measured a bounded number of times.
+TEST(WrapLines, LinearInAMillionCharacterWord) {
+  std::size_t measured = 0;
+  const TextWidth ten = [&](std::string_view s) {
+    measured += s.size();
+    return 10.0f * static_cast<float>(s.size());
+  };
+  const std::string word(1'000'000, 'x');
+  for (const std::string& text : {word, "hello " + word + " there", word + "\n" + word}) {
+    measured = 0;
+    const auto lines = wrap_lines(text, 200, ten);
+    EXPECT_LE(measured, 3 * text.size() + 16);
+    std::size_t joined = 0;
+    for (std::string_view l : lines) {
+      EXPECT_LE(l.size(), 20u);
+      joined += l.size();
+    }
+    EXPECT_GE(joined + lines.size(), text.size());
+  }
+}
+
+// Outside text is cut to a sane length at a character boundary, marked with an ellipsis.
+TEST(ShownText, CutAtACharacterBoundary) {
+  EXPECT_EQ(shown_text("short"), "short");
+  EXPECT_EQ(shown_text("abcdef", 3), "abc\u2026");
+  EXPECT_EQ(shown_text("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9\u2026");
+  const std::string huge(1'000'000, 'y');
+  EXPECT_EQ(code_point_count(shown_text(huge)), kShownTextLimit + 1);
 }
 
 }  // namespace

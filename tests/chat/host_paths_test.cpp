@@ -58,7 +58,7 @@ TEST(ClockTimeReminder, ALocalTimeThatDoesNotExistIsAnHourLater) {
   std::string text = "remind me at 2:30am to check the clocks";
   auto m = clock_time_reminder(text, split_message_words(text), clock);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->command, std::optional<Command>(cmd::AddReminder{"check the clocks", 5400}));
+  EXPECT_EQ(m->command, std::optional<Command>(cmd::AddReminder{"check the clocks", 5400, true}));
   EXPECT_EQ(m->reply, "Okay! I'll let you know at 2:30 am.");
   testing::use_utc();
 }

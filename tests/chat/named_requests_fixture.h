@@ -86,6 +86,10 @@ inline Want desk(chat::DeskItemKind k, std::optional<std::string> text = std::nu
 inline Want page(std::string title) { return does(cmd::FetchDockApp{std::move(title)}); }
 // A reminder with this text, due in this many seconds.
 inline Want reminder(std::string text, float seconds) { return does(cmd::AddReminder{std::move(text), seconds}); }
+// A reminder for a clock time ("at 4pm"): it follows the wall clock.
+inline Want clock_reminder(std::string text, float seconds) {
+  return does(cmd::AddReminder{std::move(text), seconds, true});
+}
 // A reply that holds these words and carries no command.
 inline Want says(std::string words) {
   return {[words](const BrainReply& b) { return b.commands.empty() && b.reply.find(words) != std::string::npos; },

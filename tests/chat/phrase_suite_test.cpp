@@ -75,15 +75,15 @@ TEST(PhraseSuite, RemindersAndTimers) {
 TEST(PhraseSuite, ClockTimes) {
   // It is 9:00 am.
   run_rows({
-      {"remind me at 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
-      {"remind me to call mom at 5pm today", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
-      {"set a reminder for 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
-      {"remind me at 5: call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600}}},
-      {"set an alarm at 7 am", "Okay! I'll let you know at 7:00 am.", {cmd::AddReminder{"Time's up!", 22 * 3600}}},
-      {"wake me at 8:30", "Okay! I'll let you know at 8:30 am.", {cmd::AddReminder{"Time's up!", 23.5f * 3600}}},
-      {"remind me at noon to eat lunch", "Okay! I'll let you know at 12:00 pm.", {cmd::AddReminder{"eat lunch", 3 * 3600}}},
-      {"remind me to water the plants at 6pm", "Okay! I'll let you know at 6:00 pm.", {cmd::AddReminder{"water the plants", 9 * 3600}}},
-      {"remind me at 9 tonight to lock the door", "Okay! I'll let you know at 9:00 pm.", {cmd::AddReminder{"lock the door", 12 * 3600}}},
+      {"remind me at 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600, true}}},
+      {"remind me to call mom at 5pm today", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600, true}}},
+      {"set a reminder for 5pm to call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600, true}}},
+      {"remind me at 5: call mom", "Okay! I'll let you know at 5:00 pm.", {cmd::AddReminder{"call mom", 8 * 3600, true}}},
+      {"set an alarm at 7 am", "Okay! I'll let you know at 7:00 am.", {cmd::AddReminder{"Time's up!", 22 * 3600, true}}},
+      {"wake me at 8:30", "Okay! I'll let you know at 8:30 am.", {cmd::AddReminder{"Time's up!", 23.5f * 3600, true}}},
+      {"remind me at noon to eat lunch", "Okay! I'll let you know at 12:00 pm.", {cmd::AddReminder{"eat lunch", 3 * 3600, true}}},
+      {"remind me to water the plants at 6pm", "Okay! I'll let you know at 6:00 pm.", {cmd::AddReminder{"water the plants", 9 * 3600, true}}},
+      {"remind me at 9 tonight to lock the door", "Okay! I'll let you know at 9:00 pm.", {cmd::AddReminder{"lock the door", 12 * 3600, true}}},
   });
 }
 
@@ -118,7 +118,7 @@ TEST(PhraseSuite, ToDosWithDatesAndRepeats) {
        "Added to your list: renew my passport (Sat). I'll bring it up in your morning briefing.",
        {cmd::AddTodo{"renew my passport on saturday"}}},
       {"remind me tomorrow at 9am to call the bank", "Okay! I'll remind you tomorrow at 9:00 am.",
-       {cmd::AddReminder{"call the bank", 86400}}},
+       {cmd::AddReminder{"call the bank", 86400, true}}},
       {"remind me every monday to take out the bins",
        "Added to your list: take out the bins (every Monday, next Mon). I'll bring it up in your morning briefing.",
        {cmd::AddTodo{"every monday to take out the bins"}}},

@@ -13,7 +13,7 @@ using testing::kWednesday9am;
 TEST(Reminders, AddSwapsPronounsAndCountsOnBothClocks) {
   Engine e;
   auto cx = e.cx();
-  ASSERT_TRUE(add_reminder_with_card(cx, "call my mom", 1200));
+  ASSERT_TRUE(add_reminder_with_card(cx, "call my mom", 1200, false));
   ASSERT_EQ(e.state.reminders.reminders.size(), 1u);
   const Reminder& r = e.state.reminders.reminders[0];
   EXPECT_EQ(r.text, "Time to call your mom!");
@@ -26,19 +26,19 @@ TEST(Reminders, AddSwapsPronounsAndCountsOnBothClocks) {
   EXPECT_TRUE(add_reminder(cx, "Time's up!", 5));
   EXPECT_EQ(e.state.reminders.reminders[1].text, "Time's up!");
   // An amount that is not a number of seconds adds nothing and no card.
-  EXPECT_FALSE(add_reminder_with_card(cx, "x", std::numeric_limits<float>::infinity()));
+  EXPECT_FALSE(add_reminder_with_card(cx, "x", std::numeric_limits<float>::infinity(), false));
   EXPECT_EQ(e.state.reminders.reminders.size(), 2u);
   EXPECT_EQ(e.state.chat.cards.size(), 1u);
   EXPECT_EQ(swap_pronouns("call me back"), "Time to call you back!");
   EXPECT_EQ(swap_pronouns("My keys"), "Time to My keys!");
 }
 
-TEST(Reminders, FiresByRunClockOrWallClockOnePerPass) {
+TEST(Reminders, TimersByTheRunClockClockTimesByTheWallClockOnePerPass) {
   Engine e;
   auto cx = e.cx();
   add_reminder(cx, "stretch", 60);
   add_reminder(cx, "drink", 60);
-  add_reminder(cx, "later", 3600);
+  add_reminder(cx, "later", 3600, true);  // at 10 am
   // The wall clock was set back, the run clock still reaches the end.
   e.clock.set(kWednesday9am - 5000);
   e.run_clock += 61;
@@ -50,7 +50,7 @@ TEST(Reminders, FiresByRunClockOrWallClockOnePerPass) {
   EXPECT_EQ(e.host.said.back(), "Time to drink!");
   check_due_reminders(cx2);
   EXPECT_EQ(e.host.said.size(), 2u);
-  // After a sleep the run clock lags, the wall clock reaches the due time.
+  // The wall clock reaches the clock time while the run clock lags: the clock-time reminder falls due.
   e.clock.set(kWednesday9am + 3600);
   check_due_reminders(cx2);
   EXPECT_EQ(e.host.said.back(), "Time to later!");
@@ -59,6 +59,66 @@ TEST(Reminders, FiresByRunClockOrWallClockOnePerPass) {
   EXPECT_EQ(e.state.reminders.waiting_sign_text, "Time to later!");
   EXPECT_EQ(e.state.reminders.follow_up_activities, (std::vector<FollowUp>{{4, 0}}));
   EXPECT_EQ(e.host.brought_out, 3);
+}
+
+// A timer measures elapsed time: the wall clock jumping forward 11 minutes, an hour or a day (NTP, the user) does
+// not end a 10-minute timer or the work cycle; the run clock does. A reminder at a clock time follows the wall
+// clock, and once it has fired the wall clock set back does not bring it again, nor does its saved line.
+TEST(Reminders, AJumpOfTheWallClockEndsNoTimerAndAClockTimeFiresOnce) {
+  for (std::int64_t jump : {11 * 60, 3600, 86400}) {
+    Engine e;
+    auto cx = e.cx();
+    add_reminder(cx, "Time's up!", 600);
+    start_work_timer(cx);
+    e.clock.set(kWednesday9am + jump);
+    auto jumped = e.cx();
+    for (int pass = 0; pass < 3; ++pass) check_due_reminders(jumped);
+    EXPECT_TRUE(e.host.said.empty()) << jump << ": " << (e.host.said.empty() ? "" : e.host.said[0]);
+    EXPECT_EQ(e.state.reminders.reminders.size(), 2u) << jump;
+    e.run_clock += 600;
+    auto later = e.cx();
+    check_due_reminders(later);
+    ASSERT_EQ(e.host.said.size(), 1u) << jump;
+    EXPECT_EQ(e.host.said[0], "Time's up!");
+  }
+  Engine e;
+  auto cx = e.cx();
+  add_reminder(cx, "call Sam", 1800, true);
+  check_due_reminders(cx);
+  ASSERT_EQ(e.block.reminders.size(), 1u);
+  EXPECT_EQ(e.block.reminders[0].kind, "clock");
+  e.run_clock += 1800;  // the run clock alone does not bring a clock time
+  auto run_only = e.cx();
+  check_due_reminders(run_only);
+  EXPECT_TRUE(e.host.said.empty());
+  e.clock.set(kWednesday9am + 1800);
+  auto at = e.cx();
+  check_due_reminders(at);
+  ASSERT_EQ(e.host.said.size(), 1u);
+  EXPECT_EQ(e.host.said[0], "Time to call Sam!");
+  e.clock.set(kWednesday9am + 1000);  // set back
+  auto back = e.cx();
+  check_due_reminders(back);
+  e.clock.set(kWednesday9am + 1900);
+  auto again = e.cx();
+  check_due_reminders(again);
+  EXPECT_EQ(e.host.said.size(), 1u);
+  EXPECT_TRUE(e.block.reminders.empty());
+}
+
+// Saved lines come back as what they were: "plain" (all that older files hold) a timer, "clock" a clock time.
+TEST(Reminders, SavedKindsComeBackAsTheyWere) {
+  Engine e;
+  e.block.reminders = {{kWednesday9am + 600, "plain", "Time's up!"}, {kWednesday9am + 900, "clock", "Time to go!"}};
+  auto cx = e.cx();
+  restore_saved_reminders(cx);
+  auto& live = e.state.reminders.reminders;
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_FALSE(live[0].at_clock_time);
+  EXPECT_TRUE(live[1].at_clock_time);
+  EXPECT_FLOAT_EQ(live[0].end - live[0].start, 600);
+  EXPECT_EQ(e.block.reminders, (std::vector<SavedReminder>{{kWednesday9am + 600, "plain", "Time's up!"},
+                                                            {kWednesday9am + 900, "clock", "Time to go!"}}));
 }
 
 TEST(Reminders, NameGoesBeforeTheLineAndTheChimeRulesHold) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end runs of the real program under Xvfb with openbox as window manager.
 # Usage: core_e2e.sh <path to zeppik> <case>
-# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost, compositor,
-# rest_click.
+# Cases: window, second_copy, two_together, double_esc, crash, perf, no_display, signals, display_lost, readonly_quit,
+# compositor, rest_click.
 # Exit 77 means skipped.
 set -u
 
@@ -249,7 +249,40 @@ display_lost)
   [ "$status" = timeout ] && fail "the program ran on without its display"
   [ -s "$data/memory.txt" ] || fail "losing the display ended the program without writing memory.txt"
   grep -q '^first_met = ' "$data/memory.txt" || fail "memory.txt lacks first_met"
-  echo "PASS: losing the X display saves memory.txt before the program ends"
+  # It says why it ended, on standard error and in the crash log.
+  grep -qxF "The display went away; saved and closed." "$T/first.err" ||
+    fail "no word of the lost display on standard error: $(tail -c 300 "$T/first.err")"
+  grep -qxF "The display went away; saved and closed." "$XDG_STATE_HOME/Zeppik/crash.log" ||
+    fail "no word of the lost display in the crash log"
+  echo "PASS: losing the X display saves memory.txt before the program ends, and says so"
+  ;;
+
+readonly_quit)
+  # The data folder turns read-only while the program runs: the quit cannot write the changes since the last save,
+  # and says so on standard error and in the crash log, naming the file and the banner.
+  data="$XDG_DATA_HOME/Zeppik"
+  start_zeppik first
+  pid=$ZPID
+  w=$(root_window "$pid") || fail "no window"
+  app_window_shown "$pid"
+  sleep 1
+  # Read-only for this user; for root (whom modes do not stop) the folder is made immutable.
+  trap 'chattr -i "$data" 2>/dev/null; chmod 700 "$data"; cleanup' EXIT
+  chmod 500 "$data"
+  if printf 'x' >"$data/probe" 2>/dev/null; then
+    rm -f "$data/probe"
+    chattr +i "$data" 2>/dev/null || { echo "SKIP: the data folder cannot be made read-only"; exit 77; }
+  fi
+  sleep 16  # a save check fails meanwhile (the first start's changes): the chat window's banner shows
+  quit_with_double_esc
+  chattr -i "$data" 2>/dev/null
+  chmod 700 "$data"
+  want="Closed without saving: the changes since the last save could not be written to $data/memory.txt"
+  grep -qF "$want" "$T/first.err" || fail "no word of the unsaved changes on standard error: $(tail -c 400 "$T/first.err")"
+  grep -qF "$want" "$XDG_STATE_HOME/Zeppik/crash.log" || fail "no word of the unsaved changes in the crash log"
+  grep -qF "as the banner at the top of the chat window said." "$T/first.err" ||
+    fail "the line does not say where the user was told: $(grep -F "Closed without saving" "$T/first.err")"
+  echo "PASS: a quit that cannot save says so on standard error and in the crash log"
   ;;
 
 compositor)

@@ -2,10 +2,12 @@
 // all-day and cancelled events, time zones (named, embedded, UTC and floating), and the reading's answer text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/calendar_files.h"
 #include "platform/x11/calendar_linux.h"
@@ -51,7 +53,7 @@ struct ScopedTz {
   }
 };
 
-TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayAndCancelledLeftOut) {
+TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayMarkedAndCancelledLeftOut) {
   const std::string text = calendar(
       event("a", "Standup", "DTSTART:20260326T090000Z\r\nDTEND:20260326T091500Z\r\n") +
       event("b", "Berlin review", "DTSTART;TZID=Europe/Berlin:20260327T100000\r\nDURATION:PT1H\r\n") +
@@ -61,7 +63,13 @@ TEST(IcsEvents, TodayAndTomorrowInTheirOwnZonesAllDayAndCancelledLeftOut) {
       event("f", "Yesterday", "DTSTART:20260325T090000Z\r\nDTEND:20260325T100000Z\r\n") +
       event("g", "Next week", "DTSTART:20260402T090000Z\r\nDTEND:20260402T100000Z\r\n") +
       event("h", "Began earlier", "DTSTART:20260326T073000Z\r\nDTEND:20260326T083000Z\r\n"));
-  const auto got = read(text, kNow, kNow + 2 * kDay);
+  std::vector<CalendarOccurrence> got;
+  std::vector<CalendarOccurrence> all_day;
+  for (auto& o : read(text, kNow, kNow + 2 * kDay)) (o.all_day ? all_day : got).push_back(std::move(o));
+  // The holiday is the whole local day, marked as all-day (never a meeting).
+  ASSERT_EQ(all_day.size(), 1u);
+  EXPECT_EQ(all_day[0].title, "Holiday");
+  EXPECT_EQ(all_day[0].end - all_day[0].start, kDay);
   struct Want {
     const char* title;
     int64_t start, end;
@@ -225,21 +233,21 @@ TEST(DesktopCalendars, WithoutTheServiceTheFolderAnswersAndABadFileIsNamed) {
   const auto folder = dir / "Calendars";
 
   // Nothing at all: not available, saying what is missing.
-  Result<std::string> none = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> none = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   EXPECT_TRUE(none.not_available());
   EXPECT_NE(none.error().find("Evolution Data Server"), std::string::npos) << none.error();
 
   // Only a file that is not a calendar: an error naming it (read again later), not "no calendar".
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "broken.ics") << "<html>Sign in</html>";
-  Result<std::string> bad = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> bad = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   ASSERT_FALSE(bad.ok());
   EXPECT_FALSE(bad.not_available());
   EXPECT_NE(bad.error().find("broken.ics"), std::string::npos) << bad.error();
 
   // A good file beside it: its events are the answer and the broken one is left out.
   std::ofstream(folder / "good.ics") << calendar(event("g", "Standup", "DTSTART:20260326T090000Z\r\nDURATION:PT15M\r\n"));
-  Result<std::string> good = read_desktop_calendars(folder, kNow, 4 * kHour);
+  Result<std::string> good = read_desktop_calendars(folder, kNow, 4 * kHour, {});
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_EQ(*good, "ok\nStandup\t3600\t4500\t  \n");
 
@@ -247,6 +255,71 @@ TEST(DesktopCalendars, WithoutTheServiceTheFolderAnswersAndABadFileIsNamed) {
   if (old_bus) setenv("DBUS_SESSION_BUS_ADDRESS", saved_bus.c_str(), 1);
   if (old_run) setenv("XDG_RUNTIME_DIR", saved_run.c_str(), 1);
   else unsetenv("XDG_RUNTIME_DIR");
+}
+
+// A user name and password in a listed address move into the secret store and out of addresses.txt; the address
+// keeps working with them. One whose secret cannot be stored stays as it was.
+TEST(CalendarCredentials, MovedIntoTheSecretStoreAndOutOfTheFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zeppik-cal-creds-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "addresses.txt") << "# mine\nwebcal://sam:s%40cret@cal.example.org/me.ics\r\n"
+                                          "https://cal.example.org/open.ics\nhttps://ann:pw2@other.example.org/x.ics\n";
+  std::map<std::string, std::string> kept;
+  CalendarSecretStore store;
+  store.store = [&](const std::string& address, const std::string& credentials) {
+    if (address.find("other.example.org") != std::string::npos) return false;  // this one's store refuses
+    kept[address] = credentials;
+    return true;
+  };
+  store.find = [&](const std::string& address) -> std::optional<std::string> {
+    auto it = kept.find(address);
+    if (it == kept.end()) return std::nullopt;
+    return it->second;
+  };
+  EXPECT_EQ(move_calendar_credentials(dir, store), 1);
+  EXPECT_EQ(kept, (std::map<std::string, std::string>{{"https://cal.example.org/me.ics", "sam:s@cret"}}));
+  std::ifstream in(dir / "addresses.txt", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "# mine\nhttps://cal.example.org/me.ics\r\nhttps://cal.example.org/open.ics\n"
+                  "https://ann:pw2@other.example.org/x.ics\n");
+  EXPECT_EQ(std::filesystem::status(dir / "addresses.txt").permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+  // Nothing left to move the second time.
+  EXPECT_EQ(move_calendar_credentials(dir, store), 0);
+  std::filesystem::remove_all(dir);
+
+  // The fetch's configuration carries the address and the credentials; what is shown carries neither password.
+  EXPECT_EQ(calendar_curl_config("https://cal.example.org/me.ics", "sam:s@cret\"x"),
+            "url = \"https://cal.example.org/me.ics\"\nuser = \"sam:s@cret\\\"x\"\n");
+  EXPECT_EQ(calendar_curl_config("https://cal.example.org/open.ics", ""), "url = \"https://cal.example.org/open.ics\"\n");
+  EXPECT_EQ(shown_calendar_address("https://ann:pw2@other.example.org/private-abc/x.ics"),
+            "the calendar at other.example.org");
+  EXPECT_FALSE(split_address_credentials("https://cal.example.org/a@b.ics"));
+}
+
+// An all-day event (a birthday) is read and marked; a line with a NUL byte is skipped and the rest of the file read.
+TEST(IcsEvents, AllDayEventsAreMarkedAndANulLineIsSkipped) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const std::string text =
+      calendar(event("b", "Sam's birthday", "DTSTART;VALUE=DATE:20260326\r\nRRULE:FREQ=YEARLY\r\n") +
+               event("d", "Dentist", "DTSTART:20260326T100000Z\r\nDTEND:20260326T110000Z\r\n") +
+               std::string("X-NOTE:bad\0line\r\n", 17) +
+               event("s", "Standup", "DTSTART:20260326T120000Z\r\nDURATION:PT15M\r\n"));
+  const auto got = ics_occurrences(text, kNow, kNow + kDay);
+  ASSERT_TRUE(got.ok()) << got.error();
+  std::vector<std::string> titles;
+  for (const auto& o : *got) titles.push_back(o.title + (o.all_day ? " (all day)" : ""));
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"Dentist", "Sam's birthday (all day)", "Standup"}));
+  for (const auto& o : *got)
+    if (o.all_day) {
+      EXPECT_EQ(o.start, kNow - 8 * kHour);
+      EXPECT_EQ(o.end, kNow + 16 * kHour);
+    }
+  EXPECT_EQ(calendar_answer_text({CalendarOccurrence{"Sam's birthday", " ", kNow - 8 * kHour, kNow + 16 * kHour, true}}, kNow),
+            "ok\nSam's birthday\t-28800\t57600\t \tall-day\n");
 }
 
 }  // namespace

@@ -215,9 +215,30 @@ TEST(ParseShowScript, UnicodeWhiteSpaceSeparatesWordsAndLowerCaseIsUnicode) {
   EXPECT_EQ(s.steps[1].get<step::Move>()->x, 0.3f);
 }
 
-TEST(ParseShowScript, IllFormedBytesNeverLeakIntoTheResult) {
-  const auto say = only_step<step::Say>("say caf\xff");
-  EXPECT_EQ(say.text, "caf\uFFFD");
+// Bad `say` lines are refused with their line numbers: bytes that are not UTF-8, a direction override, a control
+// character; so are lines with words their command does not take.
+TEST(ParseShowScript, BadSayLinesAndExtraWordsAreRefusedByLine) {
+  const std::vector<Case> cases = {
+      {"say hi\nsay caf\xff", "line 2: the line has bytes that are not UTF-8 text"},
+      {"say hi\nwave\nsay \xC3(", "line 3: the line has bytes that are not UTF-8 text"},
+      {"say abc\u202Edef", "line 1: say has a direction mark that would turn the text around"},
+      {"wave\nsay \u2066x\u2069", "line 2: say has a direction mark that would turn the text around"},
+      {"friend say hi \u202Eyou", "line 1: say has a direction mark that would turn the text around"},
+      {"guest odette say \u200Fhello", "line 1: say has a direction mark that would turn the text around"},
+      {"say a\x7F", "line 1: say has a character it cannot show"},
+      {"wave\nface left now", "line 2: too many words: \"now\" is not part of the command"},
+      {"hop 20 0.5 high", "line 1: too many words: \"high\" is not part of the command"},
+      {"walk left right", "line 1: too many words: \"right\" is not part of the command"},
+      {"wave 2 3", "line 1: too many words: \"3\" is not part of the command"},
+      {"backdrop night day", "line 1: too many words: \"day\" is not part of the command"},
+      {"repeat 2 times\nwave\nend", "line 1: too many words: \"times\" is not part of the command"},
+      {"friend wave 2 extra", "line 1: too many words: \"extra\" is not part of the command"},
+      // Texts that run to the end of the line stay as they are.
+      {"say hello there, everyone", "\"My Show\": 1 steps, up to about 0 seconds"},
+      {"friend say hi there", "\"My Show\": 1 steps, up to about 0 seconds"},
+      {"show My Big Show\nsay hi", "\"My Big Show\": 1 steps, up to about 0 seconds"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(set_summary_line(c.text), c.line) << "text:\n" << c.text;
 }
 
 TEST(ParseShowScript, ShowNameDefaultAndLaterNameWins) {
@@ -256,7 +277,8 @@ TEST(ParseShowScript, PercentagesAndMoves) {
   EXPECT_EQ(only_step<step::Move>("walk 0%").x, 0.0f);
   EXPECT_EQ(only_step<step::Move>("walk 100%").x, 1.0f);
   EXPECT_EQ(only_step<step::Move>("walk 12.5%").x, 0.125f);
-  const auto g = only_step<step::Move>("glide 30% 2.5 extra words ignored");
+  const auto g = only_step<step::Move>("glide 30% 2.5");
+  EXPECT_EQ(set_summary_line("glide 30% 2.5 extra words"), "line 1: too many words: \"extra\" is not part of the command");
   EXPECT_EQ(g.mode, 2u);
   EXPECT_EQ(g.x, 0.3f);
   EXPECT_EQ(g.seconds, 2.5f);

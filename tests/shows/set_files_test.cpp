@@ -349,7 +349,7 @@ TEST_F(SetsFolder, ImportRefusals) {
       {"show.SET", "that is not a .set file"},
       {".set", "that is not a .set file"},
       {"big.set", "too big: 8 KB at most"},
-      {"bytes.set", "that file is not text"},
+      {"bytes.set", "line 1: the line has bytes that are not UTF-8 text"},
       {"bad.set", "line 2: don't know \"frob\""},
       {"pipe.set", "that is not a regular file"},
       {"zero.set", "that is not a regular file"},

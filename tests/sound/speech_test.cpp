@@ -24,6 +24,8 @@ TEST(CleanForSpeech, Table) {
     const char* out;
   } cases[] = {
       {"Wait... what?!", "Wait, what?"},
+      {"Good evening! What's your name? Tell me with \"my name is ...\"",
+       "Good evening! What's your name? Tell me with \"my name is\""},  // a blank to fill in, not a pause
       {"NOOOO!!!", "noo!"},
       {"> > hello", "hello"},
       {"Wheeee", "Whee"},

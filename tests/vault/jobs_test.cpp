@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 namespace zeppik::vault {
 namespace {
 
@@ -41,6 +44,42 @@ TEST_F(VaultJobsTest, CreateConfirmCommitLockUnlock) {
   ASSERT_TRUE(w.vault.has_value());
   EXPECT_EQ(w.page, VaultPage::List);
   EXPECT_EQ(w.events.back().kind, 0u);
+}
+
+// A vault file whose passphrase slot is damaged, opened with the right passphrase, says it is damaged and points to
+// the backups and earlier versions, not "That doesn't unlock this vault."; a wrong passphrase still says that.
+TEST_F(VaultJobsTest, ADamagedFileOpenedWithTheRightPassphraseSaysItIsDamaged) {
+  create_through_jobs();
+  lock_vault(w, std::nullopt);
+  const auto path = ctx.store.folder / "vault.zpk";
+  auto bytes = read_whole_file(path, kMaxFileBytes);
+  ASSERT_TRUE(bytes);
+  // The earlier version a later save keeps.
+  ASSERT_FALSE(write_snapshot(ctx.store, *bytes));  // no error
+  ASSERT_EQ(list_snapshots(ctx.store).size(), 1u);
+  auto h = parse_vault_file(*bytes);
+  ASSERT_TRUE(h);
+  const KeySlot* slot = nullptr;
+  for (const auto& s : h->slots)
+    if (s.kind == KeySlotKind::Passphrase) slot = &s;
+  ASSERT_TRUE(slot);
+  auto at = std::search(bytes->begin(), bytes->end(), slot->wrapped.begin(), slot->wrapped.end());
+  ASSERT_NE(at, bytes->end());
+  *at ^= 0x5A;  // one byte of the wrapped key
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  }
+
+  unlock(kPass);
+  EXPECT_FALSE(w.vault.has_value());
+  const std::string said = notice_text(w);
+  EXPECT_EQ(said.rfind("Your passphrase is right, but the vault file is damaged", 0), 0u) << said;
+  EXPECT_NE(said.find("Restore from a backup or an earlier version..."), std::string::npos) << said;
+  EXPECT_NE(said.find(snapshots_folder(ctx.store).string()), std::string::npos) << said;
+  unlock("plum violet river lanterns");
+  EXPECT_EQ(notice_text(w), "That doesn't unlock this vault.");
 }
 
 TEST_F(VaultJobsTest, CreateRefusals) {

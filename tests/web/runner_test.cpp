@@ -7,6 +7,7 @@
 
 #include "web/curl_platform.h"
 #include "web/loopback_server.h"
+#include "src/web/web_call.h"
 
 namespace zeppik::web {
 namespace {
@@ -276,6 +277,11 @@ class EndpointTest : public ::testing::Test {
       res.set_content("{\"echo\":\"" + req.get_header_value("Authorization") + "\"}", "application/json");
     });
     s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    // An answer that echoes the path it was asked for, as many servers' errors do.
+    s.Post(R"(/hooks/.*)", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("Cannot POST " + req.path + " (no such hook)", "text/plain");
+    });
     s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2500));
       res.set_content("late", "text/plain");
@@ -330,6 +336,26 @@ TEST_F(EndpointTest, PostWithKeyFromTheVault) {
   EXPECT_EQ(seen[0].header("X-Team"), "blue");
   EXPECT_EQ(seen[0].header("Content-Type"), "application/json");
   EXPECT_EQ(seen[0].body, R"({"text":"hi"})");
+}
+
+// An address kept in the vault is not shown on the card, not even its path as the server echoes it back: the card
+// shows what the user typed and the vault's values hidden.
+TEST_F(EndpointTest, AnAddressFromTheVaultIsHiddenWhereTheAnswerEchoesItsPath) {
+  ApiCall c = post("", R"({"text":"hi"})");
+  c.url_vault_item = "Hook";
+  ApiCallSecrets s;
+  s.address = SecretText(server_.base() + "/hooks/T0AB/priv4te-t0ken");
+  const ApiCallOutcome o = run(c, std::move(s), true);
+  ASSERT_TRUE(std::holds_alternative<ApiCallOutcome::Answered>(o.value));
+  const auto& a = std::get<ApiCallOutcome::Answered>(o.value);
+  EXPECT_EQ(a.status, 404);
+  ASSERT_TRUE(a.answer);
+  EXPECT_EQ(a.answer->find("priv4te"), std::string::npos) << *a.answer;
+  EXPECT_EQ(a.answer->find("/hooks/"), std::string::npos) << *a.answer;
+  EXPECT_EQ(*a.answer, "Cannot POST (from your vault: not shown) (no such hook)");
+  const OutcomeCard card = outcome_card(o);
+  EXPECT_EQ(card.answer, a.answer);
+  EXPECT_EQ(api_call_short_label(c), "POST address in vault");
 }
 
 TEST_F(EndpointTest, AnswersWithoutKeepingTheBody) {

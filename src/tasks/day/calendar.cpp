@@ -58,7 +58,15 @@ std::optional<chat::RawCalendarEvent> parse_event_line(std::string_view line) {
   auto start = read_number(pieces[1]);
   auto end = read_number(pieces[2]);
   if (!start || !end) return std::nullopt;
-  return chat::RawCalendarEvent{std::string(pieces[0]), pieces.size() > 3 ? std::string(pieces[3]) : "", *start, *end};
+  // An all-day event's line ends in a field "all-day".
+  constexpr std::string_view kAllDay = "\tall-day";
+  std::string_view about = pieces.size() > 3 ? pieces[3] : std::string_view();
+  const bool all_day = about.ends_with(kAllDay);
+  if (all_day) about.remove_suffix(kAllDay.size());
+  // The texts come from whoever wrote the calendar: cut to what a window can show.
+  chat::RawCalendarEvent e{base::shown_text(pieces[0]), base::shown_text(about), *start, *end};
+  e.all_day = all_day;
+  return e;
 }
 
 CalendarAnswer parse_calendar_output(std::string_view output) {
@@ -80,7 +88,7 @@ CalendarAnswer parse_calendar_output(std::string_view output) {
     std::string_view line = rest.substr(0, nl);
     rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (auto e = parse_event_line(line)) a.events.push_back(std::move(*e));
+    if (auto e = parse_event_line(line)) (e->all_day ? a.all_day : a.events).push_back(std::move(*e));
   }
   return a;
 }
@@ -91,7 +99,7 @@ std::int64_t calendar_horizon(const WallClock& clock) {
   t.tm_hour = 0;
   t.tm_min = 0;
   t.tm_sec = 0;
-  t.tm_mday += 1;
+  t.tm_mday += 8;
   t.tm_isdst = -1;
   const std::time_t midnight = std::mktime(&t);
   if (midnight == static_cast<std::time_t>(-1)) return 14400;
@@ -112,6 +120,24 @@ std::vector<CalendarEvent> calendar_events_from_answer(const std::vector<chat::R
     if (an || bn) return !an && bn;
     return a.event.start < b.event.start;
   });
+  return out;
+}
+
+std::vector<AllDayEvent> all_day_events_from_answer(const std::vector<chat::RawCalendarEvent>& raw,
+                                                    const WallClock& clock) {
+  std::vector<AllDayEvent> out;
+  const double now = static_cast<double>(clock.now_unix());
+  for (const chat::RawCalendarEvent& e : raw) {
+    if (!std::isfinite(e.start) || !std::isfinite(e.end)) continue;
+    // A minute inside each end: the event runs from one local midnight to another.
+    const auto first = sat_cast<std::int64_t>(std::floor(now + e.start + 60));
+    const auto last = sat_cast<std::int64_t>(std::floor(now + std::max(e.end, e.start + 120) - 60));
+    AllDayEvent a;
+    a.title = e.title;
+    a.first_day = chat::days_from_date(chat::local_at(clock, first).date);
+    a.last_day = chat::days_from_date(chat::local_at(clock, last).date);
+    out.push_back(std::move(a));
+  }
   return out;
 }
 
@@ -148,6 +174,7 @@ void calendar_step(Day& d, float dt) {
         s.calendar_answer_awaited = false;
         s.calendar_events =
             calendar_events_from_answer(a->events, static_cast<double>(d.cx.clock.now_unix()), now);
+        s.calendar_all_day = all_day_events_from_answer(a->all_day, d.cx.clock);
         s.calendar_read = true;
         if (told) d.cx.host.say_line(kWatchingLine);
       } else if (a->not_available || *a->error == "permission") {
@@ -190,6 +217,7 @@ void set_calendar_watch(Day& d, bool on) {
     return;
   }
   s.calendar_events.clear();
+  s.calendar_all_day.clear();
   s.calendar_read = false;
   s.calendar_answer_awaited = false;
   // No watch, no meeting: the flag would otherwise stay on until watching starts again.
@@ -199,6 +227,8 @@ void set_calendar_watch(Day& d, bool on) {
 
 void forget_calendar_reading(DayState& s) {
   s.calendar_events.clear();
+  s.calendar_all_day.clear();
+  s.calendar_read = false;  // nothing is known of the calendar until it is read again
   s.in_calendar_meeting = false;
   s.calendar_poll_countdown = 0;
 }

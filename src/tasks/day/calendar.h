@@ -14,11 +14,16 @@ namespace zeppik::day {
 std::optional<chat::RawCalendarEvent> parse_event_line(std::string_view line);
 // The reading's output: "ok" and event lines, "permission…", or anything else ("unread").
 CalendarAnswer parse_calendar_output(std::string_view output);
-// Seconds from now to tomorrow's local midnight, but at least four hours.
+// Seconds from now to the local midnight a week after tomorrow's (so that a named day of the coming week can be
+// answered), but at least four hours.
 std::int64_t calendar_horizon(const WallClock& clock);
 // The events of an answer on the run clock, sorted by start, with their meeting links.
 std::vector<CalendarEvent> calendar_events_from_answer(const std::vector<chat::RawCalendarEvent>& raw,
                                                        double now_unix, float run_clock);
+
+// The all-day events of an answer, on the local days they cover.
+std::vector<AllDayEvent> all_day_events_from_answer(const std::vector<chat::RawCalendarEvent>& raw,
+                                                    const WallClock& clock);
 
 bool event_starts_soon(const chat::TickEvent& e, float now, const std::deque<EventKey>& announced);
 bool event_in_progress(const chat::TickEvent& e, float now, const std::deque<EventKey>& announced);

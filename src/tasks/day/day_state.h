@@ -21,13 +21,23 @@ struct CalendarEvent {
   std::optional<std::string> link;
 };
 
+// An all-day event (a birthday, a holiday): its title and the local days it covers, as day numbers (days since
+// 1970-01-01), the last one included.
+struct AllDayEvent {
+  std::string title;
+  std::int64_t first_day = 0;
+  std::int64_t last_day = 0;
+  friend bool operator==(const AllDayEvent&, const AllDayEvent&) = default;
+};
+
 // (title, start minute): what identifies an event across readings.
 using EventKey = std::pair<std::string, std::int64_t>;
 
 // The calendar reading's answer: events, or an error. `not_available` means the system has no calendar to read,
 // which is told apart from a refused access ("permission").
 struct CalendarAnswer {
-  std::vector<chat::RawCalendarEvent> events;
+  std::vector<chat::RawCalendarEvent> events;    // timed events
+  std::vector<chat::RawCalendarEvent> all_day;   // all-day events: told of, never meetings
   std::optional<std::string> error;
   bool not_available = false;
 };
@@ -69,6 +79,7 @@ struct DayState {
 
   // The calendar watch.
   std::vector<CalendarEvent> calendar_events;
+  std::vector<AllDayEvent> calendar_all_day;
   bool calendar_read = false;
   bool calendar_access_asked = false;
   float calendar_poll_countdown = 0;

@@ -30,17 +30,44 @@ std::string not_watching_line(std::string_view what) {
   return "I'm not watching your calendar yet. Say \"watch my calendar\" and I'll " + std::string(what) + ".";
 }
 
+constexpr const char* kStillReadingLine = "I'm still reading your calendar. Ask me again in a moment!";
+
+// The calendar is watched and its first reading is not in yet: "nothing" would not be known.
+bool still_reading(const Day& d) { return d.cx.block.calendar && !d.s.calendar_read; }
+
+// The titles of the all-day events that cover the local day `day` (a day number).
+std::vector<std::string> all_day_titles(const Day& d, std::int64_t day) {
+  std::vector<std::string> out;
+  for (const AllDayEvent& e : d.s.calendar_all_day)
+    if (e.first_day <= day && day <= e.last_day) out.push_back(e.title);
+  return out;
+}
+
+std::int64_t today_number(const Day& d) { return chat::days_from_date(chat::local_now(d.cx.clock).date); }
+
+// " All day today: Sam's birthday." or nothing.
+std::string all_day_today_tail(const Day& d) {
+  const std::vector<std::string> titles = all_day_titles(d, today_number(d));
+  if (titles.empty()) return "";
+  return " All day today: " + join_with_and(titles) + ".";
+}
+
+constexpr const char* kWeekdayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
 }  // namespace
 
 std::optional<std::string> meetings_line(const Day& d) {
   if (!d.cx.block.calendar) return std::nullopt;
+  if (still_reading(d)) return "I'm still reading your calendar.";
   std::vector<std::pair<std::string, chat::LocalNow>> today;
   for (const CalendarEvent& e : d.s.calendar_events)
     if (auto m = chat::todays_event_line(e.event, d.cx.clock, d.cx.now)) today.push_back(std::move(*m));
-  if (today.empty()) return "No meetings on your calendar today.";
+  const std::string all_day = all_day_today_tail(d);
+  if (today.empty()) return "No meetings on your calendar today." + all_day;
   const std::string at = chat::clock_text(today.front().second.time);
-  if (today.size() == 1) return "One meeting: " + today.front().first + " at " + at + ".";
-  return std::to_string(today.size()) + " meetings today, first up: " + today.front().first + " at " + at + ".";
+  if (today.size() == 1) return "One meeting: " + today.front().first + " at " + at + "." + all_day;
+  return std::to_string(today.size()) + " meetings today, first up: " + today.front().first + " at " + at + "." +
+         all_day;
 }
 
 void morning_briefing(Day& d) {
@@ -181,9 +208,34 @@ std::string coming_up_reply(const Day& d) {
   std::vector<chat::TickEvent> events;
   events.reserve(d.s.calendar_events.size());
   for (const CalendarEvent& e : d.s.calendar_events) events.push_back(e.event);
+  if (still_reading(d)) return kStillReadingLine;
   const std::vector<std::string> items = chat::upcoming_event_lines(events, d.cx.now, 4);
-  if (items.empty()) return "Nothing on your calendar for the next few hours!";
-  return "Coming up: " + chat::join(items, "; ") + ".";
+  if (items.empty()) return "Nothing on your calendar for the next few hours!" + all_day_today_tail(d);
+  return "Coming up: " + chat::join(items, "; ") + "." + all_day_today_tail(d);
+}
+
+std::string day_agenda_reply(const Day& d, int days_ahead) {
+  if (!d.cx.block.calendar) return not_watching_line("tell you what's on");
+  if (still_reading(d)) return kStillReadingLine;
+  const std::int64_t day = today_number(d) + days_ahead;
+  const CalendarDate date = chat::date_from_days(day);
+  const std::string name = days_ahead == 0   ? "today"
+                           : days_ahead == 1 ? "tomorrow"
+                                             : std::string(kWeekdayNames[chat::weekday_of(date)]);
+  std::vector<std::string> items;
+  for (std::string& t : all_day_titles(d, day)) items.push_back(std::move(t) + " (all day)");
+  for (const CalendarEvent& e : d.s.calendar_events) {
+    // The start minute is the event's own (the run clock's seconds are too coarse for a clock time days away).
+    const chat::LocalNow when = chat::local_at(d.cx.clock, e.event.start_minute * 60);
+    if (!(when.date == date)) continue;
+    if (days_ahead == 0 && e.event.end < d.cx.now) continue;  // over already
+    items.push_back(e.event.title + " at " + chat::clock_text(when.time));
+  }
+  if (items.empty())
+    return "Nothing on your calendar " + std::string(days_ahead <= 1 ? "" : "on ") + name + ".";
+  std::string head = days_ahead <= 1 ? name : "On " + name;
+  head[0] = static_cast<char>(head[0] - (head[0] >= 'a' && head[0] <= 'z' ? 'a' - 'A' : 0));
+  return head + ": " + join_with_and(items) + ".";
 }
 
 std::string open_meeting_link(Day& d) {

@@ -22,6 +22,9 @@ void add_journal_entry(Day& d, std::string text);
 std::string gratitude_list_reply(const std::vector<JournalEntry>& journal);
 
 std::string coming_up_reply(const Day& d);
+// What the calendar holds on the day `days_ahead` days from today (0 today, 1 tomorrow): its all-day events and its
+// timed ones; "still reading" until the first reading is in.
+std::string day_agenda_reply(const Day& d, int days_ahead);
 // Opens the link of the earliest meeting that has not ended, and says how it went.
 std::string open_meeting_link(Day& d);
 // action: 0 start, 1 stop, any other value checks.

@@ -50,10 +50,11 @@ TEST(CalendarReading, OutputForms) {
   }
 }
 
-TEST(CalendarReading, HorizonIsAtLeastFourHours) {
+// The reading reaches the local midnight a week after tomorrow's, so that any day of the coming week is known.
+TEST(CalendarReading, HorizonReachesAWeekAfterTomorrow) {
   chat::testing::use_utc();
-  EXPECT_EQ(calendar_horizon(FixedWallClock(at(2026, 1, 7, 23, 0))), 14400);
-  EXPECT_EQ(calendar_horizon(FixedWallClock(at(2026, 1, 7, 8, 0))), 57600);
+  EXPECT_EQ(calendar_horizon(FixedWallClock(at(2026, 1, 7, 23, 0))), 3600 + 7 * 86400);
+  EXPECT_EQ(calendar_horizon(FixedWallClock(at(2026, 1, 7, 8, 0))), 57600 + 7 * 86400);
 }
 
 TEST(CalendarReading, EventsSortedWithMinutesAndLinks) {

@@ -3,6 +3,7 @@
 
 #include "tasks/day/day_fixture.h"
 #include "src/chat/brain.h"
+#include "src/tasks/day/calendar.h"
 #include "src/tasks/day/talks.h"
 #include "src/tasks/day/wellbeing.h"
 
@@ -42,12 +43,24 @@ TEST(Briefing, MorningWithADueToDoAndAnUndatedOne) {
   EXPECT_EQ(r.e.state.reminders.follow_up_activities, (std::vector<chat::FollowUp>{{3, 0}}));
 }
 
+// A name cleared to nothing greets without one, never with ", !".
+TEST(Briefing, AnEmptyNameIsNoName) {
+  DayRig r;
+  r.set_time(at(2026, 1, 7, 7, 0));
+  r.e.block.name = "";
+  morning_briefing(r.d());
+  ASSERT_EQ(r.said().size(), 1u);
+  EXPECT_EQ(r.said()[0].rfind("Good morning! Here's your Wednesday, January 7.", 0), 0u) << r.said()[0];
+}
+
 TEST(Briefing, MeetingsLineOnlyWhileTheCalendarIsWatched) {
   DayRig r;
   r.set_time(at(2026, 1, 7, 9, 0));
   r.e.run_clock = 1000;
   EXPECT_FALSE(meetings_line(r.d()));
   r.e.block.calendar = true;
+  EXPECT_EQ(meetings_line(r.d()), "I'm still reading your calendar.") << "nothing is known before the first reading";
+  r.s.calendar_read = true;
   EXPECT_EQ(meetings_line(r.d()), "No meetings on your calendar today.");
   r.s.calendar_events = {event("Standup", 1000 + 1800, 1000 + 2700)};
   EXPECT_EQ(meetings_line(r.d()), "One meeting: Standup at 9:30 am.");
@@ -214,9 +227,43 @@ TEST(CalendarReplies, ComingUpAndNotWatching) {
             "I'm not watching your calendar yet. Say \"watch my calendar\" and I'll give you a heads-up before "
             "meetings.");
   r.e.block.calendar = true;
+  EXPECT_EQ(coming_up_reply(r.d()), "I'm still reading your calendar. Ask me again in a moment!");
+  r.s.calendar_read = true;
   EXPECT_EQ(coming_up_reply(r.d()), "Nothing on your calendar for the next few hours!");
   r.s.calendar_events = {event("Gone", 930, 2000), event("Standup", 950, 2000), event("Review", 1000 + 95 * 60, 9000)};
   EXPECT_EQ(coming_up_reply(r.d()), "Coming up: Standup in 0 min; Review in 1h 35m.");
+}
+
+// All-day events (a birthday) are told of, today and on the day asked for; a day is answered for tomorrow and for
+// a named day of the week, "nothing" only once the calendar has been read.
+TEST(CalendarReplies, AllDayEventsTomorrowAndANamedDay) {
+  DayRig r;
+  r.set_time(at(2026, 1, 7, 9, 0));  // a Wednesday
+  r.e.run_clock = 1000;
+  r.e.block.calendar = true;
+  EXPECT_EQ(day_agenda_reply(r.d(), 1), "I'm still reading your calendar. Ask me again in a moment!");
+  // The reading: Sam's birthday all day today, a two-day trip from Friday, the dentist tomorrow at 10.
+  CalendarAnswer a = parse_calendar_output(
+      "ok\nSam's birthday\t-32400\t54000\t  \tall-day\nTrip\t140400\t313200\t  \tall-day\n"
+      "Dentist\t90000\t93600\tRoom 2  \n");
+  ASSERT_EQ(a.events.size(), 1u);
+  ASSERT_EQ(a.all_day.size(), 2u);
+  r.s.calendar_events = calendar_events_from_answer(a.events, static_cast<double>(at(2026, 1, 7, 9, 0)), 1000);
+  r.s.calendar_all_day = all_day_events_from_answer(a.all_day, r.e.clock);
+  r.s.calendar_read = true;
+  EXPECT_EQ(meetings_line(r.d()), "No meetings on your calendar today. All day today: Sam's birthday.");
+  EXPECT_EQ(coming_up_reply(r.d()), "Coming up: Dentist in 25h 00m. All day today: Sam's birthday.");
+  EXPECT_EQ(day_agenda_reply(r.d(), 1), "Tomorrow: Dentist at 10:00 am.");
+  EXPECT_EQ(day_agenda_reply(r.d(), 2), "On Friday: Trip (all day).");
+  EXPECT_EQ(day_agenda_reply(r.d(), 3), "On Saturday: Trip (all day).");
+  EXPECT_EQ(day_agenda_reply(r.d(), 4), "Nothing on your calendar on Sunday.");
+  EXPECT_EQ(day_agenda_reply(r.d(), 0), "Today: Sam's birthday (all day).");
+  r.s.calendar_all_day.clear();
+  r.s.calendar_events.clear();
+  EXPECT_EQ(day_agenda_reply(r.d(), 1), "Nothing on your calendar tomorrow.");
+  r.e.block.calendar = false;
+  EXPECT_EQ(day_agenda_reply(r.d(), 1),
+            "I'm not watching your calendar yet. Say \"watch my calendar\" and I'll tell you what's on.");
 }
 
 TEST(CalendarReplies, MeetingLinkOpensOnlyACheckedLinkAndSaysAFailure) {
