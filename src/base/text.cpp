@@ -1,5 +1,6 @@
-#include <cctype>
 #include "src/base/text.h"
+
+#include <cctype>
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
