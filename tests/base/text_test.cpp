@@ -207,6 +207,8 @@ TEST(WindowNames, LinePatternsTakeTheNameOrThatWindow) {
       {"No name here.", "", "No name here."},
   };
   for (const Case& c : cases) EXPECT_EQ(with_window_name(c.pattern, c.app), c.line) << c.pattern << " / " << c.app;
+}
+
 // Lines break at blanks; a word wider than the line breaks at the width between characters; line breaks stay.
 TEST(WrapLines, BreaksAtBlanksAndLongWordsAtTheWidth) {
   using V = std::vector<std::string_view>;
