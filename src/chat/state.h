@@ -97,6 +97,7 @@ struct PendingQuestion {
 struct ChatState {
   std::vector<ChatLine> transcript;
   std::uint64_t character_lines_said = 0;  // every line of the character's ever pushed, kept or trimmed since
+  std::uint64_t lines_pushed = 0;          // every line ever pushed, kept or trimmed since
   std::vector<ChatCard> cards;
   std::optional<PendingReply> pending_reply;
   std::string input;
