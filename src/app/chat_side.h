@@ -24,6 +24,16 @@ struct ChatSide {
   std::optional<std::string> after_command_line;
   // The answer's line just said, while the answer's first command runs (a sport it names opens with it).
   std::string answer_line;
+  // What the last look for due reminders saw: the list's length and storage, the wall-clock second, and the
+  // soonest run-clock end in the list. The list is looked through again only when one of them moves or that end
+  // comes.
+  struct DueLook {
+    std::size_t count = 0;
+    const void* data = nullptr;
+    std::int64_t second = 0;
+    float soonest_end = 0;
+  };
+  std::optional<DueLook> due_look;
 };
 
 // What the chat and the tasks reach of the rest of the program.

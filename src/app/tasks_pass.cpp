@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "src/app/act_checks.h"
@@ -138,10 +139,23 @@ void missed_reminders_step(AppState& app) {
 }
 
 void due_reminders_step(AppState& app) {
+  // A reminder falls due at a wall-clock second or at its run-clock end; the health nudges come by the run clock's
+  // hour. Between those moments, with the list as it was, there is nothing to look for.
+  ChatSide& side = *app.chat_side;
+  const auto& list = side.engine.reminders.reminders;
+  const std::int64_t second = pass_wall_seconds(app);
+  const bool same_list = side.due_look && side.due_look->count == list.size() && side.due_look->data == list.data();
+  if (same_list && side.due_look->second == second && app.life.m.clock < side.due_look->soonest_end) {
+    act_out_fired_reminder(app);
+    return;
+  }
   {
     ChatCall call(app);
     chat::check_due_reminders(call.cx);
   }
+  float soonest = std::numeric_limits<float>::infinity();
+  for (const chat::Reminder& r : list) soonest = std::min(soonest, r.end);
+  side.due_look = ChatSide::DueLook{list.size(), list.data(), second, soonest};
   act_out_fired_reminder(app);
 }
 

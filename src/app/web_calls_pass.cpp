@@ -52,9 +52,19 @@ void web_calls_step(AppState& app) {
   web::settle_waiting_api_calls(side.queue, host);
   web::collect_api_call_results(side.queue, host);
   const web::LocalDateTime now = pass_local_now(app);
+  // A to-do falls due at a whole second: the list is looked through once a second, or at once when it changed.
+  const WebCallsSide::DueLook look{app.block.revisions.todos, app.block.todos.size(), app.block.todos.data(),
+                                   pass_wall_seconds(app)};
+  if (side.due_look == look) return;
   bool rolled = web::roll_repeating_todos(app.block.todos, now.date, chat::roll_forward_todo, host);
   bool announced = web::announce_due_todo(app.block.todos, now, side.queue, host, chat::complete_todo) != web::DueOutcome::None;
-  if (rolled || announced) note_list_changed(app.block, SavedList::Todos);
+  if (rolled || announced) {
+    // One to-do is announced a pass: the next one due is looked for on the next pass.
+    note_list_changed(app.block, SavedList::Todos);
+    side.due_look.reset();
+  } else {
+    side.due_look = look;
+  }
 }
 
 void run_chat_web_call_command(AppState& app, const chat::WebCallRequest& request) {

@@ -384,6 +384,15 @@ void set_health_nudge(ChatContext& cx, std::uint8_t which, bool on) {
 }
 
 bool save_reminders_if_changed(ChatContext& cx) {
+  // Compared in place, every pass: the saved copy is made again only when it differs.
+  const auto& live = cx.rem().reminders;
+  const auto& saved = cx.block.reminders;
+  const bool same = live.size() == saved.size() && std::equal(live.begin(), live.end(), saved.begin(),
+                                                              [](const Reminder& r, const SavedReminder& s) {
+                                                                return r.due == s.due && r.text == s.text &&
+                                                                       reminder_kind_word(r.kind) == s.kind;
+                                                              });
+  if (same) return false;
   std::vector<SavedReminder> fresh;
   fresh.reserve(cx.rem().reminders.size());
   for (auto& r : cx.rem().reminders) fresh.push_back(to_saved_reminder(r));
