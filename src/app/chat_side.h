@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/app/app_state.h"
 #include "src/chat/command.h"
@@ -32,7 +33,16 @@ struct ChatSide {
     const void* data = nullptr;
     std::int64_t second = 0;
     float soonest_end = 0;
+    bool work_timer = false;  // a work timer is in the list
+    std::vector<std::size_t> timers;  // the list's timers ("Time's up!", work and break), by index
   };
+  // The last look, while the list is the one it looked at in the wall-clock second `second`; none otherwise.
+  const DueLook* current_due_look(std::int64_t second) const {
+    const auto& list = engine.reminders.reminders;
+    if (!due_look || due_look->count != list.size() || due_look->data != list.data() || due_look->second != second)
+      return nullptr;
+    return &*due_look;
+  }
   std::optional<DueLook> due_look;
 };
 

@@ -153,9 +153,14 @@ void due_reminders_step(AppState& app) {
     ChatCall call(app);
     chat::check_due_reminders(call.cx);
   }
-  float soonest = std::numeric_limits<float>::infinity();
-  for (const chat::Reminder& r : list) soonest = std::min(soonest, r.end);
-  side.due_look = ChatSide::DueLook{list.size(), list.data(), second, soonest};
+  ChatSide::DueLook look{list.size(), list.data(), second, std::numeric_limits<float>::infinity(), false, {}};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const chat::Reminder& r = list[i];
+    look.soonest_end = std::min(look.soonest_end, r.end);
+    look.work_timer = look.work_timer || r.kind == chat::ReminderKind::Work;
+    if (r.kind != chat::ReminderKind::Plain || r.text == "Time's up!") look.timers.push_back(i);
+  }
+  side.due_look = std::move(look);
   act_out_fired_reminder(app);
 }
 
