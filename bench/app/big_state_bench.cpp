@@ -18,6 +18,7 @@
 #include "src/app/app.h"
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
+#include "src/app/tasks_ops.h"
 #include "src/app/ui_pass.h"
 #include "src/chat/state.h"
 #include "src/tasks/page.h"
@@ -148,6 +149,61 @@ void BM_Pass(benchmark::State& state) {
   state.counters["rss_mb"] = rss_mb();
 }
 BENCHMARK(BM_Pass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- a chat command ----
+
+// One chat command through the program as typed: the message, the thinking delay's frames, the reply said (bubble,
+// transcript, speech when on) and its command carried out, with the saves it asks for; on a big state. Memory is
+// read before and after all the commands: a chat that is done talking holds what it held (rss_growth_mb).
+void BM_ChatCommand(benchmark::State& state) {
+  use_private_home();
+  auto platform = std::make_shared<fakes::FakePlatform>();
+  testing::FakeHost host;
+  auto app = build_app_state(platform, host.wall, host.mono);
+  app->block.voice = false;
+  app->block.sound = false;
+  auto frame = [&] {
+    host.painter.clear();
+    host.sleeps.clear();
+    host.commands.clear();
+    host.windows_shown.clear();
+    host.asked_at.clear();
+    host.steps.clear();
+    host.next_input = RootInput{};
+    host.next_input.dt = 1.0f / 60;
+    host.advance(std::chrono::microseconds(16667));
+    ui_pass(*app, host);
+  };
+  frame();
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
+  app->block.todos = many_todos(kTodos, now);
+  auto& engine = app->chat_side->engine;
+  engine.reminders.reminders = many_reminders(kReminders, now, app->life.m.clock);
+  fill_chat(engine.chat);
+  static constexpr const char* kMessages[] = {"what time is it", "tell me a joke", "what is on my list",
+                                              "what reminders do i have", "how are you"};
+  std::size_t k = 0;
+  auto command = [&] {
+    engine.chat.input = kMessages[k++ % 5];
+    send_chat_input(*app);
+    int frames = 0;
+    while (engine.chat.pending_reply && frames < 600) {
+      frame();
+      ++frames;
+    }
+    return frames;
+  };
+  for (int i = 0; i < 20; ++i) command();  // the lists and the transcript at their full size
+  for (int i = 0; i < 120; ++i) frame();
+  const double before = rss_mb();
+  std::int64_t frames = 0;
+  for (auto _ : state) frames += command();
+  for (int i = 0; i < 120; ++i) frame();
+  state.counters["frames_per_command"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["rss_mb"] = rss_mb();
+  state.counters["rss_growth_mb"] = rss_mb() - before;
+}
+BENCHMARK(BM_ChatCommand)->Unit(benchmark::kMillisecond);
 
 // ---- the app window's pages ----
 
