@@ -134,6 +134,7 @@ struct TasksPageState {
   std::array<RowHeights, 4> rows;
   ReminderOrder reminder_order;
   RowHeights reminder_rows;
+  RowHeights note_rows;
 };
 
 // What carrying out an action left for the program to do.
