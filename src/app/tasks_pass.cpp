@@ -160,6 +160,8 @@ void due_reminders_step(AppState& app) {
     look.work_timer = look.work_timer || r.kind == chat::ReminderKind::Work;
     if (r.kind != chat::ReminderKind::Plain || r.text == "Time's up!") look.timers.push_back(i);
   }
+  // One reminder fires a pass: while another is due already, the next pass looks again.
+  if (chat::first_due_reminder(list, app.life.m.clock, second)) look.soonest_end = -std::numeric_limits<float>::infinity();
   side.due_look = std::move(look);
   act_out_fired_reminder(app);
 }

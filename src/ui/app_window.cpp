@@ -491,7 +491,8 @@ void show_transcript(Ui& ui, AppWindowModel& m, TranscriptResult& res) {
   layout.refresh(chat.transcript, chat.cards, chat.lines_pushed, avail);
   layout.frame_started();
   const std::vector<TranscriptRow>& rows = layout.rows();
-  // Only the rows in view (and a screenful around it) are drawn; the others are stepped over by their heights.
+  // Only the rows in view (and a quarter of a view either side) are drawn; the others are stepped over by their
+  // heights.
   const float start = ImGui::GetCursorPosY();
   const float view = ImGui::GetWindowHeight();
   const float top = ImGui::GetScrollY() - start - 0.25f * view, bottom = ImGui::GetScrollY() - start + 1.25f * view;
@@ -587,7 +588,6 @@ void paint_new_replies_sign(Ui& ui, const NewRepliesSign& sign) {
   paint_text(ui, sign.rect.centre(), TextAlign::CenterCenter, sign.text, 12.5f, pal(kAccent));
 }
 
-
 }  // namespace
 
 // ---- public pieces ----
@@ -634,8 +634,6 @@ void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
     out.send_message = true;
   }
 }
-
-
 
 std::string mode_notice_label(std::string_view notice) { return "\u2713  " + std::string(notice); }
 
