@@ -102,6 +102,8 @@ bool is_lively(const AppState& app) {
 }
 
 bool work_timer_running(const AppState& app) {
+  // The due-reminder step's last look answers while the list is the one it looked at, in the same second.
+  if (const ChatSide::DueLook* look = app.chat_side->current_due_look(pass_wall_seconds(app))) return look->work_timer;
   for (const chat::Reminder& r : app.chat_side->engine.reminders.reminders)
     if (r.kind == chat::ReminderKind::Work) return true;
   return false;

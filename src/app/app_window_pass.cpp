@@ -236,6 +236,7 @@ void app_window_step(AppState& app, Context* ctx) {
                        .reset_chat_input_state = app.app_window->reset_chat_input_state,
                        .clock = clock};
   m.run_clock = app.life.m.clock;
+  m.transcript_layout = &app.app_window->transcript_layout;
   m.system_dark = app.app_window->system_dark;
   if (!app.block.companion.empty()) m.character_name = app.block.companion;
   if (app.saving->store) m.save_problem_text = app.saving->store->save_problem_text();

@@ -6,6 +6,7 @@
 
 #include "platform/channel.h"
 #include "src/tasks/reminder_form.h"
+#include "src/ui/chat_logic.h"
 #include "src/ui/welcome_steps.h"
 
 namespace zeppik {
@@ -40,6 +41,8 @@ struct AppWindowState {
   bool welcome_focus_started = false;  // the welcome started a focus time (it runs while the focus session does)
   tasks::ReminderForm welcome_form;
   ui::WelcomeTodoState welcome_todo;
+  // The Chat page's rows and their heights, laid out again only when the transcript, a card or the width changes.
+  ui::TranscriptLayout transcript_layout;
 };
 
 }  // namespace zeppik

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/app/app_state.h"
 #include "src/chat/command.h"
@@ -24,6 +25,25 @@ struct ChatSide {
   std::optional<std::string> after_command_line;
   // The answer's line just said, while the answer's first command runs (a sport it names opens with it).
   std::string answer_line;
+  // What the last look for due reminders saw: the list's length and storage, the wall-clock second, and the
+  // soonest run-clock end in the list. The list is looked through again only when one of them moves or that end
+  // comes.
+  struct DueLook {
+    std::size_t count = 0;
+    const void* data = nullptr;
+    std::int64_t second = 0;
+    float soonest_end = 0;
+    bool work_timer = false;  // a work timer is in the list
+    std::vector<std::size_t> timers;  // the list's timers ("Time's up!", work and break), by index
+  };
+  // The last look, while the list is the one it looked at in the wall-clock second `second`; none otherwise.
+  const DueLook* current_due_look(std::int64_t second) const {
+    const auto& list = engine.reminders.reminders;
+    if (!due_look || due_look->count != list.size() || due_look->data != list.data() || due_look->second != second)
+      return nullptr;
+    return &*due_look;
+  }
+  std::optional<DueLook> due_look;
 };
 
 // What the chat and the tasks reach of the rest of the program.

@@ -503,10 +503,17 @@ namespace {
 std::optional<tools::HourglassTimer> running_timer(AppState& app) {
   const float now = app.life.m.clock;
   std::optional<tools::HourglassTimer> best;
-  for (const auto& r : app.chat_side->engine.reminders.reminders) {
-    if (r.text != "Time's up!" && r.kind == chat::ReminderKind::Plain) continue;
-    if (!(now < r.end) || r.end - r.start > 14400) continue;
+  const auto& list = app.chat_side->engine.reminders.reminders;
+  auto consider = [&](const chat::Reminder& r) {
+    if (r.text != "Time's up!" && r.kind == chat::ReminderKind::Plain) return;
+    if (!(now < r.end) || r.end - r.start > 14400) return;
     if (!best || r.end < best->due) best = tools::HourglassTimer{r.start, r.end};
+  };
+  // The due-reminder step's last look knows which reminders are timers while the list is the one it saw.
+  if (const ChatSide::DueLook* look = app.chat_side->current_due_look(pass_wall_seconds(app))) {
+    for (std::size_t i : look->timers) consider(list[i]);
+  } else {
+    for (const auto& r : list) consider(r);
   }
   return best;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "src/app/act_checks.h"
@@ -138,10 +139,30 @@ void missed_reminders_step(AppState& app) {
 }
 
 void due_reminders_step(AppState& app) {
+  // A reminder falls due at a wall-clock second or at its run-clock end; the health nudges come by the run clock's
+  // hour. Between those moments, with the list as it was, there is nothing to look for.
+  ChatSide& side = *app.chat_side;
+  const auto& list = side.engine.reminders.reminders;
+  const std::int64_t second = pass_wall_seconds(app);
+  const bool same_list = side.due_look && side.due_look->count == list.size() && side.due_look->data == list.data();
+  if (same_list && side.due_look->second == second && app.life.m.clock < side.due_look->soonest_end) {
+    act_out_fired_reminder(app);
+    return;
+  }
   {
     ChatCall call(app);
     chat::check_due_reminders(call.cx);
   }
+  ChatSide::DueLook look{list.size(), list.data(), second, std::numeric_limits<float>::infinity(), false, {}};
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const chat::Reminder& r = list[i];
+    look.soonest_end = std::min(look.soonest_end, r.end);
+    look.work_timer = look.work_timer || r.kind == chat::ReminderKind::Work;
+    if (r.kind != chat::ReminderKind::Plain || r.text == "Time's up!") look.timers.push_back(i);
+  }
+  // One reminder fires a pass: while another is due already, the next pass looks again.
+  if (chat::first_due_reminder(list, app.life.m.clock, second)) look.soonest_end = -std::numeric_limits<float>::infinity();
+  side.due_look = std::move(look);
   act_out_fired_reminder(app);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the web calls offer the other passes: their queue, the host the calls reach the rest of the program
 // through, the helper tick's web-call step, and the chat's reading of a message as a web-call request.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,16 @@ struct AppState;
 
 struct WebCallsSide {
   web::WebCallQueue queue;
-  // The to-do scans (repeats to roll, a to-do falling due) run when the wall clock's second or the list changed.
-  std::optional<std::int64_t> scanned_second;
-  std::uint64_t scanned_todos_revision = 0;
+  // What the last look for due to-dos saw: the list's revision and length and the local second. The list is
+  // looked through again only when one of them moves.
+  struct DueLook {
+    std::uint64_t revision = 0;
+    std::size_t count = 0;
+    const void* data = nullptr;
+    std::int64_t second = 0;
+    bool operator==(const DueLook&) const = default;
+  };
+  std::optional<DueLook> due_look;
 };
 
 // The app's web-call state, made on first use.

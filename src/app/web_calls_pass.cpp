@@ -51,17 +51,20 @@ void web_calls_step(AppState& app) {
   AppWebCallHost host(app);
   web::settle_waiting_api_calls(side.queue, host);
   web::collect_api_call_results(side.queue, host);
-  // Due times are whole seconds: scanning the list once a second (and when it changed) finds what falls due as
-  // soon as every pass would, at a cost that does not grow with the list on the passes in between.
-  const std::int64_t second = pass_wall_seconds(app);
-  if (side.scanned_second == second && side.scanned_todos_revision == app.block.revisions.todos) return;
   const web::LocalDateTime now = pass_local_now(app);
+  // A to-do falls due at a whole second: the list is looked through once a second, or at once when it changed.
+  const WebCallsSide::DueLook look{app.block.revisions.todos, app.block.todos.size(), app.block.todos.data(),
+                                   pass_wall_seconds(app)};
+  if (side.due_look == look) return;
   bool rolled = web::roll_repeating_todos(app.block.todos, now.date, chat::roll_forward_todo, host);
   bool announced = web::announce_due_todo(app.block.todos, now, side.queue, host, chat::complete_todo) != web::DueOutcome::None;
-  if (rolled || announced) note_list_changed(app.block, SavedList::Todos);
-  // One to-do is announced a pass: while one was, the next pass looks again.
-  side.scanned_second = announced ? std::nullopt : std::optional<std::int64_t>(second);
-  side.scanned_todos_revision = app.block.revisions.todos;
+  if (rolled || announced) {
+    // One to-do is announced a pass: the next one due is looked for on the next pass.
+    note_list_changed(app.block, SavedList::Todos);
+    side.due_look.reset();
+  } else {
+    side.due_look = look;
+  }
 }
 
 void run_chat_web_call_command(AppState& app, const chat::WebCallRequest& request) {

@@ -7,6 +7,7 @@
 #include "src/chat/dates.h"
 #include "src/chat/text.h"
 #include "src/chat/time_words.h"
+#include "src/chat/todos.h"
 
 namespace zeppik::chat {
 
@@ -290,11 +291,23 @@ void cancel_all_reminders(ChatContext& cx) {
 
 std::string list_reminders_reply(const std::vector<Reminder>& list, const WallClock& clock) {
   if (list.empty()) return "You don't have any reminders. Try \"remind me in 20 minutes to stretch\".";
-  std::vector<Reminder> sorted = list;
-  std::stable_sort(sorted.begin(), sorted.end(), reminder_order);
+  // Only the reminders said are ordered and worded: the soonest few, in due order (list order on a tie).
+  std::vector<const Reminder*> sorted;
+  sorted.reserve(list.size());
+  for (auto& r : list) sorted.push_back(&r);
+  const std::size_t said = std::min(sorted.size(), kListSaidWhole + 1);
+  std::partial_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(said), sorted.end(),
+                    [](const Reminder* a, const Reminder* b) {
+                      if (reminder_order(*a, *b)) return true;
+                      return !reminder_order(*b, *a) && a < b;
+                    });
   std::vector<std::string> items;
-  for (auto& r : sorted) items.push_back(reminder_list_line(r, clock));
+  for (std::size_t i = 0; i < said; ++i) items.push_back(reminder_list_line(*sorted[i], clock));
   if (items.size() == 1) return "One reminder: " + items[0] + ".";
+  if (list.size() > kListSaidWhole) {
+    items.resize(kListFirstItems);
+    return long_list_line("You have " + count_with_commas(list.size()) + " reminders", items);
+  }
   return "Your reminders: " + join(items, "; ") + ".";
 }
 

@@ -60,6 +60,7 @@ void push_chat_line(ChatState& chat, std::uint32_t who, std::string text) {
   chat.transcript.push_back(ChatLine{who, std::move(text)});
   if (who == 0) ++chat.character_lines_said;
   if (who == 1) ++chat.user_lines_sent;
+  ++chat.lines_pushed;
   if (before >= kTranscriptCap) {
     std::size_t k = before - (kTranscriptCap - 1);
     chat.transcript.erase(chat.transcript.begin(), chat.transcript.begin() + static_cast<std::ptrdiff_t>(k));

@@ -98,6 +98,7 @@ struct ChatState {
   std::vector<ChatLine> transcript;
   std::uint64_t character_lines_said = 0;  // every line of the character's ever pushed, kept or trimmed since
   std::uint64_t user_lines_sent = 0;       // the same for the user's lines
+  std::uint64_t lines_pushed = 0;          // every line ever pushed, kept or trimmed since
   std::vector<ChatCard> cards;
   std::optional<PendingReply> pending_reply;
   std::string input;

@@ -77,39 +77,43 @@ void complete_todo_with_cheer(ChatContext& cx, std::size_t index) {
   cx.host.say_casually(kCheers[i]);
 }
 
+std::string long_list_line(std::string_view count_words, const std::vector<std::string>& first_items) {
+  return std::string(count_words) + "; the first three are " + join(first_items, "; ") +
+         " \u2014 the Tasks page has them all.";
+}
+
 std::string list_todos_reply(const std::vector<Todo>& todos, const LocalNow& now) {
-  // A list longer than a few items is summed up: its count and its first three; the Tasks page shows them all.
-  constexpr std::size_t kSaidInFull = 5;
-  std::size_t open = 0;
-  for (auto& t : todos) open += t.done ? 0 : 1;
-  if (open > kSaidInFull) {
-    std::vector<std::string> first;
-    for (auto& t : todos) {
-      if (t.done) continue;
-      first.push_back(std::to_string(first.size() + 1) + ". " + todo_label(t, now));
-      if (first.size() == 3) break;
-    }
-    std::string count = std::to_string(open);
-    for (int at = static_cast<int>(count.size()) - 3; at > 0; at -= 3) count.insert(static_cast<std::size_t>(at), ",");
-    return "You have " + count + " things on your list; the first three are " + join(first, "; ") +
-           " \u2014 the Tasks page has them all.";
-  }
+  // Only the items said are labelled: the count is enough for the rest.
   std::vector<std::string> labels;
-  for (auto& t : todos)
-    if (!t.done) labels.push_back(todo_label(t, now));
-  if (labels.empty()) return "Your list is empty! Add something with \"add pay rent friday to my list\".";
-  if (labels.size() == 1) return "Just one thing: " + labels[0] + ".";
+  std::size_t open = 0;
+  for (auto& t : todos) {
+    if (t.done) continue;
+    if (++open <= kListSaidWhole) labels.push_back(todo_label(t, now));
+  }
+  if (open == 0) return "Your list is empty! Add something with \"add pay rent friday to my list\".";
+  if (open == 1) return "Just one thing: " + labels[0] + ".";
   std::vector<std::string> items;
   for (std::size_t i = 0; i < labels.size(); ++i) items.push_back(std::to_string(i + 1) + ". " + labels[i]);
+  if (open > kListSaidWhole) {
+    items.resize(kListFirstItems);
+    return long_list_line("You have " + count_with_commas(open) + " things on your list", items);
+  }
   return "On your list: " + join(items, "; ") + ". (Say \"done with 2\" to tick one off.)";
 }
 
 std::string due_soon_reply(const std::vector<Todo>& todos, const LocalNow& now) {
   CalendarDate tomorrow = add_days(now.date, 1);
   std::vector<std::string> labels;
-  for (auto& t : todos)
-    if (!t.done && t.date && !date_before(tomorrow, *t.date)) labels.push_back(todo_label(t, now));
-  if (labels.empty()) return "Nothing due today or tomorrow!";
+  std::size_t due = 0;
+  for (auto& t : todos) {
+    if (t.done || !t.date || date_before(tomorrow, *t.date)) continue;
+    if (++due <= kListSaidWhole) labels.push_back(todo_label(t, now));
+  }
+  if (due == 0) return "Nothing due today or tomorrow!";
+  if (due > kListSaidWhole) {
+    labels.resize(kListFirstItems);
+    return long_list_line("You have " + count_with_commas(due) + " things due soon", labels);
+  }
   return "Due soon: " + join(labels, "; ") + ".";
 }
 
@@ -124,6 +128,10 @@ std::string list_notes_reply(const std::vector<std::string>& notes) {
   if (notes.empty())
     return "You haven't asked me to remember anything yet. Try \"remember that the dentist is on Tuesday\" "
            "(passwords go in the vault: \"open my vault\")";
+  if (notes.size() > kListSaidWhole) {
+    std::vector<std::string> first(notes.begin(), notes.begin() + kListFirstItems);
+    return long_list_line("You asked me to remember " + count_with_commas(notes.size()) + " things", first);
+  }
   return "You asked me to remember: " + join(notes, "; ") + ".";
 }
 

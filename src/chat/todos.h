@@ -15,6 +15,12 @@ void add_todo(ChatContext& cx, std::string_view words);
 void save_todo_from_chat(ChatContext& cx, std::size_t index);
 std::optional<std::string> tick_off_todo(ChatContext& cx, std::string_view words);
 void complete_todo_with_cheer(ChatContext& cx, std::size_t index);
+// A list said aloud names at most this many items; a longer one is said as its count and its first three
+// (`long_list_line`), and the Tasks page shows it whole.
+inline constexpr std::size_t kListSaidWhole = 5;
+inline constexpr std::size_t kListFirstItems = 3;
+// "<count words>; the first three are <items> — the Tasks page has them all."
+std::string long_list_line(std::string_view count_words, const std::vector<std::string>& first_items);
 std::string list_todos_reply(const std::vector<Todo>& todos, const LocalNow& now);
 std::string due_soon_reply(const std::vector<Todo>& todos, const LocalNow& now);
 // False when nothing was kept (an empty note).

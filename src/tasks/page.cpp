@@ -43,9 +43,15 @@ GroupedTodos group_todos(const std::vector<Todo>& todos, const CalendarDate& tod
 }
 
 const GroupedTodos& GroupCache::get(const std::vector<Todo>& todos, const CalendarDate& today) {
-  if (valid_ && day_ == today && seen_ == todos) return grouped_;
+  const auto placing = [](const Todo& t) { return Placing{t.done, t.date, t.time}; };
+  const bool same = valid_ && day_ == today && seen_.size() == todos.size() &&
+                    std::equal(seen_.begin(), seen_.end(), todos.begin(),
+                               [&](const Placing& p, const Todo& t) { return p == placing(t); });
+  if (same) return grouped_;
   grouped_ = group_todos(todos, today);
-  seen_ = todos;
+  seen_.clear();
+  seen_.reserve(todos.size());
+  for (const Todo& t : todos) seen_.push_back(placing(t));
   day_ = today;
   valid_ = true;
   ++rebuilds_;
@@ -236,6 +242,19 @@ std::vector<std::size_t> reminders_by_due(const std::vector<chat::Reminder>& rem
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return reminders[a].due < reminders[b].due; });
   return order;
+}
+
+const std::vector<std::size_t>& ReminderOrder::get(const std::vector<chat::Reminder>& reminders) {
+  const bool same = valid_ && dues_.size() == reminders.size() &&
+                    std::equal(dues_.begin(), dues_.end(), reminders.begin(),
+                               [](std::int64_t due, const chat::Reminder& r) { return due == r.due; });
+  if (same) return order_;
+  order_ = reminders_by_due(reminders);
+  dues_.clear();
+  for (const chat::Reminder& r : reminders) dues_.push_back(r.due);
+  valid_ = true;
+  ++rebuilds_;
+  return order_;
 }
 
 bool todo_overdue(const Todo& t, const chat::LocalNow& now) {

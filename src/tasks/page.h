@@ -42,7 +42,14 @@ class GroupCache {
   std::uint64_t rebuilds() const { return rebuilds_; }
 
  private:
-  std::vector<Todo> seen_;
+  // What the groups were made from: of each to-do, what decides its group and its place (its text does not).
+  struct Placing {
+    bool done = false;
+    std::optional<CalendarDate> date;
+    std::optional<TimeOfDay> time;
+    bool operator==(const Placing&) const = default;
+  };
+  std::vector<Placing> seen_;
   CalendarDate day_{};
   bool valid_ = false;
   GroupedTodos grouped_;
@@ -97,6 +104,19 @@ struct RowHeights {
   bool dirty = true;
 };
 
+// The reminders in due order, sorted again only when their due times change.
+class ReminderOrder {
+ public:
+  const std::vector<std::size_t>& get(const std::vector<chat::Reminder>& reminders);
+  std::uint64_t rebuilds() const { return rebuilds_; }
+
+ private:
+  std::vector<std::int64_t> dues_;  // the due times the order was made from, in list order
+  std::vector<std::size_t> order_;
+  bool valid_ = false;
+  std::uint64_t rebuilds_ = 0;
+};
+
 // Everything the page keeps for the run (nothing of it is saved).
 struct TasksPageState {
   std::optional<TaskEditor> editor;
@@ -112,6 +132,9 @@ struct TasksPageState {
   std::optional<float> home_focus_request;  // seconds: toggle focus time with it
   GroupCache groups;
   std::array<RowHeights, 4> rows;
+  ReminderOrder reminder_order;
+  RowHeights reminder_rows;
+  RowHeights note_rows;
 };
 
 // What carrying out an action left for the program to do.

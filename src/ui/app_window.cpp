@@ -484,24 +484,42 @@ void show_transcript(Ui& ui, AppWindowModel& m, TranscriptResult& res) {
   const auto& chat = m.chat.chat;
   const Look& look = m.block.look;
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 3));
-  const float widest = widest_bubble(ImGui::GetContentRegionAvail().x);
-  bool last_was_character_line = false;
-  for (const TranscriptRow& row : plan_transcript(chat.transcript, chat.cards)) {
+  const float avail = ImGui::GetContentRegionAvail().x;
+  const float widest = widest_bubble(avail);
+  TranscriptLayout frame_layout;  // a window without a kept layout lays everything out each frame
+  TranscriptLayout& layout = m.transcript_layout ? *m.transcript_layout : frame_layout;
+  layout.refresh(chat.transcript, chat.cards, chat.lines_pushed, avail);
+  layout.frame_started();
+  const std::vector<TranscriptRow>& rows = layout.rows();
+  // Only the rows in view (and a quarter of a view either side) are drawn; the others are stepped over by their
+  // heights.
+  const float start = ImGui::GetCursorPosY();
+  const float view = ImGui::GetWindowHeight();
+  const float top = ImGui::GetScrollY() - start - 0.25f * view, bottom = ImGui::GetScrollY() - start + 1.25f * view;
+  std::optional<std::size_t> previous;
+  for (const std::size_t r : layout.rows_to_draw(top, bottom)) {
+    const TranscriptRow& row = rows[r];
+    if (!previous ? r > 0 : r != *previous + 1) ImGui::SetCursorPosY(start + layout.offset(r));
+    previous = r;
+    const float y = ImGui::GetCursorPosY();
+    layout.row_drawn();
     if (row.space_before > 0) space(row.space_before);
     if (row.kind == TranscriptRow::Kind::Card) {
       if (chat_card_frame(ui, chat.cards[row.index], m.run_clock)) res.undo = row.index;
-      last_was_character_line = false;
-      continue;
-    }
-    const auto& line = chat.transcript[row.index];
-    if (row.from_user) {
-      chat_bubble(ui, line.text, true, row.starts_group, row.ends_group, widest);
     } else {
-      character_face(ui, row.starts_group, look);
-      chat_bubble(ui, line.text, false, row.starts_group, row.ends_group, widest);
+      const auto& line = chat.transcript[row.index];
+      if (row.from_user) {
+        chat_bubble(ui, line.text, true, row.starts_group, row.ends_group, widest);
+      } else {
+        character_face(ui, row.starts_group, look);
+        chat_bubble(ui, line.text, false, row.starts_group, row.ends_group, widest);
+      }
     }
-    last_was_character_line = !row.from_user;
+    layout.measured(r, ImGui::GetCursorPosY() - y);
   }
+  if (!previous || *previous + 1 != rows.size()) ImGui::SetCursorPosY(start + layout.total_height());
+  const bool last_was_character_line =
+      !rows.empty() && rows.back().kind == TranscriptRow::Kind::Line && !rows.back().from_user;
   if (chat.pending_reply) {
     if (!last_was_character_line) space(8);
     const bool face = chat.transcript.empty() || chat.transcript.back().who != 0 || !last_was_character_line;
@@ -517,7 +535,7 @@ void show_transcript(Ui& ui, AppWindowModel& m, TranscriptResult& res) {
       res.open_accessibility = true;
     }
   }
-  if (!transcript_has_user_line(chat.transcript) && !chat.pending_reply) {
+  if (!layout.has_user_line() && !chat.pending_reply) {
     space(18);
     show_chat_greeting(ui, look, m.character_name);
     space(10);
@@ -570,6 +588,10 @@ void paint_new_replies_sign(Ui& ui, const NewRepliesSign& sign) {
   paint_text(ui, sign.rect.centre(), TextAlign::CenterCenter, sign.text, 12.5f, pal(kAccent));
 }
 
+}  // namespace
+
+// ---- public pieces ----
+
 void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
   const auto frame = static_cast<std::uint64_t>(ImGui::GetFrameCount());
   auto stored = read_chat_last_seen();
@@ -618,10 +640,6 @@ void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out) {
     out.send_message = true;
   }
 }
-
-}  // namespace
-
-// ---- public pieces ----
 
 std::string mode_notice_label(std::string_view notice) { return "\u2713  " + std::string(notice); }
 

@@ -52,6 +52,10 @@ struct AppWindowModel {
   VoiceState voice = VoiceState::Off;
   unsigned unread_news = 0;
 
+  // The transcript's layout kept between frames (held by the window's owner); without one every frame lays out
+  // every line.
+  TranscriptLayout* transcript_layout = nullptr;
+
   // Content of the pages other issues build; a page without one has no tab or button.
   std::array<std::function<void(Ui&)>, 10> pages{};
   // Drawn at the right end of the header, after the mode switcher (the sound button).
@@ -81,6 +85,9 @@ ViewportSettings app_window_declaration(std::string_view character_name);
 AppWindowRequests show_app_window_viewport(Context& ctx, AppWindowModel& model);
 // The frame itself, inside the window's own toolkit context.
 AppWindowRequests show_app_window(Context& ctx, AppWindowModel& model);
+
+// The Chat page: the central area of page 1, the transcript in its scroll area.
+void show_chat_page(Ui& ui, AppWindowModel& m, AppWindowRequests& out);
 
 // Pieces, for the pages of other issues and for tests.
 std::string mode_notice_label(std::string_view notice);

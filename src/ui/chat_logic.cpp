@@ -182,6 +182,140 @@ std::vector<TranscriptRow> plan_transcript(const std::vector<chat::ChatLine>& li
   return rows;
 }
 
+namespace {
+
+struct Mix {
+  std::uint64_t h = 1469598103934665603ull;
+  void operator()(std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  }
+};
+
+// What decides a card row's height, in a few numbers: its state, take-back button and the sizes of its texts.
+std::uint64_t card_look(const chat::ChatCard& c) {
+  Mix mix;
+  mix(c.state);
+  mix(c.undo.has_value());
+  mix(c.title.size());
+  mix(c.detail.size());
+  mix(c.answer.size());
+  return mix.h;
+}
+
+// The cards' places and looks (at most 30 cards).
+std::uint64_t cards_signature(const std::vector<chat::ChatCard>& cards) {
+  Mix mix;
+  mix(cards.size());
+  for (const chat::ChatCard& c : cards) {
+    mix(c.line_index);
+    mix(card_look(c));
+  }
+  return mix.h;
+}
+
+}  // namespace
+
+bool TranscriptLayout::refresh(const std::vector<chat::ChatLine>& lines, const std::vector<chat::ChatCard>& cards,
+                               std::uint64_t lines_pushed, float width) {
+  const Key key{lines_pushed, lines.size(), cards_signature(cards), width};
+  if (key_ && *key_ == key) return false;
+  // The rows kept from the last plan keep their heights (without the space before them, which a row's neighbours
+  // decide): a line is known by its number among all lines pushed, a card by the number of the line it sits under
+  // and what it shows.
+  struct KeptCard {
+    std::uint64_t line;
+    std::uint64_t look;
+    float height;
+  };
+  std::vector<float> kept_lines(lines.size(), 0.0f);
+  std::vector<KeptCard> kept_cards;
+  const std::uint64_t new_first = lines_pushed - std::min<std::uint64_t>(lines_pushed, lines.size());
+  if (key_ && key_->width == width && lines_pushed >= key_->lines_pushed && last_cards_.size() == rows_.size()) {
+    const std::uint64_t old_first = key_->lines_pushed - std::min<std::uint64_t>(key_->lines_pushed, key_->lines);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+      if (heights_[r] <= 0) continue;
+      const float body = heights_[r] - rows_[r].space_before;
+      if (rows_[r].kind == TranscriptRow::Kind::Card) {
+        kept_cards.push_back({old_first + last_cards_[r].line, last_cards_[r].look, body});
+        continue;
+      }
+      const std::uint64_t number = old_first + rows_[r].index;
+      if (number >= new_first && number - new_first < lines.size()) kept_lines[number - new_first] = body;
+    }
+  }
+  key_ = key;
+  rows_ = plan_transcript(lines, cards);
+  heights_.assign(rows_.size(), 0.0f);
+  last_cards_.assign(rows_.size(), CardLook{});
+  unknown_ = 0;
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    float body = 0;
+    if (rows_[r].kind == TranscriptRow::Kind::Line) {
+      body = kept_lines[rows_[r].index];
+    } else {
+      const chat::ChatCard& c = cards[rows_[r].index];
+      last_cards_[r] = CardLook{c.line_index, card_look(c)};
+      for (auto it = kept_cards.begin(); it != kept_cards.end(); ++it) {
+        if (it->line == new_first + c.line_index && it->look == last_cards_[r].look) {
+          body = it->height;
+          kept_cards.erase(it);
+          break;
+        }
+      }
+    }
+    if (body > 0) heights_[r] = rows_[r].space_before + body;
+    else ++unknown_;
+  }
+  offsets_stale_ = true;
+  has_user_line_ = transcript_has_user_line(lines);
+  ++rebuilds_;
+  return true;
+}
+
+void TranscriptLayout::fix_offsets() {
+  if (!offsets_stale_) return;
+  offsets_.assign(rows_.size() + 1, 0.0f);
+  for (std::size_t r = 0; r < rows_.size(); ++r) offsets_[r + 1] = offsets_[r] + heights_[r];
+  offsets_stale_ = false;
+}
+
+float TranscriptLayout::offset(std::size_t row) {
+  fix_offsets();
+  return offsets_[std::min(row, rows_.size())];
+}
+
+float TranscriptLayout::total_height() { return offset(rows_.size()); }
+
+const std::vector<std::size_t>& TranscriptLayout::rows_to_draw(float top, float bottom) {
+  to_draw_.clear();
+  std::size_t first = rows_.size(), end = rows_.size();
+  if (unknown_ == 0) {
+    fix_offsets();
+    // The first row that ends below the view's top, up to the first that starts below its bottom.
+    first = static_cast<std::size_t>(std::upper_bound(offsets_.begin() + 1, offsets_.end(), top) - (offsets_.begin() + 1));
+    end = static_cast<std::size_t>(std::lower_bound(offsets_.begin(), offsets_.end() - 1, bottom) - offsets_.begin());
+    first = std::min(first, rows_.size());
+    end = std::max(first, std::min(end, rows_.size()));
+    for (std::size_t r = first; r < end; ++r) to_draw_.push_back(r);
+    return to_draw_;
+  }
+  // Heights to learn: those rows, and the rows in view by the heights known so far (an unknown one counts as none).
+  fix_offsets();
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    if (heights_[r] <= 0 || (offsets_[r + 1] > top && offsets_[r] < bottom)) to_draw_.push_back(r);
+  return to_draw_;
+}
+
+void TranscriptLayout::measured(std::size_t row, float height) {
+  if (row >= heights_.size()) return;
+  if (heights_[row] <= 0 && height > 0 && unknown_ > 0) --unknown_;
+  if (std::abs(heights_[row] - height) > 0.01f) {
+    heights_[row] = height;
+    offsets_stale_ = true;
+  }
+}
+
 float widest_bubble(float available_width) { return std::max(available_width * 0.76f, 140.0f); }
 
 bool transcript_has_user_line(const std::vector<chat::ChatLine>& lines) {

@@ -81,6 +81,61 @@ struct TranscriptRow {
 };
 std::vector<TranscriptRow> plan_transcript(const std::vector<chat::ChatLine>& lines,
                                            const std::vector<chat::ChatCard>& cards);
+// The transcript's rows as last laid out, kept while the lines, the cards and the width stay the same, so that a
+// frame draws only the rows in view and steps over the others by their heights. The plan is made anew only when
+// the transcript or a card changes (a line pushed or dropped, a card added, updated or taken back) or the width
+// does; the heights of the lines that stay are kept across that, and a row drawn at another height than the one
+// kept corrects it.
+class TranscriptLayout {
+ public:
+  // Makes the plan anew when its inputs changed; true when it did. `lines_pushed` counts every line ever pushed.
+  bool refresh(const std::vector<chat::ChatLine>& lines, const std::vector<chat::ChatCard>& cards,
+               std::uint64_t lines_pushed, float width);
+  const std::vector<TranscriptRow>& rows() const { return rows_; }
+  bool has_user_line() const { return has_user_line_; }
+  // The rows to draw, in order, for a view from `top` to `bottom` (offsets from the transcript's start): those in
+  // view and every row whose height is not known yet.
+  const std::vector<std::size_t>& rows_to_draw(float top, float bottom);
+  // The row's offset from the transcript's start and the height kept for it (space before it included); 0 until
+  // it has been drawn once.
+  float offset(std::size_t row);
+  float height(std::size_t row) const { return heights_[row]; }
+  float total_height();
+  // The height a row was drawn at.
+  void measured(std::size_t row, float height);
+
+  // What the frames did: plans made, and rows drawn in the last frame (`frame_started` starts the count).
+  std::uint64_t rebuilds() const { return rebuilds_; }
+  std::size_t rows_drawn() const { return rows_drawn_; }
+  void frame_started() { rows_drawn_ = 0; }
+  void row_drawn() { ++rows_drawn_; }
+
+ private:
+  struct Key {
+    std::uint64_t lines_pushed = 0;
+    std::size_t lines = 0;
+    std::uint64_t cards = 0;
+    float width = 0;
+    bool operator==(const Key&) const = default;
+  };
+  void fix_offsets();
+  std::optional<Key> key_;
+  std::vector<TranscriptRow> rows_;
+  std::vector<float> heights_;
+  std::vector<float> offsets_;  // offsets_[i] is row i's offset, offsets_[rows] the whole height
+  bool offsets_stale_ = true;
+  std::size_t unknown_ = 0;     // rows whose height is not known yet
+  std::vector<std::size_t> to_draw_;
+  struct CardLook {
+    std::uint32_t line = 0;  // the card's line index
+    std::uint64_t look = 0;
+  };
+  std::vector<CardLook> last_cards_;  // by row, for the card rows
+  bool has_user_line_ = false;
+  std::uint64_t rebuilds_ = 0;
+  std::size_t rows_drawn_ = 0;
+};
+
 // The widest bubble: 0.76 of the width, at least 140.
 float widest_bubble(float available_width);
 bool transcript_has_user_line(const std::vector<chat::ChatLine>& lines);

@@ -185,10 +185,32 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
           pal(kFaintText), false, true);
     return;
   }
-  bool first = true;
-  for (std::size_t i : tasks::reminders_by_due(m.reminders)) {
-    if (!first) row_separator(ui);
-    first = false;
+  // Only the rows in sight are worded and drawn; the others are stepped over by the heights they last had.
+  const std::vector<std::size_t>& order = m.page.reminder_order.get(m.reminders);
+  tasks::RowHeights& rh = m.page.reminder_rows;
+  const std::size_t n = order.size();
+  if (rh.height.size() != n) {
+    rh.height.assign(n, 40.0f);
+    rh.dirty = true;
+  }
+  if (rh.dirty) {
+    rh.prefix.assign(n + 1, 0.0f);
+    for (std::size_t k = 0; k < n; ++k) rh.prefix[k + 1] = rh.prefix[k] + rh.height[k];
+    rh.dirty = false;
+  }
+  const float top = ImGui::GetCursorScreenPos().y;
+  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+  std::size_t first = static_cast<std::size_t>(
+      std::upper_bound(rh.prefix.begin() + 1, rh.prefix.end(), clip.Min.y - top) - (rh.prefix.begin() + 1));
+  std::size_t last =
+      static_cast<std::size_t>(std::lower_bound(rh.prefix.begin(), rh.prefix.end(), clip.Max.y - top) - rh.prefix.begin());
+  last = std::min(n, last + 1);
+  first = std::min(first, last);
+  skip_height(rh.prefix[first]);
+  for (std::size_t k = first; k < last; ++k) {
+    const std::size_t i = order[k];
+    const float y0 = ImGui::GetCursorScreenPos().y;
+    if (k > 0) row_separator(ui);
     auto [lab, phrase] = chat::describe_due_time(m.reminders[i], m.clock);
     ImGui::PushID(static_cast<int>(i));
     const float w = std::max(ImGui::GetContentRegionAvail().x - 40, 80.0f);
@@ -202,7 +224,13 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
     ImGui::SameLine();
     if (icon_button(ui, "cancel", IconKind::cross, "Cancel: " + lab)) out.cancel_reminder = i;
     ImGui::PopID();
+    const float h = ImGui::GetCursorScreenPos().y - y0;
+    if (std::fabs(h - rh.height[k]) > 0.5f) {
+      rh.height[k] = h;
+      rh.dirty = true;
+    }
   }
+  skip_height(rh.prefix[n] - rh.prefix[last]);
 }
 
 void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
@@ -230,7 +258,29 @@ void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
     return;
   }
   space(4);
-  for (std::size_t i = 0; i < notes.size(); ++i) {
+  // Only the notes in sight are drawn; the others are stepped over by the heights they last had.
+  tasks::RowHeights& rh = page.note_rows;
+  const std::size_t n = notes.size();
+  if (rh.height.size() != n) {
+    rh.height.assign(n, 40.0f);
+    rh.dirty = true;
+  }
+  if (rh.dirty) {
+    rh.prefix.assign(n + 1, 0.0f);
+    for (std::size_t k = 0; k < n; ++k) rh.prefix[k + 1] = rh.prefix[k] + rh.height[k];
+    rh.dirty = false;
+  }
+  const float top = ImGui::GetCursorScreenPos().y;
+  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+  std::size_t first = static_cast<std::size_t>(
+      std::upper_bound(rh.prefix.begin() + 1, rh.prefix.end(), clip.Min.y - top) - (rh.prefix.begin() + 1));
+  std::size_t last =
+      static_cast<std::size_t>(std::lower_bound(rh.prefix.begin(), rh.prefix.end(), clip.Max.y - top) - rh.prefix.begin());
+  last = std::min(n, last + 1);
+  first = std::min(first, last);
+  skip_height(rh.prefix[first]);
+  for (std::size_t i = first; i < last; ++i) {
+    const float y0 = ImGui::GetCursorScreenPos().y;
     if (i > 0) row_separator(ui);
     ImGui::PushID(static_cast<int>(i));
     if (page.editor && page.editor->note && page.editor->index == i) {
@@ -241,7 +291,13 @@ void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
       note_row_buttons(ui, out.action, i);
     }
     ImGui::PopID();
+    const float h = ImGui::GetCursorScreenPos().y - y0;
+    if (std::fabs(h - rh.height[i]) > 0.5f) {
+      rh.height[i] = h;
+      rh.dirty = true;
+    }
   }
+  skip_height(rh.prefix[n] - rh.prefix[last]);
 }
 
 // A card as wide as the page.

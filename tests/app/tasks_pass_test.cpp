@@ -469,5 +469,38 @@ TEST_F(TasksFixture, TheAppsChatHostCarriesOutWhatTheChatAsksOfIt) {
       << "a sign-in from the chat did nothing and said nothing";
 }
 
+// A long list is said as a count and its first three items, in the transcript and the bubble alike, on the pass
+// that says the reply; a short one is still said whole.
+TEST_F(TasksFixture, ALongListIsSaidAsItsCountAndFirstItems) {
+  start();
+  frame();
+  for (int i = 0; i < 5000; ++i) {
+    Todo t;
+    t.title = "chore " + std::to_string(i + 1);
+    app->block.todos.push_back(std::move(t));
+  }
+  Todo done;
+  done.title = "already done";
+  done.done = true;
+  app->block.todos.insert(app->block.todos.begin(), done);
+  auto ask = [&] {
+    const std::size_t from = lines();
+    type("what is on my list");
+    for (int i = 0; i < 40 && side().engine.chat.pending_reply; ++i) frame(0.1f);
+    EXPECT_FALSE(side().engine.chat.pending_reply);
+    std::vector<std::string> said = said_since(from);
+    return said.empty() ? std::string() : said.back();
+  };
+  const std::string expected =
+      "You have 5,000 things on your list; the first three are 1. chore 1; 2. chore 2; 3. chore 3 "
+      "\u2014 the Tasks page has them all.";
+  EXPECT_EQ(ask(), expected);
+  ASSERT_TRUE(app->say.bubble_line);
+  EXPECT_EQ(*app->say.bubble_line, expected) << "the bubble shows the same short line";
+
+  app->block.todos.resize(4);  // the done one and three open ones
+  EXPECT_EQ(ask(), "On your list: 1. chore 1; 2. chore 2; 3. chore 3. (Say \"done with 2\" to tick one off.)");
+}
+
 }  // namespace
 }  // namespace zeppik

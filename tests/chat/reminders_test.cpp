@@ -280,6 +280,11 @@ TEST(Reminders, ListLinesOrderedByDue) {
   EXPECT_EQ(list_reminders_reply(e.state.reminders.reminders, e.clock),
             "Your reminders: Time to soon! (today at 9:00 am); Time to late! (tomorrow at 5:00 am); Time to far! (sat "
             "jan 10 at 9:00 am).");
+  // Past five, the count and the three soonest.
+  for (int i = 0; i < 7; ++i) add_reminder(cx, "later " + std::to_string(i), 4 * 86400 + 3600.0f * static_cast<float>(i));
+  EXPECT_EQ(list_reminders_reply(e.state.reminders.reminders, e.clock),
+            "You have 10 reminders; the first three are Time to soon! (today at 9:00 am); Time to late! (tomorrow at "
+            "5:00 am); Time to far! (sat jan 10 at 9:00 am) \u2014 the Tasks page has them all.");
   Reminder broken{"x", INT64_MAX, 0, 0, ReminderKind::Plain};
   EXPECT_EQ(describe_due_time(broken, e.clock).second, "");
 }

@@ -103,6 +103,39 @@ TEST(TodosByCommand, ALongListIsSummedUp) {
             "has them all.");
   e.block.todos.resize(6);  // five open: said in full
   EXPECT_EQ(list_todos_reply(e.block.todos, now).rfind("On your list: 1. task 1; 2. task 3; 3. task 4; 4. task 5; 5. task 6.", 0), 0u);
+// Past five items a list is said as its count and its first three, for to-dos, due ones and notes alike; five are
+// still said whole.
+TEST(TodosByCommand, LongListsAreSaidAsTheirCountAndFirstThree) {
+  Engine e;
+  LocalNow now = local_now(e.clock);
+  auto todos = [&](int n) {
+    std::vector<Todo> out;
+    for (int i = 1; i <= n; ++i) {
+      Todo t;
+      t.title = "t" + std::to_string(i);
+      t.date = now.date;
+      out.push_back(t);
+    }
+    return out;
+  };
+  auto notes = [](int n) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; ++i) out.push_back("n" + std::to_string(i));
+    return out;
+  };
+  EXPECT_EQ(list_todos_reply(todos(5), now),
+            "On your list: 1. t1 (today); 2. t2 (today); 3. t3 (today); 4. t4 (today); 5. t5 (today). (Say \"done "
+            "with 2\" to tick one off.)");
+  EXPECT_EQ(list_todos_reply(todos(6), now),
+            "You have 6 things on your list; the first three are 1. t1 (today); 2. t2 (today); 3. t3 (today) \u2014 "
+            "the Tasks page has them all.");
+  EXPECT_EQ(due_soon_reply(todos(5), now), "Due soon: t1 (today); t2 (today); t3 (today); t4 (today); t5 (today).");
+  EXPECT_EQ(due_soon_reply(todos(1200), now),
+            "You have 1,200 things due soon; the first three are t1 (today); t2 (today); t3 (today) \u2014 the Tasks "
+            "page has them all.");
+  EXPECT_EQ(list_notes_reply(notes(5)), "You asked me to remember: n1; n2; n3; n4; n5.");
+  EXPECT_EQ(list_notes_reply(notes(40)),
+            "You asked me to remember 40 things; the first three are n1; n2; n3 \u2014 the Tasks page has them all.");
 }
 
 TEST(NotesByCommand, KeepListForget) {

@@ -87,6 +87,15 @@ class TasksSheet : public testing_support::AppWindowApp {
       page_state_.add_text.clear();
       page_ = ui::kTasksPage;
     }
+    if (pass_ == 156) {
+      // Long lists, scrolled to the foot of the page: the reminders and notes in sight are drawn, the rest stepped
+      // over.
+      block_.todos = {todo("Buy milk", std::nullopt)};
+      for (int i = 0; i < 400; ++i)
+        engine_.reminders.reminders.push_back({"Reminder " + std::to_string(i), kMonday10 + 600 + 60 * i, 0,
+                                               600.0f + 60.0f * static_cast<float>(i), chat::ReminderKind::Plain});
+      for (int i = 0; i < 200; ++i) block_.notes.push_back("Note number " + std::to_string(i));
+    }
     ui::AppWindowModel m = window_model(ctx);
     m.character_name = block_.companion;
     m.pages[ui::kTasksPage] = [&](ui::Ui& ui) {
@@ -95,6 +104,7 @@ class TasksSheet : public testing_support::AppWindowApp {
       tm.vault_unlocked = true;
       tm.vault_titles = {"Chat webhook", "Deploy key"};
       last_ = ui::show_tasks_tab(ui, tm);
+      if (pass_ >= 156) ImGui::SetScrollY(ImGui::GetScrollMaxY());
     };
     ui::HomeModel home{block_, 36000, false, false, [](std::uint8_t) { return true; }};
     home.quick_actions = [&](ui::Ui& ui) { ui::home_quick_actions(ui, false, 0, 0); };
@@ -133,14 +143,14 @@ class TasksSheet : public testing_support::AppWindowApp {
     }
     const std::pair<int, const char*> shots[] = {
         {28, "tasks_page_light"}, {53, "tasks_page_dark"}, {78, "home_cards"}, {103, "tasks_page_top"},
-        {128, "tasks_api_editor"}, {153, "tasks_empty"}};
+        {128, "tasks_api_editor"}, {153, "tasks_empty"}, {178, "tasks_long_lists_foot"}};
     for (auto [at, name] : shots) {
       if (pass_ == at) {
         const std::string path = std::string(ZEPPIK_SHOT_DIR) + "/" + name + ".png";
         if (testing_support::save_screen_png(path)) shots_->push_back(path);
       }
     }
-    if (pass_ >= 155) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    if (pass_ >= 180) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     ctx.request_repaint();
   }
 
@@ -159,7 +169,7 @@ TEST(TasksDisplay, RendersTheTasksPageTheHomeCardsAndTheSignboard) {
   const RunResult r =
       testing_support::run_app_window(Vec2{860, 590}, [&] { return std::unique_ptr<App>(new TasksSheet(&shots)); });
   ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  ASSERT_EQ(shots.size(), 6u);
+  ASSERT_EQ(shots.size(), 7u);
   for (const auto& s : shots) EXPECT_GT(std::filesystem::file_size(s), 1000u) << s;
 }
 
