@@ -11,13 +11,30 @@
 # the ratios are to oneko in the same compositor's rows. Beside every figure stands
 # its target, and the last line says which targets hold; the script reports, it never fails on a slow machine.
 #
-# Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
+# Usage: rest.sh [--short] [--rows LIST] [--bare|--comp] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
+#   --rows LIST: only these rows, a comma-separated list of app, home, walking, sitting, asleep, hidden, snow,
+#     gl, xpenguins, oneko (the program still goes through the states before the last row asked for).
+#   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
 
 SHORT=0
-if [ "${1:-}" = "--short" ]; then SHORT=1; shift; fi
+ONLY=""
+COMPS="both"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --short) SHORT=1; shift ;;
+    --rows) ONLY=",${2:?a list of rows},"; shift 2 ;;
+    --bare) COMPS="bare"; shift ;;
+    --comp) COMPS="comp"; shift ;;
+    *) break ;;
+  esac
+done
+# wanted ROW: the row is to be measured.
+wanted() { [ -z "$ONLY" ] || [[ "$ONLY" == *",$1,"* ]]; }
+# wanted_after ROW...: any of the rows is to be measured (the program's states still to come).
+wanted_after() { local r; for r in "$@"; do wanted "$r" && return 0; done; return 1; }
 ZEPPIK=${1:?path to the zeppik binary}
 WINDOW=${2:?path to the rest_window program}
 SECS=${3:-30}
@@ -154,6 +171,18 @@ drag_off() {
   xdotool mouseup 1 2>/dev/null
   sleep 2.5
 }
+# settled WINDOW SECONDS: waits (at most that long) until the window has stayed in one place for two seconds: the
+# character has come to rest (at the start it walks home and greets the user).
+settled() {
+  local last="" now same=0
+  for _ in $(seq 1 $(($2 * 4))); do
+    now=$(xdotool getwindowgeometry "$1" 2>/dev/null | tr -d '\n')
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); [ "$same" -ge 8 ] && return 0; else same=0; fi
+    last=$now
+    sleep 0.25
+  done
+  return 1
+}
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
 # ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
 ask() {
@@ -171,6 +200,8 @@ HIDE_NOTE=""
 SNOW_NOTE=""
 COMP_NOTE=""
 for comp in "" " +xcompmgr"; do
+[ -z "$comp" ] && [ "$COMPS" = comp ] && continue
+[ -n "$comp" ] && [ "$COMPS" = bare ] && continue
 if [ -n "$comp" ]; then
   command -v xcompmgr >/dev/null 2>&1 || { COMP_NOTE="(xcompmgr is not installed: no compositor rows)"; break; }
   xcompmgr >"$T/xcompmgr.log" 2>&1 &
@@ -180,6 +211,7 @@ if [ -n "$comp" ]; then
 fi
 for run in $(seq 1 "$RUNS"); do
   # ---- the program: app window open, then closed and walking, asleep, hidden ----
+  if wanted_after app home walking sitting asleep hidden; then
   private_home "$run$(key "$comp")"
   started=$(date +%s.%N)
   "$ZEPPIK" >"$T/zeppik.$run.out" 2>"$T/zeppik.$run.err" &
@@ -190,28 +222,34 @@ for run in $(seq 1 "$RUNS"); do
   record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
-  row "zeppik app window open$comp"; record "zeppik app window open$comp" "$(measure "$Z" "$SECS")"
+  settled "$W" 30
+  if wanted app; then row "zeppik app window open$comp"; record "zeppik app window open$comp" "$(measure "$Z" "$SECS")"; fi
+  while wanted_after home walking sitting asleep hidden; do
 
   xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
   chord ctrl+w
   for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
   viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
   sleep "$WARM"
-  row "zeppik at home$comp"; record "zeppik at home$comp" "$(measure "$Z" "$SECS")"  # sitting on its bench
+  if wanted home; then row "zeppik at home$comp"; record "zeppik at home$comp" "$(measure "$Z" "$SECS")"; fi  # on its bench
+  wanted_after walking sitting asleep hidden || break
 
   # Off the bench by hand, then a stroll along the floor (a character sitting at home takes no stroll).
   drag_off "$W"
   press "$W" m
   sleep "$WARM"
-  row "zeppik walking$comp"; record "zeppik walking$comp" "$(measure "$Z" "$SECS")"
+  if wanted walking; then row "zeppik walking$comp"; record "zeppik walking$comp" "$(measure "$Z" "$SECS")"; fi
+  wanted_after sitting asleep hidden || break
 
   press "$W" s  # sitting down: at rest for ten seconds
   sleep 1
-  row "zeppik sitting$comp"; record "zeppik sitting$comp" "$(measure "$Z" "$SLEEP_SECS")"
+  if wanted sitting; then row "zeppik sitting$comp"; record "zeppik sitting$comp" "$(measure "$Z" "$SLEEP_SECS")"; fi
+  wanted_after asleep hidden || break
 
   press "$W" z  # asleep
   sleep 1
-  row "zeppik asleep$comp"; record "zeppik asleep$comp" "$(measure "$Z" "$SLEEP_SECS")"
+  if wanted asleep; then row "zeppik asleep$comp"; record "zeppik asleep$comp" "$(measure "$Z" "$SLEEP_SECS")"; fi
+  wanted_after hidden || break
 
   chord ctrl+alt+w
   for _ in $(seq 1 40); do viewable "$W" || break; sleep 0.05; done
@@ -221,10 +259,13 @@ for run in $(seq 1 "$RUNS"); do
     sleep "$WARM"
     row "zeppik hidden$comp"; record "zeppik hidden$comp" "$(measure "$Z" "$SECS")"
   fi
+  break
+  done
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
+  fi
 
   # ---- the program again, while it snows over the whole display (asked in the chat), the app window closed ----
-  if [ -z "$comp" ]; then
+  if [ -z "$comp" ] && wanted snow; then
   private_home "snow.$run"
   "$ZEPPIK" >"$T/zeppik.snow.$run.out" 2>"$T/zeppik.snow.$run.err" &
   Z=$!
@@ -246,6 +287,7 @@ for run in $(seq 1 "$RUNS"); do
   fi
 
   # ---- the bare OpenGL window ----
+  if wanted gl; then
   "$WINDOW" >/dev/null 2>"$T/window.err" &
   G=$!
   PIDS+=($G)
@@ -253,9 +295,10 @@ for run in $(seq 1 "$RUNS"); do
   sleep "$WARM"
   row "GLFW window 60/s$comp"; record "GLFW window 60/s$comp" "$(measure "$G" "$SECS")"
   kill "$G" 2>/dev/null; wait "$G" 2>/dev/null
+  fi
 
   # ---- xpenguins, when installed ----
-  if command -v xpenguins >/dev/null 2>&1; then
+  if wanted xpenguins && command -v xpenguins >/dev/null 2>&1; then
     xpenguins >/dev/null 2>&1 &
     X=$!
     PIDS+=($X)
@@ -265,7 +308,7 @@ for run in $(seq 1 "$RUNS"); do
   fi
 
   # ---- oneko, when installed: a shaped window that follows the pointer; the pointer moves now and then ----
-  if [ -n "$ONEKO" ]; then
+  if wanted oneko && [ -n "$ONEKO" ]; then
     "$ONEKO" >/dev/null 2>&1 &
     O=$!
     PIDS+=($O)
@@ -296,18 +339,18 @@ base() { echo "${1% +xcompmgr}"; }
 target_cpu() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 3 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;; *) echo 0 ;;
   esac
 }
 target_server() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;; *) echo 0 ;;
   esac
 }
 target_rss() {
   case "$(base "$1")" in
-    "zeppik app window open") echo 150 ;; zeppik*) echo 60 ;; *) echo 0 ;;
+    zeppik*) echo 60 ;; *) echo 0 ;;
   esac
 }
 target_wakeups() {

@@ -501,6 +501,8 @@ struct WindowState final : InputState {
   double last_frame = 0;              // when the window's previous frame started (the shell's clock)
   uint32_t events_since_frame = 0;    // input, focus, size, close or a lost picture since that frame
   bool events_before_last_frame = false;  // the previous frame had such events to take in
+  double last_input_frame = -1;           // when the last frame that took in such events started
+  std::optional<double> frame_asked_for;  // a repaint the window's last frame asked for (the shell's clock)
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
@@ -632,6 +634,7 @@ class ShellImpl {
     return ws.events_since_frame == 0 && !ws.events_before_last_frame && !ws.held.changes_unseen() &&
            ws.last_frame > 0 && time() - ws.last_frame < seconds;
   }
+  double frame_due_in(ViewportId id) const;
   void keep_window(ViewportId id) {
     if (table_.find(id)) declared_.insert(id);
   }
@@ -652,6 +655,14 @@ class ShellImpl {
     return it == passes_.end() ? 0 : it->second;
   }
   void post_repaint(Instant when) {
+    // Asked from within another window's frame: that window's own picture moves then.
+    if (std::this_thread::get_id() == loop_thread_ && current_viewport() != kRootViewportId) {
+      if (const ViewportRecord* rec = table_.find(current_viewport()); rec && rec->input_state) {
+        auto& ws = static_cast<WindowState&>(*rec->input_state);
+        const double at = std::chrono::duration<double>(when - beginning_).count();
+        if (!ws.frame_asked_for || at < *ws.frame_asked_for) ws.frame_asked_for = at;
+      }
+    }
     {
       std::lock_guard<std::mutex> lock(user_mu_);
       user_events_.push_back(UserEvent{when, root_passes_.load(), kRootViewportId});

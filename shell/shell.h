@@ -311,6 +311,11 @@ class Context {
   // close, a picture the window system lost): a window whose content would come out the same may leave this pass
   // out, kept shown with keep_window().
   bool frame_can_wait(ViewportId id, double seconds) const;
+  // Seconds from now until the toolkit's own drawing of window `id` may change with nothing reaching it: the
+  // blinking cursor of the field being edited, a repaint its last frame asked for, the half second after input in
+  // which its widgets still move; infinity when nothing of its own moves, zero when it needs a frame now (input
+  // came, a key or a button is held, an unknown window).
+  double frame_due_in(ViewportId id) const;
   // Keeps the window of `id` shown through this pass without a frame of its own (its last picture stays).
   void keep_window(ViewportId id);
   // Names the picture the current window's pass is about to draw by the bytes of every value it is made from (the
