@@ -14,7 +14,7 @@
 # Usage: rest.sh [--short] [--rows LIST] [--bare|--comp] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
 #   --rows LIST: only these rows, a comma-separated list of app, home, walking, sitting, asleep, hidden, snow,
-#     gl, xpenguins, oneko (the program still goes through the states before the last row asked for).
+#     gl, xpenguins, oneko, xsnow (the program still goes through the states before the last row asked for).
 #   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
@@ -42,6 +42,7 @@ WARM=5
 RUNS=${4:-3}
 if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
 ONEKO=$(command -v oneko || { [ -x /usr/games/oneko ] && echo /usr/games/oneko; } || true)
+XSNOW=$(command -v xsnow || { [ -x /usr/games/xsnow ] && echo /usr/games/xsnow; } || true)
 # Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
 SLEEP_SECS=$((SECS < 10 ? SECS : 10))
 
@@ -109,16 +110,24 @@ cpu_seconds() {
 
 # server_ns: the X server's CPU time so far, in nanoseconds (all its threads).
 server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+# compositor_ns: the same for xcompmgr while it runs (0 without it): blending the windows is a cost of them too.
+COMP=""
+compositor_ns() {
+  [ -n "$COMP" ] || { echo 0; return; }
+  cat /proc/"$COMP"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'
+}
 
-# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s server_cpu%" over the window, or nothing if it
-# ended.
+# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s server_cpu% compositor_cpu%" over the window, or
+# nothing if it ended.
 measure() {
-  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1 x0 x1
+  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1 x0 x1 m0 m1
   hz=$(getconf CLK_TCK)
   c0=$(ticks "$pid"); k0=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns0"; s0=$(switches "$pid"); x0=$(server_ns)
+  m0=$(compositor_ns)
   t0=$(date +%s.%N)
   sleep "$secs"
   c1=$(ticks "$pid"); k1=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns1"; s1=$(switches "$pid"); x1=$(server_ns)
+  m1=$(compositor_ns)
   t1=$(date +%s.%N)
   kill -0 "$pid" 2>/dev/null || return 1
   local rss threads cpu
@@ -126,9 +135,9 @@ measure() {
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
   cpu=$(cpu_seconds "$hz" "$T/ns0" "$T/ns1" "$c0" "$c1" "$k0" "$k1")
   awk -v cpu="$cpu" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" -v th="$threads" \
-    -v x0="$x0" -v x1="$x1" \
-    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f %.3f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w,
-             100 * (x1 - x0) / 1e9 / w }'
+    -v x0="$x0" -v x1="$x1" -v m0="$m0" -v m1="$m1" \
+    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f %.3f %.3f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w,
+             100 * (x1 - x0) / 1e9 / w, 100 * (m1 - m0) / 1e9 / w }'
 }
 
 # record NAME LINE: keeps one run's figures for the row NAME.
@@ -286,6 +295,16 @@ for run in $(seq 1 "$RUNS"); do
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
   fi
 
+  # ---- xsnow, when installed, beside the snow row: its default scene (snow, Santa, trees, the moon), no menu ----
+  if [ -z "$comp" ] && wanted xsnow && [ -n "$XSNOW" ]; then
+    XDG_CONFIG_HOME="$T/xsnow" HOME="$T/xsnow" "$XSNOW" -defaults -noconfig -nomenu >/dev/null 2>&1 &
+    S=$!
+    PIDS+=($S)
+    sleep "$WARM"
+    row "xsnow"; record "xsnow" "$(measure "$S" "$SECS")"
+    kill "$S" 2>/dev/null; wait "$S" 2>/dev/null
+  fi
+
   # ---- the bare OpenGL window ----
   if wanted gl; then
   "$WINDOW" >/dev/null 2>"$T/window.err" &
@@ -318,19 +337,20 @@ for run in $(seq 1 "$RUNS"); do
     kill "$O" 2>/dev/null; wait "$O" 2>/dev/null
   fi
 done
-if [ -n "$comp" ]; then kill "$COMP" 2>/dev/null; wait "$COMP" 2>/dev/null; fi
+if [ -n "$comp" ]; then kill "$COMP" 2>/dev/null; wait "$COMP" 2>/dev/null; COMP=""; fi
 done
 
 # ---- the table ----
 
-# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs server_cpu_mean"
+# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs server_cpu_mean compositor_cpu_mean"
 mean_of() {
   local f
   f=$T/row.$(key "$1")
   [ -s "$f" ] || return 1
   awk 'NR == 1 {mn = $1; mx = $1}
-       {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
-       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
+       {c += $1; r += $2; t = $3; w += $4; x += $5; m += $6; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
+       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR,
+            m / NR}' "$f"
 }
 # The targets: CPU % of one core, the X server's CPU %, resident MB and wake-ups a second (0: none). Wake-ups at
 # rest: at most the rate at which the picture changes, plus 2 (sitting, asleep and seated at home it moves from
@@ -339,13 +359,16 @@ base() { echo "${1% +xcompmgr}"; }
 target_cpu() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;;
+    "zeppik snowing") { mean_of xsnow || echo 0; } | awk '{print $1}' ;; *) echo 0 ;;
   esac
 }
+# The snow's: what xsnow costs in the same run (none without it).
 target_server() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;;
+    "zeppik snowing") { mean_of xsnow || echo "0 0 0 0 0 0 0 0"; } | awk '{print $8}' ;; *) echo 0 ;;
   esac
 }
 target_rss() {
@@ -360,8 +383,8 @@ target_wakeups() {
 }
 
 echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
-printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
-  "wakeups/s" "threads" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
+printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
+  "wakeups/s" "threads" "xcomp %" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 # with FIGURE TARGET: "figure (<=target)" and the verdict noted; no target: the figure alone.
 HELD=()
@@ -374,7 +397,7 @@ with() {
 }
 : >"$T/held"; : >"$T/missed"
 for name in "${ROWS[@]}"; do
-  read -r cpu mn mx rss th wk n xs <<<"$(mean_of "$name")" || continue
+  read -r cpu mn mx rss th wk n xs cm <<<"$(mean_of "$name")" || continue
   suffix=""; [ "$(base "$name")" != "$name" ] && suffix=" +xcompmgr"
   read -r gl_cpu _ _ _ _ _ _ _ <<<"$(mean_of "GLFW window 60/s$suffix" || echo "0 0 0 0 0 0 0 0")"
   read -r on_cpu _ _ on_rss _ _ _ on_xs <<<"$(mean_of "oneko$suffix" || echo "0 0 0 0 0 0 0 0")"
@@ -382,7 +405,8 @@ for name in "${ROWS[@]}"; do
   x=$(with "$xs" "$(target_server "$name")" "$name: X server")
   r=$(with "$rss" "$(target_rss "$name")" "$name: RSS")
   w=$(with "$wk" "$(target_wakeups "$name")" "$name: wake-ups")
-  printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" \
+  [ -z "$suffix" ] && cm="-"
+  printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" "$cm" \
     "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$cpu" "$on_cpu")" "$(ratio "$xs" "$on_xs")" "$(ratio "$rss" "$on_rss")"
 done
 for suffix in "" " +xcompmgr"; do
@@ -392,6 +416,7 @@ for suffix in "" " +xcompmgr"; do
 done
 [ -n "$ONEKO" ] || echo "(oneko is not installed: no oneko row, no ratios to it)"
 command -v xpenguins >/dev/null 2>&1 || echo "(xpenguins is not installed: no xpenguins row)"
+[ -n "$XSNOW" ] || echo "(xsnow is not installed: no xsnow row, no snow target)"
 [ -n "$HIDE_NOTE" ] && echo "$HIDE_NOTE"
 [ -n "$SNOW_NOTE" ] && echo "$SNOW_NOTE"
 [ -n "$COMP_NOTE" ] && echo "$COMP_NOTE"

@@ -243,6 +243,9 @@ class GlfwWindow final : public NativeWindow {
   bool cpu_drawn() const { return cpu_drawn_; }
   // Made without a GL context: every frame of it is drawn on the CPU.
   bool no_gl() const { return no_gl_; }
+  // On a visual without alpha, its outline cut to its picture.
+  bool cut_to_outline() const { return cut_; }
+  void set_cut_to_outline(bool cut) { cut_ = cut; }
   static GlfwWindow* of(GLFWwindow* w) { return w ? static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)) : nullptr; }
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
@@ -466,6 +469,7 @@ class GlfwWindow final : public NativeWindow {
   uint64_t id_;
   bool cpu_drawn_ = false;
   bool no_gl_ = false;
+  bool cut_ = false;
   bool root_ = false;  // the character's window
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
@@ -621,7 +625,9 @@ class ShellImpl {
   std::optional<ViewportInfo> info(ViewportId id) const {
     const auto* r = table_.find(id);
     if (!r) return std::nullopt;
-    return r->info;
+    ViewportInfo out = r->info;
+    if (const auto* gw = static_cast<const GlfwWindow*>(r->window.get())) out.cut_to_outline = gw->cut_to_outline();
+    return out;
   }
   bool close_requested() const { return close_seen_.count(current_viewport()) > 0; }
   bool frame_can_wait(ViewportId id, double seconds) {

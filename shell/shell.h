@@ -255,6 +255,9 @@ struct ViewportInfo {
   float pixels_per_point = 1;
   std::optional<bool> minimized, focused, occluded, visible;
   bool close_requested = false;  // a close event arrived since the last pass
+  // Shown with no compositor to blend it: its outline is cut to the pixels of its picture of half coverage or more
+  // (nothing see-through shows, and every change of the outline costs the window system a new shape).
+  bool cut_to_outline = false;
 };
 
 // The app: the table of operations the shell calls, in slot order.
