@@ -16,11 +16,16 @@
 #   --rows LIST: only these rows, a comma-separated list of app, home, walking, sitting, asleep, hidden, snow,
 #     gl, xpenguins, oneko, xsnow (the program still goes through the states before the last row asked for).
 #   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
+#   --chats N: the program's rows only after N chat commands (default: once without and once after 300; --short: 0).
+# The program's rows run with the setting that keeps it calm after its start until asked for something, so chance
+# weather, visitors and acts stay out of them; only the snow row asks for its weather. Each row says what the
+# character did while it was measured: how far its window moved and which of its windows showed.
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
 
 SHORT=0
 ONLY=""
+CHATS_LIST=""
 COMPS="both"
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -28,6 +33,7 @@ while [ $# -gt 0 ]; do
     --rows) ONLY=",${2:?a list of rows},"; shift 2 ;;
     --bare) COMPS="bare"; shift ;;
     --comp) COMPS="comp"; shift ;;
+    --chats) CHATS_LIST="${2:?a number of chat commands}"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -41,6 +47,7 @@ SECS=${3:-30}
 WARM=5
 RUNS=${4:-3}
 if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
+[ -n "$CHATS_LIST" ] || { [ "$SHORT" = 1 ] && CHATS_LIST=0 || CHATS_LIST="0 300"; }
 ONEKO=$(command -v oneko || { [ -x /usr/games/oneko ] && echo /usr/games/oneko; } || true)
 XSNOW=$(command -v xsnow || { [ -x /usr/games/xsnow ] && echo /usr/games/xsnow; } || true)
 # Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
@@ -140,6 +147,51 @@ measure() {
              100 * (x1 - x0) / 1e9 / w, 100 * (m1 - m0) / 1e9 / w }'
 }
 
+# watch_program PID WINDOW SECONDS OUT: what the program showed, every second: where the character's window
+# was and the names of the program's windows on screen; then one line in OUT: how far the window went, the most
+# it strayed from where it began, and the windows that showed.
+watch_program() {
+  local pid=$1 w=$2 secs=$3 out=$4 X Y WIDTH HEIGHT SCREEN WINDOW names="" x0="" y0="" x1=0 y1=0 far=0 id n d
+  for _ in $(seq 0 "$secs"); do
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+    if [ -n "${X:-}" ]; then
+      [ -n "$x0" ] || { x0=$X; y0=$Y; }
+      x1=$X; y1=$Y
+      d=$(( (X - x0) * (X - x0) + (Y - y0) * (Y - y0) )); [ "$d" -gt "$far" ] && far=$d
+    fi
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      n=$(xdotool getwindowname "$id" 2>/dev/null)
+      [ -n "$n" ] && [[ ",$names," != *",$n,"* ]] && names="${names:+$names,}$n"
+    done
+    sleep 1
+  done
+  awk -v x0="${x0:-0}" -v y0="${y0:-0}" -v x1="$x1" -v y1="$y1" -v far="$far" -v names="$names" 'BEGIN {
+    printf "moved %d px (at most %d px away); showed: %s\n", sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2), sqrt(far),
+      (names == "" ? "nothing" : names) }' >"$out"
+}
+# zrow NAME SECONDS: measures the program ($Z, its character's window $W) as row NAME, noting what it did.
+zrow() {
+  local name="$1$AFTER$comp"
+  row "$name"
+  watch_program "$Z" "$W" "$2" "$T/did" &
+  local watcher=$!
+  record "$name" "$(measure "$Z" "$2")"
+  wait "$watcher" 2>/dev/null
+  [ -s "$T/did" ] && echo "run $run: $(cat "$T/did")" >>"$T/did.$(key "$name")"
+}
+# chat PID WINDOW N: N short chat commands typed into the app window, each once its reply has had time to come.
+CHAT_LINES=("hello" "what time is it" "how are you" "what day is it" "thank you" "tell me a joke")
+chat_commands() {
+  local i
+  ask "$2" "${CHAT_LINES[0]}"
+  for i in $(seq 2 "$3"); do
+    sleep 0.3
+    # The message field keeps the keyboard after a message is sent.
+    xdotool type --delay 10 "${CHAT_LINES[$(( (i - 1) % ${#CHAT_LINES[@]} ))]}" 2>/dev/null
+    xdotool key Return 2>/dev/null
+  done
+}
+
 # record NAME LINE: keeps one run's figures for the row NAME.
 key() { echo "$1" | tr -c 'A-Za-z0-9\n' '_'; }
 record() { [ -n "$2" ] && echo "$2" >>"$T/row.$(key "$1")"; }
@@ -147,6 +199,7 @@ ROWS=()
 row() { local r; for r in "${ROWS[@]}"; do [ "$r" = "$1" ] && return; done; ROWS+=("$1"); }
 
 # A private home for every run of the program: nothing touches the real one, and each run starts alike.
+# private_home NAME [calm]: with calm, the setting that keeps the program calm after its start.
 private_home() {
   local h=$T/home.$1
   export HOME="$h" XDG_DATA_HOME="$h/.local/share" XDG_STATE_HOME="$h/.local/state" XDG_CONFIG_HOME="$h/.config"
@@ -154,6 +207,7 @@ private_home() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik"
   # A user who has been through the welcome: a first start opens the app window on its first step, not the chat.
   (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
+  if [ "${2:-}" = calm ]; then (umask 077 && printf 'calm_start = true\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"); fi
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
@@ -192,6 +246,17 @@ settled() {
   done
   return 1
 }
+# quiet PID SECONDS: waits (at most that long) until none of the program's speech bubbles has shown for three
+# seconds: the replies to what was asked have all been said.
+quiet() {
+  local calm=0
+  for _ in $(seq 1 "$2"); do
+    if xdotool search --all --onlyvisible --pid "$1" --name '^Zeppik says$' >/dev/null 2>&1; then calm=0
+    else calm=$((calm + 1)); [ "$calm" -ge 3 ] && return 0; fi
+    sleep 1
+  done
+  return 1
+}
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
 # ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
 ask() {
@@ -219,20 +284,23 @@ if [ -n "$comp" ]; then
   sleep 0.5
 fi
 for run in $(seq 1 "$RUNS"); do
-  # ---- the program: app window open, then closed and walking, asleep, hidden ----
+  # ---- the program: app window open, then closed and walking, asleep, hidden; fresh, then after chats ----
+  for chats in $CHATS_LIST; do
+  AFTER=""; [ "$chats" -gt 0 ] && AFTER=" after $chats chats"
   if wanted_after app home walking sitting asleep hidden; then
-  private_home "$run$(key "$comp")"
+  private_home "$run$(key "$comp").$chats" calm
   started=$(date +%s.%N)
   "$ZEPPIK" >"$T/zeppik.$run.out" 2>"$T/zeppik.$run.err" &
   Z=$!
   PIDS+=($Z)
   W=$(window_of "$Z" '^Zeppik$' 15) || { echo "the program shows no character window"; tail "$T/zeppik.$run.err"; exit 1; }
   shown=$(date +%s.%N)
-  record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
+  [ "$chats" = "$(echo $CHATS_LIST | cut -d' ' -f1)" ] && record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
+  if [ "$chats" -gt 0 ]; then chat_commands "$Z" "$A" "$chats"; sleep "$WARM"; quiet "$Z" 90; fi
   settled "$W" 30
-  if wanted app; then row "zeppik app window open$comp"; record "zeppik app window open$comp" "$(measure "$Z" "$SECS")"; fi
+  if wanted app; then zrow "zeppik app window open" "$SECS"; fi
   while wanted_after home walking sitting asleep hidden; do
 
   xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
@@ -240,24 +308,24 @@ for run in $(seq 1 "$RUNS"); do
   for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
   viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
   sleep "$WARM"
-  if wanted home; then row "zeppik at home$comp"; record "zeppik at home$comp" "$(measure "$Z" "$SECS")"; fi  # on its bench
+  if wanted home; then zrow "zeppik at home" "$SECS"; fi  # on its bench
   wanted_after walking sitting asleep hidden || break
 
   # Off the bench by hand, then a stroll along the floor (a character sitting at home takes no stroll).
   drag_off "$W"
   press "$W" m
   sleep "$WARM"
-  if wanted walking; then row "zeppik walking$comp"; record "zeppik walking$comp" "$(measure "$Z" "$SECS")"; fi
+  if wanted walking; then zrow "zeppik walking" "$SECS"; fi
   wanted_after sitting asleep hidden || break
 
   press "$W" s  # sitting down: at rest for ten seconds
   sleep 1
-  if wanted sitting; then row "zeppik sitting$comp"; record "zeppik sitting$comp" "$(measure "$Z" "$SLEEP_SECS")"; fi
+  if wanted sitting; then zrow "zeppik sitting" "$SLEEP_SECS"; fi
   wanted_after asleep hidden || break
 
   press "$W" z  # asleep
   sleep 1
-  if wanted asleep; then row "zeppik asleep$comp"; record "zeppik asleep$comp" "$(measure "$Z" "$SLEEP_SECS")"; fi
+  if wanted asleep; then zrow "zeppik asleep" "$SLEEP_SECS"; fi
   wanted_after hidden || break
 
   chord ctrl+alt+w
@@ -266,12 +334,13 @@ for run in $(seq 1 "$RUNS"); do
     HIDE_NOTE="(Ctrl+Alt+W did not hide the character in this build: no hidden row)"
   else
     sleep "$WARM"
-    row "zeppik hidden$comp"; record "zeppik hidden$comp" "$(measure "$Z" "$SECS")"
+    zrow "zeppik hidden" "$SECS"
   fi
   break
   done
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
   fi
+  done
 
   # ---- the program again, while it snows over the whole display (asked in the chat), the app window closed ----
   if [ -z "$comp" ] && wanted snow; then
@@ -287,7 +356,9 @@ for run in $(seq 1 "$RUNS"); do
     chord ctrl+w
     if window_of "$Z" '^Zeppik weather$' 5 >/dev/null; then
       sleep "$WARM"
-      row "zeppik snowing"; record "zeppik snowing" "$(measure "$Z" "$SECS")"
+      W=$(window_of "$Z" '^Zeppik$' 5)
+      AFTER=""
+      zrow "zeppik snowing" "$SECS"
     else
       SNOW_NOTE="(the snow did not start: no snowing row)"
     fi
@@ -355,7 +426,7 @@ mean_of() {
 # The targets: CPU % of one core, the X server's CPU %, resident MB and wake-ups a second (0: none). Wake-ups at
 # rest: at most the rate at which the picture changes, plus 2 (sitting, asleep and seated at home it moves from
 # rest step to rest step, 10 times a second; hidden, never).
-base() { echo "${1% +xcompmgr}"; }
+base() { local b="${1% +xcompmgr}"; echo "${b% after * chats}"; }
 target_cpu() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
@@ -398,7 +469,7 @@ with() {
 : >"$T/held"; : >"$T/missed"
 for name in "${ROWS[@]}"; do
   read -r cpu mn mx rss th wk n xs cm <<<"$(mean_of "$name")" || continue
-  suffix=""; [ "$(base "$name")" != "$name" ] && suffix=" +xcompmgr"
+  suffix=""; [[ "$name" == *" +xcompmgr" ]] && suffix=" +xcompmgr"
   read -r gl_cpu _ _ _ _ _ _ _ <<<"$(mean_of "GLFW window 60/s$suffix" || echo "0 0 0 0 0 0 0 0")"
   read -r on_cpu _ _ on_rss _ _ _ on_xs <<<"$(mean_of "oneko$suffix" || echo "0 0 0 0 0 0 0 0")"
   c=$(with "$cpu" "$(target_cpu "$name")" "$name: CPU")
@@ -408,6 +479,11 @@ for name in "${ROWS[@]}"; do
   [ -z "$suffix" ] && cm="-"
   printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" "$cm" \
     "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$cpu" "$on_cpu")" "$(ratio "$xs" "$on_xs")" "$(ratio "$rss" "$on_rss")"
+done
+echo "what the character did in each row (every run):"
+for name in "${ROWS[@]}"; do
+  f=$T/did.$(key "$name")
+  [ -s "$f" ] && sed "s/^/  $name, /" "$f"
 done
 for suffix in "" " +xcompmgr"; do
   read -r ff _ <<<"$(mean_of "first frame (s)$suffix" || echo "")"
