@@ -147,12 +147,16 @@ measure() {
              100 * (x1 - x0) / 1e9 / w, 100 * (m1 - m0) / 1e9 / w }'
 }
 
-# watch_program PID WINDOW SECONDS OUT: what the program showed, every second: where the character's window
-# was and the names of the program's windows on screen; then one line in OUT: how far the window went, the most
-# it strayed from where it began, and the windows that showed.
+# watch_program PID WINDOW SECONDS OUT: what the program showed at the start, the middle and the end of the
+# window (each look walks the server's window tree, a cost of its own, so it looks only three times): where the
+# character's window was and the names of the program's windows on screen; then one line in OUT: how far the
+# window went, the most it strayed from where it began, and the windows that showed.
 watch_program() {
   local pid=$1 w=$2 secs=$3 out=$4 X Y WIDTH HEIGHT SCREEN WINDOW names="" x0="" y0="" x1=0 y1=0 far=0 id n d
-  for _ in $(seq 0 "$secs"); do
+  local half=$((secs / 2)) i
+  for i in 0 1 2; do
+    [ "$i" -gt 0 ] && sleep "$half"
+    [ "$i" = 2 ] && sleep $((secs - 2 * half))
     eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
     if [ -n "${X:-}" ]; then
       [ -n "$x0" ] || { x0=$X; y0=$Y; }
@@ -163,7 +167,6 @@ watch_program() {
       n=$(xdotool getwindowname "$id" 2>/dev/null)
       [ -n "$n" ] && [[ ",$names," != *",$n,"* ]] && names="${names:+$names,}$n"
     done
-    sleep 1
   done
   awk -v x0="${x0:-0}" -v y0="${y0:-0}" -v x1="$x1" -v y1="$y1" -v far="$far" -v names="$names" 'BEGIN {
     printf "moved %d px (at most %d px away); showed: %s\n", sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2), sqrt(far),
