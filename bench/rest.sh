@@ -18,8 +18,9 @@
 #   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
 #   --chats N: the program's rows only after N chat commands (default: once without and once after 300; --short: 0).
 # The program's rows run with the setting that keeps it calm after its start until asked for something, so chance
-# weather, visitors and acts stay out of them; only the snow row asks for its weather. Each row says what the
-# character did while it was measured: how far its window moved and which of its windows showed.
+# weather, visitors and acts stay out of them; only the snow row asks for its weather. The chat commands end that
+# calm as any request does, so chance weather can fall into the rows after them. Each row says what the character
+# did while it was measured (how far its window moved and which of its windows showed: "Zeppik weather" is weather).
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
 
