@@ -11,20 +11,46 @@
 # the ratios are to oneko in the same compositor's rows. Beside every figure stands
 # its target, and the last line says which targets hold; the script reports, it never fails on a slow machine.
 #
-# Usage: rest.sh [--short] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
+# Usage: rest.sh [--short] [--rows LIST] [--bare|--comp] <zeppik> <rest_window> [seconds, default 30] [runs, default 3]
 #   --short: one run of one second each, only to prove the script works (what CI runs).
+#   --rows LIST: only these rows, a comma-separated list of app, home, walking, sitting, asleep, hidden, snow,
+#     gl, xpenguins, oneko, xsnow (the program still goes through the states before the last row asked for).
+#   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
+#   --chats N: the program's rows only after N chat commands (default: once without and once after 300; --short: 0).
+# The program's rows run with the setting that keeps it calm after its start until asked for something, so chance
+# weather, visitors and acts stay out of them; only the snow row asks for its weather. The chat commands end that
+# calm as any request does, so chance weather can fall into the rows after them. Each row says what the character
+# did while it was measured (how far its window moved and which of its windows showed: "Zeppik weather" is weather).
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
 
 SHORT=0
-if [ "${1:-}" = "--short" ]; then SHORT=1; shift; fi
+ONLY=""
+CHATS_LIST=""
+COMPS="both"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --short) SHORT=1; shift ;;
+    --rows) ONLY=",${2:?a list of rows},"; shift 2 ;;
+    --bare) COMPS="bare"; shift ;;
+    --comp) COMPS="comp"; shift ;;
+    --chats) CHATS_LIST="${2:?a number of chat commands}"; shift 2 ;;
+    *) break ;;
+  esac
+done
+# wanted ROW: the row is to be measured.
+wanted() { [ -z "$ONLY" ] || [[ "$ONLY" == *",$1,"* ]]; }
+# wanted_after ROW...: any of the rows is to be measured (the program's states still to come).
+wanted_after() { local r; for r in "$@"; do wanted "$r" && return 0; done; return 1; }
 ZEPPIK=${1:?path to the zeppik binary}
 WINDOW=${2:?path to the rest_window program}
 SECS=${3:-30}
 WARM=5
 RUNS=${4:-3}
 if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
+[ -n "$CHATS_LIST" ] || { [ "$SHORT" = 1 ] && CHATS_LIST=0 || CHATS_LIST="0 300"; }
 ONEKO=$(command -v oneko || { [ -x /usr/games/oneko ] && echo /usr/games/oneko; } || true)
+XSNOW=$(command -v xsnow || { [ -x /usr/games/xsnow ] && echo /usr/games/xsnow; } || true)
 # Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
 SLEEP_SECS=$((SECS < 10 ? SECS : 10))
 
@@ -92,16 +118,24 @@ cpu_seconds() {
 
 # server_ns: the X server's CPU time so far, in nanoseconds (all its threads).
 server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+# compositor_ns: the same for xcompmgr while it runs (0 without it): blending the windows is a cost of them too.
+COMP=""
+compositor_ns() {
+  [ -n "$COMP" ] || { echo 0; return; }
+  cat /proc/"$COMP"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'
+}
 
-# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s server_cpu%" over the window, or nothing if it
-# ended.
+# measure PID SECONDS: prints "cpu% rss_mb threads wakeups_per_s server_cpu% compositor_cpu%" over the window, or
+# nothing if it ended.
 measure() {
-  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1 x0 x1
+  local pid=$1 secs=$2 hz c0 c1 k0 k1 s0 s1 t0 t1 x0 x1 m0 m1
   hz=$(getconf CLK_TCK)
   c0=$(ticks "$pid"); k0=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns0"; s0=$(switches "$pid"); x0=$(server_ns)
+  m0=$(compositor_ns)
   t0=$(date +%s.%N)
   sleep "$secs"
   c1=$(ticks "$pid"); k1=$(child_ticks "$pid"); threads_ns "$pid" >"$T/ns1"; s1=$(switches "$pid"); x1=$(server_ns)
+  m1=$(compositor_ns)
   t1=$(date +%s.%N)
   kill -0 "$pid" 2>/dev/null || return 1
   local rss threads cpu
@@ -109,9 +143,57 @@ measure() {
   threads=$(awk '/^Threads/ {print $2}' "/proc/$pid/status")
   cpu=$(cpu_seconds "$hz" "$T/ns0" "$T/ns1" "$c0" "$c1" "$k0" "$k1")
   awk -v cpu="$cpu" -v t0="$t0" -v t1="$t1" -v s0="$s0" -v s1="$s1" -v rss="$rss" -v th="$threads" \
-    -v x0="$x0" -v x1="$x1" \
-    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f %.3f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w,
-             100 * (x1 - x0) / 1e9 / w }'
+    -v x0="$x0" -v x1="$x1" -v m0="$m0" -v m1="$m1" \
+    'BEGIN { w = t1 - t0; printf "%.3f %.1f %d %.1f %.3f %.3f\n", 100 * cpu / w, rss / 1024, th, (s1 - s0) / w,
+             100 * (x1 - x0) / 1e9 / w, 100 * (m1 - m0) / 1e9 / w }'
+}
+
+# watch_program PID WINDOW SECONDS OUT: what the program showed at the start, the middle and the end of the
+# window (each look walks the server's window tree, a cost of its own, so it looks only three times): where the
+# character's window was and the names of the program's windows on screen; then one line in OUT: how far the
+# window went, the most it strayed from where it began, and the windows that showed.
+watch_program() {
+  local pid=$1 w=$2 secs=$3 out=$4 X Y WIDTH HEIGHT SCREEN WINDOW names="" x0="" y0="" x1=0 y1=0 far=0 id n d
+  local half=$((secs / 2)) i
+  for i in 0 1 2; do
+    [ "$i" -gt 0 ] && sleep "$half"
+    [ "$i" = 2 ] && sleep $((secs - 2 * half))
+    eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)"
+    if [ -n "${X:-}" ]; then
+      [ -n "$x0" ] || { x0=$X; y0=$Y; }
+      x1=$X; y1=$Y
+      d=$(( (X - x0) * (X - x0) + (Y - y0) * (Y - y0) )); [ "$d" -gt "$far" ] && far=$d
+    fi
+    for id in $(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      n=$(xdotool getwindowname "$id" 2>/dev/null)
+      [ -n "$n" ] && [[ ",$names," != *",$n,"* ]] && names="${names:+$names,}$n"
+    done
+  done
+  awk -v x0="${x0:-0}" -v y0="${y0:-0}" -v x1="$x1" -v y1="$y1" -v far="$far" -v names="$names" 'BEGIN {
+    printf "moved %d px (at most %d px away); showed: %s\n", sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2), sqrt(far),
+      (names == "" ? "nothing" : names) }' >"$out"
+}
+# zrow NAME SECONDS: measures the program ($Z, its character's window $W) as row NAME, noting what it did.
+zrow() {
+  local name="$1$AFTER$comp"
+  row "$name"
+  watch_program "$Z" "$W" "$2" "$T/did" &
+  local watcher=$!
+  record "$name" "$(measure "$Z" "$2")"
+  wait "$watcher" 2>/dev/null
+  [ -s "$T/did" ] && echo "run $run: $(cat "$T/did")" >>"$T/did.$(key "$name")"
+}
+# chat PID WINDOW N: N short chat commands typed into the app window, each once its reply has had time to come.
+CHAT_LINES=("hello" "what time is it" "how are you" "what day is it" "thank you" "tell me a joke")
+chat_commands() {
+  local i
+  ask "$2" "${CHAT_LINES[0]}"
+  for i in $(seq 2 "$3"); do
+    sleep 0.3
+    # The message field keeps the keyboard after a message is sent.
+    xdotool type --delay 10 "${CHAT_LINES[$(( (i - 1) % ${#CHAT_LINES[@]} ))]}" 2>/dev/null
+    xdotool key Return 2>/dev/null
+  done
 }
 
 # record NAME LINE: keeps one run's figures for the row NAME.
@@ -121,6 +203,7 @@ ROWS=()
 row() { local r; for r in "${ROWS[@]}"; do [ "$r" = "$1" ] && return; done; ROWS+=("$1"); }
 
 # A private home for every run of the program: nothing touches the real one, and each run starts alike.
+# private_home NAME [calm]: with calm, the setting that keeps the program calm after its start.
 private_home() {
   local h=$T/home.$1
   export HOME="$h" XDG_DATA_HOME="$h/.local/share" XDG_STATE_HOME="$h/.local/state" XDG_CONFIG_HOME="$h/.config"
@@ -128,6 +211,7 @@ private_home() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik"
   # A user who has been through the welcome: a first start opens the app window on its first step, not the chat.
   (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
+  if [ "${2:-}" = calm ]; then (umask 077 && printf 'calm_start = true\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"); fi
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
@@ -154,6 +238,29 @@ drag_off() {
   xdotool mouseup 1 2>/dev/null
   sleep 2.5
 }
+# settled WINDOW SECONDS: waits (at most that long) until the window has stayed in one place for two seconds: the
+# character has come to rest (at the start it walks home and greets the user).
+settled() {
+  local last="" now same=0
+  for _ in $(seq 1 $(($2 * 4))); do
+    now=$(xdotool getwindowgeometry "$1" 2>/dev/null | tr -d '\n')
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); [ "$same" -ge 8 ] && return 0; else same=0; fi
+    last=$now
+    sleep 0.25
+  done
+  return 1
+}
+# quiet PID SECONDS: waits (at most that long) until none of the program's speech bubbles has shown for three
+# seconds: the replies to what was asked have all been said.
+quiet() {
+  local calm=0
+  for _ in $(seq 1 "$2"); do
+    if xdotool search --all --onlyvisible --pid "$1" --name '^Zeppik says$' >/dev/null 2>&1; then calm=0
+    else calm=$((calm + 1)); [ "$calm" -ge 3 ] && return 0; fi
+    sleep 1
+  done
+  return 1
+}
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
 # ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
 ask() {
@@ -171,6 +278,8 @@ HIDE_NOTE=""
 SNOW_NOTE=""
 COMP_NOTE=""
 for comp in "" " +xcompmgr"; do
+[ -z "$comp" ] && [ "$COMPS" = comp ] && continue
+[ -n "$comp" ] && [ "$COMPS" = bare ] && continue
 if [ -n "$comp" ]; then
   command -v xcompmgr >/dev/null 2>&1 || { COMP_NOTE="(xcompmgr is not installed: no compositor rows)"; break; }
   xcompmgr >"$T/xcompmgr.log" 2>&1 &
@@ -179,39 +288,49 @@ if [ -n "$comp" ]; then
   sleep 0.5
 fi
 for run in $(seq 1 "$RUNS"); do
-  # ---- the program: app window open, then closed and walking, asleep, hidden ----
-  private_home "$run$(key "$comp")"
+  # ---- the program: app window open, then closed and walking, asleep, hidden; fresh, then after chats ----
+  for chats in $CHATS_LIST; do
+  AFTER=""; [ "$chats" -gt 0 ] && AFTER=" after $chats chats"
+  if wanted_after app home walking sitting asleep hidden; then
+  private_home "$run$(key "$comp").$chats" calm
   started=$(date +%s.%N)
   "$ZEPPIK" >"$T/zeppik.$run.out" 2>"$T/zeppik.$run.err" &
   Z=$!
   PIDS+=($Z)
   W=$(window_of "$Z" '^Zeppik$' 15) || { echo "the program shows no character window"; tail "$T/zeppik.$run.err"; exit 1; }
   shown=$(date +%s.%N)
-  record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
+  [ "$chats" = "$(echo $CHATS_LIST | cut -d' ' -f1)" ] && record "first frame (s)$comp" "$(awk -v a="$started" -v b="$shown" 'BEGIN {printf "%.3f 0 0 0 0\n", b - a}')"
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
-  row "zeppik app window open$comp"; record "zeppik app window open$comp" "$(measure "$Z" "$SECS")"
+  if [ "$chats" -gt 0 ]; then chat_commands "$Z" "$A" "$chats"; sleep "$WARM"; quiet "$Z" 90; fi
+  settled "$W" 30
+  if wanted app; then zrow "zeppik app window open" "$SECS"; fi
+  while wanted_after home walking sitting asleep hidden; do
 
   xdotool windowactivate --sync "$A" >/dev/null 2>&1; sleep 0.3
   chord ctrl+w
   for _ in $(seq 1 100); do viewable "$A" || break; sleep 0.05; done
   viewable "$A" && { echo "Ctrl+W did not close the app window"; exit 1; }
   sleep "$WARM"
-  row "zeppik at home$comp"; record "zeppik at home$comp" "$(measure "$Z" "$SECS")"  # sitting on its bench
+  if wanted home; then zrow "zeppik at home" "$SECS"; fi  # on its bench
+  wanted_after walking sitting asleep hidden || break
 
   # Off the bench by hand, then a stroll along the floor (a character sitting at home takes no stroll).
   drag_off "$W"
   press "$W" m
   sleep "$WARM"
-  row "zeppik walking$comp"; record "zeppik walking$comp" "$(measure "$Z" "$SECS")"
+  if wanted walking; then zrow "zeppik walking" "$SECS"; fi
+  wanted_after sitting asleep hidden || break
 
   press "$W" s  # sitting down: at rest for ten seconds
   sleep 1
-  row "zeppik sitting$comp"; record "zeppik sitting$comp" "$(measure "$Z" "$SLEEP_SECS")"
+  if wanted sitting; then zrow "zeppik sitting" "$SLEEP_SECS"; fi
+  wanted_after asleep hidden || break
 
   press "$W" z  # asleep
   sleep 1
-  row "zeppik asleep$comp"; record "zeppik asleep$comp" "$(measure "$Z" "$SLEEP_SECS")"
+  if wanted asleep; then zrow "zeppik asleep" "$SLEEP_SECS"; fi
+  wanted_after hidden || break
 
   chord ctrl+alt+w
   for _ in $(seq 1 40); do viewable "$W" || break; sleep 0.05; done
@@ -219,12 +338,16 @@ for run in $(seq 1 "$RUNS"); do
     HIDE_NOTE="(Ctrl+Alt+W did not hide the character in this build: no hidden row)"
   else
     sleep "$WARM"
-    row "zeppik hidden$comp"; record "zeppik hidden$comp" "$(measure "$Z" "$SECS")"
+    zrow "zeppik hidden" "$SECS"
   fi
+  break
+  done
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
+  fi
+  done
 
   # ---- the program again, while it snows over the whole display (asked in the chat), the app window closed ----
-  if [ -z "$comp" ]; then
+  if [ -z "$comp" ] && wanted snow; then
   private_home "snow.$run"
   "$ZEPPIK" >"$T/zeppik.snow.$run.out" 2>"$T/zeppik.snow.$run.err" &
   Z=$!
@@ -237,7 +360,9 @@ for run in $(seq 1 "$RUNS"); do
     chord ctrl+w
     if window_of "$Z" '^Zeppik weather$' 5 >/dev/null; then
       sleep "$WARM"
-      row "zeppik snowing"; record "zeppik snowing" "$(measure "$Z" "$SECS")"
+      W=$(window_of "$Z" '^Zeppik$' 5)
+      AFTER=""
+      zrow "zeppik snowing" "$SECS"
     else
       SNOW_NOTE="(the snow did not start: no snowing row)"
     fi
@@ -245,7 +370,18 @@ for run in $(seq 1 "$RUNS"); do
   kill "$Z" 2>/dev/null; wait "$Z" 2>/dev/null
   fi
 
+  # ---- xsnow, when installed, beside the snow row: its default scene (snow, Santa, trees, the moon), no menu ----
+  if [ -z "$comp" ] && wanted xsnow && [ -n "$XSNOW" ]; then
+    XDG_CONFIG_HOME="$T/xsnow" HOME="$T/xsnow" "$XSNOW" -defaults -noconfig -nomenu >/dev/null 2>&1 &
+    S=$!
+    PIDS+=($S)
+    sleep "$WARM"
+    row "xsnow"; record "xsnow" "$(measure "$S" "$SECS")"
+    kill "$S" 2>/dev/null; wait "$S" 2>/dev/null
+  fi
+
   # ---- the bare OpenGL window ----
+  if wanted gl; then
   "$WINDOW" >/dev/null 2>"$T/window.err" &
   G=$!
   PIDS+=($G)
@@ -253,9 +389,10 @@ for run in $(seq 1 "$RUNS"); do
   sleep "$WARM"
   row "GLFW window 60/s$comp"; record "GLFW window 60/s$comp" "$(measure "$G" "$SECS")"
   kill "$G" 2>/dev/null; wait "$G" 2>/dev/null
+  fi
 
   # ---- xpenguins, when installed ----
-  if command -v xpenguins >/dev/null 2>&1; then
+  if wanted xpenguins && command -v xpenguins >/dev/null 2>&1; then
     xpenguins >/dev/null 2>&1 &
     X=$!
     PIDS+=($X)
@@ -265,7 +402,7 @@ for run in $(seq 1 "$RUNS"); do
   fi
 
   # ---- oneko, when installed: a shaped window that follows the pointer; the pointer moves now and then ----
-  if [ -n "$ONEKO" ]; then
+  if wanted oneko && [ -n "$ONEKO" ]; then
     "$ONEKO" >/dev/null 2>&1 &
     O=$!
     PIDS+=($O)
@@ -275,39 +412,43 @@ for run in $(seq 1 "$RUNS"); do
     kill "$O" 2>/dev/null; wait "$O" 2>/dev/null
   fi
 done
-if [ -n "$comp" ]; then kill "$COMP" 2>/dev/null; wait "$COMP" 2>/dev/null; fi
+if [ -n "$comp" ]; then kill "$COMP" 2>/dev/null; wait "$COMP" 2>/dev/null; COMP=""; fi
 done
 
 # ---- the table ----
 
-# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs server_cpu_mean"
+# mean_of NAME: "cpu_mean cpu_min cpu_max rss_mean threads wakeups_mean runs server_cpu_mean compositor_cpu_mean"
 mean_of() {
   local f
   f=$T/row.$(key "$1")
   [ -s "$f" ] || return 1
   awk 'NR == 1 {mn = $1; mx = $1}
-       {c += $1; r += $2; t = $3; w += $4; x += $5; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
-       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR}' "$f"
+       {c += $1; r += $2; t = $3; w += $4; x += $5; m += $6; if ($1 < mn) mn = $1; if ($1 > mx) mx = $1}
+       END {printf "%.3f %.3f %.3f %.1f %d %.1f %d %.3f %.3f\n", c / NR, mn, mx, r / NR, t, w / NR, NR, x / NR,
+            m / NR}' "$f"
 }
 # The targets: CPU % of one core, the X server's CPU %, resident MB and wake-ups a second (0: none). Wake-ups at
 # rest: at most the rate at which the picture changes, plus 2 (sitting, asleep and seated at home it moves from
 # rest step to rest step, 10 times a second; hidden, never).
-base() { echo "${1% +xcompmgr}"; }
+base() { local b="${1% +xcompmgr}"; echo "${b% after * chats}"; }
 target_cpu() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 3 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;;
+    "zeppik snowing") { mean_of xsnow || echo 0; } | awk '{print $1}' ;; *) echo 0 ;;
   esac
 }
+# The snow's: what xsnow costs in the same run (none without it).
 target_server() {
   case "$(base "$1")" in
     "zeppik walking") echo 1 ;; "zeppik sitting" | "zeppik asleep" | "zeppik at home") echo 0.3 ;;
-    "zeppik hidden") echo 0.05 ;; *) echo 0 ;;
+    "zeppik hidden") echo 0.05 ;; "zeppik app window open") echo 1 ;;
+    "zeppik snowing") { mean_of xsnow || echo "0 0 0 0 0 0 0 0"; } | awk '{print $8}' ;; *) echo 0 ;;
   esac
 }
 target_rss() {
   case "$(base "$1")" in
-    "zeppik app window open") echo 150 ;; zeppik*) echo 60 ;; *) echo 0 ;;
+    zeppik*) echo 60 ;; *) echo 0 ;;
   esac
 }
 target_wakeups() {
@@ -317,8 +458,8 @@ target_wakeups() {
 }
 
 echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
-printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
-  "wakeups/s" "threads" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
+printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
+  "wakeups/s" "threads" "xcomp %" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }
 # with FIGURE TARGET: "figure (<=target)" and the verdict noted; no target: the figure alone.
 HELD=()
@@ -331,16 +472,22 @@ with() {
 }
 : >"$T/held"; : >"$T/missed"
 for name in "${ROWS[@]}"; do
-  read -r cpu mn mx rss th wk n xs <<<"$(mean_of "$name")" || continue
-  suffix=""; [ "$(base "$name")" != "$name" ] && suffix=" +xcompmgr"
+  read -r cpu mn mx rss th wk n xs cm <<<"$(mean_of "$name")" || continue
+  suffix=""; [[ "$name" == *" +xcompmgr" ]] && suffix=" +xcompmgr"
   read -r gl_cpu _ _ _ _ _ _ _ <<<"$(mean_of "GLFW window 60/s$suffix" || echo "0 0 0 0 0 0 0 0")"
   read -r on_cpu _ _ on_rss _ _ _ on_xs <<<"$(mean_of "oneko$suffix" || echo "0 0 0 0 0 0 0 0")"
   c=$(with "$cpu" "$(target_cpu "$name")" "$name: CPU")
   x=$(with "$xs" "$(target_server "$name")" "$name: X server")
   r=$(with "$rss" "$(target_rss "$name")" "$name: RSS")
   w=$(with "$wk" "$(target_wakeups "$name")" "$name: wake-ups")
-  printf "%-34s %20s %12s %7s %12s %12s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" \
+  [ -z "$suffix" ] && cm="-"
+  printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "$name" "$c ($mn-$mx)" "$x" "$r" "$w" "$th" "$cm" \
     "$(ratio "$cpu" "$gl_cpu")" "$(ratio "$cpu" "$on_cpu")" "$(ratio "$xs" "$on_xs")" "$(ratio "$rss" "$on_rss")"
+done
+echo "what the character did in each row (every run):"
+for name in "${ROWS[@]}"; do
+  f=$T/did.$(key "$name")
+  [ -s "$f" ] && sed "s/^/  $name, /" "$f"
 done
 for suffix in "" " +xcompmgr"; do
   read -r ff _ <<<"$(mean_of "first frame (s)$suffix" || echo "")"
@@ -349,6 +496,7 @@ for suffix in "" " +xcompmgr"; do
 done
 [ -n "$ONEKO" ] || echo "(oneko is not installed: no oneko row, no ratios to it)"
 command -v xpenguins >/dev/null 2>&1 || echo "(xpenguins is not installed: no xpenguins row)"
+[ -n "$XSNOW" ] || echo "(xsnow is not installed: no xsnow row, no snow target)"
 [ -n "$HIDE_NOTE" ] && echo "$HIDE_NOTE"
 [ -n "$SNOW_NOTE" ] && echo "$SNOW_NOTE"
 [ -n "$COMP_NOTE" ] && echo "$COMP_NOTE"

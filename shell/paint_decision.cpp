@@ -38,6 +38,13 @@ bool same_as_last_paint(const SurfaceNow& s, const std::vector<uint8_t>& content
   return content == r.content;
 }
 
+double cursor_blink_change_in(float anim) {
+  if (!std::isfinite(anim)) return 0;
+  if (anim <= 0.8f) return 0.8 - static_cast<double>(anim);
+  const double m = std::fmod(static_cast<double>(anim), 1.2);
+  return m <= 0.8 ? 0.8 - m : 1.2 - m;
+}
+
 bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,
                   const std::optional<PaintRecord>& last, std::optional<float> paint_every, Instant now) {
   if (textures_pending) return true;

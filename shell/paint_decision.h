@@ -35,6 +35,14 @@ bool too_soon_to_paint(const SurfaceNow& s, const PaintRecord& r, float interval
 // The same picture as the last paint, less than one second ago.
 bool same_as_last_paint(const SurfaceNow& s, const std::vector<uint8_t>& content, const PaintRecord& r, Instant now);
 
+// Seconds until a blinking text cursor whose blink clock reads `anim` next shows or hides (it shows while the clock
+// is at most 0, then for 0.8 s of every 1.2 s).
+double cursor_blink_change_in(float anim);
+// After a frame that took in input the toolkit's widgets may still move on their own (a switch slides, a hover
+// settles) for this long, framed at most this far apart.
+inline constexpr double kWidgetsSettleAfterInput = 0.5;
+inline constexpr double kWidgetsSettleFrame = 0.1;
+
 // The whole decision: pending texture changes always paint; otherwise a pass is left out when it is identical to
 // the last paint or throttled by `paint_every`. A window never painted is always painted.
 bool should_paint(bool textures_pending, const SurfaceNow& s, const std::vector<uint8_t>& content,

@@ -2,6 +2,10 @@
 // textures, the CPU painter and the kept pictures.
 #include "shell/run_impl.h"
 
+#include <imgui_internal.h>
+
+#include <limits>
+
 namespace zeppik {
 
 // ---- passes ----
@@ -23,6 +27,33 @@ bool ShellImpl::root_frame_can_wait(WindowState& ws, const ViewportRecord& rec) 
   return !io.KeyCtrl && !io.KeyShift && !io.KeyAlt && !io.KeySuper;
 }
 
+double ShellImpl::frame_due_in(ViewportId id) const {
+  const ViewportRecord* rec = table_.find(id);
+  if (!rec || !rec->window || !rec->input_state || rec->info.close_requested) return 0;
+  const auto& ws = static_cast<const WindowState&>(*rec->input_state);
+  if (ws.events_since_frame != 0 || ws.events_before_last_frame || ws.held.changes_unseen() || ws.exposed ||
+      !ws.imgui || ws.last_frame <= 0)
+    return 0;
+  for (int b = 0; b < HeldInput::kButtons; ++b)
+    if (ws.held.button_down(b)) return 0;
+  const ImGuiContext& g = *ws.imgui;
+  for (bool down : g.IO.KeysDown)
+    if (down) return 0;
+  const double now = time();
+  double due = std::numeric_limits<double>::infinity();
+  // Soon after input the widgets are framed at the toolkit's own pace.
+  if (ws.last_input_frame >= 0 && now < ws.last_input_frame + kWidgetsSettleAfterInput)
+    due = std::min(due, ws.last_frame + kWidgetsSettleFrame);
+  if (ws.frame_asked_for) due = std::min(due, *ws.frame_asked_for);
+  if (g.ActiveId != 0) {
+    // A field being edited blinks its cursor; any other widget held active may move on its own.
+    if (g.InputTextState.ID != g.ActiveId) return 0;
+    if (g.IO.ConfigInputTextCursorBlink)
+      due = std::min(due, ws.last_frame + cursor_blink_change_in(g.InputTextState.CursorAnim) + 0.002);
+  }
+  return std::max(due - now, 0.0);
+}
+
 void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec, bool frameless) {
   ImGui::SetCurrentContext(ws.imgui);
   ws.frameless = frameless;
@@ -42,7 +73,9 @@ void ShellImpl::begin_frame(WindowState& ws, ViewportRecord& rec, bool frameless
   ws.named_key.reset();
   ws.named_kept = false;
   ws.events_before_last_frame = ws.events_since_frame > 0;
+  if (ws.events_since_frame > 0) ws.last_input_frame = now;
   ws.events_since_frame = 0;
+  ws.frame_asked_for.reset();
   // The pointer as it is over the window, focused or not (overlays and the character never take focus); while a
   // button is held the window keeps getting the pointer outside it too.
   bool any_button = false;

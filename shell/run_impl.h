@@ -243,6 +243,9 @@ class GlfwWindow final : public NativeWindow {
   bool cpu_drawn() const { return cpu_drawn_; }
   // Made without a GL context: every frame of it is drawn on the CPU.
   bool no_gl() const { return no_gl_; }
+  // On a visual without alpha, its outline cut to its picture.
+  bool cut_to_outline() const { return cut_; }
+  void set_cut_to_outline(bool cut) { cut_ = cut; }
   static GlfwWindow* of(GLFWwindow* w) { return w ? static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)) : nullptr; }
   GLFWwindow* glfw() const { return w_; }
   uint64_t id() const override { return id_; }
@@ -469,6 +472,7 @@ class GlfwWindow final : public NativeWindow {
   uint64_t id_;
   bool cpu_drawn_ = false;
   bool no_gl_ = false;
+  bool cut_ = false;
   bool root_ = false;  // the character's window
   static inline uint64_t next_id_ = 1;
   bool dragging_ = false;
@@ -505,6 +509,8 @@ struct WindowState final : InputState {
   double last_frame = 0;              // when the window's previous frame started (the shell's clock)
   uint32_t events_since_frame = 0;    // input, focus, size, close or a lost picture since that frame
   bool events_before_last_frame = false;  // the previous frame had such events to take in
+  double last_input_frame = -1;           // when the last frame that took in such events started
+  std::optional<double> frame_asked_for;  // a repaint the window's last frame asked for (the shell's clock)
   int cursor_shape = -2;              // the pointer shape last set on the window (-2: none yet)
   bool exposed = false;  // the window system asked for the window's contents again: the next pass paints
   HeldInput held;        // keys and buttons, kept down until a frame has seen them
@@ -623,7 +629,9 @@ class ShellImpl {
   std::optional<ViewportInfo> info(ViewportId id) const {
     const auto* r = table_.find(id);
     if (!r) return std::nullopt;
-    return r->info;
+    ViewportInfo out = r->info;
+    if (const auto* gw = static_cast<const GlfwWindow*>(r->window.get())) out.cut_to_outline = gw->cut_to_outline();
+    return out;
   }
   bool close_requested() const { return close_seen_.count(current_viewport()) > 0; }
   bool frame_can_wait(ViewportId id, double seconds) {
@@ -636,6 +644,7 @@ class ShellImpl {
     return ws.events_since_frame == 0 && !ws.events_before_last_frame && !ws.held.changes_unseen() &&
            ws.last_frame > 0 && time() - ws.last_frame < seconds;
   }
+  double frame_due_in(ViewportId id) const;
   void keep_window(ViewportId id) {
     if (table_.find(id)) declared_.insert(id);
   }
@@ -656,6 +665,14 @@ class ShellImpl {
     return it == passes_.end() ? 0 : it->second;
   }
   void post_repaint(Instant when) {
+    // Asked from within another window's frame: that window's own picture moves then.
+    if (std::this_thread::get_id() == loop_thread_ && current_viewport() != kRootViewportId) {
+      if (const ViewportRecord* rec = table_.find(current_viewport()); rec && rec->input_state) {
+        auto& ws = static_cast<WindowState&>(*rec->input_state);
+        const double at = std::chrono::duration<double>(when - beginning_).count();
+        if (!ws.frame_asked_for || at < *ws.frame_asked_for) ws.frame_asked_for = at;
+      }
+    }
     {
       std::lock_guard<std::mutex> lock(user_mu_);
       user_events_.push_back(UserEvent{when, root_passes_.load(), kRootViewportId});

@@ -158,6 +158,7 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
     }
   }
   auto gw = std::make_shared<GlfwWindow>(win, cpu, no_gl);
+  gw->set_cut_to_outline(no_gl && !alpha);
   gw->set_root(r.cls == ViewportClass::Root);
   if (!no_gl) {
     // The swap interval belongs to each window's own GL context.

@@ -255,6 +255,9 @@ struct ViewportInfo {
   float pixels_per_point = 1;
   std::optional<bool> minimized, focused, occluded, visible;
   bool close_requested = false;  // a close event arrived since the last pass
+  // Shown with no compositor to blend it: its outline is cut to the pixels of its picture of half coverage or more
+  // (nothing see-through shows, and every change of the outline costs the window system a new shape).
+  bool cut_to_outline = false;
 };
 
 // The app: the table of operations the shell calls, in slot order.
@@ -313,6 +316,11 @@ class Context {
   // close, a picture the window system lost): a window whose content would come out the same may leave this pass
   // out, kept shown with keep_window().
   bool frame_can_wait(ViewportId id, double seconds) const;
+  // Seconds from now until the toolkit's own drawing of window `id` may change with nothing reaching it: the
+  // blinking cursor of the field being edited, a repaint its last frame asked for, the half second after input in
+  // which its widgets still move; infinity when nothing of its own moves, zero when it needs a frame now (input
+  // came, a key or a button is held, an unknown window).
+  double frame_due_in(ViewportId id) const;
   // Keeps the window of `id` shown through this pass without a frame of its own (its last picture stays).
   void keep_window(ViewportId id);
   // Names the picture the current window's pass is about to draw by the bytes of every value it is made from (the

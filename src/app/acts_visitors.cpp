@@ -471,12 +471,17 @@ void paint_visitor_props(const AppState& app, Painter& p, const ScreenRect& d, V
   }
 }
 
+constexpr float kCutSkyPaintInterval = 1.0f / 15;
+
 std::optional<float> sky_paint_interval(const AppState& app) {
   const CharacterMotion& cm = app.life.m;
   const bool overlay_act = life::in_activity(cm, life::perch_gag) && life::overlay_act_shown(cm.sub, cm.timer);
   if (app.acts->visitor.phase != -1 || sport_on_overlay(app) || lasso_in_flight(app) || app.lookout->run ||
       overlay_act)
     return std::nullopt;
+  // Cut to its picture, every new outline makes the window system paint again what the flakes uncover: calm, it
+  // changes at half the stages' pace.
+  if (sky_cut_to_outline(app)) return kCutSkyPaintInterval;
   return kStagePaintInterval;
 }
 
@@ -512,6 +517,8 @@ void sky_overlays(AppState& app, PassHost& host) {
     s.mouse_passthrough = true;
     s.window_level = WindowLevel::AlwaysOnTop;
     app.levels->declared_windows.push_back({id, "Zeppik weather"});
+    if (ctx)
+      if (const std::optional<ViewportInfo> info = ctx->viewport_info(id)) set_sky_cut_to_outline(app, info->cut_to_outline);
     host.show_window(id, s, [&](Painter& p) {
       paint_weather_overlay(app, p, d);
       if (visitor) paint_visitor_props(app, p, d, Vec2{d.left, d.top});

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <type_traits>
 #include <thread>
 
 #include "src/app/acts_ops.h"
@@ -192,9 +193,6 @@ void carry_out_help_requests(AppState& app, const ui::HelpRequests& r) {
   }
 }
 
-// The longest the app window goes without a frame while nothing reaches it.
-constexpr double kAppWindowFrameWait = 0.1;
-
 ui::StatusFacts header_status_facts(const AppState& app) {
   ui::StatusFacts f;
   f.mode = static_cast<std::uint8_t>(app.block.mode);
@@ -206,12 +204,50 @@ ui::StatusFacts header_status_facts(const AppState& app) {
   return f;
 }
 
+// The facts the app window shows that change without input to it (a reply, a card, the character's status, the
+// page, the minute), in brief: the same brief, no input and nothing moving, and its last picture still holds.
+static void app_window_shown_key(const AppState& app, const std::string& name, std::string& out) {
+  out.clear();
+  const auto put = [&out](const auto& v) {
+    static_assert(std::is_trivially_copyable_v<std::decay_t<decltype(v)>>);
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  };
+  const auto put_text = [&](std::string_view t) {
+    put(t.size());
+    out.append(t);
+  };
+  const AppWindowState& w = *app.app_window;
+  const chat::ChatState& chat = app.chat_side->engine.chat;
+  const ui::StatusFacts s = header_status_facts(app);
+  put(w.tab), put(w.settings_sub_page), put(w.help_pane), put(w.customize_part), put(w.welcome_step);
+  put(w.update_strip_hidden), put(w.system_dark);
+  put(s.mode), put(s.driving), put(s.at_desk), put(s.anything_running), put(s.playing_game), put(s.riding);
+  put(app.window_acts->lifted.has_value());
+  put(chat.transcript.size()), put(chat.character_lines_said), put(chat.cards.size());
+  if (!chat.cards.empty()) {
+    const chat::ChatCard& c = chat.cards.back();
+    put(c.state), put(c.written), put(c.line_index), put_text(c.title), put_text(c.detail), put_text(c.answer);
+  }
+  put_text(chat.input), put(chat.input_focus_request);
+  put_text(name);
+  put_text(app.modes->notice.value_or(std::string()));
+  if (app.saving->store) put_text(app.saving->store->save_problem_text().value_or(std::string()));
+  put(app.tasks.focus_session.has_value());
+  // The minute of the wall clock (the Home page's greeting and times).
+  put(static_cast<int64_t>(pass_wall_seconds(app) / 60));
+}
+
+// With nothing reaching the window, nothing on it moving and nothing it shows changed, its picture stands until the
+// toolkit's next change of its own (a cursor's blink) and at most this long.
+constexpr double kAppWindowRestWait = 1.0;
+
 void app_window_step(AppState& app, Context* ctx) {
+  app.app_window->resting = false;
   if (!app.app_window->open || !ctx) return;
   refresh_system_dark(app);
   // With nothing reaching the window and nothing on it moving, it keeps its picture between frames of its own a
-  // tenth of a second apart (a change of the app state shows within that); a key, a click or the pointer over it
-  // brings a frame at once.
+  // tenth of a second apart; while what it shows stays the same too, until the toolkit's own next change. A change of
+  // what it shows, a key, a click or the pointer over it brings a frame at once.
   const std::string name = app.block.companion.empty() ? std::string("Zeppik") : app.block.companion;
   const chat::ChatState& chat = app.chat_side->engine.chat;
   const bool moving =
@@ -219,12 +255,23 @@ void app_window_step(AppState& app, Context* ctx) {
       voice_input_state(*app.voice_input) != ui::VoiceState::Off || app.app_window->reset_chat_input_state ||
       app.app_window->up_arrow || app.life_pass.accessibility_hint_until > app.life.m.clock ||
       std::any_of(chat.cards.begin(), chat.cards.end(), [](const chat::ChatCard& c) { return ui::card_state_open(c.state); });
-  if (!moving && ctx->frame_can_wait(ui::app_window_id(), kAppWindowFrameWait)) {
-    ctx->keep_window(ui::app_window_id());
-    app.levels->declared_windows.push_back(
-        {ui::app_window_id(), ui::app_window_declaration(name).title.value_or(std::string())});
-    return;
+  std::string& key = app.app_window->key_scratch;
+  app_window_shown_key(app, name, key);
+  const bool same = key == app.app_window->shown_key;
+  const ViewportId id = ui::app_window_id();
+  if (!moving && same && app.app_window->last_frame_at >= 0) {
+    const double due = ctx->frame_due_in(id);
+    const double since = ctx->time() - app.app_window->last_frame_at;
+    if (due > 0 && since < kAppWindowRestWait) {
+      app.app_window->resting = true;
+      app.app_window->frame_due_in = std::min(due, kAppWindowRestWait - since);
+      ctx->keep_window(id);
+      app.levels->declared_windows.push_back({id, ui::app_window_declaration(name).title.value_or(std::string())});
+      return;
+    }
   }
+  app.app_window->shown_key.swap(key);
+  app.app_window->last_frame_at = ctx->time();
   FixedWallClock clock(pass_wall_seconds(app));
   ui::AppWindowModel m{.block = app.block,
                        .chat = app.chat_side->engine,

@@ -19,6 +19,13 @@ struct AppWindowState {
   bool had_input = false;                // it received input this frame
   bool update_strip_hidden = false;      // "Later" on the update strip
   bool reset_chat_input_state = false;   // the chat input forgets its editing state in its next frame
+  // At rest: no input came to it, nothing on it moves and nothing it shows changed, so it keeps its picture with no
+  // frame of its own; the pass after next need come no sooner than `frame_due_in` seconds after this one for it.
+  bool resting = false;
+  double frame_due_in = 0;
+  std::string shown_key;      // the facts its last frame showed, in brief (a change brings a frame at once)
+  double last_frame_at = -1;  // the shell's clock at its last frame
+  std::string key_scratch;    // this pass's brief, before it replaces the last
   std::optional<bool> system_dark;       // the desktop's colour scheme, as last read (none: it says nothing)
   float system_dark_read_at = -100;      // run clock of the last reading
   ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread

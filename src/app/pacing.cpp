@@ -23,6 +23,7 @@
 #include "src/games/games_state.h"
 #include "src/tools/lasso.h"
 #include "src/tools/lookout.h"
+#include "src/ui/app_window.h"
 
 namespace zeppik {
 
@@ -88,10 +89,11 @@ float by_motion(const PacingFacts& f) {
 
 bool pictures_at_stepped_rest(const AppState& app) {
   if (!app.life_pass.draw_memory.stepped || app.life_pass.hidden) return false;
-  // A reply being thought (its dots), a menu, the app window: their own clocks run. A line being said keeps its
-  // bubble as long as the character stays put.
+  // A reply being thought (its dots), a menu, the app window while it does not rest: their own clocks run. A line
+  // being said keeps its bubble as long as the character stays put.
   if (app.chat_side && app.chat_side->engine.chat.pending_reply) return false;
-  if (app.app_window->open || app.controls.context_menu.open || app.desktop->popup) return false;
+  if ((app.app_window->open && !app.app_window->resting) || app.controls.context_menu.open || app.desktop->popup)
+    return false;
   // The home beside the character: seated, with nothing of its own under way. Its scene moves on the rest steps.
   std::optional<ViewportId> home_window;
   if (app.home) {
@@ -102,8 +104,10 @@ bool pictures_at_stepped_rest(const AppState& app) {
     home_window = viewport_id(homes::home_kind(h.kind).id);
   }
   const ViewportId bubble = viewport_id("bubble");
+  const std::optional<ViewportId> app_window =
+      app.app_window->open ? std::optional<ViewportId>(ui::app_window_id()) : std::nullopt;
   for (const DeclaredWindow& w : app.levels->declared_windows)
-    if (w.id != kRootViewportId && w.id != bubble && w.id != home_window) return false;
+    if (w.id != kRootViewportId && w.id != bubble && w.id != home_window && w.id != app_window) return false;
   return true;
 }
 
@@ -181,7 +185,12 @@ std::chrono::nanoseconds pacing_rest(AppState& app, uint32_t events, MonoTime no
   const PacingFacts facts = gather_pacing_facts(app);
   auto i = repaint_interval(facts);
   if (events > 0 || app_input) i = std::min(i, kInputInterval);
-  else if (facts.stepped_rest && !is_anything_animating(facts)) i = std::max(i, until_next_rest_step(facts.clock));
+  else if (facts.stepped_rest && !is_anything_animating(facts)) {
+    i = std::max(i, until_next_rest_step(facts.clock));
+    // A resting app window's own next frame (its cursor's blink) comes no later for it.
+    if (app.app_window->open && app.app_window->resting)
+      i = std::min(i, std::max(seconds_to_duration(static_cast<float>(app.app_window->frame_due_in)), kInputInterval));
+  }
   auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(now - *app.frame.frame_end);
   // A pass that came early (input ended the wait) waits no longer than the interval after it.
   auto rest = std::min(i - since, i);

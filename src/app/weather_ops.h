@@ -45,5 +45,8 @@ void weather_draw_inputs(AppState& app, life::DrawInputs& in, Look& look_copy);
 // Whether the weather wants the sky overlays, and its paint on one display's overlay.
 bool weather_on_screen(const AppState& app);
 void paint_weather_overlay(AppState& app, Painter& p, const ScreenRect& d);
+// Whether the sky overlays are shown with no compositor, cut to their pictures (the weather draws for that).
+void set_sky_cut_to_outline(AppState& app, bool cut);
+bool sky_cut_to_outline(const AppState& app);
 
 }  // namespace zeppik

@@ -165,6 +165,9 @@ void paint_weather_overlay(AppState& app, Painter& p, const ScreenRect& d) {
   weather::paint_weather(*app.weather, host, p, d, Vec2{d.left, d.top});
 }
 
+void set_sky_cut_to_outline(AppState& app, bool cut) { app.weather->sky_cut_to_outline = cut; }
+bool sky_cut_to_outline(const AppState& app) { return app.weather->sky_cut_to_outline; }
+
 void start_seasonal_weather(AppState& app, std::uint8_t effect) {
   Call k(app);
   weather::start_seasonal_weather(k.c, effect);

@@ -193,12 +193,15 @@ bool snowman_stands(const WeatherState& w) {
   return s && s->snowman_built;
 }
 
+// Flakes a second over the span of the displays; fewer where the overlays are cut to their pictures.
+constexpr float kSnowRate = 70, kCutSnowRate = 14;
+
 void snow_tick(WeatherCall& c, bool running, float dt) {
   SnowState& s = c.w.effects.get_or_create<SnowState>();
   const float t = c.h.now();
   life::CharacterMotion& m = c.h.motion();
   const float f = m.facing < 0 ? -1.0f : 1.0f;
-  if (running) emit_snow(c.w, c.h, dt, 70);
+  if (running) emit_snow(c.w, c.h, dt, c.w.sky_cut_to_outline ? kCutSnowRate : kSnowRate);
   if (!running) {
     s.snowing = false;
   } else {

@@ -249,8 +249,18 @@ void paint_pile(const SkyCanvas& c, const SnowPile& pile) {
   }
 }
 
-void paint_drifter(const SkyCanvas& c, const Drifter& d) {
+void paint_drifter(const SkyCanvas& c, const Drifter& d, bool cut) {
   const Vec2 at = c.at({d.x, d.y});
+  if (d.kind == DrifterKind::snowflake && cut) {
+    // Cut to the outline, a flake is one square on whole pixels, a rim a shade darker inside it (no soft shadow,
+    // no sparkle: they would break the outline into many more rectangles).
+    const float rho = 1.5f + 1.7f * clamp_safe((d.vy - 45) / 45, 0.0f, 1.0f);
+    const float side = std::round(2 * rho + 2);
+    const Vec2 lo{std::round(at.x - side / 2), std::round(at.y - side / 2)};
+    c.painter.rect_filled(lo, lo + Vec2{side, side}, 0, Color32::rgb(168, 180, 198));
+    c.painter.rect_filled(lo + Vec2{1, 1}, lo + Vec2{side - 1, side - 1}, 0, Color32::rgb(246, 248, 252));
+    return;
+  }
   if (d.kind == DrifterKind::snowflake) {
     const float rho = 1.5f + 1.7f * clamp_safe((d.vy - 45) / 45, 0.0f, 1.0f);
     c.painter.circle_filled(at, rho + 1.2f, pm(41, 48, 58, 70));
@@ -277,7 +287,7 @@ void paint_weather(const WeatherState& w, WeatherHost& h, Painter& p, const Scre
   const SkyCanvas c{p, origin, d, shake, t};
   for (const auto& [key, pile] : w.piles) paint_pile(c, pile);
   for (const Drifter& k : w.drifters)
-    if (d.left <= k.x && k.x < d.right) paint_drifter(c, k);
+    if (d.left <= k.x && k.x < d.right) paint_drifter(c, k, w.sky_cut_to_outline);
   for (uint8_t n : {fx::storm, fx::rainbow, fx::rain, fx::fog, fx::sunny, fx::meteors, fx::disco, fx::fireworks,
                     fx::snow})
     effect(n).paint_back(w, h, c, w.running && w.effect == n);
@@ -484,7 +494,8 @@ void paint_fireworks(const WeatherState& w, const SkyCanvas& c, bool running) {
 // ---- snow ----
 
 void paint_snow_back(const WeatherState& w, const SkyCanvas& c, bool running) {
-  if (running) full_rect(c, c.d.bottom - c.d.top, pm(18, 19, 21, 22));
+  // The faint haze shows only where a compositor blends it.
+  if (running && !w.sky_cut_to_outline) full_rect(c, c.d.bottom - c.d.top, pm(18, 19, 21, 22));
   const SnowState* s = w.effects.find<SnowState>();
   if (!s) return;
   const float t = c.now;

@@ -125,6 +125,9 @@ struct WeatherFeel {
 
 struct WeatherState {
   bool running = false;
+  // The sky overlays are shown with no compositor, cut to their pictures: snow falls there as fewer, larger flakes
+  // of one rectangle each, as every change of a finely broken outline costs the window system dearly.
+  bool sky_cut_to_outline = false;
   uint8_t effect = 0;  // the running effect (kept after it ends)
   float end_time = 0;
   float water_depth = 0;  // points, 0 to 170, the same on every display

@@ -13,6 +13,7 @@
 
 #include "fakes/fake_platform.h"
 #include "tests/app/fake_host.h"
+#include "src/ui/app_window.h"
 #include "src/life/poses.h"
 #include "src/app/window_levels.h"
 #include "src/app/chat_side.h"

@@ -59,6 +59,22 @@ TEST(Pacing, AtASteppedRestThePassWaitsForTheNextRestStep) {
     app->levels->declared_windows.push_back({viewport_id("bubble"), "bubble"});
     EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), std::chrono::nanoseconds(rest_step).count(), 2000);
   }
+  // The app window open and at rest (nothing reaches it, nothing on it moves): the rest step, or its own next frame
+  // (its cursor's blink) when that comes first.
+  {
+    auto app = sitting();
+    app->app_window->open = true;
+    app->app_window->resting = true;
+    app->app_window->frame_due_in = 1.0;
+    app->levels->declared_windows.push_back({ui::app_window_id(), "Talk to Zeppik"});
+    EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), std::chrono::nanoseconds(rest_step).count(), 2000);
+    app->app_window->frame_due_in = 0.04;
+    EXPECT_NEAR(pacing_rest(*app, 0, t0).count(), 40'000'000, 2000);
+    app->app_window->frame_due_in = 0.001;
+    EXPECT_EQ(pacing_rest(*app, 0, t0), kInputInterval) << "never sooner than the full rate";
+    app->app_window->resting = false;
+    EXPECT_LE(pacing_rest(*app, 0, t0), kSit) << "not at rest: the pacing rate";
+  }
   // Seated at home with nothing under way, the home's scene beside it: the rest step again.
   auto app = sitting();
   app->life.m.state = MotionState::at_home;

@@ -83,6 +83,84 @@ TEST(ShellOnDisplay, AWindowWithNothingReachingItKeepsItsPictureWithoutFrames) {
   EXPECT_EQ(seen.frame_after_move, seen.moved_at + 1);
 }
 
+// A window's own next change, as the shell sees it: none while nothing of it moves; the cursor's next blink while a
+// field in it is edited (and frames only then); at once when the pointer comes.
+struct DueSeen {
+  int passes = 0, frames = 0, frames_while_editing = 0;
+  double due_quiet = -1, due_editing = -1, due_after_move = -1;
+  int moved_at = 0;
+};
+
+class DueApp : public App {
+ public:
+  DueApp(DueSeen* s, Display* d) : s_(s), d_(d) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const ViewportId id = viewport_id("due");
+    const double due = n > 3 ? ctx.frame_due_in(id) : 0;
+    if (n == 30) s_->due_quiet = due;
+    if (n == 70) s_->due_editing = due;
+    if (s_->moved_at && n == s_->moved_at + 1) s_->due_after_move = due;
+    const bool edit = n >= 32;
+    if (due > 0 && (n < 32 || n > 34)) {
+      ctx.keep_window(id);
+    } else {
+      ViewportSettings decl;
+      decl.title = "due";
+      decl.position = Vec2{400, 300};
+      decl.inner_size = Vec2{160, 60};
+      decl.decorations = false;
+      show_window_now(ctx, id, decl, [&](Context&) {
+        ++s_->frames;
+        if (n > 40 && n <= 70) ++s_->frames_while_editing;
+        ImGui::SetNextWindowPos(ImVec2(0, 0));
+        ImGui::SetNextWindowSize(ImVec2(160, 60));
+        ImGui::Begin("##due", nullptr, ImGuiWindowFlags_NoDecoration);
+        if (n == 32) ImGui::SetKeyboardFocusHere();
+        if (edit) ImGui::InputText("##field", buffer_, sizeof buffer_);
+        ImGui::End();
+      });
+    }
+    if (n == 75) {
+      XTestFakeMotionEvent(d_, -1, 400 + 60, 300 + 30, CurrentTime);
+      XSync(d_, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      s_->moved_at = n;
+    }
+    if (n == 80 || n > 300) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  DueSeen* s_;
+  Display* d_;
+  char buffer_[32] = "typed";
+};
+
+TEST(ShellOnDisplay, AWindowsOwnNextChangeIsTheCursorsBlinkOrNone) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  Display* d = xtest_display();
+  if (!d) GTEST_SKIP() << "no connection with XTEST to the X server";
+  XTestFakeMotionEvent(d, -1, 5, 5, CurrentTime);
+  XSync(d, False);
+  DueSeen seen;
+  NativeOptions o = root_options();
+  o.small_windows_without_gl = true;
+  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<DueApp>(&seen, d));
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_TRUE(std::isinf(seen.due_quiet)) << seen.due_quiet;
+  EXPECT_GT(seen.due_editing, 0);
+  EXPECT_LE(seen.due_editing, 0.81);
+  // 30 passes of 50 ms with the field edited: frames only where the cursor shows or hides (0.8 s and 0.4 s apart).
+  EXPECT_GE(seen.frames_while_editing, 1);
+  EXPECT_LE(seen.frames_while_editing, 5);
+  EXPECT_EQ(seen.due_after_move, 0);
+}
+
 // A window whose pictures come back under their names shows them from the kept ones with no frame of the toolkit
 // while nothing reaches it. Input still comes to a frame in the next pass: the pointer, a press, a double-click.
 struct ByNameSeen {

@@ -189,3 +189,22 @@ TEST(PaintDecision, ElapsedSecondsCombinesWholeSecondsAndNanoseconds) {
 
 }  // namespace
 }  // namespace zeppik
+
+namespace zeppik {
+namespace {
+
+TEST(PaintDecision, TheCursorsNextBlinkComesWhereItShowsOrHides) {
+  struct Case {
+    float anim;
+    double change_in;
+  };
+  // Shown while the clock is at most 0 and then for 0.8 s of every 1.2 s.
+  for (const Case c : {Case{-0.3f, 1.1}, Case{0.0f, 0.8}, Case{0.5f, 0.3}, Case{0.8f, 0.0}, Case{0.9f, 0.3},
+                       Case{1.2f, 0.8}, Case{2.1f, 0.3}, Case{2.3f, 0.1}}) {
+    EXPECT_NEAR(cursor_blink_change_in(c.anim), c.change_in, 1e-5) << c.anim;
+  }
+  EXPECT_EQ(cursor_blink_change_in(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+}  // namespace
+}  // namespace zeppik

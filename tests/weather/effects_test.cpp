@@ -2,7 +2,12 @@
 // the snowman, footprints and puffs, the earthquake's shake and the sunny reaction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "shell/painter.h"
 #include "src/weather/behaviours.h"
+#include "src/weather/paint.h"
 #include "tests/weather/fake_weather_host.h"
 
 namespace zeppik::weather {
@@ -129,6 +134,46 @@ TEST(Ufo, StoppingEarlyDropsTheCarriedCharacter) {
   b.run(6);
   EXPECT_EQ(b.h.m.state, life::st::idle);
   EXPECT_EQ(b.h.count_said("Hey! Put me down!"), 0);
+}
+
+// Where the overlays are cut to their pictures (no compositor), snow falls as about a fifth as many flakes, each
+// painted as whole-pixel squares (one rectangle of outline), with no haze over the display; blended, as circles.
+TEST(Snow, CutToTheOutlineFewerFlakesOfOneSquareEach) {
+  struct Seen {
+    std::size_t flakes = 0, circles = 0, rects = 0, whole_pixel_rects = 0, display_wide = 0;
+  };
+  const auto snow = [](bool cut) {
+    World a;
+    a.w.sky_cut_to_outline = cut;
+    start_weather(a.c, fx::snow);
+    a.w.next_reaction = 1e9f;
+    a.run(8);
+    Seen s;
+    const ScreenRect& d = a.h.screens[0];
+    s.flakes = static_cast<std::size_t>(std::count_if(a.w.drifters.begin(), a.w.drifters.end(), [&](const Drifter& k) {
+      return k.kind == DrifterKind::snowflake && d.left <= k.x && k.x < d.right;
+    }));
+    Painter p;
+    paint_weather(a.w, a.h, p, a.h.screens[0], {0, 0});
+    for (const Shape& sh : p.shapes()) {
+      if (std::holds_alternative<CircleShape>(sh.v)) ++s.circles;
+      if (const auto* r = std::get_if<RectShape>(&sh.v)) {
+        ++s.rects;
+        if (r->max.x - r->min.x > 500) ++s.display_wide;
+        else if (r->min.x == std::round(r->min.x) && r->max.y == std::round(r->max.y)) ++s.whole_pixel_rects;
+      }
+    }
+    return s;
+  };
+  const Seen blended = snow(false), cut = snow(true);
+  ASSERT_GT(blended.flakes, 100u);
+  EXPECT_GT(blended.circles, blended.flakes);  // a flake and its shadow
+  EXPECT_EQ(blended.display_wide, 1u);         // the haze
+  EXPECT_GT(cut.flakes, blended.flakes / 8);
+  EXPECT_LT(cut.flakes, blended.flakes / 3);
+  EXPECT_EQ(cut.circles, 0u);
+  EXPECT_EQ(cut.display_wide, 0u);
+  EXPECT_EQ(cut.whole_pixel_rects, 2 * cut.flakes);  // a rim and its inside
 }
 
 TEST(Snow, SnowmanAfterTwentySecondsAndUntilThePilesMelt) {

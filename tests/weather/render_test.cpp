@@ -80,6 +80,18 @@ std::vector<Scene> scenes() {
          stop_running_weather(a.c);
          a.run(1.5f, 1.0f / 30);
        }},
+      // With no compositor: the overlay cut to its picture, fewer and larger flakes of one square each.
+      {"snow_cut", [](testing::World& a) {
+         a.w.sky_cut_to_outline = true;
+         start_weather(a.c, fx::snow);
+         a.w.next_reaction = 1e9f;
+         a.run(12, 1.0f / 30);
+       }},
+      {"snow_blended", [](testing::World& a) {
+         start_weather(a.c, fx::snow);
+         a.w.next_reaction = 1e9f;
+         a.run(12, 1.0f / 30);
+       }},
       {"snow_snowman", [](testing::World& a) {
          a.h.free = true;
          start_weather(a.c, fx::snow);
