@@ -84,25 +84,6 @@ TEST(TodosByCommand, ListAndDueSoon) {
   EXPECT_EQ(due_soon_reply(e.block.todos, now), "Due soon: old (overdue, was due yesterday); water plants (tomorrow).");
 }
 
-// A long list is summed up when said: its count and its first three, and where the rest are.
-TEST(TodosByCommand, ALongListIsSummedUp) {
-  Engine e;
-  LocalNow now = local_now(e.clock);
-  for (int i = 0; i < 5000; ++i) {
-    Todo t;
-    t.title = "task " + std::to_string(i + 1);
-    t.done = i == 1;  // a done one is not counted
-    e.block.todos.push_back(t);
-  }
-  EXPECT_EQ(list_todos_reply(e.block.todos, now),
-            "You have 4,999 things on your list; the first three are 1. task 1; 2. task 3; 3. task 4 \u2014 the Tasks "
-            "page has them all.");
-  e.block.todos.resize(7);
-  EXPECT_EQ(list_todos_reply(e.block.todos, now),
-            "You have 6 things on your list; the first three are 1. task 1; 2. task 3; 3. task 4 \u2014 the Tasks page "
-            "has them all.");
-  e.block.todos.resize(6);  // five open: said in full
-  EXPECT_EQ(list_todos_reply(e.block.todos, now).rfind("On your list: 1. task 1; 2. task 3; 3. task 4; 4. task 5; 5. task 6.", 0), 0u);
 // Past five items a list is said as its count and its first three, for to-dos, due ones and notes alike; five are
 // still said whole.
 TEST(TodosByCommand, LongListsAreSaidAsTheirCountAndFirstThree) {
