@@ -537,7 +537,7 @@ class X11Platform final : public Platform {
       std::lock_guard<std::mutex> lock(ui_.mutex());
       display = ui_.get() != nullptr;
     }
-    if (display && find_program("zenity")) {
+    if (find_program("zenity")) {
       // --no-markup: the text is shown as written; "--text=" keeps a text starting with '-' from reading as an option.
       auto child = ChildProcess::spawn({"zenity", "--warning", "--no-markup", "--timeout", std::to_string(kSeconds),
                                         "--title=" + title, "--text=" + text});
@@ -555,9 +555,11 @@ class X11Platform final : public Platform {
         // 0 OK, 1 closed, 5 timed out; a zenity that could not reach the display gives up at once, with nothing shown.
         if (on_top && (r.exit_code == 0 || r.exit_code == 1 || r.exit_code == 5 || r.timed_out)) return;
         if (!on_top && r.exit_code == 5) return;
+        // Without a connection of the program's own nothing is raised: an answer from the tool is enough.
+        if (!display && (r.exit_code == 0 || r.exit_code == 1)) return;
       }
     }
-    if (display && find_program("xmessage")) {
+    if (find_program("xmessage")) {
       RunOptions o;
       o.timeout = std::chrono::milliseconds((kSeconds + 2) * 1000);
       o.out = Stream::discard;

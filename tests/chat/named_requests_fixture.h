@@ -85,7 +85,15 @@ inline Want desk(chat::DeskItemKind k, std::optional<std::string> text = std::nu
 }
 inline Want page(std::string title) { return does(cmd::FetchDockApp{std::move(title)}); }
 // A reminder with this text, due in this many seconds.
-inline Want reminder(std::string text, float seconds) { return does(cmd::AddReminder{std::move(text), seconds}); }
+// Whether it follows the wall clock or the time that passes is clock_reminder's to check.
+inline Want reminder(std::string text, float seconds) {
+  const std::string label = "AddReminder \"" + text + "\" in " + std::to_string(seconds) + " s";
+  return {[text, seconds](const BrainReply& b) {
+            const auto* r = b.commands.size() == 1 ? b.commands[0].as<cmd::AddReminder>() : nullptr;
+            return r && r->text == text && r->seconds == seconds;
+          },
+          label};
+}
 // A reminder for a clock time ("at 4pm"): it follows the wall clock.
 inline Want clock_reminder(std::string text, float seconds) {
   return does(cmd::AddReminder{std::move(text), seconds, true});

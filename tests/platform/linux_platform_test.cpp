@@ -270,14 +270,14 @@ TEST_F(LinuxPlatform, AlertThroughZenityOrXmessage) {
   write_fake_tool(bin / "xmessage", log, "");
   platform->show_alert("Zeppik is already open", "-- <b>one</b> & two");
   EXPECT_EQ(read_all(log),
-            "--warning\n--no-markup\n--timeout\n20\n--title=Zeppik is already open\n--text=-- <b>one</b> & two\n---\n");
+            "--warning\n--no-markup\n--timeout\n8\n--title=Zeppik is already open\n--text=-- <b>one</b> & two\n---\n");
 
   // zenity failing to show anything: xmessage, with the text on standard input.
   fs::remove(log);
   write_fake_tool(bin / "zenity", log, "", 255);
   platform->show_alert("Zeppik is already open", "-help");
-  EXPECT_EQ(read_all(log), "--warning\n--no-markup\n--timeout\n20\n--title=Zeppik is already open\n--text=-help\n---\n"
-                           "-center\n-timeout\n20\n-file\n-\n---\n");
+  EXPECT_EQ(read_all(log), "--warning\n--no-markup\n--timeout\n8\n--title=Zeppik is already open\n--text=-help\n---\n"
+                           "-center\n-timeout\n8\n-file\n-\n---\n");
 
   // Neither could show it: standard error.
   write_fake_tool(bin / "xmessage", log, "", 1);
