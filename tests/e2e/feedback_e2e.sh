@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end runs of what the app window shows while something happens out of sight, through the real program under
 # Xvfb with openbox:
-#   replies  the chat scrolled up as a reply comes: the view stays where it is and a sign at its foot tells of the
-#            reply (nothing else on the page changes); a click on the sign takes the view to the end
+#   replies  the chat scrolled up as a line comes (a reminder falling due): the view stays where it is and a sign at
+#            its foot tells of the line (nothing else on the page changes); a click on the sign takes the view to the
+#            end
 #   account  "Create account" clicked with a server that never answers: at once the button is disabled with its
 #            busy label and a spinner that turns; the server's silence ends in the error, scrolled into view
 # Screenshots are kept in the artifacts folder. Usage: feedback_e2e.sh <zeppik> <folder for the screenshots> <case>.
@@ -61,17 +62,20 @@ case "$CASE" in
       chat_send "$chat" "tell me a joke"
       for _ in $(seq 1 100); do [ "$(grep -c . "$T/spoken" 2>/dev/null || echo 0)" -gt "$n" ] && break; sleep 0.1; done
     done
+    # A reminder due soon: its line comes while the view is up. (A line sent from the field takes the view to the
+    # end, so the reply to one is seen at once.)
+    n=$(grep -c . "$T/spoken")
+    chat_send "$chat" "remind me in 12 seconds to stretch"
+    for _ in $(seq 1 100); do [ "$(grep -c . "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
     sleep 2
     # The wheel over the transcript scrolls it up.
     xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2))
     for _ in $(seq 1 40); do xdotool click 4; sleep 0.02; done
     sleep 1
     shot feedback_replies_scrolled_up
-    # A line sent from the field; the reply comes while the view is up.
     n=$(grep -c . "$T/spoken")
-    chat_send "$chat" "tell me a joke"
-    for _ in $(seq 1 100); do [ "$(grep -c . "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
-    [ "$(grep -c . "$T/spoken")" -gt "$n" ] || fail "no reply to the last line"
+    for _ in $(seq 1 200); do [ "$(grep -c . "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
+    [ "$(grep -c . "$T/spoken")" -gt "$n" ] || fail "no reminder line while the view was up"
     xdotool mousemove --sync $((cx + cw - 5)) $((cy + 120))  # out of the way of the sign
     sleep 1
     shot feedback_replies_sign
