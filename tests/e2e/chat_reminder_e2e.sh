@@ -35,12 +35,11 @@ sleep 1
 
 chat_send "$chat" "remind me at twenty past three to ring the vet"
 spoken_match "I'll let you know at 3:20 pm\." 10 || fail "no reminder at 3:20 pm: $(spoken_text)"
-# Kept at once, due at 15:20 by the program's clock (the reply, and the command with it, comes a moment after the
-# message was read: a second or two later at most), with the task as its only words.
+# Kept at once as a clock time, due on the minute of 15:20 by the program's clock, with the task as its only words.
 kept=0
 for _ in $(seq 1 50); do
-  at=$(sed -n 's/^reminder = \([0-9]*\)|plain|Time to ring the vet!$/\1/p' "$mem" 2>/dev/null | head -n1)
-  [ -n "$at" ] && [ "$at" -ge "$due" ] && [ "$at" -le $((due + 3)) ] && { kept=1; break; }
+  at=$(sed -n 's/^reminder = \([0-9]*\)|clock|Time to ring the vet!$/\1/p' "$mem" 2>/dev/null | head -n1)
+  [ -n "$at" ] && [ "$at" -eq "$due" ] && { kept=1; break; }
   sleep 0.1
 done
 [ "$kept" = 1 ] || fail "memory.txt keeps no reminder for 15:20: $(grep '^reminder' "$mem" 2>/dev/null)"
