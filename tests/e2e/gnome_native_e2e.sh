@@ -178,6 +178,9 @@ echo "\"put my windows back\" restored it: $(frame_of "Probe Notes")"
 
 # ---- the extension installed but off: the program says once how to turn it on ----
 kill "$ZPID" 2>/dev/null
+# The first copy saves and ends before the second starts, or the second finds it still open and only says so.
+wait_exit "$ZPID" 20
+[ "$STATUS" != timeout ] || fail "the first copy did not end after SIGTERM"
 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
   --method org.gnome.Shell.Extensions.DisableExtension "$uuid" >/dev/null || fail "the extension could not be turned off"
 : >"$T/spoken"
