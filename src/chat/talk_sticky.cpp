@@ -58,6 +58,14 @@ std::optional<DeskItemsRequest> parse_desk_items(std::string_view text, const Wo
   if (start) {
     std::string_view s = text.substr(*start);
     while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '-' || s[0] == ':')) s.remove_prefix(1);
+    // Where the sticky goes is not what it says: "put a sticky on the desktop saying hi".
+    for (std::string_view place : {"on the desktop", "on my desktop", "on the desk", "on my desk", "on the screen",
+                                   "on my screen", "up there", "up", "there", "here"})
+      if (starts_with(s, place) && (s.size() == place.size() || s[place.size()] == ' ' || s[place.size()] == ',')) {
+        s.remove_prefix(place.size());
+        while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '-' || s[0] == ':')) s.remove_prefix(1);
+        break;
+      }
     for (std::string_view lead : {"that says ", "saying ", "with ", "to say ", "that reads ", "reading "})
       if (starts_with(s, lead)) {
         s.remove_prefix(lead.size());
