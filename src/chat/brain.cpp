@@ -555,11 +555,14 @@ BrainReply undo_reply(ChatContext& cx) {
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
   std::string T(trim(to_lower(M)));
+  const ClauseReading reading = read_clause(T);
+  // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
+  // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.
+  if (reading.marked_request) T = correct_swapped_letters(T, feature_name_words(cx.host.play_catalogues()));
   std::string C = keep_word_characters(T);
   Words W;
   for (auto p : split_white(C)) W.push_back(p);
   auto setups = cx.host.setup_names();
-  const ClauseReading reading = read_clause(T);
 
   // 1. An answer to the save-changes dialog the Sharpshooter waits at.
   if (auto answer = cx.host.save_dialog_answer(C))
