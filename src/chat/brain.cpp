@@ -9,6 +9,7 @@
 #include "src/chat/clause.h"
 #include "src/chat/clause_kind.h"
 #include "src/chat/interpret.h"
+#include "src/chat/phrases.h"
 #include "src/chat/plain_answers.h"
 #include "src/chat/task_commands.h"
 #include "src/chat/talk_sticky.h"
@@ -434,6 +435,12 @@ BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string&
   // my list" (it asks first), "the ironing is done" when the list holds it.
   if (reading.kind != ClauseKind::Refusal)
     if (auto turn = organiser_turn(cx, T)) return std::move(*turn);
+  // One secret the user asks for ("i forgot my amazon login", "whats my netflix password"): the vault's own reading
+  // holds over the clause's kind, and the vault only opens on a search, saying nothing of the secret.
+  if (reading.kind != ClauseKind::Refusal)
+    if (auto m = vault_request_phrase(T); m && m->command)
+      if (const auto* v = m->command->as<cmd::OpenVault>(); v && v->action == 1)
+        return reply_with(std::move(m->reply), std::move(*m->command));
   switch (reading.kind) {
     case ClauseKind::Request:
       if (reading.request_part) {
@@ -548,11 +555,14 @@ BrainReply undo_reply(ChatContext& cx) {
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
   std::string T(trim(to_lower(M)));
+  const ClauseReading reading = read_clause(T);
+  // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
+  // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.
+  if (reading.marked_request) T = correct_swapped_letters(T, feature_name_words(cx.host.play_catalogues()));
   std::string C = keep_word_characters(T);
   Words W;
   for (auto p : split_white(C)) W.push_back(p);
   auto setups = cx.host.setup_names();
-  const ClauseReading reading = read_clause(T);
 
   // 1. An answer to the save-changes dialog the Sharpshooter waits at.
   if (auto answer = cx.host.save_dialog_answer(C))
@@ -731,13 +741,23 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
     bool negated = any_word_of(W, {"no", "not", "don't", "dont", "never"});
     bool repeat = false;
     if (n < 5) {
-      if ((more || any_word_of(W, {"again", "encore"}) || has_phrase(C, "one more time")) && !negated) repeat = true;
+      // "again" asks for a repeat only in a message about repeating ("again", "do that again", "one more time");
+      // "talk to me again" names what to do, and the chain reads it.
+      const bool about_repeating = std::all_of(W.begin(), W.end(), [](std::string_view w) {
+        return word_in_list(w, {"again", "encore", "more", "one", "time", "once", "do", "did", "that", "it", "this",
+                                "the", "same", "thing", "please", "pls", "plz", "can", "could", "would", "will",
+                                "you", "u", "ya", "go", "lets", "let's", "let", "us", "try", "now", "yes", "yeah",
+                                "ok", "okay", "oh", "so", "just", "play", "say", "me", "and", "then", "wow", "cool",
+                                "haha", "lol", "fun", "that's", "thats", "hey", "yay"});
+      });
+      if ((more || any_word_of(W, {"again", "encore"}) || has_phrase(C, "one more time")) && !negated && about_repeating)
+        repeat = true;
       else if (tryit && !negated) repeat = true;
       else if (reading.kind == ClauseKind::Request &&
                (any_word_of(W, {"stop", "enough", "cancel", "halt", "freeze"}) ||
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
-                                "focus", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
+                                "focus", "focusing", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
                                 "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
                                 "storm", "storming"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
@@ -936,7 +956,11 @@ BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string&
         if (i == 0) first_reply = m.reply;
         if (m.command) commands.push_back(std::move(*m.command));
       }
-      if (pieces.size() >= 2 && commands.size() >= 2) {
+      // "thunder and lightning", "salt and pepper": pieces that all read as the same thing are one name, not
+      // several requests.
+      const bool one_thing = std::all_of(commands.begin(), commands.end(),
+                                         [&](const Command& c) { return c == commands.front(); });
+      if (pieces.size() >= 2 && commands.size() >= 2 && !one_thing) {
         BrainReply b;
         b.reply = std::string(commands.size() == 2 ? "Okay! First that, then the other." : "Okay! One thing at a time.") +
                   " " + first_reply;

@@ -121,6 +121,18 @@ class EnglishWords {
     }
   }
   bool loaded() const { return !dictionaries_.empty(); }
+  // The dictionaries' first suggestion for a word they do not spell, when it is one plain word.
+  std::optional<std::string> suggestion(std::string_view word) const {
+    const std::string w(word);
+    for (const auto& d : dictionaries_) {
+      const std::vector<std::string> got = d->suggest(w);
+      if (got.empty()) continue;
+      const std::string& s = got.front();
+      if (s.empty() || s.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) return std::nullopt;
+      return s;
+    }
+    return std::nullopt;
+  }
   bool spells(std::string_view word) const {
     const std::string w(word);
     for (const auto& d : dictionaries_)
@@ -223,6 +235,23 @@ std::size_t edit_distance(std::string_view a, std::string_view b) {
   return prev[y.size()];
 }
 
+namespace {
+// Edits between two words where two letters side by side swapped count as one ("snwo", "tmier", "remidn").
+std::size_t typing_distance(std::string_view a, std::string_view b) {
+  auto x = code_points(a), y = code_points(b);
+  std::vector<std::vector<std::size_t>> d(x.size() + 1, std::vector<std::size_t>(y.size() + 1));
+  for (std::size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= x.size(); ++i)
+    for (std::size_t j = 1; j <= y.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[x.size()][y.size()];
+}
+}  // namespace
+
 bool english_dictionary_loaded() { return english_words().loaded(); }
 void load_english_words() { english_words(); }
 bool is_english_word(std::string_view word) { return english_words().spells(word); }
@@ -276,6 +305,13 @@ std::string correct_word(std::string_view piece, const std::vector<std::string>&
   };
   for (auto w : kKnownWords) consider(w);
   for (const auto& w : names) consider(w);
+  // Not near a word of the program's own by letters: the dictionaries' own suggestion, when it is a word of the
+  // program's feature names and starts the same ("dogfite" is the dogfight, a sound spelt another way).
+  if (!best)
+    if (auto s = english_words().suggestion(core);
+        s && (*s)[0] == core[0] && typing_distance(core, *s) <= limit + 1 &&
+        std::find(names.begin(), names.end(), *s) != names.end())
+      return replace_all(piece, core, *s);
   if (!best) return std::string(piece);
   return replace_all(piece, core, *best);
 }
@@ -296,11 +332,43 @@ std::string correct_spelling(std::string_view text, const std::vector<std::strin
   return out;
 }
 
+std::string correct_swapped_letters(std::string_view text, const std::vector<std::string>& names) {
+  std::string out;
+  for (auto piece : split_white(text)) {
+    if (!out.empty()) out += ' ';
+    std::string_view core = piece;
+    while (!core.empty() && std::string_view("!?.,;:").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
+    bool plain = core.size() >= 3;
+    for (char c : core) plain = plain && c >= 'a' && c <= 'z';
+    if (plain && !in_table(core, kKnownWords) && !in_table(core, kCommonWords) && !is_english_word(core))
+      if (auto s = english_words().suggestion(core);
+          s && s->size() == core.size() && typing_distance(core, *s) == 1 &&
+          std::is_permutation(s->begin(), s->end(), core.begin()) &&
+          (in_table(*s, kKnownWords) || in_table(*s, kCommonWords) ||
+           std::find(names.begin(), names.end(), *s) != names.end())) {
+        out += *s;
+        out += piece.substr(core.size());
+        continue;
+      }
+    out += piece;
+  }
+  return out;
+}
+
 bool is_common_word(std::string_view w) { return in_table(w, kCommonWords); }
 
 ParsedMessage interpret_clause(std::string_view clause, std::uint64_t& rng, const WallClock& clock,
                                const std::vector<std::string>& setup_names, const PlayCatalogues& catalogues,
                                std::optional<std::string>* corrected) {
+  // Two letters typed the wrong way round ("teh", "snwo", "tmier") are read as the word of the program's own the
+  // dictionaries give for them before anything else reads the clause: "catch teh stars" is the game, not ball play.
+  // It is a correction like any other: a clause that does not ask in so many words is asked about.
+  const std::string unswapped = correct_swapped_letters(clause, feature_name_words(catalogues));
+  if (unswapped != clause) {
+    ParsedMessage m = interpret_clause(unswapped, rng, clock, setup_names, catalogues, corrected);
+    if (corrected && !*corrected) *corrected = unswapped;
+    return m;
+  }
   // Window setups are read first, with the names of the saved ones.
   if (auto setup = parse_setup_phrases(clause, setup_names))
     return make_parsed_message("", cmd::WindowSetups{std::move(*setup)});

@@ -27,6 +27,9 @@ bool contains_phrase(std::string_view padded, std::string_view phrase);
 // those names.
 std::string correct_spelling(std::string_view text);
 std::string correct_spelling(std::string_view text, const std::vector<std::string>& names);
+// The message with every word that is no English word, and that the dictionaries read as a common word or one of
+// the program's own (or of these feature names) with two letters side by side swapped, put right.
+std::string correct_swapped_letters(std::string_view text, const std::vector<std::string>& names = {});
 std::string correct_word(std::string_view piece);
 std::string correct_word(std::string_view piece, const std::vector<std::string>& names);
 bool is_english_word(std::string_view word);

@@ -236,6 +236,9 @@ bool is_answer_only(const Command& c) {
   // Showing the recent files or where the pointer is.
   if (const auto* g = c.as<cmd::MacJob>())
     return g->job.kind == 6 || g->job.kind == 8;
+  // Opening the program's own vault window, or opening it on a search for one secret, only shows what is kept
+  // there (it never says a secret); locking it or starting a new login changes something.
+  if (const auto* v = c.as<cmd::OpenVault>()) return v->action == 0 || v->action == 1;
   return c.is<cmd::ListHeldProps>() || c.is<cmd::ListReminders>() || c.is<cmd::DescribeMode>() ||
          c.is<cmd::ListTodos>() || c.is<cmd::ListNotes>() || c.is<cmd::DueSoon>() || c.is<cmd::ComingUp>() ||
          c.is<cmd::ScreenTime>() || c.is<cmd::WaterCount>() || c.is<cmd::MoodSummary>() ||
@@ -419,7 +422,13 @@ ClauseReading read_one(std::string_view text) {
                      "i'm in the mood for", "im in the mood for", "in the mood for", "i fancy", "i'd fancy",
                      "dare you to", "i dare you", "i challenge you", "surprise me", "entertain me",
                      "go on", "come on", "i'll have", "ill have", "lemme", "gimme", "i'd like to", "i could use",
-                     "i could do with", "i need you"}))
+                     "i could do with", "i need you", "quick note", "new note", "your home should be",
+                     "your new home should be", "your home will be", "your new home will be", "your new home is",
+                     "your home is going to be"}))
+    return request();
+  // "you can talk again", "you may go now": leave given for something is asking for it.
+  if (lead_at(w, s, {"you can", "you may", "u can", "you're allowed to", "youre allowed to"}) && w.size() >= s + 4 &&
+      in(w.back(), {"again", "now"}))
     return request();
   // "i feel like watching the rock concert": an -ing after "i feel like" asks for it.
   if (at(w, s, "i feel like") && s + 3 < w.size() && ends_with(w[s + 3], "ing")) return request();

@@ -76,7 +76,7 @@ StepResult pet_step(std::string_view text, const Words& words, float r) {
   the_pet = the_pet || (animal < 0 && has_phrase(text, "pet companion"));
   if (the_pet) animal = r < 0.5f ? 0 : 1;
   if (animal < 0) return std::nullopt;
-  if (!any_word_of(words, {"get", "want", "bring", "adopt", "have", "need", "pet", "where", "call", "send", "no", "away",
+  if (!any_word_of(words, {"get", "want", "bring", "adopt", "have", "need", "pet", "where", "wheres", "where's", "call", "send", "no", "away",
                            "home", "bye"}) &&
       words.size() >= 3)
     return std::nullopt;

@@ -8,12 +8,19 @@ std::optional<std::string_view> parse_home_phrases(const Words& w) {
   if (any_word_of(w, {"dog", "puppy", "cat", "kitty", "pet", "friend", "max"})) return std::nullopt;
   if (any_word_of(w, {"surprise", "random", "different", "mix"}) && any_word_of(w, {"home", "homes", "base", "bases"}))
     return std::string_view("surprise_me");
-  if (!any_word_of(w, {"change", "switch", "move", "moving", "make", "set", "pick", "choose", "live", "new", "prefer",
-                       "relocate"}))
+  // Words of settling somewhere: "move into the balloon", "your home should be the bench".
+  const bool settle = any_word_of(w, {"move", "moving", "live", "living", "relocate", "home", "house"});
+  if (!settle && !any_word_of(w, {"change", "switch", "make", "set", "pick", "choose", "new", "prefer"}))
     return std::nullopt;
   if (any_word_of(w, {"hut", "nipa"})) return std::string_view("hut");
   if (any_word_of(w, {"tower", "lookout"})) return std::string_view("tower");
   if (word_in_list("bench", w)) return std::string_view("bench");
+  // The homes whose names are everyday things ("make a balloon", "sing by the campfire", "fly to the moon") need a
+  // word of living there.
+  if (!settle) return std::nullopt;
+  if (any_word_of(w, {"campfire", "bonfire"})) return std::string_view("campfire");
+  if (word_in_list("moon", w)) return std::string_view("moon");
+  if (word_in_list("balloon", w)) return std::string_view("balloon");
   return std::nullopt;
 }
 

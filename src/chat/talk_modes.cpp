@@ -85,7 +85,10 @@ StepResult talking_step(std::string_view text, const Words& words) {
     if (off && !on) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
     if (on && !off) return answer("Okay, I'm talking again!", cmd::SetTalking{true});
   }
-  if (has_phrase(text, "talk again") || has_phrase(text, "start talking"))
+  // "talk to me again", "talk out loud again", "speak again": the voice back, unless the sentence stops it.
+  const bool again = any_word_of(words, {"talk", "speak", "talking", "speaking"}) && word_in_list("again", words) &&
+                     !any_word_of(words, {"stop", "don't", "dont", "never", "not", "no", "off", "quiet"});
+  if (again || has_phrase(text, "talk again") || has_phrase(text, "start talking"))
     return answer("Okay, I'm talking again!", cmd::SetTalking{true});
   return std::nullopt;
 }

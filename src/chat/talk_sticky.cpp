@@ -58,6 +58,17 @@ std::optional<DeskItemsRequest> parse_desk_items(std::string_view text, const Wo
   if (start) {
     std::string_view s = text.substr(*start);
     while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '-' || s[0] == ':')) s.remove_prefix(1);
+    // Where the sticky goes is not what it says: "put a sticky on the desktop saying hi". Only a place said is no
+    // text given.
+    bool placed = false;
+    for (std::string_view place : {"on the desktop", "on my desktop", "on the desk", "on my desk", "on the screen",
+                                   "on my screen", "up there", "up", "there", "here"})
+      if (starts_with(s, place) && (s.size() == place.size() || s[place.size()] == ' ' || s[place.size()] == ',')) {
+        s.remove_prefix(place.size());
+        placed = true;
+        while (!s.empty() && (s[0] == ' ' || s[0] == ',' || s[0] == '-' || s[0] == ':')) s.remove_prefix(1);
+        break;
+      }
     for (std::string_view lead : {"that says ", "saying ", "with ", "to say ", "that reads ", "reading "})
       if (starts_with(s, lead)) {
         s.remove_prefix(lead.size());
@@ -68,6 +79,7 @@ std::optional<DeskItemsRequest> parse_desk_items(std::string_view text, const Wo
     std::string note(trim(s));
     if (!note.empty() && static_cast<unsigned char>(note[0]) < 0x80 && note[0] >= 'a' && note[0] <= 'z')
       note[0] = static_cast<char>(note[0] - 'a' + 'A');
+    if (placed && note.empty()) return request(DeskItemKind::AddSticky);
     return request(DeskItemKind::AddSticky, std::move(note));
   }
   // 4. Spotlight.

@@ -250,6 +250,8 @@ std::optional<WindowOrder> parse_window_phrases(std::string_view text, const Wor
     bigger = has_phrase(text, "pump it up");
   else if (has_phrase(text, "pump it up"))
     bigger = true;
+  // Pumping up or blowing up balloons fills balloons, not a window.
+  if (bigger && any_word_of(w, {"balloon", "balloons"})) return std::nullopt;
   if (bigger) {
     auto verb = first_of(w, kResizeVerbs);
     if (!verb || !only_lead_in_words(List(w.begin(), w.begin() + static_cast<std::ptrdiff_t>(*verb))))

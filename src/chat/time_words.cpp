@@ -43,6 +43,31 @@ std::optional<unsigned> hyphen_number(std::string_view w) {
 }
 
 bool is_unit_word(std::string_view w) { return unit_seconds(w).has_value(); }
+
+// Two words one edit apart: a letter added, dropped or changed, or two letters side by side swapped.
+bool one_edit_apart(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  if (a.size() > b.size()) std::swap(a, b);
+  if (b.size() - a.size() > 1) return false;
+  std::size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) {
+    if (a.substr(i + 1) == b.substr(i + 1)) return true;
+    return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+  }
+  return a.substr(i) == b.substr(i + 1);
+}
+
+// The unit of a duration right after its number. There a slip of the keys still names the unit ("in 10
+// minuets", "for 5 mintues", "2 hous"): nothing else is counted in minutes, hours or seconds.
+std::optional<float> unit_after_number(std::string_view w) {
+  if (auto u = unit_seconds(w)) return u;
+  if (w.size() < 4) return std::nullopt;
+  for (auto [name, secs] : {std::pair<std::string_view, float>{"minutes", 60.0f}, {"minute", 60.0f},
+                            {"hours", 3600.0f}, {"seconds", 1.0f}, {"second", 1.0f}})
+    if (w[0] == name[0] && one_edit_apart(w, name)) return secs;
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<unsigned> number_words_at(const Words& words, std::size_t i, std::size_t* used) {
@@ -134,7 +159,7 @@ AmountReading read_amount_at(const Words& words, std::size_t i) {
   auto q = quantity_at(words, i);
   if (!q || i + q->used >= words.size()) return r;
   std::string_view unit_word = words[i + q->used];
-  auto u = unit_seconds(unit_word);
+  auto u = unit_after_number(unit_word);
   if (!u) return r;
   // "a m" is the morning, not an amount.
   if (q->used == 1 && w == "a" && unit_word == "m") return r;

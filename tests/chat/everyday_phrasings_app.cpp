@@ -555,6 +555,8 @@ TEST_F(NamedRequests, EverydayPhrasingsThatAsk) {
       {"homes", "move into the balloon", home("balloon")},
       {"homes", "go and live by the campfire", home("campfire")},
       {"homes", "your home should be the bench", home("bench")},
+      {"homes", "move into the moon swing", home("moon")},
+      {"reminders", "remind me in 5 mintues to stretch", reminder("stretch", 300)},
       {"homes", "move house to the nipa hut", home("hut")},
       // Gadgets.
       {"gadgets", "take a picture of my screen", gadget(GK::Screenshot)},
@@ -699,6 +701,12 @@ TEST_F(NamedRequests, EverydayPhrasingsThatAskNothing) {
       {"statements", "work is stressful", none},
       {"statements", "the spotlight at the theatre was amazing", none},
       {"statements", "the bench in the park got painted", none},
+      {"statements", "we sang songs by the campfire", none},
+      {"statements", "my kid made a balloon animal", none},
+      {"statements", "the moon looks huge tonight", none},
+      {"statements", "you can dance really well", none},
+      {"statements", "i forgot my umbrella", none},
+      {"statements", "teh weather was lovely at the beach", none},
       // Other people.
       {"other people", "my son plays golf", none},
       {"other people", "my mum is scared of thunderstorms", none},
