@@ -319,9 +319,6 @@ std::string snooze_reminder(ChatContext& cx, float seconds) {
   Reminder r;
   r.text = *cx.rem().last_fired_reminder;
   r.due = add_sat(wall_seconds(cx.clock), round_seconds(seconds));
-  // A clock time is a whole minute: the seconds were counted when the message was read, and the reply's thinking
-  // delay since then would make it fall due that much after the minute.
-  if (at_clock_time) r.due = add_sat(r.due, 30) / 60 * 60;
   r.start = cx.now;
   r.end = cx.now + (std::isfinite(seconds) ? seconds : 0.0f);
   cx.rem().reminders.push_back(std::move(r));
