@@ -193,30 +193,8 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
   }
   // Only the rows in sight are worded and drawn; the others are stepped over by the heights they last had.
   const std::vector<std::size_t>& order = m.page.reminder_order.get(m.reminders);
-  tasks::RowHeights& rh = m.page.reminder_rows;
-  const std::size_t n = order.size();
-  if (rh.height.size() != n) {
-    rh.height.assign(n, 40.0f);
-    rh.dirty = true;
-  }
-  if (rh.dirty) {
-    rh.prefix.assign(n + 1, 0.0f);
-    for (std::size_t k = 0; k < n; ++k) rh.prefix[k + 1] = rh.prefix[k] + rh.height[k];
-    rh.dirty = false;
-  }
-  const float top = ImGui::GetCursorScreenPos().y;
-  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
-  std::size_t first = static_cast<std::size_t>(
-      std::upper_bound(rh.prefix.begin() + 1, rh.prefix.end(), clip.Min.y - top) - (rh.prefix.begin() + 1));
-  std::size_t last =
-      static_cast<std::size_t>(std::lower_bound(rh.prefix.begin(), rh.prefix.end(), clip.Max.y - top) - rh.prefix.begin());
-  last = std::min(n, last + 1);
-  first = std::min(first, last);
-  skip_height(rh.prefix[first]);
-  for (std::size_t k = first; k < last; ++k) {
+  show_rows_in_sight(ui, m.page.reminder_rows, order.size(), [&](std::size_t k) {
     const std::size_t i = order[k];
-    const float y0 = ImGui::GetCursorScreenPos().y;
-    if (k > 0) row_separator(ui);
     auto [lab, phrase] = chat::describe_due_time(m.reminders[i], m.clock);
     ImGui::PushID(static_cast<int>(i));
     const float w = std::max(ImGui::GetContentRegionAvail().x - 40, 80.0f);
@@ -230,13 +208,7 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
     ImGui::SameLine();
     if (icon_button(ui, "cancel", IconKind::cross, "Cancel: " + lab)) out.cancel_reminder = i;
     ImGui::PopID();
-    const float h = ImGui::GetCursorScreenPos().y - y0;
-    if (std::fabs(h - rh.height[k]) > 0.5f) {
-      rh.height[k] = h;
-      rh.dirty = true;
-    }
-  }
-  skip_height(rh.prefix[n] - rh.prefix[last]);
+  });
 }
 
 void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
