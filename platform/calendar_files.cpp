@@ -11,6 +11,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/curl_config.h"
 #include "src/base/text.h"
 
 namespace zeppik {
@@ -271,22 +272,6 @@ std::string percent_decoded(std::string_view s) {
   return out;
 }
 
-std::string quoted_config_value(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out.push_back(c);
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
 }  // namespace
 
 std::optional<AddressCredentials> split_address_credentials(const std::string& address) {
@@ -314,8 +299,8 @@ std::string shown_calendar_address(const std::string& address) {
 }
 
 std::string calendar_curl_config(const std::string& address, const std::string& credentials) {
-  std::string out = "url = " + quoted_config_value(address) + "\n";
-  if (!credentials.empty()) out += "user = " + quoted_config_value(credentials) + "\n";
+  std::string out = "url = " + quote_config_value(address) + "\n";
+  if (!credentials.empty()) out += "user = " + quote_config_value(credentials) + "\n";
   return out;
 }
 

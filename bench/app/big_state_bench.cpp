@@ -114,17 +114,18 @@ void fill_chat(chat::ChatState& chat, std::size_t lines = kChatLines) {
   }
 }
 
-// ---- the interface pass ----
-
-void BM_Pass(benchmark::State& state) {
-  use_private_home();
-  auto platform = std::make_shared<fakes::FakePlatform>();
+// The program on a recording host over a private, empty home, with speech and sounds off.
+struct BenchApp {
+  bool home_ready = (use_private_home(), true);  // before anything reads the home
+  std::shared_ptr<fakes::FakePlatform> platform = std::make_shared<fakes::FakePlatform>();
   testing::FakeHost host;
-  auto app = build_app_state(platform, host.wall, host.mono);
-  app->block.voice = false;
-  app->block.sound = false;
-  const bool big = state.range(0) != 0;
-  auto frame = [&] {
+  std::unique_ptr<AppState> app = build_app_state(platform, host.wall, host.mono);
+  BenchApp() {
+    app->block.voice = false;
+    app->block.sound = false;
+  }
+  // One interface pass, 1/60 s after the last, with the host's records of the one before cleared.
+  void frame() {
     host.painter.clear();
     host.sleeps.clear();
     host.commands.clear();
@@ -135,17 +136,26 @@ void BM_Pass(benchmark::State& state) {
     host.next_input.dt = 1.0f / 60;
     host.advance(std::chrono::microseconds(16667));
     ui_pass(*app, host);
-  };
-  frame();
-  if (big) {
+  }
+  // The big state: the to-dos, the reminders and the chat lines.
+  void fill_big() {
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
     app->block.todos = many_todos(kTodos, now);
     auto& engine = app->chat_side->engine;
     engine.reminders.reminders = many_reminders(kReminders, now, app->life.m.clock);
     fill_chat(engine.chat);
   }
-  for (int i = 0; i < 120; ++i) frame();  // the saves and the first layouts of the new lists are done
-  for (auto _ : state) frame();
+};
+
+// ---- the interface pass ----
+
+void BM_Pass(benchmark::State& state) {
+  BenchApp b;
+  const bool big = state.range(0) != 0;
+  b.frame();
+  if (big) b.fill_big();
+  for (int i = 0; i < 120; ++i) b.frame();  // the saves and the first layouts of the new lists are done
+  for (auto _ : state) b.frame();
   state.counters["rss_mb"] = rss_mb();
 }
 BENCHMARK(BM_Pass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -156,36 +166,17 @@ BENCHMARK(BM_Pass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 // transcript, speech when on) and its command carried out, with the saves it asks for; on a big state. Memory is
 // read before and after all the commands: a chat that is done talking holds what it held (rss_growth_mb).
 void BM_ChatCommand(benchmark::State& state) {
-  use_private_home();
-  auto platform = std::make_shared<fakes::FakePlatform>();
-  testing::FakeHost host;
-  auto app = build_app_state(platform, host.wall, host.mono);
-  app->block.voice = false;
-  app->block.sound = false;
-  auto frame = [&] {
-    host.painter.clear();
-    host.sleeps.clear();
-    host.commands.clear();
-    host.windows_shown.clear();
-    host.asked_at.clear();
-    host.steps.clear();
-    host.next_input = RootInput{};
-    host.next_input.dt = 1.0f / 60;
-    host.advance(std::chrono::microseconds(16667));
-    ui_pass(*app, host);
-  };
+  BenchApp b;
+  auto frame = [&] { b.frame(); };
   frame();
-  const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(host.wall.time_since_epoch()).count();
-  app->block.todos = many_todos(kTodos, now);
-  auto& engine = app->chat_side->engine;
-  engine.reminders.reminders = many_reminders(kReminders, now, app->life.m.clock);
-  fill_chat(engine.chat);
+  b.fill_big();
+  auto& engine = b.app->chat_side->engine;
   static constexpr const char* kMessages[] = {"what time is it", "tell me a joke", "what is on my list",
                                               "what reminders do i have", "how are you"};
   std::size_t k = 0;
   auto command = [&] {
     engine.chat.input = kMessages[k++ % 5];
-    send_chat_input(*app);
+    send_chat_input(*b.app);
     int frames = 0;
     while (engine.chat.pending_reply && frames < 600) {
       frame();

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/desktop_model.h"
+#include "platform/wayland/session_bus.h"
 #include "src/base/text.h"
 
 namespace zeppik::gnome {
@@ -22,25 +23,9 @@ constexpr const char* kPath = "/com/quorvane/Zeppik/Windows";
 constexpr const char* kInterface = "com.quorvane.Zeppik.Windows";
 constexpr int kCallMs = 1500;
 
-struct MessageUnref {
-  void operator()(DBusMessage* m) const { dbus_message_unref(m); }
-};
-using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
-
-DBusConnection* private_session_bus() {
-  DBusError e;
-  dbus_error_init(&e);
-  DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &e);
-  dbus_error_free(&e);
-  if (c) dbus_connection_set_exit_on_disconnect(c, FALSE);
-  return c;
-}
-
-void close_bus(DBusConnection* c) {
-  if (!c) return;
-  dbus_connection_close(c);
-  dbus_connection_unref(c);
-}
+using wayland::close_bus;
+using wayland::MessagePtr;
+using wayland::private_session_bus;
 
 std::string read_comm(int32_t pid) {
   if (pid <= 0) return "";

@@ -16,6 +16,7 @@
 #include <regex>
 
 #include "platform/wayland/gnome_shell.h"
+#include "platform/wayland/session_bus.h"
 
 namespace zeppik::kwin {
 
@@ -25,25 +26,9 @@ constexpr const char* kPath = "/com/quorvane/Zeppik/KWinWindows";
 constexpr const char* kInterface = "com.quorvane.Zeppik.KWinWindows";
 constexpr int kCallMs = 2000;
 
-struct MessageUnref {
-  void operator()(DBusMessage* m) const { dbus_message_unref(m); }
-};
-using MessagePtr = std::unique_ptr<DBusMessage, MessageUnref>;
-
-DBusConnection* private_session_bus() {
-  DBusError e;
-  dbus_error_init(&e);
-  DBusConnection* c = dbus_bus_get_private(DBUS_BUS_SESSION, &e);
-  dbus_error_free(&e);
-  if (c) dbus_connection_set_exit_on_disconnect(c, FALSE);
-  return c;
-}
-
-void close_bus(DBusConnection* c) {
-  if (!c) return;
-  dbus_connection_close(c);
-  dbus_connection_unref(c);
-}
+using wayland::close_bus;
+using wayland::MessagePtr;
+using wayland::private_session_bus;
 
 bool plain_uuid(const std::string& s) {
   static const std::regex uuid("\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}");

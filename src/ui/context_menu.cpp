@@ -208,21 +208,32 @@ bool menu_must_close(const MenuCloseFacts& f) {
   return open_for > 0.4f && !f.focused;
 }
 
+namespace {
+
+// Row i's invisible button over ROW, with clicked set when a press and release fell on it (InvisibleButton reports
+// only those); false for a separator, which gets a blank of its size instead.
+bool menu_row_button(const MenuEntry& e, std::size_t i, Rect row, bool& clicked) {
+  ImGui::SetCursorScreenPos(im2(row.min));
+  if (is_separator(e)) {
+    ImGui::Dummy(ImVec2(row.width(), row.height()));
+    return false;
+  }
+  ImGui::PushID(static_cast<int>(i));
+  clicked = ImGui::InvisibleButton("##row", ImVec2(row.width(), row.height()));
+  ImGui::PopID();
+  return true;
+}
+
+}  // namespace
+
 std::uint8_t menu_rows(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, Rect area, MenuResult* detail) {
   std::uint8_t chosen = kMenuNothing;
   const std::vector<Rect> rows = menu_row_rects(entries, area.min.x, area.min.y, area.max.x);
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MenuEntry& e = entries[i];
-    ImGui::SetCursorScreenPos(im2(rows[i].min));
-    if (is_separator(e)) {
-      ImGui::Dummy(ImVec2(rows[i].width(), rows[i].height()));
-      continue;
-    }
-    ImGui::PushID(static_cast<int>(i));
-    // InvisibleButton reports a press and release on the same row.
-    const bool clicked = ImGui::InvisibleButton("##row", ImVec2(rows[i].width(), rows[i].height()));
-    ImGui::PopID();
+    bool clicked = false;
+    if (!menu_row_button(e, i, rows[i], clicked)) continue;
     if (ImGui::IsItemHovered() && detail) {
       detail->hovered = i;
       detail->hovered_rect = rows[i];
@@ -302,15 +313,8 @@ MenuResult menu_level(Ui& ui, const std::vector<MenuEntry>& entries, bool dark, 
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   for (std::size_t i = view.first; i < end; ++i) {
     const MenuEntry& e = entries[i];
-    ImGui::SetCursorScreenPos(im2(rows[i].min));
-    if (is_separator(e)) {
-      ImGui::Dummy(ImVec2(rows[i].width(), rows[i].height()));
-      continue;
-    }
-    ImGui::PushID(static_cast<int>(i));
-    // InvisibleButton reports a press and release on the same row.
-    const bool clicked = ImGui::InvisibleButton("##row", ImVec2(rows[i].width(), rows[i].height()));
-    ImGui::PopID();
+    bool clicked = false;
+    if (!menu_row_button(e, i, rows[i], clicked)) continue;
     if (ImGui::IsItemHovered()) {
       d.hovered = i;
       d.hovered_rect = in_window(rows[i]);

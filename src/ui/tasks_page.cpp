@@ -129,11 +129,10 @@ void skip_height(float h) {
   if (h > 0) ImGui::Dummy(ImVec2(1, std::max(0.0f, h - spacing)));
 }
 
-// The rows of one group; rows out of sight are stepped over by their last measured heights.
-void show_todo_group(Ui& ui, TasksPageModel& m, tasks::TodoGroup g, const std::vector<std::size_t>& members,
-                     TasksAction& action, const chat::LocalNow& now) {
-  tasks::RowHeights& rh = m.page.rows[g];
-  const std::size_t n = members.size();
+// N rows of which only those in sight are drawn (draw_row(i)); the others are stepped over by the heights they last
+// had, which every drawn row updates.
+template <class DrawRow>
+void show_rows_in_sight(Ui& ui, tasks::RowHeights& rh, std::size_t n, DrawRow&& draw_row) {
   if (rh.height.size() != n) {
     rh.height.assign(n, 40.0f);
     rh.dirty = true;
@@ -155,7 +154,7 @@ void show_todo_group(Ui& ui, TasksPageModel& m, tasks::TodoGroup g, const std::v
   for (std::size_t i = first; i < last; ++i) {
     const float y0 = ImGui::GetCursorScreenPos().y;
     if (i > 0) row_separator(ui);
-    show_todo_row(ui, m, members[i], action, now);
+    draw_row(i);
     const float h = ImGui::GetCursorScreenPos().y - y0;
     if (std::fabs(h - rh.height[i]) > 0.5f) {
       rh.height[i] = h;
@@ -163,6 +162,13 @@ void show_todo_group(Ui& ui, TasksPageModel& m, tasks::TodoGroup g, const std::v
     }
   }
   skip_height(rh.prefix[n] - rh.prefix[last]);
+}
+
+// The rows of one group.
+void show_todo_group(Ui& ui, TasksPageModel& m, tasks::TodoGroup g, const std::vector<std::size_t>& members,
+                     TasksAction& action, const chat::LocalNow& now) {
+  show_rows_in_sight(ui, m.page.rows[g], members.size(),
+                     [&](std::size_t i) { show_todo_row(ui, m, members[i], action, now); });
 }
 
 void show_group_header(Ui& ui, tasks::TodoGroup g, std::size_t count, TasksAction& action) {
@@ -187,30 +193,8 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
   }
   // Only the rows in sight are worded and drawn; the others are stepped over by the heights they last had.
   const std::vector<std::size_t>& order = m.page.reminder_order.get(m.reminders);
-  tasks::RowHeights& rh = m.page.reminder_rows;
-  const std::size_t n = order.size();
-  if (rh.height.size() != n) {
-    rh.height.assign(n, 40.0f);
-    rh.dirty = true;
-  }
-  if (rh.dirty) {
-    rh.prefix.assign(n + 1, 0.0f);
-    for (std::size_t k = 0; k < n; ++k) rh.prefix[k + 1] = rh.prefix[k] + rh.height[k];
-    rh.dirty = false;
-  }
-  const float top = ImGui::GetCursorScreenPos().y;
-  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
-  std::size_t first = static_cast<std::size_t>(
-      std::upper_bound(rh.prefix.begin() + 1, rh.prefix.end(), clip.Min.y - top) - (rh.prefix.begin() + 1));
-  std::size_t last =
-      static_cast<std::size_t>(std::lower_bound(rh.prefix.begin(), rh.prefix.end(), clip.Max.y - top) - rh.prefix.begin());
-  last = std::min(n, last + 1);
-  first = std::min(first, last);
-  skip_height(rh.prefix[first]);
-  for (std::size_t k = first; k < last; ++k) {
+  show_rows_in_sight(ui, m.page.reminder_rows, order.size(), [&](std::size_t k) {
     const std::size_t i = order[k];
-    const float y0 = ImGui::GetCursorScreenPos().y;
-    if (k > 0) row_separator(ui);
     auto [lab, phrase] = chat::describe_due_time(m.reminders[i], m.clock);
     ImGui::PushID(static_cast<int>(i));
     const float w = std::max(ImGui::GetContentRegionAvail().x - 40, 80.0f);
@@ -224,13 +208,7 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
     ImGui::SameLine();
     if (icon_button(ui, "cancel", IconKind::cross, "Cancel: " + lab)) out.cancel_reminder = i;
     ImGui::PopID();
-    const float h = ImGui::GetCursorScreenPos().y - y0;
-    if (std::fabs(h - rh.height[k]) > 0.5f) {
-      rh.height[k] = h;
-      rh.dirty = true;
-    }
-  }
-  skip_height(rh.prefix[n] - rh.prefix[last]);
+  });
 }
 
 void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
@@ -259,29 +237,7 @@ void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
   }
   space(4);
   // Only the notes in sight are drawn; the others are stepped over by the heights they last had.
-  tasks::RowHeights& rh = page.note_rows;
-  const std::size_t n = notes.size();
-  if (rh.height.size() != n) {
-    rh.height.assign(n, 40.0f);
-    rh.dirty = true;
-  }
-  if (rh.dirty) {
-    rh.prefix.assign(n + 1, 0.0f);
-    for (std::size_t k = 0; k < n; ++k) rh.prefix[k + 1] = rh.prefix[k] + rh.height[k];
-    rh.dirty = false;
-  }
-  const float top = ImGui::GetCursorScreenPos().y;
-  const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
-  std::size_t first = static_cast<std::size_t>(
-      std::upper_bound(rh.prefix.begin() + 1, rh.prefix.end(), clip.Min.y - top) - (rh.prefix.begin() + 1));
-  std::size_t last =
-      static_cast<std::size_t>(std::lower_bound(rh.prefix.begin(), rh.prefix.end(), clip.Max.y - top) - rh.prefix.begin());
-  last = std::min(n, last + 1);
-  first = std::min(first, last);
-  skip_height(rh.prefix[first]);
-  for (std::size_t i = first; i < last; ++i) {
-    const float y0 = ImGui::GetCursorScreenPos().y;
-    if (i > 0) row_separator(ui);
+  show_rows_in_sight(ui, page.note_rows, notes.size(), [&](std::size_t i) {
     ImGui::PushID(static_cast<int>(i));
     if (page.editor && page.editor->note && page.editor->index == i) {
       inline_editor(ui, *page.editor, out.action);
@@ -291,13 +247,7 @@ void show_notes_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
       note_row_buttons(ui, out.action, i);
     }
     ImGui::PopID();
-    const float h = ImGui::GetCursorScreenPos().y - y0;
-    if (std::fabs(h - rh.height[i]) > 0.5f) {
-      rh.height[i] = h;
-      rh.dirty = true;
-    }
-  }
-  skip_height(rh.prefix[n] - rh.prefix[last]);
+  });
 }
 
 // A card as wide as the page.

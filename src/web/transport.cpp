@@ -120,21 +120,6 @@ void run_maker_request(MakerRequest request, const CurlSettings& curl) {
   send(answer.status, answer.body);
 }
 
-std::string quote_config_value(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default: out.push_back(c);
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
 std::string write_request_config(std::string_view method, std::string_view url, const std::optional<std::string>& body,
                                  const std::optional<std::string>& session_token) {
   std::string out;

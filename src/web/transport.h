@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/channel.h"
+#include "platform/curl_config.h"
 #include "platform/platform.h"
 #include "src/web/maker_answers.h"
 
@@ -58,7 +59,6 @@ bool is_local_maker_url(std::string_view url);
 
 std::string write_request_config(std::string_view method, std::string_view url, const std::optional<std::string>& body,
                                  const std::optional<std::string>& session_token);
-std::string quote_config_value(std::string_view text);
 
 // curl's output split at its last line feed into the body and the status (0 when the status is unreadable).
 struct SplitAnswer {

@@ -13,17 +13,7 @@ using namespace named_requests;
 struct NamedRequestsCarriedOut : NamedRequests {
   // Types the message, runs the passes for a few seconds and gives the character's lines since.
   std::vector<std::string> type(const std::string& text) {
-    const std::size_t from = app->chat_side->engine.chat.transcript.size();
-    {
-      ChatCall call(*app);
-      chat::send_chat_text(call.cx, text);
-    }
-    for (int i = 0; i < 60; ++i) frame(0.1f);
-    std::vector<std::string> out;
-    const auto& t = app->chat_side->engine.chat.transcript;
-    for (std::size_t i = from; i < t.size(); ++i)
-      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
-    return out;
+    return type_and_run(text, 60);
   }
   // As type, for an answer that comes from a worker: on a busy machine it may come after those frames, so frames go
   // on (a few seconds at most) until a line holds `words`.
@@ -33,22 +23,9 @@ struct NamedRequestsCarriedOut : NamedRequests {
     for (int i = 0; i < 500 && !has(out, words); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       frame(0.1f);
-      out.clear();
-      const auto& t = app->chat_side->engine.chat.transcript;
-      for (std::size_t k = from; k < t.size(); ++k)
-        if (t[k].who == 0 && !t[k].text.empty()) out.push_back(t[k].text);
+      out = lines_since(from);
     }
     return out;
-  }
-  static bool has(const std::vector<std::string>& lines, std::string_view words) {
-    for (const auto& l : lines)
-      if (l.find(words) != std::string::npos) return true;
-    return false;
-  }
-  static std::string all(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += "[" + l + "] ";
-    return s;
   }
 };
 
@@ -231,27 +208,7 @@ using namespace named_requests;
 
 struct ChatUndo : NamedRequests {
   std::vector<std::string> type(const std::string& text) {
-    const std::size_t from = app->chat_side->engine.chat.transcript.size();
-    {
-      ChatCall call(*app);
-      chat::send_chat_text(call.cx, text);
-    }
-    for (int i = 0; i < 60; ++i) frame(0.1f);
-    std::vector<std::string> out;
-    const auto& t = app->chat_side->engine.chat.transcript;
-    for (std::size_t i = from; i < t.size(); ++i)
-      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
-    return out;
-  }
-  static std::string all(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += "[" + l + "] ";
-    return s;
-  }
-  static bool has(const std::vector<std::string>& lines, std::string_view words) {
-    for (const auto& l : lines)
-      if (l.find(words) != std::string::npos) return true;
-    return false;
+    return type_and_run(text, 60);
   }
   // A reminder's sign says "Time to <task>!".
   bool has_reminder(std::string_view task) {

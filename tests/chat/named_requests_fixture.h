@@ -150,6 +150,37 @@ struct NamedRequests : testing::AppFixture {
     ChatCall call(*app);
     return chat::think_reply(call.cx, phrase);
   }
+  // The character's lines in the transcript from entry `from` on.
+  std::vector<std::string> lines_since(std::size_t from) const {
+    std::vector<std::string> out;
+    const auto& t = app->chat_side->engine.chat.transcript;
+    for (std::size_t i = from; i < t.size(); ++i)
+      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
+    return out;
+  }
+  // Types the message into the chat, runs the app's real passes for `frames` frames of 0.1 s and gives the
+  // character's lines since.
+  std::vector<std::string> type_and_run(const std::string& text, int frames) {
+    const std::size_t from = app->chat_side->engine.chat.transcript.size();
+    {
+      ChatCall call(*app);
+      chat::send_chat_text(call.cx, text);
+    }
+    for (int i = 0; i < frames; ++i) frame(0.1f);
+    return lines_since(from);
+  }
+  // The lines as one text for a failure report: each in brackets.
+  static std::string all(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "[" + l + "] ";
+    return s;
+  }
+  // Whether one of the lines holds the words.
+  static bool has(const std::vector<std::string>& lines, std::string_view words) {
+    for (const auto& l : lines)
+      if (l.find(words) != std::string::npos) return true;
+    return false;
+  }
   // Runs the table, prints the score of each family and reports every row that failed.
   void run(const std::vector<Row>& rows, const char* title) {
     std::map<std::string, std::pair<int, int>> score;  // family: passed, all

@@ -332,22 +332,7 @@ TEST_F(OrganiserPhrasings, TheVoiceBackOnWhenAgainEndsIt) {
 // Undo brings it back.
 struct OrganiserCarriedOut : OrganiserPhrasings {
   std::vector<std::string> type(const std::string& text) {
-    const std::size_t from = app->chat_side->engine.chat.transcript.size();
-    {
-      ChatCall call(*app);
-      chat::send_chat_text(call.cx, text);
-    }
-    for (int i = 0; i < 60; ++i) frame(0.1f);
-    std::vector<std::string> out;
-    const auto& t = app->chat_side->engine.chat.transcript;
-    for (std::size_t i = from; i < t.size(); ++i)
-      if (t[i].who == 0 && !t[i].text.empty()) out.push_back(t[i].text);
-    return out;
-  }
-  static std::string all(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += "[" + l + "] ";
-    return s;
+    return type_and_run(text, 60);
   }
   bool open(std::string_view title) const {
     for (const Todo& t : app->block.todos)
