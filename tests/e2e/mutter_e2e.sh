@@ -14,71 +14,25 @@ BIN=$(realpath "$BIN")
 mkdir -p "$ARTIFACTS"
 ARTIFACTS=$(realpath "$ARTIFACTS")
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
 e2e_require_tools mutter Xwayland dbus-daemon unshare xterm xdotool xwininfo xprop import python3
 
-if [ -z "${ZEPPIK_E2E_NAMESPACE:-}" ]; then
-  # The artifacts folder and the build may lie under /tmp, which the namespace hides: they are bound back in.
-  if ! unshare -m -n true 2>/dev/null; then
-    echo "SKIP: no mount and network namespace can be made here (unshare -m -n)"
-    exit 77
-  fi
-  exec unshare -m -n env ZEPPIK_E2E_NAMESPACE=1 bash "$0" "$BIN" "$ARTIFACTS"
-fi
-
-# ---- inside the namespace: a fresh /tmp, with the binary's and the artifacts' folders bound back when under it ----
-keep=()
-for p in "$(dirname "$BIN")" "$ARTIFACTS"; do
-  case "$p" in /tmp/*) keep+=("$p") ;; esac
-done
-hold_dir=
-if [ ${#keep[@]} -gt 0 ]; then
-  hold_dir=$(mktemp -d /run/zeppik-e2e-hold.XXXXXX 2>/dev/null || mktemp -d /var/tmp/zeppik-e2e-hold.XXXXXX)
-  for i in "${!keep[@]}"; do mkdir -p "$hold_dir/$i" && mount --bind "${keep[$i]}" "$hold_dir/$i"; done
-fi
-mount -t tmpfs -o mode=1777 tmpfs /tmp || { echo "SKIP: no fresh /tmp in the namespace"; exit 77; }
-mkdir -m 1777 /tmp/.X11-unix
-for i in "${!keep[@]}"; do mkdir -p "${keep[$i]}" && mount --bind "$hold_dir/$i" "${keep[$i]}"; done
-ip link set lo up 2>/dev/null
+# The artifacts folder and the build may lie under /tmp, which the namespace hides: they are bound back in.
+wl_enter_namespace "$BIN" "$ARTIFACTS"
+wl_fresh_tmp "$(dirname "$BIN")" "$ARTIFACTS"
 
 E2E_FAIL_LABEL=mutter
 T=$(mktemp -d /tmp/zeppik-mutter.XXXXXX)
 STARTED=()
 trap cleanup EXIT
-export HOME="$T/home" XDG_DATA_HOME="$T/home/.local/share" XDG_STATE_HOME="$T/home/.local/state"
-export XDG_CONFIG_HOME="$T/home/.config" XDG_CACHE_HOME="$T/home/.cache" XDG_RUNTIME_DIR="$T/run"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-mkdir -p -m 700 "$XDG_DATA_HOME/Zeppik"
-(umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
-e2e_no_daily_questions
-e2e_record_speech
-e2e_session_bus
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY
+wl_session
 
 # ---- the compositor ----
-mutter --wayland --headless --virtual-monitor 1440x900 >"$T/mutter.out" 2>"$T/mutter.err" &
-STARTED+=($!)
-mutter_pid=$!
-xwayland_up() {
-  local s
-  auth=$(ls -a "$XDG_RUNTIME_DIR" | grep -m1 '^\.mutter-Xwaylandauth') || return 1
-  s=$(ls /tmp/.X11-unix 2>/dev/null | head -n1)
-  [ -n "$s" ] || return 1
-  export DISPLAY=":${s#X}" XAUTHORITY="$XDG_RUNTIME_DIR/$auth"
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
-}
-wait_for 20 xwayland_up || fail "mutter started no XWayland with a window manager on it"
-wayland=$(cd "$XDG_RUNTIME_DIR" && ls wayland-[0-9] 2>/dev/null | head -n1)
-[ -n "$wayland" ] || fail "mutter opened no Wayland socket"
-echo "mutter on $wayland, XWayland on $DISPLAY: $(xprop -id "$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '{print $5}')" _NET_WM_NAME)"
+start_mutter
 
 # shot WINDOW NAME: the window as XWayland holds it, to ARTIFACTS/NAME.png (a rootless XWayland has no picture of
 # its root window: each window is taken alone).
 shot() { import -window "$1" "$ARTIFACTS/$2.png" 2>>"$T/import.err" || fail "no screenshot $2: $(tail -n1 "$T/import.err")"; }
-
-root_xy() {
-  xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
-}
 
 # ---- the run ----
 XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" start_zeppik zeppik

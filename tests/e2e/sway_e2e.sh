@@ -12,84 +12,22 @@ set -u
 
 BIN=${1:?path to the zeppik binary}
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
 e2e_require_tools sway swaymsg Xwayland xwininfo xprop xdotool python3
 
-RUN_AS=()
-if [ "$(id -u)" = 0 ]; then
-  # The user given, else zptest where there is one, else nobody, which every Debian system has.
-  user=${ZEPPIK_E2E_USER:-zptest}
-  [ -z "${ZEPPIK_E2E_USER:-}" ] && ! id "$user" >/dev/null 2>&1 && user=nobody
-  if ! id "$user" >/dev/null 2>&1 || [ "$(id -u "$user")" = 0 ]; then
-    echo "SKIP: sway refuses root and there is no unprivileged user $user to run it as (useradd -m $user)"
-    exit 77
-  fi
-  RUN_AS=(runuser -u "$user" --)
-else
-  user=$(id -un)
-fi
-
-T=$(mktemp -d /tmp/zeppik-sway.XXXXXX)
-STARTED=()
-trap cleanup EXIT
-chmod 755 "$T"
-mkdir -p "$T/run" "$T/home" "$T/bin"
-# A build under a home that other users may not enter (root's, say) is run from a copy in the scratch folder.
-if ! "${RUN_AS[@]}" test -x "$BIN"; then
-  cp "$BIN" "$T/bin/zeppik" && chmod 755 "$T/bin/zeppik" && BIN="$T/bin/zeppik"
-  "${RUN_AS[@]}" test -x "$BIN" || { echo "SKIP: $user cannot run $BIN"; exit 77; }
-fi
-[ -n "${RUN_AS[*]}" ] && chown "$user" "$T/run" "$T/home" "$T/bin"
-chmod 700 "$T/run"
+wl_sway_user
+wl_sway_scratch sway
 printf 'output HEADLESS-1 resolution 1440x900\nxwayland enable\n' >"$T/sway.conf"
-# The speech tool stand-in records every line spoken.
-printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
-  "$T/home" "$T/home" >"$T/bin/espeak-ng"
-chmod 755 "$T/bin/espeak-ng"
-
-as_user() {
-  "${RUN_AS[@]}" env -i PATH="$T/bin:/usr/local/bin:/usr/bin:/bin" HOME="$T/home" XDG_RUNTIME_DIR="$T/run" \
-    XDG_DATA_HOME="$T/home/.local/share" XDG_CONFIG_HOME="$T/home/.config" XDG_STATE_HOME="$T/home/.local/state" \
-    XDG_CACHE_HOME="$T/home/.cache" "$@"
-}
+wl_sway_speech
 
 # ---- the compositor ----
-before=$(ls /tmp/.X11-unix 2>/dev/null | sort)
-as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$T/sway.conf" \
-  >"$T/sway.out" 2>"$T/sway.err" &
-STARTED+=($!)
-# As root the compositor runs under runuser, which does not pass the end on: it is ended by its own pid too.
-sway_found() { sway_pid=$(pgrep -u "$user" -f -- "-c $T/sway.conf" | head -n1); [ -n "$sway_pid" ]; }
-wayland_found() { wayland=$(cd "$T/run" && ls wayland-[0-9] 2>/dev/null | head -n1); [ -n "$wayland" ]; }
-# XWayland's display: the socket that appeared owned by the user.
-display_found() {
-  local s
-  for s in $(ls /tmp/.X11-unix 2>/dev/null | sort); do
-    grep -qx "$s" <<<"$before" && continue
-    [ "$(stat -c %U "/tmp/.X11-unix/$s")" = "$user" ] && display=":${s#X}"
-  done
-  [ -n "${display:-}" ]
-}
-wait_for 10 sway_found || fail "sway did not start"
-STARTED+=($sway_pid)
-wait_for 10 wayland_found || fail "sway opened no Wayland socket"
+start_sway
 wait_for 10 display_found || fail "XWayland opened no display"
-x() { as_user DISPLAY="$display" "$@"; }
-mkdir -p "$T/home/.local/share/Zeppik"
-# A user past the welcome, so the app window opens on the chat; no daily question takes the chat's next line.
-printf 'welcome = false\nmood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
-[ -n "${RUN_AS[*]}" ] && chown -R "$user" "$T/home"
+wl_sway_memory
 
 # ---- the run ----
 x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 STARTED+=($!)
-# The program of this run: the one whose runtime folder is this run's.
-zeppik_found() {
-  local p
-  for p in $(pgrep -u "$user" -x zeppik); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$T/run" && pid=$p
-  done
-  [ -n "${pid:-}" ]
-}
 character_found() {
   local w
   for w in $(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null); do
@@ -154,25 +92,15 @@ app=$(x xdotool search --all --pid "$pid" --name '^Talk to Zeppik$' 2>/dev/null 
 [ -n "$app" ] || fail "no app window"
 sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null || fail "sway would not focus the app window"
 sleep 0.5
-read -r ax ay aw ah <<<"$(x xwininfo -id "$app" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')"
-x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
-sleep 0.3
-x xdotool type --delay 60 "remind me to stretch in 3 seconds"
-sleep 0.2
-x xdotool key Return
+sway_app_place
+sway_type_line "remind me to stretch in 3 seconds"
 fired() { grep -qi "stretch" "$T/home/spoken" 2>/dev/null; }
 wait_for 20 fired || fail "the reminder typed into the chat under sway never fired: $(tr '\n' ' ' <"$T/home/spoken")"
 echo "the chat took a reminder under sway and it fired: $(grep -i stretch "$T/home/spoken" | tail -n1)"
 
 # "make it snow": sway would hand a display-wide window every click and the keyboard, so none opens; the character
 # says once why the effect is left out, and the chat goes on.
-send_line() {
-  x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
-  sleep 0.3
-  x xdotool type --delay 60 "$1"
-  sleep 0.2
-  x xdotool key Return
-}
+send_line() { sway_type_line "$1"; }
 send_line "make it snow"
 left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
 told() { grep -qF "$left_out" "$T/home/spoken" 2>/dev/null; }

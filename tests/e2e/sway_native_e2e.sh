@@ -10,32 +10,11 @@ set -u
 
 BIN=${1:?path to the zeppik binary}
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
 e2e_require_tools sway swaymsg Xwayland xwininfo xdotool python3
 
-RUN_AS=()
-if [ "$(id -u)" = 0 ]; then
-  user=${ZEPPIK_E2E_USER:-zptest}
-  [ -z "${ZEPPIK_E2E_USER:-}" ] && ! id "$user" >/dev/null 2>&1 && user=nobody
-  if ! id "$user" >/dev/null 2>&1 || [ "$(id -u "$user")" = 0 ]; then
-    echo "SKIP: sway refuses root and there is no unprivileged user $user to run it as (useradd -m $user)"
-    exit 77
-  fi
-  RUN_AS=(runuser -u "$user" --)
-else
-  user=$(id -un)
-fi
-
-T=$(mktemp -d /tmp/zeppik-swaynative.XXXXXX)
-STARTED=()
-trap cleanup EXIT
-chmod 755 "$T"
-mkdir -p "$T/run" "$T/home" "$T/bin"
-if ! "${RUN_AS[@]}" test -x "$BIN"; then
-  cp "$BIN" "$T/bin/zeppik" && chmod 755 "$T/bin/zeppik" && BIN="$T/bin/zeppik"
-  "${RUN_AS[@]}" test -x "$BIN" || { echo "SKIP: $user cannot run $BIN"; exit 77; }
-fi
-[ -n "${RUN_AS[*]}" ] && chown "$user" "$T/run" "$T/home" "$T/bin"
-chmod 700 "$T/run"
+wl_sway_user
+wl_sway_scratch swaynative
 # The test's own native windows float where it puts them (a tiled window would fill the screen).
 cat >"$T/sway.conf" <<'CONF'
 output HEADLESS-1 resolution 1440x900
@@ -43,52 +22,17 @@ xwayland enable
 for_window [app_id="zeppikprobe"] floating enable, resize set 600 px 300 px, move absolute position 300 px 450 px
 for_window [app_id="zeppikother"] floating enable, resize set 400 px 250 px, move absolute position 1000 px 100 px
 CONF
-printf '#!/bin/sh\ncase " $* " in *" --voices"*) exit 0 ;; esac\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' \
-  "$T/home" "$T/home" >"$T/bin/espeak-ng"
-chmod 755 "$T/bin/espeak-ng"
-cat >"$T/probe.py" <<'PY'
-import sys, gi
-gi.require_version("Gtk", "3.0")
-from gi.repository import Gtk, GLib
-GLib.set_prgname(sys.argv[1])
-w = Gtk.Window(title=sys.argv[2])
-w.set_default_size(400, 250)
-w.connect("destroy", Gtk.main_quit)
-w.show_all()
-Gtk.main()
-PY
+wl_sway_speech
+wl_write_probe "$T/probe.py"
 chmod 644 "$T/probe.py"
-
-as_user() {
-  "${RUN_AS[@]}" env -i PATH="$T/bin:/usr/local/bin:/usr/bin:/bin" HOME="$T/home" XDG_RUNTIME_DIR="$T/run" \
-    XDG_DATA_HOME="$T/home/.local/share" XDG_CONFIG_HOME="$T/home/.config" XDG_STATE_HOME="$T/home/.local/state" \
-    XDG_CACHE_HOME="$T/home/.cache" "$@"
-}
 
 as_user python3 -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
   { echo "SKIP: python3-gi with GTK 3 is missing"; exit 77; }
 
-before=$(ls /tmp/.X11-unix 2>/dev/null | sort)
-as_user WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$T/sway.conf" \
-  >"$T/sway.out" 2>"$T/sway.err" &
-STARTED+=($!)
-sway_found() { sway_pid=$(pgrep -u "$user" -f -- "-c $T/sway.conf" | head -n1); [ -n "$sway_pid" ]; }
-wayland_found() { wayland=$(cd "$T/run" && ls wayland-[0-9] 2>/dev/null | head -n1); [ -n "$wayland" ]; }
+start_sway
 sock_found() { sock=$(ls "$T"/run/sway-ipc.*.sock 2>/dev/null | head -n1); [ -n "$sock" ]; }
-display_found() {
-  local s
-  for s in $(ls /tmp/.X11-unix 2>/dev/null | sort); do
-    grep -qx "$s" <<<"$before" && continue
-    [ "$(stat -c %U "/tmp/.X11-unix/$s")" = "$user" ] && display=":${s#X}"
-  done
-  [ -n "${display:-}" ]
-}
-wait_for 10 sway_found || fail "sway did not start"
-STARTED+=($sway_pid)
-wait_for 10 wayland_found || fail "sway opened no Wayland socket"
 wait_for 10 sock_found || fail "sway opened no IPC socket"
 wait_for 10 display_found || fail "XWayland opened no display"
-x() { as_user DISPLAY="$display" "$@"; }
 sway_msg() { as_user SWAYSOCK="$sock" swaymsg "$@"; }
 # One window of the tree by app id or title: "x y width height workspace" of its frame (title bar included).
 frame_of() {
@@ -119,18 +63,9 @@ wait_for 15 other_shown || fail "the second native window did not show"
 echo "native windows: probe at $(frame_of app_id zeppikprobe), other at $(frame_of app_id zeppikother)"
 
 # ---- the program ----
-mkdir -p "$T/home/.local/share/Zeppik"
-printf 'welcome = false\nmood_checkin = false\ngratitude = false\n' >"$T/home/.local/share/Zeppik/memory.txt"
-[ -n "${RUN_AS[*]}" ] && chown -R "$user" "$T/home"
+wl_sway_memory
 x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" SWAYSOCK="$sock" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 STARTED+=($!)
-zeppik_found() {
-  local p
-  for p in $(pgrep -u "$user" -x zeppik); do
-    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$T/run" && pid=$p
-  done
-  [ -n "${pid:-}" ]
-}
 wait_for 15 zeppik_found || fail "zeppik did not start"
 STARTED+=($pid)
 character_found() { [ -n "$(frame_of name Zeppik)" ]; }
@@ -156,12 +91,8 @@ app_viewable() { app_window && x xwininfo -id "$app" 2>/dev/null | grep -q "Map 
 send_line() {
   sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null
   sleep 0.5
-  read -r ax ay aw ah <<<"$(x xwininfo -id "$app" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width/{w=$2} /Height/{h=$2} END{print x, y, w, h}')"
-  x xdotool mousemove --sync $((ax + aw / 2 - 40)) $((ay + ah - 27)) click 1
-  sleep 0.3
-  x xdotool type --delay 60 "$1"
-  sleep 0.2
-  x xdotool key Return
+  sway_app_place
+  sway_type_line "$1"
 }
 
 # ---- the app window: open at start; closed with Ctrl+W, a double-click on the character opens it again ----
@@ -193,32 +124,21 @@ for _ in $(seq 1 20); do
   sleep 0.1
 done
 
-if ! wait_for 20 on_probe; then
-  send_line "climb on top of zeppikprobe"
-  wait_for 25 on_probe || fail "the character never sat on the native window: character $(frame_of name Zeppik), window $(frame_of app_id zeppikprobe); said: $(tr '\n' ' ' <"$T/home/spoken")"
-fi
-echo "the character sits on the native window: character $(frame_of name Zeppik), window $(frame_of app_id zeppikprobe)"
+probe_frame() { frame_of app_id zeppikprobe; }
+other_frame() { frame_of app_id zeppikother; }
+tell() { send_line "$1"; }
+heard() { tr '\n' ' ' <"$T/home/spoken"; }
+where_both() { echo "character $(frame_of name Zeppik), window $(frame_of app_id zeppikprobe)"; }
+sit_report() { where_both; }
+wl_sits_on_probe
 
 # ---- minimise it by name: that window and only it ----
-send_line "minimise zeppikprobe"
-minimised() { [ "$(frame_of app_id zeppikprobe | awk '{print $5}')" = "__i3_scratch" ]; }
-wait_for 20 minimised || fail "the native window was not minimised: $(frame_of app_id zeppikprobe); said: $(tr '\n' ' ' <"$T/home/spoken")"
-[ "$(frame_of app_id zeppikother | awk '{print $5}')" = "1" ] || fail "the other window was touched: $(frame_of app_id zeppikother)"
-echo "\"minimise zeppikprobe\" minimised it alone: probe $(frame_of app_id zeppikprobe), other $(frame_of app_id zeppikother)"
+wl_minimise_alone __i3_scratch 1
 
 # ---- tidy, then put back ----
 sway_msg '[app_id="zeppikprobe"] scratchpad show, [app_id="zeppikprobe"] move absolute position 300 px 450 px' >/dev/null
 wait_for 10 probe_shown || fail "the probe did not come back for the tidy"
-before_tidy=$(frame_of app_id zeppikprobe)
-send_line "tidy my windows"
-moved() { [ "$(frame_of app_id zeppikprobe)" != "$before_tidy" ]; }
-wait_for 25 moved || fail "the tidy left the native window where it was: $(frame_of app_id zeppikprobe); said: $(tr '\n' ' ' <"$T/home/spoken")"
-echo "the tidy moved the native window: $before_tidy -> $(frame_of app_id zeppikprobe)"
-sleep 3
-send_line "put my windows back"
-back() { [ "$(frame_of app_id zeppikprobe)" = "$before_tidy" ]; }
-wait_for 25 back || fail "\"put my windows back\" did not restore it: $(frame_of app_id zeppikprobe), was $before_tidy; said: $(tr '\n' ' ' <"$T/home/spoken")"
-echo "\"put my windows back\" restored it: $(frame_of app_id zeppikprobe)"
+wl_tidy_and_put_back
 
 # A request that has nothing to do with the weather never says the whole-screen weather's line.
 left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
