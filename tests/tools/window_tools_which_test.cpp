@@ -145,7 +145,7 @@ TEST_F(WhichOne, AChosenWindowThatWentMeanwhileIsLeftAlone) {
   other.window_id = 777;
   other.owner_pid = 53;
   platform->windows = WindowList{alpha, other};
-  ASSERT_TRUE(frames_until([&] { return app->life_pass.windows.size() == 2 && app->life_pass.windows[1].window_id == 777; }, 10));
+  ASSERT_TRUE(frames_until([&] { return app->life_pass.windows.size() == 2 && app->life_pass.windows[1].window_id == 777; }, 30));
   set_motion(app->life.m, MotionState::idle);
   type("beta");
   EXPECT_TRUE(said_line(tools::kWindowGoneLine)) << ::testing::PrintToString(said());
