@@ -43,6 +43,6 @@ chat_send "$chat" "whats 15 percent of 80"
 spoken_match "15% of 80 is 12\." 10 || fail "no answer to the percentage: $(spoken_text)"
 
 quit_with_double_esc
-grep -q '^reminder = .*|plain|Time to pay rent!$' "$mem" || fail "no rent reminder kept: $(grep -E '^(reminder|todo)' "$mem")"
+grep -q '^reminder = .*|clock|Time to pay rent!$' "$mem" || fail "no rent reminder kept: $(grep -E '^(reminder|todo)' "$mem")"
 grep -q '^todo = .*rent' "$mem" && fail "the rent reminder became a to-do as well: $(grep '^todo' "$mem")"
 exit 0
