@@ -179,6 +179,8 @@ bool matches_message(std::size_t n, std::string_view text, const Words& w) {
       return kw(text, w, {"bandit", "bandits", "thief", "robber", "robbers", "burglar", "hacker", "crook", "villain"}) &&
              !kw(text, w, {"whack", "bonk"});
     case 4:
+      // "sky diving" and "a sky dive" are the skydive's.
+      if (kw(text, w, {"sky diving", "sky dive", "sky dives", "skydive", "skydiving"})) return false;
       if (kw(text, w, {"diving", "dives", "high dive", "diving board", "springboard", "belly flop"})) return true;
       if (kw(text, w, {"cannonball"}) && !kw(text, w, {"human cannonball"})) return true;
       if (kw(text, w, {"dive"})) return kw(text, w, {"do", "show", "watch", "let's", "lets", "some", "a", "go"});
@@ -191,7 +193,7 @@ bool matches_message(std::size_t n, std::string_view text, const Words& w) {
       return kw(text, w, {"magic", "magician", "magic trick", "magic tricks", "abracadabra", "card trick", "pull a rabbit"});
     case 8:
       return kw(text, w,
-                {"skydive", "skydiving", "sky dive", "parachute", "parachuting", "jump out of a plane", "geronimo"});
+                {"skydive", "skydiving", "sky dive", "sky diving", "parachute", "parachuting", "jump out of a plane", "geronimo"});
     case 9:
       return word(w, {"concert"}) || any_phrase(text, {"rock out", "rock concert", "play guitar", "guitar solo",
                                                        "rock and roll", "rock n roll", "stage dive"});

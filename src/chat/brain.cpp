@@ -289,8 +289,17 @@ bool holds_time_or_number(const Words& w, std::string_view t) {
 
 // A stop request ("turn off the fireworks", "get rid of the fog") that a chain step read as a start: the stop of
 // that kind of thing.
-std::optional<BrainReply> stop_instead(const ClauseReading& reading, const BrainReply& b) {
-  if (!reading.stops || b.commands.size() != 1) return std::nullopt;
+bool names_weather(ChatContext& cx, const Words& w);
+
+std::optional<BrainReply> stop_instead(ChatContext& cx, const ClauseReading& reading, const BrainReply& b,
+                                       const Words& w) {
+  if (!reading.stops) return std::nullopt;
+  // "kill the fog": a stop that names a weather is the weather's stop, whatever a step read into it.
+  // A reminder, a timer or a setting named beside it ("cancel the rain reminder") keeps its own reading.
+  const bool misread = b.commands.empty() ||
+                       (b.commands.size() == 1 && (is_feature_action(b.commands[0]) || b.commands[0].is<cmd::Shoot>()));
+  if (misread && names_weather(cx, w)) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
+  if (b.commands.size() != 1) return std::nullopt;
   const Command& c = b.commands[0];
   if (c.is<cmd::StartWeather>()) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
   if (c.is<cmd::PlayBall>()) return reply_with("Okay, ball's away.", cmd::StopBall{});
@@ -402,7 +411,7 @@ namespace {
 // costume (a reminder whose time could not be read asks for it); a stop never starts what it stops.
 BrainReply guarded_request(ChatContext& cx, BrainReply b, const std::string& T, const Words& W,
                            const ClauseReading& reading) {
-  if (auto stop = stop_instead(reading, b)) return std::move(*stop);
+  if (auto stop = stop_instead(cx, reading, b, W)) return std::move(*stop);
   bool acts = false;
   for (const Command& c : b.commands)
     if (is_feature_action(c)) acts = true;
@@ -552,13 +561,36 @@ BrainReply undo_reply(ChatContext& cx) {
 
 }  // namespace
 
+// "remind me at like 4", "in about 10 mins": the hedge before a reminder's time is no part of it, nor of its text.
+std::string without_time_hedges(std::string t) {
+  if (!has_any_phrase(t, {"remind", "timer", "alarm", "nudge me", "ping me", "wake me"})) return t;
+  for (std::string_view lead : {" at ", " in ", " for "})
+    for (std::string_view hedge : {"like ", "about ", "around ", "roughly ", "approximately ", "approx ", "say "}) {
+      const std::string from = std::string(lead) + std::string(hedge);
+      for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + 1)) {
+        // Only where a time follows: "about the meeting" stays.
+        const std::size_t next = at + from.size();
+        const bool time_follows = next < t.size() && ((t[next] >= '0' && t[next] <= '9') ||
+                                                      t.compare(next, 2, "a ") == 0 || t.compare(next, 3, "an ") == 0 ||
+                                                      t.compare(next, 4, "half") == 0 || t.compare(next, 7, "quarter") == 0 ||
+                                                      t.compare(next, 4, "noon") == 0 || t.compare(next, 3, "ten") == 0 ||
+                                                      t.compare(next, 4, "five") == 0 || t.compare(next, 6, "twenty") == 0);
+        if (time_follows) t.replace(at, from.size(), lead);
+      }
+    }
+  return t;
+}
+
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
-  std::string T(trim(to_lower(M)));
+  std::string T = without_time_hedges(std::string(trim(to_lower(M))));
   const ClauseReading reading = read_clause(T);
   // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
   // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.
-  if (reading.marked_request) T = correct_swapped_letters(T, feature_name_words(cx.host.play_catalogues()));
+  if (reading.marked_request) {
+    const std::vector<std::string> names = feature_name_words(cx.host.play_catalogues());
+    T = correct_feature_words(correct_swapped_letters(T, names), names);
+  }
   std::string C = keep_word_characters(T);
   Words W;
   for (auto p : split_white(C)) W.push_back(p);
@@ -758,7 +790,7 @@ BrainReply think_reply(ChatContext& cx, std::string_view M) {
                 has_any_phrase(C, {"knock it off", "cut it out", "quit it", "give it a rest", "settle down"})) &&
                !any_word_of(W, {"reminder", "reminders", "timer", "timers", "alarm", "alarms", "snow", "rain", "weather", "ball", "music", "stopwatch",
                                 "focus", "focusing", "calendar", "nudge", "nudges", "nudging", "reminding", "water", "stretch",
-                                "stretching", "posture", "eye", "breaks", "talking", "voice", "snowing", "raining",
+                                "stretching", "posture", "eye", "breaks", "talking", "speaking", "voice", "snowing", "raining",
                                 "storm", "storming"}) &&
                // "cancel all remiders" means the reminders: the request goes on, and asks before it sweeps
                !near_word_of(W, {"reminder", "reminders", "timers", "alarms", "weather", "stopwatch", "calendar"}) &&

@@ -16,12 +16,14 @@ constexpr std::string_view kLead[] = {
     "your", "my", "home", "make", "it", "move", "switch", "change", "pick", "choose", "use", "get", "have", "how",
     "about", "zeppik", "hey", "hi", "ok", "okay", "now", "little", "quick", "round", "of", "in", "perform", "bring",
     "up", "give", "again", "time", "another", "new", "same", "should", "shall", "maybe", "just", "ready", "feel",
-    "feeling", "fancy", "mind", "doing", "playing", "watching", "going", "into", "at", "live", "stay"};
+    "feeling", "fancy", "mind", "doing", "playing", "watching", "going", "into", "at", "live", "stay", "hop",
+    "jump", "fly", "away", "off", "head"};
 // Words that may follow it.
 constexpr std::string_view kTail[] = {"please", "pls", "plz", "now", "for", "me", "us", "thanks", "thank", "you",
                                       "again", "game", "show", "today", "right", "away", "ok", "okay", "quickly",
                                       "together", "with", "zeppik", "time", "one", "round", "mode", "instead", "out",
-                                      "page", "tab", "window", "screen", "up"};
+                                      "page", "tab", "window", "screen", "up", "in", "the", "a", "sea", "ocean",
+                                      "pool", "lake", "river", "bit", "while", "little", "somewhere", "nice"};
 
 bool in(std::string_view w, const auto& list) {
   return std::find(std::begin(list), std::end(list), w) != std::end(list);

@@ -121,6 +121,17 @@ class EnglishWords {
     }
   }
   bool loaded() const { return !dictionaries_.empty(); }
+  // The dictionaries' first few suggestions for a word they do not spell, best first.
+  std::vector<std::string> suggestions(std::string_view word, std::size_t most) const {
+    const std::string w(word);
+    for (const auto& d : dictionaries_) {
+      std::vector<std::string> got = d->suggest(w);
+      if (got.empty()) continue;
+      if (got.size() > most) got.resize(most);
+      return got;
+    }
+    return {};
+  }
   // The dictionaries' first suggestion for a word they do not spell, when it is one plain word.
   std::optional<std::string> suggestion(std::string_view word) const {
     const std::string w(word);
@@ -340,16 +351,46 @@ std::string correct_swapped_letters(std::string_view text, const std::vector<std
     while (!core.empty() && std::string_view("!?.,;:").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
     bool plain = core.size() >= 3;
     for (char c : core) plain = plain && c >= 'a' && c <= 'z';
+    // Of the dictionaries' first suggestions, the first that is the same letters swapped once and a word of the
+    // program's ("lsit": slit, then list).
+    std::optional<std::string> swapped;
     if (plain && !in_table(core, kKnownWords) && !in_table(core, kCommonWords) && !is_english_word(core))
-      if (auto s = english_words().suggestion(core);
-          s && s->size() == core.size() && typing_distance(core, *s) == 1 &&
-          std::is_permutation(s->begin(), s->end(), core.begin()) &&
-          (in_table(*s, kKnownWords) || in_table(*s, kCommonWords) ||
-           std::find(names.begin(), names.end(), *s) != names.end())) {
-        out += *s;
+      for (const std::string& s : english_words().suggestions(core, 3)) {
+        if (s.size() != core.size() || typing_distance(core, s) != 1 ||
+            !std::is_permutation(s.begin(), s.end(), core.begin()))
+          continue;
+        if (in_table(s, kKnownWords) || in_table(s, kCommonWords) || in_table(s, kNeverCorrected) ||
+            std::find(names.begin(), names.end(), s) != names.end()) {
+          swapped = s;
+          break;
+        }
+      }
+    if (swapped) {
+      out += *swapped;
+      out += piece.substr(core.size());
+      continue;
+    }
+    out += piece;
+  }
+  return out;
+}
+
+std::string correct_feature_words(std::string_view text, const std::vector<std::string>& names) {
+  std::string out;
+  for (auto piece : split_white(text)) {
+    if (!out.empty()) out += ' ';
+    std::string_view core = piece;
+    while (!core.empty() && std::string_view("!?.,;:").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
+    bool plain = core.size() >= 4;
+    for (char c : core) plain = plain && c >= 'a' && c <= 'z';
+    if (plain && !is_english_word(core)) {
+      const std::string fixed = correct_word(core, names);
+      if (fixed != core && std::find(names.begin(), names.end(), fixed) != names.end()) {
+        out += fixed;
         out += piece.substr(core.size());
         continue;
       }
+    }
     out += piece;
   }
   return out;

@@ -30,6 +30,9 @@ std::string correct_spelling(std::string_view text, const std::vector<std::strin
 // The message with every word that is no English word, and that the dictionaries read as a common word or one of
 // the program's own (or of these feature names) with two letters side by side swapped, put right.
 std::string correct_swapped_letters(std::string_view text, const std::vector<std::string>& names = {});
+// The words of a clause that are no English word and one typo from a word of the program's feature names, made that
+// word ("catch the starz" is the game); every other word as it stands.
+std::string correct_feature_words(std::string_view text, const std::vector<std::string>& names);
 std::string correct_word(std::string_view piece);
 std::string correct_word(std::string_view piece, const std::vector<std::string>& names);
 bool is_english_word(std::string_view word);

@@ -208,6 +208,13 @@ std::optional<std::string> obligation_of(const Ws& w, std::size_t s) {
   if (at(w, i, "remember to")) i += 2;
   std::size_t end = w.size();
   while (end > i && in(w[end - 1], {"please", "thanks", "lol", "ugh", "sigh", "now", "soon", "bye", "sorry"})) --end;
+  // "need to buy milk, add it to my list": the task is what comes before the words that put it on the list.
+  for (std::size_t k = i + 1; k + 1 < end; ++k)
+    if (in(w[k], {"add", "put", "stick", "pop", "write", "jot"}) && in(w[k + 1], {"it", "that", "this"})) {
+      end = k;
+      while (end > i && in(w[end - 1], {"so", "and", "pls", "please", "can", "could", "you", "u"})) --end;
+      break;
+    }
   if (end <= i) return std::nullopt;
   const std::string task = joined(w, i, end);
   // Going away, or a feeling, is no task ("i have to go", "i must say", "i should think so").
@@ -347,12 +354,33 @@ ClauseReading read_one(std::string_view text) {
     r.stops = true;
     return request();
   }
+  // "turn the disco off", "switch the fireworks off now", "kill the fog".
+  {
+    std::size_t e = w.size();
+    while (e > s + 1 && in(w[e - 1], {"please", "pls", "plz", "now", "thanks", "already", "again"})) --e;
+    if ((in(f, {"turn", "switch", "shut", "put", "knock"}) && e > s + 2 && w[e - 1] == "off") ||
+        lead_at(w, s, {"kill the", "kill that", "kill all", "kill off"})) {
+      r.stops = true;
+      return request();
+    }
+  }
   // "make the fog go away", "send the rain away".
   if (w.size() >= s + 3 && (w.back() == "away" || at(w, w.size() - 2, "go away") || at(w, w.size() - 2, "stop")) &&
       in(f, {"make", "send", "get", "take", "blow"})) {
     r.stops = true;
     return request();
   }
+  // "some bubbles would be nice", "a rainbow would be lovely": a wish for a thing, said of it, asks for it.
+  if (w.size() >= s + 4 && w[w.size() - 3] == "would" && w[w.size() - 2] == "be" &&
+      in(w.back(), {"nice", "lovely", "great", "good", "fun", "cool", "awesome", "nice"}) &&
+      !in(w[s], {"it", "that", "this", "i", "you", "we", "they", "he", "she", "what", "how", "why", "when", "where",
+                 "who", "which", "if", "never", "no", "not"})) {
+    r.request_part = joined(w, s, w.size() - 3);
+    return request();
+  }
+  // A line headed as a list item or a note: "to do: ring the dentist", "note: the boiler man comes at 2".
+  for (std::string_view head : {"to do:", "to-do:", "todo:", "note:", "new task:", "task:", "reminder:"})
+    if (trim(text).substr(0, head.size()) == head) return request();
   // Asking not to forget is asking to be reminded.
   if (lead_at(w, s, {"don't let me forget", "dont let me forget", "do not let me forget", "don't forget",
                      "dont forget", "do not forget", "do not disturb", "don't disturb", "dont disturb",

@@ -306,6 +306,10 @@ DueParse parse_due_date(std::string_view text, const LocalNow& now) {
         unsigned unit = (tk(i + 2) == "week" || tk(i + 2) == "weeks") ? 7 : 1;
         set_date(add_days(today, static_cast<std::int64_t>(c) * unit));
         used = 3;
+      } else if (t == "in" && (tk(i + 1) == "a" || tk(i + 1) == "one") &&
+                 (tk(i + 2) == "fortnight" || tk(i + 2) == "fortnight's")) {
+        set_date(add_days(today, 14));  // "in a fortnight": two weeks
+        used = 3;
       } else if (auto m = month_name_word(t); m && i + 1 < n && day_of_month_word(tk(i + 1))) {
         month_day(*m, *day_of_month_word(tk(i + 1)));
         used = 2;

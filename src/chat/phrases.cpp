@@ -415,6 +415,10 @@ std::string reminder_subject(std::string_view text) {
   std::size_t to = kept.size();
   for (std::size_t k = 0; k < kept.size(); ++k)
     if (strip_trailing(kept[k], ",:") == "to") { to = k; break; }
+  // "remind me about the meeting at 11": without a "to", what the reminder is about.
+  if (to == kept.size())
+    for (std::size_t k = 1; k < kept.size(); ++k)
+      if (kept[k] == "about" && (kept[k - 1] == "me" || kept[k - 1] == "us")) { to = k; break; }
   if (to == kept.size()) return {};
   std::string out;
   for (std::size_t k = to + 1; k < kept.size(); ++k) {
@@ -652,6 +656,13 @@ std::optional<ParsedMessage> clock_time_reminder(std::string_view text, const Wo
 
 std::string clean_item(std::string_view text) {
   std::string_view t = trim(text);
+  // An item in quotes ("add 'post the parcel' to my list") is the words inside them.
+  for (auto [open, close] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+           {"'", "'"}, {"\"", "\""}, {"\u2018", "\u2019"}, {"\u201c", "\u201d"}})
+    if (t.size() > open.size() + close.size() && starts_with(t, open) && ends_with(t, close)) {
+      t = trim(t.substr(open.size(), t.size() - open.size() - close.size()));
+      break;
+    }
   t = strip_leading_repeated(t, "the ");
   t = strip_leading_repeated(t, "my ");
   return std::string(strip_trailing(t, "!.?"));

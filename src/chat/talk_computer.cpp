@@ -7,7 +7,7 @@ namespace zeppik::chat {
 std::optional<std::uint8_t> read_level(const Words& words, std::string_view text) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string_view w = words[i];
-    bool candidate = ends_with(w, "%") || (i > 0 && word_in_list(words[i - 1], {"to", "at", "volume"})) ||
+    bool candidate = ends_with(w, "%") || (i > 0 && word_in_list(words[i - 1], {"to", "at", "on", "volume"})) ||
                      text.find(std::string(w) + "%") != std::string_view::npos;
     if (!candidate) continue;
     std::string_view digits = strip_trailing(w, "%");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "src/chat/time_words.h"
+
 namespace zeppik::chat {
 namespace {
 
@@ -91,6 +93,11 @@ std::optional<ParsedMessage> water_mood_journal_phrase(std::string_view t, const
 
 std::optional<ParsedMessage> stopwatch_phrase(std::string_view t, const Words& w) {
   std::optional<std::uint8_t> action;
+  // "time me for 25 minutes" counts down: a timer, not the stopwatch.
+  if (has_phrase(t, "time me for") && !word_in_list("stopwatch", w))
+    if (auto d = duration_in_words(w); d && *d > 0)
+      return make_parsed_message("Got it! I'll remind you in " + duration_words(*d) + ".",
+                                 cmd::AddReminder{"Time's up!", *d});
   if (word_in_list("stopwatch", w) || has_phrase(t, "time me")) {
     if (any_word_of(w, {"stop", "end", "done", "finish"})) action = 1;
     else if (has_phrase(t, "how long")) action = 2;

@@ -77,6 +77,16 @@ std::optional<GadgetJob> parse_gadget_phrases(std::string_view text, const Words
                                     "dont let my mac go to sleep", "stop my mac from sleeping",
                                     "stop my computer from sleeping", "prevent sleep", "no sleep for"}) ||
               word_in_list("caffeinate", words);
+  // "dont let my pc go to sleep", "stop the laptop from sleeping", for every name of the computer.
+  for (std::string_view device : {"mac", "computer", "laptop", "pc", "screen", "display", "monitor", "macbook"})
+    for (std::string_view owner : {"my ", "the "}) {
+      const std::string d = std::string(owner) + std::string(device);
+      for (std::string_view lead : {"don't let ", "dont let ", "do not let "})
+        for (std::string_view tail : {" sleep", " go to sleep", " fall asleep", " turn off", " switch off"})
+          wake = wake || has_phrase(text, std::string(lead) + d + std::string(tail));
+      for (std::string_view tail : {" from sleeping", " from going to sleep", " sleeping", " going to sleep"})
+        wake = wake || has_phrase(text, "stop " + d + std::string(tail)) || has_phrase(text, "keep " + d + " awake");
+    }
   if (wake && !any_word_of(words, {"light", "lights", "wifi", "bluetooth", "notifications"})) {
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
       auto a = amount_word(words[i]);

@@ -77,7 +77,9 @@ StepResult focus_step(std::string_view text, const Words& words) {
 }
 
 StepResult talking_step(std::string_view text, const Words& words) {
-  if (has_phrase(text, "stop talking")) return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
+  if (has_any_phrase(text, {"stop talking", "stop speaking", "quit talking", "no more talking", "stop talking out loud",
+                            "stop saying things out loud", "stop reading out loud", "stop reading aloud"}))
+    return answer("Shh... I'll be quiet.", cmd::SetTalking{false});
   // The voice by its own name: "turn your voice off", "voice on", "mute your voice".
   if (any_word_of(words, {"voice", "speech"}) && !any_word_of(words, {"input", "typing", "mic", "microphone", "dictation"})) {
     const bool off = any_word_of(words, {"off", "mute", "disable", "stop", "no"});

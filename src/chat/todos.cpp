@@ -388,7 +388,8 @@ std::string_view without_courtesy(std::string_view text) {
   std::string_view s = trim(strip_trailing(trim(text), "!.?,"));
   for (bool again = true; again;) {
     again = false;
-    for (std::string_view p : {"please ", "pls ", "plz ", "can you ", "could you ", "would you ", "just ", "oh ", "and "})
+    for (std::string_view p : {"please ", "pls ", "plz ", "can you ", "could you ", "would you ", "can u ", "could u ",
+                               "would u ", "will you ", "will u ", "just ", "oh ", "and "})
       if (starts_with(s, p)) s = trim(s.substr(p.size())), again = true;
     for (std::string_view e : {" please", " pls", " plz", " thanks", " thank you", " ta", " cheers", " for me", " now",
                                " thx", " mate", " zeppik", " x"})
@@ -400,7 +401,7 @@ std::string_view without_courtesy(std::string_view text) {
 
 std::optional<std::string> todo_add_words(std::string_view text) {
   std::string_view t = without_courtesy(text);
-  const std::initializer_list<std::string_view> kVerbs = {"add", "stick", "put", "pop", "bung", "chuck",
+  const std::initializer_list<std::string_view> kVerbs = {"add", "ad", "stick", "put", "pop", "bung", "chuck",
                                                                      "write", "throw", "slap", "whack", "shove"};
   // "to my list add milk", "on my list put phone the bank".
   for (std::string_view lead : {"to", "on", "onto", "for"}) {
@@ -411,7 +412,7 @@ std::optional<std::string> todo_add_words(std::string_view text) {
   }
   auto body = after_word_prefix(t, kVerbs);
   if (!body) return std::nullopt;
-  const bool add = starts_with(t, "add ");
+  const bool add = starts_with(t, "add ") || starts_with(t, "ad ");
   auto m = add ? find_list_mention(*body, {"to", "on", "onto", "in", "into"})
                : find_list_mention(*body, {"on", "onto", "to", "in"});
   if (!m) return std::nullopt;

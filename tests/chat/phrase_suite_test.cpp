@@ -57,7 +57,7 @@ TEST(PhraseSuite, RemindersAndTimers) {
       {"remind me in an hour and a half to eat", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"eat", 5400}}},
       {"remind me in 1.5 hours to stretch", "Got it! I'll remind you in 1 hour 30 minutes.", {cmd::AddReminder{"stretch", 5400}}},
       {"remind me in 90s to check the oven", "Got it! I'll remind you in 1 minute 30 seconds.", {cmd::AddReminder{"check the oven", 90}}},
-      {"remind me about my reminders in 5 minutes", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"Time's up!", 300}}},
+      {"remind me about my reminders in 5 minutes", "Got it! I'll remind you in 5 minutes.", {cmd::AddReminder{"my reminders", 300}}},
       {"remind me to drink water", "I'll remind you to drink water every hour.", {cmd::SetHealthNudge{0, true}}},
       {"remind me to take a break", "I'll remind you to stand up and stretch every hour.", {cmd::SetHealthNudge{1, true}}},
       {"remind me to drink water in 10 minutes", "Got it! I'll remind you in 10 minutes.", {cmd::AddReminder{"drink water", 600}}},
