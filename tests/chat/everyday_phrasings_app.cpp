@@ -778,7 +778,7 @@ TEST_F(NamedRequests, EverydayPhrasingsThatAskNothing) {
 }
 
 // A second table of wording, written later and apart from the tuning of the first: requests as people type them
-// to a desktop pet. About a fifth of its rows failed on its first run; they stay in it, with the rest.
+// to a desktop pet. About a fifth of its requests failed on its first run; they stay in it, with the rest.
 TEST_F(NamedRequests, MoreEverydayWordingThatAsks) {
   const std::vector<Row> rows = {
       // Reminders.
