@@ -358,7 +358,13 @@ ClauseReading read_one(std::string_view text) {
   {
     std::size_t e = w.size();
     while (e > s + 1 && in(w[e - 1], {"please", "pls", "plz", "now", "thanks", "already", "again"})) --e;
-    if ((in(f, {"turn", "switch", "shut", "put", "knock"}) && e > s + 2 && w[e - 1] == "off") ||
+    // "snow off", "disco lights off": a thing's name and "off", the way a switch is labelled.
+    const bool labelled_off = e >= s + 2 && e <= s + 3 && w[e - 1] == "off" && !in(f, kImperatives) &&
+                              !in(f, {"i", "i'm", "im", "you", "we", "they", "he", "she", "it", "it's", "its", "my",
+                                      "your", "our", "his", "her", "their", "the", "a", "an", "that", "this", "day",
+                                      "time", "hands", "paws", "way", "far", "well", "better", "worse", "cross",
+                                      "tick", "knock", "strike", "mark", "scratch", "log", "sign", "kick", "back"});
+    if (labelled_off || (in(f, {"turn", "switch", "shut", "put", "knock"}) && e > s + 2 && w[e - 1] == "off") ||
         lead_at(w, s, {"kill the", "kill that", "kill all", "kill off"})) {
       r.stops = true;
       return request();
