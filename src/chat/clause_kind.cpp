@@ -76,7 +76,7 @@ std::string joined(const Ws& w, std::size_t from, std::size_t to) {
 // Words said before a clause that do not change what it is.
 constexpr std::string_view kOpeners[] = {"hey", "hi", "hello", "zeppik", "ok", "okay", "oh", "ooh", "oooh", "ah", "so", "well",
                            "um", "umm", "uh", "er", "erm", "right", "alright", "actually", "honestly", "and",
-                           "but", "yo", "please", "pls", "plz", "kindly", "just", "mate", "buddy", "then"};
+                           "but", "yo", "please", "pls", "plz", "kindly", "just", "mate", "buddy", "then", "now"};
 
 // Verbs a request starts with, the character's own actions and the program's.
 constexpr std::string_view kImperatives[] = {
@@ -384,6 +384,14 @@ ClauseReading read_one(std::string_view text) {
     r.request_part = joined(w, s, w.size() - 3);
     return request();
   }
+  // "nice rainbow", "love the disco", "ugh fog again", "haha the ufo": a word of praise, delight or complaint before a
+  // thing says how it is, and asks for nothing ("love to see the magic show" asks).
+  if (in(f, {"nice", "love", "loved", "loving", "lovely", "cool", "wow", "woah", "whoa", "haha", "hahaha", "lol",
+             "lmao", "ugh", "urgh", "argh", "meh", "yuck", "eww", "ew", "boo", "great", "awesome", "amazing",
+             "beautiful", "gorgeous", "brilliant", "pretty", "stunning", "terrible", "awful", "rubbish", "hate",
+             "hated", "omg", "oh no", "not again", "typical", "classic", "sweet", "neat", "fab", "fabulous"}) &&
+      !courteous && !(s + 1 < w.size() && w[s + 1] == "to"))
+    return statement(ClauseSubject::World);
   // A line headed as a list item or a note: "to do: ring the dentist", "note: the boiler man comes at 2".
   for (std::string_view head : {"to do:", "to-do:", "todo:", "note:", "new task:", "task:", "reminder:"})
     if (trim(text).substr(0, head.size()) == head) return request();
