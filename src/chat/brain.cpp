@@ -581,9 +581,16 @@ std::string without_time_hedges(std::string t) {
   return t;
 }
 
+// "reminder: call mum at 6", "reminder - bins out tonight": a line headed as a reminder is one asked for.
+std::string reminder_heading_read(std::string t) {
+  for (std::string_view head : {"reminder: ", "reminder - ", "reminder:"})
+    if (t.rfind(head, 0) == 0 && t.size() > head.size()) return "remind me to " + t.substr(head.size());
+  return t;
+}
+
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
-  std::string T = without_time_hedges(std::string(trim(to_lower(M))));
+  std::string T = reminder_heading_read(without_time_hedges(std::string(trim(to_lower(M)))));
   const ClauseReading reading = read_clause(T);
   // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
   // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.

@@ -266,7 +266,14 @@ std::optional<std::string> note_text_of(std::string_view clause) {
                                               "note down ", "jot down ", "write down ", "jot this down: ",
                                               "jot this down ", "write this down: ", "write this down ",
                                               "note this down: ", "note this down ", "note this: ", "jot down: ",
-                                              "add a note: ", "add a note that ", "add a note ", "new note: "})) {
+                                              "add a note: ", "add a note that ", "add a note ", "new note: ",
+                                              "write a note: ", "write a note that ", "write a note to say ",
+                                              "save a note saying ", "save a note: ", "save a note that ",
+                                              "save a note to say ", "new note - ", "new note ", "note - ",
+                                              "jot something down: ", "jot something down for me: ",
+                                              "write something down: ", "write something down for me: ",
+                                              "jot this down for me: ", "write this down for me: ",
+                                              "note this down for me: ", "jot down for me: "})) {
     std::string_view r = trim(*rest);
     if (!r.empty()) return std::string(r);
   }
@@ -789,7 +796,7 @@ DayStep note_questions(std::string_view t) {
 }
 
 DayStep keep_note(std::string_view t) {
-  for (std::string_view p : {"pls ", "plz ", "can you ", "could you ", "please "})
+  for (std::string_view p : {"pls ", "plz ", "can you ", "could you ", "can u ", "could u ", "would you ", "please "})
     if (starts_with(t, p)) t = trim(t.substr(p.size()));
   auto note = note_text_of(t);
   // "jot this down - the plumber is called dave": the dash is no part of the note.

@@ -71,8 +71,13 @@ std::optional<ParsedMessage> work_summary_phrase(std::string_view t, const Words
 
 std::optional<ParsedMessage> water_mood_journal_phrase(std::string_view t, const Words& w) {
   // A question about the water ("how much water have i had") counts it; it logs none.
-  if (has_any_phrase(t, {"how much water", "how many glasses", "how many cups of water"}))
+  if (has_any_phrase(t, {"how much water", "how many glasses", "how many cups of water", "drink enough water",
+                         "drunk enough water", "had enough water", "drank enough water"}))
     return make_parsed_message("", cmd::WaterCount{});
+  // "log water", "log a water", "add a water": a glass drunk, as the water button logs it.
+  if (has_any_phrase(t, {"log water", "log a water", "log some water", "log my water", "add a water",
+                         "log one water", "log a drink of water", "log a cup of water"}))
+    return make_parsed_message("", cmd::LogWater{});
   if ((any_word_of(w, {"drank", "had", "finished"}) && word_in_list("water", w)) ||
       (has_phrase(t, "glass of water") && !has_phrase(t, "remind")))
     return make_parsed_message("", cmd::LogWater{});

@@ -826,6 +826,13 @@ TEST_F(NamedRequests, MoreEverydayWordingThatAsks) {
       {"notes", "note down that jen's flight lands at 6", note("jen's flight lands at 6")},
       {"notes", "write this down: the bike lock is 4312", note("the bike lock is 4312")},
       {"notes", "read me my notes", does(cmd::ListNotes{})},
+      {"notes", "can you jot something down for me: buy a new charger", note("buy a new charger")},
+      {"notes", "save a note saying pick up dry cleaning", note("pick up dry cleaning")},
+      {"notes", "write a note: call the council about the bins", note("call the council about the bins")},
+      {"notes", "new note - gym at 6", note("gym at 6")},
+      {"reminders", "reminder: call mum at 6", reminder("call mum", 32400)},
+      {"day", "log water", does(cmd::LogWater{})},
+      {"day", "did i drink enough water today", does(cmd::WaterCount{})},
       // Shows.
       {"shows", "go sky diving", act(A::skydive)},
       {"shows", "do a sky dive for me", act(A::skydive)},
