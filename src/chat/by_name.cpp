@@ -17,7 +17,7 @@ constexpr std::string_view kLead[] = {
     "about", "zeppik", "hey", "hi", "ok", "okay", "now", "little", "quick", "round", "of", "in", "perform", "bring",
     "up", "give", "again", "time", "another", "new", "same", "should", "shall", "maybe", "just", "ready", "feel",
     "feeling", "fancy", "mind", "doing", "playing", "watching", "going", "into", "at", "live", "stay", "hop",
-    "jump", "fly", "away", "off", "head"};
+    "jump", "fly", "away", "head"};
 // Words that may follow it.
 constexpr std::string_view kTail[] = {"please", "pls", "plz", "now", "for", "me", "us", "thanks", "thank", "you",
                                       "again", "game", "show", "today", "right", "away", "ok", "okay", "quickly",

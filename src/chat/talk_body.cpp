@@ -208,6 +208,10 @@ StepResult jump_step(std::string_view, const Words& words, float r) {
 
 StepResult turn_around_step(std::string_view, const Words& words, float r) {
   if (!any_word_of(words, {"turn", "back", "around", "other"})) return std::nullopt;
+  // "turn on wifi", "turn it down": a switch or a dial turned, not the character.
+  if (word_in_list("turn", words) && any_word_of(words, {"on", "off", "up", "down"}) &&
+      !any_word_of(words, {"around", "round", "back", "other"}))
+    return std::nullopt;
   return answer(pick_line({"About face!", "Okay, this way then.", "Turning around!"}, r), cmd::TurnAround{});
 }
 

@@ -117,6 +117,14 @@ std::optional<ShootOrder> close_phrase(std::string_view text, const Words& words
                           "tabs", "gap", "call"}))
     return std::nullopt;
   if (ends_with(text, "?")) return std::nullopt;
+  // "shut down", "shut down my laptop", "quit the computer": the computer itself, which no window's close is.
+  {
+    bool only_computer = v + 1 < words.size();
+    for (std::size_t i = v + 1; i < words.size() && only_computer; ++i)
+      only_computer = word_in_list(words[i], {"down", "the", "my", "this", "computer", "pc", "laptop", "mac",
+                                              "macbook", "system", "machine", "now", "please", "pls", "off"});
+    if (only_computer) return std::nullopt;
+  }
   std::string_view verb = words[v];
   Words rest(words.begin() + static_cast<std::ptrdiff_t>(v + 1), words.end());
   std::optional<SaveDialogAnswer> fixed;

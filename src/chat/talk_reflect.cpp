@@ -140,7 +140,7 @@ std::optional<std::string> refusal_line(const Words& w) {
   if (any_word_of(r, {"spotify", "playlist", "youtube", "podcast"}) &&
       any_word_of(r, {"play", "put", "start", "open", "on", "music"}))
     return std::string("I can't play your music or videos. I can dance, though: say \"Dance\".");
-  if (any_word_of(r, {"bluetooth", "airdrop", "hotspot"}))
+  if (any_word_of(r, {"bluetooth", "airdrop", "hotspot", "wifi", "wi-fi"}))
     return std::string("I can't change settings like Bluetooth. What I can do on your computer is in Help, under "
                        "\"Desktop gadgets\" (the ? at the top).");
   if (sequence_is(r, {"remind"}) || sequence_is(r, {"remind", "me"}) || sequence_is(r, {"remind", "me", "to"}) ||

@@ -914,6 +914,10 @@ TEST_F(NamedRequests, MoreEverydayWordingThatAsks) {
       {"settings", "switch to work mode", does(cmd::SetMode{1})},
       {"settings", "focus for 45 mins", does(cmd::StartFocus{2700})},
       {"settings", "turn on dark mode", does(cmd::SetDarkMode{1})},
+      // What it cannot do is said, and nothing else is done in its place.
+      {"settings", "turn on wifi", nothing_done()},
+      {"settings", "shut down", nothing_done()},
+      {"settings", "shut down my laptop", nothing_done()},
       // Gadgets.
       {"gadgets", "dont let my pc go to sleep", gadget(GK::KeepAwake)},
       {"gadgets", "stop my laptop from sleeping", gadget(GK::KeepAwake)},

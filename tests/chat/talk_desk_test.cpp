@@ -59,7 +59,9 @@ TEST(TalkDesk, CloseRequests) {
       {"close pages", window("pages")},
       {"close the front window", window(std::nullopt)},
       {"please quit safari", window("safari", true)},
-      {"shut down", window(std::nullopt, true)},
+      {"shut down", std::nullopt},  // the computer, not the front window
+      {"shut down my laptop", std::nullopt},
+      {"shut down firefox", window("firefox", true)},
       {"shut the mail window", window("mail", false)},
       {"close pages without saving", window("pages", false, dont)},
       {"click the don't save button in pages", button("pages", dont)},
