@@ -273,8 +273,37 @@ std::vector<std::string> clauses_of(std::string_view text) {
 }
 }  // namespace
 
+namespace {
+// "actually no don't", "wait no", "scratch that": a clause that takes back what the message asked before it.
+bool takes_back(std::string_view clause) {
+  const Ws w = words_of(clause);
+  if (w.empty()) return false;
+  bool back = false;
+  for (const std::string& x : w) {
+    if (!in(x, {"actually", "no", "nope", "nah", "dont", "don't", "wait", "never", "mind", "nevermind", "scratch",
+                "that", "forget", "it", "hmm", "hm", "um", "on", "second", "thought", "thoughts", "cancel", "not",
+                "do", "please", "pls", "oh", "sorry", "changed", "my", "i've", "ive", "i", "leave", "ignore"}))
+      return false;
+    back = back || in(x, {"no", "nope", "nah", "dont", "don't", "nevermind", "scratch", "forget", "cancel", "ignore"}) ||
+           (x == "mind" && contains(w, "never mind")) || (x == "changed" && contains(w, "changed my mind"));
+  }
+  return back;
+}
+}  // namespace
+
 ClauseReading read_clause(std::string_view text) {
   const std::vector<std::string> pieces = clauses_of(text);
+  // "make it snow. actually no, don't": taken back in the same message, nothing is asked.
+  if (pieces.size() >= 2 && takes_back(pieces.back())) {
+    bool asked = false;
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
+      asked = asked || (words_of(pieces[i]).size() >= 2 && read_one(pieces[i]).kind == ClauseKind::Request);
+    if (asked) {
+      ClauseReading r;
+      r.kind = ClauseKind::Refusal;
+      return r;
+    }
+  }
   if (pieces.size() >= 2) {
     std::vector<ClauseReading> readings;
     for (const auto& p : pieces) readings.push_back(read_one(p));

@@ -961,6 +961,11 @@ TEST_F(NamedRequests, MoreEverydayWordingThatAsksNothing) {
       {"refusals", "no need to set a timer", none},
       {"refusals", "don't take a screenshot of this", none},
       {"refusals", "i wouldn't want a thunderstorm", none},
+      // Taken back in the same message.
+      {"refusals", "make it snow. actually no don't", none},
+      {"refusals", "make it rain, wait no", none},
+      {"refusals", "make it snow, never mind", none},
+      {"refusals", "add milk to my list, scratch that", none},
       // Questions.
       {"questions", "can it snow in april", none},
       {"questions", "do you know any magic tricks", none},
