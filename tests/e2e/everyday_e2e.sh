@@ -49,6 +49,82 @@ rub() {
   done
 }
 
+# stacked_index WINDOW: its place in the window manager's stacking list (bottom first), or nothing.
+stacked_index() {
+  local i=0 id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
+    [ "$((id))" = "$(($1))" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+}
+
+# framed WINDOW: "left top right bottom" of the window with its window manager's frame, for a viewable window that is
+# not minimised; nothing otherwise.
+framed() {
+  local x y w h l=0 r=0 t=0 b=0 ext
+  xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
+  xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic && return 0
+  read -r x y w h <<<"$(geometry "$1")"
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  [ -n "$ext" ] && read -r l r t b <<<"$ext"
+  echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+
+# shown NAME-PATTERN: a window of that name of the program ($pid) is on the screen now.
+shown() {
+  local w
+  for w in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
+
+# near_head LABEL [LOOKS]: the bubble ("Zeppik says"), read with the character's window ($root), is whole on the
+# 1440x900 screen, not under the app window ($chat, with its frame, when it is open and stacked above the bubble),
+# and its nearest edge within 40 points of the middle of the head (75, 46 in the character's
+# window). LOOKS looks in a row (3 unless given), 0.3 s apart.
+near_head() {
+  local bubble bx by bw bh rx ry dx dy n fx fy l t r b
+  for n in $(seq 1 "${2:-3}"); do
+    bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
+    read -r bx by bw bh <<<"$(geometry "$bubble")"
+    read -r rx ry _ _ <<<"$(geometry "$root")"
+    fx=$((rx + 75)) fy=$((ry + 46))
+    dx=0; dy=0
+    [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
+    [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
+    echo "$1: bubble ${bw}x${bh} at $bx,$by; head at $fx,$fy; off by $dx,$dy"
+    [ $((dx * dx + dy * dy)) -le 1600 ] || { import -window root "$ARTIFACTS/everyday_bubble_far.png" 2>/dev/null;
+      fail "the bubble is $dx,$dy from the head ($1)"; }
+    [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
+      fail "the bubble runs off the screen ($1)"
+    # The reminder sign stacks above the bubble: none of its board's cream or navy shows where the bubble is.
+    if shown '^Zeppik reminder$'; then
+      echo "$1: the sign is up"
+      import -window root -crop "${bw}x${bh}+${bx}+${by}" -depth 8 ppm:- 2>/dev/null >"$T/bubble.ppm"
+      for colour in "255 252 240 2" "34 40 82 8"; do
+        # shellcheck disable=SC2086
+        [ -z "$(python3 "$E2E_LIB_DIR/aim_at.py" box $colour <"$T/bubble.ppm")" ] || {
+          import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null;
+          fail "the reminder sign's board covers the bubble ($1)"; }
+      done
+      # ...and the bubble itself shows there, not hidden by the see-through rest of the sign's window.
+      n=$(python3 "$E2E_LIB_DIR/aim_at.py" box 255 255 255 0 <"$T/bubble.ppm" | awk '{print $5}')
+      [ "${n:-0}" -gt $((bw * bh / 3)) ] || { import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null;
+        fail "the bubble does not show beside the sign (${n:-0} white points) ($1)"; }
+    fi
+    if [ -n "${chat:-}" ]; then
+      read -r l t r b <<<"$(framed "$chat")"
+      if [ -n "$l" ] && [ "$bx" -lt "$r" ] && [ $((bx + bw)) -gt "$l" ] && [ "$by" -lt "$b" ] && [ $((by + bh)) -gt "$t" ] &&
+        [ "$(stacked_index "$chat")" -gt "$(stacked_index "$bubble")" ]; then
+        import -window root "$ARTIFACTS/everyday_bubble_under.png" 2>/dev/null
+        fail "the bubble is under the app window at $l,$t-$r,$b ($1)"
+      fi
+    fi
+    sleep 0.3
+  done
+}
+
 RUB_LINES='Hehe, that tickles!|Aww, thank you!|More please!|I like you too!'
 
 case "$CASE" in
@@ -130,14 +206,6 @@ second)
   root_window "$first" >/dev/null || fail "the first copy shows no window"
   chat=$(find_window "$first" '^Talk to Zeppik$' 15) || fail "the first copy opened no app window"
   sleep 1
-  # stacked_index WINDOW: its place in the window manager's stacking list (bottom first), or -1.
-  stacked_index() {
-    local i=0 id
-    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
-      [ "$((id))" = "$(($1))" ] && { echo "$i"; return; }
-      i=$((i + 1))
-    done
-  }
   for round in closed waited; do
     start_zeppik "second_$round"
     second=$ZPID
@@ -180,26 +248,6 @@ bubble)
   root=$(root_window "$pid") || fail "no character window"
   chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
   sleep 2
-  # near_head LABEL: the bubble, read with the character's window, is whole on the 1440x900 screen and its nearest
-  # edge within 40 points of the middle of the head (75, 46 in the character's window). Three looks in a row.
-  near_head() {
-    local bubble bx by bw bh rx ry dx dy n
-    for n in 1 2 3; do
-      bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
-      read -r bx by bw bh <<<"$(geometry "$bubble")"
-      read -r rx ry _ _ <<<"$(geometry "$root")"
-      local fx=$((rx + 75)) fy=$((ry + 46))
-      dx=0; dy=0
-      [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
-      [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
-      echo "$1: bubble ${bw}x${bh} at $bx,$by; head at $fx,$fy; off by $dx,$dy"
-      [ $((dx * dx + dy * dy)) -le 1600 ] || { import -window root "$ARTIFACTS/everyday_bubble_far.png" 2>/dev/null;
-        fail "the bubble is $dx,$dy from the head ($1)"; }
-      [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
-        fail "the bubble runs off the screen ($1)"
-      sleep 0.3
-    done
-  }
   # The character under the app window, as it is at the start: its bubble goes beside its head.
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   chat_send "$chat" "tell me a joke"
@@ -215,6 +263,90 @@ bubble)
   chat_send "$chat" "stop the show"
   find_window "$pid" '^Zeppik Bench$' 15 >/dev/null || fail "the home did not come back after the show"
   echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
+  ;;
+diving)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # The Diving Show asked for in the chat, the app window left open where it opened: the opening line, the climb to
+  # the board and the judges' lines each keep the bubble beside the character's head.
+  chat_send "$chat" "diving show"
+  spoken_match "To the high dive!|Diving show! Let me climb" 10 || fail "the Diving Show did not start: $(spoken_text)"
+  near_head "the show's opening"
+  import -window root "$ARTIFACTS/everyday_bubble_diving_opening.png" 2>/dev/null
+  : >"$T/spoken"
+  shot=
+  for _ in $(seq 1 90); do
+    if [ -s "$T/spoken" ] && shown '^Zeppik says$'; then
+      near_head "during the show: $(tail -n1 "$T/spoken")" 2
+      [ -z "$shot" ] && { import -window root "$ARTIFACTS/everyday_bubble_diving.png" 2>/dev/null; shot=1; }
+      : >"$T/spoken"
+    fi
+    sleep 0.5
+  done
+  [ -n "$shot" ] || fail "no line said during the show"
+  echo "PASS: during the Diving Show the bubble stays beside the character's head, clear of the app window"
+  ;;
+present)
+  # On an Xfce desktop's settings where there is one (a private session bus where xfconfd starts on demand), so the
+  # icons are really hidden; elsewhere the answer says it cannot hide them. Either answer is a long line.
+  if command -v xfconf-query >/dev/null 2>&1 && command -v dbus-daemon >/dev/null 2>&1; then
+    e2e_session_bus
+    export XDG_CURRENT_DESKTOP=XFCE
+    xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 2 || fail "xfconf does not take the style"
+  fi
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # The app window moved over the place above the character's head, its bottom edge level with the head's top.
+  read -r rx ry _ _ <<<"$(geometry "$root")"
+  read -r l t r b <<<"$(framed "$chat")"
+  read -r cx cy _ _ <<<"$(geometry "$chat")"
+  xdotool windowmove "$chat" $((rx + 75 - 200 > 0 ? rx + 75 - 200 : 0)) $((ry + 30 - (b - t) + (cy - t)))
+  sleep 1
+  read -r l t r b <<<"$(framed "$chat")"
+  echo "the app window at $l,$t-$r,$b; the character at $rx,$ry"
+  # Presentation mode asked for: the sweep's opening and the long answer each keep the bubble beside the
+  # character's head, whole and not under the app window.
+  chat_send "$chat" "presentation mode"
+  spoken_match "Sprucing up for your big moment!" 10 || fail "presentation mode did not start: $(spoken_text)"
+  near_head "the sweep's opening"
+  import -window root "$ARTIFACTS/everyday_bubble_present_opening.png" 2>/dev/null
+  spoken_match "All clean for your presentation|I can't hide the desktop icons here" 20 ||
+    fail "presentation mode gave no answer: $(spoken_text)"
+  sleep 0.3
+  near_head "the answer"
+  import -window root "$ARTIFACTS/everyday_bubble_present.png" 2>/dev/null
+  echo "PASS: in presentation mode the bubble stays beside the character's head, whole and not under the app window"
+  ;;
+sign)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # A reminder falls due during a game; the game ended, the character holds up its sign and says the reminder.
+  chat_send "$chat" "remind me in 25 seconds to stretch"
+  spoken_match "I'll (let you know|remind you)" 10 || fail "the reminder was not kept: $(spoken_text)"
+  chat_send "$chat" "play sky shooter"
+  spoken_match "Sky Shooter! You aim, I shoot" 10 || fail "the game did not start: $(spoken_text)"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  sleep 26
+  give_focus "$game"
+  hold Escape
+  spoken_match "Good game! Let's play again sometime." 5 || { hold Escape;
+    spoken_match "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(spoken_text)"; }
+  spoken_match "Time to stretch" 20 || fail "the reminder did not come after the game: $(spoken_text)"
+  sign=$(find_window "$pid" '^Zeppik reminder$' 15) || fail "no reminder sign came up"
+  sleep 1.2  # the sign is raised
+  import -window root "$ARTIFACTS/everyday_bubble_sign.png" 2>/dev/null
+  shown '^Zeppik reminder$' || fail "the sign was put down at once"
+  near_head "the line said with the sign up"
+  echo "PASS: after a game the reminder's bubble stays beside the head of the character holding its sign"
   ;;
 trips)
   start_zeppik run
