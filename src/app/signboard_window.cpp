@@ -94,17 +94,27 @@ tasks::SignPaint sign_in_hand(const AppState& app, Vec2 origin) {
 std::optional<Rect> signboard_frame(const AppState& app) {
   if (!holding_sign(app)) return std::nullopt;
   const Vec2 o = signboard_origin(app);
-  // The board with its frame and bulbs, turned as it is held; the rest of the window is see-through (the poles
-  // run down to the hands over the head).
+  // The board with its frame, bulbs and glow, turned as it is held; the rest of the window is see-through (the
+  // poles run down to the hands over the head). A lively sign sways: the board's room over the next few seconds
+  // of its swaying, so what keeps clear of it does not jump about with it.
   const tasks::SignPaint sign = sign_in_hand(app, o);
-  const tasks::SignPose pose = tasks::sign_pose(sign.kind, sign.t, sign.duration, sign.anchor, sign.facing, 0);
-  constexpr float kOutside = 9;
-  const float hw = 135 * pose.scale + kOutside, hh = 64 * pose.scale + kOutside;
-  const float c = std::fabs(std::cos(pose.tilt)), s = std::fabs(std::sin(pose.tilt));
-  const float ex = hw * c + hh * s, ey = hw * s + hh * c;
-  const Vec2 at = o + pose.centre;
-  return Rect{std::max(o.x, at.x - ex), std::max(o.y, at.y - ey), std::min(o.x + kSignWindowSize.x, at.x + ex),
-              std::min(o.y + kSignWindowSize.y, at.y + ey)};
+  constexpr float kOutside = 27, kAhead = 3.4f, kStep = 0.1f;
+  // Not the fading board as it is put down.
+  const float until = std::max(sign.t, std::min(sign.t + kAhead, tasks::kSignPutDownAt));
+  std::optional<Rect> room;
+  for (float t = sign.t; t <= until; t += kStep) {
+    const tasks::SignPose pose = tasks::sign_pose(sign.kind, t, sign.duration, sign.anchor, sign.facing, 0);
+    const float hw = 135 * pose.scale + kOutside, hh = 64 * pose.scale + kOutside;
+    const float c = std::fabs(std::cos(pose.tilt)), s = std::fabs(std::sin(pose.tilt));
+    const float ex = hw * c + hh * s, ey = hw * s + hh * c;
+    const Rect r{pose.centre.x - ex, pose.centre.y - ey, pose.centre.x + ex, pose.centre.y + ey};
+    room = room ? Rect{std::min(room->left, r.left), std::min(room->top, r.top), std::max(room->right, r.right),
+                       std::max(room->bottom, r.bottom)}
+                : r;
+    if (sign.kind != 0) break;  // a calm sign holds still
+  }
+  return Rect{o.x + std::max(0.0f, room->left), o.y + std::max(0.0f, room->top),
+              o.x + std::min(kSignWindowSize.x, room->right), o.y + std::min(kSignWindowSize.y, room->bottom)};
 }
 
 void signboard_window_step(AppState& app, PassHost& host) {

@@ -261,8 +261,8 @@ TEST_F(Said, TheLineSaidWhileHoldingASignStaysBesideTheHead) {
       const Rect b = *host.bubble;
       const auto board = signboard_frame(app);
       ASSERT_TRUE(board) << x;
-      // The board is over the head, narrower than its window.
-      EXPECT_LT(board->bottom, app.life.m.y + 50) << x << " at " << t;
+      // The board with its glow reaches down to the head at most, and is narrower than its window.
+      EXPECT_LT(board->bottom, app.life.m.y + 60) << x << " at " << t;
       EXPECT_LT(board->right - board->left, 400) << x << " at " << t;
       EXPECT_FALSE(b.left < board->right && board->left < b.right && b.top < board->bottom && board->top < b.bottom)
           << x << " at " << t << ": the bubble lies under the board";

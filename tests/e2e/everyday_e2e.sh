@@ -11,8 +11,17 @@
 #            during the show stays within 40 points of the character's head and wholly on the screen
 #   trips    each of the four trips asked for in the chat says its own opening line
 #   scale2   at Xft.dpi 192 the first greeting's bubble shows, whole on the screen, beside the character's head
+#   diving   with the app window open where it opens, every line said in the Diving Show keeps the bubble within 40
+#            points of the character's head, on the screen and not under a window stacked above it
+#   present  with the app window moved over the place above the character's head, presentation mode's opening
+#            and its long answer keep the bubble beside the head, whole and clear of the app window
+#   sign     a reminder falls due during Sky Shooter; after the game the character holds up its sign, and the line
+#            said then is beside its head, clear of the sign's board and shown through the rest of its window
+#   welcome  a first start in a fresh home; past the welcome's first step the program quits, and started again it
+#            opens the welcome at its second step (the card compared with the one before the quit)
 #   menu_keys the right-click menu is walked with the arrow keys: Up from its first row goes round to "Quit Zeppik",
 #            and Return quits with the app window open, the state saved
+# A case name followed by _xcompmgr runs that case under xcompmgr.
 # Exit 77 means skipped.
 set -u
 
@@ -21,9 +30,17 @@ ARTIFACTS=${2:?folder for the screenshots}
 CASE=${3:?case name}
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert compare python3
 [ "$CASE" = scale2 ] && export E2E_SCREEN=2880x1800x24
 e2e_start_desktop "$CASE"
+# A case named NAME_xcompmgr is NAME's run under a compositing manager.
+if [ "${CASE%_xcompmgr}" != "$CASE" ]; then
+  e2e_require_tools xcompmgr
+  CASE=${CASE%_xcompmgr}
+  xcompmgr >"$T/xcompmgr.log" 2>&1 &
+  STARTED+=($!)
+  sleep 1
+fi
 e2e_no_daily_questions
 e2e_record_speech
 mkdir -p "$ARTIFACTS"
@@ -98,20 +115,30 @@ near_head() {
       fail "the bubble is $dx,$dy from the head ($1)"; }
     [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
       fail "the bubble runs off the screen ($1)"
-    # The reminder sign stacks above the bubble: none of its board's cream or navy shows where the bubble is.
+    # The reminder sign stacks above the bubble: none of its board's cream or navy shows where the bubble is, and
+    # the bubble's white does (the see-through rest of the sign's window hides nothing). A bubble just moved may
+    # wait a frame for its picture: three tries.
     if shown '^Zeppik reminder$'; then
       echo "$1: the sign is up"
-      import -window root -crop "${bw}x${bh}+${bx}+${by}" -depth 8 ppm:- 2>/dev/null >"$T/bubble.ppm"
-      for colour in "255 252 240 2" "34 40 82 8"; do
-        # shellcheck disable=SC2086
-        [ -z "$(python3 "$E2E_LIB_DIR/aim_at.py" box $colour <"$T/bubble.ppm")" ] || {
-          import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null;
-          fail "the reminder sign's board covers the bubble ($1)"; }
+      sign_fault=
+      for _ in 1 2 3; do
+        sign_fault=
+        import -window root -crop "${bw}x${bh}+${bx}+${by}" -depth 8 ppm:- 2>/dev/null >"$T/bubble.ppm"
+        for colour in "255 252 240 2" "34 40 82 8"; do
+          # shellcheck disable=SC2086
+          [ -z "$(python3 "$E2E_LIB_DIR/aim_at.py" box $colour <"$T/bubble.ppm")" ] ||
+            sign_fault="the reminder sign's board covers the bubble"
+        done
+        white=$(python3 "$E2E_LIB_DIR/aim_at.py" box 255 255 255 2 <"$T/bubble.ppm" | awk '{print $5}')
+        [ "${white:-0}" -gt $((bw * bh / 3)) ] || sign_fault="the bubble does not show beside the sign (${white:-0} white points)"
+        [ -z "$sign_fault" ] && break
+        sleep 0.2
       done
-      # ...and the bubble itself shows there, not hidden by the see-through rest of the sign's window.
-      n=$(python3 "$E2E_LIB_DIR/aim_at.py" box 255 255 255 0 <"$T/bubble.ppm" | awk '{print $5}')
-      [ "${n:-0}" -gt $((bw * bh / 3)) ] || { import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null;
-        fail "the bubble does not show beside the sign (${n:-0} white points) ($1)"; }
+      if [ -n "$sign_fault" ]; then
+        convert "$T/bubble.ppm" "$ARTIFACTS/everyday_bubble_under_sign_crop.png" 2>/dev/null
+        import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null
+        fail "$sign_fault ($1)"
+      fi
     fi
     if [ -n "${chat:-}" ]; then
       read -r l t r b <<<"$(framed "$chat")"
@@ -345,8 +372,42 @@ sign)
   sleep 1.2  # the sign is raised
   import -window root "$ARTIFACTS/everyday_bubble_sign.png" 2>/dev/null
   shown '^Zeppik reminder$' || fail "the sign was put down at once"
-  near_head "the line said with the sign up"
+  near_head "the line said with the sign up" 6
   echo "PASS: after a game the reminder's bubble stays beside the head of the character holding its sign"
+  ;;
+welcome)
+  # A fresh home: the first start opens the app window on the welcome's first step.
+  rm -f "$mem"
+  start_zeppik first
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at the first start"
+  sleep 2
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_step1.png" 2>/dev/null
+  click_in "$chat" 83 412  # "Skip this step" under the reminder form
+  sleep 0.8
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_step2.png" 2>/dev/null
+  for _ in $(seq 1 50); do grep -q '^welcome_step = 1$' "$mem" 2>/dev/null && break; sleep 0.1; done
+  grep -q '^welcome_step = 1$' "$mem" || fail "the step reached is not kept: $(grep '^welcome' "$mem" 2>/dev/null)"
+  quit_with_double_esc
+  grep -q '^welcome = true$' "$mem" || fail "the welcome was ended by the quit: $(grep '^welcome' "$mem")"
+  # Started again: the welcome goes on at the second step.
+  start_zeppik again
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window after the restart"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "the app window did not open on the welcome after the restart"
+  sleep 2
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_resumed.png" 2>/dev/null
+  # The welcome card (under the page's greeting) is the second step's as it was before the quit, not the first's.
+  for f in step1 step2 resumed; do
+    convert "$ARTIFACTS/everyday_welcome_$f.png" -crop 450x260+20+160 +repage "$T/card_$f.png" 2>/dev/null
+  done
+  differs() { compare -metric AE -fuzz 6% "$T/card_$1.png" "$T/card_$2.png" null: 2>&1 | awk '{print int($1)}'; }
+  [ "$(differs step1 step2)" -gt 2000 ] || fail "the first and second steps' cards look the same"
+  [ "$(differs step2 resumed)" -lt 200 ] ||
+    fail "after the restart the welcome card is not the second step's ($(differs step2 resumed) points differ)"
+  grep -q '^welcome_step = 1$' "$mem" || fail "the step reached was forgotten at the restart"
+  echo "PASS: after a restart the welcome goes on at the step reached"
   ;;
 trips)
   start_zeppik run
