@@ -99,10 +99,12 @@ shown() {
 # near_head LABEL [LOOKS]: the bubble ("Zeppik says"), read with the character's window ($root), is whole on the
 # 1440x900 screen, not under the app window ($chat, with its frame, when it is open and stacked above the bubble),
 # and its nearest edge within 40 points of the middle of the head (75, 46 in the character's
-# window). LOOKS looks in a row (3 unless given), 0.3 s apart.
+# window). LOOKS looks in a row (3 unless given), 0.3 s apart, while the line lasts.
 near_head() {
   local bubble bx by bw bh rx ry dx dy n fx fy l t r b
   for n in $(seq 1 "${2:-3}"); do
+    # A line whose time is up after the first look ends the looks.
+    if [ "$n" -gt 1 ] && ! shown '^Zeppik says$'; then return 0; fi
     bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
     read -r bx by bw bh <<<"$(geometry "$bubble")"
     read -r rx ry _ _ <<<"$(geometry "$root")"
@@ -132,6 +134,7 @@ near_head() {
         white=$(python3 "$E2E_LIB_DIR/aim_at.py" box 255 255 255 2 <"$T/bubble.ppm" | awk '{print $5}')
         [ "${white:-0}" -gt $((bw * bh / 3)) ] || sign_fault="the bubble does not show beside the sign (${white:-0} white points)"
         [ -z "$sign_fault" ] && break
+        shown '^Zeppik says$' || { sign_fault=; break; }  # its time was up meanwhile
         sleep 0.2
       done
       if [ -n "$sign_fault" ]; then
