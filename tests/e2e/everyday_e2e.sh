@@ -13,8 +13,8 @@
 #   scale2   at Xft.dpi 192 the first greeting's bubble shows, whole on the screen, beside the character's head
 #   diving   with the app window open where it opens, every line said in the Diving Show keeps the bubble within 40
 #            points of the character's head, on the screen and not under a window stacked above it
-#   present  with the app window moved over the place above the character's head, presentation mode's opening
-#            and its long answer keep the bubble beside the head, whole and clear of the app window
+#   present  with the app window moved over the place above the character's head (again before each look),
+#            presentation mode's opening and its long answer keep the bubble beside the head, whole and clear of it
 #   sign     a reminder falls due during Sky Shooter; after the game the character holds up its sign, and the line
 #            said then is beside its head, clear of the sign's board and shown through the rest of its window
 #   welcome  a first start in a fresh home; past the welcome's first step the program quits, and started again it
@@ -332,23 +332,29 @@ present)
   root=$(root_window "$pid") || fail "no character window"
   chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
   sleep 2
-  # The app window moved over the place above the character's head, its bottom edge level with the head's top.
-  read -r rx ry _ _ <<<"$(geometry "$root")"
-  read -r l t r b <<<"$(framed "$chat")"
-  read -r cx cy _ _ <<<"$(geometry "$chat")"
-  xdotool windowmove "$chat" $((rx + 75 - 200 > 0 ? rx + 75 - 200 : 0)) $((ry + 30 - (b - t) + (cy - t)))
-  sleep 1
-  read -r l t r b <<<"$(framed "$chat")"
-  echo "the app window at $l,$t-$r,$b; the character at $rx,$ry"
-  # Presentation mode asked for: the sweep's opening and the long answer each keep the bubble beside the
-  # character's head, whole and not under the app window.
+  # cover_head: the app window moved over the place above the character's head, its bottom edge level with the
+  # head's top, where the character is now.
+  cover_head() {
+    local rx ry l t r b cx cy
+    read -r rx ry _ _ <<<"$(geometry "$root")"
+    read -r l t r b <<<"$(framed "$chat")"
+    read -r cx cy _ _ <<<"$(geometry "$chat")"
+    xdotool windowmove "$chat" $((rx + 75 - 200 > 0 ? rx + 75 - 200 : 0)) $((ry + 30 - (b - t) + (cy - t)))
+    sleep 0.6
+    read -r l t r b <<<"$(framed "$chat")"
+    echo "the app window at $l,$t-$r,$b; the character at $rx,$ry"
+  }
+  cover_head
+  # Presentation mode asked for: the sweep's opening and the long answer, each with the app window moved over the
+  # character's head again, keep the bubble beside the head, whole and not under the app window.
   chat_send "$chat" "presentation mode"
   spoken_match "Sprucing up for your big moment!" 10 || fail "presentation mode did not start: $(spoken_text)"
+  cover_head
   near_head "the sweep's opening"
   import -window root "$ARTIFACTS/everyday_bubble_present_opening.png" 2>/dev/null
   spoken_match "All clean for your presentation|I can't hide the desktop icons here" 20 ||
     fail "presentation mode gave no answer: $(spoken_text)"
-  sleep 0.3
+  cover_head
   near_head "the answer"
   import -window root "$ARTIFACTS/everyday_bubble_present.png" 2>/dev/null
   echo "PASS: in presentation mode the bubble stays beside the character's head, whole and not under the app window"
