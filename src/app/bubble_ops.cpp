@@ -8,6 +8,8 @@
 #include "src/app/app_state.h"
 #include "src/app/app_window_state.h"
 #include "src/app/signboard_ops.h"
+#include "src/app/levels_state.h"
+#include "src/app/window_levels.h"
 #include "src/base/frame_key.h"
 #include "src/ui/app_window.h"
 
@@ -114,7 +116,9 @@ std::optional<Rect> app_window_frame(const AppState& app, Context* ctx) {
 
 std::vector<Rect> windows_above_bubbles(const AppState& app, Context* ctx) {
   std::vector<Rect> above;
-  if (auto frame = app_window_frame(app, ctx)) above.push_back(*frame);
+  // While a show or a game lowers the app window beneath the character and its bubbles, it hides none of them.
+  if (app_window_level(app) > kLevelStatus)
+    if (auto frame = app_window_frame(app, ctx)) above.push_back(*frame);
   if (auto sign = signboard_frame(app)) above.push_back(*sign);
   return above;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the reminder signboard offers the other windows: where its window is while the character holds up a sign.
+// What the reminder signboard offers the other windows: where its board is while the character holds up a sign.
 #include <optional>
 
 namespace zeppik {
@@ -7,7 +7,8 @@ namespace zeppik {
 struct AppState;
 struct Rect;
 
-// The signboard window's rectangle (global points) while the character holds up a sign.
+// The rectangle (global points) round the board the character holds up, as it is held now: what the signboard's
+// window, which stacks above the bubbles, hides of them. The rest of its window is see-through.
 std::optional<Rect> signboard_frame(const AppState& app);
 
 }  // namespace zeppik

@@ -75,12 +75,46 @@ Vec2 signboard_origin(const AppState& app) {
   const ScreenRect& screen = life::current_screen(app.life, app.life_pass.life_in);
   return Vec2{m.x - 125, std::max(m.y - 200, screen.top)};
 }
+
+
+// The sign as the character holds it now in the window at `origin`: its kind, its place and its time; the words are
+// the caller's.
+tasks::SignPaint sign_in_hand(const AppState& app, Vec2 origin) {
+  const CharacterMotion& m = app.life.m;
+  tasks::SignPaint sign;
+  sign.kind = signboard_calm(app) ? 1 : 0;
+  sign.anchor = {200, 305 - (origin.y - (m.y - 200))};
+  sign.facing = m.facing < 0 ? -1.0f : 1.0f;
+  sign.t = m.timer;
+  sign.duration = tasks::kSignDuration;
+  return sign;
+}
 }  // namespace
 
 std::optional<Rect> signboard_frame(const AppState& app) {
   if (!holding_sign(app)) return std::nullopt;
   const Vec2 o = signboard_origin(app);
-  return Rect{o.x, o.y, o.x + kSignWindowSize.x, o.y + kSignWindowSize.y};
+  // The board with its frame, bulbs and glow, turned as it is held; the rest of the window is see-through (the
+  // poles run down to the hands over the head). A lively sign sways: the board's room over the next few seconds
+  // of its swaying, so what keeps clear of it does not jump about with it.
+  const tasks::SignPaint sign = sign_in_hand(app, o);
+  constexpr float kOutside = 27, kAhead = 3.4f, kStep = 0.1f;
+  // Not the fading board as it is put down.
+  const float until = std::max(sign.t, std::min(sign.t + kAhead, tasks::kSignPutDownAt));
+  std::optional<Rect> room;
+  for (float t = sign.t; t <= until; t += kStep) {
+    const tasks::SignPose pose = tasks::sign_pose(sign.kind, t, sign.duration, sign.anchor, sign.facing, 0);
+    const float hw = 135 * pose.scale + kOutside, hh = 64 * pose.scale + kOutside;
+    const float c = std::fabs(std::cos(pose.tilt)), s = std::fabs(std::sin(pose.tilt));
+    const float ex = hw * c + hh * s, ey = hw * s + hh * c;
+    const Rect r{pose.centre.x - ex, pose.centre.y - ey, pose.centre.x + ex, pose.centre.y + ey};
+    room = room ? Rect{std::min(room->left, r.left), std::min(room->top, r.top), std::max(room->right, r.right),
+                       std::max(room->bottom, r.bottom)}
+                : r;
+    if (sign.kind != 0) break;  // a calm sign holds still
+  }
+  return Rect{o.x + std::max(0.0f, room->left), o.y + std::max(0.0f, room->top),
+              o.x + std::min(kSignWindowSize.x, room->right), o.y + std::min(kSignWindowSize.y, room->bottom)};
 }
 
 void signboard_window_step(AppState& app, PassHost& host) {
@@ -96,15 +130,9 @@ void signboard_window_step(AppState& app, PassHost& host) {
     return;
   }
   const Vec2 origin = signboard_origin(app);
-  const float top = origin.y;
-  tasks::SignPaint sign;
-  sign.kind = signboard_calm(app) ? 1 : 0;
+  tasks::SignPaint sign = sign_in_hand(app, origin);
   sign.title = tasks::signboard_greeting(app.block.name, s.wrap_up_sign);
   sign.message = *app.tasks.held_sign_text;
-  sign.anchor = {200, 305 - (top - (m.y - 200))};
-  sign.facing = m.facing < 0 ? -1.0f : 1.0f;
-  sign.t = m.timer;
-  sign.duration = tasks::kSignDuration;
 
   const tasks::SignPose pose = tasks::sign_pose(sign.kind, sign.t, sign.duration, sign.anchor, sign.facing, 0);
   bool over = false;

@@ -8,6 +8,7 @@
 
 #include "src/app/app_state.h"
 #include "src/app/companions_pass.h"
+#include "src/app/signboard_ops.h"
 #include "src/life/life.h"
 #include "tests/app/fake_host.h"
 
@@ -129,13 +130,16 @@ TEST(CompanionLines, ALineAWindowAboveWouldHideGoesClearOfIt) {
     AppState app;
     put_on_display(app);
     c.place(app, 620, 102);
-    // The character beside the companion holds up a sign, 400 by 280 over its head, down to near the floor.
+    // The character beside the companion holds up a sign over its head, its board over the companion.
     app.life.m.x = 580;
     app.life.m.y = kDisplay.usable_bottom - 100;
     app.life.m.state = life::st::activity;
     app.life.m.kind = life::signboard;
+    app.life.m.timer = 5;
     app.tasks.held_sign_text = "Stretch";
-    const Rect sign{app.life.m.x - 125, app.life.m.y - 200, app.life.m.x + 275, app.life.m.y + 80};
+    const auto board = signboard_frame(app);
+    ASSERT_TRUE(board) << c.name;
+    const Rect sign = *board;
     PaintingHost host;
     c.step(app, host);
     const auto body = window_rect(host.find(c.window));

@@ -1,6 +1,8 @@
 // The say family: bubble durations, casual lines, the talking timers, quiet times and the transcript.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <string>
@@ -13,6 +15,8 @@
 #include "src/app/app_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/say.h"
+#include "src/app/signboard_ops.h"
+#include "src/life/life.h"
 
 namespace zeppik {
 namespace {
@@ -223,6 +227,52 @@ TEST_F(Said, TheBubblesWordsAreMeasuredOnceWhileTheyStayTheSame) {
   speech_bubble_window(app, host);
   EXPECT_GT(host.measured - before_new, 1);
   EXPECT_EQ(app.say.bubble_lines, (std::vector<std::string>{"Now other words"}));
+}
+
+struct PlacingHost : testing::FakeHost {
+  std::optional<Rect> bubble;
+  void show_window(ViewportId id, const ViewportSettings& decl, const std::function<void(Painter&)>& paint) override {
+    FakeHost::show_window(id, decl, paint);
+    if (decl.title == "Zeppik says" && decl.position && decl.inner_size)
+      bubble = Rect{decl.position->x, decl.position->y, decl.position->x + decl.inner_size->x,
+                    decl.position->y + decl.inner_size->y};
+  }
+};
+
+// Holding up a reminder sign, the character says its line beside its head, clear of the board it holds over its
+// head: the see-through rest of the sign's window, which reaches 200 points to either side and 80 below the
+// window's top, does not push the bubble off.
+TEST_F(Said, TheLineSaidWhileHoldingASignStaysBesideTheHead) {
+  const ScreenRect d{0, 1440, 0, 25, 900, 870};
+  app.life_pass.displays = {d};
+  app.life_pass.life_in.screens = {d};
+  for (float x : {100.0f, 600.0f, 1250.0f}) {
+    app.life.m.x = x;
+    app.life.m.y = 700;
+    app.life.m.state = life::st::activity;
+    app.life.m.kind = life::signboard;
+    app.tasks.held_sign_text = "Time to stretch!";
+    for (float t : {1.5f, 5.0f, 9.0f}) {
+      app.life.m.timer = t;
+      say_line_str(app, "Good game! Let's play again sometime.");
+      PlacingHost host;
+      speech_bubble_window(app, host);
+      ASSERT_TRUE(host.bubble) << x;
+      const Rect b = *host.bubble;
+      const auto board = signboard_frame(app);
+      ASSERT_TRUE(board) << x;
+      // The board with its glow reaches down to the head at most, and is narrower than its window.
+      EXPECT_LT(board->bottom, app.life.m.y + 60) << x << " at " << t;
+      EXPECT_LT(board->right - board->left, 400) << x << " at " << t;
+      EXPECT_FALSE(b.left < board->right && board->left < b.right && b.top < board->bottom && board->top < b.bottom)
+          << x << " at " << t << ": the bubble lies under the board";
+      const float fx = x + 75, fy = 700 + 46;
+      const float dx = std::max({b.left - fx, 0.0f, fx - b.right}), dy = std::max({b.top - fy, 0.0f, fy - b.bottom});
+      EXPECT_LE(std::hypot(dx, dy), 40.0f) << x << " at " << t << ": the bubble at " << b.left << ", " << b.top;
+      EXPECT_GE(b.left, d.left);
+      EXPECT_LE(b.right, d.right);
+    }
+  }
 }
 
 // The app window lies above the bubble: a bubble it would hide goes beside it (the nearer side that is on the

@@ -11,8 +11,17 @@
 #            during the show stays within 40 points of the character's head and wholly on the screen
 #   trips    each of the four trips asked for in the chat says its own opening line
 #   scale2   at Xft.dpi 192 the first greeting's bubble shows, whole on the screen, beside the character's head
+#   diving   with the app window open where it opens, every line said in the Diving Show keeps the bubble within 40
+#            points of the character's head, on the screen and not under a window stacked above it
+#   present  with the app window moved over the place above the character's head (again before each look),
+#            presentation mode's opening and its long answer keep the bubble beside the head, whole and clear of it
+#   sign     a reminder falls due during Sky Shooter; after the game the character holds up its sign, and the line
+#            said then is beside its head, clear of the sign's board and shown through the rest of its window
+#   welcome  a first start in a fresh home; past the welcome's first step the program quits, and started again it
+#            opens the welcome at its second step (the card compared with the one before the quit)
 #   menu_keys the right-click menu is walked with the arrow keys: Up from its first row goes round to "Quit Zeppik",
 #            and Return quits with the app window open, the state saved
+# A case name followed by _xcompmgr runs that case under xcompmgr.
 # Exit 77 means skipped.
 set -u
 
@@ -21,9 +30,17 @@ ARTIFACTS=${2:?folder for the screenshots}
 CASE=${3:?case name}
 
 source "$(dirname "$0")/lib.sh"
-e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
+e2e_require_tools Xvfb openbox xdotool xprop xwininfo import convert compare python3
 [ "$CASE" = scale2 ] && export E2E_SCREEN=2880x1800x24
 e2e_start_desktop "$CASE"
+# A case named NAME_xcompmgr is NAME's run under a compositing manager.
+if [ "${CASE%_xcompmgr}" != "$CASE" ]; then
+  e2e_require_tools xcompmgr
+  CASE=${CASE%_xcompmgr}
+  xcompmgr >"$T/xcompmgr.log" 2>&1 &
+  STARTED+=($!)
+  sleep 1
+fi
 e2e_no_daily_questions
 e2e_record_speech
 mkdir -p "$ARTIFACTS"
@@ -46,6 +63,95 @@ rub() {
   for i in $(seq 1 50); do
     xdotool mousemove $((x + 75 + (i % 2 ? 6 : -6))) $((y + 60))
     sleep 0.04
+  done
+}
+
+# stacked_index WINDOW: its place in the window manager's stacking list (bottom first), or nothing.
+stacked_index() {
+  local i=0 id
+  for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
+    [ "$((id))" = "$(($1))" ] && { echo "$i"; return; }
+    i=$((i + 1))
+  done
+}
+
+# framed WINDOW: "left top right bottom" of the window with its window manager's frame, for a viewable window that is
+# not minimised; nothing otherwise.
+framed() {
+  local x y w h l=0 r=0 t=0 b=0 ext
+  xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable" || return 0
+  xprop -id "$1" WM_STATE 2>/dev/null | grep -q Iconic && return 0
+  read -r x y w h <<<"$(geometry "$1")"
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+  [ -n "$ext" ] && read -r l r t b <<<"$ext"
+  echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
+}
+
+# shown NAME-PATTERN: a window of that name of the program ($pid) is on the screen now.
+shown() {
+  local w
+  for w in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
+
+# near_head LABEL [LOOKS]: the bubble ("Zeppik says"), read with the character's window ($root), is whole on the
+# 1440x900 screen, not under the app window ($chat, with its frame, when it is open and stacked above the bubble),
+# and its nearest edge within 40 points of the middle of the head (75, 46 in the character's
+# window). LOOKS looks in a row (3 unless given), 0.3 s apart, while the line lasts.
+near_head() {
+  local bubble bx by bw bh rx ry dx dy n fx fy l t r b
+  for n in $(seq 1 "${2:-3}"); do
+    # A line whose time is up after the first look ends the looks.
+    if [ "$n" -gt 1 ] && ! shown '^Zeppik says$'; then return 0; fi
+    bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
+    read -r bx by bw bh <<<"$(geometry "$bubble")"
+    read -r rx ry _ _ <<<"$(geometry "$root")"
+    fx=$((rx + 75)) fy=$((ry + 46))
+    dx=0; dy=0
+    [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
+    [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
+    echo "$1: bubble ${bw}x${bh} at $bx,$by; head at $fx,$fy; off by $dx,$dy"
+    [ $((dx * dx + dy * dy)) -le 1600 ] || { import -window root "$ARTIFACTS/everyday_bubble_far.png" 2>/dev/null;
+      fail "the bubble is $dx,$dy from the head ($1)"; }
+    [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
+      fail "the bubble runs off the screen ($1)"
+    # The reminder sign stacks above the bubble: none of its board's cream or navy shows where the bubble is, and
+    # the bubble's white does (the see-through rest of the sign's window hides nothing). A bubble just moved may
+    # wait a frame for its picture: three tries.
+    if shown '^Zeppik reminder$'; then
+      echo "$1: the sign is up"
+      sign_fault=
+      for _ in 1 2 3; do
+        sign_fault=
+        import -window root -crop "${bw}x${bh}+${bx}+${by}" -depth 8 ppm:- 2>/dev/null >"$T/bubble.ppm"
+        for colour in "255 252 240 2" "34 40 82 8"; do
+          # shellcheck disable=SC2086
+          [ -z "$(python3 "$E2E_LIB_DIR/aim_at.py" box $colour <"$T/bubble.ppm")" ] ||
+            sign_fault="the reminder sign's board covers the bubble"
+        done
+        white=$(python3 "$E2E_LIB_DIR/aim_at.py" box 255 255 255 2 <"$T/bubble.ppm" | awk '{print $5}')
+        [ "${white:-0}" -gt $((bw * bh / 3)) ] || sign_fault="the bubble does not show beside the sign (${white:-0} white points)"
+        [ -z "$sign_fault" ] && break
+        shown '^Zeppik says$' || { sign_fault=; break; }  # its time was up meanwhile
+        sleep 0.2
+      done
+      if [ -n "$sign_fault" ]; then
+        convert "$T/bubble.ppm" "$ARTIFACTS/everyday_bubble_under_sign_crop.png" 2>/dev/null
+        import -window root "$ARTIFACTS/everyday_bubble_under_sign.png" 2>/dev/null
+        fail "$sign_fault ($1)"
+      fi
+    fi
+    if [ -n "${chat:-}" ]; then
+      read -r l t r b <<<"$(framed "$chat")"
+      if [ -n "$l" ] && [ "$bx" -lt "$r" ] && [ $((bx + bw)) -gt "$l" ] && [ "$by" -lt "$b" ] && [ $((by + bh)) -gt "$t" ] &&
+        [ "$(stacked_index "$chat")" -gt "$(stacked_index "$bubble")" ]; then
+        import -window root "$ARTIFACTS/everyday_bubble_under.png" 2>/dev/null
+        fail "the bubble is under the app window at $l,$t-$r,$b ($1)"
+      fi
+    fi
+    sleep 0.3
   done
 }
 
@@ -130,14 +236,6 @@ second)
   root_window "$first" >/dev/null || fail "the first copy shows no window"
   chat=$(find_window "$first" '^Talk to Zeppik$' 15) || fail "the first copy opened no app window"
   sleep 1
-  # stacked_index WINDOW: its place in the window manager's stacking list (bottom first), or -1.
-  stacked_index() {
-    local i=0 id
-    for id in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ','); do
-      [ "$((id))" = "$(($1))" ] && { echo "$i"; return; }
-      i=$((i + 1))
-    done
-  }
   for round in closed waited; do
     start_zeppik "second_$round"
     second=$ZPID
@@ -180,26 +278,6 @@ bubble)
   root=$(root_window "$pid") || fail "no character window"
   chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
   sleep 2
-  # near_head LABEL: the bubble, read with the character's window, is whole on the 1440x900 screen and its nearest
-  # edge within 40 points of the middle of the head (75, 46 in the character's window). Three looks in a row.
-  near_head() {
-    local bubble bx by bw bh rx ry dx dy n
-    for n in 1 2 3; do
-      bubble=$(find_window "$pid" '^Zeppik says$' 5) || fail "no bubble ($1)"
-      read -r bx by bw bh <<<"$(geometry "$bubble")"
-      read -r rx ry _ _ <<<"$(geometry "$root")"
-      local fx=$((rx + 75)) fy=$((ry + 46))
-      dx=0; dy=0
-      [ "$bx" -gt "$fx" ] && dx=$((bx - fx)); [ $((bx + bw)) -lt "$fx" ] && dx=$((fx - bx - bw))
-      [ "$by" -gt "$fy" ] && dy=$((by - fy)); [ $((by + bh)) -lt "$fy" ] && dy=$((fy - by - bh))
-      echo "$1: bubble ${bw}x${bh} at $bx,$by; head at $fx,$fy; off by $dx,$dy"
-      [ $((dx * dx + dy * dy)) -le 1600 ] || { import -window root "$ARTIFACTS/everyday_bubble_far.png" 2>/dev/null;
-        fail "the bubble is $dx,$dy from the head ($1)"; }
-      [ "$bx" -ge 0 ] && [ "$by" -ge 0 ] && [ $((bx + bw)) -le 1440 ] && [ $((by + bh)) -le 900 ] ||
-        fail "the bubble runs off the screen ($1)"
-      sleep 0.3
-    done
-  }
   # The character under the app window, as it is at the start: its bubble goes beside its head.
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   chat_send "$chat" "tell me a joke"
@@ -215,6 +293,130 @@ bubble)
   chat_send "$chat" "stop the show"
   find_window "$pid" '^Zeppik Bench$' 15 >/dev/null || fail "the home did not come back after the show"
   echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
+  ;;
+diving)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # The Diving Show asked for in the chat, the app window left open where it opened: the opening line, the climb to
+  # the board and the judges' lines each keep the bubble beside the character's head.
+  chat_send "$chat" "diving show"
+  spoken_match "To the high dive!|Diving show! Let me climb" 10 || fail "the Diving Show did not start: $(spoken_text)"
+  near_head "the show's opening"
+  import -window root "$ARTIFACTS/everyday_bubble_diving_opening.png" 2>/dev/null
+  : >"$T/spoken"
+  shot=
+  for _ in $(seq 1 90); do
+    if [ -s "$T/spoken" ] && shown '^Zeppik says$'; then
+      near_head "during the show: $(tail -n1 "$T/spoken")" 2
+      [ -z "$shot" ] && { import -window root "$ARTIFACTS/everyday_bubble_diving.png" 2>/dev/null; shot=1; }
+      : >"$T/spoken"
+    fi
+    sleep 0.5
+  done
+  [ -n "$shot" ] || fail "no line said during the show"
+  echo "PASS: during the Diving Show the bubble stays beside the character's head, clear of the app window"
+  ;;
+present)
+  # On an Xfce desktop's settings where there is one (a private session bus where xfconfd starts on demand), so the
+  # icons are really hidden; elsewhere the answer says it cannot hide them. Either answer is a long line.
+  if command -v xfconf-query >/dev/null 2>&1 && command -v dbus-daemon >/dev/null 2>&1; then
+    e2e_session_bus
+    export XDG_CURRENT_DESKTOP=XFCE
+    xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 2 || fail "xfconf does not take the style"
+  fi
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # cover_head: the app window moved over the place above the character's head, its bottom edge level with the
+  # head's top, where the character is now.
+  cover_head() {
+    local rx ry l t r b cx cy
+    read -r rx ry _ _ <<<"$(geometry "$root")"
+    read -r l t r b <<<"$(framed "$chat")"
+    read -r cx cy _ _ <<<"$(geometry "$chat")"
+    xdotool windowmove "$chat" $((rx + 75 - 200 > 0 ? rx + 75 - 200 : 0)) $((ry + 30 - (b - t) + (cy - t)))
+    sleep 0.6
+    read -r l t r b <<<"$(framed "$chat")"
+    echo "the app window at $l,$t-$r,$b; the character at $rx,$ry"
+  }
+  cover_head
+  # Presentation mode asked for: the sweep's opening and the long answer, each with the app window moved over the
+  # character's head again, keep the bubble beside the head, whole and not under the app window.
+  chat_send "$chat" "presentation mode"
+  spoken_match "Sprucing up for your big moment!" 10 || fail "presentation mode did not start: $(spoken_text)"
+  cover_head
+  near_head "the sweep's opening"
+  import -window root "$ARTIFACTS/everyday_bubble_present_opening.png" 2>/dev/null
+  spoken_match "All clean for your presentation|I can't hide the desktop icons here" 20 ||
+    fail "presentation mode gave no answer: $(spoken_text)"
+  cover_head
+  near_head "the answer"
+  import -window root "$ARTIFACTS/everyday_bubble_present.png" 2>/dev/null
+  echo "PASS: in presentation mode the bubble stays beside the character's head, whole and not under the app window"
+  ;;
+sign)
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
+  # A reminder falls due during a game; the game ended, the character holds up its sign and says the reminder.
+  chat_send "$chat" "remind me in 25 seconds to stretch"
+  spoken_match "I'll (let you know|remind you)" 10 || fail "the reminder was not kept: $(spoken_text)"
+  chat_send "$chat" "play sky shooter"
+  spoken_match "Sky Shooter! You aim, I shoot" 10 || fail "the game did not start: $(spoken_text)"
+  game=$(find_window "$pid" '^Zeppik game$' 5) || fail "no game window"
+  sleep 26
+  give_focus "$game"
+  hold Escape
+  spoken_match "Good game! Let's play again sometime." 5 || { hold Escape;
+    spoken_match "Good game! Let's play again sometime." 5 || fail "Escape did not end the game: $(spoken_text)"; }
+  spoken_match "Time to stretch" 20 || fail "the reminder did not come after the game: $(spoken_text)"
+  sign=$(find_window "$pid" '^Zeppik reminder$' 15) || fail "no reminder sign came up"
+  sleep 1.2  # the sign is raised
+  import -window root "$ARTIFACTS/everyday_bubble_sign.png" 2>/dev/null
+  shown '^Zeppik reminder$' || fail "the sign was put down at once"
+  near_head "the line said with the sign up" 6
+  echo "PASS: after a game the reminder's bubble stays beside the head of the character holding its sign"
+  ;;
+welcome)
+  # A fresh home: the first start opens the app window on the welcome's first step.
+  rm -f "$mem"
+  start_zeppik first
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at the first start"
+  sleep 2
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_step1.png" 2>/dev/null
+  click_in "$chat" 83 412  # "Skip this step" under the reminder form
+  sleep 0.8
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_step2.png" 2>/dev/null
+  for _ in $(seq 1 50); do grep -q '^welcome_step = 1$' "$mem" 2>/dev/null && break; sleep 0.1; done
+  grep -q '^welcome_step = 1$' "$mem" || fail "the step reached is not kept: $(grep '^welcome' "$mem" 2>/dev/null)"
+  quit_with_double_esc
+  grep -q '^welcome = true$' "$mem" || fail "the welcome was ended by the quit: $(grep '^welcome' "$mem")"
+  # Started again: the welcome goes on at the second step.
+  start_zeppik again
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window after the restart"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "the app window did not open on the welcome after the restart"
+  sleep 2
+  import -window "$chat" "$ARTIFACTS/everyday_welcome_resumed.png" 2>/dev/null
+  # The welcome card (under the page's greeting) is the second step's as it was before the quit, not the first's.
+  for f in step1 step2 resumed; do
+    convert "$ARTIFACTS/everyday_welcome_$f.png" -crop 450x260+20+160 +repage "$T/card_$f.png" 2>/dev/null
+  done
+  differs() { compare -metric AE -fuzz 6% "$T/card_$1.png" "$T/card_$2.png" null: 2>&1 | awk '{print int($1)}'; }
+  [ "$(differs step1 step2)" -gt 2000 ] || fail "the first and second steps' cards look the same"
+  [ "$(differs step2 resumed)" -lt 200 ] ||
+    fail "after the restart the welcome card is not the second step's ($(differs step2 resumed) points differ)"
+  grep -q '^welcome_step = 1$' "$mem" || fail "the step reached was forgotten at the restart"
+  echo "PASS: after a restart the welcome goes on at the step reached"
   ;;
 trips)
   start_zeppik run
