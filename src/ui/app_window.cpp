@@ -717,7 +717,9 @@ void chat_bubble(Ui& ui, std::string_view text, bool from_user, bool round_top, 
   const Color32 fill = from_user ? pal(kAccent) : pal(kCardFill);
   const Color32 ink = from_user ? pal(kTextOnAccent) : pal(kText);
   const float wrap = std::max(1.0f, max_width - 28);
-  const ImVec2 ts = text_size(ui, text, 13.5f, false, wrap);
+  // Broken at blanks only, so a quoted word keeps its comma: "walk", stays on its line.
+  const std::string lines = wrapped_text(ui, text, 13.5f, wrap);
+  const ImVec2 ts = text_size(ui, lines, 13.5f);
   const Vec2 size{ts.x + 26, ts.y + 16};
   ImVec2 at = ImGui::GetCursorScreenPos();
   if (from_user) {
@@ -733,8 +735,8 @@ void chat_bubble(Ui& ui, std::string_view text, bool from_user, bool round_top, 
   {
     FontScope f(ui, 13.5f);
     ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertFloat4ToU32(ImVec4(ink.r / 255.0f, ink.g / 255.0f, ink.b / 255.0f, 1)));
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + wrap);
-    ImGui::TextUnformatted(text.data(), text.data() + text.size());
+    ImGui::PushTextWrapPos(-1.0f);
+    ImGui::TextUnformatted(lines.data(), lines.data() + lines.size());
     ImGui::PopTextWrapPos();
     ImGui::PopStyleColor();
   }

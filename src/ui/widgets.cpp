@@ -76,6 +76,21 @@ ImVec2 text_size(Ui& ui, std::string_view whole, float size, bool bold, float wr
   return ImGui::CalcTextSize(s.data(), s.data() + s.size(), false, wrap);
 }
 
+std::string wrapped_text(Ui& ui, std::string_view whole, float size, float wrap, bool bold) {
+  const LaidOutText t(whole);
+  FontScope f(ui, size, bold);
+  std::string out;
+  out.reserve(t.text.size() + 8);
+  const auto width = [](std::string_view piece) {
+    return ImGui::CalcTextSize(piece.data(), piece.data() + piece.size(), false, -1).x;
+  };
+  for (std::string_view line : base::wrap_lines(t.text, wrap, width)) {
+    if (!out.empty()) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
 void label(Ui& ui, std::string_view whole, float size, Color32 colour, bool bold, bool wrap) {
   const LaidOutText t(whole);
   const std::string_view s = t.text;

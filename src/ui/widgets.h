@@ -64,6 +64,9 @@ class FontScope {
 };
 
 ImVec2 text_size(Ui& ui, std::string_view s, float size, bool bold = false, float wrap = -1);
+// The text (cut to a sane length first) broken into lines no wider than `wrap` at this size, the lines joined by
+// line breaks: broken only at blanks, so a word keeps the punctuation around it ("walk", stays on its line).
+std::string wrapped_text(Ui& ui, std::string_view s, float size, float wrap, bool bold = false);
 // A label in the layout.
 void label(Ui& ui, std::string_view s, float size, Color32 colour, bool bold = false, bool wrap = false);
 // Text drawn by the painter at a point.

@@ -210,3 +210,32 @@ TEST_F(Headless, SettingsCategoryShownClampedAndClickStoresTheIndex) {
 
 }  // namespace
 }  // namespace zeppik::ui
+
+namespace zeppik::ui {
+namespace {
+
+// A transcript line breaks only at blanks: a quoted word keeps its comma, and no line starts with punctuation the
+// toolkit's own wrap would have left there.
+TEST_F(Headless, WrappedTextKeepsAWordsPunctuationOnItsLine) {
+  const std::string line = "Hi! Type a message to talk to me. Try \"run\", \"walk\", \"jump\" or \"turn around\".";
+  for (float wrap : {120.0f, 160.0f, 200.0f, 240.0f, 280.0f, 320.0f}) {
+    std::string got;
+    frame([&](Ui& ui) { got = wrapped_text(ui, line, 13.5f, wrap); });
+    std::string rejoined;
+    std::size_t start = 0;
+    for (std::size_t nl = got.find('\n');; nl = got.find('\n', start)) {
+      const std::string piece = got.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      ASSERT_FALSE(piece.empty()) << "wrap " << wrap;
+      EXPECT_NE(piece.front(), ',') << "wrap " << wrap << ": " << got;
+      EXPECT_NE(piece.front(), '.') << "wrap " << wrap << ": " << got;
+      EXPECT_LE(ImGui::CalcTextSize(piece.c_str()).x, wrap + 0.5f) << piece;
+      rejoined += (rejoined.empty() ? "" : " ") + piece;
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+    EXPECT_EQ(rejoined, line) << "wrap " << wrap;
+  }
+}
+
+}  // namespace
+}  // namespace zeppik::ui
