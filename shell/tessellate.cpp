@@ -12,6 +12,7 @@
 #include <numbers>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 
 #if defined(__SSE2__)
@@ -376,13 +377,65 @@ std::optional<std::vector<Vec2>> clip_ears(const std::vector<Vec2>& pts) {
   return out;
 }
 
+std::vector<Vec2> triangulate_uncached(const std::vector<Vec2>& outline);
+
+// The triangles of the outlines filled lately, by their exact points: a picture drawn again with the same shapes
+// (a window whose frame changes only in a corner) triangulates none of them again. Bounded: emptied when full.
+class TriangulationCache {
+ public:
+  const std::vector<Vec2>& get(const std::vector<Vec2>& outline) {
+    const uint64_t h = hash(outline);
+    auto [first, last] = entries_.equal_range(h);
+    for (auto it = first; it != last; ++it)
+      if (same_points(it->second.outline, outline)) return it->second.triangles;
+    if (entries_.size() >= kMaxEntries || points_ + outline.size() > kMaxPoints) {
+      entries_.clear();
+      points_ = 0;
+    }
+    Entry e{outline, triangulate_uncached(outline)};
+    points_ += e.outline.size() + e.triangles.size();
+    return entries_.emplace(h, std::move(e))->second.triangles;
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 512, kMaxPoints = 200000;
+  struct Entry {
+    std::vector<Vec2> outline, triangles;
+  };
+  static bool same_points(const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec2)) == 0);
+  }
+  static uint64_t hash(const std::vector<Vec2>& pts) {
+    uint64_t h = 0xCBF29CE484222325ull ^ pts.size();
+    for (const Vec2& p : pts) {
+      uint32_t x = 0, y = 0;
+      std::memcpy(&x, &p.x, 4);
+      std::memcpy(&y, &p.y, 4);
+      h = (h ^ ((static_cast<uint64_t>(x) << 32) | y)) * 0x100000001B3ull;
+      h ^= h >> 29;
+    }
+    return h;
+  }
+  std::unordered_multimap<uint64_t, Entry> entries_;
+  std::size_t points_ = 0;
+};
+
 }  // namespace
 
 std::vector<Vec2> triangulate_polygon(const std::vector<Vec2>& outline) {
-  std::vector<Vec2> out;
-  if (outline.size() < 3) return out;
+  if (outline.size() < 3) return {};
   for (auto p : outline)
-    if (!finite(p)) return out;
+    if (!finite(p)) return {};
+  // Short outlines are cut into ears faster than they are looked up.
+  if (outline.size() <= 8) return triangulate_uncached(outline);
+  thread_local TriangulationCache cache;
+  return cache.get(outline);
+}
+
+namespace {
+
+std::vector<Vec2> triangulate_uncached(const std::vector<Vec2>& outline) {
+  std::vector<Vec2> out;
   if (auto ears = clip_ears(outline)) return std::move(*ears);
   GLUtesselator* tess = gluNewTess();
   if (!tess) return out;
@@ -406,6 +459,8 @@ std::vector<Vec2> triangulate_polygon(const std::vector<Vec2>& outline) {
   if (st.failed || out.size() % 3 != 0) out.clear();
   return out;
 }
+
+}  // namespace
 
 std::vector<Vec2> flatten_quadratic(const std::array<Vec2, 3>& p, float tol) {
   // The cubic with the same curve.

@@ -266,9 +266,12 @@ void BM_TasksPage(benchmark::State& state) {
   use_private_home();
   Headless h;
   PersistentBlock block = default_persistent_block();
-  // 0: nothing; 1: the big state; 2: a screenful (the same rows in sight as the big state's, a few of each).
-  const std::size_t todos = state.range(0) == 1 ? kTodos : state.range(0) == 2 ? 20 : 0;
-  const std::size_t reminders = state.range(0) == 1 ? kReminders : state.range(0) == 2 ? 20 : 0;
+  // 0: nothing; 1: the big state; 2: a screenful (the same rows in sight as the big state's, a few of each); 3: ten
+  // times the big state (what is in sight is the big state's: the cost should be too).
+  const std::size_t scale = state.range(0) == 3 ? 10 : 1;
+  const std::size_t todos = state.range(0) == 1 || state.range(0) == 3 ? kTodos * scale : state.range(0) == 2 ? 20 : 0;
+  const std::size_t reminders =
+      state.range(0) == 1 || state.range(0) == 3 ? kReminders * scale : state.range(0) == 2 ? 20 : 0;
   block.todos = many_todos(todos, kNow);
   tasks::TasksPageState page;
   chat::ChatEngineState engine;
@@ -277,9 +280,10 @@ void BM_TasksPage(benchmark::State& state) {
   ui::TasksPageModel m{block, page, engine.reminders.reminders, false, engine.chat.transcript, clock, 10};
   for (int i = 0; i < 3; ++i) h.frame([&](ui::Ui& ui) { benchmark::DoNotOptimize(ui::show_tasks_tab(ui, m)); });
   for (auto _ : state) h.frame([&](ui::Ui& ui) { benchmark::DoNotOptimize(ui::show_tasks_tab(ui, m)); });
+  state.counters["vertices"] = static_cast<double>(ImGui::GetDrawData()->TotalVtxCount);
   state.counters["rss_mb"] = rss_mb();
 }
-BENCHMARK(BM_TasksPage)->ArgName("state")->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TasksPage)->ArgName("state")->Arg(0)->Arg(2)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zeppik

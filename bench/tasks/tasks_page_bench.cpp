@@ -81,7 +81,7 @@ void BM_RegroupAfterAChange(benchmark::State& state) {
   bool flip = false;
   for (auto _ : state) {
     todos[5].done = flip = !flip;
-    benchmark::DoNotOptimize(cache.get(todos, CalendarDate{2026, 3, 2}));
+    benchmark::DoNotOptimize(cache.get(todos, 0, CalendarDate{2026, 3, 2}));
   }
 }
 BENCHMARK(BM_RegroupAfterAChange)->Unit(benchmark::kMicrosecond);

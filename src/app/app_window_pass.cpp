@@ -1,4 +1,7 @@
 #include "src/app/app_window_pass.h"
+
+#include <malloc.h>
+
 #include "src/app/app_window_ops.h"
 #include "src/ui/update_strip.h"
 #include "platform/job_runner.h"
@@ -224,6 +227,8 @@ static void app_window_shown_key(const AppState& app, const std::string& name, s
   put(s.mode), put(s.driving), put(s.at_desk), put(s.anything_running), put(s.playing_game), put(s.riding);
   put(app.window_acts->lifted.has_value());
   put(chat.transcript.size()), put(chat.character_lines_said), put(chat.cards.size());
+  put(chat.pending_reply.has_value());
+  if (chat.pending_reply && w.tab == ui::kChatPage) put(ui::typing_dots_time(app.life.m.clock));
   if (!chat.cards.empty()) {
     const chat::ChatCard& c = chat.cards.back();
     put(c.state), put(c.written), put(c.line_index), put_text(c.title), put_text(c.detail), put_text(c.answer);
@@ -241,8 +246,29 @@ static void app_window_shown_key(const AppState& app, const std::string& name, s
 // toolkit's next change of its own (a cursor's blink) and at most this long.
 constexpr double kAppWindowRestWait = 1.0;
 
+// A burst of chat leaves freed memory in the allocator's keeping: once the chat has been quiet for a while, it is
+// handed back to the system, so that a chat done talking holds what it held before.
+constexpr double kChatQuietBeforeHeapReturn = 5.0;
+
+static void return_heap_after_chat(AppState& app, const Context& ctx) {
+  AppWindowState& w = *app.app_window;
+  const chat::ChatState& chat = app.chat_side->engine.chat;
+  const double now = ctx.time();
+  if (chat.pending_reply || chat.character_lines_said != w.chat_lines_seen) {
+    w.chat_lines_seen = chat.character_lines_said;
+    w.chat_quiet_since = now;
+    w.heap_to_return = true;
+    return;
+  }
+  if (w.heap_to_return && now - w.chat_quiet_since >= kChatQuietBeforeHeapReturn) {
+    w.heap_to_return = false;
+    ::malloc_trim(0);
+  }
+}
+
 void app_window_step(AppState& app, Context* ctx) {
   app.app_window->resting = false;
+  if (ctx) return_heap_after_chat(app, *ctx);
   if (!app.app_window->open || !ctx) return;
   refresh_system_dark(app);
   // With nothing reaching the window and nothing on it moving, it keeps its picture between frames of its own a
@@ -250,8 +276,10 @@ void app_window_step(AppState& app, Context* ctx) {
   // what it shows, a key, a click or the pointer over it brings a frame at once.
   const std::string name = app.block.companion.empty() ? std::string("Zeppik") : app.block.companion;
   const chat::ChatState& chat = app.chat_side->engine.chat;
+  // A reply being thought moves only its dots, which step: the shown facts carry the step (the window is drawn
+  // again at each), so it is not counted as moving.
   const bool moving =
-      chat.pending_reply.has_value() || app.app_window->tab == ui::kCustomizePage ||
+      app.app_window->tab == ui::kCustomizePage ||
       voice_input_state(*app.voice_input) != ui::VoiceState::Off || app.app_window->reset_chat_input_state ||
       app.app_window->up_arrow || app.life_pass.accessibility_hint_until > app.life.m.clock ||
       std::any_of(chat.cards.begin(), chat.cards.end(), [](const chat::ChatCard& c) { return ui::card_state_open(c.state); });

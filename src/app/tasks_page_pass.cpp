@@ -122,7 +122,12 @@ void carry_out_tasks_pages(AppState& app, TasksPagesFrame& f) {
   if (r.add_todo) save |= tasks::add_previewed_todo(app.block.todos, page.add_text, now);
   if (r.add_note) save |= tasks::add_note_from_field(app.block.notes, page.note_text);
   if (r.undo) save |= tasks::undo_pending(page, app.block);
-  if (save) save_state_file_now(app);
+  if (r.cancel_reminder) note_list_changed(app.block, SavedList::Reminders);
+  if (save) {
+    note_list_changed(app.block, SavedList::Todos);
+    note_list_changed(app.block, SavedList::Notes);
+    save_state_file_now(app);
+  }
 }
 
 }  // namespace zeppik

@@ -42,18 +42,12 @@ GroupedTodos group_todos(const std::vector<Todo>& todos, const CalendarDate& tod
   return g;
 }
 
-const GroupedTodos& GroupCache::get(const std::vector<Todo>& todos, const CalendarDate& today) {
-  const auto placing = [](const Todo& t) { return Placing{t.done, t.date, t.time}; };
-  const bool same = valid_ && day_ == today && seen_.size() == todos.size() &&
-                    std::equal(seen_.begin(), seen_.end(), todos.begin(),
-                               [&](const Placing& p, const Todo& t) { return p == placing(t); });
-  if (same) return grouped_;
+const GroupedTodos& GroupCache::get(const std::vector<Todo>& todos, std::uint64_t revision, const CalendarDate& today) {
+  const auto placing = [&](std::size_t i) { return Placing{todos[i].done, todos[i].date, todos[i].time}; };
+  if (day_ == today && seen_.still_same(todos.size(), revision, placing)) return grouped_;
   grouped_ = group_todos(todos, today);
-  seen_.clear();
-  seen_.reserve(todos.size());
-  for (const Todo& t : todos) seen_.push_back(placing(t));
+  seen_.remember(todos.size(), revision, placing);
   day_ = today;
-  valid_ = true;
   ++rebuilds_;
   return grouped_;
 }
@@ -244,15 +238,11 @@ std::vector<std::size_t> reminders_by_due(const std::vector<chat::Reminder>& rem
   return order;
 }
 
-const std::vector<std::size_t>& ReminderOrder::get(const std::vector<chat::Reminder>& reminders) {
-  const bool same = valid_ && dues_.size() == reminders.size() &&
-                    std::equal(dues_.begin(), dues_.end(), reminders.begin(),
-                               [](std::int64_t due, const chat::Reminder& r) { return due == r.due; });
-  if (same) return order_;
+const std::vector<std::size_t>& ReminderOrder::get(const std::vector<chat::Reminder>& reminders, std::uint64_t revision) {
+  const auto due = [&](std::size_t i) { return reminders[i].due; };
+  if (dues_.still_same(reminders.size(), revision, due)) return order_;
   order_ = reminders_by_due(reminders);
-  dues_.clear();
-  for (const chat::Reminder& r : reminders) dues_.push_back(r.due);
-  valid_ = true;
+  dues_.remember(reminders.size(), revision, due);
   ++rebuilds_;
   return order_;
 }

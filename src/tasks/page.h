@@ -2,6 +2,7 @@
 // The Tasks page's own records and rules: the groups a to-do falls in, the one action a frame asks for and how it
 // is carried out, the undo of a delete or forget, the inline editor and the web-call editor's state. Drawing lives
 // in src/ui/tasks_page.*; everything here runs on the interface thread.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +36,53 @@ struct GroupedTodos {
 };
 GroupedTodos group_todos(const std::vector<Todo>& todos, const CalendarDate& today);
 
-// The grouping of the last list seen: regrouped and resorted only when the list or the day changed.
+// What a cached view of a list was made from, one key an item, and how it is checked a frame: in full when the
+// list's revision, length or day moved; otherwise a slice of the keys a frame, so that a change made without a
+// revision is still found within a few frames while an unchanged list costs the same whatever its length.
+template <typename Key>
+class ListKeys {
+ public:
+  static constexpr std::size_t kSlice = 64;
+  // True when the keys still match: `key(i)` is item i's key now.
+  template <typename KeyOf>
+  bool still_same(std::size_t size, std::uint64_t revision, const KeyOf& key) {
+    if (!valid_ || size != keys_.size()) return false;
+    if (revision != revision_) {
+      for (std::size_t i = 0; i < size; ++i)
+        if (!(keys_[i] == key(i))) return false;
+      revision_ = revision;
+      return true;
+    }
+    for (std::size_t n = 0; n < std::min(kSlice, size); ++n) {
+      if (next_ >= size) next_ = 0;
+      if (!(keys_[next_] == key(next_))) return false;
+      ++next_;
+    }
+    return true;
+  }
+  template <typename KeyOf>
+  void remember(std::size_t size, std::uint64_t revision, const KeyOf& key) {
+    keys_.clear();
+    keys_.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) keys_.push_back(key(i));
+    revision_ = revision;
+    next_ = 0;
+    valid_ = true;
+  }
+  void forget() { valid_ = false; }
+
+ private:
+  std::vector<Key> keys_;
+  std::uint64_t revision_ = 0;
+  std::size_t next_ = 0;
+  bool valid_ = false;
+};
+
+// The grouping of the last list seen: regrouped and resorted only when the list or the day changed. `revision` is
+// the list's revision (raised by the operations that change it).
 class GroupCache {
  public:
-  const GroupedTodos& get(const std::vector<Todo>& todos, const CalendarDate& today);
+  const GroupedTodos& get(const std::vector<Todo>& todos, std::uint64_t revision, const CalendarDate& today);
   std::uint64_t rebuilds() const { return rebuilds_; }
 
  private:
@@ -49,9 +93,8 @@ class GroupCache {
     std::optional<TimeOfDay> time;
     bool operator==(const Placing&) const = default;
   };
-  std::vector<Placing> seen_;
+  ListKeys<Placing> seen_;
   CalendarDate day_{};
-  bool valid_ = false;
   GroupedTodos grouped_;
   std::uint64_t rebuilds_ = 0;
 };
@@ -107,13 +150,12 @@ struct RowHeights {
 // The reminders in due order, sorted again only when their due times change.
 class ReminderOrder {
  public:
-  const std::vector<std::size_t>& get(const std::vector<chat::Reminder>& reminders);
+  const std::vector<std::size_t>& get(const std::vector<chat::Reminder>& reminders, std::uint64_t revision);
   std::uint64_t rebuilds() const { return rebuilds_; }
 
  private:
-  std::vector<std::int64_t> dues_;  // the due times the order was made from, in list order
+  ListKeys<std::int64_t> dues_;  // the due times the order was made from, in list order
   std::vector<std::size_t> order_;
-  bool valid_ = false;
   std::uint64_t rebuilds_ = 0;
 };
 

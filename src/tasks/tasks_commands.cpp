@@ -17,12 +17,14 @@ void open_meeting_link(day::Day& d, const chat::cmd::OpenMeetingLink&) { say(d, 
 // Turned on, the first reading's answer tells the user whether the calendar can be watched.
 void watch_calendar(day::Day& d, const chat::cmd::WatchCalendar& c) { day::set_calendar_watch(d, c.on); }
 void coming_up(day::Day& d, const chat::cmd::ComingUp& c) {
-  if (c.tomorrow) return say(d, day::day_agenda_reply(d, 1));
-  if (c.weekday >= 0 && c.weekday < 7) {
+  int days_ahead = -1;  // what is coming up
+  if (c.tomorrow) {
+    days_ahead = 1;
+  } else if (c.weekday >= 0 && c.weekday < 7) {
     const int today = chat::weekday_of(chat::local_now(d.cx.clock).date);
-    return say(d, day::day_agenda_reply(d, (c.weekday - today + 7) % 7));
+    days_ahead = (c.weekday - today + 7) % 7;
   }
-  say(d, day::coming_up_reply(d));
+  say(d, day::calendar_question_reply(d, days_ahead));
 }
 void screen_time(day::Day& d, const chat::cmd::ScreenTime&) { say(d, day::screen_time_reply(d.cx.block)); }
 void stopwatch(day::Day& d, const chat::cmd::Stopwatch& c) { say(d, day::stopwatch_reply(d, c.action)); }

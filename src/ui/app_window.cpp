@@ -524,8 +524,9 @@ void show_transcript(Ui& ui, AppWindowModel& m, TranscriptResult& res) {
     if (!last_was_character_line) space(8);
     const bool face = chat.transcript.empty() || chat.transcript.back().who != 0 || !last_was_character_line;
     character_face(ui, face, look);
-    typing_bubble(ui, m.run_clock);
-    if (ui.ctx()) ui.ctx()->request_repaint();
+    // The dots' picture changes only at their steps: the window is drawn again then, not every frame.
+    typing_bubble(ui, typing_dots_time(m.run_clock));
+    if (ui.ctx()) ui.ctx()->request_repaint_after(typing_dots_next_step_in(m.run_clock));
   }
   if (m.accessibility_hint_until > m.run_clock) {
     space(6);

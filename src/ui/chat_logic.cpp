@@ -353,4 +353,14 @@ bool tab_selected(std::size_t tab, std::uint8_t page) {
 
 float typing_dot_lift(int k, float t) { return 3.0f * std::max(0.0f, std::sin(6.0f * t - 0.8f * static_cast<float>(k))); }
 
+float typing_dots_time(float t) {
+  if (!std::isfinite(t)) return 0;
+  return std::floor(t * kTypingDotSteps) / kTypingDotSteps;
+}
+
+float typing_dots_next_step_in(float t) {
+  if (!std::isfinite(t)) return 1.0f / kTypingDotSteps;
+  return std::max(0.001f, typing_dots_time(t) + 1.0f / kTypingDotSteps - t);
+}
+
 }  // namespace zeppik::ui

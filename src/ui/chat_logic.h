@@ -158,5 +158,10 @@ bool tab_selected(std::size_t tab, std::uint8_t page);
 
 // Dots of the typing bubble: how far dot k is raised at time t.
 float typing_dot_lift(int k, float t);
+// The typing dots move in steps, this many a second (smooth to the eye at their three-point lift): the time their
+// picture is drawn at, and how long it stands until the next step.
+inline constexpr float kTypingDotSteps = 12;
+float typing_dots_time(float t);
+float typing_dots_next_step_in(float t);
 
 }  // namespace zeppik::ui

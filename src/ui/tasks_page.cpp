@@ -192,7 +192,7 @@ void show_reminders_section(Ui& ui, TasksPageModel& m, TasksPageRequests& out) {
     return;
   }
   // Only the rows in sight are worded and drawn; the others are stepped over by the heights they last had.
-  const std::vector<std::size_t>& order = m.page.reminder_order.get(m.reminders);
+  const std::vector<std::size_t>& order = m.page.reminder_order.get(m.reminders, m.block.revisions.reminders);
   show_rows_in_sight(ui, m.page.reminder_rows, order.size(), [&](std::size_t k) {
     const std::size_t i = order[k];
     auto [lab, phrase] = chat::describe_due_time(m.reminders[i], m.clock);
@@ -264,7 +264,7 @@ TasksPageRequests show_tasks_tab(Ui& ui, TasksPageModel& m) {
   TasksPageRequests out;
   FieldColours fields;
   const chat::LocalNow now = chat::local_now(m.clock);
-  const tasks::GroupedTodos& grouped = m.page.groups.get(m.block.todos, now.date);
+  const tasks::GroupedTodos& grouped = m.page.groups.get(m.block.todos, m.block.revisions.todos, now.date);
   page_title(ui, "My tasks", tasks::tasks_subtitle(grouped.open, grouped.due));
   page_card(ui, "Add a task", [&] { show_tasks_add_area(ui, m, out, now); });
   show_undo_strip(ui, m, out);

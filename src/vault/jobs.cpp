@@ -54,6 +54,38 @@ std::string keychain_error_text(KeychainError e) {
   return "The secret storage couldn't be used just now. Unlock with your passphrase instead.";
 }
 
+namespace {
+
+// Where the way back is, for a vault file that can't be opened: the backups the user saved and the earlier
+// versions the store keeps (or that there are none yet).
+std::string way_back(const VaultStore& store, bool earlier_versions) {
+  if (earlier_versions)
+    return "restore your latest backup or an earlier version with \"Restore from a backup...\" (the earlier versions "
+           "are kept in " +
+           snapshots_folder(store).string() + ").";
+  return "restore your latest backup with \"Restore from a backup...\" (from wherever you saved it; no earlier "
+         "versions are kept on this computer yet).";
+}
+
+std::string secret_right_but_damaged(const char* secret, const VaultStore& store, const std::string& detail,
+                                    bool earlier_versions) {
+  return std::string("Your ") + secret + " is right, but the vault file is damaged" + (detail.empty() ? "" : " (" + detail + ")") +
+         ", so it can't be opened. It was left as it is: " + way_back(store, earlier_versions);
+}
+
+// A secret that opened the key but not the contents was right: the damage is past the key slot. The file's layout
+// being readable tells the two apart (a layout fault is found before any secret is tried).
+std::optional<std::string> damaged_unlock_text(const char* secret, const VaultStore& store, const VaultError& e) {
+  if (e.kind != VaultErrorKind::Damaged) return std::nullopt;
+  const bool earlier = !list_snapshots(store).empty();
+  auto file = read_vault_file(store);
+  const bool layout_read = file && file->has_value() && static_cast<bool>(parse_vault_file(**file));
+  if (layout_read) return secret_right_but_damaged(secret, store, e.detail, earlier);
+  return vault_error_string(e) + " To get it back, " + way_back(store, earlier);
+}
+
+}  // namespace
+
 VaultJobResult passphrase_unlock_job(const VaultContext& c, SecretText passphrase) {
   auto v = unlock_with_secret(c.store, SlotSecret::of_passphrase(passphrase.view()));
   if (!v && v.error().kind == VaultErrorKind::WrongSecret) {
@@ -65,23 +97,25 @@ VaultJobResult passphrase_unlock_job(const VaultContext& c, SecretText passphras
       if (!bytes) continue;
       if (open_vault(*bytes, SlotSecret::of_passphrase(passphrase.view()))) {
         passphrase.wipe();
-        return job::Failed{"Your passphrase is right, but the vault file is damaged, so it can't be opened. It was "
-                           "left as it is: restore your latest backup or an earlier version with \"Restore from a "
-                           "backup or an earlier version...\" (the earlier versions are kept in " +
-                               snapshots_folder(c.store).string() + ").",
-                           std::nullopt};
+        return job::Failed{secret_right_but_damaged("passphrase", c.store, "", true), std::nullopt};
       }
     }
   }
   passphrase.wipe();
-  if (!v) return failed(v.error());
+  if (!v) {
+    if (auto text = damaged_unlock_text("passphrase", c.store, v.error())) return job::Failed{*text, std::nullopt};
+    return failed(v.error());
+  }
   return job::Unlocked{std::move(*v)};
 }
 
 VaultJobResult recovery_key_unlock_job(const VaultContext& c, RecoveryKey key) {
   auto v = unlock_with_secret(c.store, SlotSecret::of_recovery(key));
   key.wipe();
-  if (!v) return failed(v.error());
+  if (!v) {
+    if (auto text = damaged_unlock_text("recovery key", c.store, v.error())) return job::Failed{*text, std::nullopt};
+    return failed(v.error());
+  }
   return job::Unlocked{std::move(*v)};
 }
 

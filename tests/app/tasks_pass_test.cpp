@@ -415,6 +415,47 @@ TEST_F(TasksFixture, AReadMeetingReachesTheDeskCardTheFirstClickTheSpotlightOffe
   EXPECT_FALSE(available_offer_kinds(*app, wall)[9]);
 }
 
+// A question about the calendar asked while its first reading is still going is answered once the reading is in,
+// without being asked again, and only once.
+TEST_F(TasksFixture, ACalendarQuestionAskedDuringTheFirstReadingIsAnsweredWhenItIsIn) {
+  platform->calendar_answer = std::string("ok\nDentist\t86400\t90000\tRoom 2\n");
+  platform->calendar_held = true;
+  start("calendar = true\nname = Sam\n");
+  for (int i = 0; i < 20 && platform->calendar_asks.empty(); ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  const std::size_t from = lines();
+  type("what's on tomorrow?");
+  for (int i = 0; i < 40 && side().engine.chat.pending_reply; ++i) frame(0.1f);
+  for (int i = 0; i < 10; ++i) frame(0.1f);
+  auto count = [&](const std::string& prefix) {
+    int n = 0;
+    for (const std::string& l : said_since(from)) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(count("I'm still reading your calendar. I'll tell you as soon as I have it!"), 1)
+      << ::testing::PrintToString(said_since(from));
+  EXPECT_EQ(count("Tomorrow: "), 0) << "nothing is known of tomorrow yet";
+
+  platform->release_calendar_reading();
+  for (int i = 0; i < 200 && !app->day->calendar_read; ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(app->day->calendar_read);
+  for (int i = 0; i < 20; ++i) frame(0.1f);
+  EXPECT_EQ(count("Tomorrow: Dentist at "), 1) << ::testing::PrintToString(said_since(from));
+  EXPECT_FALSE(app->day->calendar_question_awaited);
+  // The next reading (every few minutes) says nothing more.
+  app->day->calendar_poll_countdown = 0;
+  for (int i = 0; i < 100; ++i) {
+    frame(0.05f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(count("Tomorrow: Dentist at "), 1) << ::testing::PrintToString(said_since(from));
+}
+
 TEST_F(TasksFixture, TheNightYawnWaitsWhileASportHoldsTheCharacter) {
   start();
   frame();

@@ -6,8 +6,9 @@
 #   calendar_argv  a subscribed calendar address (with a user name and password in it) is fetched through a
 #                  recording stand-in for curl: no address and no password in any argument, the event is read, and
 #                  addresses.txt no longer holds the password
-#   calendar_days  a birthday all day today, the dentist tomorrow and a trip in two days: "what's on tomorrow?", "what's
-#                  on <that day>" and "what's coming up" tell of them
+#   calendar_days  a birthday all day today, the dentist tomorrow (from a subscribed calendar that takes seconds to
+#                  come) and a trip in two days: "what's on tomorrow?" asked while the calendar is still being read is
+#                  answered once it is in, and "what's on <that day>" and "what's coming up" tell of them
 # Usage: reliability_e2e.sh <path to zeppik> <case> [artifacts folder]. Exit 77 means skipped.
 set -u
 
@@ -113,14 +114,27 @@ s.serve_forever()' "$T/www" "$T/port" 2>"$T/www.err" &
       printf 'BEGIN:VEVENT\r\nUID:trip\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:%s\r\nDTEND;VALUE=DATE:%s\r\nSUMMARY:Lake trip\r\nEND:VEVENT\r\n' "$in2" "$in3"
       printf 'END:VCALENDAR\r\n'
     } >"$cal/days.ics"
-    ics_text dentist-1 "Dentist" "$dentist" $((dentist + 3600)) >"$cal/dentist.ics"
+    # The dentist comes from a subscribed calendar whose download (a stand-in for curl) goes on until the test lets
+    # it end (at most 20 seconds).
+    ics_text dentist-1 "Dentist" "$dentist" $((dentist + 3600)) >"$T/dentist.ics"
+    printf '#!/bin/sh\ncat >/dev/null\nfor i in $(seq 1 100); do [ -e "%s/go" ] && break; sleep 0.2; done\ncat "%s/dentist.ics"\n' \
+      "$T" "$T" >"$T/bin/curl"
+    chmod +x "$T/bin/curl"
+    printf 'http://127.0.0.1:9/dentist.ics\n' >"$cal/addresses.txt"
     e2e_start_with_chat
     pid=$ZPID
     chat_send "$chat" "watch my calendar"
-    wait_said "I'll keep an eye on your calendar" 30 || fail "the watch did not start: $(spoken_text)"
-    sleep 1
+    sleep 0.5
     chat_send "$chat" "what's on tomorrow?"
-    wait_said "Tomorrow: Dentist at 10:00 am." 15 || fail "no answer for tomorrow: $(spoken_text)"
+    wait_said "I'm still reading your calendar. I'll tell you as soon as I have it!" 10 ||
+      fail "no word of the reading going on: $(spoken_text)"
+    spoken_has "Tomorrow:" && fail "an answer for tomorrow before the calendar was read: $(spoken_text)"
+    sleep 1
+    touch "$T/go"
+    # Not asked again: the answer comes once the reading is in.
+    wait_said "I'll keep an eye on your calendar" 40 || fail "the watch did not start: $(spoken_text)"
+    wait_said "Tomorrow: Dentist at 10:00 am." 10 || fail "no answer for tomorrow once read: $(spoken_text)"
+    [ "$(grep -cF "Tomorrow: Dentist at 10:00 am." "$T/spoken")" = 1 ] || fail "tomorrow not told once: $(spoken_text)"
     chat_send "$chat" "what's on $day2"
     wait_said "On $day2: Lake trip (all day)." 15 || fail "no answer for $day2: $(spoken_text)"
     chat_send "$chat" "what's coming up"

@@ -124,9 +124,18 @@ void FakePlatform::set_dark_mode(DarkModeRequest r) {
 bool FakePlatform::reduce_motion() { return reduce; }
 
 Result<std::string> FakePlatform::calendar_reading(bool ask, int64_t) {
-  std::lock_guard<std::mutex> lock(m);
+  std::unique_lock<std::mutex> lock(m);
   calendar_asks.push_back(ask);
+  calendar_released.wait(lock, [&] { return !calendar_held; });
   return calendar_answer;
+}
+
+void FakePlatform::release_calendar_reading() {
+  {
+    std::lock_guard<std::mutex> lock(m);
+    calendar_held = false;
+  }
+  calendar_released.notify_all();
 }
 
 Result<std::string> FakePlatform::desktop_icons_setting() {

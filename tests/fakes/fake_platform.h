@@ -86,6 +86,10 @@ class FakePlatform : public Platform {
   Result<void> open_answer{};
   // The day helpers' readings: the calendar (not available by default: no source), disk and memory texts.
   Result<std::string> calendar_answer = not_available("no calendar on this system");
+  // While set, a calendar reading waits (a big calendar still being read) until release_calendar_reading.
+  bool calendar_held = false;
+  void release_calendar_reading();
+  std::condition_variable calendar_released;
   Result<std::string> disk_answer = not_available("no disk reading");
   Result<std::string> memory_answer = not_available("no memory reading");
   // Presentation mode: the desktop's icon setting as read, and the answer of a change.

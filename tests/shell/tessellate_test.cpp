@@ -75,6 +75,33 @@ TEST(Tessellation, ConcaveOutlinesAreCoveredExactly) {
   }
 }
 
+// Outlines filled again (the same picture drawn once more) give the triangles they gave the first time, and an
+// outline differing in one point, or many outlines after it, never get another's: each is covered exactly.
+TEST(Tessellation, OutlinesFilledAgainGiveTheirOwnTriangles) {
+  std::vector<Vec2> wavy;
+  for (int i = 0; i < 150; ++i) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 150;
+    const float r = 40 + (i % 2 ? 6.0f : 0.0f);
+    wavy.push_back({100 + r * std::cos(a), 100 + r * std::sin(a)});
+  }
+  const auto first = triangulate_polygon(wavy);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(triangulate_polygon(wavy), first);
+  std::vector<Vec2> moved = wavy;
+  moved[37].x += 3;
+  const auto other = triangulate_polygon(moved);
+  EXPECT_NE(other, first);
+  expect_covers(moved);
+  // More outlines than are kept, then the first again.
+  for (int k = 0; k < 700; ++k) {
+    std::vector<Vec2> shifted = wavy;
+    for (Vec2& p : shifted) p.y += static_cast<float>(k);
+    ASSERT_EQ(triangulate_polygon(shifted).size(), first.size()) << k;
+  }
+  EXPECT_EQ(triangulate_polygon(wavy), first);
+  expect_covers(wavy);
+}
+
 TEST(Tessellation, AnOutlineThatMeetsItselfIsCoveredByItsWindings) {
   // A bow tie: its two halves, crossing at (10, 10), are each covered once.
   const auto tris = triangulate_polygon({{0, 0}, {20, 20}, {20, 0}, {0, 20}});

@@ -83,13 +83,32 @@ TEST(TasksGroups, MembersFollowTheToDoOrder) {
 TEST(TasksGroups, TheCacheRegroupsOnlyWhenTheListOrTheDayChanges) {
   tasks::GroupCache cache;
   std::vector<Todo> todos = {todo("a"), todo("b", kToday)};
-  cache.get(todos, kToday);
-  cache.get(todos, kToday);
+  cache.get(todos, 0, kToday);
+  cache.get(todos, 0, kToday);
   EXPECT_EQ(cache.rebuilds(), 1u);
   todos[0].done = true;
-  EXPECT_EQ(cache.get(todos, kToday).groups[tasks::kCompletedGroup], (std::vector<std::size_t>{0}));
+  EXPECT_EQ(cache.get(todos, 0, kToday).groups[tasks::kCompletedGroup], (std::vector<std::size_t>{0}));
   EXPECT_EQ(cache.rebuilds(), 2u);
-  EXPECT_EQ(cache.get(todos, kTomorrow).groups[tasks::kTodayGroup], (std::vector<std::size_t>{1}));
+  EXPECT_EQ(cache.get(todos, 0, kTomorrow).groups[tasks::kTodayGroup], (std::vector<std::size_t>{1}));
+  EXPECT_EQ(cache.rebuilds(), 3u);
+}
+
+// On a long list an unchanged frame compares only a slice of it: a change with a raised revision regroups at once,
+// one made without a revision within a pass over the list's slices.
+TEST(TasksGroups, ALongListRegroupsAtOnceOnARevisionAndSoonWithoutOne) {
+  tasks::GroupCache cache;
+  std::vector<Todo> todos;
+  for (int i = 0; i < 1000; ++i) todos.push_back(todo("t" + std::to_string(i)));
+  cache.get(todos, 1, kToday);
+  todos[700].done = true;
+  EXPECT_EQ(cache.get(todos, 2, kToday).groups[tasks::kCompletedGroup], (std::vector<std::size_t>{700}));
+  EXPECT_EQ(cache.rebuilds(), 2u);
+  for (int i = 0; i < 50; ++i) cache.get(todos, 2, kToday);
+  EXPECT_EQ(cache.rebuilds(), 2u) << "nothing changed";
+  todos[300].date = kTomorrow;  // changed without a revision
+  int frames = 0;
+  while (cache.get(todos, 2, kToday).groups[tasks::kUpcomingGroup].empty() && frames < 100) ++frames;
+  EXPECT_LE(frames, 1000 / 64 + 1);
   EXPECT_EQ(cache.rebuilds(), 3u);
 }
 

@@ -317,6 +317,25 @@ TEST(ChatBubbles, CardColoursAndTypingDots) {
   EXPECT_NEAR(typing_dot_lift(0, std::numbers::pi_v<float> / 12), 3.0f, 1e-4f);
 }
 
+// The dots are drawn at whole steps of their time: the same picture all through a step, the next one at its end,
+// never sooner than a step nor later; a clock that is not a number gives a picture and a wait all the same.
+TEST(ChatBubbles, TypingDotsMoveInSteps) {
+  const float step = 1.0f / kTypingDotSteps;
+  struct Case {
+    float t, drawn_at;
+  };
+  for (const Case& c : {Case{0, 0}, Case{0.01f, 0}, Case{step * 0.99f, 0}, Case{step * 1.01f, step},
+                        Case{100.0f + step * 2.5f, 100.0f + step * 2}}) {
+    EXPECT_NEAR(typing_dots_time(c.t), c.drawn_at, 1e-3f) << c.t;
+    const float wait = typing_dots_next_step_in(c.t);
+    EXPECT_GT(wait, 0.0f) << c.t;
+    EXPECT_LE(wait, step + 1e-4f) << c.t;
+    EXPECT_NEAR(typing_dots_time(c.t + wait + 1e-3f), typing_dots_time(c.t) + step, 1e-3f) << c.t;
+  }
+  EXPECT_EQ(typing_dots_time(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+  EXPECT_NEAR(typing_dots_next_step_in(std::numeric_limits<float>::infinity()), step, 1e-6f);
+}
+
 TEST(AppWindowDeclaration, TitleSizesAndLevel) {
   const auto d = app_window_declaration("Pip");
   EXPECT_EQ(d.title, "Talk to Pip");

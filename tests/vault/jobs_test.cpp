@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace zeppik::vault {
 namespace {
@@ -76,10 +77,74 @@ TEST_F(VaultJobsTest, ADamagedFileOpenedWithTheRightPassphraseSaysItIsDamaged) {
   EXPECT_FALSE(w.vault.has_value());
   const std::string said = notice_text(w);
   EXPECT_EQ(said.rfind("Your passphrase is right, but the vault file is damaged", 0), 0u) << said;
-  EXPECT_NE(said.find("Restore from a backup or an earlier version..."), std::string::npos) << said;
+  EXPECT_NE(said.find("Restore from a backup..."), std::string::npos) << said;
   EXPECT_NE(said.find(snapshots_folder(ctx.store).string()), std::string::npos) << said;
   unlock("plum violet river lanterns");
   EXPECT_EQ(notice_text(w), "That doesn't unlock this vault.");
+}
+
+// Damage the right passphrase gets past (the contents, their seal, the other key slot) or that the file's layout
+// shows (a cut file) says the file is damaged and where the way back is, with no earlier version kept as well as
+// with one; a wrong passphrase on the same file still says it doesn't unlock.
+TEST_F(VaultJobsTest, DamagePastTheKeySlotSaysSoAndWhereTheBackupsAre) {
+  create_through_jobs();
+  lock_vault(w, std::nullopt);
+  const auto path = ctx.store.folder / "vault.zpk";
+  const Bytes good = *read_whole_file(path, kMaxFileBytes);
+  auto h = parse_vault_file(good);
+  ASSERT_TRUE(h);
+  std::size_t recovery_wrapped = 0;
+  for (const auto& s : h->slots)
+    if (s.kind == KeySlotKind::Recovery)
+      recovery_wrapped = static_cast<std::size_t>(
+          std::search(good.begin(), good.end(), s.wrapped.begin(), s.wrapped.end()) - good.begin());
+  ASSERT_GT(recovery_wrapped, 0u);
+  auto write = [&](const Bytes& b) {
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Bytes&)> damage;
+    const char* opening;
+  };
+  const char* kRight = "Your passphrase is right, but the vault file is damaged";
+  const std::vector<Case> cases{
+      {"a byte of the contents", [](Bytes& b) { b.back() ^= 0x01; }, kRight},
+      {"a byte of the seal", [&](Bytes& b) { b[h->header_length + 3] ^= 0x80; }, kRight},
+      {"a byte of the recovery slot", [&](Bytes& b) { b[recovery_wrapped + 5] ^= 0x10; }, kRight},
+      {"the last byte cut", [](Bytes& b) { b.pop_back(); },
+       "The vault file is damaged or was changed (the file's length doesn't match)."},
+  };
+  for (bool with_snapshot : {false, true}) {
+    if (with_snapshot) {
+      ASSERT_FALSE(write_snapshot(ctx.store, good));  // no error
+    }
+    for (const Case& cs : cases) {
+      Bytes bad = good;
+      cs.damage(bad);
+      write(bad);
+      unlock(kPass);
+      EXPECT_FALSE(w.vault.has_value()) << cs.what;
+      const std::string said = notice_text(w);
+      EXPECT_EQ(said.rfind(cs.opening, 0), 0u) << cs.what << ": " << said;
+      EXPECT_NE(said.find("Restore from a backup..."), std::string::npos) << cs.what << ": " << said;
+      if (with_snapshot)
+        EXPECT_NE(said.find(snapshots_folder(ctx.store).string()), std::string::npos) << cs.what << ": " << said;
+      else
+        EXPECT_NE(said.find("no earlier versions are kept on this computer yet"), std::string::npos)
+            << cs.what << ": " << said;
+      if (std::string(cs.opening) == kRight) {
+        unlock("plum violet river lanterns");
+        EXPECT_EQ(notice_text(w), "That doesn't unlock this vault.") << cs.what;
+      }
+      EXPECT_EQ(*read_whole_file(path, kMaxFileBytes), bad) << "the damaged file is left as it is";
+    }
+  }
+  write(good);
+  unlock(kPass);
+  EXPECT_TRUE(w.vault.has_value()) << notice_text(w);
 }
 
 TEST_F(VaultJobsTest, CreateRefusals) {

@@ -11,6 +11,7 @@
 #include "src/chat/text.h"
 #include "src/tasks/day/meeting_link.h"
 #include "src/tasks/day/talks.h"
+#include "src/tasks/day/talks.h"
 
 namespace zeppik::day {
 
@@ -177,6 +178,7 @@ void calendar_step(Day& d, float dt) {
         s.calendar_all_day = all_day_events_from_answer(a->all_day, d.cx.clock);
         s.calendar_read = true;
         if (told) d.cx.host.say_line(kWatchingLine);
+        answer_awaited_calendar_question(d);
       } else if (a->not_available || *a->error == "permission") {
         // Watching stops; the events and the meeting flag go with it.
         set_calendar_watch(d, false);
@@ -220,6 +222,7 @@ void set_calendar_watch(Day& d, bool on) {
   s.calendar_all_day.clear();
   s.calendar_read = false;
   s.calendar_answer_awaited = false;
+  s.calendar_question_awaited.reset();
   // No watch, no meeting: the flag would otherwise stay on until watching starts again.
   s.in_calendar_meeting = false;
   s.calendar_meeting_ends = 0;

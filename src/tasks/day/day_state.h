@@ -90,6 +90,9 @@ struct DayState {
   float calendar_meeting_ends = 0;
   // The watch was asked for since the last answer; the first answer tells the user how it went.
   bool calendar_answer_awaited = false;
+  // A question about the calendar asked before its first reading was in, answered once it is: the days ahead it
+  // asked about (0 today, 1 tomorrow), or -1 for what is coming up.
+  std::optional<int> calendar_question_awaited;
 
   // Downloads.
   float downloads_poll_countdown = 0;

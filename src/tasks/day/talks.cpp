@@ -30,7 +30,7 @@ std::string not_watching_line(std::string_view what) {
   return "I'm not watching your calendar yet. Say \"watch my calendar\" and I'll " + std::string(what) + ".";
 }
 
-constexpr const char* kStillReadingLine = "I'm still reading your calendar. Ask me again in a moment!";
+constexpr const char* kStillReadingLine = "I'm still reading your calendar. I'll tell you as soon as I have it!";
 
 // The calendar is watched and its first reading is not in yet: "nothing" would not be known.
 bool still_reading(const Day& d) { return d.cx.block.calendar && !d.s.calendar_read; }
@@ -236,6 +236,18 @@ std::string day_agenda_reply(const Day& d, int days_ahead) {
   std::string head = days_ahead <= 1 ? name : "On " + name;
   head[0] = static_cast<char>(head[0] - (head[0] >= 'a' && head[0] <= 'z' ? 'a' - 'A' : 0));
   return head + ": " + join_with_and(items) + ".";
+}
+
+std::string calendar_question_reply(Day& d, int days_ahead) {
+  if (still_reading(d)) d.s.calendar_question_awaited = days_ahead;
+  return days_ahead < 0 ? coming_up_reply(d) : day_agenda_reply(d, days_ahead);
+}
+
+void answer_awaited_calendar_question(Day& d) {
+  if (!d.s.calendar_question_awaited || still_reading(d)) return;
+  const int days_ahead = *d.s.calendar_question_awaited;
+  d.s.calendar_question_awaited.reset();
+  if (d.cx.block.calendar) d.cx.host.say_line(calendar_question_reply(d, days_ahead));
 }
 
 std::string open_meeting_link(Day& d) {

@@ -25,6 +25,11 @@ std::string coming_up_reply(const Day& d);
 // What the calendar holds on the day `days_ahead` days from today (0 today, 1 tomorrow): its all-day events and its
 // timed ones; "still reading" until the first reading is in.
 std::string day_agenda_reply(const Day& d, int days_ahead);
+// The answer to a question about the calendar: `days_ahead` as for day_agenda_reply, or -1 for what is coming up.
+// Asked before the first reading is in, the question is kept and answered by answer_awaited_calendar_question.
+std::string calendar_question_reply(Day& d, int days_ahead);
+// Once the reading is in: says the answer to the question kept while it was read, if there is one.
+void answer_awaited_calendar_question(Day& d);
 // Opens the link of the earliest meeting that has not ended, and says how it went.
 std::string open_meeting_link(Day& d);
 // action: 0 start, 1 stop, any other value checks.

@@ -227,7 +227,7 @@ TEST(CalendarReplies, ComingUpAndNotWatching) {
             "I'm not watching your calendar yet. Say \"watch my calendar\" and I'll give you a heads-up before "
             "meetings.");
   r.e.block.calendar = true;
-  EXPECT_EQ(coming_up_reply(r.d()), "I'm still reading your calendar. Ask me again in a moment!");
+  EXPECT_EQ(coming_up_reply(r.d()), "I'm still reading your calendar. I'll tell you as soon as I have it!");
   r.s.calendar_read = true;
   EXPECT_EQ(coming_up_reply(r.d()), "Nothing on your calendar for the next few hours!");
   r.s.calendar_events = {event("Gone", 930, 2000), event("Standup", 950, 2000), event("Review", 1000 + 95 * 60, 9000)};
@@ -241,7 +241,7 @@ TEST(CalendarReplies, AllDayEventsTomorrowAndANamedDay) {
   r.set_time(at(2026, 1, 7, 9, 0));  // a Wednesday
   r.e.run_clock = 1000;
   r.e.block.calendar = true;
-  EXPECT_EQ(day_agenda_reply(r.d(), 1), "I'm still reading your calendar. Ask me again in a moment!");
+  EXPECT_EQ(day_agenda_reply(r.d(), 1), "I'm still reading your calendar. I'll tell you as soon as I have it!");
   // The reading: Sam's birthday all day today, a two-day trip from Friday, the dentist tomorrow at 10.
   CalendarAnswer a = parse_calendar_output(
       "ok\nSam's birthday\t-32400\t54000\t  \tall-day\nTrip\t140400\t313200\t  \tall-day\n"
