@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,10 +85,14 @@ class RootWatch {
   // costs a few reads of the sockets, and a pass reads the monitors and the pointer several times).
   static constexpr std::chrono::milliseconds kDrainHeld{20};
   void drain(Display* d);
+  // Reads what the server has sent so far, unless the pass's own drain has just read it.
+  void drain_unless_held(Display* d);
+  // The events of the connection that none of the watch's own are, handed over as they are read.
+  void also_read(std::function<void(const XEvent&)> other) { other_ = std::move(other); }
 
  private:
   void start_pointer(Display* d);
-  void drain_unless_held(Display* d);
+  std::function<void(const XEvent&)> other_;
   friend struct RecordedMoves;
   EventGate gate_, record_gate_;
   bool held_ = false;  // the last drain was asked for by itself, at drained_at_
