@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <functional>
 #include <vector>
@@ -302,6 +303,7 @@ class FakePlatform : public Platform {
   std::optional<std::size_t> stream_count;
   std::vector<MprisPlayer> players;
   int stream_asks = 0, player_asks = 0;
+  std::thread::id stream_asker;  // the thread that asked for the streams last
   std::optional<std::size_t> playing_stream_count() override;
   std::vector<MprisPlayer> media_players() override;
 
