@@ -112,10 +112,8 @@ TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
 // Counted only for the probe's own thread: the world's other jobs (web requests that fail without a network)
 // answer too.
 std::atomic<int> g_pass_wakes{0};
-fakes::FakePlatform* g_music_platform = nullptr;
 void count_pass_wake() {
-  std::lock_guard<std::mutex> lock(g_music_platform->m);
-  if (std::this_thread::get_id() == g_music_platform->stream_asker) ++g_pass_wakes;
+  if (fakes::FakePlatform::streams_asked_here) ++g_pass_wakes;
 }
 
 TEST(MusicReaction, AnAnswerThatChangesNothingShownBringsNoPass) {
@@ -123,7 +121,6 @@ TEST(MusicReaction, AnAnswerThatChangesNothingShownBringsNoPass) {
   w.player(false, "");
   ASSERT_TRUE(w.run_until_real([&] { return w.probes() >= 1; }, 10));
   w.run_real(0.5);
-  g_music_platform = w.platform.get();
   channel_wake::set(&count_pass_wake);
   g_pass_wakes = 0;
   int before = w.probes();

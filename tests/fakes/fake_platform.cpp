@@ -498,7 +498,7 @@ Result<ListeningSessionPtr> FakePlatform::start_listening() {
 std::optional<std::size_t> FakePlatform::playing_stream_count() {
   std::lock_guard<std::mutex> lock(m);
   ++stream_asks;
-  stream_asker = std::this_thread::get_id();
+  streams_asked_here = true;
   return stream_count;
 }
 

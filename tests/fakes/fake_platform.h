@@ -303,7 +303,8 @@ class FakePlatform : public Platform {
   std::optional<std::size_t> stream_count;
   std::vector<MprisPlayer> players;
   int stream_asks = 0, player_asks = 0;
-  std::thread::id stream_asker;  // the thread that asked for the streams last
+  // Set on a thread once it asked for the streams (a thread made later starts without it, whatever its id).
+  static inline thread_local bool streams_asked_here = false;
   std::optional<std::size_t> playing_stream_count() override;
   std::vector<MprisPlayer> media_players() override;
 
