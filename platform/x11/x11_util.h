@@ -63,11 +63,13 @@ struct PointerReading {
 //    on a data connection of the watch's own). With both, every move is told (and a change of the screens, which
 //    may move the pointer, asks again too): an answer then stands until it is older than kPointerStaleTold.
 //    Without XInput 2.1 the pointer is asked every time.
-// One drain serves both; the connection's other events are not wanted by anyone and are dropped as they are read.
+// One drain serves both; the connection's other events go to the reader given to also_read (the idle alarms), or
+// are dropped as they are read.
 class RootWatch {
  public:
   static constexpr std::chrono::milliseconds kPointerStale{250};
-  static constexpr std::chrono::milliseconds kPointerStaleTold{2000};
+  // With every move told, a still pointer is asked again only now and then, as a safety net.
+  static constexpr std::chrono::milliseconds kPointerStaleTold{30000};
 
   explicit RootWatch(bool record_moves = true) : record_moves_(record_moves) {}
   ~RootWatch();
