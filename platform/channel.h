@@ -32,13 +32,18 @@ class Channel {
   explicit Channel(std::size_t capacity = 0) : capacity_(capacity) {}
 
   void send(T value) {
+    send_quietly(std::move(value));
+    channel_wake::notify();
+  }
+  // Queues the value without ending the loop's wait: an answer that changes nothing shown is taken by the next
+  // pass that comes for its own reasons.
+  void send_quietly(T value) {
     {
       std::lock_guard<std::mutex> lock(m_);
       if (capacity_ != 0 && q_.size() >= capacity_) q_.pop_front();
       q_.push_back(std::move(value));
     }
     cv_.notify_one();
-    channel_wake::notify();
   }
 
   // Never blocks.

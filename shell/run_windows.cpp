@@ -257,7 +257,11 @@ void ShellImpl::build_fonts() {
     }
     fonts_.emplace_back(FontRequest{size, req.bold}, f);
   }
+  // The texture as tall as its glyphs need (GL 3.3 and the CPU painter take any height).
+  atlas_.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   build_font_atlas(atlas_);  // the fonts rasterised side by side
+  // The font files' data goes once the glyphs are made: a change of scale reads the files again.
+  atlas_.ClearInputData();
   for (auto& [req, f] : fonts_) f->Scale = 1.0f / g_scale;
   // The atlas's pixels are kept once, one byte a texel, for the CPU and for GL: taken over from the toolkit,
   // which keeps no copy.

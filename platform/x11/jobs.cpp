@@ -63,10 +63,14 @@ void WindowScanner::run(std::stop_token stop) {
       auto listed = platform_->list_windows();
       WindowList list = listed ? std::move(listed.value()) : WindowList{};
       const auto now = steady_clock::now();
-      if (!sent || list != *sent || now - sent_at >= kResendAfter) {
+      if (!sent || list != *sent) {
         sent = list;
         sent_at = now;
         out_->send(std::move(list));
+      } else if (now - sent_at >= kResendAfter) {
+        // The same list again: taken by the next pass without bringing one.
+        sent_at = now;
+        out_->send_quietly(std::move(list));
       }
     }
     std::unique_lock<std::mutex> lock(m_);

@@ -50,6 +50,7 @@
 #include "platform/x11/key_typing.h"
 #include "platform/x11/web_pages.h"
 #include "platform/x11/hooks.h"
+#include "platform/x11/idle_watch.h"
 #include "platform/x11/screen_capture.h"
 #include "platform/x11/secret_selection.h"
 #include "platform/x11/window_actions.h"
@@ -255,6 +256,21 @@ class X11Platform final : public Platform {
     std::lock_guard<std::mutex> lock(ui_.mutex());
     Display* d = ui_.get();
     if (!d) return std::nullopt;
+    // Told by the server's alarms as the pass reads the connection, where it has the SYNC extension's IDLETIME.
+    if (!idle_alarms_tried_) {
+      idle_alarms_tried_ = true;
+      if (idle_alarms_.start(d))
+        ui_.watch().also_read([this](const XEvent& e) { idle_alarms_.take(e, x11::IdleClock::now()); });
+    }
+    if (idle_alarms_.started()) {
+      ui_.watch().drain_unless_held(d);
+      if (auto idle = idle_alarms_.idle(x11::IdleClock::now())) return idle;
+    }
+    return asked_idle_seconds(d);
+  }
+
+  // The idle time asked of the screen saver extension (a round trip).
+  static std::optional<double> asked_idle_seconds(Display* d) {
     int ev, er;
     if (!XScreenSaverQueryExtension(d, &ev, &er)) return std::nullopt;
     XScreenSaverInfo* info = XScreenSaverAllocInfo();
@@ -993,6 +1009,9 @@ class X11Platform final : public Platform {
   Connection scan_;  // the window list (worker threads)
   Connection acts_;  // moving, raising, minimising and closing other programs' windows (worker threads)
   Connection capture_;  // screen captures and the screen saver (worker threads)
+  // The idle time as the server's alarms tell it, on the interface connection (made before it closes, gone first).
+  x11::IdleAlarms idle_alarms_;
+  bool idle_alarms_tried_ = false;
   x11::DesktopHooks hooks_;  // the keys from anywhere and the tray icon (interface thread)
   x11::SecretSelection secret_clip_;  // a copied secret's clipboard (its own connection and thread)
   int32_t own_pid_;

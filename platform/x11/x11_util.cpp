@@ -266,6 +266,8 @@ void RootWatch::drain(Display* d) {
           if (t == XI_RawMotion || t == XI_RawButtonPress || t == XI_RawButtonRelease) pointer_moved_ = true;
           XFreeEventData(d, &e.xcookie);
         }
+      } else if (other_) {
+        other_(e);
       }
     }
   }

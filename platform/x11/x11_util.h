@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,11 +63,13 @@ struct PointerReading {
 //    on a data connection of the watch's own). With both, every move is told (and a change of the screens, which
 //    may move the pointer, asks again too): an answer then stands until it is older than kPointerStaleTold.
 //    Without XInput 2.1 the pointer is asked every time.
-// One drain serves both; the connection's other events are not wanted by anyone and are dropped as they are read.
+// One drain serves both; the connection's other events go to the reader given to also_read (the idle alarms), or
+// are dropped as they are read.
 class RootWatch {
  public:
   static constexpr std::chrono::milliseconds kPointerStale{250};
-  static constexpr std::chrono::milliseconds kPointerStaleTold{2000};
+  // With every move told, a still pointer is asked again only now and then, as a safety net.
+  static constexpr std::chrono::milliseconds kPointerStaleTold{30000};
 
   explicit RootWatch(bool record_moves = true) : record_moves_(record_moves) {}
   ~RootWatch();
@@ -84,10 +87,14 @@ class RootWatch {
   // costs a few reads of the sockets, and a pass reads the monitors and the pointer several times).
   static constexpr std::chrono::milliseconds kDrainHeld{20};
   void drain(Display* d);
+  // Reads what the server has sent so far, unless the pass's own drain has just read it.
+  void drain_unless_held(Display* d);
+  // The events of the connection that none of the watch's own are, handed over as they are read.
+  void also_read(std::function<void(const XEvent&)> other) { other_ = std::move(other); }
 
  private:
   void start_pointer(Display* d);
-  void drain_unless_held(Display* d);
+  std::function<void(const XEvent&)> other_;
   friend struct RecordedMoves;
   EventGate gate_, record_gate_;
   bool held_ = false;  // the last drain was asked for by itself, at drained_at_

@@ -1,6 +1,7 @@
 #include "src/app/music_pass.h"
 
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/job_runner.h"
@@ -24,8 +25,17 @@ void start_probe(AppState& app) {
   auto ch = make_channel<std::optional<life::NowPlaying>>(1);
   app.music->probe = ch;
   std::shared_ptr<Platform> platform = app.platform;
+  // The song the character knows of: an answer that finds the same (or, as before, none) changes nothing shown,
+  // and waits for the next pass instead of bringing one.
+  std::optional<std::string> known;
+  if (app.music->now) known = app.music->now->title;
   // Each tool the probe runs has its own time limit and is killed and reaped when it runs over.
-  program_jobs().start([platform, ch] { ch->send(platform ? life::react_to_music(*platform) : std::nullopt); });
+  program_jobs().start([platform, ch, known] {
+    std::optional<life::NowPlaying> answer = platform ? life::react_to_music(*platform) : std::nullopt;
+    const bool same = answer ? known == answer->title : !known;
+    if (same) ch->send_quietly(std::move(answer));
+    else ch->send(std::move(answer));
+  });
 }
 
 life::MusicMoment moment(const AppState& app) {

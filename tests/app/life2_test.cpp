@@ -3,6 +3,8 @@
 // settings' defaults.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "src/app/home_ops.h"
 #include "src/life/daydream.h"
 #include "src/modes/homes/registry.h"
+#include "platform/channel.h"
 #include "src/app/music_pass.h"
 #include "src/app/offer_window.h"
 #include "src/app/offer_ops.h"
@@ -102,6 +105,40 @@ TEST(MusicReaction, ASongIsGreetedDancedToAndMissedWhenItStops) {
   w.player(false, "Tune");
   ASSERT_TRUE(w.run_until_real([&] { return !w.app.music->now; }, 20));
   EXPECT_TRUE(w.said("Aw, the music stopped."));
+}
+
+// The probe's answer ends the loop's wait between passes only when it changes what the character shows: the same
+// silence again, or the same song, waits for the next pass.
+// Counted only for the probe's own thread: the world's other jobs (web requests that fail without a network)
+// answer too.
+std::atomic<int> g_pass_wakes{0};
+void count_pass_wake() {
+  if (fakes::FakePlatform::streams_asked_here) ++g_pass_wakes;
+}
+
+TEST(MusicReaction, AnAnswerThatChangesNothingShownBringsNoPass) {
+  MusicWorld w;
+  w.player(false, "");
+  ASSERT_TRUE(w.run_until_real([&] { return w.probes() >= 1; }, 10));
+  w.run_real(0.5);
+  channel_wake::set(&count_pass_wake);
+  g_pass_wakes = 0;
+  int before = w.probes();
+  ASSERT_TRUE(w.run_until_real([&] { return w.probes() >= before + 2; }, 20));
+  w.run_real(0.3);
+  EXPECT_EQ(g_pass_wakes.load(), 0) << "nothing plays, as before";
+  w.player(true, "Tune");
+  ASSERT_TRUE(w.run_until_real([&] { return w.app.music->now.has_value(); }, 20));
+  EXPECT_GE(g_pass_wakes.load(), 1) << "a song found brings its pass";
+  g_pass_wakes = 0;
+  before = w.probes();
+  ASSERT_TRUE(w.run_until_real([&] { return w.probes() >= before + 2; }, 20));
+  w.run_real(0.3);
+  EXPECT_EQ(g_pass_wakes.load(), 0) << "the same song again";
+  w.player(false, "Tune");
+  ASSERT_TRUE(w.run_until_real([&] { return !w.app.music->now; }, 20));
+  EXPECT_GE(g_pass_wakes.load(), 1) << "the song's end brings its pass";
+  channel_wake::set(nullptr);
 }
 
 TEST(MusicReaction, NoStreamMeansNoMusicAndCalmNeverReacts) {

@@ -507,6 +507,7 @@ Result<ListeningSessionPtr> FakePlatform::start_listening() {
 std::optional<std::size_t> FakePlatform::playing_stream_count() {
   std::lock_guard<std::mutex> lock(m);
   ++stream_asks;
+  streams_asked_here = true;
   return stream_count;
 }
 

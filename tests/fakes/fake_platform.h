@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <functional>
 #include <vector>
@@ -306,6 +307,8 @@ class FakePlatform : public Platform {
   std::optional<std::size_t> stream_count;
   std::vector<MprisPlayer> players;
   int stream_asks = 0, player_asks = 0;
+  // Set on a thread once it asked for the streams (a thread made later starts without it, whatever its id).
+  static inline thread_local bool streams_asked_here = false;
   std::optional<std::size_t> playing_stream_count() override;
   std::vector<MprisPlayer> media_players() override;
 

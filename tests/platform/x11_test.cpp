@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/scrnsaver.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <fcntl.h>
@@ -181,6 +182,41 @@ TEST_F(X11Test, DisplaysPointerAndIdleTime) {
   auto idle = platform->idle_seconds();
   ASSERT_TRUE(idle.has_value());
   EXPECT_GE(*idle, 0.0);
+}
+
+// The idle time as the program reads it (told by the server's alarms, no question each time) beside the screen
+// saver extension's answer asked on another connection: the same once the user has been away a second or more,
+// below a second while input comes, and back below a second at the first input after a pause.
+TEST_F(X11Test, TheIdleTimeToldByAlarmsIsTheServersOwn) {
+  auto asked = [&] {
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    double out = -1;
+    if (info && XScreenSaverQueryInfo(d, DefaultRootWindow(d), info)) out = static_cast<double>(info->idle) / 1000.0;
+    if (info) XFree(info);
+    return out;
+  };
+  auto input = [&] {
+    XTestFakeMotionEvent(d, DefaultScreen(d), 100 + std::rand() % 50, 100, CurrentTime);
+    XSync(d, False);
+  };
+  input();
+  ASSERT_TRUE(platform->idle_seconds().has_value());  // the alarms are made here
+  for (int i = 0; i < 3; ++i) {
+    input();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_LE(*platform->idle_seconds(), 1.0);
+    EXPECT_LT(asked(), 1.0);
+  }
+  for (int round = 0; round < 2; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1800));
+    const double told = *platform->idle_seconds();
+    const double server = asked();
+    EXPECT_GE(server, 1.7);
+    EXPECT_NEAR(told, server, 0.15) << "round " << round;
+    input();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LT(*platform->idle_seconds(), 1.0) << "round " << round;
+  }
 }
 
 // With the desktop's Xft.dpi at 192 a point is two pixels: the displays and the pointer are told in points, and
