@@ -75,9 +75,10 @@ struct Kept {
   Pixmap back = None;
   uint32_t back_width = 0, back_height = 0;
   bool back_holds = false;            // it holds what the window shows
-  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape).
+  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape); it
+  // changed last at `changed_at`.
   bool quiet = false;
-  std::chrono::steady_clock::time_point quiet_at{};
+  std::chrono::steady_clock::time_point quiet_at{}, changed_at{};
 };
 
 // Per window, on the interface thread only.
@@ -361,10 +362,12 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
 // settled (settle_cpu_windows), a while after its outline first changed, and then shown again whole.
 void hush(Display* d, Window w, Kept& k) {
   const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
-  if (quiet != k.event_mask && !k.quiet) {
+  if (quiet == k.event_mask) return;
+  k.changed_at = std::chrono::steady_clock::now();
+  if (!k.quiet) {
     XSelectInput(d, w, quiet);
     k.quiet = true;
-    k.quiet_at = std::chrono::steady_clock::now();
+    k.quiet_at = k.changed_at;
   }
 }
 void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
@@ -911,8 +914,10 @@ double settle_cpu_windows() {
   double next = -1;
   for (auto& [w, k] : kept()) {
     if (!k.quiet) continue;
+    // A window whose outline goes on changing (a walk) is shown whole with each change: it is settled once its
+    // outline has held for a moment, or at the latest by kSettledBy.
     const auto since = now - k.quiet_at;
-    if (since < kFrameFollows) {
+    if (now - k.changed_at < kFrameFollows && since < kSettledBy) {
       const double left = duration<double>(kSettledBy - since).count();
       next = next < 0 ? left : std::min(next, left);
       continue;
