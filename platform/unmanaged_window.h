@@ -4,7 +4,7 @@
 // moves it through configure requests. The program keeps what the manager gave it: above the other windows (put
 // back directly above the topmost window of another program whenever the manager raises one over it, never above
 // a screen locker), on the workspace it was shown on (hidden while another is current), and hidden under a focused
-// full-screen window. Under XWayland the compositor is the manager and keeps the window managed.
+// full-screen window (on a display of several, while it is on that one). Under XWayland the compositor is the manager and keeps the window managed.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,7 +29,7 @@ struct TopLevel {
 // locker shows (an unmanaged window of another program covering the whole screen: nothing goes above it).
 std::optional<uint64_t> restack_above(const std::vector<TopLevel>& children, uint64_t ours, uint64_t frame);
 // Whether the unmanaged window shows: the program shows it, it is on its workspace (either unknown: shown), and no
-// focused window of another program is full-screen.
+// focused full-screen window of another program covers it (`focused_fullscreen`).
 bool unmanaged_shows(bool wanted, std::optional<long> home_workspace, std::optional<long> current_workspace,
                      bool focused_fullscreen);
 

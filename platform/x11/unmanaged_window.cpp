@@ -70,7 +70,7 @@ class Keeper {
     look(d, true);
     while (!stop_) {
       pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {wake_, POLLIN, 0}};
-      if (!XPending(d) && poll(fds, 2, -1) < 0) continue;
+      if (!XPending(d) && poll(fds, 2, fullscreen_shown_ ? 1000 : -1) < 0) continue;
       if (stop_) break;
       // The server went away: Xlib would call the process's handler of a lost display from this thread, which may
       // be the default one that ends the process while the program is still ending on its own thread.
@@ -91,7 +91,7 @@ class Keeper {
           changed = true;
         }
       }
-      if (changed) look(d, restack);
+      if (changed || fullscreen_shown_) look(d, restack);
     }
     XCloseDisplay(d);
   }
@@ -114,8 +114,9 @@ class Keeper {
     return it->second;
   }
 
-  // The focused window is full-screen: asked of it, and its state heard of from now on.
-  bool focused_fullscreen(Display* d) {
+  // The focused window of another program when it is full-screen (None otherwise): asked of it, and its state heard
+  // of from now on.
+  Window focused_fullscreen(Display* d) {
     const auto active = x11::windows_of(d, root_, active_);
     const Window w = active.empty() ? None : active[0];
     if (w != watched_) {
@@ -123,18 +124,31 @@ class Keeper {
       watched_ = w;
       if (w != None && w != ours_) XSelectInput(d, w, PropertyChangeMask);
     }
-    if (w == None || w == ours_ || own(d, w)) return false;
+    if (w == None || w == ours_ || own(d, w)) return None;
     for (Atom a : x11::atoms_of(d, w, state_))
-      if (a == fullscreen_) return true;
-    return false;
+      if (a == fullscreen_) return w;
+    return None;
+  }
+
+  // Whether the full-screen window covers any of this one (on a display of several, only that display's part).
+  bool covers(Display* d, Window fullscreen, const XWindowAttributes& ours) {
+    const Window top = x11::top_level_of(d, fullscreen);
+    XWindowAttributes fa{};
+    if (top == None || !XGetWindowAttributes(d, top, &fa)) return false;
+    return fa.map_state == IsViewable && fa.x < ours.x + ours.width && ours.x < fa.x + fa.width &&
+           fa.y < ours.y + ours.height && ours.y < fa.y + fa.height;
   }
 
   void look(Display* d, bool restack) {
     std::optional<long> current;
     if (auto v = x11::cardinals(d, root_, desktop_, XA_CARDINAL); !v.empty()) current = v[0];
-    const bool fullscreen = focused_fullscreen(d);
+    const Window full = focused_fullscreen(d);
     XWindowAttributes wa{};
     if (!XGetWindowAttributes(d, ours_, &wa)) return;  // gone
+    // The character walks on: while a window is full-screen, whether it covers the character is looked at again
+    // every second.
+    fullscreen_shown_ = full != None;
+    const bool fullscreen = full != None && covers(d, full, wa);
     const bool mapped = wa.map_state != IsUnmapped;
     bool map = false, unmap = false;
     {
@@ -210,6 +224,7 @@ class Keeper {
   Window root_ = None, watched_ = None;
   Atom stacking_ = None, desktop_ = None, active_ = None, state_ = None, fullscreen_ = None, pid_ = None;
   std::optional<long> home_;
+  bool fullscreen_shown_ = false;  // a focused window of another program is full-screen
   std::map<Window, bool> pids_;
 };
 
