@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/native_window.h"
 #include "platform/session.h"
 #include "platform/x11/x11_util.h"
 
@@ -247,9 +248,7 @@ Result<void> keep_unmanaged(GLFWwindow* window) {
   Display* d = glfwGetX11Display();
   const Window w = window ? glfwGetX11Window(window) : None;
   if (!d || w == None) return err("no X11 window");
-  XSetWindowAttributes a{};
-  a.override_redirect = True;
-  XChangeWindowAttributes(d, w, CWOverrideRedirect, &a);
+  if (auto made = set_unmanaged(window, true); !made) return made;
   keepers()[window] = std::make_unique<Keeper>(DisplayString(d), w);
   return {};
 }
