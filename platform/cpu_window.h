@@ -53,8 +53,8 @@ bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);
 // paints anew.
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height);
 // A window whose outline changed hears of no exposes (its frame following the outline, or another window going)
-// until it is settled: from `kFrameFollows` after the change on, and by `kSettledBy` at the latest, it is shown again
-// whole from the server's copy and hears of them again. Call it after each wait, before the events and the pass (a
+// until it is settled: from `kFrameFollows` after its last change on, and by `kSettledBy` after the first at the
+// latest, it is shown again whole from the server's copy and hears of them again. Call it after each wait, before the events and the pass (a
 // window settled right after a pass changed its outline would hear of its frame following); it answers the seconds
 // until the next window is due, or -1 when none waits.
 inline constexpr std::chrono::milliseconds kFrameFollows{20}, kSettledBy{120};

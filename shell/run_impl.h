@@ -30,6 +30,7 @@
 #include "platform/display_scale.h"
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
+#include "platform/unmanaged_window.h"
 #include "platform/pointer_catcher.h"
 #include "shell/cpu_paint.h"
 #include "shell/cpu_raster.h"
@@ -237,6 +238,7 @@ class GlfwWindow final : public NativeWindow {
     if (!w_) return;
     native::forget_cpu_window(w_);  // any window may have shown a frame drawn on the CPU
     native::drop_pointer_catcher(w_);
+    native::forget_unmanaged(w_);
     glfwDestroyWindow(w_);
   }
   // Drawn on the CPU: nothing is rendered through the window's GL context.
@@ -290,6 +292,7 @@ class GlfwWindow final : public NativeWindow {
         if (c.flag) {
           native::settle_cpu_window(w_);  // GLFW waits for the window's change of visibility
           glfwShowWindow(w_);
+          native::unmanaged_wanted(w_, true);
           if (asked_at_) native::window_shown_at(w_, asked_at_->first, asked_at_->second);
           reapply_states();
           fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
@@ -306,6 +309,7 @@ class GlfwWindow final : public NativeWindow {
             }
           }
         } else {
+          native::unmanaged_wanted(w_, false);
           glfwHideWindow(w_);
         }
         shown_ = c.flag;

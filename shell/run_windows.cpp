@@ -41,6 +41,8 @@ void cb_button(GLFWwindow* w, int button, int action, int) {
     ws.held.button(ImGui::GetIO(), button, action, {ws.cursor.x / g_scale, ws.cursor.y / g_scale});
     if (button == GLFW_MOUSE_BUTTON_LEFT)
       if (auto* gw = GlfwWindow::of(w)) gw->left_button(action == GLFW_PRESS, ws.cursor.x, ws.cursor.y);
+    // A press gives an unmanaged window the keyboard, as a manager gives its windows on a click.
+    if (action == GLFW_PRESS) native::focus_unmanaged(w);
   });
   note(WinEvent::Kind::Input, w);
 }
@@ -178,6 +180,9 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   if (s.on_all_workspaces.value_or(false)) (void)native::set_on_all_workspaces(win, true);
   // A window that opens without the keyboard must not take it from the window the user is typing into either.
   if (!s.active.value_or(true)) (void)native::set_no_focus_on_map(win);
+  // The character's window is kept by the program itself where a window manager of X11's own runs: the manager
+  // would frame it, and restack and reshape that frame at every change of its outline (see unmanaged_window.h).
+  if (r.cls == ViewportClass::Root && options_.root_unmanaged && native::may_leave_unmanaged()) (void)native::keep_unmanaged(win);
   if (s.visible.value_or(true)) gw->execute(ViewportCommand::visible(true));
   return std::shared_ptr<NativeWindow>(gw);
 }

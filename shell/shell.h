@@ -189,6 +189,9 @@ struct NativeOptions {
   // compositor (on the screen's visual with alpha where one runs, their outline cut to the picture where none
   // does): GL is first loaded when a larger window opens.
   bool small_windows_without_gl = false;
+  // The root window left unmanaged where that is safe (an X11 window manager on a server of its own, not XWayland):
+  // the program keeps it above, on its workspace and under full-screen windows itself (platform/unmanaged_window.h).
+  bool root_unmanaged = false;
   // The root drawn on the CPU keeps the pictures that come back (the same shapes again) on the X server, up to this
   // many bytes there, and shows such a picture again with one copy instead of drawing and sending it (0: none kept).
   std::size_t kept_picture_bytes = 0;

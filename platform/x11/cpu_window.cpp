@@ -51,6 +51,7 @@ struct Kept {
   int depth = 0;
   long event_mask = 0;                // what the toolkit asked the server to tell of the window
   bool shape = false;                 // the server has the shape extension
+  bool unframed = false;              // override-redirect: no window manager's frame follows its outline
   std::vector<uint32_t> opaque;       // the picture with its colours divided out of the alpha, for a 24-bit visual
                                       // (made in the shared segment instead while the window goes through it)
   std::vector<uint8_t> mask, shown;   // the outline being made and the one the window has (1 bit a pixel)
@@ -75,9 +76,10 @@ struct Kept {
   Pixmap back = None;
   uint32_t back_width = 0, back_height = 0;
   bool back_holds = false;            // it holds what the window shows
-  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape).
+  // Exposes and changes of visibility are not asked for since the outline changed at `quiet_at` (see set_shape); it
+  // changed last at `changed_at`.
   bool quiet = false;
-  std::chrono::steady_clock::time_point quiet_at{};
+  std::chrono::steady_clock::time_point quiet_at{}, changed_at{};
 };
 
 // Per window, on the interface thread only.
@@ -361,10 +363,12 @@ void show_beneath(Kept& k, uint32_t width, uint32_t height, uint32_t* into, std:
 // settled (settle_cpu_windows), a while after its outline first changed, and then shown again whole.
 void hush(Display* d, Window w, Kept& k) {
   const long quiet = k.event_mask & ~(ExposureMask | VisibilityChangeMask);
-  if (quiet != k.event_mask && !k.quiet) {
+  if (quiet == k.event_mask) return;
+  k.changed_at = std::chrono::steady_clock::now();
+  if (!k.quiet) {
     XSelectInput(d, w, quiet);
     k.quiet = true;
-    k.quiet_at = std::chrono::steady_clock::now();
+    k.quiet_at = k.changed_at;
   }
 }
 void set_shape(Display* d, Window w, Kept& k, Pixmap outline) {
@@ -456,6 +460,7 @@ Result<Kept*> ready_kept(Display* d, Window w) {
     k.visual = wa.visual;
     k.depth = wa.depth;
     k.event_mask = wa.your_event_mask;
+    k.unframed = wa.override_redirect;
     int ev = 0, er = 0;
     k.shape = wa.depth == 24 && XShapeQueryExtension(d, &ev, &er);
     // A copy from a kept picture's pixmap asks for no word of what it could not copy (a NoExpose for every copy).
@@ -903,6 +908,9 @@ void settle(Display* d, Window w, Kept& k) {
 
 }  // namespace
 
+// How long an unframed window's outline holds before it is settled: longer than the frames of a walk lie apart.
+constexpr std::chrono::milliseconds kUnframedHolds{50};
+
 double settle_cpu_windows() {
   Display* d = glfwGetX11Display();
   if (!d) return -1;
@@ -911,8 +919,12 @@ double settle_cpu_windows() {
   double next = -1;
   for (auto& [w, k] : kept()) {
     if (!k.quiet) continue;
+    // A window whose outline goes on changing (a walk) is shown whole with each change: it is settled once its
+    // outline has held for a moment, or at the latest by kSettledBy. No frame follows an unframed window's outline:
+    // it waits out the gap between two frames of a walk too (a settle shows it whole once more).
     const auto since = now - k.quiet_at;
-    if (since < kFrameFollows) {
+    const auto holds = k.unframed ? kUnframedHolds : std::chrono::steady_clock::duration(kFrameFollows);
+    if (now - k.changed_at < holds && since < kSettledBy) {
       const double left = duration<double>(kSettledBy - since).count();
       next = next < 0 ? left : std::min(next, left);
       continue;

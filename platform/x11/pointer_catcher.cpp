@@ -8,6 +8,8 @@
 #include <GLFW/glfw3native.h>
 #include <X11/Xutil.h>
 
+#include "platform/x11/x11_util.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -117,19 +119,6 @@ void watch_root(Display* d, bool on) {
   }
 }
 
-Window top_level_of(Display* d, Window w) {
-  const Window root = DefaultRootWindow(d);
-  for (int depth = 0; depth < 16; ++depth) {
-    Window r = None, parent = None, *children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, w, &r, &parent, &children, &n)) return None;
-    if (children) XFree(children);
-    if (parent == root || parent == None) return w;
-    w = parent;
-  }
-  return None;
-}
-
 }  // namespace
 
 Result<void> catch_pointer_beneath(GLFWwindow* window) {
@@ -181,7 +170,7 @@ void follow_pointer_catchers() {
       c.mapped = false;
       continue;
     }
-    if (c.top == None) c.top = top_level_of(d, window);
+    if (c.top == None) c.top = x11::top_level_of(d, window);
     int x = 0, y = 0;
     Window child = None;
     if (c.top == None || !XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child)) continue;

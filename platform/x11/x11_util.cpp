@@ -164,6 +164,19 @@ std::vector<Atom> atoms_of(Display* d, Window w, Atom property) {
   return out;
 }
 
+Window top_level_of(Display* d, Window w) {
+  const Window root = DefaultRootWindow(d);
+  for (int depth = 0; depth < 16; ++depth) {
+    Window r = None, parent = None, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &r, &parent, &children, &n)) return None;
+    if (children) XFree(children);
+    if (parent == root || parent == None) return w;
+    w = parent;
+  }
+  return None;
+}
+
 bool ewmh_wm_running(Display* d) {
   Window root = DefaultRootWindow(d);
   auto check = windows_of(d, root, atom(d, "_NET_SUPPORTING_WM_CHECK"));

@@ -130,6 +130,8 @@ bool activate_window_of_pid(Display* d, int32_t pid);
 // while the process shows none.
 bool bring_window_of_pid_on_top(Display* d, int32_t pid);
 
+// The root's child holding the window (itself, or the frame a window manager put around it); None when it is gone.
+Window top_level_of(Display* d, Window w);
 // Whether a window manager that follows EWMH runs (_NET_SUPPORTING_WM_CHECK).
 bool ewmh_wm_running(Display* d);
 // A text property (STRING or UTF8_STRING) of a window, "" when it has none.

@@ -55,6 +55,7 @@ NativeOptions root_window_options(Platform& platform) {
   // last of them. Even an 800 by 600 display's overlays stay above this size.
   o.cpu_raster_max_pixels = 600 * 600;
   o.small_windows_without_gl = true;
+  o.root_unmanaged = true;
   // The character's pictures that come back are kept on the X server. Seated at home the character's and the home's
   // pictures are named by the pass and kept at first sight: a whole rest cycle of both (120 steps of about 40 kB
   // and 110 kB) takes 18 MB there. Walking, the home's cycle stays beside the character's stride (142 pictures of

@@ -75,8 +75,10 @@ second_copy)
   [ "$status" = 0 ] || fail "second copy ended with status $status"
   if xdotool search --all --pid "$second" --name '^Zeppik$' >/dev/null 2>&1; then fail "the second copy opened a window"; fi
   [ "$(count_root_windows)" = 1 ] || fail "$(count_root_windows) Zeppik windows"
+  # Its front-most managed window: the character's own where the window manager keeps it, else the app window.
   active=$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')
-  [ "$((active))" = "$w" ] || fail "the first copy was not brought to the front (active $active, first $w)"
+  [ "$(xdotool getwindowpid "$((active))" 2>/dev/null)" = "$first" ] ||
+    fail "the first copy was not brought to the front (active $active, first $w)"
   kill -0 "$first" || fail "the first copy ended"
   [ "$(cat "$XDG_DATA_HOME/Zeppik/zeppik.lock")" = "$first" ] || fail "lock file does not name the first copy"
   echo "PASS: second copy alerted, brought the first forward and ended with 0"

@@ -375,9 +375,14 @@ click_at() {
 
 # give_focus WINDOW: asks the window manager to activate the window, without waiting long for it.
 give_focus() {
-  timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  if unmanaged "$1"; then timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  else timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1 || timeout 3 xdotool windowfocus "$1" >/dev/null 2>&1
+  fi
   sleep 0.3
 }
+# unmanaged WINDOW: the window manager leaves the window to its program (override-redirect, as the character's is
+# under an X11 manager): it cannot be activated, only given the keyboard.
+unmanaged() { xwininfo -id "$1" 2>/dev/null | grep -q "Override Redirect State: yes"; }
 
 # colour_in WINDOW R G B: "x y" (client-area points) of the centre of that colour in the window, or nothing.
 colour_in() {
@@ -386,7 +391,9 @@ colour_in() {
 }
 
 focus_window() {
-  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  if unmanaged "$1"; then xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  else xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+  fi
   sleep 0.3
 }
 

@@ -554,21 +554,26 @@ class ReshapeApp : public App {
   ReshapeSeen* s_;
 };
 
+// Framed by the window manager, or left unmanaged beside it (no frame follows the outline then).
 TEST(ShellOnDisplay, UnderAFrameAnOutlineChangingEveryPassBringsNoExposes) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
   testing_support::Openbox wm;
   ASSERT_TRUE(wm.up()) << "openbox did not start";
-  NativeOptions o = root_options();
-  o.small_windows_without_gl = true;
-  o.root_viewport.mouse_passthrough = true;  // cut to its picture
-  ReshapeSeen seen;
-  RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ReshapeApp>(&seen));
-  });
-  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
-  EXPECT_EQ(seen.heard, 0) << "the server sent" << seen.kinds;
-  EXPECT_EQ(seen.wrong, 0) << "pixels of the figure not shown";
+  for (bool unmanaged : {false, true}) {
+    SCOPED_TRACE(unmanaged ? "unmanaged" : "framed");
+    NativeOptions o = root_options();
+    o.small_windows_without_gl = true;
+    o.root_unmanaged = unmanaged;
+    o.root_viewport.mouse_passthrough = true;  // cut to its picture
+    ReshapeSeen seen;
+    RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
+      return std::variant<std::unique_ptr<App>, std::string>(std::make_unique<ReshapeApp>(&seen));
+    });
+    ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+    EXPECT_EQ(seen.heard, 0) << "the server sent" << seen.kinds;
+    EXPECT_EQ(seen.wrong, 0) << "pixels of the figure not shown";
+  }
 }
 
 // Over a picture the server shows whole, only the part that differs goes out: every pixel inside the new outline

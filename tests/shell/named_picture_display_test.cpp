@@ -367,6 +367,23 @@ TEST(NamedPicturesOnDisplay, TheBoundHoldsASitAndASleepBesideTheHome) {
   EXPECT_LE(home_cycle + rests, std::size_t{32} << 20);
 }
 
+// Every picture of a walk (both gaits, each step of their cycles with its blinks, both sides) fits in the program's
+// bound of kept pictures, so that a walk seen again is shown from them and not drawn again; of them only the
+// outlines stay in the process: a few megabytes.
+TEST(NamedPicturesOnDisplay, TheBoundHoldsEveryPictureOfAWalk) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const SeatedRun walking = run_seated(24u << 20, Rest::walking);
+  const std::size_t walk_b = kept_bytes_of(walking.character, kCharW, kCharH);
+  ASSERT_GT(walk_b, 0u) << "the walking figure had no outline";
+  auto pictures = [](const life::StrideCycle& c) { return c.strides * life::kStrideSteps + c.blink_steps; };
+  const std::size_t count = 2 * std::size_t(pictures(life::kWalkCycle) + pictures(life::kStrollCycle));
+  const std::size_t here = count * 2 * std::size_t((kCharW + 7) / 8) * kCharH;
+  std::printf("kept pictures of a walk: %zu of %zu B, in all %zu kB of %u kB; in the process %zu kB\n", count, walk_b,
+              count * walk_b / 1024, 32u << 10, here / 1024);
+  EXPECT_LE(count * walk_b, std::size_t{32} << 20);
+  EXPECT_LE(here, std::size_t{4} << 20);
+}
+
 // A stride of walking (two of strolling) as it was drawn (the phase, the sway, the look about on the run clock, the
 // blink every 3.7 s) above the same moments drawn at the stride's steps, as a PNG to look at side by side; a third
 // row lays the two figures over each other (the old in red, the new in blue, the notes hummed only in the new). The
