@@ -184,6 +184,8 @@ TEST_F(Pass, LockMyScreenLocksTheSessionThenSleepsTheDisplays) {
   // The news fetch and the update check run programs of their own: neither comes during this test.
   app->block.update_checks = false;
   app->online->news.next_fetch = 1e9f;
+  // A news fetch or update check the start already sent ends before the runs are counted.
+  ASSERT_TRUE(frames_until([&] { return !app->online->news.request && !app->online->updates.request; }, 30));
   for (bool tools_answer : {true, false}) {
     {
       std::lock_guard<std::mutex> lock(platform->m);
