@@ -297,6 +297,13 @@ void peek_step(ActsHost& h) {
   if (!standing_idle(m)) return;
   if (p.phase == 3) {
     const float d = p.target_x - centre_x(m);
+    // Standing on a window top that ends short of the window peeked at: down to the floor first, toward it.
+    if (m.ledge && (p.target_x < m.ledge->left + 25 || p.target_x > m.ledge->right - 25)) {
+      m.facing = d > 0 ? 1.0f : -1.0f;
+      life::hop_down_from_window(h.c);
+      p.since = h.c.clock();
+      return;
+    }
     m.run = std::fabs(d) > 200;
     if (std::fabs(d) <= 3) {
       p.phase = 4;

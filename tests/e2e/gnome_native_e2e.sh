@@ -76,6 +76,11 @@ wait_for 20 mutter_xwayland_up || fail "GNOME Shell started no XWayland for the 
 W=$(root_window "$ZPID" 20) || fail "no character window"
 chat=$(find_window "$ZPID" '^Talk to Zeppik$' 15) || fail "no app window at start"
 wl_title_hooks
+focus_app() {
+  gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/Windows \
+    --method com.quorvane.Zeppik.Windows.Act "$(frame_of "Talk to Zeppik" | awk '{print $6}')" raise >/dev/null
+}
+wl_double_click_opens
 wl_sits_on_probe
 
 wl_minimise_alone minimised shown
@@ -86,11 +91,12 @@ gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/W
 move_to "Probe Notes" 300 450 600 300
 wait_for 10 probe_placed || fail "the probe did not come back for the tidy"
 # The raised window took the keyboard: the shell gives it back to the app window (as a click on it would).
-app_id=$(frame_of "Talk to Zeppik" | awk '{print $6}')
-gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/Windows \
-  --method com.quorvane.Zeppik.Windows.Act "$app_id" raise >/dev/null
+focus_app
 sleep 0.5
 wl_tidy_and_put_back
+
+wl_peek_at_other
+wl_close_alone
 
 # ---- the extension installed but off: the program says once how to turn it on ----
 kill "$ZPID" 2>/dev/null
