@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run under headless GNOME Shell with Zeppik's extension and Wayland-native GTK windows (python3-gi,
-# GDK_BACKEND=wayland): the program sees them through the extension on the session bus. The character sits on a
-# native window's top; "minimise zeppikprobe" minimises that window and only it; "tidy my windows" moves it and "put
-# my windows back" puts it where it was. With the extension installed but off, the program says once how to turn it
+# GDK_BACKEND=wayland): the program sees them through the extension on the session bus. A double-click on the
+# character opens the app window again; the character sits on a native window's top; "minimise zeppikprobe"
+# minimises that window and only it; "tidy my windows" moves it and "put my windows back" puts it where it was; a
+# reminder typed in the chat fires; "peek at zeppikother" walks the character under the other native window; "close
+# zeppikprobe" closes the probe alone. With the extension installed but off, the program says once how to turn it
 # on. The run goes in a mount and network namespace of its own with a fresh /tmp, a private system bus (the shell
 # needs one) and a fresh runtime folder; it is skipped (77) where that, gnome-shell or python3-gi is missing.
 # Usage: gnome_native_e2e.sh <path to zeppik> <the extension's folder>.
@@ -95,6 +97,7 @@ focus_app
 sleep 0.5
 wl_tidy_and_put_back
 
+wl_reminder_fires
 wl_peek_at_other
 wl_close_alone
 

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end run under headless KWin (kwin_wayland --virtual) with Wayland-native GTK windows (python3-gi,
-# GDK_BACKEND=wayland): the program sees them through the KWin script it loads over the session bus. The character
-# sits on a native window's top; "minimise zeppikprobe" minimises that window and only it; "tidy my windows" moves it
-# and "put my windows back" puts it where it was. The test reads the windows through a KWin script of its own that
+# GDK_BACKEND=wayland): the program sees them through the KWin script it loads over the session bus. A double-click
+# on the character opens the app window again; the character sits on a native window's top; "minimise zeppikprobe"
+# minimises that window and only it; "tidy my windows" moves it and "put my windows back" puts it where it was; a
+# reminder typed in the chat fires; "peek at zeppikother" walks the character under the other native window; "close
+# zeppikprobe" closes the probe alone; "stop the weather" ends the snow (no new flakes) and its window goes, from
+# XWayland and from KWin's list, once the last flakes and snow are gone. The test reads the windows through a KWin
+# script of its own that
 # prints them to KWin's output. The run goes in a mount and network namespace of its own with a fresh /tmp; KWin's
 # binary is run from a copy (its file capability is refused in a container). Skipped (77) where that, kwin_wayland or
 # python3-gi is missing.
@@ -65,6 +69,7 @@ focus_app
 sleep 0.5
 wl_tidy_and_put_back
 
+wl_reminder_fires
 wl_peek_at_other
 wl_close_alone
 

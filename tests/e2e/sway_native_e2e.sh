@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run under headless sway with Wayland-native windows (GTK through python3-gi, GDK_BACKEND=wayland): the
-# program sees them through sway's IPC. The character perches on a native window's top; "minimise zeppikprobe"
-# minimises that window and only it (sway's scratchpad); "tidy my windows" moves it and "put my windows back" puts it
-# where it was. The program places its own XWayland windows through sway, so the character is not held centred.
+# program sees them through sway's IPC. A double-click on the character opens the app window again; the character
+# perches on a native window's top; "minimise zeppikprobe" minimises that window and only it (sway's scratchpad);
+# "tidy my windows" moves it and "put my windows back" puts it where it was; a reminder typed in the chat fires; "peek
+# at zeppikother" walks the character under the other native window; "close zeppikprobe" closes the probe alone.
+# The program places its own XWayland windows through sway, so the character is not held centred.
 # sway refuses to run as root: as root the run goes as ZEPPIK_E2E_USER (zptest where there is one, else nobody).
 # Skipped (77) without sway, XWayland, python3-gi's GTK or an unprivileged user.
 # Usage: sway_native_e2e.sh <path to zeppik>.
@@ -100,7 +102,7 @@ wait_for 15 app_viewable || fail "no app window at start"
 W=$(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
 focus_app() { sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null; }
 xdo() { x "$@"; }
-app_open() { app_viewable; }
+app_open() { app_viewable && chat=$app; }
 char_place() { frame_of name Zeppik; }
 heard() { tr '\n' ' ' <"$T/home/spoken"; }
 wl_double_click_opens
@@ -132,6 +134,7 @@ sway_msg '[app_id="zeppikprobe"] scratchpad show, [app_id="zeppikprobe"] move ab
 wait_for 10 probe_shown || fail "the probe did not come back for the tidy"
 wl_tidy_and_put_back
 
+wl_reminder_fires
 wl_peek_at_other
 wl_close_alone
 

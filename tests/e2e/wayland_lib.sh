@@ -269,6 +269,16 @@ wl_double_click_opens() {
   echo "a double-click on the character opened the app window: $(app_place)"
 }
 
+# wl_reminder_fires: a reminder typed into the chat fires: its line is said when it falls due (the answer to the
+# request names only its time).
+wl_reminder_fires() {
+  local said
+  said=$(heard | grep -o "stretch" | wc -l)
+  stretch_said() { [ "$(heard | grep -o "stretch" | wc -l)" -gt "$said" ]; }
+  ask 40 "remind me to stretch in 5 seconds" stretch_said || fail "the reminder was not said: $(heard)"
+  echo "the reminder typed in the chat fired: $(heard | grep -oE "[^.!?]*stretch[^.!?]*[.!?]" | tail -n1)"
+}
+
 # wl_peek_at_other: "peek at zeppikother" walks the character over to the other native window: when it says its peek
 # line, which names that window, its middle stands under the window's middle (kept 25 points inside the display).
 # The script's char_place hook gives the character's window as "x y width height".
@@ -276,11 +286,17 @@ wl_peek_at_other() {
   local ox ow cx cy cw mid target said
   peek_lines='(zeppikother looks busy|going on in zeppikother|Nothing to see in zeppikother|Sneaky peek at zeppikother)'
   said=$(heard | grep -oE "$peek_lines" | wc -l)
-  peek_said() { [ "$(heard | grep -oE "$peek_lines" | wc -l)" -gt "$said" ]; }
+  # (The character's way there, one place a second or so, for a failure.)
+  local trail= tries=0
+  peek_said() {
+    tries=$((tries + 1))
+    [ $((tries % 8)) = 0 ] && trail+="$(char_place | awk '{print $1 "," $2}') "
+    [ "$(heard | grep -oE "$peek_lines" | wc -l)" -gt "$said" ]
+  }
   # A character busy with a pastime of its own lets the peek go without a word: it is asked once more.
   ask_peek() { tell "peek at zeppikother"; wait_for 35 peek_said; }
   ask_peek || ask_peek ||
-    fail "no peek at the other native window: character $(char_place), window $(other_frame); said: $(heard)"
+    fail "no peek at the other native window: character $(char_place), window $(other_frame); its way: $trail; said: $(heard)"
   read -r cx cy cw _ <<<"$(char_place)"
   read -r ox _ ow _ <<<"$(other_frame)"
   mid=$((cx + cw / 2))
