@@ -290,6 +290,8 @@ void peek_step(ActsHost& h) {
     m.run = false;
     return say_casually(h, "Shh...");
   }
+  // The walk's time limit counts the time it could walk: a sneeze, a shiver or a hop on the way does not use it up.
+  if (p.phase == 3 && !standing_idle(m)) p.since += m.dt;
   if (p.phase == 3 && h.c.clock() - p.since > kWalkLimit) {
     h.s.peek.reset();
     return say_casually(h, "Hmm, I couldn't get over there.");

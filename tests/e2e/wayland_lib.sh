@@ -279,32 +279,35 @@ wl_reminder_fires() {
   echo "the reminder typed in the chat fired: $(heard | grep -oE "[^.!?]*stretch[^.!?]*[.!?]" | tail -n1)"
 }
 
-# wl_peek_at_other: "peek at zeppikother" walks the character over to the other native window: when it says its peek
-# line, which names that window, its middle stands under the window's middle (kept 25 points inside the display).
-# The script's char_place hook gives the character's window as "x y width height".
+# wl_peek_at_other: "peek at zeppikother" walks the character over to the other native window: before it says its
+# peek line, which names that window, its middle stood under the window's middle (kept 25 points inside the display).
+# The script's char_place hook gives the character's window as "x y width height". (Once the peek is over the
+# character may hop onto a window at once: its place is read all along the way, not after the line.)
 wl_peek_at_other() {
-  local ox ow cx cy cw mid target said
+  local ox ow target said trail= tries=0 there=
   peek_lines='(zeppikother looks busy|going on in zeppikother|Nothing to see in zeppikother|Sneaky peek at zeppikother)'
   said=$(heard | grep -oE "$peek_lines" | wc -l)
-  # (The character's way there, one place a second or so, for a failure.)
-  local trail= tries=0
+  read -r ox _ ow _ <<<"$(other_frame)"
+  target=$((ox + ow / 2))
+  [ "$target" -gt $((1440 - 25)) ] && target=$((1440 - 25))
   peek_said() {
-    tries=$((tries + 1))
-    [ $((tries % 8)) = 0 ] && trail+="$(char_place | awk '{print $1 "," $2}') "
+    local cx cy cw mid
+    read -r cx cy cw _ <<<"$(char_place)"
+    if [ -n "${cx:-}" ]; then
+      mid=$((cx + cw / 2))
+      [ "$mid" -ge $((target - 12)) ] && [ "$mid" -le $((target + 12)) ] && there="$cx $cy"
+      tries=$((tries + 1))
+      [ $((tries % 8)) = 0 ] && trail+="$cx,$cy "
+    fi
     [ "$(heard | grep -oE "$peek_lines" | wc -l)" -gt "$said" ]
   }
   # A character busy with a pastime of its own lets the peek go without a word: it is asked once more.
   ask_peek() { tell "peek at zeppikother"; wait_for 35 peek_said; }
   ask_peek || ask_peek ||
     fail "no peek at the other native window: character $(char_place), window $(other_frame); its way: $trail; said: $(heard)"
-  read -r cx cy cw _ <<<"$(char_place)"
-  read -r ox _ ow _ <<<"$(other_frame)"
-  mid=$((cx + cw / 2))
-  target=$((ox + ow / 2))
-  [ "$target" -gt $((1440 - 25)) ] && target=$((1440 - 25))
-  [ "$mid" -ge $((target - 12)) ] && [ "$mid" -le $((target + 12)) ] ||
-    fail "the character peeked with its middle at $mid, the other window's middle at $target: character $(char_place), window $(other_frame)"
-  echo "the character peeked at the other native window: its middle at $mid under the window $(other_frame); said: $(heard | grep -oE "$peek_lines" | tail -n1)"
+  [ -n "$there" ] ||
+    fail "the character peeked without standing under the other window's middle ($target): window $(other_frame); its way: $trail"
+  echo "the character peeked at the other native window: it stood at $there (its middle under $target) below the window $(other_frame); said: $(heard | grep -oE "$peek_lines" | tail -n1)"
 }
 
 # wl_close_alone: "close zeppikprobe" closes the probe (it leaves the compositor's list) and leaves the other window.

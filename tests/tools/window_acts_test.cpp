@@ -112,7 +112,8 @@ TEST(WindowActs, APeekFromAWindowTopWalksToTheWindowAskedFor) {
     const char* app;
     float target;  // the window's middle
     bool stays_up;
-  } cases[] = {{"other", 1200, false}, {"probe", 600, true}};
+    float held_for;  // seconds the character is kept from walking on its way (a sneeze, a shiver in the weather)
+  } cases[] = {{"other", 1200, false, 0}, {"probe", 600, true, 0}, {"other", 1200, false, 30}};
   for (const Case& k : cases) {
     Life l;
     const WindowList windows{{"Probe", 1, 300, 450, 600, 300}, {"Other", 2, 1000, 100, 400, 250}};
@@ -129,6 +130,12 @@ TEST(WindowActs, APeekFromAWindowTopWalksToTheWindowAskedFor) {
       // The peek does not hold the character as the acts that move windows do: desktop life goes on around it.
       l.in.window_act_running = true;
       l.in.character_free = l.s.m.state == life::MotionState::idle;
+      const bool kept = l.acts.peek->phase == 3 && l.s.m.clock > 2 && l.s.m.clock < 2 + k.held_for;
+      if (kept) {
+        l.s.m.state = life::MotionState::activity;
+        l.s.m.kind = 4;  // a stretch, renewed
+        l.s.m.timer = 0;
+      }
       life::motion_step(l.c, 1.0f / 30);
       life::desktop_life_step(l.c, 1.0f / 30);
       lowest = std::max(lowest, l.s.m.y);
@@ -136,7 +143,7 @@ TEST(WindowActs, APeekFromAWindowTopWalksToTheWindowAskedFor) {
     }
     ASSERT_FALSE(l.acts.peek) << k.app;
     // On its way it perches on no window (nor says so): the hush, then the peek's line.
-    ASSERT_EQ(l.lines().size(), 2u) << k.app << ": " << l.lines().back();
+    ASSERT_EQ(l.lines().size(), 2u) << k.app << " held " << k.held_for << ": " << l.lines().back();
     EXPECT_EQ(l.lines()[0], "Shh...");
     const std::string last = l.lines().back();
     EXPECT_NE(last.find(k.app[0] == 'o' ? "Other" : "Probe"), std::string::npos) << last;
