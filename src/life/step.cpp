@@ -461,7 +461,9 @@ void desktop_life_step(Ctx& c, float dt) {
     const bool had = s.census.has_value();
     const auto previous = s.census;
     s.census = census;
-    if (had && !s.perch && c.clock() >= s.no_new_window_hop_until && is_free(c) && not_talking(c)) {
+    // (A character on its way to a window it acts on, such as one it peeks into, is not taken up elsewhere.)
+    if (had && !s.perch && c.clock() >= s.no_new_window_hop_until && is_free(c) && not_talking(c) &&
+        !c.in.window_act_running) {
       const auto& screens = screens_of(c.in);
       for (const auto& w : c.in.windows) {
         if (!meets_perch_criteria(w, screens)) continue;
@@ -499,7 +501,7 @@ void desktop_life_step(Ctx& c, float dt) {
           c.ev.request(RequestKind::leave_home);
         }
       } else if (!s.perch) {
-        if (is_free(c) && not_talking(c) &&
+        if (is_free(c) && not_talking(c) && !c.in.window_act_running &&
             queue_glance(s.runtime, s.glance, cand->x, cand->y, 2, c.clock(), c.in.liveliness)) {
           s.no_perch_check_until = c.clock() + 4;
           s.perched_ever = true;

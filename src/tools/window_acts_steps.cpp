@@ -290,6 +290,8 @@ void peek_step(ActsHost& h) {
     m.run = false;
     return say_casually(h, "Shh...");
   }
+  // The walk's time limit counts the time it could walk: a sneeze, a shiver or a hop on the way does not use it up.
+  if (p.phase == 3 && !standing_idle(m)) p.since += m.dt;
   if (p.phase == 3 && h.c.clock() - p.since > kWalkLimit) {
     h.s.peek.reset();
     return say_casually(h, "Hmm, I couldn't get over there.");
@@ -297,6 +299,13 @@ void peek_step(ActsHost& h) {
   if (!standing_idle(m)) return;
   if (p.phase == 3) {
     const float d = p.target_x - centre_x(m);
+    // Standing on a window top that ends short of the window peeked at: down to the floor first, toward it.
+    if (m.ledge && (p.target_x < m.ledge->left + 25 || p.target_x > m.ledge->right - 25)) {
+      m.facing = d > 0 ? 1.0f : -1.0f;
+      life::hop_down_from_window(h.c);
+      p.since = h.c.clock();
+      return;
+    }
     m.run = std::fabs(d) > 200;
     if (std::fabs(d) <= 3) {
       p.phase = 4;

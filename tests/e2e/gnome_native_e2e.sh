@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run under headless GNOME Shell with Zeppik's extension and Wayland-native GTK windows (python3-gi,
-# GDK_BACKEND=wayland): the program sees them through the extension on the session bus. The character sits on a
-# native window's top; "minimise zeppikprobe" minimises that window and only it; "tidy my windows" moves it and "put
-# my windows back" puts it where it was. With the extension installed but off, the program says once how to turn it
+# GDK_BACKEND=wayland): the program sees them through the extension on the session bus. A double-click on the
+# character opens the app window again; the character sits on a native window's top; "minimise zeppikprobe"
+# minimises that window and only it; "tidy my windows" moves it and "put my windows back" puts it where it was; a
+# reminder typed in the chat fires; "peek at zeppikother" walks the character under the other native window; "close
+# zeppikprobe" closes the probe alone. With the extension installed but off, the program says once how to turn it
 # on. The run goes in a mount and network namespace of its own with a fresh /tmp, a private system bus (the shell
 # needs one) and a fresh runtime folder; it is skipped (77) where that, gnome-shell or python3-gi is missing.
 # Usage: gnome_native_e2e.sh <path to zeppik> <the extension's folder>.
@@ -76,6 +78,11 @@ wait_for 20 mutter_xwayland_up || fail "GNOME Shell started no XWayland for the 
 W=$(root_window "$ZPID" 20) || fail "no character window"
 chat=$(find_window "$ZPID" '^Talk to Zeppik$' 15) || fail "no app window at start"
 wl_title_hooks
+focus_app() {
+  gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/Windows \
+    --method com.quorvane.Zeppik.Windows.Act "$(frame_of "Talk to Zeppik" | awk '{print $6}')" raise >/dev/null
+}
+wl_double_click_opens
 wl_sits_on_probe
 
 wl_minimise_alone minimised shown
@@ -86,11 +93,13 @@ gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/W
 move_to "Probe Notes" 300 450 600 300
 wait_for 10 probe_placed || fail "the probe did not come back for the tidy"
 # The raised window took the keyboard: the shell gives it back to the app window (as a click on it would).
-app_id=$(frame_of "Talk to Zeppik" | awk '{print $6}')
-gdbus call --session --dest org.gnome.Shell --object-path /com/quorvane/Zeppik/Windows \
-  --method com.quorvane.Zeppik.Windows.Act "$app_id" raise >/dev/null
+focus_app
 sleep 0.5
 wl_tidy_and_put_back
+
+wl_reminder_fires
+wl_peek_at_other
+wl_close_alone
 
 # ---- the extension installed but off: the program says once how to turn it on ----
 kill "$ZPID" 2>/dev/null

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end run under headless sway with Wayland-native windows (GTK through python3-gi, GDK_BACKEND=wayland): the
-# program sees them through sway's IPC. The character perches on a native window's top; "minimise zeppikprobe"
-# minimises that window and only it (sway's scratchpad); "tidy my windows" moves it and "put my windows back" puts it
-# where it was. The program places its own XWayland windows through sway, so the character is not held centred.
+# program sees them through sway's IPC. A double-click on the character opens the app window again; the character
+# perches on a native window's top; "minimise zeppikprobe" minimises that window and only it (sway's scratchpad);
+# "tidy my windows" moves it and "put my windows back" puts it where it was; a reminder typed in the chat fires; "peek
+# at zeppikother" walks the character under the other native window; "close zeppikprobe" closes the probe alone.
+# The program places its own XWayland windows through sway, so the character is not held centred.
 # sway refuses to run as root: as root the run goes as ZEPPIK_E2E_USER (zptest where there is one, else nobody).
 # Skipped (77) without sway, XWayland, python3-gi's GTK or an unprivileged user.
 # Usage: sway_native_e2e.sh <path to zeppik>.
@@ -97,20 +99,13 @@ send_line() {
 
 # ---- the app window: open at start; closed with Ctrl+W, a double-click on the character opens it again ----
 wait_for 15 app_viewable || fail "no app window at start"
-sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null
-sleep 0.5
-x xdotool key --delay 200 ctrl+w
-app_closed() { ! app_viewable; }
-wait_for 10 app_closed || fail "Ctrl+W did not close the app window"
-character=$(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
-opened=
-# The figure's body, a little lower or higher on each try (a pose may leave one spot empty).
-for dy in 105 120 90 135; do
-  x xdotool mousemove --window "$character" 75 "$dy" click --repeat 2 --delay 90 1
-  wait_for 3 app_viewable && { opened=1; break; }
-done
-[ -n "$opened" ] || fail "a double-click on the character opened no app window (character at $(frame_of name Zeppik)); said: $(tr '\n' ' ' <"$T/home/spoken")"
-echo "a double-click on the character opened the app window"
+W=$(x xdotool search --all --pid "$pid" --name '^Zeppik$' 2>/dev/null | head -n1)
+focus_app() { sway_msg "[title=\"^Talk to Zeppik\$\"] focus" >/dev/null; }
+xdo() { x "$@"; }
+app_open() { app_viewable && chat=$app; }
+char_place() { frame_of name Zeppik; }
+heard() { tr '\n' ' ' <"$T/home/spoken"; }
+wl_double_click_opens
 # The bubble never covers the character: every time it shows, it ends above the figure's head (the top 40 points of
 # the character's window are empty above the head), where sway would have centred it over the character.
 for _ in $(seq 1 20); do
@@ -127,7 +122,6 @@ done
 probe_frame() { frame_of app_id zeppikprobe; }
 other_frame() { frame_of app_id zeppikother; }
 tell() { send_line "$1"; }
-heard() { tr '\n' ' ' <"$T/home/spoken"; }
 where_both() { echo "character $(frame_of name Zeppik), window $(frame_of app_id zeppikprobe)"; }
 sit_report() { where_both; }
 wl_sits_on_probe
@@ -140,11 +134,16 @@ sway_msg '[app_id="zeppikprobe"] scratchpad show, [app_id="zeppikprobe"] move ab
 wait_for 10 probe_shown || fail "the probe did not come back for the tidy"
 wl_tidy_and_put_back
 
+wl_reminder_fires
+wl_peek_at_other
+wl_close_alone
+
 # A request that has nothing to do with the weather never says the whole-screen weather's line.
 left_out="This desktop won't let clicks pass through a window over the whole screen, so I'll leave that out here."
+said_before=$(grep -cF "$left_out" "$T/home/spoken")
 send_line "go for a walk"
 sleep 8
-grep -qF "$left_out" "$T/home/spoken" && fail "\"go for a walk\" said the weather's line: $(tr '\n' ' ' <"$T/home/spoken")"
+[ "$(grep -cF "$left_out" "$T/home/spoken")" -gt "$said_before" ] && fail "\"go for a walk\" said the weather's line: $(tr '\n' ' ' <"$T/home/spoken")"
 echo "\"go for a walk\" said no weather line"
 
 # ---- the same answer on every start: the program places its windows (it never says it stays) ----

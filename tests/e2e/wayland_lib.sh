@@ -3,6 +3,18 @@
 # on them, the move check over many starts, and sway's unprivileged user.
 # Sourced after lib.sh (source "$(dirname "$0")/wayland_lib.sh"); the scripts set BIN before calling the helpers.
 
+# wait_for SECONDS COMMAND...: true once the command succeeds, within that many seconds of the clock (lib.sh's
+# counts tries, and here a check may take a while: a compositor's list is read through a script or a bus call).
+wait_for() {
+  local end=$(( ${EPOCHREALTIME/./} + $1 * 1000000 ))
+  shift
+  while :; do
+    "$@" && return 0
+    [ "${EPOCHREALTIME/./}" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+
 # ---- a mount and network namespace of its own ----
 
 # wl_enter_namespace ARG...: outside the namespace, runs this script again inside a fresh one with these arguments
@@ -150,8 +162,8 @@ wl_on_probe() {
 
 # The checks on the probe below go through the script's own hooks: probe_frame and other_frame (the frames
 # "x y width height state" of the two native windows), tell LINE (a line typed into the chat), heard (what was
-# said, on one line), on_probe (whether the character sits on the probe), where_both (the two places, for a failure)
-# and sit_report (the two places once it sits).
+# said, on one line), on_probe (whether the character sits on the probe), where_both (the two places, for a failure),
+# sit_report (the two places once it sits) and char_place (the character's window, "x y width height").
 
 # wl_title_hooks: those hooks where the script's frame_of reads the windows by title, the chat is the app window
 # $chat and the character's window W is read through xwininfo (GNOME Shell, KWin).
@@ -165,6 +177,35 @@ wl_title_hooks() {
     echo "character at $(root_xy "$W" 2>/dev/null; xwininfo -id "$W" | grep Absolute | tr -s ' ' | tr '\n' ' '), window $(frame_of "Probe Notes")"
   }
   sit_report() { echo "window $(frame_of "Probe Notes"), character $(root_xy "$W")"; }
+  char_place() { echo "$(root_xy "$W") 150 170"; }
+  xdo() { "$@"; }
+  app_open() {  # (sets chat to the window found)
+    local w
+    for w in $(xdotool search --all --pid "$ZPID" --name '^Talk to Zeppik$' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && { chat=$w; return 0; }
+    done
+    return 1
+  }
+}
+
+# ask SECONDS LINE CHECK...: LINE typed into the chat, until CHECK holds within SECONDS; a request the character
+# answers with "tied up" (a pastime of its own holds it) is asked again a few seconds later, as a person would.
+ask() {
+  local limit=$1 line=$2 tied end
+  shift 2
+  tied=$(heard | grep -o "a bit tied up" | wc -l)
+  end=$(( ${EPOCHREALTIME/./} + limit * 1000000 ))
+  tell "$line"
+  while :; do
+    "$@" && return 0
+    [ "${EPOCHREALTIME/./}" -ge "$end" ] && return 1
+    if [ "$(heard | grep -o "a bit tied up" | wc -l)" -gt "$tied" ]; then
+      tied=$(heard | grep -o "a bit tied up" | wc -l)
+      sleep 4
+      tell "$line"
+    fi
+    sleep 0.1
+  done
 }
 
 # wl_sits_on_probe: the character sits on the probe by itself, or once asked to climb on it.
@@ -180,8 +221,7 @@ wl_sits_on_probe() {
 # window's at SHOWN.
 wl_minimise_alone() {
   probe_minimised() { [ "$(probe_frame | awk '{print $5}')" = "$1" ]; }
-  tell "minimise zeppikprobe"
-  wait_for 20 probe_minimised "$1" || fail "the native window was not minimised: $(probe_frame); said: $(heard)"
+  ask 30 "minimise zeppikprobe" probe_minimised "$1" || fail "the native window was not minimised: $(probe_frame); said: $(heard)"
   [ "$(other_frame | awk '{print $5}')" = "$2" ] || fail "the other window was touched: $(other_frame)"
   echo "\"minimise zeppikprobe\" minimised it alone: probe $(probe_frame), other $(other_frame)"
 }
@@ -189,15 +229,93 @@ wl_minimise_alone() {
 # wl_tidy_and_put_back: "tidy my windows" moves the probe and "put my windows back" puts it where it was.
 wl_tidy_and_put_back() {
   before_tidy=$(probe_frame)
-  tell "tidy my windows"
   probe_moved() { [ "$(probe_frame)" != "$before_tidy" ]; }
-  wait_for 25 probe_moved || fail "the tidy left the native window where it was: $(probe_frame); said: $(heard)"
+  ask 40 "tidy my windows" probe_moved || fail "the tidy left the native window where it was: $(probe_frame); said: $(heard)"
   echo "the tidy moved the native window: $before_tidy -> $(probe_frame)"
   sleep 3
-  tell "put my windows back"
   probe_back() { [ "$(probe_frame)" = "$before_tidy" ]; }
-  wait_for 25 probe_back || fail "\"put my windows back\" did not restore it: $(probe_frame), was $before_tidy; said: $(heard)"
+  ask 40 "put my windows back" probe_back || fail "\"put my windows back\" did not restore it: $(probe_frame), was $before_tidy; said: $(heard)"
   echo "\"put my windows back\" restored it: $(probe_frame)"
+}
+
+# wl_double_click_opens: the app window, closed with Ctrl+W, opens again on a double-click on the character. Goes
+# through the script's hooks focus_app (the keyboard to the app window), xdo (xdotool on the program's X display),
+# app_open (the app window is viewable) and the character's X window $W.
+wl_double_click_opens() {
+  local dy opened= closed=
+  app_closed() { ! app_open; }
+  # (A window just shown may not have the keyboard yet: the focus is given again.)
+  for _ in 1 2 3; do
+    focus_app
+    sleep 0.5
+    xdo xdotool key --delay 200 ctrl+w
+    wait_for 4 app_closed && { closed=1; break; }
+  done
+  [ -n "$closed" ] || fail "Ctrl+W did not close the app window"
+  # The figure's body, a little lower or higher on each try (a pose may leave one spot empty).
+  for dy in 105 120 90 135; do
+    xdo xdotool mousemove --window "$W" 75 "$dy" click --repeat 2 --delay 90 1
+    wait_for 3 app_open && { opened=1; break; }
+  done
+  [ -n "$opened" ] || fail "a double-click on the character opened no app window (character at $(char_place)); said: $(heard)"
+  # The compositor may still place the new window: the chat is typed into once it stays put.
+  app_place() { app_open && xdo xwininfo -id "$chat" | grep -E "Absolute|Width|Height" | tr -s ' ' | tr '\n' ' '; }
+  settled() { local a; a=$(app_place); sleep 0.5; [ -n "$a" ] && [ "$a" = "$(app_place)" ]; }
+  wait_for 10 settled || true
+  # The double-click focused the character's window; the keyboard goes back to the app window as a click on it gives
+  # it (XWayland's test clicks reach the X server alone, and GNOME Shell moves no focus for them).
+  focus_app
+  sleep 0.5
+  echo "a double-click on the character opened the app window: $(app_place)"
+}
+
+# wl_reminder_fires: a reminder typed into the chat fires: its line is said when it falls due (the answer to the
+# request names only its time).
+wl_reminder_fires() {
+  local said
+  said=$(heard | grep -o "stretch" | wc -l)
+  stretch_said() { [ "$(heard | grep -o "stretch" | wc -l)" -gt "$said" ]; }
+  ask 40 "remind me to stretch in 5 seconds" stretch_said || fail "the reminder was not said: $(heard)"
+  echo "the reminder typed in the chat fired: $(heard | grep -oE "[^.!?]*stretch[^.!?]*[.!?]" | tail -n1)"
+}
+
+# wl_peek_at_other: "peek at zeppikother" walks the character over to the other native window: before it says its
+# peek line, which names that window, its middle stood under the window's middle (kept 25 points inside the display).
+# The script's char_place hook gives the character's window as "x y width height". (Once the peek is over the
+# character may hop onto a window at once: its place is read all along the way, not after the line.)
+wl_peek_at_other() {
+  local ox ow target said trail= tries=0 there=
+  peek_lines='(zeppikother looks busy|going on in zeppikother|Nothing to see in zeppikother|Sneaky peek at zeppikother)'
+  said=$(heard | grep -oE "$peek_lines" | wc -l)
+  read -r ox _ ow _ <<<"$(other_frame)"
+  target=$((ox + ow / 2))
+  [ "$target" -gt $((1440 - 25)) ] && target=$((1440 - 25))
+  peek_said() {
+    local cx cy cw mid
+    read -r cx cy cw _ <<<"$(char_place)"
+    if [ -n "${cx:-}" ]; then
+      mid=$((cx + cw / 2))
+      [ "$mid" -ge $((target - 12)) ] && [ "$mid" -le $((target + 12)) ] && there="$cx $cy"
+      tries=$((tries + 1))
+      [ $((tries % 8)) = 0 ] && trail+="$cx,$cy "
+    fi
+    [ "$(heard | grep -oE "$peek_lines" | wc -l)" -gt "$said" ]
+  }
+  # A character busy with a pastime of its own lets the peek go without a word: it is asked once more.
+  ask_peek() { tell "peek at zeppikother"; wait_for 35 peek_said; }
+  ask_peek || ask_peek ||
+    fail "no peek at the other native window: character $(char_place), window $(other_frame); its way: $trail; said: $(heard)"
+  [ -n "$there" ] ||
+    fail "the character peeked without standing under the other window's middle ($target): window $(other_frame); its way: $trail"
+  echo "the character peeked at the other native window: it stood at $there (its middle under $target) below the window $(other_frame); said: $(heard | grep -oE "$peek_lines" | tail -n1)"
+}
+
+# wl_close_alone: "close zeppikprobe" closes the probe (it leaves the compositor's list) and leaves the other window.
+wl_close_alone() {
+  probe_closed() { [ -z "$(probe_frame)" ]; }
+  ask 40 "close zeppikprobe" probe_closed || fail "\"close zeppikprobe\" left it open: $(probe_frame); said: $(heard)"
+  [ -n "$(other_frame)" ] || fail "the other window was closed too"
+  echo "\"close zeppikprobe\" closed it alone: other $(other_frame)"
 }
 
 # ---- the move check over many starts ----

@@ -105,6 +105,53 @@ TEST(WindowActs, TheHopTourSkipsWindowsTooCloseToTheTop) {
   EXPECT_EQ(l.acts.hop->route.size(), 1u);
 }
 
+// A peek at a window beyond the top the character stands on takes it down and over there; one at the window under it
+// stays up on its top.
+TEST(WindowActs, APeekFromAWindowTopWalksToTheWindowAskedFor) {
+  struct Case {
+    const char* app;
+    float target;  // the window's middle
+    bool stays_up;
+    float held_for;  // seconds the character is kept from walking on its way (a sneeze, a shiver in the weather)
+  } cases[] = {{"other", 1200, false, 0}, {"probe", 600, true, 0}, {"other", 1200, false, 30}};
+  for (const Case& k : cases) {
+    Life l;
+    const WindowList windows{{"Probe", 1, 300, 450, 600, 300}, {"Other", 2, 1000, 100, 400, 250}};
+    l.desk->windows = windows;
+    l.in.windows = windows;
+    l.s.m.x = 790 - 75;
+    l.s.m.y = 450 - 165;
+    l.s.m.ledge = life::Ledge{300, 900, 450};
+    ASSERT_TRUE(start_window_peek(l.h, k.app));
+    float lowest = l.s.m.y;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      peek_step(l.h);
+      if (!l.acts.peek) break;
+      // The peek does not hold the character as the acts that move windows do: desktop life goes on around it.
+      l.in.window_act_running = true;
+      l.in.character_free = l.s.m.state == life::MotionState::idle;
+      const bool kept = l.acts.peek->phase == 3 && l.s.m.clock > 2 && l.s.m.clock < 2 + k.held_for;
+      if (kept) {
+        l.s.m.state = life::MotionState::activity;
+        l.s.m.kind = 4;  // a stretch, renewed
+        l.s.m.timer = 0;
+      }
+      life::motion_step(l.c, 1.0f / 30);
+      life::desktop_life_step(l.c, 1.0f / 30);
+      lowest = std::max(lowest, l.s.m.y);
+      if (l.acts.peek && l.acts.peek->phase == 1) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(l.acts.peek) << k.app;
+    // On its way it perches on no window (nor says so): the hush, then the peek's line.
+    ASSERT_EQ(l.lines().size(), 2u) << k.app << " held " << k.held_for << ": " << l.lines().back();
+    EXPECT_EQ(l.lines()[0], "Shh...");
+    const std::string last = l.lines().back();
+    EXPECT_NE(last.find(k.app[0] == 'o' ? "Other" : "Probe"), std::string::npos) << last;
+    EXPECT_NEAR(l.s.m.x + 75, k.target, 4) << k.app << ": " << last;
+    EXPECT_EQ(lowest == 450 - 165, k.stays_up) << k.app << " went down to " << lowest;
+  }
+}
+
 TEST(WindowActs, AKickIntoNothingAndAKickAtAStubbornWindowNeverSucceed) {
   auto desk = std::make_shared<fakes::FakePlatform>();
   desk->window_desk = true;
