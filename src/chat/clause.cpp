@@ -343,57 +343,54 @@ std::string correct_spelling(std::string_view text, const std::vector<std::strin
   return out;
 }
 
-std::string correct_swapped_letters(std::string_view text, const std::vector<std::string>& names) {
+namespace {
+// Each blank-separated piece of the text with its core of plain lower-case letters (the piece without trailing
+// punctuation) made what `fix` gives for it, when `fix` gives something; the rest as it stands.
+template <typename Fix>
+std::string fix_plain_words(std::string_view text, std::size_t shortest, Fix fix) {
   std::string out;
   for (auto piece : split_white(text)) {
     if (!out.empty()) out += ' ';
     std::string_view core = piece;
     while (!core.empty() && std::string_view("!?.,;:").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
-    bool plain = core.size() >= 3;
+    bool plain = core.size() >= shortest;
     for (char c : core) plain = plain && c >= 'a' && c <= 'z';
-    // Of the dictionaries' first suggestions, the first that is the same letters swapped once and a word of the
-    // program's ("lsit": slit, then list).
-    std::optional<std::string> swapped;
-    if (plain && !in_table(core, kKnownWords) && !in_table(core, kCommonWords) && !is_english_word(core))
-      for (const std::string& s : english_words().suggestions(core, 3)) {
-        if (s.size() != core.size() || typing_distance(core, s) != 1 ||
-            !std::is_permutation(s.begin(), s.end(), core.begin()))
-          continue;
-        if (in_table(s, kKnownWords) || in_table(s, kCommonWords) || in_table(s, kNeverCorrected) ||
-            std::find(names.begin(), names.end(), s) != names.end()) {
-          swapped = s;
-          break;
-        }
+    if (plain)
+      if (std::optional<std::string> fixed = fix(core)) {
+        out += *fixed;
+        out += piece.substr(core.size());
+        continue;
       }
-    if (swapped) {
-      out += *swapped;
-      out += piece.substr(core.size());
-      continue;
-    }
     out += piece;
   }
   return out;
 }
+}  // namespace
+
+std::string correct_swapped_letters(std::string_view text, const std::vector<std::string>& names) {
+  return fix_plain_words(text, 3, [&](std::string_view core) -> std::optional<std::string> {
+    if (in_table(core, kKnownWords) || in_table(core, kCommonWords) || is_english_word(core)) return std::nullopt;
+    // Of the dictionaries' first suggestions, the first that is the same letters swapped once and a word of the
+    // program's ("lsit": slit, then list).
+    for (const std::string& s : english_words().suggestions(core, 3)) {
+      if (s.size() != core.size() || typing_distance(core, s) != 1 ||
+          !std::is_permutation(s.begin(), s.end(), core.begin()))
+        continue;
+      if (in_table(s, kKnownWords) || in_table(s, kCommonWords) || in_table(s, kNeverCorrected) ||
+          std::find(names.begin(), names.end(), s) != names.end())
+        return s;
+    }
+    return std::nullopt;
+  });
+}
 
 std::string correct_feature_words(std::string_view text, const std::vector<std::string>& names) {
-  std::string out;
-  for (auto piece : split_white(text)) {
-    if (!out.empty()) out += ' ';
-    std::string_view core = piece;
-    while (!core.empty() && std::string_view("!?.,;:").find(core.back()) != std::string_view::npos) core.remove_suffix(1);
-    bool plain = core.size() >= 4;
-    for (char c : core) plain = plain && c >= 'a' && c <= 'z';
-    if (plain && !is_english_word(core)) {
-      const std::string fixed = correct_word(core, names);
-      if (fixed != core && std::find(names.begin(), names.end(), fixed) != names.end()) {
-        out += fixed;
-        out += piece.substr(core.size());
-        continue;
-      }
-    }
-    out += piece;
-  }
-  return out;
+  return fix_plain_words(text, 4, [&](std::string_view core) -> std::optional<std::string> {
+    if (is_english_word(core)) return std::nullopt;
+    std::string fixed = correct_word(core, names);
+    if (fixed == core || std::find(names.begin(), names.end(), fixed) == names.end()) return std::nullopt;
+    return fixed;
+  });
 }
 
 bool is_common_word(std::string_view w) { return in_table(w, kCommonWords); }
