@@ -15,13 +15,7 @@ e2e_no_daily_questions
 e2e_record_speech
 
 # weather_shown: a viewable "Zeppik weather" window of the program.
-weather_shown() {
-  local w
-  for w in $(xdotool search --all --pid "$pid" --name '^Zeppik weather$' 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
-  done
-  return 1
-}
+weather_shown() { window_shown "$pid" '^Zeppik weather$'; }
 
 # no_weather_for SECONDS: no weather window shows in that time.
 no_weather_for() {

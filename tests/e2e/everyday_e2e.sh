@@ -88,12 +88,15 @@ framed() {
 }
 
 # shown NAME-PATTERN: a window of that name of the program ($pid) is on the screen now.
-shown() {
-  local w
-  for w in $(xdotool search --all --pid "$pid" --name "$1" 2>/dev/null); do
-    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
-  done
-  return 1
+shown() { window_shown "$pid" "$1"; }
+
+# start_with_app_window: the program started, its character window in $root and its app window in $chat.
+start_with_app_window() {
+  start_zeppik run
+  pid=$ZPID
+  root=$(root_window "$pid") || fail "no character window"
+  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
+  sleep 2
 }
 
 # near_head LABEL [LOOKS]: the bubble ("Zeppik says"), read with the character's window ($root), is whole on the
@@ -273,11 +276,7 @@ second)
   echo "PASS: the alert comes on top with the keyboard, and the second copy ends when it closes or by itself"
   ;;
 bubble)
-  start_zeppik run
-  pid=$ZPID
-  root=$(root_window "$pid") || fail "no character window"
-  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-  sleep 2
+  start_with_app_window
   # The character under the app window, as it is at the start: its bubble goes beside its head.
   read -r cx cy cw ch <<<"$(geometry "$chat")"
   chat_send "$chat" "tell me a joke"
@@ -295,11 +294,7 @@ bubble)
   echo "PASS: the bubble stays beside the character's head, clear of the app window and on the screen"
   ;;
 diving)
-  start_zeppik run
-  pid=$ZPID
-  root=$(root_window "$pid") || fail "no character window"
-  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-  sleep 2
+  start_with_app_window
   # The Diving Show asked for in the chat, the app window left open where it opened: the opening line, the climb to
   # the board and the judges' lines each keep the bubble beside the character's head.
   chat_send "$chat" "diving show"
@@ -327,11 +322,7 @@ present)
     export XDG_CURRENT_DESKTOP=XFCE
     xfconf-query -c xfce4-desktop -p /desktop-icons/style -n -t int -s 2 || fail "xfconf does not take the style"
   fi
-  start_zeppik run
-  pid=$ZPID
-  root=$(root_window "$pid") || fail "no character window"
-  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-  sleep 2
+  start_with_app_window
   # cover_head: the app window moved over the place above the character's head, its bottom edge level with the
   # head's top, where the character is now.
   cover_head() {
@@ -360,11 +351,7 @@ present)
   echo "PASS: in presentation mode the bubble stays beside the character's head, whole and not under the app window"
   ;;
 sign)
-  start_zeppik run
-  pid=$ZPID
-  root=$(root_window "$pid") || fail "no character window"
-  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-  sleep 2
+  start_with_app_window
   # A reminder falls due during a game; the game ended, the character holds up its sign and says the reminder.
   chat_send "$chat" "remind me in 25 seconds to stretch"
   spoken_match "I'll (let you know|remind you)" 10 || fail "the reminder was not kept: $(spoken_text)"
@@ -459,18 +446,17 @@ scale2)
   # Not hidden under the app window.
   if chat=$(find_window "$pid" '^Talk to Zeppik$' 2); then
     read -r cx cy cw ch <<<"$(geometry "$chat")"
-    if [ "$bx" -lt $((cx + cw)) ] && [ $((bx + bw)) -gt "$cx" ] && [ "$by" -lt $((cy + ch + 64)) ] && [ $((by + bh)) -gt "$cy" ]; then
+    # The app window with its frame, as the window manager says it is drawn around it.
+    read -r fl fr ft fb <<<"$(xprop -id "$chat" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //; s/,/ /gp')"
+    cx=$((cx - ${fl:-0})) cy=$((cy - ${ft:-0})) cw=$((cw + ${fl:-0} + ${fr:-0})) ch=$((ch + ${ft:-0} + ${fb:-0}))
+    if [ "$bx" -lt $((cx + cw)) ] && [ $((bx + bw)) -gt "$cx" ] && [ "$by" -lt $((cy + ch)) ] && [ $((by + bh)) -gt "$cy" ]; then
       fail "the greeting's bubble is under the app window"
     fi
   fi
   echo "PASS: at scale 2 the first greeting's bubble shows beside the head, whole on the screen"
   ;;
 menu_keys)
-  start_zeppik run
-  pid=$ZPID
-  root=$(root_window "$pid") || fail "no character window"
-  chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
-  sleep 2
+  start_with_app_window
   menu_on_figure "$root" "$pid" 366 0
   # The pointer picks the first row, then leaves the menu; the keys go on from that pick: Up goes round to the
   # last row.

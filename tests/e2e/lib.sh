@@ -283,6 +283,15 @@ find_window() {
   return 1
 }
 
+# window_shown PID NAME-PATTERN: that process shows a viewable window of that name now.
+window_shown() {
+  local w
+  for w in $(xdotool search --all --pid "$1" --name "$2" 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable" && return 0
+  done
+  return 1
+}
+
 # gone PID NAME-PATTERN SECONDS: true once that process shows no viewable window of that name.
 gone() {
   local pid=$1 pattern=$2 limit=$3 w shown
