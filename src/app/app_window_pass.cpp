@@ -1,7 +1,5 @@
 #include "src/app/app_window_pass.h"
 
-#include <malloc.h>
-
 #include "src/app/app_window_ops.h"
 #include "src/ui/update_strip.h"
 #include "platform/job_runner.h"
@@ -246,29 +244,8 @@ static void app_window_shown_key(const AppState& app, const std::string& name, s
 // toolkit's next change of its own (a cursor's blink) and at most this long.
 constexpr double kAppWindowRestWait = 1.0;
 
-// A burst of chat leaves freed memory in the allocator's keeping: once the chat has been quiet for a while, it is
-// handed back to the system, so that a chat done talking holds what it held before.
-constexpr double kChatQuietBeforeHeapReturn = 5.0;
-
-static void return_heap_after_chat(AppState& app, const Context& ctx) {
-  AppWindowState& w = *app.app_window;
-  const chat::ChatState& chat = app.chat_side->engine.chat;
-  const double now = ctx.time();
-  if (chat.pending_reply || chat.character_lines_said != w.chat_lines_seen) {
-    w.chat_lines_seen = chat.character_lines_said;
-    w.chat_quiet_since = now;
-    w.heap_to_return = true;
-    return;
-  }
-  if (w.heap_to_return && now - w.chat_quiet_since >= kChatQuietBeforeHeapReturn) {
-    w.heap_to_return = false;
-    ::malloc_trim(0);
-  }
-}
-
 void app_window_step(AppState& app, Context* ctx) {
   app.app_window->resting = false;
-  if (ctx) return_heap_after_chat(app, *ctx);
   if (!app.app_window->open || !ctx) return;
   refresh_system_dark(app);
   // With nothing reaching the window and nothing on it moving, it keeps its picture between frames of its own a

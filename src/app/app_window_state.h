@@ -26,11 +26,6 @@ struct AppWindowState {
   std::string shown_key;      // the facts its last frame showed, in brief (a change brings a frame at once)
   double last_frame_at = -1;  // the shell's clock at its last frame
   std::string key_scratch;    // this pass's brief, before it replaces the last
-  // The chat's last activity (a reply thought or said), by the shell's clock, and whether the heap freed since has
-  // yet to be handed back to the system.
-  std::uint64_t chat_lines_seen = 0;
-  double chat_quiet_since = 0;
-  bool heap_to_return = false;
   std::optional<bool> system_dark;       // the desktop's colour scheme, as last read (none: it says nothing)
   float system_dark_read_at = -100;      // run clock of the last reading
   ChannelPtr<std::optional<bool>> system_dark_reading;  // a reading under way on its own thread

@@ -407,7 +407,7 @@ ClauseReading read_one(std::string_view text) {
   }
   // "some bubbles would be nice", "a rainbow would be lovely": a wish for a thing, said of it, asks for it.
   if (w.size() >= s + 4 && w[w.size() - 3] == "would" && w[w.size() - 2] == "be" &&
-      in(w.back(), {"nice", "lovely", "great", "good", "fun", "cool", "awesome", "nice"}) &&
+      in(w.back(), {"nice", "lovely", "great", "good", "fun", "cool", "awesome"}) &&
       !in(w[s], {"it", "that", "this", "i", "you", "we", "they", "he", "she", "what", "how", "why", "when", "where",
                  "who", "which", "if", "never", "no", "not"})) {
     r.request_part = joined(w, s, w.size() - 3);
@@ -418,11 +418,11 @@ ClauseReading read_one(std::string_view text) {
   if (in(f, {"nice", "love", "loved", "loving", "lovely", "cool", "wow", "woah", "whoa", "haha", "hahaha", "lol",
              "lmao", "ugh", "urgh", "argh", "meh", "yuck", "eww", "ew", "boo", "great", "awesome", "amazing",
              "beautiful", "gorgeous", "brilliant", "pretty", "stunning", "terrible", "awful", "rubbish", "hate",
-             "hated", "omg", "oh no", "not again", "typical", "classic", "sweet", "neat", "fab", "fabulous"}) &&
+             "hated", "omg", "typical", "classic", "sweet", "neat", "fab", "fabulous"}) &&
       !courteous && !(s + 1 < w.size() && w[s + 1] == "to"))
     return statement(ClauseSubject::World);
   // A line headed as a list item or a note: "to do: ring the dentist", "note: the boiler man comes at 2".
-  for (std::string_view head : {"to do:", "to-do:", "todo:", "note:", "new task:", "task:", "reminder:"})
+  for (std::string_view head : {"to do:", "to-do:", "todo:", "note:", "new task:", "task:"})
     if (trim(text).substr(0, head.size()) == head) return request();
   // Asking not to forget is asking to be reminded.
   if (lead_at(w, s, {"don't let me forget", "dont let me forget", "do not let me forget", "don't forget",

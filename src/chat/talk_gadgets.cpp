@@ -85,7 +85,8 @@ std::optional<GadgetJob> parse_gadget_phrases(std::string_view text, const Words
         for (std::string_view tail : {" sleep", " go to sleep", " fall asleep", " turn off", " switch off"})
           wake = wake || has_phrase(text, std::string(lead) + d + std::string(tail));
       for (std::string_view tail : {" from sleeping", " from going to sleep", " sleeping", " going to sleep"})
-        wake = wake || has_phrase(text, "stop " + d + std::string(tail)) || has_phrase(text, "keep " + d + " awake");
+        wake = wake || has_phrase(text, "stop " + d + std::string(tail));
+      wake = wake || has_phrase(text, "keep " + d + " awake");
     }
   if (wake && !any_word_of(words, {"light", "lights", "wifi", "bluetooth", "notifications"})) {
     for (std::size_t i = 0; i + 1 < words.size(); ++i) {
