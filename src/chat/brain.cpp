@@ -463,6 +463,10 @@ BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string&
       return guarded_request(cx, chain_reply(cx, T, C, W, setups, reading), T, W, reading);
     case ClauseKind::Refusal: {
       chat.hold_still = false;
+      // "don't talk out loud", "dont speak": told not to use its voice, the character switches it off.
+      if (word_in_list(reading.negated, {"talk", "speak", "talk out loud", "speak out loud", "talk aloud",
+                                         "speak aloud", "talk so loud", "say things out loud", "read out loud"}))
+        return reply_with("Shh... I'll be quiet.", cmd::SetTalking{false});
       // A feature refused by its name is said as the program shows it: "Okay, no Catch the Stars."
       ClauseReading shown = reading;
       for (const NamedFeature& f : cx.host.play_catalogues().named_features())
@@ -581,6 +585,52 @@ std::string without_time_hedges(std::string t) {
   return t;
 }
 
+// Texting shorthand read as the words it stands for ("wat time is it", "stp the snow", "remind me 2 call mum",
+// "how r u"). Only spellings that stand for one word are read; a word the dictionary knows is left alone.
+std::string texting_read(const std::string& t) {
+  static const std::pair<std::string_view, std::string_view> kShort[] = {
+      {"stp", "stop"},       {"wat", "what"},         {"wot", "what"},       {"wht", "what"},
+      {"wats", "what's"},    {"wots", "what's"},      {"whts", "what's"},    {"2day", "today"},
+      {"2nite", "tonight"},  {"2night", "tonight"},   {"2moro", "tomorrow"}, {"2morrow", "tomorrow"},
+      {"nite", "night"},     {"gnight", "good night"}, {"gnite", "good night"}, {"goodnite", "good night"},
+      {"ty", "thank you"},   {"tyvm", "thank you"},   {"cya", "bye"},        {"gtg", "bye"},
+      {"g2g", "bye"},        {"ttyl", "bye"}};
+  static const std::string_view kUnits[] = {"min", "mins", "minute", "minutes", "hour", "hours", "hr", "hrs", "h",
+                                            "m", "sec", "secs", "seconds", "pm", "am", "o'clock", "oclock", "days",
+                                            "day", "weeks", "week", "and", "or", "to", "of", "more", "times"};
+  const std::vector<std::string_view> w = split_white(t);
+  if (w.empty()) return t;
+  // A whole message that only greets.
+  if (word_in_list(strip_trailing(t, "?!. "), {"sup", "wassup", "wasup", "whassup", "whats up", "what's up", "wuu2"}))
+    return "how are you";
+  std::string out;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    std::string_view word = w[i];
+    std::string_view bare = strip_trailing(word, ",.!?");
+    std::string_view tail = word.substr(bare.size());
+    std::string read(bare);
+    for (const auto& [from, to] : kShort)
+      if (bare == from) read = std::string(to);
+    // "how r u", "r u there": "r" between a question word or before "u"/"you".
+    if (bare == "r" && ((i > 0 && word_in_list(w[i - 1], {"how", "what", "where", "who", "why", "when"})) ||
+                        (i + 1 < w.size() && word_in_list(strip_trailing(w[i + 1], ",.!?"), {"u", "you"}))))
+      read = "are";
+    // "are u", "r u": the "u" of a question to the character.
+    if (bare == "u" && i > 0 && word_in_list(w[i - 1], {"r", "are", "how", "thank"})) read = "you";
+    // "remind me 2 call mum", "in 5 min 2 check the pasta": a "2" between the asking and a verb is "to".
+    if (bare == "2" && i > 0 && i + 1 < w.size() &&
+        word_in_list(w[i - 1], {"me", "min", "mins", "minutes", "hour", "hours"}) &&
+        std::find(std::begin(kUnits), std::end(kUnits), strip_trailing(w[i + 1], ",.!?")) == std::end(kUnits) &&
+        !w[i + 1].empty() && w[i + 1][0] >= 'a' &&
+        w[i + 1][0] <= 'z')
+      read = "to";
+    if (!out.empty()) out += ' ';
+    out += read;
+    out += tail;
+  }
+  return out;
+}
+
 // "reminder: call mum at 6", "reminder - bins out tonight": a line headed as a reminder is one asked for.
 std::string reminder_heading_read(std::string t) {
   for (std::string_view head : {"reminder: ", "reminder - ", "reminder:"})
@@ -590,7 +640,7 @@ std::string reminder_heading_read(std::string t) {
 
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
-  std::string T = reminder_heading_read(without_time_hedges(std::string(trim(to_lower(M)))));
+  std::string T = reminder_heading_read(without_time_hedges(texting_read(std::string(trim(to_lower(M))))));
   const ClauseReading reading = read_clause(T);
   // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
   // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.

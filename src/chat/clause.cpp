@@ -44,7 +44,7 @@ const std::vector<Canonical>& canonical_table() {
       {"stretch", {"loosen up", "limber up", "warm up", "warm-up"}, {"weather", "outside", "it"}},
       {"wake up", {"rise and shine", "up and at em", "up and at 'em", "time to get up", "wakey wakey"}, {}},
       {"karate kick", {"hiya", "do karate", "martial arts", "ninja kick", "ninja moves", "chop chop chop", "kung-fu"}, {}},
-      {"mute", {"shush", "hush", "zip it", "pipe down", "keep it down", "silence please"}, {}},
+      {"mute", {"shush", "shh", "shhh", "shhhh", "hush", "zip it", "pipe down", "keep it down", "silence please"}, {}},
       {"tag", {"you're it", "youre it", "tag you're it"}, {}},
       {"hide and seek", {"peekaboo", "peek a boo", "peek-a-boo", "hide and go seek"}, {}},
       {"wave", {"say hello", "say hi", "greet me", "wave at me", "wave hello", "wave to me"}, {}},
@@ -526,7 +526,10 @@ std::optional<std::string> fallback_reply(const Words& w) {
   if (purchase)
     return "I can't buy, order or book things for you. I can put it on your list: say \"Add " + rest_text +
            " to my list\".";
-  if (word_in_list("forecast", w) ||
+  const bool outside_now = word_in_list("outside", w) &&
+                           any_word_of(w, {"cold", "hot", "warm", "sunny", "raining", "rainy", "snowing", "freezing",
+                                           "chilly", "windy", "nice", "wet"});
+  if (word_in_list("forecast", w) || outside_now ||
       (word_in_list("weather", w) &&
        any_word_of(w, {"today", "tomorrow", "outside", "tonight", "week", "what's", "whats", "going", "will", "is"})))
     return std::string(
@@ -547,6 +550,10 @@ std::optional<std::string> fallback_reply(const Words& w) {
                            "organize", "organise", "plan", "calculate", "convert", "install", "download", "update",
                            "upload", "run", "launch", "erase", "empty", "mute", "unmute", "connect", "disconnect", "sync",
                            "backup", "restart", "shut"}) ||
+      // Told to do something it has no reading for ("go right", "juggle", "pick a number"), the character says so
+      // rather than chatting about the word.
+      word_in_list(first, {"go", "walk", "head", "pick", "generate", "juggle", "liven", "entertain", "draw", "paint",
+                           "build", "cook", "spin", "teach", "throw", "catch", "fetch", "grab", "push", "pull"}) ||
       (polite && rest.size() >= 2))
     return std::string(
         "Sorry, I don't know how to do that one: I understand a set list of things, all on this computer. Say \"What can "

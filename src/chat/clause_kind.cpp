@@ -569,6 +569,8 @@ ClauseReading read_one(std::string_view text) {
     // saturdays", "my mum always forgets").
     for (std::size_t i = s + 1; i < w.size() && i < s + 6; ++i)
       if (finite(w[i]) || in(w[i], kAfterSubject)) return statement(who);
+    // A verb whose past looks like its present, with the past said ("my kids put on a show last night").
+    if (who == ClauseSubject::Others && time_of(w) == ClauseTime::Past) return statement(who);
     // A bare noun phrase: "the magic show", "a rainbow please", "my list".
     return r;
   }

@@ -174,6 +174,10 @@ Result dated_todo(const Interp& in) {
     return std::nullopt;
   if (auto reminder = dated_reminder(p, in.clock)) return reminder;
   std::string item(starts_with(rest, "to ") ? rest.substr(3) : rest);
+  // "remind me next monday about the dentist": the item is the dentist.
+  if (starts_with(p.todo.title, "about "))
+    if (const std::size_t at = item.find("about "); at != std::string::npos && (at == 0 || item[at - 1] == ' '))
+      item.erase(at, 6);
   std::string reply = added_to_list_reply(item, in.clock);
   if (!p.todo.time) reply += " I'll bring it up in your morning briefing.";
   return make_parsed_message(std::move(reply), cmd::AddTodo{std::move(item)});

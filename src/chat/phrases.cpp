@@ -163,7 +163,11 @@ VaultAnswer vault_phrase_kind(std::string_view raw) {
                  "my password vault", "show my passwords", "show me my passwords", "open my passwords",
                  "my saved passwords", "my logins", "show my logins", "show me my logins", "open my logins",
                  "my saved logins", "my log ins", "my login details", "where are my passwords",
-                 "where are my logins", "where do i keep my passwords"}) {
+                 "where are my logins", "where do i keep my passwords",
+                 // A new password is made in the vault.
+                 "new password", "a new password", "generate a password", "generate a new password",
+                 "make a password", "make me a password", "create a password", "make up a password",
+                 "come up with a password"}) {
     std::string_view ph = p;
     if (t == ph || (starts_with(t, "please ") && t.substr(7) == ph)) return VaultAnswer::Vault;
     if (t.size() > ph.size() && starts_with(t, ph) && t[ph.size()] == ' ' && !has_phrase(t, " is "))
@@ -426,12 +430,26 @@ std::string reminder_subject(std::string_view text) {
   if (to == kept.size())
     for (std::size_t k = 1; k < kept.size(); ++k)
       if (kept[k] == "about" && (kept[k - 1] == "me" || kept[k - 1] == "us")) { to = k; break; }
+  // "set a reminder for 3pm call mom" (read as "remind me at 3pm call mom"), "reminder at 5 - pick up kids": what
+  // follows the reminder and its time.
+  if (to == kept.size())
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      if (word_in_list(strip_trailing(kept[k], ",:"), {"reminder", "alarm"}) ||
+          (k == 1 && kept[0] == "remind" && strip_trailing(kept[1], ",:") == "me")) {
+        to = k;
+        while (to + 1 < kept.size() &&
+               word_in_list(strip_trailing(kept[to + 1], ",:"), {"for", "at", "on", "-", "–", "that", "saying", "to"}))
+          ++to;
+        break;
+      }
   if (to == kept.size()) return {};
   std::string out;
   for (std::size_t k = to + 1; k < kept.size(); ++k) {
     if (!out.empty()) out += ' ';
     out += kept[k];
   }
+  // Nothing but a word to round the sentence off ("remind me at 3 ok") is no subject.
+  if (word_in_list(out, {"ok", "okay", "then", "again", "later", "sometime", "thanks", "ty"})) return {};
   return tidy_reminder_text(out);
 }
 
@@ -696,6 +714,16 @@ std::optional<ParsedMessage> todo_marker_phrase(std::string_view text, const Wal
     if (at == std::string_view::npos) continue;
     std::string_view rest = trim(text.substr(at + std::string_view(m).size()));
     if (rest.empty()) return std::nullopt;
+    std::string item = clean_item(without_courtesy(rest));
+    if (!makes_todo(item, clock)) return std::nullopt;
+    return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});
+  }
+  // "todo buy stamps": the list's one-word name leading the message, then the item.
+  for (auto m : {"todo ", "to-do "}) {
+    if (!starts_with(text, m)) continue;
+    std::string_view rest = trim(text.substr(std::string_view(m).size()));
+    const Words rw = split_white(rest);
+    if (rw.size() < 2 || word_in_list(rw[0], {"list", "lists", "item", "items", "is", "was", "app"})) return std::nullopt;
     std::string item = clean_item(without_courtesy(rest));
     if (!makes_todo(item, clock)) return std::nullopt;
     return make_parsed_message(added_to_list_reply(item, clock), cmd::AddTodo{item});

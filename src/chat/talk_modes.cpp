@@ -138,7 +138,8 @@ StepResult calm_step(std::string_view text, const Words&) {
 }
 
 StepResult playful_step(std::string_view text, const Words&) {
-  if (!has_any_phrase(text, {"be playful", "be silly", "random stuff", "be fun"})) return std::nullopt;
+  if (!has_any_phrase(text, {"be playful", "be silly", "random stuff", "be fun", "be lively", "be more lively", "liven up",
+                              "be more playful", "be more fun"})) return std::nullopt;
   return answer("Yay! Time to be silly again.", cmd::SetCalm{true});
 }
 

@@ -58,7 +58,7 @@ const std::array<Gesture, kGestureCount> kGestures = {{
      {"cross your arms", "cross arms", "arms crossed", "fold your arms", "hmph"}},
     {"hands_on_hips", {"Ta-da!", "Superhero pose!", "Ready for anything."},
      {"hands on hips", "hands on your hips", "akimbo", "power pose", "superhero pose"}},
-    {"beckon", {"Come here!", "This way!", "Follow me!"}, {"beckon", "come here", "come over here", "follow me"}},
+    {"beckon", {"Come here!", "This way!", "Follow me!"}, {"beckon", "come here", "come over here", "follow me", "come to me", "come back"}},
     {"dab", {"Dab!", "*dabs*", "Still got it."}, {"dab", "dabbing"}},
     {"shiver", {"Brrr!", "S-s-so cold!", "Who turned off the heat?"},
      {"shiver", "shivering", "brr", "brrr", "so cold", "freezing"}},

@@ -137,7 +137,9 @@ std::optional<std::string> refusal_line(const Words& w) {
   if (any_word_of(r, {"translate", "translation"}))
     return std::string("I can't translate: I work on this computer, offline, with a set list of things I understand. "
                        "Say \"What can you do?\" to see them.");
-  if (any_word_of(r, {"spotify", "playlist", "youtube", "podcast"}) &&
+  // "open spotify" alone opens the app, as any app is opened by its name.
+  const bool opens_app = n == 2 && f == "open";
+  if (!opens_app && any_word_of(r, {"spotify", "playlist", "youtube", "podcast"}) &&
       any_word_of(r, {"play", "put", "start", "open", "on", "music"}))
     return std::string("I can't play your music or videos. I can dance, though: say \"Dance\".");
   if (any_word_of(r, {"bluetooth", "airdrop", "hotspot", "wifi", "wi-fi"}))

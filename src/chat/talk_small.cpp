@@ -362,7 +362,8 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
     return reply(pick_random(cx, {"I sure do! Want to see one?", "Tricks? I've got loads. Want to see?"}));
   }
   // 23. Show me.
-  if (has_any_phrase(c, {"show me something", "do something", "surprise me", "show me a trick"})) {
+  if (has_any_phrase(c, {"show me something", "do something", "surprise me", "show me a trick", "entertain me",
+                         "put on a show", "do a show", "put on a little show"})) {
     static const std::array<Command, 5> kShow = {cmd::WindowKick{true}, cmd::FlyAcross{}, cmd::StartActivity{2, 0},
                                                  cmd::HopWindows{}, cmd::StartWeather{kWeatherConfetti}};
     std::size_t i = pick_index(kShow.size(), cx.draw());

@@ -341,8 +341,11 @@ std::optional<ListMention> find_list_mention(std::string_view text, std::initial
   for (std::string_view prep : preps) {
     for (std::string_view owner : kListOwners) {
       for (std::string_view name : kListNames) {
-        // Without an owner, only a name with "list" in it names the list ("to list", not "to do").
-        if (owner.empty() && name.find("list") == std::string_view::npos) continue;
+        // Without an owner, only a name with "list" in it, or the list's own one-word name, names the list
+        // ("to list", "to todo", not "to do").
+        if (owner.empty() && name.find("list") == std::string_view::npos &&
+            !word_in_list(name, {"todo", "todos", "to-do", "to-dos", "todo's", "to-do's", "tasks"}))
+          continue;
         std::string phrase = std::string(prep) + " " + std::string(owner) + std::string(name);
         for (std::size_t at = text.find(phrase); at != std::string_view::npos; at = text.find(phrase, at + 1)) {
           if (!whole_at(text, at, phrase.size())) continue;

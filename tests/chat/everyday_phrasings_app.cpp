@@ -2,7 +2,7 @@
 // American words, rambling requests), through the app's own chat host. The first table asks for something and must
 // get exactly that; the second asks for nothing (refusals, questions about a thing, statements about the user, other
 // people, the past and feelings) and must get a line back and no command at all; the last test holds two-message
-// exchanges (taking the last thing back, asking about a running timer).
+// exchanges (taking the last thing back, asking about a running timer). The later tables are written the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1055,6 +1055,108 @@ TEST_F(NamedRequests, MoreEverydayWordingThatAsksNothing) {
       {"feelings", "i'm worried about the storm", none},
   };
   run(rows, "More everyday wording that asks nothing, score per family");
+}
+
+// Shorthand, loose word order and the little words people type without thinking: the third table. Most of these
+// rows failed when they were written.
+TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsks) {
+  // One of the five things "surprise me" may bring.
+  const Want a_surprise{[](const BrainReply& b) {
+                          if (b.commands.size() != 1) return false;
+                          const Command& c = b.commands[0];
+                          return c.as<cmd::WindowKick>() || c.as<cmd::FlyAcross>() || c.as<cmd::StartActivity>() ||
+                                 c.as<cmd::HopWindows>() || c.as<cmd::StartWeather>();
+                        },
+                        "a surprise (a kick, a fly-across, a dance, a hop or confetti)"};
+  // A dated item on the list, named without the "about" that led it.
+  const Want dentist_on_monday{[](const BrainReply& b) {
+                                 const auto* t = b.commands.size() == 1 ? b.commands[0].as<cmd::AddTodo>() : nullptr;
+                                 return t && t->text.find("dentist") != std::string::npos &&
+                                        t->text.find("about") == std::string::npos;
+                               },
+                               "AddTodo for the dentist, without \"about\""};
+  const Want voice_off = does(cmd::SetTalking{false});
+  const std::vector<Row> rows = {
+      // Shorthand.
+      {"shorthand", "wat time is it", tells_time()},
+      {"shorthand", "wats the date 2day", says_any({"7 January"})},
+      {"shorthand", "stp the snow", stops_weather()},
+      {"shorthand", "remind me 2 call mum at 5", reminder("call mum", 28800)},
+      {"shorthand", "remind me in 5 min 2 check the pasta", reminder("check the pasta", 300)},
+      {"shorthand", "ty", says_any({"welcome", "Anytime"})},
+      {"shorthand", "how r u", nothing_done()},
+      {"shorthand", "todo buy stamps", todo("buy stamps")},
+      {"shorthand", "add eggs to todos", todo("eggs")},
+      {"shorthand", "can you add \"email boss\" to todo", todo("email boss")},
+      // Reminders said loosely.
+      {"reminders", "set a reminder for 3pm call mom", reminder("call mom", 21600)},
+      {"reminders", "reminder at 5 - pick up kids", reminder("pick up kids", 28800)},
+      {"reminders", "remind me tomorrow at 9 dentist", reminder("dentist", 86400)},
+      {"reminders", "remind me in 20 mins check the oven", reminder("check the oven", 1200)},
+      {"reminders", "remind me next monday about the dentist", dentist_on_monday},
+      {"reminders", "remind me tmrw at 9 to email sarah", reminder("email sarah", 86400)},
+      // The voice.
+      {"voice", "shh", voice_off},
+      {"voice", "shhh please", voice_off},
+      {"voice", "dont talk out loud", voice_off},
+      {"voice", "don't speak", voice_off},
+      {"voice", "hush", voice_off},
+      // Liveliness.
+      {"liveliness", "be more lively", does(cmd::SetCalm{true})},
+      {"liveliness", "liven up", does(cmd::SetCalm{true})},
+      {"liveliness", "calm down", does(cmd::SetCalm{false})},
+      // Moves and shows.
+      {"moves", "come back", arm<cmd::StartActivity>("StartActivity (the beckon)")},
+      {"moves", "come to me", arm<cmd::StartActivity>("StartActivity (the beckon)")},
+      {"moves", "put on a show", a_surprise},
+      {"moves", "entertain me", a_surprise},
+      {"moves", "nite nite", arm<cmd::StartActivity>("StartActivity (sleep)")},
+      // The vault and apps.
+      {"vault", "new password for netflix", arm<cmd::OpenVault>("OpenVault")},
+      {"vault", "generate a password", arm<cmd::OpenVault>("OpenVault")},
+      {"apps", "open spotify", arm<cmd::FetchDockApp>("FetchDockApp (Spotify)")},
+      // The weather outside is a question the character can't answer, and says so.
+      {"forecast", "is it cold outside", says_any({"forecast"})},
+      {"forecast", "is it nice outside today", says_any({"forecast"})},
+  };
+  run(rows, "Shorthand and loose wording that asks, score per family");
+}
+
+TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsksNothing) {
+  const Want none = nothing_done();
+  const std::vector<Row> rows = {
+      // Other people, and the past.
+      {"others", "my kids put on a show last night", none},
+      {"others", "the teacher said shh", none},
+      {"others", "my sister needs a new password", none},
+      {"others", "he told me to come back later", none},
+      {"others", "my brother can juggle", none},
+      {"others", "my mum says dont speak with your mouth full", none},
+      {"others", "my cat is very lively", none},
+      {"the past", "i made a new password yesterday", none},
+      {"the past", "i had to go left at the lights", none},
+      {"the past", "i forgot to set a reminder for 3pm", none},
+      // The user.
+      {"the user", "i wish you were more lively", none},
+      {"the user", "i cant juggle", none},
+      {"the user", "i dont talk much", none},
+      {"the user", "people dont talk to me", none},
+      {"the user", "i never generate passwords", none},
+      {"the user", "i need 2 eggs", none},
+      // Refusals.
+      {"refusals", "i dont want a new password", none},
+      {"refusals", "dont come back", none},
+      // Asked for, but not something the character can do: it says so, and does nothing.
+      {"not here", "go right", none},
+      {"not here", "juggle", none},
+      {"not here", "pick a number between 1 and 10", none},
+      // Greetings and thanks.
+      {"small talk", "sup", none},
+      {"small talk", "cya", none},
+      {"small talk", "gtg", none},
+      {"small talk", "r u there", none},
+  };
+  run(rows, "Shorthand and loose wording that asks nothing, score per family");
 }
 
 // Two messages through the chat, carried out by the app's real passes.
