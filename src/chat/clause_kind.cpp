@@ -259,7 +259,15 @@ ClauseReading read_one(std::string_view text);
 // The clauses of a message: split at commas, semicolons, sentence ends and "but", "so".
 std::vector<std::string> clauses_of(std::string_view text) {
   std::string t = to_lower(text);
+  // "my laptop is so slow", "i'm so tired", "so much snow": a "so" of how much joins nothing.
+  for (std::string_view before : {" is", " are", " was", " were", " am", "'s", "'re", "'m", " im", " feel", " feels",
+                                  " felt", " look", " looks", " seem", " seems", " get", " gets", " got", " be",
+                                  " been", " not", " and", " or"})
+    t = replace_all(t, std::string(before) + " so ", std::string(before) + " \x1e ");
+  for (std::string_view after : {"much", "many", "very", "really", "far"})
+    t = replace_all(t, " so " + std::string(after) + " ", " \x1e " + std::string(after) + " ");
   for (std::string_view sep : {", ", "; ", ". ", "! ", "? ", " but ", " so "}) t = replace_all(t, sep, "\x1f");
+  t = replace_all(t, "\x1e", "so");
   std::vector<std::string> out;
   std::size_t pos = 0;
   while (pos <= t.size()) {
@@ -576,6 +584,10 @@ ClauseReading read_one(std::string_view text) {
   }
   // A noun and a verb after it ("golf is boring", "rain makes me sad", "fireworks scare my dog"); an imperative's
   // verb comes first and asks.
+  // A verb's word said as a thing, with "is" after it ("sleep is important", "dancing is fun") asks nothing.
+  if (s + 1 < w.size() && in(w[s + 1], {"is", "isn't", "isnt", "was", "wasn't", "wasnt", "are", "were", "seems",
+                                        "sounds", "looks", "makes", "helps", "sucks", "rocks"}))
+    return statement(ClauseSubject::World);
   if (in(f, kImperatives)) {
     r.marked_request = true;
     return r;
@@ -583,7 +595,7 @@ ClauseReading read_one(std::string_view text) {
   for (std::size_t i = s + 1; i < w.size() && i < s + 4; ++i)
     if (in(w[i - 1], {"and", "or", "&", "n"})) break;  // "friends and looks": two names, not a subject and a verb
     else if (finite(w[i]) || in(w[i], {"scare", "scares", "make", "sound", "look", "seem", "suck", "rock", "rule",
-                                  "rules", "bore", "bores", "annoy", "annoys"}))
+                                  "rules", "bore", "bores", "annoy", "annoys", "take", "cost", "use", "eat"}))
       return statement(ClauseSubject::World);
   // A single interjection asks for nothing.
   if (w.size() - s == 1 && in(f, {"hmm", "hmmm", "hm", "huh", "meh", "ugh", "lol", "haha", "hahaha", "lmao", "wow",

@@ -1143,6 +1143,12 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsksNothing) {
       {"the user", "people dont talk to me", none},
       {"the user", "i never generate passwords", none},
       {"the user", "i need 2 eggs", none},
+      // Things, with a verb's word for a name or a "so" of how much.
+      {"things", "my laptop is so slow", none},
+      {"things", "my computer is so slow today", none},
+      {"things", "sleep is important", none},
+      {"things", "screenshots take up space", none},
+      {"things", "dance is fun", none},
       // Refusals.
       {"refusals", "i dont want a new password", none},
       {"refusals", "dont come back", none},
