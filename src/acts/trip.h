@@ -47,7 +47,7 @@ struct TripKindInfo {
   std::string_view start_line, end_line;
   // What people call this kind of trip ("drive", "plane trip", "a spin in the car", "on holiday"), British and
   // American; the chat's names. Unused places are empty.
-  std::array<std::string_view, 16> names;
+  std::array<std::string_view, 24> names;
 };
 const std::array<TripKindInfo, kTripKinds>& trip_catalogue();
 

@@ -116,7 +116,10 @@ StepResult kick_step(std::string_view text, const Words& words, float r) {
 }
 
 StepResult get_up_step(std::string_view text, const Words& words, float r) {
-  if (!any_word_of(words, {"wake", "stand"}) && !has_phrase(text, "get up")) return std::nullopt;
+  // "come out", "come outside": out of its home, on its feet.
+  const bool out = word_in_list(text, {"come out", "come out please", "come outside", "come on out", "get out here",
+                                       "come out of there", "come out of your house"});
+  if (!any_word_of(words, {"wake", "stand"}) && !has_phrase(text, "get up") && !out) return std::nullopt;
   return answer(pick_line({"Okay, I'm up!", "Is it morning already?", "Back on my feet!"}, r), cmd::GetUp{});
 }
 

@@ -17,14 +17,17 @@ std::optional<ParsedMessage> coming_up_and_calendar_watch_phrase(std::string_vie
   if (!negated) {
     const bool asks = calendar || has_any_phrase(t, {"what's on", "whats on", "what is on", "anything on",
                                                      "what do i have", "what have i got", "what's happening",
-                                                     "what is happening", "my schedule", "my agenda"});
+                                                     "what is happening", "my schedule", "my agenda",
+                                                     "tomorrow look like", "tomorrow looking like",
+                                                     "any meetings", "any events", "meetings tomorrow"});
     if (asks) {
       if (word_in_list("tomorrow", w)) return make_parsed_message("Let me look...", cmd::ComingUp{true, -1});
       for (const auto& word : w)
         if (auto d = weekday_name_word(word)) return make_parsed_message("Let me look...", cmd::ComingUp{false, static_cast<std::int8_t>(*d)});
     }
   }
-  bool question = has_any_phrase(t, {"next meeting", "next event", "coming up", "my schedule", "my agenda"}) ||
+  bool question = has_any_phrase(t, {"next meeting", "next event", "coming up", "my schedule", "my agenda",
+                                     "any meetings", "any events", "meetings today", "my meetings"}) ||
                   (calendar && any_word_of(w, {"what's", "whats", "what", "today", "next"}));
   if (question && !negated) return make_parsed_message("Let me look...", cmd::ComingUp{});
   if (!calendar) return std::nullopt;

@@ -20,8 +20,11 @@ bool is_go_home_request(std::string_view text, const Words& words) {
   core = strip_leading_repeated(core, "ok ");
   core = strip_leading_repeated(core, "okay ");
   core = strip_leading_repeated(core, "now ");
+  for (std::string_view tail : {" please", " pls", " now"})
+    if (ends_with(core, tail) && core.size() > tail.size()) core = trim(core.substr(0, core.size() - tail.size()));
   if (word_in_list(core, {"shoo", "shoo shoo", "scram", "home", "go home", "go home please", "home please", "home time",
-                          "off you go", "go on home", "get lost", "beat it"}))
+                          "off you go", "go on home", "get lost", "beat it", "go inside", "go indoors", "get inside",
+                          "head inside", "go back inside", "go in"}))
     return true;
   if (any_word_of(words, {"dog", "doggy", "puppy", "cat", "kitty", "kitten", "pet", "friend", "max"})) return false;
   if (has_phrase(text, "get off") || has_phrase(text, "get up")) return false;

@@ -1111,6 +1111,16 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsks) {
       {"moves", "put on a show", a_surprise},
       {"moves", "entertain me", a_surprise},
       {"moves", "nite nite", arm<cmd::StartActivity>("StartActivity (sleep)")},
+      {"moves", "come out", does(cmd::GetUp{})},
+      {"moves", "go inside please", arm<cmd::GoHome>("GoHome")},
+      // Trips.
+      {"trips", "go on a trip", any_trip()},
+      {"trips", "take a trip", any_trip()},
+      {"trips", "go to the beach", any_trip()},
+      {"trips", "go travelling", any_trip()},
+      // The calendar.
+      {"calendar", "do i have any meetings", arm<cmd::ComingUp>("ComingUp")},
+      {"calendar", "whats tomorrow look like", arm<cmd::ComingUp>("ComingUp")},
       // The vault and apps.
       {"vault", "new password for netflix", arm<cmd::OpenVault>("OpenVault")},
       {"vault", "generate a password", arm<cmd::OpenVault>("OpenVault")},
@@ -1136,6 +1146,10 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsksNothing) {
       {"the past", "i made a new password yesterday", none},
       {"the past", "i had to go left at the lights", none},
       {"the past", "i forgot to set a reminder for 3pm", none},
+      {"the past", "i went on a trip", none},
+      {"the past", "my trip to the beach was fun", none},
+      {"the past", "the sun came out", none},
+      {"the user", "i hate meetings", none},
       // The user.
       {"the user", "i wish you were more lively", none},
       {"the user", "i cant juggle", none},
