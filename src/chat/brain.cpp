@@ -274,7 +274,8 @@ bool is_feature_action(const Command& c) {
 // A reminder, a clock time, a day, or a number with a unit, a sum or a percentage.
 bool holds_time_or_number(const Words& w, std::string_view t) {
   if (any_word_of(w, {"remind", "reminder", "reminders", "timer", "timers", "alarm", "o'clock", "oclock", "noon",
-                      "midday", "midnight", "am", "pm", "tomorrow", "tmrw", "tonight", "2nite", "minutes", "minute",
+                      "midday", "midnight", "am", "pm", "tomorrow", "tmrw", "tonight", "2nite", "later",
+                      "afterwards", "minutes", "minute",
                       "mins", "min", "hours", "hour", "hrs", "seconds", "secs", "percent", "per", "plus", "minus",
                       "times", "divided", "squared", "cubed", "root"}) ||
       has_any_phrase(t, {"half past", "quarter past", "quarter to", "twenty past", "twenty to", "ten past", "ten to",
@@ -631,6 +632,60 @@ std::string texting_read(const std::string& t) {
   return out;
 }
 
+// A request wrapped in the words people put round one ("any chance you could set a timer", "i was wondering if you
+// could remind me at 3", "if you could add eggs to my list that would be great"): the request itself. "maybe" and
+// "how about" lead a request only before a verb that asks or a thing asked for.
+std::string indirect_request_read(const std::string& t) {
+  std::string_view core = strip_trailing(t, " !.?");
+  bool found = false;
+  for (std::string_view lead :
+       {"any chance you could ", "any chance u could ", "any chance you can ", "would it be possible to ",
+        "would it be possible for you to ", "i was wondering if you could ", "i was wondering if u could ",
+        "i was wondering if you can ", "i wonder if you could ", "do you think you could ", "think you could ",
+        "it would be great if you could ", "it would be nice if you could ", "it'd be great if you could ",
+        "itd be great if you could ", "would be great if you could ", "if you could ", "if u could ",
+        "i need you to ", "i need u to ", "i'd like you to ", "id like you to ", "i would like you to "})
+    if (starts_with(core, lead) && core.size() > lead.size()) {
+      // "do you think you could ever dance" asks whether it could.
+      if (starts_with(core.substr(lead.size()), "ever ")) break;
+      core = core.substr(lead.size());
+      found = true;
+      break;
+    }
+  if (found)
+    for (std::string_view tail : {" that would be great", " that would be nice", " that would be amazing",
+                                  " that'd be great", " thatd be great", " that would be lovely", " for me"})
+      if (ends_with(core, tail)) core = trim(core.substr(0, core.size() - tail.size()));
+  if (!found)
+    for (std::string_view lead : {"maybe ", "perhaps ", "could you maybe ", "can you maybe "})
+      if (starts_with(core, lead) && core.size() > lead.size()) {
+        const std::string_view rest = core.substr(lead.size());
+        const ClauseReading r = read_clause(rest);
+        if (r.kind == ClauseKind::Request && r.marked_request) {
+          core = rest;
+          found = true;
+        }
+        break;
+      }
+  if (!found)
+    for (std::string_view lead : {"how about ", "what about ", "fancy ", "up for ", "maybe ", "perhaps "})
+      if (starts_with(core, lead)) {
+        const std::string_view rest = core.substr(lead.size());
+        // "how about a game": a game is played. Other things asked for this way are read where they stand
+        // ("fancy a swim").
+        const std::vector<std::string_view> rw = split_white(rest);
+        if (rw.size() == 2 && word_in_list(rw[0], {"a", "another", "some"}) &&
+            word_in_list(rw[1], {"game", "games", "round"}))
+          return "please play " + std::string(rest);
+        if (word_in_list(lead, {"maybe ", "perhaps "}) && !rw.empty() && word_in_list(rw[0], {"a", "an", "some"})) {
+          core = rest;
+          found = true;
+        }
+        break;
+      }
+  return found ? "please " + std::string(trim(core)) : t;
+}
+
 // "reminder: call mum at 6", "reminder - bins out tonight": a line headed as a reminder is one asked for.
 std::string reminder_heading_read(std::string t) {
   for (std::string_view head : {"reminder: ", "reminder - ", "reminder:"})
@@ -640,7 +695,8 @@ std::string reminder_heading_read(std::string t) {
 
 BrainReply think_reply(ChatContext& cx, std::string_view M) {
   ChatState& chat = cx.chat();
-  std::string T = reminder_heading_read(without_time_hedges(texting_read(std::string(trim(to_lower(M))))));
+  std::string T =
+      reminder_heading_read(without_time_hedges(indirect_request_read(texting_read(std::string(trim(to_lower(M)))))));
   const ClauseReading reading = read_clause(T);
   // In a clause that asks in so many words, two letters typed the wrong way round ("catch teh stars") are no guess:
   // every step reads the word they make. Elsewhere only the clause step corrects, and asks first.
