@@ -78,7 +78,7 @@ const std::vector<Canonical>& canonical_table() {
   return table;
 }
 
-constexpr std::array<std::string_view, 157> kKnownWords = {
+constexpr std::array<std::string_view, 160> kKnownWords = {
     "dance", "dancing", "jump", "run", "running", "walk", "walking", "kick", "flying", "lift", "climb", "window",
     "windows", "snow", "snowing", "rain", "raining", "storm", "flood", "rainbow", "wind", "windy", "foggy", "sunny",
     "meteor", "meteors", "confetti", "party", "bubbles", "balloons", "balloon", "disco", "earthquake", "snowboard",
@@ -92,7 +92,8 @@ constexpr std::array<std::string_view, 157> kKnownWords = {
     "name", "favorite", "favourite", "happy", "sad", "bored", "tired", "angry", "hungry", "lonely", "scared",
     "please", "again", "stop", "funny", "fly", "superhero", "skip", "juggle", "lightning", "thunder", "swim",
     "alien", "ufo", "knock", "clap", "punch", "handshake", "nod", "thumbs", "wiggle", "excited", "stomp", "salute",
-    "shrug", "facepalm", "flex", "cheer", "laugh", "kiss", "shiver", "beckon", "gestures"};
+    "shrug", "facepalm", "flex", "cheer", "laugh", "kiss", "shiver", "beckon", "gestures", "game", "games",
+    "thunderstorm"};
 
 constexpr std::array<std::string_view, 106> kCommonWords = {
     "the", "and", "you", "your", "are", "was", "were", "this", "that", "with", "have", "has", "what", "when",
@@ -293,6 +294,10 @@ std::string correct_word(std::string_view piece, const std::vector<std::string>&
     end = k;
   }
   std::string_view core = piece.substr(start, end - start);
+  // Misspellings that a dictionary also holds as rare words of their own ("danse" is in British dictionaries).
+  static const std::pair<std::string_view, std::string_view> kTypos[] = {{"danse", "dance"}};
+  for (const auto& [typo, word] : kTypos)
+    if (core == typo) return replace_all(piece, core, word);
   if (core.size() <= 3 || in_table(core, kKnownWords) || in_table(core, kCommonWords) ||
       in_table(core, kNeverCorrected))
     return std::string(piece);

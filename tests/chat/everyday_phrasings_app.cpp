@@ -1088,6 +1088,8 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsks) {
       {"shorthand", "todo buy stamps", todo("buy stamps")},
       {"shorthand", "add eggs to todos", todo("eggs")},
       {"shorthand", "can you add \"email boss\" to todo", todo("email boss")},
+      {"shorthand", "play a gaem", arm<cmd::PlayGame>("PlayGame")},
+      {"shorthand", "danse", says_any({"Did you mean dance?"})},
       // Reminders said loosely.
       {"reminders", "set a reminder for 3pm call mom", reminder("call mom", 21600)},
       {"reminders", "reminder at 5 - pick up kids", reminder("pick up kids", 28800)},
