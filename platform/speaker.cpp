@@ -51,11 +51,11 @@ void Speaker::run(std::stop_token stop) {
     wake_.wait(lock, stop, [this] { return current_.has_value(); });
     if (stop.stop_requested()) break;
     const uint64_t line_of = silenced_;
-    // Pieces are spoken back to back; one that cannot be started is skipped.
-    for (std::size_t i = 0; silenced_ == line_of && current_ && i < current_->pieces.size(); ++i) {
-      const SpeechRequest piece = current_->pieces[i];
+    // The runs are spoken back to back; one that cannot be started is skipped.
+    const std::vector<std::vector<SpeechRequest>> runs = speech_runs(current_->pieces);
+    for (std::size_t i = 0; silenced_ == line_of && current_ && i < runs.size(); ++i) {
       lock.unlock();
-      auto tool = start_(piece);
+      auto tool = start_(runs[i]);
       lock.lock();
       if (!tool) continue;
       if (silenced_ != line_of) break;  // destroying the handle ends the tool
@@ -89,6 +89,39 @@ ToolRequest speech_tool_request(const SpeechRequest& r) {
   t.stdin_text = r.text;
   t.capture_out = false;
   t.capture_err = false;
+  return t;
+}
+
+std::vector<std::vector<SpeechRequest>> speech_runs(const std::vector<SpeechRequest>& pieces) {
+  std::vector<std::vector<SpeechRequest>> runs;
+  for (const SpeechRequest& p : pieces) {
+    if (runs.empty() || runs.back().front().voice != p.voice) runs.emplace_back();
+    runs.back().push_back(p);
+  }
+  return runs;
+}
+
+ToolRequest speech_tool_request(const std::vector<SpeechRequest>& pieces) {
+  if (pieces.empty()) return speech_tool_request(SpeechRequest{});
+  ToolRequest t = speech_tool_request(pieces.front());
+  // The tool's own values where a piece gives none.
+  constexpr int kPitch = 50, kAmplitude = 100;
+  std::string text = pieces.front().text;
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    const SpeechRequest &was = pieces[i - 1], &now = pieces[i];
+    text += ' ';
+    const auto change = [&text](long value, char what) {
+      text += '\x01';
+      text += std::to_string(value);
+      text += what;
+    };
+    if (now.wpm != was.wpm) change(now.wpm, 'S');
+    if (now.pitch.value_or(kPitch) != was.pitch.value_or(kPitch)) change(now.pitch.value_or(kPitch), 'P');
+    if (now.amplitude.value_or(kAmplitude) != was.amplitude.value_or(kAmplitude))
+      change(now.amplitude.value_or(kAmplitude), 'A');
+    text += now.text;
+  }
+  t.stdin_text = std::move(text);
   return t;
 }
 

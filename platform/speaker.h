@@ -1,5 +1,6 @@
 #pragma once
-// The speaker behind Platform::speak: one line is spoken at a time, its pieces back to back; at most one further
+// The speaker behind Platform::speak: one line is spoken at a time, its pieces back to back (those of one voice in
+// one run of the tool, which changes rate, pitch and volume between them itself); at most one further
 // line waits, a newer line replaces the waiting one, and a waiting line that waited 3.5 seconds is dropped. A line
 // being spoken is never cut off by a newer one, only by silence(). Its thread waits on a condition variable and on
 // the running tool, never in a polling loop; destroying the speaker stops the tool and joins the thread.
@@ -10,6 +11,7 @@
 #include <optional>
 #include <stop_token>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -20,8 +22,9 @@ bool still_fresh(std::chrono::steady_clock::time_point queued, std::chrono::stea
 
 class Speaker {
  public:
-  using Starter = std::function<Result<RunningToolPtr>(const SpeechRequest&)>;
-  // `start` starts the speech tool for one piece; no piece runs longer than `piece_limit`.
+  // Starts the speech tool once for pieces of one voice, spoken one after another in that run.
+  using Starter = std::function<Result<RunningToolPtr>(const std::vector<SpeechRequest>&)>;
+  // No run of the tool lasts longer than `piece_limit`.
   explicit Speaker(Starter start, std::chrono::milliseconds piece_limit = std::chrono::seconds(60));
   ~Speaker();
   Speaker(const Speaker&) = delete;
@@ -53,5 +56,12 @@ class Speaker {
 // The speech tool's command for one stretch: espeak-ng with the voice, rate, pitch and amplitude; the text on
 // standard input only.
 ToolRequest speech_tool_request(const SpeechRequest& request);
+// One run of the tool for pieces of one voice (the first piece's voice is used): the first piece's rate, pitch and
+// amplitude as arguments, and before each later piece the changes of them in the text, as the tool's commands
+// (a byte 1, the value, S, P or A) that it obeys and does not say. Piece texts hold no byte 1 (see
+// clean_for_speech), so no text can give the tool a command.
+ToolRequest speech_tool_request(const std::vector<SpeechRequest>& pieces);
+// The line's pieces as runs of the tool: each run the longest stretch of pieces one after another with one voice.
+std::vector<std::vector<SpeechRequest>> speech_runs(const std::vector<SpeechRequest>& pieces);
 
 }  // namespace zeppik

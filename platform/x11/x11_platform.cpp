@@ -976,8 +976,8 @@ class X11Platform final : public Platform {
     return out;
   }
 
-  static Result<RunningToolPtr> start_speech_tool(const SpeechRequest& r) {
-    return start_tool_process(speech_tool_request(r));
+  static Result<RunningToolPtr> start_speech_tool(const std::vector<SpeechRequest>& pieces) {
+    return start_tool_process(speech_tool_request(pieces));
   }
 
   std::string display_name_;

@@ -35,7 +35,8 @@ cat >"$T/bin/espeak-ng" <<STUB
 case " \$* " in
   *" --voices"*) printf ' Pty Language       Age/Gender VoiceName          File                 Other Languages\n  5  en-us           --/M      English_(America)  gmw/en-US\n'; exit 0 ;;
 esac
-cat >>"$T/spoken"
+# The tool's commands in the text (a byte 1, a value and S, P or A) change its voice and are not said.
+sed 's/\\x01[0-9]*[SPA]//g' >>"$T/spoken"
 echo >>"$T/spoken"
 STUB
 chmod +x "$T/bin/espeak-ng"

@@ -30,7 +30,8 @@ mkdir -p "$T/bin"
 {
   echo '#!/bin/sh'
   echo 'case "$*" in *--voices*) echo "Pty Language Age/Gender VoiceName File Other Languages"; echo " 5  en  --/M  English  gmw/en"; exit 0;; esac'
-  echo "cat >>'$T/spoken'"
+  # The tool's commands in the text (a byte 1, a value and S, P or A) change its voice and are not said.
+  echo "sed 's/\\x01[0-9]*[SPA]//g' >>'$T/spoken'"
   echo "echo >>'$T/spoken'"
 } >"$T/bin/espeak-ng"
 {

@@ -380,5 +380,90 @@ TEST(ShellOnDisplay, APictureChangingWholeAndThenInPartShowsEveryRowOfTheLastOne
   EXPECT_EQ(seen.pixels[2], mark) << std::hex << seen.pixels[2];
 }
 
+// A window kept hidden between two showings (as the speech bubble is between lines): the same X window throughout,
+// unmapped while hidden, then shown at its new place and size with the whole of its new picture.
+struct HiddenSeen {
+  int passes = 0;
+  Window first = 0, hidden_as = 0, shown_again_as = 0;
+  bool unmapped_while_hidden = false, kept_without_window = true;
+  int x = 0, y = 0, width = 0, height = 0;
+  unsigned long pixels[3] = {};
+  bool read = false;
+};
+
+class HiddenApp : public App {
+ public:
+  explicit HiddenApp(HiddenSeen* s) : s_(s) {}
+  void ui_pass(Context& ctx, Frame&) override {
+    const int n = ++s_->passes;
+    ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    const ViewportId id = viewport_id("kept hidden");
+    Display* d = glfwGetX11Display();
+    const auto x_window = [&] {
+      return glfwGetX11Window(static_cast<GLFWwindow*>(ctx.native_window(id)));
+    };
+    const bool second = n > 16;
+    if (n == 1) s_->kept_without_window = !ctx.keep_window_hidden(id);  // nothing to keep yet
+    if (n <= 8 || second) {
+      const Vec2 size = second ? Vec2{160, 60} : Vec2{120, 80};
+      ViewportSettings decl;
+      decl.title = "kept hidden";
+      decl.position = second ? Vec2{500, 350} : Vec2{400, 300};
+      decl.inner_size = size;
+      decl.decorations = false;
+      decl.visible = true;
+      show_window_now(ctx, id, decl, [&](Context& inner) {
+        inner.painter().rect_filled({0, 0}, size, 0,
+                                    second ? Color32{200, 30, 30, 255} : Color32{30, 30, 200, 255});
+      });
+      if (n == 8) s_->first = x_window();
+      if (n == 17) s_->shown_again_as = x_window();
+    } else {
+      ctx.keep_window_hidden(id);
+      if (n == 14) {
+        s_->hidden_as = x_window();
+        XWindowAttributes wa{};
+        s_->unmapped_while_hidden = s_->hidden_as && XGetWindowAttributes(d, s_->hidden_as, &wa) &&
+                                    wa.map_state == IsUnmapped;
+      }
+    }
+    // Read in the very pass that shows it again: its first frame is already whole and of the new size.
+    if (n == 17) {
+      const Window x = x_window();
+      XWindowAttributes wa{};
+      if (x && XGetWindowAttributes(d, x, &wa) && wa.map_state == IsViewable && wa.width == 160 && wa.height == 60) {
+        Window child = 0;
+        XTranslateCoordinates(d, x, wa.root, 0, 0, &s_->x, &s_->y, &child);
+        s_->width = wa.width;
+        s_->height = wa.height;
+        const int points[3][2] = {{2, 2}, {157, 30}, {80, 57}};
+        for (int i = 0; i < 3; ++i) s_->pixels[i] = pixel_of(d, x, points[i][0], points[i][1]) & 0xFFFFFF;
+        s_->read = true;
+      }
+    }
+    if (n >= 20) send_window_command(ctx, kRootViewportId, ViewportCommand::close());
+    ctx.request_repaint_after(0.05);
+  }
+
+ private:
+  HiddenSeen* s_;
+};
+
+TEST(ShellOnDisplay, AWindowKeptHiddenIsShownAgainAtItsNewPlaceAndSizeWithItsWholePicture) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  HiddenSeen seen;
+  RunResult r = run_without_gl<HiddenApp>(&seen);
+  ASSERT_TRUE(r.ok()) << (r.error ? r.error->text() : "refused");
+  EXPECT_TRUE(seen.kept_without_window);
+  ASSERT_NE(seen.first, 0u);
+  EXPECT_EQ(seen.hidden_as, seen.first) << "the hidden window was not kept";
+  EXPECT_TRUE(seen.unmapped_while_hidden);
+  EXPECT_EQ(seen.shown_again_as, seen.first) << "the window was made anew";
+  ASSERT_TRUE(seen.read) << "the window was not shown again at its new size in the pass that showed it";
+  EXPECT_EQ(seen.x, 500);
+  EXPECT_EQ(seen.y, 350);
+  for (unsigned long p : seen.pixels) EXPECT_EQ(p, 0xC81E1Eu) << std::hex << p;
+}
+
 }  // namespace
 }  // namespace zeppik

@@ -100,6 +100,65 @@ TEST(SpeechTool, TheTextGoesOnStandardInputNeverIntoArguments) {
   for (const auto& a : f.argv) EXPECT_EQ(a.find("hello"), std::string::npos);
 }
 
+TEST(SpeechTool, ALinesPiecesOfOneVoiceGoToOneRunWithTheirChangesInTheText) {
+  const SpeechRequest lead = speech_request("en-us", 196, 60, 100, "Good evening!");
+  const SpeechRequest rest = speech_request("en-us", 182, 56, 95, "What's your name?");
+  ToolRequest t = speech_tool_request(std::vector<SpeechRequest>{lead, rest});
+  EXPECT_EQ(t.argv, speech_tool_request(lead).argv);  // the first piece's values as arguments
+  EXPECT_EQ(t.stdin_text, std::optional<std::string>("Good evening! \x01" "182S\x01" "56P\x01" "95AWhat's your name?"));
+  struct Case {
+    SpeechRequest next;
+    const char* text;
+  } cases[] = {
+      {speech_request("en-us", 196, 60, 100, "again"), "Good evening! again"},  // nothing changes
+      {speech_request("en-us", 196, 61, 100, "higher"), "Good evening! \x01" "61Phigher"},
+      {speech_request("en-us", 196, std::nullopt, std::nullopt, "plain"), "Good evening! \x01" "50Pplain"},
+      {speech_request("en-us", 150, 60, 100, "5 more"), "Good evening! \x01" "150S5 more"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(speech_tool_request(std::vector<SpeechRequest>{lead, c.next}).stdin_text,
+              std::optional<std::string>(c.text))
+        << c.text;
+  // A change of voice starts another run; pieces of one voice stay together in order.
+  const SpeechRequest other = speech_request("en-gb", 175, 50, 100, "Cheerio.");
+  const auto runs = speech_runs({lead, rest, other, lead});
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0], (std::vector<SpeechRequest>{lead, rest}));
+  EXPECT_EQ(runs[1], (std::vector<SpeechRequest>{other}));
+  EXPECT_EQ(runs[2], (std::vector<SpeechRequest>{lead}));
+  EXPECT_TRUE(speech_runs({}).empty());
+  // No text can give the tool a command of its own.
+  EXPECT_EQ(clean_for_speech("a\x01" "0Sb \x01" "200A"), "a0Sb 200A");
+}
+
+// The real tool, writing its sound out instead of playing it: the changes in the text are obeyed and not said.
+TEST(SpeechTool, TheInstalledToolObeysTheChangesInTheTextWithoutSayingThem) {
+  if (!find_program("espeak-ng")) GTEST_SKIP() << "espeak-ng is not installed";
+  const auto samples = [](ToolRequest t) {
+    t.argv.insert(t.argv.end() - 1, "--stdout");
+    t.capture_out = true;
+    t.capture_err = false;
+    t.time_limit = std::chrono::seconds(20);
+    auto r = run_tool_process(t);
+    EXPECT_TRUE(r && r->success());
+    return r && r->out.size() > 44 ? static_cast<double>(r->out.size() - 44) / 2 : 0.0;  // 16-bit, after the header
+  };
+  const SpeechRequest lead = speech_request("en-us", 196, 60, 100, "Good evening!");
+  const SpeechRequest rest = speech_request("en-us", 182, 56, 95, "What's your name?");
+  const double apart = samples(speech_tool_request(lead)) + samples(speech_tool_request(rest));
+  const double together = samples(speech_tool_request(std::vector<SpeechRequest>{lead, rest}));
+  ASSERT_GT(apart, 0);
+  EXPECT_NEAR(together, apart, apart * 0.15);
+  // Said as words, the same values would take far longer.
+  SpeechRequest worded = lead;
+  worded.text = "Good evening! 182 S 56 P 95 A What's your name?";
+  EXPECT_GT(samples(speech_tool_request(worded)), together * 1.3);
+  // A later piece's rate is its own.
+  SpeechRequest slow = rest;
+  slow.wpm = 90;
+  EXPECT_GT(samples(speech_tool_request(std::vector<SpeechRequest>{lead, slow})), together * 1.3);
+}
+
 TEST(SpeechRulesTest, EveryConditionSilencesAndWorkModeDoesNot) {
   EXPECT_TRUE(speech_allowed({}));
   auto off = [](auto set) {
@@ -197,7 +256,7 @@ class StandInSpeaker : public ::testing::Test {
  protected:
   void SetUp() override { log_ = tmp_.path() / "spoken.log"; }
   Speaker::Starter starter() {
-    return [log = log_.string()](const SpeechRequest& r) {
+    return [log = log_.string()](const std::vector<SpeechRequest>& r) {
       ToolRequest t = speech_tool_request(r);
       t.argv = {"/bin/sh", "-c", "cat >> \"$0\"; echo >> \"$0\"; sleep 0.6", log};
       return start_tool_process(t);
@@ -224,11 +283,12 @@ bool eventually(F done) {
   return true;
 }
 
-SpeechLine line_of(std::vector<std::string> pieces) {
+// A line of pieces with one voice, or each with a voice of its own (so each a run of the tool of its own).
+SpeechLine line_of(std::vector<std::string> pieces, bool voice_each = false) {
   SpeechLine l;
   for (auto& p : pieces) {
     l.text += (l.text.empty() ? "" : " ") + p;
-    l.pieces.push_back(speech_request("en-us", 175, std::nullopt, std::nullopt, p));
+    l.pieces.push_back(speech_request(voice_each ? "en-us-" + p : "en-us", 175, std::nullopt, std::nullopt, p));
   }
   return l;
 }
@@ -246,17 +306,17 @@ TEST_F(StandInSpeaker, TheFirstLineIsSpokenTheReplacedOneDroppedAndTheNewestFoll
 
 TEST_F(StandInSpeaker, PiecesAreSpokenBackToBackAndTheWaitingLineFollows) {
   Speaker speaker(starter());
-  speaker.speak(line_of({"one", "two"}));
+  speaker.speak(line_of({"one", "two"}));  // one voice: one run of the tool
   EXPECT_TRUE(speaker.busy());
-  speaker.speak(line_of({"later"}));  // waits for the line being spoken
+  speaker.speak(line_of({"later", "still"}, true));  // waits for the line being spoken
   ASSERT_TRUE(eventually([&] { return spoken().size() == 3; }));
-  EXPECT_EQ(spoken(), (std::vector<std::string>{"one", "two", "later"}));
+  EXPECT_EQ(spoken(), (std::vector<std::string>{"one two", "later", "still"}));
   EXPECT_TRUE(eventually([&] { return !speaker.busy(); }));
 }
 
 TEST_F(StandInSpeaker, SilenceStopsAtOnceAndDropsTheWaitingLine) {
   Speaker speaker(starter());
-  speaker.speak(line_of({"one", "two"}));
+  speaker.speak(line_of({"one", "two"}, true));
   speaker.speak(line_of({"never"}));
   ASSERT_TRUE(eventually([&] { return spoken().size() == 1; }));
   speaker.silence();
@@ -271,10 +331,10 @@ TEST(ScriptedSpeaker, AskedForEachPieceAndStoppingJoinsItsThread) {
   fake.hold_tools = true;
   std::vector<SpeechRequest> asked;
   std::mutex m;
-  auto speaker = std::make_unique<Speaker>([&](const SpeechRequest& r) {
+  auto speaker = std::make_unique<Speaker>([&](const std::vector<SpeechRequest>& r) {
     {
       std::lock_guard<std::mutex> lock(m);
-      asked.push_back(r);
+      asked.insert(asked.end(), r.begin(), r.end());
     }
     return fake.start_tool(speech_tool_request(r));
   });
