@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace zeppik {
 
@@ -18,6 +21,42 @@ bool mpris_player_name(std::string_view name) {
   return std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
   });
+}
+
+std::string sound_server_socket_path() {
+  if (const char* named = std::getenv("PULSE_SERVER"); named && *named) {
+    std::string_view first(named);
+    first = first.substr(0, first.find_first_of(" \t"));
+    if (first.starts_with("unix:")) first.remove_prefix(5);
+    return first.starts_with("/") ? std::string(first) : std::string();
+  }
+  if (const char* runtime = std::getenv("PULSE_RUNTIME_PATH"); runtime && *runtime)
+    return std::string(runtime) + "/native";
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+    return std::string(runtime) + "/pulse/native";
+  return {};
+}
+
+std::optional<SocketMark> socket_mark(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return SocketMark{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                    static_cast<long long>(st.st_ctim.tv_sec) * 1'000'000'000LL + st.st_ctim.tv_nsec};
+}
+
+bool SoundServerRetry::due(Clock::time_point now, const std::optional<SocketMark>& mark) const {
+  return wait_ == Clock::duration::zero() || mark != mark_ || now - failed_at_ >= wait_;
+}
+
+void SoundServerRetry::failed(Clock::time_point now, const std::optional<SocketMark>& mark) {
+  wait_ = wait_ == Clock::duration::zero() ? kFirstWait : std::min(wait_ * 2, kLongestWait);
+  failed_at_ = now;
+  mark_ = mark;
+}
+
+void SoundServerRetry::reached() {
+  wait_ = Clock::duration::zero();
+  mark_.reset();
 }
 
 bool mpris_is_browser(std::string_view bus_name) {

@@ -48,8 +48,42 @@ class MediaBus {
   std::string address_;
 };
 
+// Where a local sound server listens, as libpulse looks for it: the socket PULSE_SERVER names first ("unix:PATH"
+// or an absolute path), else "native" in PULSE_RUNTIME_PATH or in XDG_RUNTIME_DIR's "pulse". Empty when the
+// server is named otherwise (over the network) or no place is known.
+std::string sound_server_socket_path();
+
+// Which socket file stands at a path: its device, inode and change time. Nothing while no file is there.
+struct SocketMark {
+  unsigned long long device = 0, inode = 0;
+  long long changed_ns = 0;
+  friend bool operator==(const SocketMark&, const SocketMark&) = default;
+};
+std::optional<SocketMark> socket_mark(const std::string& path);
+
+// When to try a sound server again that did not answer: after a wait that starts at 3 s and doubles with each
+// failure up to a minute, or at once when the file at its socket's path changed since (a server started there,
+// went, or was started again). Reaching the server ends the waits.
+class SoundServerRetry {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kFirstWait = std::chrono::seconds(3);
+  static constexpr Clock::duration kLongestWait = std::chrono::seconds(60);
+  bool due(Clock::time_point now, const std::optional<SocketMark>& mark) const;
+  void failed(Clock::time_point now, const std::optional<SocketMark>& mark);
+  void reached();
+  // The wait after the last failure (0 while none).
+  Clock::duration wait() const { return wait_; }
+
+ private:
+  Clock::time_point failed_at_{};
+  Clock::duration wait_{0};
+  std::optional<SocketMark> mark_;
+};
+
 // The sound server's playing streams over a kept context, connected again when the server went away. The server
-// is never started for the asking. Any thread; one ask at a time.
+// is never started for the asking; one that does not answer is tried again as SoundServerRetry says (the asks
+// between answer nothing at once). Any thread; one ask at a time.
 class SoundStreams {
  public:
   SoundStreams() = default;
@@ -61,6 +95,8 @@ class SoundStreams {
 
  private:
   void drop();
+  bool connect(std::chrono::steady_clock::time_point deadline);
+  SoundServerRetry retry_;
   std::mutex m_;
   pa_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 namespace zeppik {
 
@@ -20,7 +22,12 @@ Result<RgbaImage> to_image(const IconData& icon) {
 bool is_no_icon(const IconData& icon) { return icon.width == 0 && icon.height == 0 && icon.rgba.empty(); }
 
 std::shared_ptr<const IconData> default_app_icon() {
-  static const std::shared_ptr<const IconData> icon = [] {
+  // Made again when asked for after the last holder let it go: a megabyte is not kept for an icon set once.
+  static std::mutex m;
+  static std::weak_ptr<const IconData> made;
+  std::lock_guard<std::mutex> lock(m);
+  if (auto kept = made.lock()) return kept;
+  auto icon = [] {
     auto d = std::make_shared<IconData>();
     constexpr int n = 512;
     d->width = d->height = n;
@@ -54,6 +61,7 @@ std::shared_ptr<const IconData> default_app_icon() {
     }
     return std::shared_ptr<const IconData>(d);
   }();
+  made = icon;
   return icon;
 }
 
@@ -67,6 +75,7 @@ void AppTitleIconSetter::update(const std::function<void(const RgbaImage&)>& set
       return;
     }
     if (set_icon) set_icon(*img);
+    icon_.reset();  // set once: its pixels are not needed again
   }
   if (set_title) set_title(title_);
   status_ = Status::Set;

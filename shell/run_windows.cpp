@@ -236,6 +236,11 @@ bool ShellImpl::invisible_or_minimized(WindowId w) const {
   return !gw->visible() || gw->minimized();
 }
 
+namespace {
+// From this size in pixels up, a font's glyphs are rasterised once across rather than twice.
+constexpr float kOneSamplePixels = 20;
+}  // namespace
+
 void ShellImpl::build_fonts() {
   ImFontConfig cfg;
   cfg.OversampleH = 2;
@@ -253,8 +258,11 @@ void ShellImpl::build_fonts() {
     const float size = std::clamp(req.size, 4.0f, 256.0f);
     const float pixels = std::clamp(size * g_scale, 4.0f, 1024.0f);
     std::string path = req.bold && usable(options_.bold_font_path) ? options_.bold_font_path : options_.font_path;
+    // Glyphs this large are placed as finely with one texel a pixel across as with two: half the texels.
+    ImFontConfig sized = cfg;
+    if (pixels >= kOneSamplePixels) sized.OversampleH = 1;
     ImFont* f = nullptr;
-    if (usable(path)) f = files.add(path, pixels, cfg, kShellGlyphRanges);
+    if (usable(path)) f = files.add(path, pixels, sized, kShellGlyphRanges);
     if (!f) {
       ImFontConfig d;
       d.SizePixels = pixels;

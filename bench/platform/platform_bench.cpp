@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/desktop_model.h"
+#include "platform/music_probe.h"
 #include "platform/opaque_picture.h"
 #include "platform/process.h"
 #include "platform/runners.h"
@@ -90,3 +94,29 @@ static void BM_RunEcho(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(run_process({"/bin/echo", "x"}));
 }
 BENCHMARK(BM_RunEcho)->Unit(benchmark::kMillisecond);
+
+// The music check's ask of the sound server where none runs (an empty runtime folder, no PULSE_SERVER): a try
+// (a context made, every place the library knows looked at) against an ask within the wait after a failed try
+// (one look at the socket's path).
+static void no_sound_server(benchmark::State& state, bool kept) {
+  const std::string dir = (std::filesystem::temp_directory_path() / "zeppik-bench-no-sound").string();
+  std::filesystem::create_directories(dir);
+  ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  ::setenv("HOME", dir.c_str(), 1);
+  ::unsetenv("PULSE_SERVER");
+  ::unsetenv("PULSE_RUNTIME_PATH");
+  SoundStreams streams;
+  if (kept) benchmark::DoNotOptimize(streams.playing());
+  for (auto _ : state) {
+    if (kept) {
+      benchmark::DoNotOptimize(streams.playing());
+    } else {
+      SoundStreams fresh;
+      benchmark::DoNotOptimize(fresh.playing());
+    }
+  }
+}
+static void BM_NoSoundServerTried(benchmark::State& state) { no_sound_server(state, false); }
+BENCHMARK(BM_NoSoundServerTried)->Unit(benchmark::kMicrosecond);
+static void BM_NoSoundServerWaiting(benchmark::State& state) { no_sound_server(state, true); }
+BENCHMARK(BM_NoSoundServerWaiting)->Unit(benchmark::kMicrosecond);

@@ -41,35 +41,53 @@ void SoundStreams::drop() {
   loop_ = nullptr;
 }
 
+namespace {
+
+// One turn of the loop, waiting at most until the deadline; false once the time is up or the loop broke.
+bool turn(pa_mainloop* loop, std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+  if (left.count() <= 0) return false;
+  return pa_mainloop_prepare(loop, static_cast<int>(left.count())) >= 0 && pa_mainloop_poll(loop) >= 0 &&
+         pa_mainloop_dispatch(loop) >= 0;
+}
+
+}  // namespace
+
+bool SoundStreams::connect(std::chrono::steady_clock::time_point deadline) {
+  loop_ = pa_mainloop_new();
+  if (!loop_) return false;
+  context_ = pa_context_new(pa_mainloop_get_api(loop_), "Zeppik");
+  if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    drop();
+    return false;
+  }
+  while (pa_context_get_state(context_) != PA_CONTEXT_READY) {
+    if (!context_good(context_) || !turn(loop_, deadline)) {
+      drop();
+      return false;
+    }
+  }
+  return true;
+}
+
 std::optional<std::size_t> SoundStreams::playing(std::chrono::milliseconds limit) {
   std::lock_guard<std::mutex> lock(m_);
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  // One turn of the loop, waiting at most until the deadline; false once the time is up or the loop broke.
-  auto turn = [&] {
-    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    return pa_mainloop_prepare(loop_, static_cast<int>(left.count())) >= 0 && pa_mainloop_poll(loop_) >= 0 &&
-           pa_mainloop_dispatch(loop_) >= 0;
-  };
   if (context_) {
     // Takes in what came since the last ask without waiting, so a server that went away is noticed now.
     pa_mainloop_iterate(loop_, 0, nullptr);
     if (!context_good(context_)) drop();
   }
   if (!context_) {
-    loop_ = pa_mainloop_new();
-    if (!loop_) return std::nullopt;
-    context_ = pa_context_new(pa_mainloop_get_api(loop_), "Zeppik");
-    if (!context_ || pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-      drop();
+    // A server that did not answer is not asked again until its wait is over or its socket changed: making a
+    // context and trying every place the library knows costs far more than looking at one file.
+    const std::optional<SocketMark> mark = socket_mark(sound_server_socket_path());
+    if (!retry_.due(std::chrono::steady_clock::now(), mark)) return std::nullopt;
+    if (!connect(deadline)) {
+      retry_.failed(std::chrono::steady_clock::now(), mark);
       return std::nullopt;
     }
-    while (pa_context_get_state(context_) != PA_CONTEXT_READY) {
-      if (!context_good(context_) || !turn()) {
-        drop();
-        return std::nullopt;
-      }
-    }
+    retry_.reached();
   }
   StreamCount count;
   pa_operation* op = pa_context_get_sink_input_info_list(context_, on_sink_input, &count);
@@ -78,7 +96,7 @@ std::optional<std::size_t> SoundStreams::playing(std::chrono::milliseconds limit
     return std::nullopt;
   }
   while (!count.done) {
-    if (!context_good(context_) || !turn()) {
+    if (!context_good(context_) || !turn(loop_, deadline)) {
       // The count on this stack is not to be called back later.
       pa_operation_cancel(op);
       pa_operation_unref(op);

@@ -20,7 +20,7 @@
 #include "src/app/say.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/ui_pass.h"
-#include "src/chat/clause.h"
+#include "src/app/chat_side.h"
 #include "src/app/weather_pass.h"
 #include "src/memory/store.h"
 #include "src/sound/speech.h"
@@ -57,9 +57,9 @@ std::unique_ptr<AppState> build_app_state(std::shared_ptr<Platform> platform, Wa
 
 std::unique_ptr<App> make_app(CreationContext& cc, std::shared_ptr<Platform> platform) {
   // The system font (found through fontconfig) is baked by the shell from the options at start. The chat's English
-  // dictionaries are read here, before the first frame, rather than at the first word the chat checks.
-  chat::load_english_words();
+  // dictionaries are read on a worker once a line is about to be read, and let go again when unused for a while.
   auto app = build_app_state(std::move(platform), SysClock::now(), MonoClock::now());
+  app->chat_side->read_words_ahead = true;
   return std::make_unique<ZeppikApp>(std::move(app));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/channel.h"
 #include "src/app/app_state.h"
 #include "src/chat/command.h"
 #include "src/chat/state.h"
@@ -44,6 +45,12 @@ struct ChatSide {
     return &*due_look;
   }
   std::optional<DueLook> due_look;
+  // The program reads the English dictionaries ahead on a worker, when the chat is about to read a line, and lets
+  // them go when unused for a while; a line sent before they are read waits here for them. Off, a line is read at
+  // once and the dictionaries are read by the check that first needs them.
+  bool read_words_ahead = false;
+  std::deque<std::string> waiting_lines;
+  ChannelPtr<bool> words_reading;  // the read under way
 };
 
 // What the chat and the tasks reach of the rest of the program.

@@ -25,6 +25,7 @@
 #include "src/app/signboard_window.h"
 #include "src/app/state_file_hooks.h"
 #include "src/app/tasks_pass.h"
+#include "src/app/tasks_ops.h"
 #include "src/app/vault_step.h"
 #include "src/app/moves_commands.h"
 #include "src/app/desk_window.h"
@@ -144,6 +145,7 @@ bool ui_pass(AppState& app, PassHost& host) {
   step(37, "window push");  // the window push
   window_push_step(app, dt);
   step(38, "queued command");
+  english_words_step(app);
   queued_command_step(app);
 
   // ---- step ----

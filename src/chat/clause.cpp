@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include <hunspell.hxx>
 
@@ -110,7 +113,7 @@ constexpr std::array<std::string_view, 106> kCommonWords = {
 // list request to the window lifter).
 constexpr std::array<std::string_view, 2> kNeverCorrected = {"list", "lists"};
 
-// Debian's American and British English dictionaries, loaded once; a word either spells is an English word.
+// Debian's American and British English dictionaries; a word either spells is an English word.
 class EnglishWords {
  public:
   EnglishWords() {
@@ -156,9 +159,53 @@ class EnglishWords {
   std::vector<std::unique_ptr<Hunspell>> dictionaries_;
 };
 
-const EnglishWords& english_words() {
-  static const EnglishWords words;
-  return words;
+// The dictionaries while they are kept: read by the first check that finds them unread (on its own thread) unless
+// they were read ahead, and let go when unused for a while. A check holds them for as long as it reads them, so
+// letting go never pulls them from under one.
+class KeptEnglishWords {
+ public:
+  std::shared_ptr<const EnglishWords> get() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      used_ = std::chrono::steady_clock::now();
+      if (words_) return words_;
+    }
+    return read();
+  }
+  std::shared_ptr<const EnglishWords> read() {
+    // One read at a time; a check that comes while one runs takes what it read.
+    std::lock_guard<std::mutex> reading(read_m_);
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      if (words_) return words_;
+    }
+    auto words = std::make_shared<const EnglishWords>();
+    std::lock_guard<std::mutex> lock(m_);
+    words_ = words;
+    used_ = std::chrono::steady_clock::now();
+    return words_;
+  }
+  bool kept() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return words_ != nullptr;
+  }
+  std::shared_ptr<const void> take_unused(std::chrono::steady_clock::duration unused,
+                                          std::chrono::steady_clock::time_point now) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!words_ || now - used_ < unused) return nullptr;
+    return std::exchange(words_, nullptr);
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::mutex read_m_;
+  std::shared_ptr<const EnglishWords> words_;
+  std::chrono::steady_clock::time_point used_{};
+};
+
+KeptEnglishWords& kept_english_words() {
+  static KeptEnglishWords* const kept = new KeptEnglishWords;  // for the whole run: a worker may read it at the end
+  return *kept;
 }
 
 std::vector<char32_t> code_points(std::string_view s) {
@@ -264,9 +311,14 @@ std::size_t typing_distance(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-bool english_dictionary_loaded() { return english_words().loaded(); }
-void load_english_words() { english_words(); }
-bool is_english_word(std::string_view word) { return english_words().spells(word); }
+bool english_dictionary_loaded() { return kept_english_words().get()->loaded(); }
+void load_english_words() { kept_english_words().read(); }
+bool english_words_ready() { return kept_english_words().kept(); }
+std::shared_ptr<const void> take_unused_english_words(std::chrono::steady_clock::duration unused,
+                                                      std::chrono::steady_clock::time_point now) {
+  return kept_english_words().take_unused(unused, now);
+}
+bool is_english_word(std::string_view word) { return kept_english_words().get()->spells(word); }
 
 std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues) {
   std::vector<std::string> out;
@@ -324,7 +376,7 @@ std::string correct_word(std::string_view piece, const std::vector<std::string>&
   // Not near a word of the program's own by letters: the dictionaries' own suggestion, when it is a word of the
   // program's feature names and starts the same ("dogfite" is the dogfight, a sound spelt another way).
   if (!best)
-    if (auto s = english_words().suggestion(core);
+    if (auto s = kept_english_words().get()->suggestion(core);
         s && (*s)[0] == core[0] && typing_distance(core, *s) <= limit + 1 &&
         std::find(names.begin(), names.end(), *s) != names.end())
       return replace_all(piece, core, *s);
@@ -377,7 +429,7 @@ std::string correct_swapped_letters(std::string_view text, const std::vector<std
     if (in_table(core, kKnownWords) || in_table(core, kCommonWords) || is_english_word(core)) return std::nullopt;
     // Of the dictionaries' first suggestions, the first that is the same letters swapped once and a word of the
     // program's ("lsit": slit, then list).
-    for (const std::string& s : english_words().suggestions(core, 3)) {
+    for (const std::string& s : kept_english_words().get()->suggestions(core, 3)) {
       if (s.size() != core.size() || typing_distance(core, s) != 1 ||
           !std::is_permutation(s.begin(), s.end(), core.begin()))
         continue;

@@ -1,7 +1,9 @@
 #pragma once
 // Clause interpretation with its fallbacks (window setups, paraphrase rewrite, spelling correction), and the
 // character-level routines of the reply brain: arithmetic, punctuation-free copies and the fallback replies.
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +38,20 @@ std::string correct_feature_words(std::string_view text, const std::vector<std::
 std::string correct_word(std::string_view piece);
 std::string correct_word(std::string_view piece, const std::vector<std::string>& names);
 bool is_english_word(std::string_view word);
+// The English dictionaries are read by the first check that needs them, on that check's thread, unless they were
+// read ahead; once read they are kept until let go.
+// Whether a dictionary is there to check against (reading them when they are not kept).
 bool english_dictionary_loaded();
-// Reads the dictionaries now (the program does at start, so the first typo does not wait on the files).
+// Reads the dictionaries now, on this thread, unless they are kept already (a read takes a tenth of a second: the
+// program reads them ahead on a worker, so no check on the interface thread waits on the files).
 void load_english_words();
+// Kept: a check reads nothing.
+bool english_words_ready();
+// Takes the dictionaries out when no check used them for `unused` up to `now` (steady clock): the one who holds
+// the handle frees them by letting it go; nothing when they are not kept or were used since. Checks under way keep
+// what they read; the next check reads them again.
+std::shared_ptr<const void> take_unused_english_words(std::chrono::steady_clock::duration unused,
+                                                      std::chrono::steady_clock::time_point now);
 // The words of four letters or more of the features' names, lower-cased.
 std::vector<std::string> feature_name_words(const PlayCatalogues& catalogues);
 std::size_t edit_distance(std::string_view a, std::string_view b);

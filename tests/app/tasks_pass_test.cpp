@@ -12,6 +12,7 @@
 #include "fakes/fake_platform.h"
 #include "src/app/app.h"
 #include "src/chat/brain.h"
+#include "src/chat/clause.h"
 #include "src/chat/todos.h"
 #include "src/app/chat_side.h"
 #include "src/app/day_pass.h"
@@ -105,6 +106,42 @@ TEST_F(TasksFixture, AReminderTypedIntoTheChatFiresOnTimeAndIsKeptMeanwhile) {
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find("stretch"), std::string::npos) << said[0];
   EXPECT_EQ(testing::read_file(memory_file()).find("|plain|"), std::string::npos) << "a fired reminder is gone";
+}
+
+// The program reads the English dictionaries ahead on a worker: a line sent before they are read leaves the field
+// at once and waits for them, then is read with them ("lsit" is the list only through the dictionaries'
+// suggestion), while what was typed meanwhile stays in the field.
+TEST_F(TasksFixture, ALineSentBeforeTheDictionariesAreReadWaitsForThemAndIsReadWithThem) {
+  start();
+  side().read_words_ahead = true;
+  // None kept, whatever an earlier test of this process read.
+  chat::take_unused_english_words(std::chrono::seconds(0), std::chrono::steady_clock::now() + std::chrono::hours(1));
+  ASSERT_FALSE(chat::english_words_ready());
+  frame();
+  const std::size_t from = lines();
+  type("ad eggs to my lsit");
+  EXPECT_TRUE(side().engine.chat.input.empty()) << "the field is free at once";
+  EXPECT_EQ(lines(), from) << "nothing is read before the dictionaries are";
+  EXPECT_FALSE(side().engine.chat.pending_reply);
+  side().engine.chat.input = "what I type next";
+  for (int i = 0; i < 500 && !side().engine.chat.pending_reply; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    frame();
+  }
+  ASSERT_TRUE(side().engine.chat.pending_reply) << "the line was read once the dictionaries were";
+  EXPECT_TRUE(chat::english_words_ready());
+  ASSERT_GT(lines(), from);
+  EXPECT_EQ(side().engine.chat.transcript[from].text, "ad eggs to my lsit");
+  const auto& commands = side().engine.chat.pending_reply->commands;
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], chat::Command(cmd::AddTodo{"eggs"}));
+  EXPECT_EQ(side().engine.chat.input, "what I type next");
+  EXPECT_TRUE(side().waiting_lines.empty());
+
+  // Once they are kept, a line is read at once.
+  side().engine.chat.input = "hello";
+  send_chat_input(*app);
+  EXPECT_GT(lines(), from + 1);
 }
 
 // A timer typed into the chat measures elapsed time: the wall clock moved on 11 minutes or an hour (NTP, the user)

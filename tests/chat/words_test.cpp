@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "chat/chat_fixture.h"
 #include "src/chat/clause.h"
@@ -83,6 +85,29 @@ TEST(Interpreter, OwnSteps) {
     EXPECT_EQ(m.reply, row.reply) << row.text;
     EXPECT_EQ(m.command, row.command) << row.text;
   }
+}
+
+// The dictionaries are kept while checks use them and let go once unused for the time asked; the next check reads
+// them again, and one under way keeps what it holds.
+TEST(EnglishWords, KeptWhileUsedLetGoWhenUnusedAndReadAgainWhenNeeded) {
+  using std::chrono::seconds;
+  load_english_words();
+  ASSERT_TRUE(english_words_ready());
+  ASSERT_TRUE(is_english_word("colour"));
+  const auto now = std::chrono::steady_clock::now();
+  EXPECT_EQ(take_unused_english_words(seconds(60), now), nullptr) << "just used";
+  EXPECT_TRUE(english_words_ready());
+  std::shared_ptr<const void> taken = take_unused_english_words(seconds(60), now + seconds(61));
+  ASSERT_NE(taken, nullptr) << "unused for longer than asked";
+  EXPECT_FALSE(english_words_ready());
+  EXPECT_EQ(take_unused_english_words(seconds(0), now + seconds(61)), nullptr) << "nothing more to take";
+  // The next check reads them again and finds the same words.
+  EXPECT_TRUE(is_english_word("colour"));
+  EXPECT_FALSE(is_english_word("dannce"));
+  EXPECT_TRUE(english_words_ready());
+  EXPECT_EQ(correct_word("dannce"), "dance");
+  taken.reset();
+  EXPECT_TRUE(is_english_word("color"));
 }
 
 TEST(ClauseInterpretation, ParaphrasesAndSpelling) {

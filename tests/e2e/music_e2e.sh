@@ -3,8 +3,9 @@
 # session bus start and stop. The script starts a session bus of its own (dbus-daemon, its address given to the
 # program in DBUS_SESSION_BUS_ADDRESS) and a stand-in player on it that answers the player's PlaybackStatus and
 # Metadata from a state file the script changes; the program asks the bus itself, as it would a desktop's. No sound
-# server runs, so the bus's player alone says whether music plays. The spoken lines come through a recording
-# stand-in for espeak-ng.
+# server runs at first, so the bus's player alone says whether music plays. Then (where PipeWire is installed) a
+# sound server starts long after the program did, with nothing playing on it: it is found within a few seconds
+# and its word that nothing plays ends the song. The spoken lines come through a recording stand-in for espeak-ng.
 # Usage: music_e2e.sh <path to zeppik> <path to the stand-in player>. Exit 77 means skipped.
 set -u
 
@@ -30,8 +31,9 @@ for _ in $(seq 1 100); do [ -s "$T/dbus/address" ] && [ -s "$T/dbus/pid" ] && br
 STARTED+=("$(head -n1 "$T/dbus/pid")")
 [ -S "$T/dbus/bus" ] || fail "dbus-daemon is not listening on $T/dbus/bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$T/dbus/bus"
-# A sound server of the machine running the test must not be asked instead of none.
-export PULSE_SERVER="unix:$T/run/no-sound-server"
+# A sound server of the machine running the test must not be asked instead of none: the program looks in the
+# private XDG_RUNTIME_DIR, where none runs until the script starts one.
+unset PULSE_SERVER PULSE_RUNTIME_PATH
 
 player Playing "Sunny Tune"
 "$PLAYER" "$T/player" >"$T/player.out" 2>"$T/player.err" &
@@ -47,6 +49,30 @@ said_aloud "Ooh, I love this song!" 60 || fail "the song was not greeted"
 player Stopped ""
 said_aloud "Aw, the music stopped." 30 || fail "the end of the music was not noticed"
 [ "$(grep -c "Ooh, I love this song!" "$T/spoken")" = 1 ] || fail "the song was greeted more than once"
+
+# ---- a sound server that starts later ----
+
+# said_times TEXT N: the speech stand-in was given TEXT N times.
+said_times() { [ "$(grep -oF -- "$1" "$T/spoken" | wc -l)" = "$2" ]; }
+
+if command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null; then
+  player Playing "Second Tune"
+  wait_for 30 said_times "Ooh, I love this song!" 2 ||
+    fail "the second song was not greeted: $(spoken_text)"
+  # By now the program has looked for a server for half a minute and waits longer between its tries.
+  sleep 15
+  pipewire >"$T/pipewire.out" 2>&1 &
+  STARTED+=($!)
+  wait_for 10 test -S "$T/run/pipewire-0" || fail "pipewire did not start"
+  pipewire-pulse >"$T/pipewire-pulse.out" 2>&1 &
+  STARTED+=($!)
+  wait_for 10 test -S "$T/run/pulse/native" || fail "pipewire-pulse did not start"
+  # Nothing plays on the server, whatever the player says: the song ends, within a few seconds of the server.
+  wait_for 10 said_times "Aw, the music stopped." 2 ||
+    fail "the sound server that started later was not asked: $(spoken_text)"
+else
+  echo "(PipeWire is not installed: no sound server is started later)"
+fi
 
 app_window_shown "$ZPID"
 press "$W" Escape

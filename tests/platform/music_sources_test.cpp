@@ -3,10 +3,14 @@
 #include <dbus/dbus.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <fcntl.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <optional>
+#include <utility>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -271,6 +275,103 @@ TEST(SoundServer, NoServerOrASilentOneAnswersNothing) {
   env.set("PULSE_SERVER", "unix:" + (tmp.path() / "no-such-socket").string());
   auto platform = make_x11_platform_for(":65123", static_cast<int32_t>(getpid()));
   EXPECT_EQ(platform->playing_stream_count(), std::nullopt);
+  ::close(silent);
+}
+
+// The waits between tries of a sound server that did not answer, on a clock of the test's own.
+TEST(SoundServer, ATryThatFailedWaitsLongerEachTimeUnlessTheSocketChanged) {
+  using std::chrono::seconds;
+  using Clock = SoundServerRetry::Clock;
+  const Clock::time_point t0{seconds(1000)};
+  const std::optional<SocketMark> none, first = SocketMark{1, 10, 5}, again = SocketMark{1, 11, 9};
+  SoundServerRetry retry;
+  EXPECT_TRUE(retry.due(t0, none)) << "never tried";
+  // Each failure waits twice as long as the one before, up to a minute.
+  Clock::time_point at = t0;
+  for (int wait : {3, 6, 12, 24, 48, 60, 60}) {
+    SCOPED_TRACE(wait);
+    retry.failed(at, none);
+    EXPECT_EQ(retry.wait(), seconds(wait));
+    EXPECT_FALSE(retry.due(at, none));
+    EXPECT_FALSE(retry.due(at + seconds(wait) - std::chrono::milliseconds(1), none));
+    EXPECT_TRUE(retry.due(at + seconds(wait), none));
+    at += seconds(wait);
+  }
+  // A socket that appears, is made again or goes ends the wait at once; the same socket does not.
+  struct Row {
+    std::optional<SocketMark> failed_with, now;
+    bool due;
+  };
+  for (const Row& row : {Row{none, first, true}, Row{first, first, false}, Row{first, again, true},
+                         Row{first, none, true}}) {
+    SoundServerRetry r;
+    r.failed(t0, row.failed_with);
+    EXPECT_EQ(r.due(t0 + seconds(1), row.now), row.due)
+        << (row.failed_with ? row.failed_with->inode : 0) << " -> " << (row.now ? row.now->inode : 0);
+  }
+  // Reached, the waits start again from the first.
+  retry.reached();
+  EXPECT_TRUE(retry.due(at, none));
+  retry.failed(at, none);
+  EXPECT_EQ(retry.wait(), seconds(3));
+}
+
+TEST(SoundServer, TheSocketLookedAtIsTheOneTheLibraryTriesFirst) {
+  ScopedEnv env;
+  env.unset("PULSE_SERVER");
+  env.unset("PULSE_RUNTIME_PATH");
+  env.set("XDG_RUNTIME_DIR", "/run/user/1000");
+  EXPECT_EQ(sound_server_socket_path(), "/run/user/1000/pulse/native");
+  env.set("PULSE_RUNTIME_PATH", "/tmp/pulse-own");
+  EXPECT_EQ(sound_server_socket_path(), "/tmp/pulse-own/native");
+  for (auto [named, path] : std::vector<std::pair<std::string, std::string>>{
+           {"unix:/tmp/s/native", "/tmp/s/native"}, {"/tmp/s/native tcp:host", "/tmp/s/native"},
+           {"tcp:host:4713", ""}, {"host", ""}}) {
+    env.set("PULSE_SERVER", named);
+    EXPECT_EQ(sound_server_socket_path(), path) << named;
+  }
+  env.unset("PULSE_SERVER");
+  env.unset("PULSE_RUNTIME_PATH");
+  env.unset("XDG_RUNTIME_DIR");
+  EXPECT_EQ(sound_server_socket_path(), "");
+}
+
+// Connections the socket took since the last look, without waiting for any.
+int connections_taken(int listening) {
+  int n = 0;
+  for (int fd; (fd = ::accept4(listening, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; ++n) ::close(fd);
+  return n;
+}
+
+// Through the program's platform: a sound server that does not answer is tried once, then left alone between
+// the asks that follow until its wait is over; a server made again at its socket is tried at the next ask.
+TEST(SoundServer, TheDesktopsServerIsNotTriedAgainUntilItsWaitIsOverOrItsSocketChanged) {
+  TempDir tmp;
+  ASSERT_FALSE(tmp.path().empty());
+  const fs::path socket = tmp.path() / "pulse-native";
+  int silent = silent_socket(socket);
+  ASSERT_GE(silent, 0);
+  ::fcntl(silent, F_SETFL, O_NONBLOCK);
+  ScopedEnv env;
+  env.set("XDG_RUNTIME_DIR", tmp.path().string());
+  env.set("HOME", tmp.path().string());
+  env.set("PULSE_SERVER", "unix:" + socket.string());
+  auto platform = make_x11_platform_for(":65123", static_cast<int32_t>(getpid()));
+  EXPECT_EQ(platform->playing_stream_count(), std::nullopt);
+  EXPECT_EQ(connections_taken(silent), 1) << "tried once";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(platform->playing_stream_count(), std::nullopt);
+  EXPECT_EQ(connections_taken(silent), 0) << "not tried again within its wait";
+
+  // Another server at the same place: tried at the next ask.
+  ::close(silent);
+  fs::remove(socket);
+  silent = silent_socket(socket);
+  ASSERT_GE(silent, 0);
+  ::fcntl(silent, F_SETFL, O_NONBLOCK);
+  EXPECT_EQ(platform->playing_stream_count(), std::nullopt);
+  EXPECT_EQ(connections_taken(silent), 1) << "a new socket is tried at once";
+  EXPECT_EQ(platform->playing_stream_count(), std::nullopt);
+  EXPECT_EQ(connections_taken(silent), 0);
   ::close(silent);
 }
 

@@ -73,4 +73,22 @@ TEST(Icon, ConversionChecksTheSizeAgainstTheBytes) {
 }
 
 }  // namespace
+// The built-in icon is set once: neither the setter nor the icon's maker holds its pixels afterwards, and asked
+// for again it is made again alike.
+TEST(Icon, TheDefaultIconIsLetGoOnceSet) {
+  std::shared_ptr<const IconData> d = default_app_icon();
+  EXPECT_EQ(default_app_icon(), d) << "one icon while it is held";
+  const std::vector<uint8_t> pixels = d->rgba;
+  AppTitleIconSetter s("Zeppik", d);
+  EXPECT_EQ(d.use_count(), 2);
+  int set = 0;
+  s.update([&](const RgbaImage& img) { set += img.width == 512 ? 1 : 0; }, [](const std::string&) {});
+  EXPECT_EQ(set, 1);
+  EXPECT_EQ(d.use_count(), 1) << "the setter let it go";
+  std::weak_ptr<const IconData> held = d;
+  d.reset();
+  EXPECT_TRUE(held.expired()) << "nothing keeps it";
+  EXPECT_EQ(default_app_icon()->rgba, pixels);
+}
+
 }  // namespace zeppik
