@@ -41,6 +41,9 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# The end-to-end runs' helpers, for a point in the chat input clear of the character (this script's own helpers of the
+# same names come after them).
+source "$(dirname "$0")/../tests/e2e/lib.sh"
 # wanted ROW: the row is to be measured.
 wanted() { [ -z "$ONLY" ] || [[ "$ONLY" == *",$1,"* ]]; }
 # wanted_after ROW...: any of the rows is to be measured (the program's states still to come).
@@ -283,14 +286,15 @@ quiet() {
   return 1
 }
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
-# ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
+# ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it; the
+# click goes where the character is not, which would take the keyboard or be startled by the pointer.
 ask() {
-  local ax ay ah
-  eval "$(xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {print "ax=" $4} /Absolute upper-left Y/ {print "ay=" $4} /Height:/ {print "ah=" $2}')"
-  [ -n "${ax:-}" ] || return 0
+  local x y
+  viewable "$1" || return 0
   xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.3
-  xdotool mousemove $((ax + 210)) $((ay + ah - 33)) click 1 2>/dev/null; sleep 0.3
+  read -r x y <<<"$(chat_input_point "$1")"
+  xdotool mousemove "$x" "$y" 2>/dev/null; sleep 0.1
+  xdotool click 1 2>/dev/null; sleep 0.3
   xdotool type --delay 60 "$2" 2>/dev/null; sleep 0.2
   xdotool key Return 2>/dev/null
 }
