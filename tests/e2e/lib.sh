@@ -173,6 +173,23 @@ e2e_no_daily_questions() {
   printf 'mood_checkin = false\ngratitude = false\n' >>"$mem"
 }
 
+# e2e_faketime_lib: the path of libfaketime's preload library; fails when it is not installed.
+e2e_faketime_lib() {
+  local lib
+  lib=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1 2>/dev/null | head -n1)
+  [ -n "$lib" ] && [ -f "$lib" ] && echo "$lib"
+}
+
+# e2e_afternoon_clock: sets AFTERNOON to the VAR=value words for start_zeppik that start the program's wall clock at
+# 14:00 today, running at the real pace (its boot clock stays the real one): what the character does in the evening,
+# at night or in the morning (a yawn, a nap, a morning stretch) stays out of a case that is about something else.
+# Exits 77 (skipped) without libfaketime.
+e2e_afternoon_clock() {
+  local lib
+  lib=$(e2e_faketime_lib) || { echo "SKIP: libfaketime is not installed"; exit 77; }
+  AFTERNOON=(LD_PRELOAD="$lib" FAKETIME="@$(date +%F) 14:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
 # start_zeppik NAME [VAR=value...]: starts the program; its pid is in ZPID, its streams in $T/NAME.out/.err.
 start_zeppik() {
   local name=$1
@@ -523,10 +540,10 @@ spoken_match() {
   return 1
 }
 
-# start_and_send_home: starts the program (pid, its app window in chat) and sends the character to its bench in
-# the chat; home is the bench's window.
+# start_and_send_home [VAR=value...]: starts the program (pid, its app window in chat; the words as start_zeppik
+# takes them) and sends the character to its bench in the chat; home is the bench's window.
 start_and_send_home() {
-  start_zeppik run
+  start_zeppik run "$@"
   pid=$ZPID
   root_window "$pid" >/dev/null || fail "no character window"
   chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"
