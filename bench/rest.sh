@@ -17,10 +17,13 @@
 #     gl, xpenguins, oneko, xsnow (the program still goes through the states before the last row asked for).
 #   --bare, --comp: only the rows without a compositor, or only those with xcompmgr.
 #   --chats N: the program's rows only after N chat commands (default: once without and once after 300; --short: 0).
-# The program's rows run with the setting that keeps it calm after its start until asked for something, so chance
-# weather, visitors and acts stay out of them; only the snow row asks for its weather. The chat commands end that
-# calm as any request does, so chance weather can fall into the rows after them. Each row says what the character
-# did while it was measured (how far its window moved and which of its windows showed: "Zeppik weather" is weather).
+# The program's rows run as a user who has turned "Random quirks and events" off in the settings and with the
+# setting that keeps it calm after its start: no chance weather, visitor, act, quirk or night-time yawn comes into
+# them, before the chat commands or after them (those end the calm start as any message does, not the quirks
+# setting); only the snow row asks for its weather. Each row says what the character did while it was measured: how
+# far its window moved, which of its windows showed ("Zeppik weather" is the overlay of weather, visitors and the
+# props that fly off the character) and whether weather showed. A run in which it did is measured again (twice at
+# most, the state asked for again first) and the note says so.
 # Exit 77 when Xvfb, openbox or xdotool is missing.
 set -u
 
@@ -38,6 +41,9 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# The end-to-end runs' helpers, for a point in the chat input clear of the character (this script's own helpers of the
+# same names come after them).
+source "$(dirname "$0")/../tests/e2e/lib.sh"
 # wanted ROW: the row is to be measured.
 wanted() { [ -z "$ONLY" ] || [[ "$ONLY" == *",$1,"* ]]; }
 # wanted_after ROW...: any of the rows is to be measured (the program's states still to come).
@@ -51,8 +57,10 @@ if [ "$SHORT" = 1 ]; then SECS=1; WARM=1; RUNS=1; fi
 [ -n "$CHATS_LIST" ] || { [ "$SHORT" = 1 ] && CHATS_LIST=0 || CHATS_LIST="0 300"; }
 ONEKO=$(command -v oneko || { [ -x /usr/games/oneko ] && echo /usr/games/oneko; } || true)
 XSNOW=$(command -v xsnow || { [ -x /usr/games/xsnow ] && echo /usr/games/xsnow; } || true)
-# Sitting lasts ten seconds and sleep twelve, so those windows are kept within them.
-SLEEP_SECS=$((SECS < 10 ? SECS : 10))
+# Sitting lasts ten seconds and sleep twelve, the last 0.8 s of each getting up; their rows begin 1.2 s after the key
+# and the last look at the windows can come half a second after a row, so their windows are kept within what is left.
+SIT_SECS=$((SECS < 7 ? SECS : 7))
+SLEEP_SECS=$((SECS < 9 ? SECS : 9))
 
 for tool in Xvfb openbox xdotool xwininfo xprop; do
   command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -170,18 +178,31 @@ watch_program() {
     done
   done
   awk -v x0="${x0:-0}" -v y0="${y0:-0}" -v x1="$x1" -v y1="$y1" -v far="$far" -v names="$names" 'BEGIN {
-    printf "moved %d px (at most %d px away); showed: %s\n", sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2), sqrt(far),
-      (names == "" ? "nothing" : names) }' >"$out"
+    printf "moved %d px (at most %d px away); showed: %s; %s\n", sqrt((x1 - x0) ^ 2 + (y1 - y0) ^ 2), sqrt(far),
+      (names == "" ? "nothing" : names),
+      (index("," names ",", ",Zeppik weather,") ? "weather or a visitor showed" : "no weather") }' >"$out"
 }
-# zrow NAME SECONDS: measures the program ($Z, its character's window $W) as row NAME, noting what it did.
+# zrow NAME SECONDS [COMMAND...]: measures the program ($Z, its character's window $W) as row NAME, noting what it
+# did. Where weather or a visitor showed in a row that is not the snow's, the command (which asks for the row's
+# state again) is run and the row measured anew, twice at most; the figures kept are the last try's.
 zrow() {
-  local name="$1$AFTER$comp"
+  local name="$1$AFTER$comp" secs=$2 try line watcher again=""
+  shift 2
   row "$name"
-  watch_program "$Z" "$W" "$2" "$T/did" &
-  local watcher=$!
-  record "$name" "$(measure "$Z" "$2")"
-  wait "$watcher" 2>/dev/null
-  [ -s "$T/did" ] && echo "run $run: $(cat "$T/did")" >>"$T/did.$(key "$name")"
+  for try in 1 2 3; do
+    if [ "$try" -gt 1 ]; then
+      again=" (try $try: weather or a visitor showed in the one before)"
+      [ $# -gt 0 ] && "$@"
+    fi
+    watch_program "$Z" "$W" "$secs" "$T/did" &
+    watcher=$!
+    line=$(measure "$Z" "$secs")
+    wait "$watcher" 2>/dev/null
+    [[ "$name" == "zeppik snowing"* ]] && break
+    grep -q "weather or a visitor showed" "$T/did" 2>/dev/null || break
+  done
+  record "$name" "$line"
+  [ -s "$T/did" ] && echo "run $run: $(cat "$T/did")$again" >>"$T/did.$(key "$name")"
 }
 # chat PID WINDOW N: N short chat commands typed into the app window, each once its reply has had time to come.
 CHAT_LINES=("hello" "what time is it" "how are you" "what day is it" "thank you" "tell me a joke")
@@ -203,7 +224,8 @@ ROWS=()
 row() { local r; for r in "${ROWS[@]}"; do [ "$r" = "$1" ] && return; done; ROWS+=("$1"); }
 
 # A private home for every run of the program: nothing touches the real one, and each run starts alike.
-# private_home NAME [calm]: with calm, the setting that keeps the program calm after its start.
+# private_home NAME [calm]: with calm, the setting that keeps the program calm after its start and the quirks and
+# chance events turned off.
 private_home() {
   local h=$T/home.$1
   export HOME="$h" XDG_DATA_HOME="$h/.local/share" XDG_STATE_HOME="$h/.local/state" XDG_CONFIG_HOME="$h/.config"
@@ -211,7 +233,7 @@ private_home() {
   mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik" && chmod 700 "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME/Zeppik"
   # A user who has been through the welcome: a first start opens the app window on its first step, not the chat.
   (umask 077 && printf 'welcome = false\n' >"$XDG_DATA_HOME/Zeppik/memory.txt")
-  if [ "${2:-}" = calm ]; then (umask 077 && printf 'calm_start = true\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"); fi
+  if [ "${2:-}" = calm ]; then (umask 077 && printf 'calm_start = true\nquirks = false\n' >>"$XDG_DATA_HOME/Zeppik/memory.txt"); fi
 }
 
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
@@ -227,6 +249,8 @@ window_of() {
   return 1
 }
 press() { xdotool keydown --window "$1" "$2" 2>/dev/null; sleep 0.2; xdotool keyup --window "$1" "$2" 2>/dev/null; }
+# press_then_wait WINDOW KEY: the key, then a second for the character to settle into what it asked for.
+press_then_wait() { press "$1" "$2"; sleep 1; }
 # drag_off WINDOW: picks the character up and puts it down again a few hundred pixels along, as a hand would.
 drag_off() {
   local X Y WIDTH HEIGHT SCREEN WINDOW i
@@ -262,14 +286,15 @@ quiet() {
   return 1
 }
 chord() { xdotool keydown "$1" 2>/dev/null; sleep 0.15; xdotool keyup "$1" 2>/dev/null; }
-# ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it.
+# ask WINDOW TEXT: types a line into the app window's message field (at the foot of the window) and sends it; the
+# click goes where the character is not, which would take the keyboard or be startled by the pointer.
 ask() {
-  local ax ay ah
-  eval "$(xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {print "ax=" $4} /Absolute upper-left Y/ {print "ay=" $4} /Height:/ {print "ah=" $2}')"
-  [ -n "${ax:-}" ] || return 0
+  local x y
+  viewable "$1" || return 0
   xdotool windowactivate --sync "$1" >/dev/null 2>&1; sleep 0.3
-  xdotool mousemove $((ax + 210)) $((ay + ah - 33)) click 1 2>/dev/null; sleep 0.3
+  read -r x y <<<"$(chat_input_point "$1")"
+  xdotool mousemove "$x" "$y" 2>/dev/null; sleep 0.1
+  xdotool click 1 2>/dev/null; sleep 0.3
   xdotool type --delay 60 "$2" 2>/dev/null; sleep 0.2
   xdotool key Return 2>/dev/null
 }
@@ -319,17 +344,15 @@ for run in $(seq 1 "$RUNS"); do
   drag_off "$W"
   press "$W" m
   sleep "$WARM"
-  if wanted walking; then zrow "zeppik walking" "$SECS"; fi
+  if wanted walking; then zrow "zeppik walking" "$SECS" press "$W" m; fi
   wanted_after sitting asleep hidden || break
 
-  press "$W" s  # sitting down: at rest for ten seconds
-  sleep 1
-  if wanted sitting; then zrow "zeppik sitting" "$SLEEP_SECS"; fi
+  press_then_wait "$W" s  # sitting down: at rest for ten seconds
+  if wanted sitting; then zrow "zeppik sitting" "$SIT_SECS" press_then_wait "$W" s; fi
   wanted_after asleep hidden || break
 
-  press "$W" z  # asleep
-  sleep 1
-  if wanted asleep; then zrow "zeppik asleep" "$SLEEP_SECS"; fi
+  press_then_wait "$W" z  # asleep
+  if wanted asleep; then zrow "zeppik asleep" "$SLEEP_SECS" press_then_wait "$W" z; fi
   wanted_after hidden || break
 
   chord ctrl+alt+w
@@ -457,7 +480,7 @@ target_wakeups() {
   esac
 }
 
-echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting and asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
+echo "Rest bench: ${RUNS} run(s) of ${SECS} s (sitting ${SIT_SECS} s, asleep ${SLEEP_SECS} s) after ${WARM} s, Xvfb 1440x900 with openbox"
 printf "%-34s %20s %12s %7s %12s %8s %8s %8s %8s %8s %8s\n" "program, state" "CPU % (min-max)" "X srv %" "RSS MB" \
   "wakeups/s" "threads" "xcomp %" "CPU/GL" "CPU/oneko" "X/oneko" "RSS/oneko"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.1f", a / b; else printf "-" }'; }

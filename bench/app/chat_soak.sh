@@ -27,10 +27,8 @@ ticks() { awk '{print $14 + $15}' "/proc/$Z/stat"; }
 hz=$(getconf CLK_TCK)
 
 # Into the chat input once; every command after that is typed into it and sent with Return.
-read -r cx cy cw ch <<<"$(geometry "$chat")"
-focus_window "$chat"
-xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27)) click 1
-sleep 0.5
+click_chat_input "$chat"
+sleep 0.2
 
 commands=("hello" "tell me a joke" "what time is it" "how are you" "what day is it" "thanks")
 rss0=$(rss_kb)

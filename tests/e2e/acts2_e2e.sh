@@ -40,16 +40,7 @@ printf '#!/bin/sh\ncat >>"%s/spoken"\nprintf "\\n" >>"%s/spoken"\n' "$T" "$T" >"
 chmod +x "$T/bin/espeak-ng"
 export PATH="$T/bin:$PATH"
 
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
+send() { send_to_chat "$1"; }
 
 # spoken TEXT [SECONDS]: waits until the speech tool was given TEXT (in any case: the speech text is its own).
 spoken() {

@@ -46,12 +46,7 @@ read -r cx cy cw ch <<<"$(geometry "$chat")"
 [ "$cw" = 500 ] && [ "$ch" = 560 ] || fail "the app window is ${cw}x${ch}, not 500x560"
 
 # 3. A reminder typed into the chat input (the row at the bottom of the window) and sent with Return.
-focus_window "$chat"
-read -r cx cy cw ch <<<"$(geometry "$chat")"
-xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-sleep 0.2
-xdotool click 1
-sleep 0.3
+click_chat_input "$chat"
 type_slowly "remind me to stretch in 20 minutes"
 hold Return
 # While the reply is pending the typing dots show under the user's line.

@@ -12,8 +12,7 @@ ARTIFACTS=${2:?folder for the screenshots}
 
 source "$(dirname "$0")/lib.sh"
 e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
-FAKE_LIB=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1 2>/dev/null | head -n1)
-[ -n "$FAKE_LIB" ] && [ -f "$FAKE_LIB" ] || { echo "SKIP: libfaketime is not installed"; exit 77; }
+FAKE_LIB=$(e2e_faketime_lib) || { echo "SKIP: libfaketime is not installed"; exit 77; }
 e2e_start_desktop "chat_reminder"
 e2e_no_daily_questions
 mkdir -p "$ARTIFACTS"

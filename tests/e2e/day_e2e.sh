@@ -43,13 +43,7 @@ wait_said() {
 
 # send TEXT: typed into the chat input at the bottom of the app window and sent with Return.
 send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  # (Not --sync: with the pointer already on the spot it would wait for a move that never comes.)
-  xdotool mousemove $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
+  click_chat_input "$chat"
   # At a typing pace of about eleven keys a second; the toolkit queues typed characters, so none is lost.
   xdotool type --delay 90 "$1"
   sleep 0.2

@@ -57,16 +57,7 @@ chord() {
 }
 
 # send TEXT: typed into the chat input at the bottom of the app window and sent with Return.
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
+send() { send_to_chat "$1"; }
 
 # click_tray X Y: a click on the docked icon.
 click_at() {

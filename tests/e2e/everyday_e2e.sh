@@ -2,7 +2,8 @@
 # End-to-end runs of what a new user tries first, under Xvfb with openbox.
 # Usage: everyday_e2e.sh <path to zeppik> <folder for the screenshots> <case>
 # Cases:
-#   rub      the character seated on its home's bench is petted by the pointer rubbed gently over it
+#   rub      the character seated on its home's bench is petted by the pointer rubbed gently over it (in the
+#            afternoon by its clock)
 #   weather  on a December day with the clock ten times as fast, the season's snow (or snow asked for); after "stop
 #            the weather" no weather starts by itself for ten minutes, and snow asked for still comes
 #   second   a second start shows "Zeppik is already open" above the first copy's windows (the app window open),
@@ -162,13 +163,15 @@ RUB_LINES='Hehe, that tickles!|Aww, thank you!|More please!|I like you too!'
 
 case "$CASE" in
 rub)
-  start_and_send_home
+  # In the afternoon by the program's clock: at night a yawn or a nap can come on the way to the bench or on it.
+  e2e_afternoon_clock
+  start_and_send_home "${AFTERNOON[@]}"
   root=$(root_window "$pid") || fail "no character window"
-  # On its way and then seated: its window stands still beside the bench.
+  # On its way and then seated: its window stands still beside the bench (a loaded machine can slow the walk).
   xdotool mousemove 700 5
   read -r hx _ hw _ <<<"$(geometry "$home")"
   seated=
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 90); do
     read -r rx _ _ _ <<<"$(geometry "$root")"
     if [ $((rx + 75)) -ge "$hx" ] && [ $((rx + 75)) -le $((hx + hw)) ] && settled "$root" 1.5; then seated=1; break; fi
     sleep 0.5

@@ -18,16 +18,7 @@ mkdir -p "$ARTIFACTS"
 # ---- helpers ----
 
 # send TEXT: the text typed into the chat input (the row at the bottom of the app window) and sent with Return.
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
+send() { send_to_chat "$1"; }
 
 # ---- a recording stand-in for xdg-open, and a downloads folder of the desktop's own ----
 

@@ -233,8 +233,7 @@ ride)
   # Keys typed on a loaded machine can be lost: the message is sent again until the ride's reply is heard.
   for _ in 1 2 3; do
     give_focus "$chat"
-    read -r cx cy cw ch <<<"$(geometry "$chat")"
-    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    click_at $(chat_input_point "$chat")
     sleep 0.3
     hold ctrl+a BackSpace
     type_slowly "go skateboarding"
@@ -251,8 +250,7 @@ scenes)
   # The character plays alone when asked in the chat: its basketball court on the display, then Catch the Stars.
   send() {
     give_focus "$chat"
-    read -r cx cy cw ch <<<"$(geometry "$chat")"
-    click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+    click_at $(chat_input_point "$chat")
     sleep 0.3
     type_slowly "$1"
     hold Return
@@ -338,8 +336,7 @@ ride_after_fall)
   # has landed, with its tricks and its end line; no visitor or weather of the character's own comes first.
   root=$(find_window "$pid" '^Zeppik$' 5) || fail "no character window"
   give_focus "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  click_at $((cx + cw / 2 - 40)) $((cy + ch - 27))
+  click_at $(chat_input_point "$chat")
   sleep 0.3
   type_slowly "go snowboarding"
   # Picked up by its figure, carried to the top left, held still and let go there (not thrown). The press goes to

@@ -13,16 +13,7 @@ e2e_require_tools Xvfb openbox xdotool xprop xwininfo import
 e2e_start_desktop
 mkdir -p "$ARTIFACTS"
 
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
+send() { send_to_chat "$1"; }
 
 quit() {
   local w

@@ -173,6 +173,23 @@ e2e_no_daily_questions() {
   printf 'mood_checkin = false\ngratitude = false\n' >>"$mem"
 }
 
+# e2e_faketime_lib: the path of libfaketime's preload library; fails when it is not installed.
+e2e_faketime_lib() {
+  local lib
+  lib=$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1 2>/dev/null | head -n1)
+  [ -n "$lib" ] && [ -f "$lib" ] && echo "$lib"
+}
+
+# e2e_afternoon_clock: sets AFTERNOON to the VAR=value words for start_zeppik that start the program's wall clock at
+# 14:00 today, running at the real pace (its boot clock stays the real one): what the character does in the evening,
+# at night or in the morning (a yawn, a nap, a morning stretch) stays out of a case that is about something else.
+# Exits 77 (skipped) without libfaketime.
+e2e_afternoon_clock() {
+  local lib
+  lib=$(e2e_faketime_lib) || { echo "SKIP: libfaketime is not installed"; exit 77; }
+  AFTERNOON=(LD_PRELOAD="$lib" FAKETIME="@$(date +%F) 14:00:00" FAKETIME_DONT_FAKE_MONOTONIC=1)
+}
+
 # start_zeppik NAME [VAR=value...]: starts the program; its pid is in ZPID, its streams in $T/NAME.out/.err.
 start_zeppik() {
   local name=$1
@@ -350,17 +367,63 @@ sized_window() {
   return 1
 }
 
-# send_to_chat TEXT: typed into the chat input (the row at the bottom of the app window $chat) and sent with Return.
-send_to_chat() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
+# chat_input_point WINDOW: "x y" on the screen of a point in the chat input (the row at the bottom of the app
+# window) where a click lands in the input and leaves the character be: the character walks in front of the app
+# window, and a click on it (or on its bubble) takes the keyboard from the input, while a pointer that jumps to
+# within 170 points of the middle of its figure startles it into a jump. So the point is kept 185 points from that
+# middle (scaled with the character's window) and 20 points clear of the program's other windows. Points along the
+# row are tried from the middle out; while none is clear (at most five seconds) the look is made again, then the
+# point farthest from the character is taken. The display-wide overlays let the pointer through and do not count.
+chat_input_point() {
+  local w=$1 cx cy cw ch pid o name geo looks point
+  read -r cx cy cw ch <<<"$(geometry "$w")"
+  pid=$(xdotool getwindowpid "$w" 2>/dev/null)
+  for looks in $(seq 1 20); do
+    geo=""
+    for o in $(xdotool search --all --onlyvisible --pid "$pid" --name . 2>/dev/null); do
+      [ "$o" = "$w" ] && continue
+      name=$(xdotool getwindowname "$o" 2>/dev/null)
+      [ "$name" = "Zeppik weather" ] && continue
+      geo+="$([ "$name" = Zeppik ] && echo figure || echo box) $(geometry "$o" 2>/dev/null)"$'\n'
+    done
+    point=$(awk -v cx="$cx" -v cy="$cy" -v cw="$cw" -v ch="$ch" -v last="$((looks == 20))" '
+      BEGIN { n = 0 }
+      NF == 5 { kind[n] = $1; bx[n] = $2; by[n] = $3; bw[n] = $4; bh[n] = $5; n++ }
+      END {
+        y = cy + ch - 27; split("0 -70 70 -140 140 -170 170", off, " "); best = -1
+        for (i = 1; i <= 7; i++) {
+          x = cx + int(cw / 2) - 40 + off[i]; clear = 1; far = 1e9
+          for (k = 0; k < n; k++) {
+            if (kind[k] == "figure") {
+              mx = bx[k] + bw[k] / 2; my = by[k] + bh[k] * 100 / 170; r = 185 * bw[k] / 150
+              d = sqrt((x - mx) ^ 2 + (y - my) ^ 2); if (d < far) far = d; if (d < r) clear = 0
+            } else if (x > bx[k] - 20 && x < bx[k] + bw[k] + 20 && y > by[k] - 20 && y < by[k] + bh[k] + 20) clear = 0
+          }
+          if (clear) { print x, y; exit }
+          if (far > best) { best = far; bestx = x }
+        }
+        if (last) print bestx, y
+      }' <<<"$geo")
+    [ -n "$point" ] && { echo "$point"; return 0; }
+    sleep 0.25
+  done
+}
+
+# click_chat_input WINDOW: the app window WINDOW given the keyboard and a click into its chat input where nothing of
+# the program's covers it.
+click_chat_input() {
+  local x y
+  focus_window "$1"
+  read -r x y <<<"$(chat_input_point "$1")"
+  # (Not --sync: with the pointer already on the spot it would wait for a move that never comes.)
+  xdotool mousemove "$x" "$y"
+  sleep 0.1
   xdotool click 1
   sleep 0.3
-  type_slowly "$1"
-  hold Return
 }
+
+# send_to_chat TEXT: typed into the chat input (the row at the bottom of the app window $chat) and sent with Return.
+send_to_chat() { chat_send "$chat" "$1"; }
 
 # said_aloud TEXT [SECONDS]: waits until the recording speech tool stand-in wrote TEXT to $T/spoken.
 said_aloud() {
@@ -447,13 +510,7 @@ e2e_record_speech() {
 
 # chat_send WINDOW TEXT: the text typed into the chat input (the row at the bottom of the app window) and sent.
 chat_send() {
-  local cx cy cw ch
-  focus_window "$1"
-  read -r cx cy cw ch <<<"$(geometry "$1")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
+  click_chat_input "$1"
   type_slowly "$2"
   hold Return
 }
@@ -483,10 +540,10 @@ spoken_match() {
   return 1
 }
 
-# start_and_send_home: starts the program (pid, its app window in chat) and sends the character to its bench in
-# the chat; home is the bench's window.
+# start_and_send_home [VAR=value...]: starts the program (pid, its app window in chat; the words as start_zeppik
+# takes them) and sends the character to its bench in the chat; home is the bench's window.
 start_and_send_home() {
-  start_zeppik run
+  start_zeppik run "$@"
   pid=$ZPID
   root_window "$pid" >/dev/null || fail "no character window"
   chat=$(find_window "$pid" '^Talk to Zeppik$' 15) || fail "no app window at start"

@@ -19,14 +19,9 @@ desk_title='^Zeppik desk$'
 
 # say_in_chat PID TEXT: types the text into the app window's chat input and sends it.
 say_in_chat() {
-  local chat cx cy cw ch
+  local chat
   chat=$(find_window "$1" "$title" 10) || fail "no app window to type into"
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
+  click_chat_input "$chat"
   type_slowly "$2"
   hold Return
 }

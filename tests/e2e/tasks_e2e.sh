@@ -73,8 +73,8 @@ shot "$chat" tasks_e2e_unticked
 # 4. The character gets up (from its bench, if it sat down there), then a reminder due in 3 s is typed into the
 # chat; when it fires the character holds up the sign.
 click_in "$chat" 120 75  # Chat
-read -r cx cy cw ch <<<"$(geometry "$chat")"
-click_in "$chat" $((cw / 2 - 40)) $((ch - 27))
+click_at $(chat_input_point "$chat")
+sleep 0.4
 type_slowly "get up"
 hold Return
 sleep 4
@@ -85,7 +85,8 @@ shot "$chat" tasks_e2e_chat
 # A fired reminder's sign waits until the character stands free. Under load it may have gone back to its bench
 # and sat down before the reminder fired: then it is asked to get up again, as a user would.
 if ! sign=$(find_window "$pid" '^Zeppik reminder$' 12); then
-  click_in "$chat" $((cw / 2 - 40)) $((ch - 27))
+  click_at $(chat_input_point "$chat")
+  sleep 0.4
   type_slowly "get up"
   hold Return
   sign=$(find_window "$pid" '^Zeppik reminder$' 15) || fail "no signboard window after the reminder fired: $(grep '^reminder' "$mem")"

@@ -20,16 +20,7 @@ VAULT="$XDG_DATA_HOME/Zeppik/Vault"
 "$HELPER" create "$VAULT" "$PASS" || fail "the helper could not make a vault"
 
 # send TEXT: typed into the chat input (the row at the bottom of the app window) and sent with Return.
-send() {
-  focus_window "$chat"
-  read -r cx cy cw ch <<<"$(geometry "$chat")"
-  xdotool mousemove --sync $((cx + cw / 2 - 40)) $((cy + ch - 27))
-  sleep 0.2
-  xdotool click 1
-  sleep 0.3
-  type_slowly "$1"
-  hold Return
-}
+send() { send_to_chat "$1"; }
 
 # titles: the vault's item titles as the core reads them.
 titles() { "$HELPER" titles "$VAULT" "$PASS" 2>"$T/helper.err"; }
