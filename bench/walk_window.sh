@@ -3,7 +3,7 @@
 # walk-window bench (its path the first argument) under an Xvfb display of its own with openbox (or with no
 # window manager, given --no-wm), and prints each case's time a round beside the server's CPU time over the case:
 # a window the manager frames, the same window override-redirect (no frame: what the manager's frame costs is the
-# difference), and walking with the pictures kept on the server.
+# difference), and walking with the pictures kept on the server (each step for one round, and for two).
 # Usage: walk_window.sh [--no-wm] <shell_walk_window_bench> [seconds a case, default 3]
 # Exit 77 when Xvfb or openbox is missing.
 set -u
@@ -33,7 +33,7 @@ if [ "$WM" = 1 ]; then
   sleep 1
 fi
 server_ns() { cat /proc/"$XVFB"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
-for arg in 0 1 2 3 4 5 6; do
+for arg in 0 1 2 3 4 5 6 7; do
   x0=$(server_ns)
   "$BENCH" --benchmark_filter="/$arg/" --benchmark_min_time="$SECS" --benchmark_format=csv 2>/dev/null >"$T/out.csv"
   x1=$(server_ns)
@@ -42,6 +42,7 @@ for arg in 0 1 2 3 4 5 6; do
       n = $2; what = arg % 3 == 0 ? "walking (new picture, move)" : arg % 3 == 1 ? "pictures alone" : "moves alone"
       if (arg >= 3) what = what ", unmanaged"
       if (arg == 6) what = "walking, kept pictures"
+      if (arg == 7) what = "walking, kept pictures, 2 rounds a step"
       printf "%-42s %8.0f rounds %8.1f us a round, program %6.1f us, X server %6.1f us a round\n", what, n, $3, $4,
              (x1 - x0) / 1e3 / n
     }' "$T/out.csv"

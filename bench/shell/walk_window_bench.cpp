@@ -75,8 +75,10 @@ std::vector<std::vector<uint32_t>> walking_pictures() {
 // alone, one picture (its outline set once): what each half costs the server. Args 3-5: the same for a window the
 // window manager leaves alone (override-redirect: no frame of its to reshape and move with it). Arg 6: walking with
 // the pictures kept on the server, each shown again with one copy and its kept outline (native::show_kept_picture).
+// Arg 7: the same with each picture asked for in two rounds running, as a stroll's steps come at the full frame rate.
 void BM_WalkingPictureOnTheServer(benchmark::State& state) {
-  const bool kept = state.range(0) == 6;
+  const bool kept = state.range(0) >= 6;
+  const std::size_t rounds_a_step = state.range(0) == 7 ? 2 : 1;
   const int what = kept ? 0 : static_cast<int>(state.range(0) % 3);
   const bool unmanaged = !kept && state.range(0) >= 3;
   const bool pictures_change = what != 2, moves = what != 1;
@@ -108,7 +110,7 @@ void BM_WalkingPictureOnTheServer(benchmark::State& state) {
           native::keep_picture(win, reinterpret_cast<const uint8_t*>(p.data()), W * 4, W, H, native::Outline::cut));
   std::size_t i = 0;
   for (auto _ : state) {
-    const std::size_t at = pictures_change ? i++ % pictures.size() : 0;
+    const std::size_t at = pictures_change ? i++ / rounds_a_step % pictures.size() : 0;
     const std::vector<uint32_t>& p = pictures[at];
     if (kept)
       (void)native::show_kept_picture(win, on_server[at], W, H);
@@ -128,7 +130,7 @@ void BM_WalkingPictureOnTheServer(benchmark::State& state) {
   glfwDestroyWindow(win);
   glfwTerminate();
 }
-BENCHMARK(BM_WalkingPictureOnTheServer)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_WalkingPictureOnTheServer)->DenseRange(0, 7)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace zeppik

@@ -865,6 +865,9 @@ bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, 
   if (width != it->second.width || height != it->second.height) return false;
   auto made = ready_kept(d, w);
   if (!made) return false;
+  // The window shows that picture already (a step of a walk lasts more than one pass): the server keeps it there,
+  // moved with the window; what it loses comes back through repair_cpu_window, or whole when the window is settled.
+  if (made.value()->showing == picture) return true;
   show_server_picture(d, w, *made.value(), it->second, picture);
   return true;
 }

@@ -104,7 +104,11 @@ void session_step(AppState& app, const RootInput& raw) {
     s.move.send_again = false;
     app.levels->root_position_sent.reset();
   }
-  s.abilities = decide_session_abilities(*s.report, s.move.moved);
+  if (!s.abilities_decided || s.abilities_moved != s.move.moved) {
+    s.abilities = decide_session_abilities(*s.report, s.move.moved);
+    s.abilities_decided = true;
+    s.abilities_moved = s.move.moved;
+  }
   if (moved_before && s.move.moved == false) {
     s.stay_at = Vec2{app.life.m.x, app.life.m.y};
     if (!s.told_stay) {

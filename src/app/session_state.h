@@ -28,6 +28,9 @@ struct SessionSide {
   std::optional<SessionReport> report;  // nothing when the desktop could not tell
   MoveCheck move;
   SessionAbilities abilities;
+  // The move verdict the abilities were decided from (they change only with it: the report is read once).
+  bool abilities_decided = false;
+  std::optional<bool> abilities_moved;
   std::optional<Vec2> stay_at;  // where the character stays once its window is found not to move
   bool told_stay = false, told_display_wide = false;
 };

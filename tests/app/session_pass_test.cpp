@@ -236,6 +236,24 @@ TEST(SessionPass, DesktopsThatMoveTheWindowKeepWalkingAndTheSky) {
   }
 }
 
+// What the desktop lets the character do is decided from the report read at start and the move verdict, so a pass
+// with the same verdict keeps what was decided; a new verdict decides again, from the report as it is then.
+TEST(SessionPass, TheAbilitiesAreDecidedAgainOnlyWithANewMoveVerdict) {
+  DesktopRun r(SessionReport{"wayland", true, true, "KWin", {"_NET_WM_STATE_ABOVE"}});
+  r.frames(30);
+  ASSERT_EQ(r.app.session->move.moved, true);
+  ASSERT_TRUE(r.app.session->abilities.keeps_above);
+  r.app.session->report->supported.clear();  // seen only by a decision made from here on
+  r.frames(10);
+  EXPECT_TRUE(r.app.session->abilities.keeps_above) << "decided again with the same verdict";
+  EXPECT_TRUE(r.app.session->abilities.moves_own_windows);
+  r.held_at = Vec2{645, 365};  // from now on the compositor keeps the window where it likes
+  r.frames(60);
+  ASSERT_EQ(r.app.session->move.moved, false);
+  EXPECT_FALSE(r.app.session->abilities.moves_own_windows);
+  EXPECT_FALSE(r.app.session->abilities.keeps_above) << "the new verdict's decision reads the report";
+}
+
 // The sky window over a display lives only while something is left to show in it: once the snow is stopped, the
 // flakes in the air land and the piles melt (35 s for a full column) and the snowman goes with the last pile.
 TEST(SessionPass, TheSkyWindowClosesOnceTheStoppedSnowHasMelted) {

@@ -167,6 +167,90 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   XCloseDisplay(other);
 }
 
+// A kept picture asked for again while the window still shows it (a walk shows each step of its stride for more
+// than one pass) sends nothing, moved or not; what another window takes from it comes back through the repair, and
+// another kept picture, then the first one again, go out as ever.
+TEST_P(CpuOutlineOnDisplay, AKeptPictureTheWindowShowsIsNotSentAgain) {
+  glfwSetWindowRefreshCallback(win, [](GLFWwindow* w) {
+    ++g_repair.refreshes;
+    if (!native::repair_cpu_window(w, reinterpret_cast<const uint8_t*>(g_repair.picture.data()), 80 * 4, 80, 80))
+      ++g_repair.refused;
+  });
+  auto square = [](uint32_t colour) {
+    std::vector<uint32_t> px(80 * 80, 0);
+    for (int y = 10; y < 70; ++y)
+      for (int xx = 10; xx < 70; ++xx) px[static_cast<std::size_t>(y) * 80 + xx] = colour;
+    return px;
+  };
+  const std::vector<uint32_t> first = square(0xFFC87828u), second = square(0xFF2040C0u);
+  auto bytes = [](const std::vector<uint32_t>& px) { return reinterpret_cast<const uint8_t*>(px.data()); };
+  const native::KeptPicture a = native::keep_picture(win, bytes(first), 80 * 4, 80, 80, native::Outline::cut);
+  const native::KeptPicture b = native::keep_picture(win, bytes(second), 80 * 4, 80, 80, native::Outline::cut);
+  ASSERT_NE(a, 0u);
+  ASSERT_NE(b, 0u);
+  g_repair = RepairSeen{first};
+  XSync(d, False);
+  pump_for(0.2);
+  int left = 200;
+  struct Case {
+    const char* what;
+    native::KeptPicture picture;
+    bool move_first;
+    bool sends;
+    unsigned long shows;
+  };
+  const Case cases[] = {
+      {"the first picture", a, false, true, 0xC87828u},
+      {"it again", a, false, false, 0xC87828u},
+      {"it again after a move", a, true, false, 0xC87828u},
+      {"the other picture", b, false, true, 0x2040C0u},
+      {"the first picture after it", a, true, true, 0xC87828u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.move_first) {
+      left += 3;
+      ASSERT_TRUE(native::move_mapped_window(win, left, 300));
+    }
+    XFlush(d);
+    const unsigned long before = NextRequest(d);
+    ASSERT_TRUE(native::show_kept_picture(win, c.picture, 80, 80));
+    EXPECT_EQ(NextRequest(d) != before, c.sends);
+    XSync(d, False);
+    pump_for(0.2);
+    EXPECT_EQ(pixel_of(d, x, 40, 40), c.shows) << std::hex << pixel_of(d, x, 40, 40);
+  }
+
+  // Another client's window covers it and goes: what it covered is put again from the kept picture.
+  Display* other = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(other, nullptr);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, x, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+  XSetWindowAttributes sa{};
+  sa.override_redirect = True;
+  sa.background_pixel = WhitePixel(other, DefaultScreen(other));
+  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 20, ry + 20, 30, 30, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+  XMapRaised(other, cover);
+  XSync(other, False);
+  pump_for(0.1);
+  XDestroyWindow(other, cover);
+  XSync(other, False);
+  g_repair.refreshes = 0;
+  pump_for(0.2);
+  EXPECT_GT(g_repair.refreshes, 0);
+  EXPECT_EQ(g_repair.refused, 0);
+  XSync(d, False);
+  EXPECT_EQ(pixel_of(d, x, 35, 35), 0xC87828u) << std::hex << pixel_of(d, x, 35, 35);
+  // Asked for once more, it still sends nothing.
+  XFlush(d);
+  const unsigned long before = NextRequest(d);
+  ASSERT_TRUE(native::show_kept_picture(win, a, 80, 80));
+  EXPECT_EQ(NextRequest(d), before);
+  XCloseDisplay(other);
+}
+
 
 // What the server sent this client, counted by kind (core and extension events alike) as Xlib reads it.
 using WireToEventProc = Bool (*)(Display*, XEvent*, xEvent*);
