@@ -71,6 +71,15 @@ struct Kept {
   bool composed = false;
   std::vector<std::array<int64_t, 4>> composed_from;
   uint64_t showing = 0;               // the kept picture the window shows (0: a picture put by show_cpu_pixels)
+  // A window showing kept pictures has the one it shows as its background: the server paints whatever the window
+  // loses (another window going, its own outline growing, a frame following it) from there itself, so the window
+  // hears of no exposes or changes of visibility meanwhile, and is never settled (see show_server_picture).
+  bool backed = false;
+  Pixmap background = None;           // the pixmap the window's background is, None for its own
+  // The last picture kept for the window, as it went to the server, and its id: the next one kept is compared with
+  // it, so that going from one to the other repaints only where they differ.
+  std::vector<uint32_t> last_kept;
+  uint64_t last_kept_id = 0;
   // The pictures put through the socket go into this pixmap of the window's size first and are copied from it, so
   // that the window can be shown whole again with one copy (see settle_cpu_windows).
   Pixmap back = None;
@@ -475,6 +484,19 @@ Result<Kept*> ready_kept(Display* d, Window w) {
   return &k;
 }
 
+// Gives the window its own background again and lets it hear of its exposes: it shows pictures put by
+// show_cpu_pixels from here on, and answers what it loses itself.
+void unback(Display* d, Window w, Kept& k) {
+  if (k.background) {
+    if (k.depth == 32) XSetWindowBackground(d, w, 0);  // see-through, as it was made (see XCreateWindow below)
+    else XSetWindowBackgroundPixmap(d, w, None);
+    k.background = None;
+  }
+  if (!k.backed) return;
+  k.backed = false;
+  XSelectInput(d, w, k.event_mask);
+}
+
 }  // namespace
 
 Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width,
@@ -487,6 +509,7 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
   auto made = ready_kept(d, w);
   if (!made) return Error{made.error()};
   Kept& k = *made.value();
+  unback(d, w, k);
   k.showing = 0;
   const uint8_t* data = argb;
   uint32_t row = stride;
@@ -607,15 +630,19 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
 
 namespace {
 
-// A picture kept on the server (see keep_picture): the box [x0, x1) x [y0, y1) of a width x height picture, in a
-// pixmap of the window's depth; outside the box the picture is clear. A picture cut to its outline keeps the
-// outline's bits (what the window's outline is compared with) and the outline as the rectangles it goes to the server
-// as (see set_outline): a bitmap the server would turn into a region each time it is shown.
+// A picture kept on the server (see keep_picture): a width x height picture in a pixmap of the window's depth,
+// whose pixels with any alpha lie in the box [x0, x1) x [y0, y1). A picture cut to its outline keeps the outline's
+// bits (what the window's outline is compared with) and the outline as the rectangles it goes to the server as (see
+// set_outline): a bitmap the server would turn into a region each time it is shown. A picture kept while the window
+// showed another kept one (`after`) holds the box where the two differ: shown after it again, only that box is
+// painted.
 struct ServerPicture {
   Window window = None;
   uint32_t width = 0, height = 0;
   uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   Pixmap pixels = None;
+  uint64_t after = 0;
+  uint32_t after_x0 = 0, after_y0 = 0, after_x1 = 0, after_y1 = 0;
   bool outlined = false;
   std::vector<XRectangle> outline;
   std::vector<uint8_t> bits;
@@ -648,7 +675,8 @@ bool read_back_colours(const ServerPicture& p, std::vector<uint32_t>& out) {
   out.assign(std::size_t{p.width} * p.height, 0);
   if (p.x1 <= p.x0 || p.y1 <= p.y0) return true;  // nothing drawn: all of it cut away
   if (!d || !p.pixels) return false;
-  XImage* img = XGetImage(d, p.pixels, 0, 0, p.x1 - p.x0, p.y1 - p.y0, AllPlanes, ZPixmap);
+  XImage* img = XGetImage(d, p.pixels, static_cast<int>(p.x0), static_cast<int>(p.y0), p.x1 - p.x0, p.y1 - p.y0,
+                          AllPlanes, ZPixmap);
   if (!img) return false;
   const bool direct = img->bits_per_pixel == 32 && img->byte_order == LSBFirst;
   for (uint32_t y = p.y0; y < p.y1; ++y) {
@@ -701,10 +729,12 @@ void free_server_picture(Display* d, const ServerPicture& p) {
   if (p.pixels) XFreePixmap(d, p.pixels);
 }
 
-// Puts `rows` (`row` bytes a row, of `depth` bits a pixel) into a new pixmap of the window's screen. None when the
-// server could not make it.
+// Puts the box [x0, x1) x [y0, y1) of `rows` (a width x height picture, `row` bytes a row, of `depth` bits a pixel)
+// into a new pixmap of the picture's size on the window's screen; with `clear`, the rest of it is see-through, and
+// otherwise left as the server made it (the window never shows it: it lies outside the picture's outline). None when
+// the server could not make it.
 Pixmap pixmap_of(Display* d, Window w, Visual* visual, int depth, const uint8_t* rows, uint32_t row, uint32_t width,
-                 uint32_t height) {
+                 uint32_t height, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1, bool clear) {
   const Pixmap pm = XCreatePixmap(d, w, width, height, static_cast<unsigned>(depth));
   if (!pm) return None;
   GC gc = XCreateGC(d, pm, 0, nullptr);
@@ -720,7 +750,13 @@ Pixmap pixmap_of(Display* d, Window w, Visual* visual, int depth, const uint8_t*
     XFreePixmap(d, pm);
     return None;
   }
-  XPutImage(d, pm, gc, img, 0, 0, 0, 0, width, height);
+  if (clear && (x0 > 0 || y0 > 0 || x1 < width || y1 < height)) {
+    XSetForeground(d, gc, 0);
+    XFillRectangle(d, pm, gc, 0, 0, width, height);
+  }
+  if (x1 > x0 && y1 > y0)
+    XPutImage(d, pm, gc, img, static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x0), static_cast<int>(y0),
+              x1 - x0, y1 - y0);
   img->data = nullptr;  // the caller's
   XDestroyImage(img);
   XFreeGC(d, gc);
@@ -750,14 +786,25 @@ void drawn_box(const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t he
   if (x1 <= x0 || y1 <= y0) x0 = y0 = x1 = y1 = 0;
 }
 
-void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p);
-
-// Shows a kept picture in its window: its outline when the window's differs, then its pixels. The window's record
-// then holds that no picture of show_cpu_pixels is on the server: the next one goes whole.
+// Shows a kept picture in its window: the picture becomes the window's background, the window's outline is set
+// when it differs, and what the picture changes is painted from the background (what the window showed before
+// differs only in the box kept with the picture when that was the picture `after`). The window then hears of no
+// exposes: the server answers them from the background. Showing the picture the window shows sends nothing. The
+// window's record then holds that no picture of show_cpu_pixels is on the server: the next one goes whole.
 void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, uint64_t id) {
+  const uint64_t before = k.backed ? k.showing : 0;  // what the window shows from its background
+  if (!k.backed) {
+    // Deaf before the outline changes: its exposes are the background's to answer.
+    XSelectInput(d, w, k.event_mask & ~(ExposureMask | VisibilityChangeMask));
+    k.backed = true;
+    k.quiet = false;
+  }
+  if (k.background != p.pixels) {
+    XSetWindowBackgroundPixmap(d, w, p.pixels);
+    k.background = p.pixels;
+  }
   if (p.outlined) {
     if (k.shown != p.bits || k.mask_width != p.width || k.mask_height != p.height) {
-      hush(d, w, k);
       XShapeCombineRectangles(d, w, ShapeBounding, 0, 0, const_cast<XRectangle*>(p.outline.data()),
                               static_cast<int>(p.outline.size()), ShapeSet, YXBanded);
       k.shown = p.bits;
@@ -765,10 +812,18 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
       k.mask_height = p.height;
     }
   } else if (!k.shown.empty()) {
-    set_shape(d, w, k, None);
+    XShapeCombineMask(d, w, ShapeBounding, 0, 0, None, ShapeSet);
     k.shown.clear();
   }
-  copy_server_picture(d, w, k, p);
+  if (before != id) {
+    if (before != 0 && before == p.after) {
+      if (p.after_x1 > p.after_x0)
+        XClearArea(d, w, static_cast<int>(p.after_x0), static_cast<int>(p.after_y0), p.after_x1 - p.after_x0,
+                   p.after_y1 - p.after_y0, False);
+    } else {
+      XClearArea(d, w, 0, 0, 0, 0, False);  // the whole window
+    }
+  }
   k.outlined = p.outlined;
   k.width = k.height = 0;
   k.in_segment = false;
@@ -777,30 +832,8 @@ void show_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p, 
   k.opaque.clear();
   k.composed = false;
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-  ++k.pictures;
+  if (before != id) ++k.pictures;
   k.showing = id;
-}
-
-// The pixels of a kept picture into its window: the see-through parts around its box cleared (where the window has
-// alpha), the box copied from its pixmap.
-void copy_server_picture(Display* d, Window w, Kept& k, const ServerPicture& p) {
-  if (k.depth == 32) {
-    // Clear (see-through) around the box, in at most four strips.
-    XSetForeground(d, k.gc, 0);
-    auto clear = [&](uint32_t x, uint32_t y, uint32_t cw, uint32_t ch) {
-      if (cw && ch) XFillRectangle(d, w, k.gc, static_cast<int>(x), static_cast<int>(y), cw, ch);
-    };
-    if (p.x1 <= p.x0) {
-      clear(0, 0, p.width, p.height);
-    } else {
-      clear(0, 0, p.width, p.y0);
-      clear(0, p.y1, p.width, p.height - p.y1);
-      clear(0, p.y0, p.x0, p.y1 - p.y0);
-      clear(p.x1, p.y0, p.width - p.x1, p.y1 - p.y0);
-    }
-  }
-  if (p.pixels)
-    XCopyArea(d, p.pixels, w, k.gc, 0, 0, p.x1 - p.x0, p.y1 - p.y0, static_cast<int>(p.x0), static_cast<int>(p.y0));
 }
 
 }  // namespace
@@ -835,22 +868,44 @@ KeptPicture keep_picture(GLFWwindow* window, const uint8_t* argb, uint32_t strid
     p.x1 = width;  // the whole rectangle shows, black where nothing is drawn
     p.y1 = height;
   }
-  if (p.x1 > p.x0) {
-    p.pixels = pixmap_of(d, w, k.visual, k.depth, data + std::size_t{p.y0} * row + std::size_t{p.x0} * 4, row,
-                         p.x1 - p.x0, p.y1 - p.y0);
-    if (!p.pixels) return 0;
+  // The whole picture: it is the window's background while it shows (see show_server_picture). Only its box goes
+  // to the server.
+  p.pixels = pixmap_of(d, w, k.visual, k.depth, data, row, width, height, p.x0, p.y0, p.x1, p.y1, k.depth == 32);
+  if (!p.pixels) return 0;
+  // Against the last picture kept, when the window shows it: the box where the two differ.
+  const std::size_t pixels = std::size_t{width} * height;
+  if (k.showing != 0 && k.showing == k.last_kept_id && k.last_kept.size() == pixels) {
+    Part part;
+    for (uint32_t y = 0; y < height; ++y) {
+      const auto* now = reinterpret_cast<const uint32_t*>(data + std::size_t{y} * row);
+      const uint32_t* was = k.last_kept.data() + std::size_t{y} * width;
+      if (std::memcmp(now, was, std::size_t{width} * 4) == 0) continue;
+      uint32_t a = 0, b = width;
+      while (now[a] == was[a]) ++a;
+      while (now[b - 1] == was[b - 1]) --b;
+      part.add(a, y, b, y + 1);
+    }
+    p.after = k.showing;
+    p.after_x0 = part.x0;
+    p.after_y0 = part.y0;
+    p.after_x1 = part.x1;
+    p.after_y1 = part.y1;
   }
+  k.last_kept.resize(pixels);
+  for (uint32_t y = 0; y < height; ++y)
+    std::memcpy(k.last_kept.data() + std::size_t{y} * width, data + std::size_t{y} * row, std::size_t{width} * 4);
   if (p.outlined) {
     std::vector<OutlineRect> rects;
     outline_rectangles(p.bits.data(), width, height, rects);
     p.outline.reserve(rects.size());
     for (const OutlineRect& r : rects) p.outline.push_back(XRectangle{r.x, r.y, r.width, r.height});
   }
-  // What it holds: on the server four bytes a pixel of the box (a 24-bit pixmap takes as much); here the outline's
-  // bits and rectangles (its colours are read back when a window above needs them: see kept_shown).
-  p.bytes = std::size_t{p.x1 - p.x0} * (p.y1 - p.y0) * 4 +
+  // What it holds: on the server four bytes a pixel (a 24-bit pixmap takes as much); here the outline's bits and
+  // rectangles (its colours are read back when a window above needs them: see kept_shown).
+  p.bytes = pixels * 4 +
             (p.outlined ? p.bits.size() + p.outline.size() * sizeof(XRectangle) : 0) + sizeof(ServerPicture);
   const uint64_t id = g_next_picture++;
+  k.last_kept_id = id;
   const ServerPicture& kept_p = server_pictures().emplace(id, std::move(p)).first->second;
   show_server_picture(d, w, k, kept_p, id);
   return id;
@@ -899,9 +954,8 @@ void settle(Display* d, Window w, Kept& k) {
   XSelectInput(d, w, k.event_mask);
   k.quiet = false;
   k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-  if (k.showing) {
-    auto p = server_pictures().find(k.showing);
-    if (p != server_pictures().end()) copy_server_picture(d, w, k, p->second);
+  if (k.showing && k.background) {
+    XClearArea(d, w, 0, 0, 0, 0, False);
   } else if (k.back_holds && k.back && k.back_width == k.width && k.back_height == k.height && k.width) {
     XCopyArea(d, k.back, w, k.gc, 0, 0, k.width, k.height, 0, 0);
   } else if (k.in_segment && k.shared.image && k.shared.width == k.width && k.shared.height == k.height && k.width) {
@@ -952,7 +1006,15 @@ void settle_cpu_window(GLFWwindow* window) {
   Display* d = glfwGetX11Display();
   if (!window || !d) return;
   auto it = kept().find(glfwGetX11Window(window));
-  if (it != kept().end() && it->second.quiet) settle(d, it->first, it->second);
+  if (it == kept().end()) return;
+  Kept& k = it->second;
+  if (k.backed) {
+    // It hears again of what it loses (and shows it again from its picture when told).
+    k.backed = false;
+    XSelectInput(d, it->first, k.event_mask);
+  } else if (k.quiet) {
+    settle(d, it->first, k);
+  }
 }
 
 void share_memory_with_server(bool allowed, std::size_t from_pixels) {

@@ -851,5 +851,122 @@ TEST_P(CpuOutlineOnDisplay, AnEmptyPictureIfDrawnShowsTheWindowsBeneathIt) {
 
 // The undecorated window `id` of the given size at (400, 300), given a frame in pass `pass` unless it may leave it
 
+
+// A cycle of kept pictures shown round again, as a figure at rest shows it: each picture shows exactly what it shows
+// drawn (pixels and outline), the picture the window shows sends nothing when shown again, going on to the next paints
+// only the box where the two differ, and what another window covers meanwhile the server paints back itself, without
+// a word to the program or a request from it. A drawn picture after them answers its losses itself again.
+TEST_P(CpuOutlineOnDisplay, AKeptCycleShownAgainPaintsOnlyWhatChangesAndTheServerAnswersItsLosses) {
+  // Three pictures: a disc with a small square on it that moves, the last disc a little larger (another outline).
+  auto picture = [](int step) {
+    std::vector<uint32_t> px(80 * 80, 0);
+    const int r = step == 2 ? 32 : 30, sx = 30 + 6 * step;
+    for (int y = 0; y < 80; ++y)
+      for (int xx = 0; xx < 80; ++xx) {
+        uint32_t& p = px[static_cast<std::size_t>(y) * 80 + xx];
+        if ((xx - 40) * (xx - 40) + (y - 40) * (y - 40) <= r * r) p = 0xFF3080C0u;
+        if (xx >= sx && xx < sx + 6 && y >= 36 && y < 42) p = 0xFFE0A020u;
+      }
+    return px;
+  };
+  auto bytes = [](const std::vector<uint32_t>& px) { return reinterpret_cast<const uint8_t*>(px.data()); };
+  struct Shown {
+    std::vector<unsigned long> pixels;  // inside the outline only (outside it the window shows nothing)
+    std::vector<std::array<int, 4>> outline;
+  };
+  auto read = [&] {
+    Shown s;
+    int n = 0, order = 0;
+    if (XRectangle* r = XShapeGetRectangles(d, x, ShapeBounding, &n, &order)) {
+      for (int i = 0; i < n; ++i) s.outline.push_back({r[i].x, r[i].y, r[i].width, r[i].height});
+      XFree(r);
+    }
+    auto inside = [&s](int xx, int y) {
+      for (const auto& r : s.outline)
+        if (xx >= r[0] && xx < r[0] + r[2] && y >= r[1] && y < r[1] + r[3]) return true;
+      return false;
+    };
+    if (XImage* img = XGetImage(d, x, 0, 0, 80, 80, AllPlanes, ZPixmap)) {
+      for (int y = 0; y < 80; ++y)
+        for (int xx = 0; xx < 80; ++xx) s.pixels.push_back(inside(xx, y) ? XGetPixel(img, xx, y) & 0xFFFFFF : 0);
+      XDestroyImage(img);
+    }
+    return s;
+  };
+  std::vector<uint32_t> pictures[3];
+  Shown drawn[3];
+  for (int i = 0; i < 3; ++i) {
+    pictures[i] = picture(i);
+    ASSERT_TRUE(native::show_cpu_pixels(win, bytes(pictures[i]), 80 * 4, 80, 80, native::Outline::cut));
+    XSync(d, False);
+    pump_for(0.15);
+    drawn[i] = read();
+  }
+  native::KeptPicture kept[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    kept[i] = native::keep_picture(win, bytes(pictures[i]), 80 * 4, 80, 80, native::Outline::cut);
+    ASSERT_NE(kept[i], 0u);
+  }
+  XSync(d, False);
+  pump_for(0.15);
+  // Another client, to cover the window and to paint into it behind the program's back.
+  Display* other = XOpenDisplay(Xvfb::display_.c_str());
+  ASSERT_NE(other, nullptr);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, x, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+  GC marker = XCreateGC(other, x, 0, nullptr);
+  XSetForeground(other, marker, 0x00FF00);
+  auto cover_and_go = [&] {
+    XSetWindowAttributes sa{};
+    sa.override_redirect = True;
+    sa.background_pixel = WhitePixel(other, DefaultScreen(other));
+    const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 10, ry + 10, 60, 60, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+    XMapRaised(other, cover);
+    XSync(other, False);
+    pump_for(0.1);
+    XDestroyWindow(other, cover);
+    XSync(other, False);
+    pump_for(0.15);
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", picture " + std::to_string(i));
+      // A mark inside the disc, far from the squares: the same in every picture.
+      XFillRectangle(other, x, marker, 40, 16, 2, 2);
+      XSync(other, False);
+      ASSERT_TRUE(native::show_kept_picture(win, kept[i], 80, 80));
+      XSync(d, False);
+      // The picture before (the last of the cycle before the first) differs from this one around the squares and,
+      // next to the larger disc, all round its rim: only that is painted, and the mark stays where it did not reach.
+      const bool rim = i == 0 || i == 2;
+      EXPECT_EQ(pixel_of(d, x, 40, 16), rim ? 0x3080C0u : 0x00FF00u) << "what the pictures share was painted again";
+      count_events(d);
+      cover_and_go();
+      int total = 0;
+      const std::string kinds = stop_counting(d, total);
+      EXPECT_EQ(total, 0) << "the program heard" << kinds << " for what the other window covered";
+      const unsigned long before = NextRequest(d);
+      ASSERT_TRUE(native::show_kept_picture(win, kept[i], 80, 80));
+      EXPECT_EQ(NextRequest(d), before) << "the picture the window shows was sent again";
+      const Shown now = read();
+      EXPECT_EQ(now.outline, drawn[i].outline);
+      EXPECT_TRUE(now.pixels == drawn[i].pixels) << "the kept picture shows otherwise than the drawn one";
+    }
+  }
+  // A drawn picture again: the window answers what it loses from its own picture, as it is told of it.
+  ASSERT_TRUE(native::show_cpu_pixels(win, bytes(pictures[1]), 80 * 4, 80, 80, native::Outline::cut));
+  XSync(d, False);
+  pump_for(0.15);
+  count_events(d);
+  cover_and_go();
+  int total = 0;
+  (void)stop_counting(d, total);
+  EXPECT_GT(g_events_read[Expose], 0) << "the drawn picture's window hears nothing of its losses";
+  XFreeGC(other, marker);
+  XCloseDisplay(other);
+}
+
 }  // namespace
 }  // namespace zeppik
