@@ -221,7 +221,8 @@ TEST_P(CpuOutlineOnDisplay, AKeptPictureTheWindowShowsIsNotSentAgain) {
     EXPECT_EQ(pixel_of(d, x, 40, 40), c.shows) << std::hex << pixel_of(d, x, 40, 40);
   }
 
-  // Another client's window covers it and goes: what it covered is put again from the kept picture.
+  // Another client's window covers it and goes: the server paints what it covered from the kept picture, and the
+  // window hears nothing of it.
   Display* other = XOpenDisplay(Xvfb::display_.c_str());
   ASSERT_NE(other, nullptr);
   int rx = 0, ry = 0;
@@ -239,8 +240,7 @@ TEST_P(CpuOutlineOnDisplay, AKeptPictureTheWindowShowsIsNotSentAgain) {
   XSync(other, False);
   g_repair.refreshes = 0;
   pump_for(0.2);
-  EXPECT_GT(g_repair.refreshes, 0);
-  EXPECT_EQ(g_repair.refused, 0);
+  EXPECT_EQ(g_repair.refreshes, 0);
   XSync(d, False);
   EXPECT_EQ(pixel_of(d, x, 35, 35), 0xC87828u) << std::hex << pixel_of(d, x, 35, 35);
   // Asked for once more, it still sends nothing.
