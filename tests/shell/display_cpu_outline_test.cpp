@@ -2,6 +2,7 @@
 // outlines, under a frame and without one.
 #include "tests/shell/display_fixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace zeppik {
@@ -25,6 +26,22 @@ void pump_for(double seconds) {
     glfwPollEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// Another client's window (`other`'s) over size x size of the screen at (x, y), on screen a while, then gone;
+// `shown` runs while it shows.
+void cover_a_while(Display* other, int x, int y, unsigned size, const std::function<void()>& shown = {}) {
+  XSetWindowAttributes sa{};
+  sa.override_redirect = True;
+  sa.background_pixel = WhitePixel(other, DefaultScreen(other));
+  const Window cover = XCreateWindow(other, DefaultRootWindow(other), x, y, size, size, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
+  XMapRaised(other, cover);
+  XSync(other, False);
+  pump_for(0.1);
+  if (shown) shown();
+  XDestroyWindow(other, cover);
+  XSync(other, False);
 }
 
 // An undecorated window without GL, once it is on screen (null when it never shows).
@@ -108,20 +125,10 @@ TEST_P(CpuOutlineOnDisplay, OnlyWhatTheServerLosesAfterAPictureIsPutAgain) {
   int rx = 0, ry = 0;
   Window child = 0;
   XTranslateCoordinates(d, x, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
-  XSetWindowAttributes sa{};
-  sa.override_redirect = True;
-  sa.background_pixel = WhitePixel(other, DefaultScreen(other));
   // The other window over the picture's box at (at, at), on screen a while, then gone: the server has sent its
   // exposes, and what this side saw of them is counted from here.
   auto cover_and_go = [&](int at) {
-    const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + at, ry + at, 30, 30, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
-    XMapRaised(other, cover);
-    XSync(other, False);
-    pump_for(0.1);
-    g_repair = RepairSeen{g_repair.picture};
-    XDestroyWindow(other, cover);
-    XSync(other, False);
+    cover_a_while(other, rx + at, ry + at, 30, [] { g_repair = RepairSeen{g_repair.picture}; });
   };
   // Once over the old square and the grown part, once over the grown part alone: a loss there is a loss too.
   for (const int at : {10, 45}) {
@@ -228,17 +235,7 @@ TEST_P(CpuOutlineOnDisplay, AKeptPictureTheWindowShowsIsNotSentAgain) {
   int rx = 0, ry = 0;
   Window child = 0;
   XTranslateCoordinates(d, x, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
-  XSetWindowAttributes sa{};
-  sa.override_redirect = True;
-  sa.background_pixel = WhitePixel(other, DefaultScreen(other));
-  const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 20, ry + 20, 30, 30, 0, CopyFromParent,
-                                     InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
-  XMapRaised(other, cover);
-  XSync(other, False);
-  pump_for(0.1);
-  XDestroyWindow(other, cover);
-  XSync(other, False);
-  g_repair.refreshes = 0;
+  cover_a_while(other, rx + 20, ry + 20, 30, [] { g_repair.refreshes = 0; });
   pump_for(0.2);
   EXPECT_EQ(g_repair.refreshes, 0);
   XSync(d, False);
@@ -918,16 +915,7 @@ TEST_P(CpuOutlineOnDisplay, AKeptCycleShownAgainPaintsOnlyWhatChangesAndTheServe
   GC marker = XCreateGC(other, x, 0, nullptr);
   XSetForeground(other, marker, 0x00FF00);
   auto cover_and_go = [&] {
-    XSetWindowAttributes sa{};
-    sa.override_redirect = True;
-    sa.background_pixel = WhitePixel(other, DefaultScreen(other));
-    const Window cover = XCreateWindow(other, DefaultRootWindow(other), rx + 10, ry + 10, 60, 60, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &sa);
-    XMapRaised(other, cover);
-    XSync(other, False);
-    pump_for(0.1);
-    XDestroyWindow(other, cover);
-    XSync(other, False);
+    cover_a_while(other, rx + 10, ry + 10, 60);
     pump_for(0.15);
   };
   for (int round = 0; round < 2; ++round) {
