@@ -94,9 +94,6 @@ bool show_kept_picture(GLFWwindow* window, KeptPicture picture, uint32_t width, 
 std::size_t kept_picture_bytes(KeptPicture picture);
 // Lets the server free a kept picture.
 void free_kept_picture(KeptPicture picture);
-// The window is being unmapped (to be shown again later, perhaps at another size): the server keeps nothing of what it
-// showed, so the first picture after it goes whole. Its graphics context, pixmap and outline stay for that picture.
-void cpu_window_hidden(GLFWwindow* window);
 // Lets go of what show_cpu_pixels keeps for the window and of the pictures kept for it (call before the window is
 // destroyed).
 void forget_cpu_window(GLFWwindow* window);

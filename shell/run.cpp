@@ -15,7 +15,6 @@ bool Context::close_requested() const { return impl_->close_requested(); }
 bool Context::frame_can_wait(ViewportId id, double seconds) const { return impl_->frame_can_wait(id, seconds); }
 double Context::frame_due_in(ViewportId id) const { return impl_->frame_due_in(id); }
 void Context::keep_window(ViewportId id) { impl_->keep_window(id); }
-bool Context::keep_window_hidden(ViewportId id) { return impl_->keep_window_hidden(id); }
 bool Context::picture_by_key(std::string_view key) { return impl_->picture_by_key(key); }
 bool Context::show_picture_by_name(ViewportId id, std::string_view name, double seconds) {
   return impl_->show_picture_by_name(id, name, seconds);

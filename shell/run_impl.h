@@ -297,11 +297,8 @@ class GlfwWindow final : public NativeWindow {
           reapply_states();
           fresh_ = true;  // mapped on top of its layer: stacked in order after the pass
           fresh_tries_ = 0;
-          // The window manager may have framed it anew; GLFW waits for the mapping, so this is current. A window
-          // shown again may have been given another size while it was hidden: its size is read too.
+          // The window manager may have framed it anew; GLFW waits for the mapping, so this is current.
           glfwGetWindowPos(w_, &x_, &y_);
-          if (shown_before_) glfwGetFramebufferSize(w_, &width_, &height_);
-          shown_before_ = true;
           {
             const int left = left_, top = top_;
             read_extents();
@@ -313,7 +310,6 @@ class GlfwWindow final : public NativeWindow {
           }
         } else {
           native::unmanaged_wanted(w_, false);
-          if (shown_) native::cpu_window_hidden(w_);
           glfwHideWindow(w_);
         }
         shown_ = c.flag;
@@ -498,7 +494,6 @@ class GlfwWindow final : public NativeWindow {
   bool placed_at_ = false;  // placed while not shown, by the frame then known
   std::optional<std::pair<int, int>> asked_at_;  // the last place asked for, in root pixels
   bool focused_ = false, iconified_ = false, shown_ = false;
-  bool shown_before_ = false;  // mapped at least once (a later showing reads the size it was given meanwhile)
 };
 
 // A picture whose bands mostly change in this many frames in a row is drawn whole, its bands told again only
@@ -657,7 +652,6 @@ class ShellImpl {
   void keep_window(ViewportId id) {
     if (table_.find(id)) declared_.insert(id);
   }
-  bool keep_window_hidden(ViewportId id);
   bool picture_by_key(std::string_view name);
   bool show_picture_by_name(ViewportId id, std::string_view name, double seconds);
   std::vector<std::string> take_dropped_files(ViewportId id) {

@@ -257,16 +257,6 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   auto keep_window = rec.window;
   auto keep_state = rec.input_state;
   auto& ws = static_cast<WindowState&>(*keep_state);
-  // A kept window shown again takes its place and size and is mapped before its frame, and that frame is painted
-  // whole: what it showed before it was hidden is gone from the screen.
-  if (!rec.window->visible() && rec.shown_once && rec.settings.visible.value_or(true)) {
-    table_.apply_viewport_commands(rec, {});
-    rec.last_paint.reset();
-    ws.exposed = true;
-    ws.raster_shown_w = ws.raster_shown_h = 0;
-    ws.raster_bands.clear();
-    ws.showing_kept = false;
-  }
   table_.refresh_info(rec);
   ImGuiContext* prev = ImGui::GetCurrentContext();
   begin_frame(ws, rec);
@@ -304,17 +294,6 @@ void ShellImpl::show_now(ViewportId id, const ViewportSettings& decl, const std:
   }
   apply_pending_commands(false);
   ImGui::SetCurrentContext(prev);
-}
-
-bool ShellImpl::keep_window_hidden(ViewportId id) {
-  ViewportRecord* rec = table_.find(id);
-  if (!rec || !rec->window || id == kRootViewportId) return false;
-  declared_.insert(id);
-  if (rec->settings.visible != std::optional<bool>(false)) {
-    rec->settings.visible = false;
-    queue_command(id, ViewportCommand::visible(false));
-  }
-  return true;
 }
 
 EventResult ShellImpl::run_ui_and_paint(WindowId w, bool logic_only) {

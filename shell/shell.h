@@ -326,10 +326,6 @@ class Context {
   double frame_due_in(ViewportId id) const;
   // Keeps the window of `id` shown through this pass without a frame of its own (its last picture stays).
   void keep_window(ViewportId id);
-  // Keeps the window of `id` through this pass hidden (unmapped once, then left so), to be shown again by the next
-  // show_window_now() that declares it visible: at its new place and size, mapped before that frame is painted and
-  // painted whole, as a window made anew would be. False when `id` has no window to keep.
-  bool keep_window_hidden(ViewportId id);
   // Names the picture the current window's pass is about to draw by the bytes of every value it is made from (the
   // same name is the same picture in the same window at the same size). True when the shell holds the picture once
   // drawn under that name: the pass draws nothing into the window and the shell shows the kept picture with one

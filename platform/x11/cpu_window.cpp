@@ -1066,18 +1066,6 @@ bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride,
   return true;
 }
 
-void cpu_window_hidden(GLFWwindow* window) {
-  if (!window) return;
-  auto it = kept().find(glfwGetX11Window(window));
-  if (it == kept().end()) return;
-  Kept& k = it->second;
-  k.width = k.height = 0;
-  k.in_segment = false;
-  k.back_holds = false;
-  k.sent.clear();
-  k.lost_x0 = k.lost_y0 = k.lost_x1 = k.lost_y1 = 0;
-}
-
 void forget_cpu_window(GLFWwindow* window) {
   Display* d = glfwGetX11Display();
   if (!window || !d) return;

@@ -73,8 +73,6 @@ void speech_bubble_window(AppState& app, PassHost& host) {
   const ViewportId id = viewport_id("bubble");
   auto text = bubble_text(app);
   if (!text) {
-    // The window is kept, hidden, for the next line: it is not made again for every line said.
-    if (Context* ctx = host.ui_context()) ctx->keep_window_hidden(id);
     app.say.bubble_key.clear();
     app.say.bubble_lines.clear();
     return;
@@ -140,7 +138,6 @@ void speech_bubble_window(AppState& app, PassHost& host) {
 
   ViewportSettings decl = desktop_window_settings(kBubbleTitle, b.size);
   decl.position = b.position;
-  decl.visible = true;  // shown again after the hidden stretch between lines
   decl.mouse_passthrough = !button;
   host.show_window(id, decl, [&](Painter& p) { paint_bubble(p, b); });
   host.send_command(id, ViewportCommand::mouse_passthrough(!button));
