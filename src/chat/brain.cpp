@@ -185,8 +185,10 @@ bool is_like_statement(std::string_view c) {
   return has_any_phrase(c, {"i really like ", "i really love ", "i like ", "i love ", "i enjoy "});
 }
 
-std::optional<BrainReply> small_talk(ChatContext& cx, std::string_view t, std::string_view c, const Words& w) {
+std::optional<BrainReply> small_talk(ChatContext& cx, std::string_view t, std::string_view c, const Words& w,
+                                     bool tells) {
   SmallTalkScene scene = cx.host.small_talk_scene();
+  scene.tells = tells;
   scene.riddle_questions.clear();
   for (const Riddle& rd : riddles()) scene.riddle_questions.push_back(rd.question);
   return small_talk_reply(cx, t, c, w, scene, cx.chat().fact_counter);
@@ -241,6 +243,19 @@ bool is_user_record(const Command& c) {
 
 // A question may be answered by a command that only answers; a statement the user makes of themselves (or of the
 // character: "your name is Biscuit") may carry the record it tells, and nothing else.
+// A joke, riddle, fact or story is told when asked for, or asked after of the character ("know any jokes?"); a
+// line about other people's, or one said before ("my dad always tells jokes", "was that a joke"), gets none.
+bool may_tell(const ClauseReading& reading) {
+  switch (reading.kind) {
+    case ClauseKind::Request:
+    case ClauseKind::Refusal: return true;
+    case ClauseKind::Question:
+      return reading.subject == ClauseSubject::None || reading.subject == ClauseSubject::Character;
+    case ClauseKind::Statement: return false;
+  }
+  return true;
+}
+
 bool only_answers(ChatContext& cx, const BrainReply& b, const ClauseReading& reading) {
   const bool statement = reading.kind == ClauseKind::Statement;
   const bool own = reading.subject == ClauseSubject::User || reading.subject == ClauseSubject::Character;
@@ -300,6 +315,12 @@ std::optional<BrainReply> stop_instead(ChatContext& cx, const ClauseReading& rea
   const bool misread = b.commands.empty() ||
                        (b.commands.size() == 1 && (is_feature_action(b.commands[0]) || b.commands[0].is<cmd::Shoot>()));
   if (misread && names_weather(cx, w)) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
+  // "no more jokes", "enough riddles": nothing runs to stop, and nothing more is told.
+  if (b.commands.empty())
+    for (const auto& [said, told] : {std::pair{"joke", "jokes"}, {"jokes", "jokes"}, {"riddle", "riddles"},
+                                     {"riddles", "riddles"}, {"story", "stories"}, {"stories", "stories"},
+                                     {"fact", "facts"}, {"facts", "facts"}})
+      if (word_in_list(said, w)) return reply_only("Okay, no more " + std::string(told) + ".");
   if (b.commands.size() != 1) return std::nullopt;
   const Command& c = b.commands[0];
   if (c.is<cmd::StartWeather>()) return reply_with("Okay, the weather's off.", cmd::StopWeather{});
@@ -385,9 +406,10 @@ const NamedFeature* help_topic_named(ChatContext& cx, const Words& w) {
 
 // Small talk for a clause that asks for nothing: its line, without any action; a line that would announce one gives
 // way to the reflection.
-BrainReply talk_without_action(ChatContext& cx, const std::string& T, const std::string& C, const Words& W) {
+BrainReply talk_without_action(ChatContext& cx, const std::string& T, const std::string& C, const Words& W,
+                               const ClauseReading& reading) {
   const std::optional<PendingQuestion> question = cx.chat().question;
-  if (auto talk = small_talk(cx, T, C, W)) {
+  if (auto talk = small_talk(cx, T, C, W, may_tell(reading))) {
     bool plain = true;
     for (const Command& c : talk->commands)
       if (!c.is<cmd::DustPuff>() && !c.is<cmd::PlayQuirk>() && !is_answer_only(c)) plain = false;
@@ -506,7 +528,7 @@ BrainReply gated_reply(ChatContext& cx, const std::string& T, const std::string&
                                  "more about it.");
       }
   }
-  return talk_without_action(cx, T, C, W);
+  return talk_without_action(cx, T, C, W, reading);
 }
 
 }  // namespace
@@ -1116,7 +1138,7 @@ BrainReply chain_reply(ChatContext& cx, const std::string& T, const std::string&
   }
 
   // 13. Small talk.
-  if (auto talk = small_talk(cx, T, C, W)) {
+  if (auto talk = small_talk(cx, T, C, W, may_tell(reading))) {
     if (likes) talk->commands.clear();
     return std::move(*talk);
   }

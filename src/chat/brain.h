@@ -22,7 +22,9 @@ std::string tell_joke(ChatState& chat);
 inline bool has_question_mark(std::string_view text) { return text.find('?') != std::string_view::npos; }
 
 // Small talk of the reply brain, with the scene the host describes and the brain's own riddles.
-std::optional<BrainReply> small_talk(ChatContext& cx, std::string_view t, std::string_view c, const Words& w);
+// `tells`: a joke, riddle, fact or story may be the reply (see SmallTalkScene::tells).
+std::optional<BrainReply> small_talk(ChatContext& cx, std::string_view t, std::string_view c, const Words& w,
+                                     bool tells = true);
 std::optional<std::string> polite_reply(const PersistentBlock& block, const Words& w);
 std::optional<std::string> refusal_reply(const Words& w);
 std::string reflect_reply(ChatContext& cx, std::string_view c, const Words& w, bool asks);

@@ -113,7 +113,9 @@ constexpr std::string_view kFinite[] = {
     "finished", "arrived", "called", "rang", "cried", "laughed", "smells", "tastes", "costs", "cost", "hurts",
     "hurt", "moved", "helped", "visited", "stayed", "walked", "talked", "fought", "found", "heard", "hears",
     "keeps", "coming", "going", "doing", "getting", "being", "having", "playing", "raining", "snowing", "pouring",
-    "falling", "blowing", "shining", "'s", "'re", "'ve", "'d", "'ll"};
+    "falling", "blowing", "shining", "reminds", "tells", "asks", "brings", "sends", "buys", "reads", "writes",
+    "sings", "helps", "wakes", "owns", "drives", "eats", "drinks", "sleeps", "cooks", "barks", "bites", "follows",
+    "teaches", "'s", "'re", "'ve", "'d", "'ll"};
 
 // Plain verbs and words of how often that, after a subject, make a statement.
 constexpr std::string_view kAfterSubject[] = {
@@ -204,6 +206,8 @@ std::optional<std::string> obligation_of(const Ws& w, std::size_t s) {
                                  "i mustn't forget to", "i must not forget to"});
   if (!n) return std::nullopt;
   std::size_t i = s + n;
+  // "i should really take a break": a word of how much is not the task's.
+  while (i < w.size() && in(w[i], {"really", "definitely", "probably", "actually", "seriously", "honestly"})) ++i;
   // "i need to remember to ...": the task is after the second "to".
   if (at(w, i, "remember to")) i += 2;
   std::size_t end = w.size();

@@ -584,6 +584,12 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
   if ((word_in_list("reminders", words) || word_in_list("timers", words)) && !duration &&
       any_word_of(words, {"what", "what's", "whats", "show", "list", "my", "any", "which"}))
     return make_parsed_message("Let me check...", cmd::ListReminders{});
+  // "did you set my reminder", "is my reminder set": the list says.
+  if (word_in_list("reminder", words) && !duration && words.size() <= 6 &&
+      (has_any_phrase(text, {"did you set", "did u set", "did you save", "did you add", "did you get"}) ||
+       (any_word_of(words, {"is", "was"}) && any_word_of(words, {"set", "saved", "on"}))) &&
+      !any_word_of(words, {"remind", "to", "at", "in", "for"}))
+    return make_parsed_message("Let me check...", cmd::ListReminders{});
 
   std::optional<float> amount;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -617,7 +623,10 @@ std::optional<ParsedMessage> parse_timer_phrases(std::string_view text, const Wo
     if (auto bare = bare_minutes(words)) amount = bare->seconds;
   }
   bool wake = starts_with(text, "wake me");
-  if (amount && (word_in_list("remind", words) || word_in_list("timer", words) || word_in_list("alarm", words) || wake)) {
+  // "countdown 3 minutes" is a timer too ("countdown to christmas" counts the days: see the plain answers).
+  const bool countdown = word_in_list("countdown", words) && !word_in_list("to", words);
+  if (amount && (word_in_list("remind", words) || word_in_list("timer", words) || word_in_list("alarm", words) || wake ||
+                 countdown)) {
     // The subject is what follows "to" once the time words are out ("in 5 remind me to take the cake out").
     std::string subject = reminder_subject(text);
     std::string what = !subject.empty() ? subject : wake ? "wake up" : "Time's up!";

@@ -234,8 +234,14 @@ StepResult name_question_step(std::string_view, const Words& words, float) {
   return answer("I'm Zeppik. I live on your desktop!");
 }
 
-StepResult goodbye_step(std::string_view, const Words& words, float r) {
-  if (!any_word_of(words, {"bye", "goodbye", "later", "goodnight", "night"})) return std::nullopt;
+StepResult goodbye_step(std::string_view text, const Words& words, float r) {
+  // "later" and "night" take leave when they are the line ("night!", "later then", "see you later", "good night"),
+  // not in a line about one ("she danced all night", "i might go for a walk later").
+  const bool leave = any_word_of(words, {"bye", "goodbye", "goodnight"}) ||
+                     (words.size() <= 3 && any_word_of(words, {"later", "night"})) ||
+                     has_any_phrase(text, {"good night", "see you later", "see ya later", "see u later",
+                                           "catch you later", "talk to you later", "talk later", "speak later"});
+  if (!leave) return std::nullopt;
   return answer(pick_line({"See you later!", "Bye! I'll keep walking.", "Take care!"}, r));
 }
 

@@ -122,6 +122,10 @@ std::optional<std::string> refusal_line(const Words& w) {
   std::string p = join_views(r);
   std::string_view f = r[0];
   std::size_t n = r.size();
+  // A note asked for ("jot down that the wifi code is 1234") holds what it is about, whatever that names.
+  if (word_in_list(f, {"jot", "note", "notes"}) || (n >= 2 && f == "write" && r[1] == "down") ||
+      (n >= 3 && f == "make" && r[1] == "a" && r[2] == "note") || (n >= 2 && f == "remember" && r[1] == "that"))
+    return std::nullopt;
   std::string messaging = "I can't send emails or messages: I don't go into your mail or chat apps. I can remind you to, "
                           "though: say \"Remind me to " + p + " in 30 minutes\".";
   if (word_in_list(f, {"dm", "sms", "email", "e-mail", "message", "imessage", "whatsapp"})) {

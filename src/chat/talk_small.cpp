@@ -256,18 +256,19 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
     return reply("I don't know yet! Tell me with \"my name is ...\"");
   }
   // 8. Jokes.
-  if (any_word_of(w, {"joke", "jokes", "funny"}) || has_phrase(c, "make me laugh")) {
+  if (scene.tells && (any_word_of(w, {"joke", "jokes", "funny"}) || has_phrase(c, "make me laugh"))) {
     smile(cx);
     return reply(tell_joke(cx.chat()) + " Hehe!");
   }
   // 9. Riddles.
-  if (any_word_of(w, {"riddle", "puzzle", "brainteaser"}) && !scene.riddle_questions.empty()) {
+  if (scene.tells && any_word_of(w, {"riddle", "puzzle", "brainteaser"}) && !scene.riddle_questions.empty()) {
     std::size_t i = pick_index(scene.riddle_questions.size(), cx.draw());
     cx.chat().riddle = PendingRiddle{static_cast<std::uint32_t>(i), false};
     return reply("Okay, here's one: " + std::string(scene.riddle_questions[i]));
   }
   // 10. Facts.
-  if (any_word_of(w, {"fact", "facts", "trivia"}) || has_phrase(c, "teach me") || has_phrase(c, "something interesting")) {
+  if (scene.tells &&
+      (any_word_of(w, {"fact", "facts", "trivia"}) || has_phrase(c, "teach me") || has_phrase(c, "something interesting"))) {
     std::string_view fact = kFacts[fact_counter % kFacts.size()];
     ++fact_counter;
     return reply("Did you know? " + std::string(fact));
@@ -282,7 +283,7 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
     return reply(song + " \u266A", {cmd::PlayQuirk{9}, cmd::StartActivity{2, 2}});
   }
   // 12. Stories.
-  if (any_word_of(w, {"story", "stories"}) || has_phrase(c, "once upon"))
+  if (scene.tells && (any_word_of(w, {"story", "stories"}) || has_phrase(c, "once upon")))
     return reply(pick_random(
         cx, {"Once upon a time, a little walker climbed the tallest window on the screen. From the top, they could see "
              "the whole desktop... and decided it needed more dancing. The end!",

@@ -32,6 +32,9 @@ struct SmallTalkScene {
   bool weather_running = false;
   std::optional<std::string> weather_description;  // the running effect's line, when it has one
   std::vector<std::string_view> riddle_questions;   // the reply brain's riddles, in order
+  // Whether a joke, riddle, fact or story may be told: not for a line that only speaks of them ("my dad always
+  // tells jokes", "was that a joke").
+  bool tells = true;
 };
 
 // T: the message lower-cased and trimmed; C: T with only letters, digits, apostrophes and white space; W: the

@@ -63,7 +63,8 @@ bool asks_timer_left(std::string_view text) {
     if (starts_with(t, v)) return false;
   const bool timer = has_phrase(t, "timer");
   const bool left = has_any_phrase(t, {"left", "remaining", "to go", "still got", "how long", "how much longer",
-                                       "how much time", "how many minutes"});
+                                       "how much time", "how many minutes", "still running", "still on",
+                                       "still going", "how's the", "hows the", "how is the"});
   if (timer && left) return true;
   return word_in_list(t, {"time left", "how long left", "how much time left", "how much longer", "how much time is left",
                           "how long is left", "how long to go", "how much time have i got left", "time remaining"});

@@ -1197,6 +1197,62 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsksNothing) {
   run(rows, "Shorthand and loose wording that asks nothing, score per family");
 }
 
+// Requests round the organiser, and lines that only speak of jokes, timers or the night: the fourth table. The rows
+// marked "(failed)" failed when they were written.
+TEST_F(NamedRequests, OrganiserWordingAndLinesThatOnlySpeakOfThings) {
+  const Want timer_told = says_any({"no timer running", "left on the timer"});
+  const Want none = nothing_done();
+  // Nothing done, and no leave taken: a line about the night or later is no goodbye.
+  const Want no_goodbye{[](const BrainReply& b) {
+                          return b.commands.empty() && !b.reply.empty() && b.reply.find("See you") == std::string::npos &&
+                                 b.reply.find("Take care") == std::string::npos &&
+                                 b.reply.find("Bye") == std::string::npos;
+                        },
+                        "no command, and no goodbye"};
+  // Nothing done, and nothing told: no joke, riddle, fact or story.
+  const Want nothing_told{[](const BrainReply& b) {
+                            return b.commands.empty() && !b.reply.empty() && b.reply.find("Hehe") == std::string::npos &&
+                                   b.reply.find("Did you know") == std::string::npos &&
+                                   b.reply.find("here's one") == std::string::npos;
+                          },
+                          "no command, and no joke, riddle, fact or story told"};
+  const std::vector<Row> rows = {
+      // Timers.
+      {"timers", "countdown 3 minutes", reminder("Time's up!", 180)},  // (failed)
+      {"timers", "can u set a timer 10 min", reminder("Time's up!", 600)},
+      {"timers", "hows the timer going", timer_told},               // (failed)
+      {"timers", "is my timer still running", timer_told},          // (failed)
+      {"timers", "how long until my timer ends", timer_told},
+      // Reminders, notes and the list.
+      {"organiser", "did you set my reminder", does(cmd::ListReminders{})},  // (failed)
+      {"organiser", "what reminders do i have", does(cmd::ListReminders{})},
+      // A secret is kept in the vault, not in the notes. (failed: it said it could not change the wifi)
+      {"organiser", "jot down that the wifi code is 1234", arm<cmd::OpenVault>("OpenVault")},
+      {"organiser", "make a note that bob's birthday is friday", note("bob's birthday is friday")},
+      {"organiser", "i should really take a break", todo("take a break")},  // (failed: "really take a break")
+      {"organiser", "pls add bread to the shopping list", todo("bread")},
+      // Jokes asked for, stopped, and only spoken of.
+      {"jokes", "give me a joke", says("Hehe")},
+      {"jokes", "no more jokes", says("no more jokes")},           // (failed: it told one)
+      {"jokes", "my dad always tells jokes", nothing_told},         // (failed)
+      {"jokes", "was that a joke", nothing_told},                   // (failed)
+      {"jokes", "my sister knows a good riddle", nothing_told},
+      // Other people's things, and the past.
+      {"others", "my phone reminds me of everything", none},       // (failed: the phone rang)
+      {"others", "my alarm didn't go off", none},
+      {"others", "she danced all night", no_goodbye},               // (failed: "Take care!")
+      {"others", "we played a game last night", no_goodbye},       // (failed: "See you later!")
+      {"others", "i might go for a walk later", no_goodbye},
+      {"others", "the kids want snow", none},
+      {"others", "my friend loves dancing", none},
+      // Goodbyes still said.
+      {"goodbyes", "night night", arm<cmd::StartActivity>("StartActivity (sleep)")},
+      {"goodbyes", "ok see you later", says_any({"See you", "Bye", "Take care"})},
+      {"goodbyes", "ok bye for now", says_any({"See you", "Bye", "Take care"})},
+  };
+  run(rows, "Organiser wording and lines that only speak of things, score per family");
+}
+
 // Two messages through the chat, carried out by the app's real passes.
 struct EverydayConversation : NamedRequests {
   std::vector<std::string> type(const std::string& text) {
