@@ -52,13 +52,26 @@ PictureKey named_picture_key(uint64_t window, uint32_t width, uint32_t height, s
   return key_of_bytes(window, width, height, name, true);
 }
 
-PictureCache::PictureCache(std::size_t max_bytes, std::size_t max_seen) : max_bytes_(max_bytes), max_seen_(max_seen) {}
+PictureCache::PictureCache(std::size_t max_bytes, std::size_t max_seen, double hold)
+    : max_bytes_(max_bytes), max_seen_(max_seen), hold_(hold) {}
 
-uint64_t PictureCache::find(const PictureKey& key) {
+uint64_t PictureCache::find(const PictureKey& key, double now) {
   auto it = by_key_.find(key);
   if (it == by_key_.end()) return 0;
   order_.splice(order_.begin(), order_, it->second);
+  it->second->shown = now;
   return it->second->picture;
+}
+
+bool PictureCache::has_room(std::size_t bytes, double now) const {
+  if (bytes > max_bytes_) return false;
+  std::size_t left = bytes_;
+  // The least recently shown first: once one was shown within the hold, so were all before it in the order.
+  for (auto it = order_.rbegin(); it != order_.rend() && left + bytes > max_bytes_; ++it) {
+    if (now - it->shown < hold_) return false;
+    left -= it->bytes;
+  }
+  return left + bytes <= max_bytes_;
 }
 
 bool PictureCache::seen_again(const PictureKey& key) {
@@ -82,7 +95,7 @@ bool PictureCache::refused(const PictureKey& key) const {
   return it != seen_.end() && it->second;
 }
 
-std::vector<uint64_t> PictureCache::keep(const PictureKey& key, uint64_t picture, std::size_t bytes) {
+std::vector<uint64_t> PictureCache::keep(const PictureKey& key, uint64_t picture, std::size_t bytes, double now) {
   std::vector<uint64_t> gone;
   if (!picture) return gone;
   if (bytes > max_bytes_) {
@@ -103,7 +116,7 @@ std::vector<uint64_t> PictureCache::keep(const PictureKey& key, uint64_t picture
     by_key_.erase(last.key);
     order_.pop_back();
   }
-  order_.push_front(Entry{key, picture, bytes});
+  order_.push_front(Entry{key, picture, bytes, now});
   by_key_[key] = order_.begin();
   bytes_ += bytes;
   return gone;

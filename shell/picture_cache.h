@@ -34,12 +34,16 @@ struct PictureKeyHash {
 // A least-recently-shown set of kept pictures within `max_bytes`. A picture is kept only once its key comes back: the
 // keys seen once are remembered (up to `max_seen` of them, the oldest forgotten first), so that frames which never
 // come back (a figure striding at the full frame rate) cost no keeping.
+// A picture shown within the last `hold` seconds is still coming round (a rest cycle's, a stride's): a new picture is
+// not kept in its place (has_room). A round of pictures larger than the bound then keeps the part that fits and
+// shows it from there every round, instead of letting each picture go just before it comes round again, to be drawn
+// and kept anew. With no hold the least recently shown goes, however recently.
 class PictureCache {
  public:
-  explicit PictureCache(std::size_t max_bytes, std::size_t max_seen = 4096);
+  explicit PictureCache(std::size_t max_bytes, std::size_t max_seen = 4096, double hold = 0);
 
-  // The picture kept for the key, made the most recently shown; 0 when none is.
-  uint64_t find(const PictureKey& key);
+  // The picture kept for the key, made the most recently shown (at `now`, in seconds); 0 when none is.
+  uint64_t find(const PictureKey& key, double now = 0);
   // Notes a key without a kept picture: true when it was seen before (its picture is worth keeping now) and was not
   // refused since.
   bool seen_again(const PictureKey& key);
@@ -48,10 +52,13 @@ class PictureCache {
   void refuse(const PictureKey& key);
   // Whether the key's picture was refused (and is still remembered so).
   bool refused(const PictureKey& key) const;
-  // Keeps `picture` (of `bytes` on the server) for the key and gives back the pictures let go of to stay within the
-  // bound, the least recently shown first: the caller frees them. A picture larger than the bound is not kept (it
-  // comes back at once in the list).
-  std::vector<uint64_t> keep(const PictureKey& key, uint64_t picture, std::size_t bytes);
+  // Whether a picture of `bytes` may be kept at `now`: it fits within the bound beside the pictures shown within the
+  // hold (letting go only of those shown longer ago).
+  bool has_room(std::size_t bytes, double now) const;
+  // Keeps `picture` (of `bytes` on the server) for the key, shown at `now`, and gives back the pictures let go of to
+  // stay within the bound, the least recently shown first: the caller frees them. A picture larger than the bound is
+  // not kept (it comes back at once in the list).
+  std::vector<uint64_t> keep(const PictureKey& key, uint64_t picture, std::size_t bytes, double now = 0);
   // Lets go of every picture of one window (it closed, or its pictures can no longer be shown); gives them back.
   std::vector<uint64_t> drop_window(uint64_t window);
 
@@ -64,8 +71,10 @@ class PictureCache {
     PictureKey key;
     uint64_t picture = 0;
     std::size_t bytes = 0;
+    double shown = 0;  // when it was last kept or found
   };
   std::size_t max_bytes_, max_seen_;
+  double hold_;
   std::size_t bytes_ = 0;
   std::list<Entry> order_;  // most recently shown first
   std::unordered_map<PictureKey, std::list<Entry>::iterator, PictureKeyHash> by_key_;

@@ -314,7 +314,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
   std::optional<PictureKey> key = ws.named_key;
   if (!key && options_.kept_picture_bytes > 0 && rec.last_paint) {
     key = picture_key(gw->id(), w, h, rec.last_paint->content);
-    if (const uint64_t kept = pictures_.find(*key); kept && native::show_kept_picture(ws.glfw, kept, w, h)) {
+    if (const uint64_t kept = pictures_.find(*key, time()); kept && native::show_kept_picture(ws.glfw, kept, w, h)) {
       return;
     }
   }
@@ -333,7 +333,7 @@ void ShellImpl::cpu_render(WindowState& ws, ViewportRecord& rec, const std::arra
     const uint64_t id = native::keep_picture(ws.glfw, ws.cpu_painter.pixels(), ws.cpu_painter.stride(), w, h,
                                              gw->outline());
     if (id) {
-      free_pictures(pictures_.keep(*key, id, native::kept_picture_bytes(id)));
+      free_pictures(pictures_.keep(*key, id, native::kept_picture_bytes(id), time()));
       return;
     }
     pictures_.refuse(*key);
@@ -387,7 +387,7 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
   // a stride at the full frame rate, costs no keeping).
   if (ws.frame_key && worth_keeping(*ws.frame_key)) {
     if (const uint64_t id = native::keep_picture(ws.glfw, pixels, w * 4, w, h, gw->outline())) {
-      free_pictures(pictures_.keep(*ws.frame_key, id, native::kept_picture_bytes(id)));
+      free_pictures(pictures_.keep(*ws.frame_key, id, native::kept_picture_bytes(id), time()));
       ws.showing_kept = true;
       return true;
     }
@@ -406,7 +406,9 @@ bool ShellImpl::may_keep_pictures(const WindowState& ws) const {
 
 bool ShellImpl::worth_keeping(const PictureKey& key) {
   const bool again = pictures_.seen_again(key);
-  return key.named ? !pictures_.refused(key) : again;
+  if (key.named ? pictures_.refused(key) : !again) return false;
+  // Not in the place of pictures still coming round: it is drawn each time it comes, and kept once there is room.
+  return pictures_.has_room(std::size_t{key.width} * key.height * 4, time());
 }
 
 void ShellImpl::note_toolkit_drawing(WindowState& ws) {
@@ -427,7 +429,7 @@ bool ShellImpl::picture_by_key(std::string_view name) {
   const auto [w, h] = gw->inner_size_px();
   if (w == 0 || h == 0) return false;
   ws.named_key = named_picture_key(gw->id(), w, h, name);
-  ws.named_kept = pictures_.find(*ws.named_key) != 0;
+  ws.named_kept = pictures_.find(*ws.named_key, time()) != 0;
   return ws.named_kept;
 }
 
@@ -443,7 +445,7 @@ bool ShellImpl::show_picture_by_name(ViewportId id, std::string_view name, doubl
     return false;
   const auto [w, h] = gw->inner_size_px();
   if (w == 0 || h == 0) return false;
-  const uint64_t kept = pictures_.find(named_picture_key(gw->id(), w, h, name));
+  const uint64_t kept = pictures_.find(named_picture_key(gw->id(), w, h, name), time());
   if (!kept || !native::show_kept_picture(ws.glfw, kept, w, h)) return false;
   // The next picture drawn is compared with nothing: the window shows none of the drawn ones.
   rec->last_paint.reset();
@@ -460,7 +462,7 @@ void ShellImpl::show_named_picture(WindowState& ws, ViewportRecord& rec) {
   rec.pending_textures.clear();  // a window drawn on the CPU shows none
   auto* gw = GlfwWindow::of(ws.glfw);
   const auto [w, h] = gw ? gw->inner_size_px() : std::pair<uint32_t, uint32_t>{0, 0};
-  const uint64_t kept = ws.named_key ? pictures_.find(*ws.named_key) : 0;
+  const uint64_t kept = ws.named_key ? pictures_.find(*ws.named_key, time()) : 0;
   if (!kept || w != ws.named_key->width || h != ws.named_key->height ||
       !native::show_kept_picture(ws.glfw, kept, w, h)) {
     // The window changed in the pass (its size): it keeps its last picture, and the next pass, at once, draws.

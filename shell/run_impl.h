@@ -842,7 +842,8 @@ class ShellImpl {
   std::set<ViewportId> declared_;
   std::set<ViewportId> close_seen_;
   std::vector<native::Beneath> beneath_;  // the windows under the character's, made again for each picture
-  PictureCache pictures_{options_.kept_picture_bytes};  // the root's pictures kept on the X server
+  // The root's pictures kept on the X server.
+  PictureCache pictures_{options_.kept_picture_bytes, 4096, options_.kept_picture_hold};
   static void free_pictures(const std::vector<uint64_t>& pictures) {
     for (uint64_t p : pictures) native::free_kept_picture(p);
   }

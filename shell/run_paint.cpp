@@ -22,7 +22,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
   } else if (ws.no_gl && rec.last_paint && may_keep_pictures(ws)) {
     const PictureKey key = picture_key(GlfwWindow::of(ws.glfw)->id(), static_cast<uint32_t>(fbw),
                                        static_cast<uint32_t>(fbh), rec.last_paint->content);
-    if (const uint64_t kept = pictures_.find(key);
+    if (const uint64_t kept = pictures_.find(key, time());
         kept && native::show_kept_picture(ws.glfw, kept, static_cast<uint32_t>(fbw), static_cast<uint32_t>(fbh))) {
       rec.pending_textures.clear();  // nothing of a window without GL can show them
       ws.showing_kept = true;

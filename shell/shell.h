@@ -195,6 +195,9 @@ struct NativeOptions {
   // The root drawn on the CPU keeps the pictures that come back (the same shapes again) on the X server, up to this
   // many bytes there, and shows such a picture again with one copy instead of drawing and sending it (0: none kept).
   std::size_t kept_picture_bytes = 0;
+  // A kept picture shown within this many seconds is still coming round: a new one is not kept in its place while
+  // the bound is reached (it is drawn each time it comes instead). 0: the least recently shown goes, however recently.
+  double kept_picture_hold = 0;
   // Seconds after the last window that needed GL went before its share group is let go (0: kept for good).
   float release_gl_after = 0;
   // Seconds between two hand-backs of the heap's free pages to the system (0: left to the allocator).

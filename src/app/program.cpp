@@ -5,6 +5,7 @@
 #include "src/app/app_window_pass.h"
 #include "src/app/command_line.h"
 #include "src/app/crash_log.h"
+#include "src/figure/rest_cycle.h"
 
 #include <malloc.h>
 
@@ -57,11 +58,14 @@ NativeOptions root_window_options(Platform& platform) {
   o.small_windows_without_gl = true;
   o.root_unmanaged = true;
   // The character's pictures that come back are kept on the X server. Seated at home the character's and the home's
-  // pictures are named by the pass and kept at first sight: a whole rest cycle of both (120 steps of about 40 kB
-  // and 110 kB) takes 18 MB there. Walking, the home's cycle stays beside the character's stride (142 pictures of
-  // about 40 kB) or stroll (256): 32 MB holds the home's with either. Of those only the outlines' bits stay in the
-  // process.
+  // pictures are named by the pass and kept at first sight: a whole rest cycle of both (120 steps of about 105 kB
+  // for the character's window and 120 kB for the bench's) takes 27 MB there. Walking, the character's stride (142
+  // pictures) or stroll (256) comes beside it. Of those only the outlines' bits stay in the process.
   o.kept_picture_bytes = 32u << 20;
+  // A rest cycle's pictures come round every cycle, broken off for a while by what the character does in between:
+  // one shown within two cycles is not let go of for a new picture. Past the bound (a larger display scale, the
+  // home's cycle beside a stroll's) the part that fits stays kept and is shown every round; the rest is drawn.
+  o.kept_picture_hold = 2 * figure::kRestCycle;
   o.release_gl_after = 20;
   o.trim_heap_every = 30;
   // Window positions are measured from the primary monitor as the platform reads the monitors (RandR's monitor

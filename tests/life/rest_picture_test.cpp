@@ -614,5 +614,63 @@ TEST(PictureCache, KeepsOnlyWhatComesBackAndLetsAClosedWindowsPicturesGo) {
   EXPECT_EQ(cache.bytes(), 10u);
 }
 
+// The character seated at home and the home's scene, step by step round their rest cycle as the shell shows them:
+// a picture kept is shown again, any other is drawn, and kept when the cache has room for it. What the bound holds of
+// the round stays kept round after round, and a set of pictures not shown any more gives its place up after the hold.
+TEST(PictureCache, ARestCycleKeepsWhatFitsOfItRoundAfterRound) {
+  constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 4;  // as the shell counts a kept picture
+  constexpr int kRound = 2 * figure::kRestCycleSteps;                  // both windows' pictures
+  constexpr double kHold = 2 * figure::kRestCycle;
+  struct Case {
+    const char* what;
+    int bound;        // pictures the bound holds
+    int before;       // pictures kept first, then never shown again (the scene at the hour before)
+    int late_drawn;   // pictures drawn each round once settled
+  };
+  const Case cases[] = {
+      {"the round larger than the bound", kRound * 5 / 8, 0, kRound - kRound * 5 / 8},
+      {"the round within the bound after pictures not shown again", kRound + 20, 100, 0},
+      {"the round filling the bound after pictures not shown again", kRound, kRound, 0},
+  };
+  auto key = [](int window, int n) {
+    PictureKey k;
+    k.window = static_cast<uint64_t>(window);
+    k.width = kWidth;
+    k.height = kHeight;
+    k.hash_a = static_cast<uint64_t>(n);
+    k.named = true;
+    return k;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PictureCache cache(static_cast<std::size_t>(c.bound) * kBytes, 4096, kHold);
+    uint64_t next_picture = 1;
+    double now = 0;
+    for (int n = 0; n < c.before; ++n, now += figure::kRestStep) {
+      ASSERT_TRUE(cache.has_room(kBytes, now));
+      cache.keep(key(3, 1000 + n), next_picture++, kBytes, now);
+    }
+    std::array<int, 8> drawn{}, kept{};
+    for (std::size_t round = 0; round < drawn.size(); ++round) {
+      for (int step = 0; step < figure::kRestCycleSteps; ++step, now += figure::kRestStep) {
+        for (int window : {1, 2}) {
+          const PictureKey k = key(window, step);
+          if (cache.find(k, now)) continue;
+          ++drawn[round];
+          if (!cache.has_room(kBytes, now)) continue;
+          cache.keep(k, next_picture++, kBytes, now);
+          ++kept[round];
+        }
+        ASSERT_LE(cache.bytes(), static_cast<std::size_t>(c.bound) * kBytes);
+      }
+    }
+    EXPECT_EQ(drawn[0], kRound) << "the first round is drawn whole";
+    for (std::size_t round = 4; round < drawn.size(); ++round) {
+      EXPECT_EQ(drawn[round], c.late_drawn) << "round " << round;
+      EXPECT_EQ(kept[round], 0) << "round " << round << " kept pictures anew";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zeppik

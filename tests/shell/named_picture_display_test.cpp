@@ -175,7 +175,7 @@ class SeatedApp : public App {
   life::DrawMemory memory_;
 };
 
-SeatedRun run_seated(std::size_t kept_bytes, Rest rest = Rest::seated) {
+SeatedRun run_seated(std::size_t kept_bytes, Rest rest = Rest::seated, double hold = 0) {
   NativeOptions o;
   o.root_viewport.title = "Zeppik";
   o.root_viewport.position = Vec2{100, 100};
@@ -190,6 +190,7 @@ SeatedRun run_seated(std::size_t kept_bytes, Rest rest = Rest::seated) {
   o.fonts = {{14, false}, {14, true}, {20, false}};
   o.small_windows_without_gl = true;
   o.kept_picture_bytes = kept_bytes;
+  o.kept_picture_hold = hold;
   SeatedRun run;
   run.rest = rest;
   RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
@@ -303,6 +304,21 @@ TEST(NamedPicturesOnDisplay, AWalkShowsWhatDrawnOnesShowUnderACompositor) {
   if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
   if (!find_program("xcompmgr")) GTEST_SKIP() << "xcompmgr is not installed";
   shows_what_drawn_ones_show(Rest::walking, true, "named_pictures_walking_with_alpha");
+}
+
+// Seated at home with a bound that holds four of the six pictures the two windows show by turns (two of about 110 kB
+// and two of 120 kB): the pictures kept first stay, and are shown by name every time their step comes round; the
+// third step is drawn each time instead of each picture going just before it comes round again. What is shown by
+// name is what is drawn.
+TEST(NamedPicturesOnDisplay, PastTheBoundThePicturesKeptFirstAreShownByNameEachRound) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  const SeatedRun drawn = run_seated(0), named = run_seated(500'000, Rest::seated, 60);
+  EXPECT_EQ(named.shown_by_name, kSteps - 1) << "the steps read were not shown by name but for one";
+  for (int i = 0; i < kSteps; ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    expect_same(drawn.character[i], named.character[i], std::size_t{kCharW} * kCharH);
+    expect_same(drawn.home[i], named.home[i], std::size_t{kHomeW} * kHomeH);
+  }
 }
 
 // Sitting and asleep on the floor, with and without a compositor: by name as drawn.
