@@ -216,9 +216,16 @@ std::string reflection_line(ChatContext& cx, std::string_view c, const Words& w,
   if (c.size() >= 3 && starts_with(c, "why"))
     return pick_random(cx, {"Why do you think?", "Great question. What's your guess?", "Hmm, maybe because pixels?"});
   std::optional<std::string_view> topic;
+  // The topic is a thing talked of: not a word of how often or when, nor a verb ("my dad always tells jokes" is
+  // about jokes, "rain makes me sad" about rain).
   for (auto word : w)
     if (word.size() >= 4 && !is_common_word(word) && stands_as_typed(word, typed) &&
-        (!topic || word.size() >= topic->size()))
+        !word_in_list(word, {"always", "never", "often", "sometimes", "usually", "really", "already", "hopefully",
+                             "probably", "tomorrow", "yesterday", "today", "tonight", "later", "everything",
+                             "something", "anything", "makes", "takes", "tells", "wants", "needs", "likes", "loves",
+                             "hates", "keeps", "gets", "goes", "comes", "came", "went", "looks", "seems", "does", "says",
+                             "thinks", "knows", "taking", "making"}) &&
+        !ends_with(word, "n't") && (!topic || word.size() >= topic->size()))
       topic = word;
   if (asks || (!w.empty() && word_in_list(w[0], {"what", "when", "does", "will", "do", "is", "where", "how", "who",
                                                  "are"}))) {

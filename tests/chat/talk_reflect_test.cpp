@@ -120,6 +120,14 @@ TEST(TalkReflect, ReflectionSwapsPersonsAndFindsTopics) {
   // Equal lengths: the later word is the topic.
   std::string later = reflect(e, "tiger lions");
   EXPECT_TRUE(later.find("lions") != std::string::npos || later.find("Lions") != std::string::npos) << later;
+  // The topic is the thing talked of, not a word of how often, a time or a verb.
+  for (const auto& [said, topic] : {std::pair{"my dad always tells jokes", "jokes"}, {"rain makes me sad", "rain"},
+                                    {"my alarm didn't go off", "alarm"}, {"hopefully the train comes", "train"}}) {
+    std::string line = reflect(e, said);
+    std::string lower = line;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_NE(lower.find(topic), std::string::npos) << said << ": " << line;
+  }
   std::string can = reflect(e, "can you fly a kite");
   EXPECT_EQ(can, "I can't fly a kite yet: I only know a set list of things (\"What can you do?\" shows them). I can "
                  "dance, though! Want to see?");
