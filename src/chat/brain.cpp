@@ -617,7 +617,7 @@ std::string texting_read(const std::string& t) {
       {"2nite", "tonight"},  {"2night", "tonight"},   {"2moro", "tomorrow"}, {"2morrow", "tomorrow"},
       {"nite", "night"},     {"gnight", "good night"}, {"gnite", "good night"}, {"goodnite", "good night"},
       {"ty", "thank you"},   {"tyvm", "thank you"},   {"cya", "bye"},        {"gtg", "bye"},
-      {"g2g", "bye"},        {"ttyl", "bye"}};
+      {"g2g", "bye"},        {"ttyl", "bye"},         {"gm", "good morning"}};
   static const std::string_view kUnits[] = {"min", "mins", "minute", "minutes", "hour", "hours", "hr", "hrs", "h",
                                             "m", "sec", "secs", "seconds", "pm", "am", "o'clock", "oclock", "days",
                                             "day", "weeks", "week", "and", "or", "to", "of", "more", "times"};
@@ -634,6 +634,11 @@ std::string texting_read(const std::string& t) {
     std::string read(bare);
     for (const auto& [from, to] : kShort)
       if (bare == from) read = std::string(to);
+    // "ur the best", "ur so funny": "ur" opening a line about the character is "you're".
+    if (i == 0 && bare == "ur" && i + 1 < w.size() &&
+        word_in_list(strip_trailing(w[i + 1], ",.!?"), {"the", "so", "a", "an", "very", "really", "too", "my", "amazing",
+                                                        "awesome", "great", "cute", "funny", "annoying", "welcome"}))
+      read = "you're";
     // "how r u", "r u there": "r" between a question word or before "u"/"you".
     if (bare == "r" && ((i > 0 && word_in_list(w[i - 1], {"how", "what", "where", "who", "why", "when"})) ||
                         (i + 1 < w.size() && word_in_list(strip_trailing(w[i + 1], ",.!?"), {"u", "you"}))))

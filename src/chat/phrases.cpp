@@ -166,6 +166,9 @@ VaultAnswer vault_phrase_kind(std::string_view raw) {
                  "where are my logins", "where do i keep my passwords",
                  // A new password is made in the vault.
                  "new password", "a new password", "generate a password", "generate a new password",
+                 "generate a strong password", "generate a secure password", "generate a random password",
+                 "make a strong password", "make me a strong password", "create a strong password",
+                 "a strong password", "strong password",
                  "make a password", "make me a password", "create a password", "make up a password",
                  "come up with a password"}) {
     std::string_view ph = p;

@@ -237,8 +237,10 @@ StepResult name_question_step(std::string_view, const Words& words, float) {
 StepResult goodbye_step(std::string_view text, const Words& words, float r) {
   // "later" and "night" take leave when they are the line ("night!", "later then", "see you later", "good night"),
   // not in a line about one ("she danced all night", "i might go for a walk later").
+  // "maybe later", "not now, later" put something off and take no leave.
   const bool leave = any_word_of(words, {"bye", "goodbye", "goodnight"}) ||
-                     (words.size() <= 3 && any_word_of(words, {"later", "night"})) ||
+                     (words.size() <= 3 && any_word_of(words, {"later", "night"}) &&
+                      !any_word_of(words, {"maybe", "perhaps", "not", "possibly"})) ||
                      has_any_phrase(text, {"good night", "see you later", "see ya later", "see u later",
                                            "catch you later", "talk to you later", "talk later", "speak later"});
   if (!leave) return std::nullopt;

@@ -106,6 +106,8 @@ std::optional<ShootOrder> close_phrase(std::string_view text, const Words& words
                                                       "shoot", "snipe", "blast", "press", "click", "terminate"}))
     ++v;
   if (v == words.size()) return std::nullopt;
+  // "shut up" tells the character to be quiet: no window is named.
+  if (words[v] == "shut" && v + 1 < words.size() && words[v + 1] == "up") return std::nullopt;
   for (std::size_t i = 0; i < v; ++i)
     if (!word_in_list(words[i], {"go", "ok", "so", "yo", "pls", "can", "you", "hey", "and", "now", "will", "okay",
                                  "just", "then", "could", "would", "ahead", "please", "zeppik", "kindly"}))

@@ -149,6 +149,10 @@ std::optional<std::string> refusal_line(const Words& w) {
   if (any_word_of(r, {"bluetooth", "airdrop", "hotspot", "wifi", "wi-fi"}))
     return std::string("I can't change settings like Bluetooth. What I can do on your computer is in Help, under "
                        "\"Desktop gadgets\" (the ? at the top).");
+  if (sequence_is(r, {"timer"}) || sequence_is(r, {"start", "a", "timer"}) || sequence_is(r, {"set", "a", "timer"}) ||
+      sequence_is(r, {"start", "timer"}) || sequence_is(r, {"set", "timer"}) || sequence_is(r, {"new", "timer"}) ||
+      sequence_is(r, {"start", "the", "timer"}))
+    return std::string("How long should it be? Say it all at once, like \"set a timer for 5 minutes\".");
   if (sequence_is(r, {"remind"}) || sequence_is(r, {"remind", "me"}) || sequence_is(r, {"remind", "me", "to"}) ||
       sequence_is(r, {"set", "a", "reminder"}))
     return std::string("What should I remind you of, and when? Say it all at once, like \"Remind me to stretch in 20 "

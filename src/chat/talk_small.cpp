@@ -68,8 +68,18 @@ std::optional<CalendarDate> parse_date_key(std::string_view s) {
 void ask(ChatContext& cx, std::uint8_t kind) { cx.chat().question = PendingQuestion{kind, {}, std::nullopt}; }
 void smile(ChatContext& cx, float seconds = 2.0f) { cx.chat().smile_until = cx.now + seconds; }
 
+// Something hard that happened, whoever it happened to: "my cat died", "i had a bad day", "my boss yelled at me".
+bool hard_news(const Words& w) {
+  return any_word_of(w, {"died", "yelled", "shouted", "dumped"}) ||
+         has_any_phrase(join_words(w), {"bad day", "rough day", "awful day", "terrible day", "hard day", "passed away",
+                                        "lost my job", "got fired", "was fired"});
+}
+
 std::optional<BrainReply> feelings(ChatContext& cx, const Words& w) {
-  if (any_word_of(w, {"sad", "down", "upset", "unhappy", "depressed", "lonely", "blue", "miserable"})) {
+  // Feeling low, or a hard thing that happened ("my cat died", "i had a bad day", "im so stressed").
+  if (any_word_of(w, {"sad", "down", "upset", "unhappy", "depressed", "lonely", "blue", "miserable", "stressed",
+                      "crying", "heartbroken", "anxious", "worried", "overwhelmed"}) ||
+      hard_news(w)) {
     std::string line = pick_random(cx, {"Aww, I'm sorry. I'm right here with you. Want me to do a happy dance for you?",
                                         "Sending you a big pixel hug! Want to see a dance to cheer you up?"});
     ask(cx, 6);
@@ -230,7 +240,7 @@ std::optional<BrainReply> small_talk_reply(ChatContext& cx, std::string_view t, 
         cx, {"Nope, I'm not an AI! I'm a little amble roo with a big bag of tricks, running right here on your computer.",
              "Not an AI, just a very enthusiastic bunch of pixels! But I try my best."}));
   // 2. Feelings.
-  if (feel || (!w.empty() && w[0] == "so"))
+  if (feel || (!w.empty() && w[0] == "so") || hard_news(w))
     if (auto r = feelings(cx, w)) return r;
   // 3. Love.
   if (has_any_phrase(c, {"love you", "you're the best", "youre the best"})) {

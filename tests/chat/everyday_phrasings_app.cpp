@@ -1201,6 +1201,7 @@ TEST_F(NamedRequests, ShorthandAndLooseWordingThatAsksNothing) {
 // marked "(failed)" failed when they were written.
 TEST_F(NamedRequests, OrganiserWordingAndLinesThatOnlySpeakOfThings) {
   const Want timer_told = says_any({"no timer running", "left on the timer"});
+  const Want voice_off = does(cmd::SetTalking{false});
   const Want none = nothing_done();
   // Nothing done, and no leave taken: a line about the night or later is no goodbye.
   const Want no_goodbye{[](const BrainReply& b) {
@@ -1245,6 +1246,18 @@ TEST_F(NamedRequests, OrganiserWordingAndLinesThatOnlySpeakOfThings) {
       {"others", "i might go for a walk later", no_goodbye},
       {"others", "the kids want snow", none},
       {"others", "my friend loves dancing", none},
+      {"others", "maybe later", no_goodbye},                        // (failed: "See you later!")
+      // Hard news, the user's or another's, is met kindly and with nothing done. (all failed: "Died, huh? Go on...")
+      {"hard news", "my cat died", says_any({"sorry", "hug"})},
+      {"hard news", "i had a bad day", says_any({"sorry", "hug"})},
+      {"hard news", "my boss yelled at me", says_any({"sorry", "hug"})},
+      // Shorthand and short requests. (all failed)
+      {"short", "start a timer", says("How long should it be?")},
+      {"short", "shut up", voice_off},
+      {"short", "generate a strong password", arm<cmd::OpenVault>("OpenVault")},
+      {"short", "gm", {[](const BrainReply& b) { return b.reply.find("Good morning") != std::string::npos; },
+                       "the good morning"}},
+      {"short", "ur the best", says_any({"You're the best too", "love you too", "blushes"})},
       // Goodbyes still said.
       {"goodbyes", "night night", arm<cmd::StartActivity>("StartActivity (sleep)")},
       {"goodbyes", "ok see you later", says_any({"See you", "Bye", "Take care"})},
