@@ -30,6 +30,9 @@ Result<void> move_mapped_window(GLFWwindow* window, int x, int y);
 // put (again) where it was asked for; elsewhere nothing is done.
 void window_shown_at(GLFWwindow* window, int x, int y);
 void window_resized(GLFWwindow* window);
+// The window's events say it is at (x, y) of the root window. Shortly after such a show or resize, where that
+// compositor put the window somewhere else itself, the window is put back where it was asked for.
+void window_moved(GLFWwindow* window, int x, int y);
 // _NET_WM_STATE_ABOVE on or off.
 Result<void> set_always_on_top(GLFWwindow* window, bool on);
 // _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER on or off.

@@ -273,6 +273,8 @@ class GlfwWindow final : public NativeWindow {
   void moved(int x, int y) {
     x_ = x;
     y_ = y;
+    // A window the user drags goes where the pointer takes it.
+    if (shown_ && !dragging_) native::window_moved(w_, x, y);
   }
   void resized(int w, int h) {
     width_ = w;

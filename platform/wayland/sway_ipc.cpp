@@ -412,6 +412,31 @@ void OwnWindowPlacer::place_again(uint64_t x11_window) {
   (void)place(x11_window, at.first, at.second);
 }
 
+void OwnWindowPlacer::watch(uint64_t x11_window, std::chrono::steady_clock::time_point now) {
+  std::lock_guard<std::mutex> lock(m_);
+  // Windows whose watch is over (a speech bubble's window is made anew for each line) are let go.
+  std::erase_if(watched_, [&](const auto& w) { return w.second.until <= now; });
+  watched_[x11_window] = {now + kWatch, kWatchPlaces};
+}
+
+bool OwnWindowPlacer::moved(uint64_t x11_window, int x, int y, std::chrono::steady_clock::time_point now) {
+  std::pair<int, int> at;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    auto w = watched_.find(x11_window);
+    if (w == watched_.end()) return false;
+    if (now >= w->second.until || w->second.places_left <= 0) {
+      watched_.erase(w);
+      return false;
+    }
+    auto it = placed_.find(x11_window);
+    if (it == placed_.end() || it->second == std::pair{x, y}) return false;
+    --w->second.places_left;
+    at = it->second;
+  }
+  return place(x11_window, at.first, at.second);
+}
+
 OwnWindowPlacer* own_window_placer() {
   static OwnWindowPlacer* placer = [] () -> OwnWindowPlacer* {
     const char* sock = std::getenv("SWAYSOCK");

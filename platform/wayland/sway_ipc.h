@@ -3,6 +3,7 @@
 // and a 32-bit type, then JSON. The window list is get_tree, its changes the "window" events, the actions commands
 // on one window's con_id. Under sway the program also places its own XWayland windows through it: sway keeps a
 // floating X window centred whatever the window asks, and moves it where an IPC command says.
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -94,11 +95,27 @@ class OwnWindowPlacer {
   bool place(uint64_t x11_window, int x, int y);
   // Places the window again where it was last sent (sway centres a floating window again when it is resized).
   void place_again(uint64_t x11_window);
+  // The window was just shown or resized: for a while after, sway may still put it where it likes. It does so once
+  // it manages a window just mapped (a place sent before that matched nothing), and whenever it takes a floating X
+  // window's own resize, which may reach it after the place that followed the resize.
+  void watch(uint64_t x11_window, std::chrono::steady_clock::time_point now);
+  // The window's events say it is at (x, y). While it is watched and that is not where it was placed, it is placed
+  // there again; true when it was.
+  bool moved(uint64_t x11_window, int x, int y, std::chrono::steady_clock::time_point now);
+
+  // How long a window is watched after it was shown or resized, and how many times it is placed again in that time.
+  static constexpr std::chrono::milliseconds kWatch{3000};
+  static constexpr int kWatchPlaces = 8;
 
  private:
+  struct Watch {
+    std::chrono::steady_clock::time_point until;
+    int places_left = 0;
+  };
   std::mutex m_;
   Connection conn_;
   std::unordered_map<uint64_t, std::pair<int, int>> placed_;
+  std::unordered_map<uint64_t, Watch> watched_;
 };
 
 // The placer of this session: one under sway (SWAYSOCK set), nothing elsewhere.

@@ -8,6 +8,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/wayland/sway_ipc.h"
@@ -48,13 +49,25 @@ Result<void> move_mapped_window(GLFWwindow* window, int x, int y) {
 void window_shown_at(GLFWwindow* window, int x, int y) {
   auto* placer = sway::own_window_placer();
   if (!placer) return;
-  if (auto n = native_of(window)) (void)placer->place(n->w, x, y);
+  if (auto n = native_of(window)) {
+    (void)placer->place(n->w, x, y);
+    placer->watch(n->w, std::chrono::steady_clock::now());
+  }
 }
 
 void window_resized(GLFWwindow* window) {
   auto* placer = sway::own_window_placer();
   if (!placer) return;
-  if (auto n = native_of(window)) placer->place_again(n->w);
+  if (auto n = native_of(window)) {
+    placer->place_again(n->w);
+    placer->watch(n->w, std::chrono::steady_clock::now());
+  }
+}
+
+void window_moved(GLFWwindow* window, int x, int y) {
+  auto* placer = sway::own_window_placer();
+  if (!placer) return;
+  if (auto n = native_of(window)) (void)placer->moved(n->w, x, y, std::chrono::steady_clock::now());
 }
 
 Result<void> set_click_through(GLFWwindow* window, bool on) {

@@ -108,13 +108,21 @@ heard() { tr '\n' ' ' <"$T/home/spoken"; }
 wl_double_click_opens
 # The bubble never covers the character: every time it shows, it ends above the figure's head (the top 40 points of
 # the character's window are empty above the head), where sway would have centred it over the character.
-for _ in $(seq 1 20); do
+# A bubble's window just shown is centred by sway the moment sway takes it on, before any place can reach it (a place
+# sent earlier matched nothing); the program puts it back a few milliseconds later. A reading that lands in that moment
+# is read again: the bubble fails only where it stays over the character.
+bubble_covers() {
   read -r bx by bw bh _ <<<"$(frame_of name 'Zeppik says')"
   read -r cx cy cw ch _ <<<"$(frame_of name Zeppik)"
-  if [ -n "${bx:-}" ] && [ -n "${cx:-}" ]; then
-    ox=$(( (bx + bw < cx + cw ? bx + bw : cx + cw) - (bx > cx ? bx : cx) ))
-    oy=$(( (by + bh < cy + ch ? by + bh : cy + ch) - (by > cy ? by : cy) ))
-    [ "$ox" -gt 10 ] && [ "$oy" -gt 40 ] && fail "the bubble ($bx $by $bw $bh) covers the character ($cx $cy $cw $ch)"
+  [ -n "${bx:-}" ] && [ -n "${cx:-}" ] || return 1
+  ox=$(( (bx + bw < cx + cw ? bx + bw : cx + cw) - (bx > cx ? bx : cx) ))
+  oy=$(( (by + bh < cy + ch ? by + bh : cy + ch) - (by > cy ? by : cy) ))
+  [ "$ox" -gt 10 ] && [ "$oy" -gt 40 ]
+}
+for _ in $(seq 1 20); do
+  if bubble_covers; then
+    first="($bx $by $bw $bh)"
+    bubble_covers && fail "the bubble $first, read again ($bx $by $bw $bh), covers the character ($cx $cy $cw $ch)"
   fi
   sleep 0.1
 done
