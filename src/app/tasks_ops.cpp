@@ -9,6 +9,7 @@
 #include "platform/secrets.h"
 
 #include "src/app/app_state.h"
+#include "src/app/app_window_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/voice_input_ops.h"
 #include "src/chat/clause.h"
@@ -88,7 +89,7 @@ void english_words_step(AppState& app) {
     return;
   }
   std::shared_ptr<const void> unused = chat::take_unused_english_words(
-      std::chrono::seconds(kEnglishWordsKeptFor), std::chrono::steady_clock::now());
+      std::chrono::seconds(app.app_window->open ? kEnglishWordsKeptFor : 0), std::chrono::steady_clock::now());
   if (!unused) return;
   // Freeing them takes a moment: on a worker, or here when no thread can be made.
   try {
