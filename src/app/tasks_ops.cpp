@@ -1,5 +1,7 @@
 #include "src/app/tasks_ops.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/secrets.h"
 
 #include "src/app/app_state.h"
+#include "src/app/app_window_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/voice_input_ops.h"
 #include "src/chat/clause.h"
@@ -88,11 +91,15 @@ void english_words_step(AppState& app) {
     return;
   }
   std::shared_ptr<const void> unused = chat::take_unused_english_words(
-      std::chrono::seconds(kEnglishWordsKeptFor), std::chrono::steady_clock::now());
+      std::chrono::seconds(app.app_window->open ? kEnglishWordsKeptFor : 0), std::chrono::steady_clock::now());
   if (!unused) return;
-  // Freeing them takes a moment: on a worker, or here when no thread can be made.
+  // Freeing them takes a moment: on a worker, or here when no thread can be made. Their pages go back to the system
+  // at once, not at the next trim of the heap (their megabytes lie all through the worker's).
   try {
-    program_jobs().start([unused]() mutable { unused.reset(); });
+    program_jobs().start([unused]() mutable {
+      unused.reset();
+      malloc_trim(0);
+    });
   } catch (const std::system_error&) {
   }
 }

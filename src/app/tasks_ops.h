@@ -19,7 +19,8 @@ inline constexpr int kEnglishWordsKeptFor = 60;
 
 // Each pass: the English dictionaries read ahead while a line is being typed or spoken or waits for them, the
 // lines that waited handled once they are read, and the dictionaries let go (on a worker) when unused for
-// kEnglishWordsKeptFor seconds while nothing is being typed.
+// kEnglishWordsKeptFor seconds while nothing is being typed, or at once while the app window is closed (nothing can
+// be typed then, and they hold megabytes).
 void english_words_step(AppState& app);
 
 }  // namespace zeppik

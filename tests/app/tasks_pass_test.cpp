@@ -14,6 +14,7 @@
 #include "src/chat/brain.h"
 #include "src/chat/clause.h"
 #include "src/chat/todos.h"
+#include "src/app/app_window_state.h"
 #include "src/app/chat_side.h"
 #include "src/app/day_pass.h"
 #include "src/app/games_pass.h"
@@ -142,6 +143,43 @@ TEST_F(TasksFixture, ALineSentBeforeTheDictionariesAreReadWaitsForThemAndIsReadW
   side().engine.chat.input = "hello";
   send_chat_input(*app);
   EXPECT_GT(lines(), from + 1);
+}
+
+// The English dictionaries stay while the app window is open, for the next line typed, and go with the window: with
+// it closed nothing is typed, and they would hold their megabytes for a minute more (while it snows, say).
+TEST_F(TasksFixture, TheDictionariesStayWhileTheAppWindowIsOpenAndGoWithIt) {
+  start();
+  side().read_words_ahead = true;
+  chat::take_unused_english_words(std::chrono::seconds(0), std::chrono::steady_clock::now() + std::chrono::hours(1));
+  ASSERT_FALSE(chat::english_words_ready());
+  app->app_window->open = true;
+  frame();
+  type("hello");
+  for (int i = 0; i < 500 && !side().engine.chat.pending_reply; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    frame();
+  }
+  ASSERT_TRUE(side().engine.chat.pending_reply) << "the line was read once the dictionaries were";
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_TRUE(chat::english_words_ready()) << "kept for the next line while the window is open";
+
+  app->app_window->open = false;
+  frame();
+  EXPECT_FALSE(chat::english_words_ready()) << "let go once the window is closed";
+
+  // Opened again, a line typed reads them again, and is read with them.
+  app->app_window->open = true;
+  const std::size_t from = lines();
+  type("ad eggs to my lsit");
+  for (int i = 0; i < 500 && lines() == from; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    frame();
+  }
+  ASSERT_GT(lines(), from);
+  ASSERT_TRUE(side().engine.chat.pending_reply);
+  const auto& commands = side().engine.chat.pending_reply->commands;
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], chat::Command(cmd::AddTodo{"eggs"}));
 }
 
 // A timer typed into the chat measures elapsed time: the wall clock moved on 11 minutes or an hour (NTP, the user)
