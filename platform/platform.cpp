@@ -34,6 +34,10 @@ int Platform::desktop_hooks_socket() {
   return -1;
 }
 
+int Platform::window_change_socket() { return -1; }
+
+bool Platform::take_window_changes() { return true; }
+
 Result<void> Platform::show_tray_icon(const std::vector<uint8_t>&, const std::string&) {
   return not_available("no system tray");
 }

@@ -217,6 +217,14 @@ class Platform {
   // ---- other applications (any thread) ----
   // Normal visible windows of other processes, front to back; error "no window list" when none can be read.
   virtual WindowListResult list_windows() = 0;
+  // The socket on which the window system tells of changes to what the window list is made of (a window shown,
+  // hidden, moved, resized or restacked, another active window or desktop), for the standing window scan to wait
+  // on between lists; -1 where it tells of none, and the scan keeps its pace. Its events are taken by
+  // take_window_changes, on the scan's thread.
+  virtual int window_change_socket();
+  // Whether such a change was told since the last list was made or the last call (taking what came; never waits).
+  // True where nothing tells of changes.
+  virtual bool take_window_changes();
   // The frontmost application's name; nothing when there is none or it is this program.
   virtual std::optional<std::string> frontmost_app_name() = 0;
   // Names of the running applications that have windows, each once, in window-list order.

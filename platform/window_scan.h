@@ -2,7 +2,6 @@
 // The window scans and the battery reading: worker-thread bodies that read the Platform and send the answers on
 // channels.
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,7 +20,9 @@ void window_list_job(Platform& platform, const ChannelPtr<WindowListResult>& out
 
 // The standing window scan: its own thread makes a fresh list (an error becomes an empty list) and sends it when it
 // differs from the last one sent or that one is 10 s old, then waits 350 ms while a pace flag is set, else
-// 2 s; while it is paused it waits until it is resumed, and then looks at once.
+// 2 s; while it is paused it waits until it is resumed, and then looks at once. At the slower pace, where the window
+// system tells of changes to the windows (Platform::window_change_socket), the next list waits after those 2 s for
+// one to be told, or for the 10 s: windows that stay as they are cost no lists.
 // Destroying the scanner stops its thread and joins it.
 class WindowScanner {
  public:
@@ -45,15 +46,18 @@ class WindowScanner {
   void stop();
 
  private:
+  enum class Woken { time, poke, socket };
   void run(std::stop_token stop);
+  void poke();
+  // Waits until `until` (none: for ever), a poke or a stop, or bytes on `socket` (when >= 0).
+  Woken wait(const std::stop_token& stop, std::optional<std::chrono::steady_clock::time_point> until, int socket);
   std::shared_ptr<Platform> platform_;
   ChannelPtr<WindowList> out_;
   std::atomic<bool> perch_{false};
   std::atomic<bool> spotlight_{false};
   std::atomic<bool> paused_{false};
-  std::mutex m_;
-  std::condition_variable_any wake_;
-  bool poke_ = false;
+  std::atomic<bool> poked_{false};
+  int poke_fd_ = -1;  // an eventfd the pokes and the stop write to
   std::jthread thread_;
 };
 

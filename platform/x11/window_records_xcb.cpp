@@ -95,15 +95,23 @@ struct FastWindowReader::Impl {
   std::optional<Panels> panels_answer;
   std::unordered_set<xcb_window_t> watched_clients;  // whose strut changes are told
   bool watching_root = false;
+  uint32_t root_mask = 0;  // what this connection hears of the root (one mask for both uses below)
   void watch(xcb_window_t w, uint32_t mask) { xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &mask); }
+  void watch_root_for(uint32_t bits) {
+    if ((root_mask | bits) == root_mask) return;
+    root_mask |= bits;
+    watch(root, root_mask);
+  }
   // From before the root is first read for the answers kept.
   void watch_root() {
     if (watching_root) return;
-    watch(root, XCB_EVENT_MASK_PROPERTY_CHANGE);
+    watch_root_for(XCB_EVENT_MASK_PROPERTY_CHANGE);
     watching_root = true;
     active_answer.reset();
     panels_answer.reset();
   }
+  // A change to what the window list is made of came (see watch_changes), since the last list or take_changes.
+  bool changed = false;
   void forget_answers() {
     active_answer.reset();
     panels_answer.reset();
@@ -115,11 +123,15 @@ struct FastWindowReader::Impl {
       switch (e->response_type & 0x7f) {
         case 0:
           forget_answers();
+          changed = true;  // a window asked about went, say: the list is read again
           break;
         case XCB_PROPERTY_NOTIFY: {
           const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
           const xcb_atom_t a = p->atom;
           if (p->window == root) {
+            if (a == atoms[kStacking] || a == atoms[kClients] || a == atoms[kActive] || a == atoms[kCheck] ||
+                a == atoms[kCurrentDesktop] || a == atoms[kWorkarea])
+              changed = true;
             if (a == atoms[kCheck]) forget_answers();
             if (a == atoms[kActive]) active_answer.reset();
             if (a == atoms[kWorkarea] || a == atoms[kCurrentDesktop] || a == atoms[kClients]) panels_answer.reset();
@@ -135,8 +147,26 @@ struct FastWindowReader::Impl {
           const auto* d = reinterpret_cast<const xcb_destroy_notify_event_t*>(e);
           if (d->window == check) forget_answers();
           if (d->window == last_active) active_answer.reset();
+          if (d->event == root) changed = true;
           break;
         }
+        // The root's own windows (the managers' frames, or the clients themselves without a manager): shown,
+        // hidden, moved, resized, restacked, taken into a frame.
+        case XCB_CONFIGURE_NOTIFY:
+          if (reinterpret_cast<const xcb_configure_notify_event_t*>(e)->event == root) changed = true;
+          break;
+        case XCB_MAP_NOTIFY:
+          if (reinterpret_cast<const xcb_map_notify_event_t*>(e)->event == root) changed = true;
+          break;
+        case XCB_UNMAP_NOTIFY:
+          if (reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->event == root) changed = true;
+          break;
+        case XCB_REPARENT_NOTIFY:
+          if (reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->event == root) changed = true;
+          break;
+        case XCB_CIRCULATE_NOTIFY:
+          if (reinterpret_cast<const xcb_circulate_notify_event_t*>(e)->event == root) changed = true;
+          break;
         default:
           break;
       }
@@ -205,9 +235,24 @@ FastWindowReader::~FastWindowReader() {
   if (impl_->c) xcb_disconnect(impl_->c);
 }
 
+int FastWindowReader::watch_changes() {
+  Impl& m = *impl_;
+  if (!m.ready() || !m.read_atoms()) return -1;
+  m.watch_root_for(XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  xcb_flush(m.c);
+  return xcb_get_file_descriptor(m.c);
+}
+
+bool FastWindowReader::take_changes() {
+  Impl& m = *impl_;
+  if (!m.ready()) return true;  // no connection: nothing tells, the list is read at its pace
+  return std::exchange(m.changed, false);
+}
+
 std::optional<std::vector<XWindowRecord>> FastWindowReader::read() {
   Impl& m = *impl_;
   if (!m.ready() || !m.read_atoms()) return std::nullopt;
+  m.changed = false;  // what was told so far is in this list
   // A window manager that follows EWMH: its check window names itself. The check window is asked together with
   // the stacking list; only when it changed is it asked again.
   auto root_check_k = m.prop(m.root, m.atoms[kCheck], XCB_ATOM_WINDOW);

@@ -19,6 +19,13 @@ class FastWindowReader {
   FastWindowReader& operator=(const FastWindowReader&) = delete;
   // Front to back; nothing without a connection or without the window manager's stacking list.
   std::optional<std::vector<XWindowRecord>> read();
+  // Has the server tell this connection of changes to what read lists (the root's windows shown, hidden, moved,
+  // resized or restacked; its stacking and client lists, active window, desktop and work area) and answers the
+  // connection's socket, to wait on; -1 without a connection.
+  int watch_changes();
+  // Whether such a change was told since the last read or call (true without a connection); takes the events that
+  // came, never waits.
+  bool take_changes();
   // The window manager's active window, with its process and class only (the rest of its record left empty):
   // one round trip while it stays the same window, two when another became active. The outer nothing: no
   // connection, or no window manager that follows EWMH (ask the X tree instead); the inner one: no active window.

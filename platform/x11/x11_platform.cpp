@@ -217,6 +217,17 @@ class X11Platform final : public Platform {
     return x11;
   }
 
+  int window_change_socket() override {
+    // The desktop's own windows come from a provider that tells of no change here: the scan keeps its pace.
+    if (provider_made_.load() && provider_) return -1;
+    std::lock_guard<std::mutex> lock(scan_.mutex());
+    return fast_ ? fast_->watch_changes() : -1;  // the reader is made by the first list
+  }
+  bool take_window_changes() override {
+    std::lock_guard<std::mutex> lock(scan_.mutex());
+    return !fast_ || fast_->take_changes();
+  }
+
   std::optional<std::string> frontmost_app_name() override {
     // Asked every second by the interface pass: on the interface connection, never waiting for a window scan.
     std::lock_guard<std::mutex> lock(ui_.mutex());

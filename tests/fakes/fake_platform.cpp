@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 #include "platform/window_moves.h"
 
@@ -83,6 +84,20 @@ WindowListResult FakePlatform::list_windows() {
   std::lock_guard<std::mutex> lock(m);
   ++window_list_calls;
   return windows;
+}
+
+int FakePlatform::window_change_socket() {
+  std::lock_guard<std::mutex> lock(m);
+  return change_socket;
+}
+
+bool FakePlatform::take_window_changes() {
+  std::lock_guard<std::mutex> lock(m);
+  if (change_socket < 0) return true;
+  char bytes[64];
+  while (::read(change_socket, bytes, sizeof bytes) > 0) {
+  }
+  return std::exchange(change_told, false);
 }
 
 std::optional<std::string> FakePlatform::frontmost_app_name() { return frontmost; }

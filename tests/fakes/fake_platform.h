@@ -168,6 +168,12 @@ class FakePlatform : public Platform {
   PointF primary_origin() override;
 
   WindowListResult list_windows() override;
+  // The window system's word of changes: a socket the test writes to (-1: none), and whether a change was told
+  // (both guarded by `m`); taking the changes reads what was written.
+  int change_socket = -1;
+  bool change_told = false;
+  int window_change_socket() override;
+  bool take_window_changes() override;
   std::optional<std::string> frontmost_app_name() override;
   std::vector<std::string> running_app_names() override;
   std::optional<std::string> app_path_for_pid(int32_t p) override;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "fakes/fake_platform.h"
@@ -127,6 +130,53 @@ TEST(WindowScan, TheSameListIsNotSentAgain) {
   ASSERT_TRUE(next.has_value());
   ASSERT_EQ(next->size(), 1u);
   EXPECT_EQ(next->at(0).owner_name, "Editor");
+}
+
+// Where the window system tells of changes, windows that stay as they are cost no lists after the first: the next
+// one waits for a change to be told (or for the resend after 10 s), and comes at once when one is.
+TEST(WindowScan, AtTheSlowPaceTheNextListWaitsForAChangeToBeTold) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC), 0);
+  auto fake = std::make_shared<fakes::FakePlatform>();
+  fake->windows = WindowList{{"Code", 9, 0, 0, 10, 10}};
+  fake->change_socket = pipe_fds[0];
+  auto ch = make_channel<WindowList>(8);
+  {
+    WindowScanner scanner(fake, ch);
+    ASSERT_TRUE(ch->recv_for(5s).has_value());
+    std::this_thread::sleep_for(2600ms);  // past the 2 s pace
+    int calls = 0;
+    {
+      std::lock_guard<std::mutex> lock(fake->m);
+      calls = fake->window_list_calls;
+      // Bytes that tell of nothing the list is made of wake the scan, which then waits on.
+      ASSERT_EQ(write(pipe_fds[1], "x", 1), 1);
+    }
+    EXPECT_EQ(calls, 1);
+    std::this_thread::sleep_for(300ms);
+    {
+      std::lock_guard<std::mutex> lock(fake->m);
+      EXPECT_EQ(fake->window_list_calls, 1);
+      fake->windows = WindowList{{"Editor", 3, 0, 0, 10, 10}};
+      fake->change_told = true;
+      ASSERT_EQ(write(pipe_fds[1], "x", 1), 1);
+    }
+    auto next = ch->recv_for(1s);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->at(0).owner_name, "Editor");
+    // A pace flag still ends the wait at once, and a stop ends it too.
+    std::this_thread::sleep_for(2600ms);
+    {
+      std::lock_guard<std::mutex> lock(fake->m);
+      fake->windows = WindowList{{"Mail", 4, 0, 0, 10, 10}};
+    }
+    scanner.set_perch_pace(true);
+    next = ch->recv_for(1s);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->at(0).owner_name, "Mail");
+  }
+  close(pipe_fds[0]);
+  close(pipe_fds[1]);
 }
 
 TEST(BatteryJob, SendsTheReading) {

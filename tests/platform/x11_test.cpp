@@ -28,6 +28,7 @@
 #include "platform/event_wait.h"
 #include "platform/native_window.h"
 #include "platform/process.h"
+#include "platform/window_scan.h"
 #include "platform/x11/x11_platform.h"
 #include "platform/x11/x11_util.h"
 
@@ -842,6 +843,80 @@ TEST_F(X11Test, WindowListFromTheWindowManager) {
   XSync(d, False);
   wm->kill();
   // Give the server a moment to drop the window manager's properties before the next test.
+  std::this_thread::sleep_for(100ms);
+}
+
+// The window scan's own connection hears of the windows moved, hidden and restacked under the window manager, and of
+// nothing else: the scan waits on its socket between lists instead of listing windows that stay as they are. The
+// standing scan itself sends the moved window's new place well before its 10 s resend.
+TEST_F(X11Test, TheWindowScanIsToldOfWindowsMovedOrHiddenAndOfNothingElse) {
+  auto openbox = find_program("openbox");
+  if (!openbox) GTEST_SKIP() << "openbox is not available";
+  auto wm = start_openbox(d, server->name(), *openbox);
+  ASSERT_TRUE(wm.ok()) << wm.error();
+  std::shared_ptr<Platform> shared = make_x11_platform_for(server->name(), static_cast<int32_t>(getpid()));
+  Window stage = make_window(d, 100, 100, 300, 200, 5555, "Stage");
+  Window other = make_window(d, 500, 100, 300, 200, 6666, "Other");
+  WindowListResult list = WindowList{};
+  for (int i = 0; i < 100; ++i) {
+    list = shared->list_windows();
+    if (list.ok() && list->size() == 2 && (*list)[0].height > 200) break;  // managed and framed
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 2u);
+  const int socket = shared->window_change_socket();
+  ASSERT_GE(socket, 0);
+  // Told within the limit: what the socket brought is taken as it comes.
+  auto told_within = [&](std::chrono::milliseconds limit) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      if (shared->take_window_changes()) return true;
+      pollfd p{socket, POLLIN, 0};
+      (void)poll(&p, 1, 50);
+    }
+    return false;
+  };
+  // The manager settles the windows it just took; a list read after that is up to date.
+  for (int i = 0; i < 20 && told_within(300ms); ++i) (void)shared->list_windows();
+  (void)shared->list_windows();
+  EXPECT_FALSE(told_within(300ms)) << "nothing changed since the list";
+  const Atom unrelated = XInternAtom(d, "ZEPPIK_TEST_NOTE", False);
+  unsigned long v = 1;
+  XChangeProperty(d, DefaultRootWindow(d), unrelated, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&v), 1);
+  XSync(d, False);
+  EXPECT_FALSE(told_within(300ms)) << "a property of the root the list is not made of";
+  XMoveWindow(d, stage, 140, 120);
+  XSync(d, False);
+  EXPECT_TRUE(told_within(3s)) << "a window moved";
+  while (told_within(300ms)) {
+  }
+  XUnmapWindow(d, other);
+  XSync(d, False);
+  EXPECT_TRUE(told_within(3s)) << "a window hidden";
+  while (told_within(300ms)) {
+  }
+
+  // The standing scan: once its 2 s pace is out it waits on the socket, and a move is told to it.
+  auto ch = make_channel<WindowList>(8);
+  WindowScanner scanner(shared, ch);
+  auto first = ch->recv_for(5s);
+  ASSERT_TRUE(first.has_value());
+  ASSERT_EQ(first->size(), 1u);
+  const float x_before = first->at(0).x;
+  std::this_thread::sleep_for(2500ms);
+  XMoveWindow(d, stage, 300, 120);
+  XSync(d, False);
+  auto moved = ch->recv_for(3s);
+  ASSERT_TRUE(moved.has_value()) << "the moved window's list came only with the resend";
+  ASSERT_EQ(moved->size(), 1u);
+  EXPECT_GT(moved->at(0).x, x_before + 100);
+  scanner.stop();
+
+  XDestroyWindow(d, stage);
+  XDestroyWindow(d, other);
+  XSync(d, False);
+  wm->kill();
   std::this_thread::sleep_for(100ms);
 }
 
