@@ -262,13 +262,14 @@ drag_off() {
   xdotool mouseup 1 2>/dev/null
   sleep 2.5
 }
-# settled WINDOW SECONDS: waits (at most that long) until the window has stayed in one place for two seconds: the
-# character has come to rest (at the start it walks home and greets the user).
+# settled WINDOW SECONDS: waits (at most that long) until the window has stayed in one place for six seconds: the
+# character has come to rest. At the start it greets the user standing for some three seconds, then walks home,
+# pausing on its way for two or three: a shorter stillness let the app window's row measure the walk.
 settled() {
   local last="" now same=0
   for _ in $(seq 1 $(($2 * 4))); do
     now=$(xdotool getwindowgeometry "$1" 2>/dev/null | tr -d '\n')
-    if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); [ "$same" -ge 8 ] && return 0; else same=0; fi
+    if [ -n "$now" ] && [ "$now" = "$last" ]; then same=$((same + 1)); [ "$same" -ge 24 ] && return 0; else same=0; fi
     last=$now
     sleep 0.25
   done
@@ -328,7 +329,7 @@ for run in $(seq 1 "$RUNS"); do
   A=$(window_of "$Z" '^Talk to Zeppik$' 15) || { echo "no app window at start"; exit 1; }
   sleep "$WARM"
   if [ "$chats" -gt 0 ]; then chat_commands "$Z" "$A" "$chats"; sleep "$WARM"; quiet "$Z" 90; fi
-  settled "$W" 30
+  settled "$W" 60
   if wanted app; then zrow "zeppik app window open" "$SECS"; fi
   while wanted_after home walking sitting asleep hidden; do
 
