@@ -44,6 +44,24 @@ Result<void> show_cpu_pixels(GLFWwindow* window, const uint8_t* argb, uint32_t s
                              uint32_t height, Outline outline = Outline::none, uint32_t row_begin = 0,
                              uint32_t row_end = UINT32_MAX, uint32_t col_begin = 0, uint32_t col_end = UINT32_MAX,
                              const std::vector<Beneath>* beneath = nullptr);
+// Where a large picture can be drawn straight into the shared memory the server reads it from (its pixels `row` a
+// row, premultiplied ARGB as show_cpu_pixels takes them): no copy of the picture is then kept beside the one shown.
+// Its number is another with every segment made: a canvas of the number last drawn in holds the picture last shown
+// through it (in a window cut to its outline, as the window shows it: the colours at full strength with an alpha of
+// 255 inside the outline, 0 outside, which show_cpu_pixels takes as the same picture), and only the parts drawn
+// anew need be drawn again.
+struct CpuCanvas {
+  uint32_t* pixels = nullptr;  // none: the picture is to be drawn elsewhere
+  uint32_t row = 0;
+  uint64_t number = 0;
+};
+// The window's canvas for a picture of `width` x `height` shown with `outline`, made when it has none of that size,
+// once the server has read the last picture put from it: drawn in, it is shown with show_cpu_pixels (given its
+// pixels and `row * 4` bytes a row). None where the picture would not go through shared memory, or is cut if drawn
+// (it may then show other windows' colours).
+CpuCanvas ready_cpu_canvas(GLFWwindow* window, uint32_t width, uint32_t height, Outline outline);
+// The window's canvas as it is, for reading (none when it has none of that size): nothing is made or waited for.
+CpuCanvas cpu_canvas(GLFWwindow* window, uint32_t width, uint32_t height);
 // Whether the window's last picture showed windows beneath it (see show_cpu_pixels) that have shown another
 // picture since, moved, come or gone: it is then to be shown again.
 bool beneath_changed(GLFWwindow* window, const std::vector<Beneath>& beneath);

@@ -48,8 +48,9 @@ struct Divider {
 }  // namespace
 
 void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, uint32_t x0, uint32_t y0, uint32_t x1,
-                      uint32_t y1, uint32_t* into, std::size_t into_row, uint8_t* mask) {
+                      uint32_t y1, uint32_t* into, std::size_t into_row, uint8_t* mask, bool keep_alpha) {
   x1 = std::min(x1, width);
+  const uint32_t kept = keep_alpha ? 0xFF000000u : 0u;  // or'ed into every pixel inside the outline
   if (x0 >= x1 || y0 >= y1) return;
   const std::size_t row_bytes = (width + 7) / 8;
   Divider divide;
@@ -61,7 +62,7 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
 #if defined(__SSE2__)
     // Eight pixels, a byte of the outline, at a time: the outline's bits are the alphas' top bits, and the pixels
     // clear or at full coverage are made at once; only those between are divided one by one.
-    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), full = _mm_set1_epi32(-1);
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(0x00FFFFFFu | kept)), full = _mm_set1_epi32(-1);
     for (; x + 8 <= x1; x += 8) {
       const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
       const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 4));
@@ -86,17 +87,24 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
       if (inside == 0xFF) {
         const __m128i first = _mm_shuffle_epi32(lo, 0);
         if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(lo, first), _mm_cmpeq_epi32(hi, first))) == 0xFFFF) {
-          const __m128i one = _mm_set1_epi32(static_cast<int>(divide(src[x])));
+          const __m128i one = _mm_set1_epi32(static_cast<int>(divide(src[x]) | kept));
           _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), one);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), one);
           continue;
         }
       }
+      // Those between are divided before any is stored: the picture may be made over its own pixels.
+      std::array<uint32_t, 8> divided;
+      const unsigned between = inside & ~at_full;
+      for (unsigned b = between; b; b &= b - 1) {
+        const auto i = static_cast<uint32_t>(std::countr_zero(b));
+        divided[i] = divide(src[x + i]) | kept;
+      }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_and_si128(_mm_and_si128(lo, colour), full_lo));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), _mm_and_si128(_mm_and_si128(hi, colour), full_hi));
-      for (unsigned between = inside & ~at_full; between; between &= between - 1) {
-        const auto i = static_cast<uint32_t>(std::countr_zero(between));
-        dst[x + i] = divide(src[x + i]);
+      for (unsigned b = between; b; b &= b - 1) {
+        const auto i = static_cast<uint32_t>(std::countr_zero(b));
+        dst[x + i] = divided[i];
       }
     }
 #endif
@@ -109,7 +117,7 @@ void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, u
         continue;
       }
       bits[x >> 3] = static_cast<uint8_t>(bits[x >> 3] | (1u << (x & 7)));
-      dst[x] = a == 255 ? p & 0xFFFFFFu : divide(p);
+      dst[x] = a == 255 ? (p & 0xFFFFFFu) | kept : divide(p) | kept;
     }
   }
 }

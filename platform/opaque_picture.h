@@ -15,8 +15,11 @@ inline constexpr uint32_t kOutlineAlpha = 128;
 // `into` (`into_row` pixels a row) and their outline's bits into `mask`: a bit a pixel, LSB first, each row
 // padded to bytes (`(width + 7) / 8` a row). x0 is a multiple of 8 and x1 one too or the width, so whole bytes
 // of the outline are made. Nothing outside the box is touched.
+// With `keep_alpha`, the pixels inside the outline keep an alpha of 255 (which a visual without alpha does not
+// show): such a picture made again gives itself, so a picture made over its own pixels (`into` the same as `argb`)
+// may be made again, whole or in part, from what it holds.
 void make_opaque_rows(const uint8_t* argb, std::size_t stride, uint32_t width, uint32_t x0, uint32_t y0, uint32_t x1,
-                      uint32_t y1, uint32_t* into, std::size_t into_row, uint8_t* mask);
+                      uint32_t y1, uint32_t* into, std::size_t into_row, uint8_t* mask, bool keep_alpha = false);
 
 // One rectangle of an outline, laid out as the window system's own: pixels [x, x + width) x [y, y + height).
 struct OutlineRect {

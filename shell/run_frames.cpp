@@ -366,13 +366,40 @@ const std::vector<native::Beneath>* ShellImpl::beneath(const WindowState& ws) {
   return &beneath_;
 }
 
+RasterTarget ShellImpl::raster_target(WindowState& ws, uint32_t w, uint32_t h, bool& holds) {
+  const auto* gw = GlfwWindow::of(ws.glfw);
+  // A large picture is drawn where the server reads it from: no second copy of it is kept (a display-wide overlay's
+  // picture is some megabytes).
+  const native::CpuCanvas canvas =
+      gw ? native::ready_cpu_canvas(ws.glfw, w, h, gw->outline()) : native::CpuCanvas{};
+  if (canvas.pixels) {
+    holds = ws.raster_canvas == canvas.number;
+    ws.raster_canvas = canvas.number;
+    ws.raster = {};
+    return {canvas.pixels, w, h, canvas.row};
+  }
+  holds = ws.raster_canvas == 0 && ws.raster.size() == std::size_t{w} * h;
+  ws.raster_canvas = 0;
+  ws.raster.resize(std::size_t{w} * h);
+  return {ws.raster.data(), w, h, w};
+}
+
+const uint32_t* ShellImpl::raster_pixels(const WindowState& ws, uint32_t w, uint32_t h, uint32_t& row) {
+  if (ws.raster_canvas != 0) {
+    const native::CpuCanvas canvas = native::cpu_canvas(ws.glfw, w, h);
+    row = canvas.row;
+    return canvas.number == ws.raster_canvas ? canvas.pixels : nullptr;
+  }
+  row = w;
+  return ws.raster.size() == std::size_t{w} * h ? ws.raster.data() : nullptr;
+}
+
 bool ShellImpl::put_last_picture(WindowState& ws) {
   auto* gw = GlfwWindow::of(ws.glfw);
   if (!gw || ws.raster_shown_w == 0 || ws.raster_shown_h == 0) return false;
   const auto [w, h] = gw->inner_size_px();
-  if (w != ws.raster_shown_w || h != ws.raster_shown_h ||
-      ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    return false;
+  uint32_t row = 0;
+  if (w != ws.raster_shown_w || h != ws.raster_shown_h || !raster_pixels(ws, w, h, row)) return false;
   ws.raster_outline = gw->outline();
   return show_raster(ws, 0, UINT32_MAX, 0, UINT32_MAX);
 }
@@ -381,12 +408,14 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
   auto* gw = GlfwWindow::of(ws.glfw);
   if (!gw) return false;
   const auto [w, h] = gw->inner_size_px();
-  if (ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
-  const auto* pixels = reinterpret_cast<const uint8_t*>(ws.raster.data());
+  uint32_t row = 0;
+  const uint32_t* drawn = raster_pixels(ws, w, h, row);
+  if (!drawn) return false;
+  const auto* pixels = reinterpret_cast<const uint8_t*>(drawn);
   // A picture seen for the second time is kept on the server, and shown from there (one that never comes back, as
   // a stride at the full frame rate, costs no keeping).
   if (ws.frame_key && worth_keeping(*ws.frame_key)) {
-    if (const uint64_t id = native::keep_picture(ws.glfw, pixels, w * 4, w, h, gw->outline())) {
+    if (const uint64_t id = native::keep_picture(ws.glfw, pixels, row * 4, w, h, gw->outline())) {
       free_pictures(pictures_.keep(*ws.frame_key, id, native::kept_picture_bytes(id), time()));
       ws.showing_kept = true;
       return true;
@@ -395,7 +424,7 @@ bool ShellImpl::show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t 
   }
   ws.showing_kept = false;
   return static_cast<bool>(
-      native::show_cpu_pixels(ws.glfw, pixels, w * 4, w, h, gw->outline(), y0, y1, x0, x1, beneath(ws)));
+      native::show_cpu_pixels(ws.glfw, pixels, row * 4, w, h, gw->outline(), y0, y1, x0, x1, beneath(ws)));
 }
 
 // Whether the window's pictures may be kept on the server (a window under the character's shows it what it shows
@@ -486,10 +515,10 @@ bool ShellImpl::repair_last_picture(WindowState& ws) {
     if (!p.pixels() || p.width() != w || p.height() != h) return false;
     return native::repair_cpu_window(ws.glfw, p.pixels(), p.stride(), w, h);
   }
-  if (ws.raster_shown_w == 0 || w != ws.raster_shown_w || h != ws.raster_shown_h ||
-      ws.raster.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
-    return false;
-  return native::repair_cpu_window(ws.glfw, reinterpret_cast<const uint8_t*>(ws.raster.data()), w * 4, w, h);
+  uint32_t row = 0;
+  const uint32_t* drawn = raster_pixels(ws, w, h, row);
+  if (ws.raster_shown_w == 0 || w != ws.raster_shown_w || h != ws.raster_shown_h || !drawn) return false;
+  return native::repair_cpu_window(ws.glfw, reinterpret_cast<const uint8_t*>(drawn), row * 4, w, h);
 }
 
 }  // namespace zeppik

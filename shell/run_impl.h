@@ -539,7 +539,10 @@ struct WindowState final : InputState {
   // Where the last tessellation gave other triangles than the one before, when the records can tell.
   std::optional<ChangedArea> painted_bg_change, painted_fg_change;
   const ImDrawList* toolkit_bg = nullptr;  // the toolkit's own background list of the frame
-  std::vector<uint32_t> raster;            // the picture of a frame drawn on the CPU from those triangles
+  // The picture of a frame drawn on the CPU from those triangles: in the window's canvas, the shared memory it is
+  // shown from, when it has one (the canvas's number, else 0), else here.
+  std::vector<uint32_t> raster;
+  uint64_t raster_canvas = 0;
   // The key of the frame being painted, when its picture may be kept on the server; and whether the window shows a
   // kept picture (then not `raster`, which stays the last one drawn).
   std::optional<PictureKey> frame_key;
@@ -752,6 +755,11 @@ class ShellImpl {
   // Shows the window's drawn picture (`raster`): rows [y0, y1) and columns [x0, x1) changed since the last one (see
   // native::show_cpu_pixels), or the whole kept on the server when it comes back.
   bool show_raster(WindowState& ws, uint32_t y0, uint32_t y1, uint32_t x0, uint32_t x1);
+  // Where the window's next picture of `w` x `h` is drawn: its canvas when it has one (the raster then lets go of
+  // its pixels), else `raster`. `holds`: it holds the last picture drawn, and only what changed need be drawn.
+  RasterTarget raster_target(WindowState& ws, uint32_t w, uint32_t h, bool& holds);
+  // The last picture drawn, `row` pixels a row, while it is still where it was drawn at that size; null otherwise.
+  static const uint32_t* raster_pixels(const WindowState& ws, uint32_t w, uint32_t h, uint32_t& row);
   bool may_keep_pictures(const WindowState& ws) const;
   // Whether a picture drawn under the key is to be kept now: a named one at first sight (unless the server refused
   // it), one keyed by its shapes once it comes back.

@@ -76,8 +76,10 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     // Drawn from the painters' shapes alone, and nothing else about the picture changed: the records tell which
     // shapes changed, and only the box of pixels they reach (where they were and where they are) is drawn again,
     // from the shapes that reach it. No band need be numbered.
+    uint32_t drawn_row = 0;
+    const bool drawn_holds = raster_pixels(ws, w, h, drawn_row) != nullptr;
     if (of_layers && layers_only && ws.painted_bg_change && ws.painted_fg_change && ws.raster_shown_w == w &&
-        ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h && ws.raster_clear == clear &&
+        ws.raster_shown_h == h && drawn_holds && ws.raster_clear == clear &&
         ws.raster_display_pos.x == dd->DisplayPos.x && ws.raster_display_pos.y == dd->DisplayPos.y &&
         ws.raster_display_size.x == dd->DisplaySize.x && ws.raster_display_size.y == dd->DisplaySize.y &&
         dd->DisplaySize.x > 0 && dd->DisplaySize.y > 0) {
@@ -102,12 +104,14 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
         }
         box = {0, 0, w, h};
       }
+      bool holds = false;
+      const RasterTarget t = raster_target(ws, w, h, holds);
+      if (!holds) box = {0, 0, w, h};  // the picture went: drawn whole where it is drawn now
       // Only the shapes that reach that box are looked at.
       std::vector<ListRanges> only;
       for (const WindowState::PaintedLayer* layer : {&ws.painted_bg_layer, &ws.painted_fg_layer})
         only.push_back(
             shapes_reaching(layer->record, layer->lists[layer->current].get(), dd->DisplayPos, scale, w, h, box));
-      const RasterTarget t{ws.raster.data(), w, h, w};
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
                    box.y0, box.y1, &only, box.x0, box.x1);
       drawn();
@@ -129,7 +133,7 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
     }
     uint32_t y0 = 0, y1 = h;
     if (!untold && ws.raster_bands.empty()) ws.raster_busy_run = std::min(ws.raster_busy_run, kBusyRun - 1);
-    if (!untold && ws.raster_shown_w == w && ws.raster_shown_h == h && ws.raster.size() == std::size_t{w} * h &&
+    if (!untold && ws.raster_shown_w == w && ws.raster_shown_h == h && drawn_holds &&
         ws.raster_bands.size() == bands.size()) {
       std::size_t first = 0, last = bands.size();
       while (first < bands.size() && bands[first] == ws.raster_bands[first]) ++first;
@@ -152,8 +156,9 @@ double ShellImpl::render(WindowState& ws, ViewportRecord& rec, const std::array<
       }
     }
     ws.raster_bands = std::move(bands);
-    ws.raster.resize(std::size_t{w} * h);
-    const RasterTarget t{ws.raster.data(), w, h, w};
+    bool holds = false;
+    const RasterTarget t = raster_target(ws, w, h, holds);
+    if (!holds) y0 = 0, y1 = h;  // the picture went: drawn whole where it is drawn now
     if (y0 > 0 || y1 < h) {
       raster_frame(t, lists, dd->DisplayPos, dd->DisplaySize, fonts->TexID, fonts->TexUvWhitePixel, kept_atlas(), clear,
                    y0, y1);

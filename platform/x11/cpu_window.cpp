@@ -41,7 +41,9 @@ struct SharedImage {
   XImage* image = nullptr;
   uint32_t width = 0, height = 0;
   unsigned long put_serial = 0;  // the request that last handed the segment to the server
+  uint64_t number = 0;           // another for every segment made (see CpuCanvas)
 };
+uint64_t g_next_segment = 1;
 
 struct Kept {
   GC gc = nullptr;
@@ -183,6 +185,7 @@ bool make_shared(Display* d, const Kept& k, SharedImage& s, uint32_t width, uint
   }
   s.width = width;
   s.height = height;
+  s.number = g_next_segment++;
   return true;
 }
 
@@ -256,7 +259,10 @@ void opaque_picture(Kept& k, const uint8_t* argb, uint32_t stride, uint32_t widt
     into = k.opaque.data();
     into_row = width;
   }
-  make_opaque_rows(argb, stride, width, x0, y0, x1, y1, into, into_row, k.mask.data());
+  // Made over its own pixels (a picture drawn in the segment), the alpha stays: that picture made again, whole or
+  // in part, gives itself.
+  const bool in_place = reinterpret_cast<const uint8_t*>(into) == argb;
+  make_opaque_rows(argb, stride, width, x0, y0, x1, y1, into, into_row, k.mask.data(), in_place);
 }
 
 // An outline of fewer pixels is only marks (a sign, a sleeping "z") over a figure another window draws.
@@ -1020,6 +1026,38 @@ void settle_cpu_window(GLFWwindow* window) {
 void share_memory_with_server(bool allowed, std::size_t from_pixels) {
   g_share_memory = allowed;
   g_shared_from_pixels = from_pixels;
+}
+
+CpuCanvas ready_cpu_canvas(GLFWwindow* window, uint32_t width, uint32_t height, Outline outline) {
+  Display* d = glfwGetX11Display();
+  if (!window || !d || width == 0 || height == 0) return {};
+  const Window w = glfwGetX11Window(window);
+  if (!w) return {};
+  auto made = ready_kept(d, w);
+  if (!made) return {};
+  Kept& k = *made.value();
+  // As show_cpu_pixels decides: through shared memory, and not made from the windows beneath.
+  const bool outlined = k.depth == 24 && k.shape && outline != Outline::none;
+  if (!k.shm || std::size_t{width} * height < g_shared_from_pixels || (outlined && outline == Outline::cut_if_drawn))
+    return {};
+  const uint64_t before = k.shared.image ? k.shared.number : 0;
+  if (!ready_shared(d, k, width, height, true)) {
+    k.shm = false;  // refused: the pictures go through the socket from now on
+    return {};
+  }
+  // A new segment holds nothing the server shows: the next picture goes whole.
+  if (k.shared.number != before) k.in_segment = false;
+  return {reinterpret_cast<uint32_t*>(k.shared.image->data),
+          static_cast<uint32_t>(k.shared.image->bytes_per_line / 4), k.shared.number};
+}
+
+CpuCanvas cpu_canvas(GLFWwindow* window, uint32_t width, uint32_t height) {
+  if (!window) return {};
+  auto it = kept().find(glfwGetX11Window(window));
+  if (it == kept().end()) return {};
+  const SharedImage& s = it->second.shared;
+  if (!s.image || s.width != width || s.height != height) return {};
+  return {reinterpret_cast<uint32_t*>(s.image->data), static_cast<uint32_t>(s.image->bytes_per_line / 4), s.number};
 }
 
 bool repair_cpu_window(GLFWwindow* window, const uint8_t* argb, uint32_t stride, uint32_t width, uint32_t height) {

@@ -98,6 +98,50 @@ TEST(OpaquePicture, BoxesOfRandomPicturesMatchThePlainRule) {
   }
 }
 
+// Made over its own pixels with the alpha kept, a picture gives the plain rule's colours (with an alpha of 255 inside
+// the outline) and the same outline; made again over that, whole or in another box, it gives itself: what a window
+// drawing its pictures where they are shown does when it puts a picture again that it made before.
+TEST(OpaquePicture, MadeOverItselfWithTheAlphaKeptItGivesItselfAgain) {
+  std::mt19937 rng(11);
+  for (uint32_t width : {5u, 8u, 17u, 64u, 131u}) {
+    for (int trial = 0; trial < 20; ++trial) {
+      const uint32_t height = 1 + rng() % 9, row = width + rng() % 3;
+      const std::size_t row_bytes = (width + 7) / 8;
+      std::vector<uint32_t> src(std::size_t{row} * height);
+      for (std::size_t i = 0; i < src.size();) {
+        const uint32_t a = rng() % 4 == 0 ? 0 : rng() % 3 == 0 ? 255 : rng() % 256;
+        auto c = [&] { return a == 0 ? 0u : rng() % (a + 1); };
+        const uint32_t p = (a << 24) | (c() << 16) | (c() << 8) | c();
+        for (std::size_t run = rng() % 3 == 0 ? 1 + rng() % 20 : 1; run > 0 && i < src.size(); --run) src[i++] = p;
+      }
+      std::vector<uint32_t> apart(src.size(), 0), in_place = src;
+      std::vector<uint8_t> mask_apart(row_bytes * height, 0), mask(row_bytes * height, 0);
+      make_opaque_rows(reinterpret_cast<const uint8_t*>(src.data()), std::size_t{row} * 4, width, 0, 0, width, height,
+                       apart.data(), row, mask_apart.data());
+      make_opaque_rows(reinterpret_cast<const uint8_t*>(in_place.data()), std::size_t{row} * 4, width, 0, 0, width,
+                       height, in_place.data(), row, mask.data(), true);
+      ASSERT_EQ(mask, mask_apart) << "width " << width << " trial " << trial;
+      for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+          const std::size_t i = std::size_t{y} * row + x;
+          const bool inside = (mask[y * row_bytes + x / 8] >> (x % 8)) & 1u;
+          ASSERT_EQ(in_place[i], apart[i] | (inside ? 0xFF000000u : 0u))
+              << "width " << width << " trial " << trial << " at " << x << "," << y << " from " << std::hex << src[i];
+        }
+      // Made again, in a box of whole bytes of the outline: nothing changes.
+      const auto once = in_place;
+      const auto mask_once = mask;
+      const uint32_t bytes = static_cast<uint32_t>(row_bytes);
+      const uint32_t b0 = rng() % bytes, b1 = b0 + 1 + rng() % (bytes - b0);
+      const uint32_t y0 = rng() % height, y1 = y0 + 1 + rng() % (height - y0);
+      make_opaque_rows(reinterpret_cast<const uint8_t*>(in_place.data()), std::size_t{row} * 4, width, b0 * 8, y0,
+                       std::min(width, b1 * 8), y1, in_place.data(), row, mask.data(), true);
+      ASSERT_EQ(in_place, once) << "width " << width << " trial " << trial;
+      ASSERT_EQ(mask, mask_once) << "width " << width << " trial " << trial;
+    }
+  }
+}
+
 // An outline drawn as rows of '#' (set) and '.' (clear), as make_opaque_rows lays its bits out.
 std::vector<uint8_t> mask_of(const std::vector<std::string>& rows) {
   const std::size_t width = rows.empty() ? 0 : rows[0].size(), row_bytes = (width + 7) / 8;

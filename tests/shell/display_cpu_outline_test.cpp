@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace zeppik {
 namespace {
@@ -473,6 +475,164 @@ TEST(CpuWindowOnDisplay, ChangedPartsAloneGoOutOverTheLastPicture) {
         native::forget_cpu_window(win);
         glfwDestroyWindow(win);
       }
+  native::share_memory_with_server(true);
+  glfwTerminate();
+}
+
+// A window whose pictures are drawn straight into its canvas (the segment the server reads them from) shows, frame
+// after frame, what a window shows whose pictures are drawn apart and copied there: parts and whole pictures, a
+// picture kept on the server between them (the next one then goes whole, made again from what the canvas holds),
+// a part the server lost under another window, at full coverage, half coverage and clear.
+TEST(CpuWindowOnDisplay, APictureDrawnInItsCanvasShowsAsOneDrawnApart) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  native::share_memory_with_server(true, 0);
+  constexpr uint32_t n = 160;
+  for (const native::Outline outline : {native::Outline::none, native::Outline::cut}) {
+    SCOPED_TRACE(outline == native::Outline::cut ? "outline" : "whole window");
+    GLFWwindow* apart = shown_plain_window(static_cast<int>(n), static_cast<int>(n), "apart");
+    GLFWwindow* drawn_in = shown_plain_window(static_cast<int>(n), static_cast<int>(n), "in its canvas");
+    ASSERT_NE(apart, nullptr);
+    ASSERT_NE(drawn_in, nullptr);
+    glfwSetWindowPos(apart, 0, 0);
+    glfwSetWindowPos(drawn_in, 300, 0);
+    pump_for(0.1);
+    Display* d = glfwGetX11Display();
+    std::vector<uint32_t> px(std::size_t{n} * n, 0);
+    std::mt19937 rng(5);
+    // A colour: clear, under half, half or full coverage, premultiplied.
+    auto colour = [&]() -> uint32_t {
+      const uint32_t kinds[] = {0, 0x60, 0x80, 0xC0, 0xFF, 0xFF};
+      const uint32_t a = kinds[rng() % 6];
+      auto c = [&] { return a == 0 ? 0u : rng() % (a + 1); };
+      return (a << 24) | (c() << 16) | (c() << 8) | c();
+    };
+    // What each window shows inside its outline (the whole window when it has none), and that outline.
+    auto seen = [&](GLFWwindow* w) {
+      const Window x = glfwGetX11Window(w);
+      std::vector<uint32_t> out(std::size_t{n} * n, 0xFFFFFFFFu);
+      std::vector<bool> inside(out.size(), true);
+      int count = 0, order = 0;
+      if (XRectangle* r = XShapeGetRectangles(d, x, ShapeBounding, &count, &order)) {
+        std::fill(inside.begin(), inside.end(), false);
+        for (int i = 0; i < count; ++i)
+          for (int y = r[i].y; y < r[i].y + r[i].height && y < static_cast<int>(n); ++y)
+            for (int xx = r[i].x; xx < r[i].x + r[i].width && xx < static_cast<int>(n); ++xx)
+              if (y >= 0 && xx >= 0) inside[std::size_t(y) * n + std::size_t(xx)] = true;
+        XFree(r);
+      }
+      if (XImage* img = XGetImage(d, x, 0, 0, n, n, AllPlanes, ZPixmap)) {
+        for (uint32_t y = 0; y < n; ++y)
+          for (uint32_t xx = 0; xx < n; ++xx)
+            if (inside[std::size_t{y} * n + xx])
+              out[std::size_t{y} * n + xx] = static_cast<uint32_t>(XGetPixel(img, static_cast<int>(xx), static_cast<int>(y)) & 0xFFFFFF);
+        XDestroyImage(img);
+      }
+      return out;
+    };
+    uint64_t canvas_number = 0;
+    for (int step = 0; step < 40; ++step) {
+      SCOPED_TRACE(step);
+      const int kind = step < 2 ? 0 : static_cast<int>(rng() % 5);
+      if (kind == 3) {
+        // Both kept on the server and shown from there: the next picture goes whole.
+        const auto cv = native::cpu_canvas(drawn_in, n, n);
+        ASSERT_NE(cv.pixels, nullptr);
+        const uint64_t a = native::keep_picture(apart, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline);
+        const uint64_t b = native::keep_picture(drawn_in, reinterpret_cast<const uint8_t*>(cv.pixels), cv.row * 4, n, n,
+                                                outline);
+        ASSERT_EQ(a != 0, b != 0);
+        XSync(d, False);
+        pump_for(0.05);
+        EXPECT_EQ(seen(apart), seen(drawn_in));
+        if (a) native::free_kept_picture(a);
+        if (b) native::free_kept_picture(b);
+        continue;
+      }
+      if (kind == 4) {
+        // Another window covers a part of each a while: that part is put again.
+        Display* other = XOpenDisplay(Xvfb::display_.c_str());
+        ASSERT_NE(other, nullptr);
+        cover_a_while(other, 40, 30, 50);
+        cover_a_while(other, 340, 30, 50);
+        XCloseDisplay(other);
+        pump_for(0.05);
+        // (After a kept picture that went, neither can: the next picture goes whole.)
+        const auto cv = native::cpu_canvas(drawn_in, n, n);
+        const bool a = native::repair_cpu_window(apart, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n);
+        const bool b = native::repair_cpu_window(drawn_in, reinterpret_cast<const uint8_t*>(cv.pixels), cv.row * 4, n, n);
+        EXPECT_EQ(a, b);
+        if (a && b) {
+          XSync(d, False);
+          pump_for(0.03);
+          EXPECT_EQ(seen(apart), seen(drawn_in)) << "put again";
+        }
+      }
+      // A box (the whole picture at first and now and then) drawn anew in both.
+      uint32_t x0 = 0, y0 = 0, x1 = n, y1 = n;
+      if (step > 0 && kind != 1) {
+        x0 = rng() % n, x1 = x0 + 1 + rng() % (n - x0);
+        y0 = rng() % n, y1 = y0 + 1 + rng() % (n - y0);
+      }
+      const native::CpuCanvas cv = native::ready_cpu_canvas(drawn_in, n, n, outline);
+      ASSERT_NE(cv.pixels, nullptr);
+      if (step == 0) canvas_number = cv.number;
+      EXPECT_EQ(cv.number, canvas_number) << "the same canvas throughout";
+      for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1;) {
+          const uint32_t c = colour();
+          for (uint32_t run = 1 + rng() % 12; run > 0 && x < x1; --run, ++x) {
+            px[std::size_t{y} * n + x] = c;
+            cv.pixels[std::size_t{y} * cv.row + x] = c;
+          }
+        }
+      ASSERT_TRUE(native::show_cpu_pixels(apart, reinterpret_cast<const uint8_t*>(px.data()), n * 4, n, n, outline, y0,
+                                          y1, x0, x1));
+      ASSERT_TRUE(native::show_cpu_pixels(drawn_in, reinterpret_cast<const uint8_t*>(cv.pixels), cv.row * 4, n, n,
+                                          outline, y0, y1, x0, x1));
+      XSync(d, False);
+      pump_for(0.03);
+      const auto a = seen(apart), b = seen(drawn_in);
+      ASSERT_EQ(a, b) << "box " << x0 << "," << y0 << " to " << x1 << "," << y1;
+    }
+    native::forget_cpu_window(apart);
+    native::forget_cpu_window(drawn_in);
+    glfwDestroyWindow(apart);
+    glfwDestroyWindow(drawn_in);
+  }
+  native::share_memory_with_server(true);
+  glfwTerminate();
+}
+
+// A window whose pictures would go through the socket, or are cut if drawn (on a visual without alpha, as here), has
+// no canvas: the picture is drawn apart.
+TEST(CpuWindowOnDisplay, NoCanvasWherePicturesDoNotGoThroughSharedMemory) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  ASSERT_TRUE(glfwInit());
+  struct Case {
+    bool shared;
+    uint32_t size;
+    native::Outline outline;
+    bool canvas;
+  };
+  for (const Case c : {Case{false, 300, native::Outline::none, false}, Case{true, 100, native::Outline::none, false},
+                       Case{true, 300, native::Outline::cut_if_drawn, false},
+                       Case{true, 300, native::Outline::cut, true}, Case{true, 300, native::Outline::none, true}}) {
+    SCOPED_TRACE(std::to_string(c.size) + (c.shared ? " shared" : " socket") + " outline " +
+                 std::to_string(static_cast<int>(c.outline)));
+    native::share_memory_with_server(c.shared);
+    GLFWwindow* win = shown_plain_window(static_cast<int>(c.size), static_cast<int>(c.size), "canvas");
+    ASSERT_NE(win, nullptr);
+    const native::CpuCanvas cv = native::ready_cpu_canvas(win, c.size, c.size, c.outline);
+    EXPECT_EQ(cv.pixels != nullptr, c.canvas);
+    if (cv.pixels) {
+      EXPECT_GE(cv.row, c.size);
+      EXPECT_EQ(native::cpu_canvas(win, c.size, c.size).number, cv.number);
+      EXPECT_EQ(native::cpu_canvas(win, c.size + 1, c.size).pixels, nullptr) << "of another size: none";
+    }
+    native::forget_cpu_window(win);
+    glfwDestroyWindow(win);
+  }
   native::share_memory_with_server(true);
   glfwTerminate();
 }

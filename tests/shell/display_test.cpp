@@ -2,6 +2,8 @@
 // long waits, late drags, repaints, small windows without GL, kept pictures, overlays, stages and the catcher.
 #include "tests/shell/display_fixture.h"
 
+#include <malloc.h>
+
 #include <gtest/gtest.h>
 
 namespace zeppik {
@@ -833,7 +835,13 @@ struct OverlaySeen {
   int depth = 0;
   bool disc_in = false, corner_in = true, gl_loaded = true;
   unsigned long disc_pixel = 0;
+  // The heap in use before the overlay first shows and once it has shown a while.
+  std::size_t heap_before = 0, heap_after = 0;
 };
+std::size_t heap_in_use() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
 
 class OverlayApp : public App {
  public:
@@ -841,6 +849,11 @@ class OverlayApp : public App {
   void ui_pass(Context& ctx, Frame&) override {
     ++o_->passes;
     ctx.painter().circle_filled({75, 85}, 40, Color32{200, 120, 40, 255});
+    if (o_->passes < 3) {
+      o_->heap_before = heap_in_use();
+      ctx.request_repaint_after(0.02);
+      return;
+    }
     ViewportSettings sky;
     sky.title = "sky";
     sky.position = Vec2{0, 0};
@@ -862,6 +875,7 @@ class OverlayApp : public App {
       o_->corner_in = inside_outline(d, w, 5, 5);
       o_->disc_pixel = pixel_of(d, w, 600, 400);
       o_->gl_loaded = gl_mapped();
+      o_->heap_after = heap_in_use();
       send_window_command(ctx, kRootViewportId, ViewportCommand::close());
     }
     if (o_->passes > 60) std::exit(3);
@@ -888,6 +902,10 @@ TEST(ShellOnDisplay, ADisplayWideWindowLettingClicksThroughIsDrawnWithoutGl) {
   EXPECT_TRUE(seen.disc_in);
   EXPECT_FALSE(seen.corner_in) << "the faint tint was kept in the outline (it would show black)";
   EXPECT_EQ(seen.disc_pixel, 0x2878DCu) << std::hex << seen.disc_pixel;
+  // Drawn straight into the shared memory it is shown from: the process keeps no copy of a picture of its size.
+  ASSERT_GT(seen.heap_after, 0u);
+  EXPECT_LT(seen.heap_after - std::min(seen.heap_after, seen.heap_before), std::size_t{1000} * 700 * 4)
+      << "before " << seen.heap_before << ", after " << seen.heap_after;
 }
 
 // A clear, undecorated display-wide window that takes clicks (a game's stage) where no compositor runs: drawn
