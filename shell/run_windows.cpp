@@ -181,8 +181,11 @@ Result<std::shared_ptr<NativeWindow>> ShellImpl::make_window(const ViewportRecor
   // A window that opens without the keyboard must not take it from the window the user is typing into either.
   if (!s.active.value_or(true)) (void)native::set_no_focus_on_map(win);
   // The character's window is kept by the program itself where a window manager of X11's own runs: the manager
-  // would frame it, and restack and reshape that frame at every change of its outline (see unmanaged_window.h).
-  if (r.cls == ViewportClass::Root && options_.root_unmanaged && native::may_leave_unmanaged()) (void)native::keep_unmanaged(win);
+  // would frame it, and restack and reshape that frame at every change of its outline (see unmanaged_window.h). So
+  // is a window declared so.
+  if ((r.cls == ViewportClass::Root || s.unmanaged.value_or(false)) && options_.root_unmanaged &&
+      native::may_leave_unmanaged())
+    (void)native::keep_unmanaged(win);
   if (s.visible.value_or(true)) gw->execute(ViewportCommand::visible(true));
   return std::shared_ptr<NativeWindow>(gw);
 }

@@ -80,6 +80,10 @@ struct ViewportSettings {
   std::optional<bool> mouse_passthrough;       // [off] clicks go to the windows below
   std::optional<bool> skip_taskbar;            // [off] keep the window out of task bars and pagers
   std::optional<bool> on_all_workspaces;       // [off] shown on every workspace (virtual desktop)
+  // [off] kept by the program rather than the window manager, as the character's window is, where the program
+  // leaves that one unmanaged (NativeOptions::root_unmanaged): for a window the user never moves, resizes or types
+  // into, whose outline changes with every frame (a frame following it lags a frame behind, cutting it)
+  std::optional<bool> unmanaged;
   std::optional<WindowLevel> window_level;     // [normal]
   std::shared_ptr<const IconData> icon;        // [none]
 
@@ -189,8 +193,9 @@ struct NativeOptions {
   // compositor (on the screen's visual with alpha where one runs, their outline cut to the picture where none
   // does): GL is first loaded when a larger window opens.
   bool small_windows_without_gl = false;
-  // The root window left unmanaged where that is safe (an X11 window manager on a server of its own, not XWayland):
-  // the program keeps it above, on its workspace and under full-screen windows itself (platform/unmanaged_window.h).
+  // The root window, and the windows declared unmanaged, left unmanaged where that is safe (an X11 window manager
+  // on a server of its own, not XWayland): the program keeps them above, on their workspace and under full-screen
+  // windows itself (platform/unmanaged_window.h).
   bool root_unmanaged = false;
   // The root drawn on the CPU keeps the pictures that come back (the same shapes again) on the X server, up to this
   // many bytes there, and shows such a picture again with one copy instead of drawing and sending it (0: none kept).

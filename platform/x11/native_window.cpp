@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/unmanaged_window.h"
 #include "platform/wayland/sway_ipc.h"
 #include "platform/x11/x11_util.h"
 
@@ -190,6 +191,17 @@ Result<void> restack_below(GLFWwindow* window, uint64_t sibling) {
   if (!n) return Error{n.error()};
   if (sibling == 0 || sibling == n->w) return err("no other window to go below");
   const Window root = DefaultRootWindow(n->d);
+  // No manager stacks a window it does not manage: it goes below the sibling's frame (or the sibling) itself.
+  if (kept_unmanaged(window)) {
+    const Window top = x11::top_level_of(n->d, static_cast<Window>(sibling));
+    if (top == None || top == n->w) return err("no other window to go below");
+    XWindowChanges c{};
+    c.sibling = top;
+    c.stack_mode = Below;
+    XConfigureWindow(n->d, n->w, CWSibling | CWStackMode, &c);
+    XFlush(n->d);
+    return {};
+  }
   if (x11::ewmh_wm_running(n->d)) {
     const Atom restack = x11::atom(n->d, "_NET_RESTACK_WINDOW");
     const auto supported = x11::atoms_of(n->d, root, x11::atom(n->d, "_NET_SUPPORTED"));

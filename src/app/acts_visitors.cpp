@@ -516,6 +516,9 @@ void sky_overlays(AppState& app, PassHost& host) {
     s.skip_taskbar = true;
     s.mouse_passthrough = true;
     s.window_level = WindowLevel::AlwaysOnTop;
+    // Its outline changes with every frame where no compositor runs: a manager's frame would follow it a moment
+    // later, showing the flakes cut to slivers in between.
+    s.unmanaged = true;
     app.levels->declared_windows.push_back({id, "Zeppik weather"});
     if (ctx)
       if (const std::optional<ViewportInfo> info = ctx->viewport_info(id)) set_sky_cut_to_outline(app, info->cut_to_outline);

@@ -93,6 +93,9 @@ for w in $(weather_windows); do
   read -r wx wy ww wh <<<"$(geometry "$w")"
   [ "$ww" = 720 ] && [ "$wh" = 900 ] && [ "$wy" = 0 ] || fail "a weather window is ${ww}x${wh} at ${wx},${wy}"
   xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "a weather window is not above other windows"
+  # Kept by the program, not framed by the window manager: its outline changes with every frame, and a frame
+  # following it would lag behind.
+  xwininfo -id "$w" | grep -q "Override Redirect State: yes" || fail "the window manager frames a weather window"
   lefts="$lefts $wx"
 done
 echo "$lefts" | grep -qw 0 && echo "$lefts" | grep -qw 720 || fail "the weather windows are at$lefts"
