@@ -73,9 +73,10 @@ case "$CASE" in
     for _ in $(seq 1 40); do xdotool click 4; sleep 0.02; done
     sleep 1
     shot feedback_replies_scrolled_up
-    n=$(grep -c . "$T/spoken")
-    for _ in $(seq 1 200); do [ "$(grep -c . "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
-    [ "$(grep -c . "$T/spoken")" -gt "$n" ] || fail "no reminder line while the view was up"
+    # The reminder's own line (the character may say something else meanwhile, a "hup" as it jumps up, say).
+    n=$(grep -ci stretch "$T/spoken")
+    for _ in $(seq 1 200); do [ "$(grep -ci stretch "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
+    [ "$(grep -ci stretch "$T/spoken")" -gt "$n" ] || fail "no reminder line while the view was up"
     xdotool mousemove --sync $((cx + cw - 5)) $((cy + 120))  # out of the way of the sign
     sleep 1
     shot feedback_replies_sign
