@@ -1,17 +1,22 @@
 #include "platform/unmanaged_window.h"
 
+#include <algorithm>
+
 namespace zeppik::native {
 
-std::optional<uint64_t> restack_above(const std::vector<TopLevel>& children, uint64_t ours, uint64_t frame) {
-  std::optional<std::size_t> at_ours, at_frame;
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const TopLevel& t = children[i];
-    if (t.id == ours) at_ours = i;
-    else if (t.id == frame) at_frame = i;
-    else if (t.unmanaged && t.viewable && t.covers_screen) return std::nullopt;  // a screen locker
+std::vector<uint64_t> restack_above(const std::vector<TopLevel>& children, const std::vector<uint64_t>& ours,
+                                    uint64_t frame) {
+  const auto is_ours = [&](uint64_t id) { return std::find(ours.begin(), ours.end(), id) != ours.end(); };
+  std::vector<uint64_t> listed;  // ours, bottom to top
+  bool frame_above_one = false;
+  for (const TopLevel& t : children) {
+    if (is_ours(t.id)) listed.push_back(t.id);
+    else if (t.id == frame) frame_above_one = !listed.empty();
+    // A screen locker above any of ours: nothing goes above it.
+    else if (!listed.empty() && t.unmanaged && t.viewable && t.covers_screen) return {};
   }
-  if (!at_ours || !at_frame || *at_ours > *at_frame) return std::nullopt;
-  return frame;
+  if (!frame_above_one) return {};
+  return listed;
 }
 
 bool unmanaged_shows(bool wanted, std::optional<long> home_workspace, std::optional<long> current_workspace,

@@ -247,6 +247,19 @@ void ShellImpl::stack_fresh_windows() {
       for (const RestackBelow& r : plan_restack(layer)) (void)native::restack_below(shown[r.window]->glfw(), r.sibling);
     }
   }
+  // The windows the program keeps unmanaged are not in a window manager's list: they are put in order among
+  // themselves, as a layer of their own.
+  if (const std::vector<uint64_t> kept = native::unmanaged_stacking_order(); !kept.empty()) {
+    std::vector<StackedWindow> layer;
+    for (uint64_t x : kept) {
+      auto it = shown.find(x);
+      if (it == shown.end() || listed.count(x)) continue;
+      const GlfwWindow& gw = *it->second;
+      layer.push_back({x, gw.stacking(), gw.lets_clicks_through(), gw.fresh()});
+      listed.insert(x);
+    }
+    for (const RestackBelow& r : plan_restack(layer)) (void)native::restack_below(shown[r.window]->glfw(), r.sibling);
+  }
   for (auto& [x, gw] : shown)
     if (gw->fresh()) gw->stacked(listed.count(x) > 0);
 }

@@ -81,8 +81,9 @@ struct ViewportSettings {
   std::optional<bool> skip_taskbar;            // [off] keep the window out of task bars and pagers
   std::optional<bool> on_all_workspaces;       // [off] shown on every workspace (virtual desktop)
   // [off] kept by the program rather than the window manager, as the character's window is, where the program
-  // leaves that one unmanaged (NativeOptions::root_unmanaged): for a window the user never moves, resizes or types
-  // into, whose outline changes with every frame (a frame following it lags a frame behind, cutting it)
+  // leaves that one unmanaged (NativeOptions::root_unmanaged): for a window the user never resizes or types into and
+  // moves only by the program's own drag (StartDrag), whose outline changes with its pictures (a frame following it
+  // lags a frame behind, cutting it, and costs the X server a reshape each time)
   std::optional<bool> unmanaged;
   std::optional<WindowLevel> window_level;     // [normal]
   std::shared_ptr<const IconData> icon;        // [none]

@@ -7,8 +7,17 @@ namespace zeppik {
 
 std::vector<RestackBelow> plan_restack(const std::vector<StackedWindow>& w) {
   std::optional<int> top_fresh;
-  for (const auto& s : w)
-    if (s.moves && s.fresh) top_fresh = std::max(top_fresh.value_or(s.level), s.level);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const StackedWindow& s = w[i];
+    if (!s.fresh) continue;
+    if (s.moves) {
+      top_fresh = std::max(top_fresh.value_or(s.level), s.level);
+      continue;
+    }
+    // A window of a higher level shown beneath moving windows shown before it: those go beneath it.
+    for (std::size_t j = i + 1; j < w.size(); ++j)
+      if (w[j].moves && w[j].level < s.level) top_fresh = std::max(top_fresh.value_or(w[j].level), w[j].level);
+  }
   if (!top_fresh) return {};
   // The anchor: the lowest window of a higher level.
   std::size_t anchor = w.size();

@@ -3,10 +3,11 @@
 //
 // X11 keeps all "always on top" windows in one layer, where the window mapped last lies on top, so a show's stage
 // opened after the character would cover it. A window that lets clicks through and was just shown (or given a new
-// stacking level) is put beneath the program's windows of a higher stacking level instead. Only such windows move,
-// and only down: the character's and the app window's own windows are never raised, lowered or activated, and a
-// window that takes clicks stays where the window manager put it (its see-through parts take clicks on X11, so
-// beneath the character's window it would lose them).
+// stacking level) is put beneath the program's windows of a higher stacking level instead; so is one shown before a
+// window of a higher level that then shows beneath it. Only such windows move, and only down: the character's and
+// the app window's own windows are never raised, lowered or activated, and a window that takes clicks stays where
+// the window manager put it (its see-through parts take clicks on X11, so beneath the character's window it would
+// lose them).
 //
 // The moves are "directly below that sibling" requests. Some window managers (openbox) lower the window to the
 // bottom of its layer instead, whatever the sibling; the requests are made from the highest moving window down,

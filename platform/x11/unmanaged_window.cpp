@@ -1,7 +1,7 @@
-// Keeping an unmanaged window as a manager would: a thread of its own on a connection of its own hears of the
-// root's properties the manager keeps (the stacking of its windows, the current workspace, the focused window) and
-// of the focused window's state, and restacks, hides and shows the window from there. Nothing of it runs while
-// nothing changes: the window moving, reshaping or showing new pictures tells this connection nothing.
+// Keeping unmanaged windows as a manager would: a thread of its own on a connection of its own hears of the root's
+// properties the manager keeps (the stacking of its windows, the current workspace, the focused window) and of the
+// focused window's state, and restacks, hides and shows the windows from there. Nothing of it runs while nothing
+// changes: the windows moving, reshaping or showing new pictures tell this connection nothing.
 #include "platform/unmanaged_window.h"
 
 #define GLFW_EXPOSE_NATIVE_X11
@@ -12,9 +12,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,9 +28,12 @@
 namespace zeppik::native {
 namespace {
 
+// One keeper for all the program's kept windows, so that they are put back above another program's window
+// together and keep their order among themselves (two keepers would each put theirs directly above that window,
+// and the one going last would end beneath the other).
 class Keeper {
  public:
-  Keeper(std::string display, Window ours) : display_(std::move(display)), ours_(ours) {
+  explicit Keeper(std::string display) : display_(std::move(display)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     thread_ = std::thread([this] { run(); });
   }
@@ -38,17 +43,36 @@ class Keeper {
     if (thread_.joinable()) thread_.join();
     if (wake_ >= 0) close(wake_);
   }
-  Window window() const { return ours_; }
-  void wanted(bool shown) {
+  void add(Window w) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      wanted_ = shown;
-      if (!shown) hidden_here_ = false;  // the program hid it: not shown again from here
+      kept_[w];
+    }
+    poke();
+  }
+  // Whether any window is still kept.
+  bool remove(Window w) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.erase(w);
+    return !kept_.empty();
+  }
+  void wanted(Window w, bool shown) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = kept_.find(w);
+      if (it == kept_.end()) return;
+      it->second.wanted = shown;
+      if (!shown) it->second.hidden_here = false;  // the program hid it: not shown again from here
     }
     poke();
   }
 
  private:
+  struct Kept {
+    bool wanted = false;       // the program shows it
+    bool hidden_here = false;  // hidden by the keeping (another workspace, a full-screen window)
+  };
+
   void poke() {
     const uint64_t one = 1;
     if (wake_ >= 0) (void)!write(wake_, &one, sizeof one);
@@ -104,6 +128,11 @@ class Keeper {
     return recv(x.fd, &b, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
   }
 
+  bool kept(Window w) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return kept_.count(w) > 0;
+  }
+
   // Whether a window is one of this program's.
   bool own(Display* d, Window w) {
     auto it = pids_.find(w);
@@ -123,9 +152,9 @@ class Keeper {
     if (w != watched_) {
       if (watched_ != None) XSelectInput(d, watched_, NoEventMask);
       watched_ = w;
-      if (w != None && w != ours_) XSelectInput(d, w, PropertyChangeMask);
+      if (w != None && !kept(w)) XSelectInput(d, w, PropertyChangeMask);
     }
-    if (w == None || w == ours_ || own(d, w)) return None;
+    if (w == None || kept(w) || own(d, w)) return None;
     for (Atom a : x11::atoms_of(d, w, state_))
       if (a == fullscreen_) return w;
     return None;
@@ -141,38 +170,51 @@ class Keeper {
   }
 
   void look(Display* d, bool restack) {
+    std::vector<Window> windows;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [w, k] : kept_) windows.push_back(w);
+    }
     std::optional<long> current;
     if (auto v = x11::cardinals(d, root_, desktop_, XA_CARDINAL); !v.empty()) current = v[0];
     const Window full = focused_fullscreen(d);
-    XWindowAttributes wa{};
-    if (!XGetWindowAttributes(d, ours_, &wa)) return;  // gone
     // The character walks on: while a window is full-screen, whether it covers the character is looked at again
     // every second.
     fullscreen_shown_ = full != None;
-    const bool fullscreen = full != None && covers(d, full, wa);
-    const bool mapped = wa.map_state != IsUnmapped;
-    bool map = false, unmap = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      const bool shows = unmanaged_shows(wanted_, home_, current, fullscreen);
-      if (!shows && mapped && wanted_) {
-        unmap = true;
-        hidden_here_ = true;
-      } else if (shows && !mapped && hidden_here_) {
-        map = true;
-        hidden_here_ = false;
+    std::vector<uint64_t> shown;
+    bool mapped_now = false;
+    for (Window w : windows) {
+      XWindowAttributes wa{};
+      if (!XGetWindowAttributes(d, w, &wa)) continue;  // gone
+      const bool fullscreen = full != None && covers(d, full, wa);
+      const bool mapped = wa.map_state != IsUnmapped;
+      bool map = false, unmap = false;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = kept_.find(w);
+        if (it == kept_.end()) continue;  // forgotten meanwhile
+        Kept& k = it->second;
+        const bool shows = unmanaged_shows(k.wanted, home_, current, fullscreen);
+        if (!shows && mapped && k.wanted) {
+          unmap = true;
+          k.hidden_here = true;
+        } else if (shows && !mapped && k.hidden_here) {
+          map = true;
+          k.hidden_here = false;
+        }
       }
+      if (unmap) XUnmapWindow(d, w);
+      if (map) XMapWindow(d, w);
+      if ((mapped && !unmap) || map) shown.push_back(w);
+      mapped_now |= map;
     }
-    if (unmap) XUnmapWindow(d, ours_);
-    if (map) XMapWindow(d, ours_);
-    if ((mapped && !unmap) || map) {
-      if (restack || map) put_above(d);
-    }
+    if (!shown.empty() && (restack || mapped_now)) put_above(d, shown);
     XFlush(d);
   }
 
-  // Directly above the topmost shown window of another program, when the manager put one above this window.
-  void put_above(Display* d) {
+  // The shown windows kept, directly above the topmost shown window of another program when the manager put that
+  // one above any of them.
+  void put_above(Display* d, const std::vector<uint64_t>& ours) {
     const auto clients = x11::windows_of(d, root_, stacking_);
     Window root_back = None, parent = None, *kids = nullptr;
     unsigned int count = 0;
@@ -180,19 +222,20 @@ class Keeper {
     std::vector<Window> children(kids, kids + count);
     if (kids) XFree(kids);
     const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    const auto is_ours = [&](Window w) { return std::find(ours.begin(), ours.end(), w) != ours.end(); };
     for (auto it = clients.rbegin(); it != clients.rend(); ++it) {
-      if (*it == ours_ || own(d, *it)) continue;
+      if (kept(*it) || own(d, *it)) continue;
       const Window frame = x11::top_level_of(d, *it);
       XWindowAttributes fa{};
       if (frame == None || !XGetWindowAttributes(d, frame, &fa) || fa.map_state != IsViewable) continue;
-      // Only the windows above this one are looked at for a screen locker.
+      // Only the windows above the lowest of ours are looked at for a screen locker.
       std::vector<TopLevel> tops;
       bool above = false;
       for (Window c : children) {
         TopLevel t;
         t.id = c;
-        if (c == ours_) above = true;
-        if (above && c != ours_ && c != frame) {
+        if (is_ours(c)) above = true;
+        else if (above && c != frame) {
           XWindowAttributes ca{};
           if (XGetWindowAttributes(d, c, &ca)) {
             t.unmanaged = ca.override_redirect;
@@ -203,24 +246,24 @@ class Keeper {
         }
         tops.push_back(t);
       }
-      if (auto sibling = restack_above(tops, ours_, frame)) {
+      Window sibling = frame;
+      for (uint64_t w : restack_above(tops, ours, frame)) {
         XWindowChanges ch{};
-        ch.sibling = static_cast<Window>(*sibling);
+        ch.sibling = sibling;
         ch.stack_mode = Above;
-        XConfigureWindow(d, ours_, CWSibling | CWStackMode, &ch);
+        XConfigureWindow(d, static_cast<Window>(w), CWSibling | CWStackMode, &ch);
+        sibling = static_cast<Window>(w);
       }
       return;
     }
   }
 
   std::string display_;
-  Window ours_;
   int wake_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
   std::mutex mutex_;
-  bool wanted_ = false;       // the program shows it
-  bool hidden_here_ = false;  // hidden by the keeping (another workspace, a full-screen window)
+  std::map<Window, Kept> kept_;
   // The thread's own.
   Window root_ = None, watched_ = None;
   Atom stacking_ = None, desktop_ = None, active_ = None, state_ = None, fullscreen_ = None, pid_ = None;
@@ -229,8 +272,14 @@ class Keeper {
   std::map<Window, bool> pids_;
 };
 
-std::map<GLFWwindow*, std::unique_ptr<Keeper>>& keepers() {
-  static std::map<GLFWwindow*, std::unique_ptr<Keeper>> k;
+// The kept windows, and their keeper while there are any (made and ended on the program's own thread).
+struct Kept {
+  std::map<GLFWwindow*, Window> windows;
+  std::unique_ptr<Keeper> keeper;
+};
+
+Kept& kept() {
+  static Kept k;
   return k;
 }
 
@@ -249,14 +298,32 @@ Result<void> keep_unmanaged(GLFWwindow* window) {
   const Window w = window ? glfwGetX11Window(window) : None;
   if (!d || w == None) return err("no X11 window");
   if (auto made = set_unmanaged(window, true); !made) return made;
-  keepers()[window] = std::make_unique<Keeper>(DisplayString(d), w);
+  Kept& k = kept();
+  if (!k.keeper) k.keeper = std::make_unique<Keeper>(DisplayString(d));
+  k.windows[window] = w;
+  k.keeper->add(w);
   return {};
 }
 
-bool kept_unmanaged(GLFWwindow* window) { return keepers().count(window) > 0; }
+bool kept_unmanaged(GLFWwindow* window) { return kept().windows.count(window) > 0; }
+
+std::vector<uint64_t> unmanaged_stacking_order() {
+  std::vector<uint64_t> out;
+  Display* d = glfwGetX11Display();
+  if (!d || kept().windows.empty()) return out;
+  Window root_back = None, parent = None, *kids = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root_back, &parent, &kids, &count)) return out;
+  for (unsigned int i = 0; i < count; ++i)
+    for (const auto& [g, w] : kept().windows)
+      if (w == kids[i]) out.push_back(static_cast<uint64_t>(w));
+  if (kids) XFree(kids);
+  return out;
+}
 
 void unmanaged_wanted(GLFWwindow* window, bool shown) {
-  if (auto it = keepers().find(window); it != keepers().end()) it->second->wanted(shown);
+  Kept& k = kept();
+  if (auto it = k.windows.find(window); it != k.windows.end() && k.keeper) k.keeper->wanted(it->second, shown);
 }
 
 void focus_unmanaged(GLFWwindow* window) {
@@ -265,6 +332,13 @@ void focus_unmanaged(GLFWwindow* window) {
   XSetInputFocus(d, glfwGetX11Window(window), RevertToPointerRoot, CurrentTime);
 }
 
-void forget_unmanaged(GLFWwindow* window) { keepers().erase(window); }
+void forget_unmanaged(GLFWwindow* window) {
+  Kept& k = kept();
+  auto it = k.windows.find(window);
+  if (it == k.windows.end()) return;
+  const Window w = it->second;
+  k.windows.erase(it);
+  if (k.keeper && !k.keeper->remove(w)) k.keeper.reset();
+}
 
 }  // namespace zeppik::native

@@ -65,6 +65,9 @@ ViewportSettings scene_declaration(const std::string& title, Vec2 size, bool pas
   ViewportSettings decl = desktop_window_settings(title, size);
   decl.mouse_passthrough = passthrough;
   decl.window_level = WindowLevel::AlwaysOnTop;
+  // A scene that lets clicks through (a home, the beach, a daydream) shows a new outline at each rest step: a
+  // manager's frame would follow each one. Its drag is the program's own, so it needs no manager to move it.
+  decl.unmanaged = passthrough;
   return decl;
 }
 

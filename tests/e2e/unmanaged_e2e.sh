@@ -5,7 +5,8 @@
 # The window carries no frame (override-redirect); a terminal raised over it goes beneath it again; on another
 # workspace it is gone and back on its own; under a focused full-screen terminal it is gone and back once another
 # window has the focus; a drag still moves it and a key pressed after a click still reaches it. The weather's window
-# (snow asked for at the start, falling through the run) is kept in the same way.
+# (snow asked for at the start, falling through the run) and the home's (the character sent home at the start) are
+# kept in the same way, the home always beneath the character.
 # Exit 77 means skipped.
 set -u
 
@@ -68,6 +69,9 @@ A=$(find_window "$ZPID" '^Talk to ' 10) || fail "no app window"
 chat_send "$A" "make it snow"
 S=$(find_window "$ZPID" '^Zeppik weather$' 15) || fail "no weather window"
 xwininfo -id "$S" | grep -q "Override Redirect State: yes" || fail "the weather's window is managed"
+chat_send "$A" "go home"
+H=$(find_window "$ZPID" '^Zeppik Bench$' 15) || fail "no home window"
+unmanaged "$H" || fail "the home's window is managed"
 xdotool windowactivate --sync "$A" >/dev/null 2>&1
 sleep 0.3
 hold ctrl+w
@@ -87,6 +91,8 @@ xdotool windowactivate --sync "$X" >/dev/null 2>&1
 xdotool windowraise "$X" 2>/dev/null
 until_true 5 above "$W" "$X" || fail "the character stayed beneath the raised terminal"
 until_true 5 above "$S" "$X" || fail "the weather stayed beneath the raised terminal"
+until_true 5 above "$H" "$X" || fail "the home stayed beneath the raised terminal"
+above "$W" "$H" || fail "the home came back above the character"
 sleep 0.5
 read -r cx cy cw ch <<<"$(geometry "$W")"
 shot over_terminal 400 400 $((cx > 150 ? cx - 150 : 0)) $((cy > 200 ? cy - 200 : 0))
@@ -95,18 +101,23 @@ read -r xx xy xw xh <<<"$(geometry "$X")"
 xdotool mousemove --sync $((xx + 20)) $((xy + 20)) click 1
 sleep 0.3
 until_true 5 above "$W" "$X" || fail "the character stayed beneath the terminal raised by a click"
+until_true 5 above "$H" "$X" || fail "the home stayed beneath the terminal raised by a click"
+above "$W" "$H" || fail "the home came back above the character after a click"
 
 # ---- another workspace ----
 xdotool set_desktop 1
 until_true 5 not_viewable "$W" || fail "the character showed on another workspace"
 until_true 5 not_viewable "$S" || fail "the weather showed on another workspace"
+until_true 5 not_viewable "$H" || fail "the home showed on another workspace"
 sleep 0.5
 viewable "$W" && fail "the character came back on another workspace"
 shot other_workspace 400 400 $((cx > 150 ? cx - 150 : 0)) $((cy > 200 ? cy - 200 : 0))
 xdotool set_desktop 0
 until_true 5 viewable "$W" || fail "the character did not come back to its workspace"
 until_true 5 viewable "$S" || fail "the weather did not come back to its workspace"
+until_true 5 viewable "$H" || fail "the home did not come back to its workspace"
 until_true 5 above "$W" "$X" || fail "the character came back beneath the terminal"
+above "$W" "$H" || fail "the home came back to its workspace above the character"
 
 # ---- a focused full-screen window ----
 xterm -fullscreen -title "full-screen terminal" -bg '#208040' >/dev/null 2>&1 &
@@ -118,12 +129,14 @@ until_true 10 viewable "$F" || fail "the full-screen terminal did not show"
 xdotool windowactivate --sync "$F" >/dev/null 2>&1
 until_true 5 not_viewable "$W" || fail "the character showed over a focused full-screen window"
 until_true 5 not_viewable "$S" || fail "the weather showed over a focused full-screen window"
+until_true 5 not_viewable "$H" || fail "the home showed over a focused full-screen window"
 shot under_fullscreen 400 400 $((cx > 150 ? cx - 150 : 0)) $((cy > 200 ? cy - 200 : 0))
 # Another window takes the focus: the character comes back.
 xdotool windowminimize --sync "$F" 2>/dev/null || kill "$FPID"
 xdotool windowactivate --sync "$X" >/dev/null 2>&1
 until_true 5 viewable "$W" || fail "the character did not come back after the full-screen window lost the focus"
 until_true 5 viewable "$S" || fail "the weather did not come back after the full-screen window lost the focus"
+until_true 5 viewable "$H" || fail "the home did not come back after the full-screen window lost the focus"
 until_true 5 above "$W" "$X" || fail "the character came back beneath the terminal"
 kill "$FPID" 2>/dev/null
 

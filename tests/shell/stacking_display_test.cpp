@@ -17,6 +17,7 @@
 
 #include "platform/native_window.h"
 #include "platform/process.h"
+#include "platform/unmanaged_window.h"
 #include "shell/shell.h"
 #include "support/shell_options.h"
 #include "support/window_manager.h"
@@ -36,6 +37,7 @@ const ViewportId kApp = viewport_id("test app window"), kStage = viewport_id("te
 struct Seen {
   uint64_t root = 0, app = 0, stage = 0, guest = 0;
   std::vector<uint64_t> order;
+  std::vector<uint64_t> kept;  // the windows left unmanaged, bottom to top
   std::optional<unsigned long> active_before, active_after;
   bool ended = false;
 };
@@ -77,7 +79,7 @@ ViewportSettings window_at(const char* title, Vec2 at, Vec2 size, bool through) 
 
 class StackingApp : public App {
  public:
-  StackingApp(Seen* seen, Display* d) : seen_(seen), d_(d) {}
+  StackingApp(Seen* seen, Display* d, bool unmanaged) : seen_(seen), d_(d), unmanaged_(unmanaged) {}
   void ui_pass(Context& ctx, Frame&) override {
     const double t = ctx.time();
     ctx.painter().circle_filled({75, 85}, 60, Color32{230, 140, 40, 255});
@@ -104,7 +106,9 @@ class StackingApp : public App {
       });
     }
     if (t > 2.3) {
-      show_window_now(ctx, kGuest, window_at("test guest", {250, 400}, {150, 170}, true), [](Context& c) {
+      ViewportSettings guest = window_at("test guest", {250, 400}, {150, 170}, true);
+      guest.unmanaged = unmanaged_;
+      show_window_now(ctx, kGuest, guest, [](Context& c) {
         c.painter().circle_filled({75, 85}, 60, Color32{60, 170, 90, 255});
       });
     }
@@ -116,6 +120,7 @@ class StackingApp : public App {
       seen_->guest = id(kGuest);
       if (auto o = native::stacking_order(static_cast<GLFWwindow*>(ctx.native_window(kRootViewportId))))
         seen_->order = *o;
+      seen_->kept = native::unmanaged_stacking_order();
       seen_->active_after = active_window(d_);
       std::error_code ec;
       std::filesystem::create_directories(ZEPPIK_SHOT_DIR, ec);
@@ -133,10 +138,12 @@ class StackingApp : public App {
  private:
   Seen* seen_;
   Display* d_;
+  bool unmanaged_;
   bool levels_sent_ = false, app_level_sent_ = false, closing_ = false;
 };
 
-Seen run_stacking(const std::string& name) {
+// `unmanaged`: the character and the guest are left to the program, as where a window manager of X11's own runs.
+Seen run_stacking(const std::string& name, bool unmanaged = false) {
   Seen seen;
   Display* d = XOpenDisplay(Xvfb::display_.c_str());
   EXPECT_NE(d, nullptr);
@@ -145,8 +152,9 @@ Seen run_stacking(const std::string& name) {
   o.root_viewport.title = "Zeppik";
   o.root_viewport.resizable = false;
   o.root_viewport.window_level = WindowLevel::AlwaysOnTop;
+  o.root_unmanaged = unmanaged;
   RunResult r = run_native("Zeppik", std::move(o), [&](CreationContext&) {
-    auto app = std::make_unique<StackingApp>(&seen, d);
+    auto app = std::make_unique<StackingApp>(&seen, d, unmanaged);
     app->name_ = name;
     return std::variant<std::unique_ptr<App>, std::string>(std::move(app));
   });
@@ -195,6 +203,23 @@ TEST(StackingOnDisplay, UnderOpenboxTheStageGoesBeneathWithoutTakingTheKeyboard)
   ASSERT_TRUE(s.active_after.has_value());
   EXPECT_EQ(*s.active_before, s.app) << "the app window, opened by the user, has the keyboard";
   EXPECT_EQ(*s.active_after, *s.active_before) << "the stage and the guest left the keyboard where it was";
+}
+
+// The windows the program keeps unmanaged are not in the manager's stacking list: a guest left unmanaged too, mapped
+// last and so on top of all, still goes beneath the unmanaged character.
+TEST(StackingOnDisplay, UnderOpenboxAnUnmanagedGuestGoesBeneathTheUnmanagedCharacter) {
+  if (Xvfb::display_.empty()) GTEST_SKIP() << "Xvfb is not available";
+  if (!find_program("openbox")) GTEST_SKIP() << "openbox is not installed";
+  testing_support::Openbox wm;
+  ASSERT_TRUE(wm.up()) << "openbox did not start";
+
+  const Seen s = run_stacking("openbox_unmanaged", true);
+
+  ASSERT_TRUE(s.ended);
+  ASSERT_FALSE(s.kept.empty()) << "nothing was left unmanaged";
+  auto at = [&](uint64_t w) { return std::find(s.kept.begin(), s.kept.end(), w) - s.kept.begin(); };
+  ASSERT_EQ(s.kept.size(), 2u);
+  EXPECT_LT(at(s.guest), at(s.root)) << "the guest lies beneath the character";
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ TEST(PlanRestack, FreshWindowsThatLetClicksThroughGoBeneathHigherLevels) {
       {"nor is one below which nothing fresh lies", {stage(), character(), menu(), guest(true)}, {1, 2, 4, 3}},
       {"the signboard, the highest, stays on top", {character(), app_window(), signboard(true)}, {4, 6, 7}},
       {"the character the user raised over the app window stays", {app_window(), character(), stage(true)}, {1, 6, 4}},
+      {"a stage shown before the character goes beneath it as the character shows",
+       {character(true), stage()}, {1, 4}},
+      {"as does a guest, the stage beneath already staying",
+       {stage(), character(true), guest()}, {1, 2, 4}},
+      {"a bubble shown before the app window goes beneath it", {character(), app_window(true), bubble()}, {4, 5, 6},
+       {5, 4, 6}},
   };
   for (const Case& c : cases) {
     const auto reqs = plan_restack(c.bottom_to_top);
