@@ -63,10 +63,11 @@ case "$CASE" in
       for _ in $(seq 1 100); do [ "$(grep -c . "$T/spoken" 2>/dev/null || echo 0)" -gt "$n" ] && break; sleep 0.1; done
     done
     # A reminder due soon: its line comes while the view is up. (A line sent from the field takes the view to the
-    # end, so the reply to one is seen at once.)
-    n=$(grep -c . "$T/spoken")
-    chat_send "$chat" "remind me in 12 seconds to stretch"
-    for _ in $(seq 1 100); do [ "$(grep -c . "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
+    # end, so the reply to one is seen at once.) Its answer is waited for by its own words: a joke's line spoken late
+    # on a loaded machine is not it. The reminder falls due 20 s on, well after the view is up and its shot taken.
+    n=$(grep -ci "remind you in" "$T/spoken")
+    chat_send "$chat" "remind me in 20 seconds to stretch"
+    for _ in $(seq 1 100); do [ "$(grep -ci "remind you in" "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
     sleep 2
     # The wheel over the transcript scrolls it up.
     xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2))
@@ -75,7 +76,7 @@ case "$CASE" in
     shot feedback_replies_scrolled_up
     # The reminder's own line (the character may say something else meanwhile, a "hup" as it jumps up, say).
     n=$(grep -ci stretch "$T/spoken")
-    for _ in $(seq 1 200); do [ "$(grep -ci stretch "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
+    for _ in $(seq 1 300); do [ "$(grep -ci stretch "$T/spoken")" -gt "$n" ] && break; sleep 0.1; done
     [ "$(grep -ci stretch "$T/spoken")" -gt "$n" ] || fail "no reminder line while the view was up"
     xdotool mousemove --sync $((cx + cw - 5)) $((cy + 120))  # out of the way of the sign
     sleep 1
