@@ -258,7 +258,8 @@ void ShellImpl::stack_fresh_windows() {
       layer.push_back({x, gw.stacking(), gw.lets_clicks_through(), gw.fresh()});
       listed.insert(x);
     }
-    for (const RestackBelow& r : plan_restack(layer)) (void)native::restack_below(shown[r.window]->glfw(), r.sibling);
+    for (const RestackBelow& r : plan_restack(layer, true))
+      (void)native::restack_below(shown[r.window]->glfw(), r.sibling);
   }
   for (auto& [x, gw] : shown)
     if (gw->fresh()) gw->stacked(listed.count(x) > 0);

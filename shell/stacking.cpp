@@ -5,7 +5,7 @@
 
 namespace zeppik {
 
-std::vector<RestackBelow> plan_restack(const std::vector<StackedWindow>& w) {
+std::vector<RestackBelow> plan_restack(const std::vector<StackedWindow>& w, bool own_stacking) {
   std::optional<int> top_fresh;
   for (std::size_t i = 0; i < w.size(); ++i) {
     const StackedWindow& s = w[i];
@@ -14,6 +14,7 @@ std::vector<RestackBelow> plan_restack(const std::vector<StackedWindow>& w) {
       top_fresh = std::max(top_fresh.value_or(s.level), s.level);
       continue;
     }
+    if (!own_stacking) continue;
     // A window of a higher level shown beneath moving windows shown before it: those go beneath it.
     for (std::size_t j = i + 1; j < w.size(); ++j)
       if (w[j].moves && w[j].level < s.level) top_fresh = std::max(top_fresh.value_or(w[j].level), w[j].level);

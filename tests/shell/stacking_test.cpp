@@ -46,12 +46,6 @@ TEST(PlanRestack, FreshWindowsThatLetClicksThroughGoBeneathHigherLevels) {
       {"nor is one below which nothing fresh lies", {stage(), character(), menu(), guest(true)}, {1, 2, 4, 3}},
       {"the signboard, the highest, stays on top", {character(), app_window(), signboard(true)}, {4, 6, 7}},
       {"the character the user raised over the app window stays", {app_window(), character(), stage(true)}, {1, 6, 4}},
-      {"a stage shown before the character goes beneath it as the character shows",
-       {character(true), stage()}, {1, 4}},
-      {"as does a guest, the stage beneath already staying",
-       {stage(), character(true), guest()}, {1, 2, 4}},
-      {"a bubble shown before the app window goes beneath it", {character(), app_window(true), bubble()}, {4, 5, 6},
-       {5, 4, 6}},
   };
   for (const Case& c : cases) {
     const auto reqs = plan_restack(c.bottom_to_top);
@@ -60,6 +54,26 @@ TEST(PlanRestack, FreshWindowsThatLetClicksThroughGoBeneathHigherLevels) {
         << c.what << " (to the bottom of the layer)";
     for (const auto& r : reqs)
       EXPECT_NE(r.window, character().id) << c.what << ": the character's window is never moved";
+  }
+}
+
+// Windows the program stacks itself (unmanaged): one shown before a window of a higher level that then shows beneath
+// it goes beneath it too. A window manager's own placement of its windows is left alone then.
+TEST(PlanRestack, OwnWindowsShownBeforeAHigherOneGoBeneathItToo) {
+  struct Case {
+    const char* what;
+    std::vector<StackedWindow> bottom_to_top;
+    std::vector<uint64_t> wanted;  // bottom to top
+  };
+  const Case cases[] = {
+      {"a home shown before the character goes beneath it as the character shows", {character(true), stage()}, {1, 4}},
+      {"as does a guest, the stage beneath already staying", {stage(), character(true), guest()}, {1, 2, 4}},
+      {"a bubble shown before the app window goes beneath it", {character(), app_window(true), bubble()}, {4, 5, 6}},
+      {"one of the same level stays", {stage(), menu(true)}, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(after(c.bottom_to_top, plan_restack(c.bottom_to_top, true), false), c.wanted) << c.what;
+    EXPECT_TRUE(plan_restack(c.bottom_to_top).empty()) << c.what << ": a manager's windows are left alone";
   }
 }
 
