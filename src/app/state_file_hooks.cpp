@@ -29,14 +29,15 @@ std::optional<std::string> load_state_file(AppState& app) {
   // The live block; an empty first-met date becomes today's.
   LoadOutcome live = load_memory_file(data, earlier);
   std::optional<std::string> notice = load_notice_line(live);
+  // The last-saved snapshot: the block as the file gave it, so a filled-in first-met date is the one difference and
+  // is written at the first timed check. (The file is read once: a damaged one is kept aside once, under the name
+  // the character says.)
+  PersistentBlock snapshot = live.block;
   app.block = std::move(live.block);
   if (app.block.first_met.empty()) app.block.first_met = today_date_key(SystemWallClock{});
 
-  // The last-saved snapshot: the file read a second time (a carried-over file is now found in the new folder), so
-  // a filled-in first-met date is the one difference and is written at the first timed check.
-  LoadOutcome snapshot = load_memory_file(data, earlier);
   app.saving->store = std::make_shared<MemoryStore>(data);
-  app.saving->save_checker = std::make_shared<SaveChecker>(*app.saving->store, std::move(snapshot.block));
+  app.saving->save_checker = std::make_shared<SaveChecker>(*app.saving->store, std::move(snapshot));
   app.saving->save_countdown = app.saving->save_checker->countdown();
   app.saving->save_failing = app.saving->save_checker->failing();
   return notice;

@@ -199,9 +199,15 @@ TEST_F(StateFileFixture, ADamagedFileIsKeptAsideAndTheCharacterSaysSo) {
   testing::write_file(memory_file(), std::string("\0\0garbage\0", 11));
   start();
   std::string copy;
+  int copies = 0;
   for (const auto& e : fs::directory_iterator(platform->folder_set.data))
-    if (e.path().filename().string().starts_with("memory.txt.damaged-")) copy = e.path().filename().string();
+    if (e.path().filename().string().starts_with("memory.txt.damaged-")) {
+      copy = e.path().filename().string();
+      ++copies;
+    }
   ASSERT_FALSE(copy.empty());
+  // Read once, kept aside once: two reads across a second's turn kept two copies, and the line named the first.
+  EXPECT_EQ(copies, 1);
   const std::string line = "I couldn't read part of my saved file, so I kept a copy as " + copy + " and started afresh.";
   EXPECT_TRUE(said(line));
   ASSERT_TRUE(app->say.bubble_line.has_value());
