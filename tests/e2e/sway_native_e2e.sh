@@ -66,6 +66,9 @@ echo "native windows: probe at $(frame_of app_id zeppikprobe), other at $(frame_
 
 # ---- the program ----
 wl_sway_memory
+# No pastime of the character's own (a swing, a game of hoops) comes between it and the windows it is asked about:
+# on a loaded machine two such, one after the other, let both asks for the peek go by.
+printf 'quirks = false\n' >>"$T/home/.local/share/Zeppik/memory.txt"
 x XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$wayland" SWAYSOCK="$sock" "$BIN" >"$T/zeppik.out" 2>"$T/zeppik.err" &
 STARTED+=($!)
 wait_for 15 zeppik_found || fail "zeppik did not start"
